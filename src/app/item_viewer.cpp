@@ -104,6 +104,9 @@ void ItemViewer::ShowRecordHtml(const TDFClassificationR* classification)
     // The page names the package itself, so its viewer has no title.
     if (const auto page = WriteRecordHtml(m_package, classification))
         ShowDocument({}, *page);
+    // Also when no page could be made.
+    if (TMMCanvas* view = GetMediaView())
+        view->ShowPageControls();
 }
 
 bool ItemViewer::OpenScoreAt(int part, int measure)

@@ -413,10 +413,11 @@ void TDFFrame::CloseContentWindows()
     CloseLyricEditor();
     m_tree->ReleaseEditor();
     m_viewer.CloseAll();
-    SetResizable(true);
+    if (m_viewer.IsMediaViewOn())
+        SetMediaViewResizable(true);
 }
 
-void TDFFrame::SetResizable(bool resizable)
+void TDFFrame::SetMediaViewResizable(bool resizable)
 {
     const wxSize least = m_viewer.IsMediaViewOn() ? ClientToWindowSize(m_mediaCanvas->GetViewSize({})) : wxDefaultSize;
     SetSizeHints(resizable ? least : GetSize(), resizable ? wxDefaultSize : GetSize());
@@ -452,7 +453,7 @@ void TDFFrame::SetMediaView(bool on)
     GetMenuBar()->Check(menu::MediaView, on);
     GetMenuBar()->Show(!on);
     GetStatusBar()->Show(!on);
-    SetResizable(true);
+    SetMediaViewResizable(true);
 
     if (!on) {
         SetSize(GetNormalRect(), wxSIZE_USE_EXISTING);

@@ -41,7 +41,9 @@ public:
     /// The newest lyric editor opened from the Tools menu, if it is still open.
     void CloseLyricEditor();
     void ShowHelpContents() { m_help.DisplayPage("Main page"); }
-    void SetResizable(bool resizable);
+    /// Switches the media view's resize grip. In the media view layout the frame keeps its size while the grip is off,
+    /// and cannot be made smaller than the view's smallest size while it is on, as the grip's own limits have it.
+    void SetMediaViewResizable(bool resizable);
     /// With the interval that the settings now give.
     void RestartAutosaveTimer();
     /// The normal layout's place and size, as the workspace's "TDFEditor".

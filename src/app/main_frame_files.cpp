@@ -103,9 +103,20 @@ void TDFFrame::OnRecentObject(wxCommandEvent& event)
     if (index >= recent.size())
         return;
     const Path& location = recent[index];
-    if (!DirExists(location) && !FileExists(location) && !IsHttpAddress(location.native()))
+    const bool present = DirExists(location) || FileExists(location) || IsHttpAddress(location.native());
+    // What the package shows closes before anything else, also when its successor is missing; the package's changes
+    // are still asked about before they can be dropped.
+    if (present && !ConfirmDiscard(m_package))
+        return;
+    CloseContentWindows();
+    if (m_viewer.IsMediaViewOn()) {
+        m_mediaCanvas->SetContentFrame(nullptr);
+        m_mediaCanvas->SetSlidePosition(0);
+        m_mediaCanvas->UpdateSlide();
+    }
+    if (!present)
         MessageBox("'" + PathToText(location) + "' doesn't exists!");
-    else if (ConfirmDiscard(m_package))
+    else
         OpenPackageAt(location);
 }
 

@@ -171,6 +171,7 @@ void TDFTreeCtrl::FillTree(TalvoFile& package)
     package.SetTree(*this);
     m_collapsed.clear();
     m_dashed.clear();
+    m_putBack.clear();
     DeleteAllItems();
     AddNodes({});
     // Another package starts at its root, wherever the last one was scrolled to.
@@ -252,17 +253,39 @@ wxTreeItemId TDFTreeCtrl::AddNode(const wxTreeItemId& parent, const std::string&
     return id;
 }
 
-/// Main scores come first, and fonts and rules after the parts.
+/// Main scores come first, and fonts and rules after the parts. Of the items that showing the hidden ones put back, a
+/// main score comes first, another part after the last font or rule file, and any other item at the end.
 std::vector<TDFTreeItemData*> TDFTreeCtrl::GetShownItems(ItemKind category, bool& hasItems) const
 {
     std::vector<TDFTreeItemData*> items = m_package->GetItems();
     std::erase_if(items, [&](const TDFTreeItemData* item) { return item->GetCategory() != category; });
     hasItems = !items.empty();
     std::erase_if(items, [&](const TDFTreeItemData* item) { return !item->visible && !m_showHidden; });
-    if (category == ItemKind::SymbolicScore || category == ItemKind::ImageScore) {
+    std::vector<TDFTreeItemData*> putBack;
+    std::erase_if(items, [&](TDFTreeItemData* item) {
+        const bool back = std::count(m_putBack.begin(), m_putBack.end(), item) > 0;
+        if (back)
+            putBack.push_back(item);
+        return back;
+    });
+    const bool scores = category == ItemKind::SymbolicScore || category == ItemKind::ImageScore;
+    if (scores) {
         std::ranges::stable_sort(items, {}, [&](const TDFTreeItemData* item) {
             return item->GetKind() == category ? m_package->GetPartNumber(*item) : INT_MAX;
         });
+    }
+    for (TDFTreeItemData* item : putBack) {
+        const bool part = scores && item->GetKind() == category;
+        if (part && m_package->GetPartNumber(*item) == 0) {
+            items.insert(items.begin(), item);
+        } else if (part && category == ItemKind::SymbolicScore) {
+            const auto lastExtra = std::find_if(items.rbegin(), items.rend(), [&](const TDFTreeItemData* shown) {
+                return shown->GetKind() != category;
+            });
+            items.insert(lastExtra == items.rend() ? items.end() : lastExtra.base(), item);
+        } else {
+            items.push_back(item);
+        }
     }
     return items;
 }
@@ -415,6 +438,13 @@ void TDFTreeCtrl::SetShowHidden(bool on)
 
 void TDFTreeCtrl::ApplyShowHidden()
 {
+    m_putBack.clear();
+    if (m_showHidden && m_package) {
+        for (TDFTreeItemData* item : m_package->GetItems()) {
+            if (!item->visible)
+                m_putBack.emplace_back(item);
+        }
+    }
     RequestRefill();
 }
 
@@ -441,6 +471,9 @@ void TDFTreeCtrl::AppendComponentItem(TDFTreeItemData& item)
     item.GetOwner().SetModified();
     if (item.GetKind() == ItemKind::Extra)
         m_dashed.emplace_back(&item);
+    // Its node is appended, after those that showing the hidden items put back.
+    if (!m_putBack.empty() && item.GetKind() != ItemKind::SymbolicScore && item.GetKind() != ItemKind::ImageScore)
+        m_putBack.emplace_back(&item);
     Reveal(item);
 }
 

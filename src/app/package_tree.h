@@ -192,6 +192,8 @@ private:
     Marks m_hiddenParts;
     /// Fonts and rules added since the last fill, which show their names with dashes for dots until the next one.
     Marks m_dashed;
+    /// The hidden items that showing them put back: they come after what was shown, until the next fill.
+    Marks m_putBack;
 
     wxDECLARE_DYNAMIC_CLASS(TDFTreeCtrl);
 };

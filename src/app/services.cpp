@@ -56,7 +56,7 @@ public:
 
     bool MediaViewOn() const override { return m_frame.GetViewer().IsMediaViewOn(); }
     void Undock() override { m_frame.GetMediaCanvas().Undock(); }
-    void EnableResizeGrip(bool enabled) override { m_frame.SetResizable(enabled); }
+    void EnableResizeGrip(bool enabled) override { m_frame.SetMediaViewResizable(enabled); }
     void ShowCounter(int value) override { m_frame.GetMediaCanvas().ShowCounter(std::to_string(value)); }
     void SavePackage() override { m_frame.SavePackage(); }
     void OpenScore(int part, int measure) override { m_frame.GetViewer().OpenScoreAt(part, measure); }

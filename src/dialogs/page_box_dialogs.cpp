@@ -76,7 +76,8 @@ CasellaImgDlg::CasellaImgDlg(std::function<bool(const CasellaImgDlg&)> accept)
     Form file = Body().Row();
     m_path = file.Text({"path", 6001}, "Image Path:", 32);
     file.Button({"button2", 6002}, "...", [this] {
-        if (const std::optional<Path> path = Use<Prompts>().AskFileToOpen({"Choose a file", "*.*"}))
+        if (const std::optional<Path> path =
+                Use<Prompts>().AskFileToOpen({.title = "Browsing", .wildcard = "*.*", .message = "Choose a file"}))
             SetPath(*path);
     });
     Form columns = Body().Row();

@@ -71,7 +71,7 @@ DockedScore::Place DockedScore::GetPlace() const
         const auto& window = static_cast<PerformingWindow&>(CurWindow());
         place.measures = std::max(1, window.GetMeasureCount());
         place.measure = window.GetImageScore() ? window.GetImageScore()->GetShownMeasure()
-                        : window.IsRunning()   ? std::max(1, window.GetExecMeasure() - 1)
+                        : window.IsRunning()   ? std::max(1, window.GetNextMeasure() - 1)
                                                : CurScore().range->first;
     });
     return place;

@@ -237,6 +237,12 @@ void TMMCanvas::UpdateControls()
     m_close->Enable(GetContentMode() != ContentMode::Nothing);
 }
 
+void TMMCanvas::ShowPageControls()
+{
+    m_navigation->SetSubject(nullptr);
+    m_transport->SetPlayback(m_player ? m_player->GetPlayback() : nullptr);
+}
+
 void TMMCanvas::Dock(wxVORozodFrame& score)
 {
     Replace(nullptr);

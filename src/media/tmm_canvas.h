@@ -46,6 +46,8 @@ public:
     void UpdateSlide();
     void Forget(const ContentFrame& frame);
     void UpdateControls();
+    /// As after a record page: nothing to browse or zoom, and the transport only for a recording that plays unseen.
+    void ShowPageControls();
 
     /// Keeps a score frame without border over the content area, until `Undock` is called.
     void Dock(wxVORozodFrame& score);

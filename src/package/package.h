@@ -206,7 +206,7 @@ Item& Package::Add(std::unique_ptr<Item> item, const TDFTreeItemData* successor)
 constexpr std::string_view kStagingFolder = ".saving";
 constexpr std::string_view kCommittedFolder = ".saved";
 
-/// Creates the folder and those above it; true when it exists afterwards. A name that ends in ":" is a drive, and true.
+/// Creates the folder and those above it; true when it exists afterwards. A drive ("C:") is taken as there.
 bool EnsurePath(const Path& folder);
 
 /// The names of the regular files at and below a folder, relative to it and sorted. What a save leaves behind when it

@@ -200,8 +200,8 @@ bool Package::ScheduleRemoval(const std::string& name)
 
 bool EnsurePath(const Path& folder)
 {
-    // A drive, as stored names may give one, is taken as there.
-    if (folder.native().ends_with(':'))
+    // A drive ("C:"), as stored names may give one, is taken as there. Any other name may end in a colon.
+    if (const std::string last = folder.filename().native(); last.size() == 2 && last[1] == ':')
         return true;
     std::error_code error;
     Use<Disk>().MakeFolders(folder, error);

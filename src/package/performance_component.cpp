@@ -177,9 +177,11 @@ bool ExecKF::PrepareForExecution()
                 return false;
         }
     }
-    // Opening the recording fetches its pack when the package lies on a server.
+    // A score timed against the metronome alone names no recording, and runs packed as it does unpacked. Any other
+    // recording must be there; opening it fetches its pack when the package lies on a server.
+    const bool metronomeAlone = !slideShow && GetAudioFile() == "noaudio";
     const ExtKF* audio = package.FindComponentByFile(ItemKind::Audio, GetAudioFile());
-    const bool canSound = audio && package.OpenFile(*audio, audio->fileName) != nullptr;
+    const bool canSound = metronomeAlone || (audio && package.OpenFile(*audio, audio->fileName) != nullptr);
     return canSound && !GetComponentFile().empty();
 }
 

@@ -255,6 +255,8 @@ void Print(GPrint& printer, const DitaCorde& diagram)
 
 void Print(GPrint& printer, const Indicazione& sign)
 {
+    if (const auto* bowing = dynamic_cast<const Arco*>(&sign); bowing && !bowing->IsArcoShown())
+        return;
     if (const auto* word = std::ranges::find(kWords, sign.GetKind(), &WordSign::kind); word != std::end(kWords))
         return ShowText(printer, PlacedAt(sign.GetShownPos(), word->placedAt), word->word);
 

@@ -231,7 +231,12 @@ void Figura::PutFirstOfSlot(const Indicazione& sign)
 
 void Figura::RemoveSigns(SignSlot slot)
 {
+    // What a bowing or pizzicato sign holds goes with it.
+    std::vector<SignSlot> held;
+    for (const Indicazione* sign : GetSigns(slot))
+        std::ranges::copy(Indicazione::GetHeldSlots(sign->GetKind()), std::back_inserter(held));
     m_signs.RemoveIf([&](const Indicazione& sign) { return sign.GetSlot() == slot; });
+    std::ranges::for_each(held, [this](SignSlot other) { RemoveSigns(other); });
 }
 
 void Figura::MoveAttachedFrom(Figura& other, const std::function<bool(SignSlot)>& wanted)
@@ -306,12 +311,23 @@ bool Figura::DeleteSym(const DrawObject& symbol)
             return true;
         } else {
             const std::span<const SignSlot> held = Indicazione::GetHeldSlots(sign.GetKind());
+            const SignSlot slot = sign.GetSlot();
             m_signs.Remove(&sign);
-            std::ranges::for_each(held, [this](SignSlot slot) { RemoveSigns(slot); });
+            std::ranges::for_each(held, [this](SignSlot other) { RemoveSigns(other); });
+            DropEmptyBowing(slot);
             return true;
         }
     }
     return std::ranges::any_of(m_members, [&](Figura& member) { return member.DeleteSym(symbol); });
+}
+
+void Figura::DropEmptyBowing(SignSlot removed)
+{
+    const std::span<const SignSlot> held = Indicazione::GetHeldSlots(Kind::Arco);
+    const auto* bowing = dynamic_cast<const Arco*>(GetSign(SignSlot::Instrument));
+    if (bowing && !bowing->IsArcoShown() && std::ranges::find(held, removed) != held.end() &&
+        std::ranges::none_of(held, [this](SignSlot slot) { return GetSign(slot) != nullptr; }))
+        m_signs.Remove(bowing);
 }
 
 void Figura::LogAttached(const std::function<void(const DrawObject&)>& log) const
@@ -320,7 +336,10 @@ void Figura::LogAttached(const std::function<void(const DrawObject&)>& log) cons
     for (const IntEsteso* spanner : GetSpanners())
         log(*spanner);
     for (const Indicazione& sign : GetSigns()) {
-        if (sign.GetSlot() < SignSlot::Dynamic && !(inChord && sign.GetSlot() == SignSlot::Dots))
+        // A bowing sign that shows no word comes back with the first of the signs that it holds.
+        const auto* bowing = dynamic_cast<const Arco*>(&sign);
+        if (sign.GetSlot() < SignSlot::Dynamic && !(inChord && sign.GetSlot() == SignSlot::Dots) &&
+            !(bowing && !bowing->IsArcoShown()))
             log(sign);
     }
 }

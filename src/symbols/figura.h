@@ -136,6 +136,8 @@ public:
     /// the figure has already.
     Indicazione* Attach(std::unique_ptr<Indicazione> sign);
     void RemoveSigns(SignSlot slot);
+    /// Out of the figure, to be attached elsewhere; null when it is not one of its signs.
+    std::unique_ptr<Indicazione> TakeSign(const Indicazione& sign) { return m_signs.Take(&sign); }
     /// Moves one of its signs before the others of the same slot.
     void PutFirstOfSlot(const Indicazione& sign);
     /// Takes over the link and those signs of `other` whose slot is `wanted`.
@@ -258,6 +260,8 @@ protected:
     Extents m_extents = m_base;
 
 private:
+    /// A bowing sign that shows no word goes once the last sign that it holds is deleted.
+    void DropEmptyBowing(SignSlot removed);
     friend class IntEsteso;
 
     Spacing& SpacingOf(ViewScope scope, ViewKind kind = CurView().CurViewKind)

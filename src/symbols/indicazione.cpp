@@ -2,9 +2,11 @@
 
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
+#include "symbols/editing_options.h"
 #include "symbols/figura.h"
 #include "symbols/formatting_rules.h"
 #include "symbols/nota.h"
+#include "symbols/value_signs.h"
 
 namespace partora {
 namespace {
@@ -108,6 +110,7 @@ std::unique_ptr<Indicazione> Indicazione::Make(Kind kind)
     case Kind::ArmoniciStrings:
     case Kind::ArmoniciBrass: return std::make_unique<Armonici>(static_cast<int>(kind));
     case Kind::Arco: return std::make_unique<Arco>();
+    case Kind::Pizzicato: return std::make_unique<Pizzicato>();
     case Kind::Pedal: return std::make_unique<Pedal>();
     case Kind::PedalDown: return std::make_unique<PedalDown>();
     case Kind::PedalUp: return std::make_unique<PedalUp>();
@@ -125,6 +128,126 @@ Indicazione* Arco::Hold(SignSlot slot, std::unique_ptr<Indicazione> sign)
 Indicazione* Arco::GetPosizArco() const
 {
     return GetOwner() ? GetOwner()->GetSign(SignSlot::BowPosition) : nullptr;
+}
+
+namespace {
+
+/// The new sign takes the command's colour, when it has one, and fills its log entry.
+CommandResult Finish(EditCommand& command, Indicazione& sign)
+{
+    if (command.ArgV[kArgColor] != 0)
+        sign.SetColor(static_cast<Color>(command.ArgV[kArgColor]));
+    sign.FillLogEntry(command);
+    return CommandResult::Done;
+}
+
+}  // namespace
+
+CommandResult Violino::CmdViolinoCorda(EditCommand& command, Side mode)
+{
+    Figura* figure = GetOwner();
+    const int number = command.CommandId - Cmd::FirstString;
+    if (!figure || number < 0 || number > Cmd::LastString - Cmd::FirstString)
+        return CommandResult::Refused;
+    // A command carried out again from the log keeps the numerals and frame that it was logged with.
+    const bool roman = command.IsUndo ? command.ArgV[kArgSubVariant] != 0 : Options().romanStringNumbers;
+    const NumberFrame frame = command.IsUndo
+                                  ? static_cast<NumberFrame>(std::clamp<int>(command.ArgV[kArgVariant], 0, 3))
+                                  : Options().stringNumberFrame;
+    auto made = std::make_unique<Corda>(number, roman, frame);
+    if (const Indicazione* old = figure->GetSign(SignSlot::StringNumber); old && old->Equals(*made))
+        return CommandResult::Refused;
+    made->SetPlacement(mode, *figure);
+    Indicazione* attached = figure->Attach(std::move(made));
+    return attached ? Finish(command, *attached) : CommandResult::Refused;
+}
+
+CommandResult Arco::ArcoCommand(EditCommand& command, Side mode)
+{
+    const Cmd id = command.CommandId;
+    if (IsBetween(id, Cmd::FirstString, Cmd::LastString))
+        return CmdViolinoCorda(command, mode);
+    switch (id) {
+    case Cmd::Arco: return CmdArco(command, mode);
+    case Cmd::BowTip: return CmdArcoPunta(command, mode);
+    case Cmd::BowFrog: return CmdArcoTallone(command, mode);
+    case Cmd::Fingerboard: return CmdArcoTastiera(command, mode);
+    case Cmd::Bridge: return CmdArcoPonticello(command, mode);
+    case Cmd::UpBow: return CmdArcoArcoSu(command, mode);
+    case Cmd::DownBow: return CmdArcoArcoGiu(command, mode);
+    default: return CommandResult::Unknown;
+    }
+}
+
+/// Given again, it is placed anew and keeps what it holds.
+CommandResult Arco::CmdArco(EditCommand& command, Side mode)
+{
+    if (GetOwner())
+        SetPlacement(mode, *GetOwner());
+    ShowArco(true);
+    return Finish(command, *this);
+}
+
+CommandResult Arco::CmdArcoPunta(EditCommand& command, Side mode)
+{
+    return CmdBowSign(command, mode, Kind::Punta);
+}
+
+CommandResult Arco::CmdArcoTallone(EditCommand& command, Side mode)
+{
+    return CmdBowSign(command, mode, Kind::Tallone);
+}
+
+CommandResult Arco::CmdArcoTastiera(EditCommand& command, Side mode)
+{
+    return CmdBowSign(command, mode, Kind::Tastiera);
+}
+
+CommandResult Arco::CmdArcoPonticello(EditCommand& command, Side mode)
+{
+    return CmdBowSign(command, mode, Kind::Ponticello);
+}
+
+CommandResult Arco::CmdArcoArcoSu(EditCommand& command, Side mode)
+{
+    return CmdBowSign(command, mode, Kind::ArcoSu);
+}
+
+CommandResult Arco::CmdArcoArcoGiu(EditCommand& command, Side mode)
+{
+    return CmdBowSign(command, mode, Kind::ArcoGiu);
+}
+
+CommandResult Arco::CmdBowSign(EditCommand& command, Side mode, Kind kind)
+{
+    Figura* figure = GetOwner();
+    if (!figure)
+        return CommandResult::Refused;
+    // The sign there is compared with the bowing sign's side, not with the side that the command asks for.
+    if (const Indicazione* old = figure->GetSign(partora::GetSlot(kind));
+        old && old->GetKind() == kind && old->IsAbove() == IsAbove())
+        return CommandResult::Refused;
+    std::unique_ptr<Indicazione> made = Indicazione::Make(kind);
+    made->SetPlacement(mode, *figure);
+    const SignSlot slot = made->GetSlot();
+    Indicazione* attached = Hold(slot, std::move(made));
+    return attached ? Finish(command, *attached) : CommandResult::Refused;
+}
+
+Extents Arco::GetExtents() const
+{
+    return m_shown ? Indicazione::GetExtents() : Extents{};
+}
+
+void Arco::Draw()
+{
+    if (m_shown)
+        Indicazione::Draw();
+}
+
+bool Arco::IsPointIn(GPoint point) const
+{
+    return m_shown && Indicazione::IsPointIn(point);
 }
 
 void Indicazione::SetPlacement(Side side, const Figura& figure)

@@ -146,11 +146,26 @@ protected:
 /// Signs of one glyph, which differ in their kind alone.
 using Occhiali = OfKind<Indicazione, Kind::Occhiali>;
 using PrFiato = OfKind<Indicazione, Kind::PrFiato>;
-/// The bowing sign, which holds the bow's direction, part and position and the string number. They hang on its figure
-/// beside it, each in a slot of its own, and go with it.
-class Arco : public Indicazione {
+/// A technique sign of the strings, which holds the string number beside it on its figure.
+class Violino : public Indicazione {
 public:
-    Arco() : Indicazione(Kind::Arco) {}
+    /// 222-229 give the string 0-7, roman and framed as the string-number palette has it (as logged, for a command
+    /// carried out again). The same number again is refused; another replaces it.
+    CommandResult CmdViolinoCorda(EditCommand& command, Side mode);
+
+protected:
+    explicit Violino(Kind kind) : Indicazione(kind) {}
+};
+
+/// The bowing sign, which holds the bow's direction, part and position and the string number. They hang on its figure
+/// beside it, each in a slot of its own, and go with it. The word "Arco" is shown only when the sign's own command
+/// asks for it; a sign without it only holds the others, takes no room and answers no click.
+class Arco : public Violino {
+public:
+    Arco() : Violino(Kind::Arco) {}
+
+    void ShowArco(bool shown) { m_shown = shown; }
+    bool IsArcoShown() const { return m_shown; }
 
     /// Once it hangs on a figure, each takes the place of the sign of its kind there: an up-bow or down-bow sign, the
     /// tip or the frog, "pont." or "tast.". The sign as stored, or null when there is no figure or the kind does not
@@ -167,12 +182,31 @@ public:
     /// Null when there is none.
     Indicazione* GetPosizArco() const;
 
+    /// The bowing commands of its figure: the string numbers, the word itself and the bow's six signs; any other
+    /// command is not one of its own.
+    CommandResult ArcoCommand(EditCommand& command, Side mode);
+    CommandResult CmdArco(EditCommand& command, Side mode);
+    CommandResult CmdArcoPunta(EditCommand& command, Side mode);
+    CommandResult CmdArcoTallone(EditCommand& command, Side mode);
+    CommandResult CmdArcoTastiera(EditCommand& command, Side mode);
+    CommandResult CmdArcoPonticello(EditCommand& command, Side mode);
+    CommandResult CmdArcoArcoSu(EditCommand& command, Side mode);
+    CommandResult CmdArcoArcoGiu(EditCommand& command, Side mode);
+
+    Extents GetExtents() const override;
+    void Draw() override;
+    bool IsPointIn(GPoint point) const override;
+
 private:
     Indicazione* Hold(SignSlot slot, std::unique_ptr<Indicazione> sign);
+    /// A sign of that kind where it belongs; the same kind on the side of the bowing sign itself is refused.
+    CommandResult CmdBowSign(EditCommand& command, Side mode, Kind kind);
+
+    bool m_shown = false;
 };
 using ArcoGiu = OfKind<Indicazione, Kind::ArcoGiu>;
 using ArcoSu = OfKind<Indicazione, Kind::ArcoSu>;
-using Pizzicato = OfKind<Indicazione, Kind::Pizzicato>;
+using Pizzicato = OfKind<Violino, Kind::Pizzicato>;
 using Punta = OfKind<Indicazione, Kind::Punta>;
 using Tallone = OfKind<Indicazione, Kind::Tallone>;
 using Tastiera = OfKind<Indicazione, Kind::Tastiera>;

@@ -76,6 +76,14 @@ Indicazione* FindBowing(const Figura& note, Cmd id)
     return sign && sign->GetKind() == row->kind ? sign : nullptr;
 }
 
+/// Its technique sign and all that goes with one.
+void RemoveTechnique(Figura& note)
+{
+    for (const SignSlot slot : {SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart,
+                                SignSlot::BowPosition, SignSlot::Instrument})
+        note.RemoveSigns(slot);
+}
+
 }  // namespace
 
 DrawObject* Nota::GetAttachedFor(const EditCommand& command)
@@ -138,35 +146,31 @@ CommandResult Nota::SymCommand(EditCommand& command)
     return AttachFor(command, std::move(sign), sideless ? Side::Above : static_cast<Side>(command.ArgV[kArgSide]));
 }
 
-/// Bowing, pizzicato and the pedal exclude each other; a string number goes with either of the first two.
+/// Bowing, pizzicato and the pedal exclude each other; a string number goes with either of the first two. The bow's
+/// signs and a string number on a note of no technique come with a bowing sign that does not show its word.
 CommandResult Nota::AttachTechnique(EditCommand& command, std::unique_ptr<Indicazione> sign)
 {
     const auto side = static_cast<Side>(command.ArgV[kArgSide]);
-    const Indicazione* instrument = GetSign(SignSlot::Instrument);
-    const Kind present = instrument ? instrument->GetKind() : Kind::Arco;
-    Indicazione* old = GetSign(sign->GetSlot());
-    const bool repeated = old && old->Equals(*sign);
-    sign->SetPlacement(side, *this);
-
-    if (repeated && sign->GetKind() == Kind::Arco) {
-        // The bowing sign is placed anew and keeps what it holds.
-        old->SetAbove(sign->IsAbove());
-        if (command.ArgV[kArgColor] != 0)
-            old->SetColor(static_cast<Color>(command.ArgV[kArgColor]));
-        old->FillLogEntry(command);
-        return CommandResult::Done;
-    }
-    if (sign->GetKind() == Kind::Corda) {
-        if (repeated || (present != Kind::Arco && present != Kind::Pizzicato))
+    Indicazione* instrument = GetSign(SignSlot::Instrument);
+    const Kind present = instrument ? instrument->GetKind() : Kind::None;
+    if (sign->GetKind() == Kind::Pizzicato) {
+        if (present == Kind::Pizzicato)
             return CommandResult::Refused;
-    } else if (repeated && (sign->GetKind() == Kind::Pizzicato || old->IsAbove() == sign->IsAbove())) {
-        return CommandResult::Refused;
-    } else if (sign->GetKind() == Kind::Pizzicato || present != Kind::Arco) {
-        for (const SignSlot slot : {SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart,
-                                    SignSlot::BowPosition, SignSlot::Instrument})
-            RemoveSigns(slot);
+        RemoveTechnique(*this);
+        return AttachFor(command, std::move(sign), side);
     }
-    return AttachFor(command, std::move(sign), side);
+    if (present == Kind::Pizzicato && sign->GetKind() == Kind::Corda)
+        return static_cast<Violino&>(*instrument).CmdViolinoCorda(command, side);
+    if (present != Kind::Arco) {
+        if (present != Kind::None && sign->GetKind() == Kind::Corda)
+            return CommandResult::Refused;
+        RemoveTechnique(*this);
+        auto bowing = std::make_unique<Arco>();
+        // It stands where the command puts its first sign, so that the same sign again is refused.
+        bowing->SetPlacement(side, *this);
+        instrument = Attach(std::move(bowing));
+    }
+    return static_cast<Arco&>(*instrument).ArcoCommand(command, side);
 }
 
 CommandResult Nota::AddArticulation(EditCommand& command, Kind kind)

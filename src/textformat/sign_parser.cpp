@@ -130,7 +130,9 @@ void ParseBowing(ScoreLexer& in, PendingMarks& marks)
 {
     const bool above = in.OneOf(kSides);
     in.Expect(",");
-    Put(marks, in.OneOf(kTruths) ? Kind::Arco : Kind::None, above);
+    auto bowing = std::make_unique<Arco>();
+    bowing->ShowArco(in.OneOf(kTruths));
+    marks.Put(std::move(bowing), above);
     in.Expect(")");
     for (const auto& alternatives : kBowings) {
         if (const auto kind = in.Accept(alternatives))

@@ -76,7 +76,9 @@ std::string FormatTechnique(const Figura& figure)
     }
     if (kind != Kind::Arco && bowing.empty() && string.empty())
         return {};
-    return Format(" ARC(%s,%s) %s%s", SideOf(instrument), NameOf(kTruths, kind == Kind::Arco), bowing, string);
+    return Format(" ARC(%s,%s) %s%s", SideOf(instrument),
+                  NameOf(kTruths, kind == Kind::Arco && static_cast<const Arco*>(instrument)->IsArcoShown()), bowing,
+                  string);
 }
 
 std::string FormatFrame(const std::string& content)

@@ -143,13 +143,18 @@ bool Is(const Figura& figure, Owner owner)
     }
 }
 
+/// The bow's signs and the string number, which a bowing sign holds.
+bool IsHeldByBowing(const Indicazione& sign)
+{
+    const std::span<const SignSlot> held = Indicazione::GetHeldSlots(Kind::Arco);
+    return std::ranges::find(held, sign.GetSlot()) != held.end();
+}
+
 /// A bowing sign or a string number goes with no technique but bowing, so after a pizzicato or a pedal it is left out.
 bool ClashesWithTechnique(const Indicazione& sign, const Figura& owner)
 {
-    constexpr SignSlot kBowing[] = {SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart,
-                                    SignSlot::BowPosition};
     const Indicazione* technique = owner.GetSign(SignSlot::Instrument);
-    const bool bowing = sign.GetKind() == Kind::Arco || std::ranges::find(kBowing, sign.GetSlot()) != std::end(kBowing);
+    const bool bowing = sign.GetKind() == Kind::Arco || IsHeldByBowing(sign);
     return bowing && technique && technique->GetKind() != Kind::Arco;
 }
 
@@ -224,6 +229,12 @@ void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* ch
     Sign sign = Is(owner, reader->owner) ? reader->make(element) : nullptr;
     if (!sign || ClashesWithTechnique(*sign, owner))
         return;
+    if (sign->GetKind() == Kind::Arco) {
+        // The word of a bowing sign that the signs before it made is shown where that sign stands.
+        if (auto* bowing = dynamic_cast<Arco*>(owner.GetSign(SignSlot::Instrument)))
+            return bowing->ShowArco(true);
+        static_cast<Arco&>(*sign).ShowArco(true);
+    }
 
     // A stem tremolo is drawn on the stem, wherever the file would place it.
     ReadSide(element, *sign, sign->GetKind() == Kind::Suddivisione ? OtherSide::Unread : reader->otherSide, unplaced);
@@ -231,6 +242,22 @@ void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* ch
     Figura* holder = &owner;
     if (owner.GetKind() == Kind::Accordo && !owner.GetMembers().IsEmpty() && sign->GetSlot() == SignSlot::Fingering)
         holder = FingeredNote(element, static_cast<Accordo&>(owner), *sign);
+    if (holder && sign->GetKind() == Kind::Pizzicato) {
+        // A pizzicato's string number comes before it, and was held for it by a bowing sign without its word.
+        const auto* bowing = dynamic_cast<const Arco*>(holder->GetSign(SignSlot::Instrument));
+        const Indicazione* string = holder->GetSign(SignSlot::StringNumber);
+        std::unique_ptr<Indicazione> kept =
+            bowing && !bowing->IsArcoShown() && string ? holder->TakeSign(*string) : nullptr;
+        holder->Attach(std::move(sign));
+        if (kept)
+            holder->Attach(std::move(kept));
+        return;
+    }
+    if (holder && IsHeldByBowing(*sign) && !holder->GetSign(SignSlot::Instrument)) {
+        auto bowing = std::make_unique<Arco>();
+        bowing->SetAbove(sign->IsAbove());
+        holder->Attach(std::move(bowing));
+    }
     if (holder)
         holder->Attach(std::move(sign));
 }

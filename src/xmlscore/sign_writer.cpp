@@ -85,6 +85,10 @@ std::string FormatSign(const Indicazione& sign)
         return FormatOrnament(static_cast<const Abbellimento&>(sign), side, offsets);
 
     switch (sign.GetKind()) {
+    case Kind::Arco:
+        // Without its word it only holds the signs that follow it.
+        return static_cast<const Arco&>(sign).IsArcoShown() ? FormatPlainSign(sign.GetKind(), side, offsets)
+                                                            : std::string();
     case Kind::PuntoValore:
         return Format(R"(<augmentation DOTS="%d" %s/>)", static_cast<const PuntoValore&>(sign).GetCount(), offsets);
     case Kind::Corona: {

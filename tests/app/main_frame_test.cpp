@@ -8,6 +8,7 @@
 #include "base/files.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
+#include "core/score/partitura.h"
 #include "editor/bars/welcome.h"
 #include "editor/editor.h"
 #include "editor/lectern/kebo_window.h"
@@ -21,6 +22,7 @@
 #include "package/print_record.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
+#include "packagefiles/commands/score_image_import.h"
 #include "print/print_pages.h"
 #include "support/gui/gui_test.h"
 #include "support/recorded_prompts.h"
@@ -758,6 +760,47 @@ TEST_F(MainWindow, TheScoreImageImportPutsANodeAtItsPlaceAndTakesASymbolicOneAwa
     EXPECT_THAT(children("Symbolic"), ElementsAre("Single Part 11/12"));
 }
 
+TEST_F(MainWindow, ShowHiddenPutsTheHiddenItemsAfterTheShownOnesAndAHiddenPartAfterTheRuleFile)
+{
+    Choose(menu::New, "Demo");
+    CurScore().AddNewSpartito(1, 1, "Viola");
+    Choose(menu::Save);
+    for (const char* name : {"a.txt", "b.txt", "ruska.txt"})
+        Drop(name);
+    TDFTreeCtrl& tree = frame->GetTree();
+    tree.FillTree(frame->GetPackage());
+    const std::string viola = frame->GetPackage().GetSymbolicScore(2)->GetName();
+    const auto children = [&](const char* category) {
+        Settle();
+        std::vector<std::string> labels;
+        wxTreeItemIdValue cursor;
+        for (wxTreeItemId node = tree.GetFirstChild(NodeLabelled(tree, category), cursor); node.IsOk();
+             node = tree.GetNextSibling(node))
+            labels.push_back(FromWx(tree.GetItemText(node)));
+        return labels;
+    };
+    for (const char* node : {"a.txt", "Main Score", "Single Part"})
+        Choose(node, menu::ItemHideShow);
+    frame->GetMenuBar()->Check(menu::ShowHidden, true);
+    Choose(menu::ShowHidden);
+    EXPECT_THAT(children("Symbolic"), ElementsAre("Main Score", viola, "ruska.txt", "Single Part"));
+    EXPECT_THAT(children("Documents"), ElementsAre("b.txt", "a.txt"));
+    // They keep those places while they are shown, until the tree is filled again.
+    Drop("c.txt");
+    EXPECT_THAT(children("Documents"), ElementsAre("b.txt", "a.txt", "c.txt"));
+    tree.FillTree(frame->GetPackage());
+    EXPECT_THAT(children("Symbolic"), ElementsAre("Main Score", "Single Part", viola, "ruska.txt"));
+    EXPECT_THAT(children("Documents"), ElementsAre("a.txt", "b.txt", "c.txt"));
+
+    // A hidden rule file comes back under its category too, at its end.
+    Choose("ruska.txt", menu::ItemHideShow);
+    for (const bool shown : {false, true}) {
+        frame->GetMenuBar()->Check(menu::ShowHidden, shown);
+        Choose(menu::ShowHidden);
+    }
+    EXPECT_THAT(children("Symbolic"), ElementsAre("Main Score", viola, "Single Part", "ruska.txt"));
+}
+
 TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
 {
     NewPackageOfTwoDocuments();
@@ -887,6 +930,115 @@ TEST_F(MainWindow, TheTreeOpensWhatANodeStandsForAndSaysWhetherItCould)
     EXPECT_FALSE(tree.EditItemInfo(NodeLabelled(tree, "a.txt")));
     EXPECT_THAT(prompts.messages, ElementsAre("Clear Header, sorry I can't open the object",
                                               "Clear Header, sorry I can't edit object info"));
+}
+
+TEST_F(MainWindow, TheTreeOpensAScoreAtTheMeasureAskedForAndTheInformationOfRecordsAndShows)
+{
+    Choose(menu::New, "Demo");
+    for (Spartito& part : CurScore().parts) {
+        while (part.GetNumBattute() < 160)
+            part.GetMeasures().AddBattuta(part.GetNumBattute() + 1);
+    }
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto firstShown = [] {
+        MeasurePosition first = 0;
+        Views().GetCurrentFrame()->GetCanvas().RunInView([&] { first = Partitura::GetShownRange().first; });
+        return first;
+    };
+    for (const int measure : {100, 0}) {
+        ASSERT_TRUE(tree.OpenScore(TDFTreeCtrl::kOwnEditor, 0, measure));
+        Settle();
+        EXPECT_EQ(firstShown(), measure == 0 ? 1 : measure);
+        Views().CloseAll();
+        Settle();
+    }
+
+    // Edit hands a component to the program that the desktop edits its files with.
+    struct Desktop : Launcher, FileAssociations {
+        bool Start(const Arguments& arguments, PathSearch) override
+        {
+            started.push_back(arguments);
+            return true;
+        }
+        std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"writer"}; }
+        std::vector<Arguments> started;
+        Provide<Launcher> launcher{*this};
+        Provide<FileAssociations> associations{*this};
+    } desktop;
+    Drop("a.txt");
+    tree.RequestRefill();
+    Choose("a.txt", menu::ItemEdit);
+    ASSERT_EQ(desktop.started.size(), 1U);
+    EXPECT_EQ(desktop.started[0].front(), "writer");
+    EXPECT_EQ(Path(desktop.started[0].back()).filename(), "a.txt");
+
+    // The slide show of a performance is edited in its own window; a performance without one has nothing to edit.
+    ExecKF& show = frame->GetPackage().Add(std::make_unique<ExecKF>("Show"));
+    show.slideShow.emplace();
+    frame->GetPackage().Add(std::make_unique<ExecKF>("Synchronised"));
+    tree.RequestRefill();
+    Settle();
+    EXPECT_TRUE(tree.EditItemInfo(NodeLabelled(tree, "Synchronised")));
+    Settle();
+    EXPECT_EQ(FindTopWindow("EditImageSequence"), nullptr);
+    EXPECT_TRUE(tree.EditItemInfo(NodeLabelled(tree, "Show")));
+    Settle();
+    wxWindow* editor = FindTopWindow("EditImageSequence");
+    ASSERT_NE(editor, nullptr);
+    editor->Close();
+    Settle();
+
+    // A header-only package shows its records, though not its components.
+    Choose(menu::Save);
+    ReopenAsHeaderOnly();
+    std::string shown;
+    InNextDialog([&](const WindowDriver& dialog) {
+        shown = FromWx(dialog.Window().GetName());
+        static_cast<wxDialog&>(dialog.Window()).EndModal(wxID_CANCEL);
+    });
+    EXPECT_TRUE(tree.ShowItemInfo(NodeLabelled(tree, "Identification")));
+    EXPECT_NE(shown, "");
+    prompts.messages.clear();
+    EXPECT_FALSE(tree.SaveComponentToLibrary(NodeLabelled(tree, "a.txt")));
+    EXPECT_THAT(prompts.messages, ElementsAre("Clear Header, sorry I can't save objects"));
+}
+
+TEST_F(MainWindow, InfoViewShowsARecordInItsDialogOrAClassificationInTheMediaView)
+{
+    Choose(menu::New, "Demo");
+    frame->GetPackage().Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("Italian")));
+    frame->GetPackage().Add(std::make_unique<TDFPrintR>("Opening"));
+    frame->GetTree().RequestRefill();
+    std::vector<std::string> titles;
+    const auto closeNextDialog = [&] {
+        InNextDialog([&](const WindowDriver& dialog) {
+            titles.push_back(static_cast<wxDialog&>(dialog.Window()).GetTitle().utf8_string());
+        });
+    };
+    for (const char* record : {"Italian", "Opening", "Groups"}) {
+        if (std::string_view(record) != "Groups")
+            closeNextDialog();
+        Choose(record, menu::ItemInfoView);
+    }
+    EXPECT_EQ(titles.size(), 2U);
+    EXPECT_NE(titles.front(), titles.back());
+
+    Choose(menu::MediaView);
+    Settle();
+    Choose("Italian", menu::ItemInfoView);
+    EXPECT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Document);
+    closeNextDialog();
+    Choose("Opening", menu::ItemInfoView);
+    EXPECT_EQ(titles.size(), 3U);
+    EXPECT_EQ(titles.back(), titles[1]) << "a print record has its dialog in either layout";
+
+    // Info Edit opens the dialog of every record but the group record, in either layout.
+    for (const char* record : {"Identification", "Italian", "Opening"}) {
+        closeNextDialog();
+        Choose(record, menu::ItemInfoEdit);
+    }
+    EXPECT_EQ(titles.size(), 6U);
+    EXPECT_TRUE(frame->GetTree().EditItemInfo(NodeLabelled(frame->GetTree(), "Groups")));
 }
 
 TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
@@ -1344,6 +1496,27 @@ TEST_F(MainWindow, AMissingRecentObjectAndPrintingARecordAnswerWithAMessage)
     EXPECT_EQ(Labels().at(0), "Demo");
 }
 
+/// The package's score and its other windows close before its successor is looked for, so a missing one leaves the
+/// package open without them.
+TEST_F(MainWindow, AMissingRecentObjectIsReportedOnceThePackagesWindowsHaveClosed)
+{
+    Choose(menu::New, "Demo");
+    Choose("Main Score", menu::ItemOpen);
+    ASSERT_EQ(Views().GetFrames().size(), 1);
+    Choose(menu::LyricEditor);
+    ASSERT_NE(wxWindow::FindWindowByName("lyric_editor"), nullptr);
+    const Path gone = GetTempDir() / "Gone";
+    Use<TdfSettings>().AddRecentObject(gone);
+    const std::vector<Path> recent = Use<TdfSettings>().GetRecentObjects();
+    prompts.messages.clear();
+    Choose(menu::FirstRecent + static_cast<int>(std::ranges::find(recent, gone) - recent.begin()));
+    EXPECT_THAT(prompts.messages, ElementsAre("'" + PathToText(gone) + "' doesn't exists!"));
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+    Settle();
+    EXPECT_EQ(wxWindow::FindWindowByName("lyric_editor"), nullptr);
+    EXPECT_EQ(Labels().at(0), "Demo");
+}
+
 TEST_F(MainWindow, AnExitWhileThePackageIsWrittenIsRefused)
 {
     Choose(menu::New, "Demo");
@@ -1499,6 +1672,131 @@ TEST_F(MainWindow, OpeningAnItemPreparesTheMediaViewForItsKind)
     Choose("Show", menu::ItemOpen);
     EXPECT_FALSE(view.HasPlayerFrame());
     EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
+}
+
+/// An image shown stays for the next one; beside a recording only what shows is closed, and a film ends everything.
+TEST_F(MainWindow, OpeningAnImageOrAFilmPreparesTheMediaViewForWhatItShows)
+{
+    const TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    TMMCanvas& view = frame->GetMediaCanvas();
+    for (const char* name : {"first.png", "second.png"})
+        ASSERT_TRUE(wxImage(8, 8).SaveFile(PathToWx(copy / name), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(WriteFile(copy / "take.wav", MakeTone(30)));
+    ASSERT_TRUE(WriteFile(copy / "clip.avi", "not a film"));
+    DropFiles(frame->GetPackage(), {copy / "first.png", copy / "second.png", copy / "take.wav", copy / "clip.avi"});
+    frame->GetTree().RequestRefill();
+
+    Choose("first.png", menu::ItemOpen);
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Image);
+    view.GetContentFrame()->SetName("first shown");
+    Choose("second.png", menu::ItemOpen);
+    EXPECT_EQ(view.GetContentFrame()->GetName(), "first shown");
+
+    Choose("take.wav", menu::ItemOpen);
+    ASSERT_TRUE(view.HasPlayerFrame());
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Image);
+    Choose("first.png", menu::ItemOpen);
+    EXPECT_TRUE(view.HasPlayerFrame());
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Image);
+    EXPECT_NE(view.GetContentFrame()->GetName(), "first shown");
+    // A node without an item and the group record leave the media view as it is.
+    view.GetContentFrame()->SetName("shown");
+    for (const char* node : {"Images", "Groups"}) {
+        ASSERT_TRUE(NodeLabelled(frame->GetTree(), node).IsOk()) << node;
+        frame->GetTree().OpenItem(NodeLabelled(frame->GetTree(), node), TDFTreeCtrl::kConfiguredEditor);
+        Settle();
+        EXPECT_TRUE(view.HasPlayerFrame()) << node;
+        ASSERT_NE(view.GetContentFrame(), nullptr) << node;
+        EXPECT_EQ(view.GetContentFrame()->GetName(), "shown") << node;
+    }
+
+    Choose("clip.avi", menu::ItemOpen);
+    EXPECT_FALSE(view.HasPlayerFrame());
+}
+
+TEST_F(MainWindow, AnImageScoreOpenedInTheMediaViewHasItsPagesOnTheSlider)
+{
+    const TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    ASSERT_TRUE(EnsurePath(copy / "pages"));
+    for (const char* name : {"p1.png", "p2.png", "p3.png"})
+        ASSERT_TRUE(wxImage(40, 60).SaveFile(PathToWx(copy / "pages" / name), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(ImportScoreImageFolder(frame->GetPackage(), copy / "pages"));
+    frame->GetTree().RequestRefill();
+    Settle();
+    ASSERT_TRUE(frame->GetTree().OpenImageScore(0, 0));
+    Settle();
+    const auto& slider = *static_cast<wxSlider*>(wxWindow::FindWindowByName("position", &frame->GetMediaCanvas()));
+    EXPECT_EQ(std::pair(slider.GetMin(), slider.GetMax()), std::pair(1, 3));
+}
+
+/// Whether a page was made or not, the media view can then neither browse nor zoom, and its transport works only a
+/// recording that plays unseen.
+TEST_F(MainWindow, TheRecordPageLeavesTheMediaViewOnlyTheTransportOfTheRecordingBehindIt)
+{
+    const TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    TMMCanvas& view = frame->GetMediaCanvas();
+    const WindowDriver window(*frame);
+    const auto enabled = [&](std::initializer_list<const char*> controls) {
+        std::string states;
+        for (const char* control : controls)
+            states += window.Control(control).IsEnabled() ? '1' : '0';
+        return states;
+    };
+    const std::initializer_list<const char*> browsing = {"start", "fastback", "previous",    "next",
+                                                         "end",   "zoomout",  "fastforward", "zoomin"};
+    const std::initializer_list<const char*> transport = {"stop", "play", "slower", "faster"};
+
+    Choose("Main Score", menu::ItemOpen);
+    ASSERT_TRUE(WriteFile(copy / "take.wav", MakeTone(30)));
+    DropFiles(frame->GetPackage(), {copy / "take.wav"});
+    frame->GetTree().RequestRefill();
+    Choose("take.wav", menu::ItemOpen);
+    ASSERT_TRUE(view.HasPlayerFrame());
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Score);
+    Settle();
+    ASSERT_NE(enabled(browsing), "00000000") << "the score can be browsed";
+
+    const TemporaryFolder noTemplates;
+    StoreDirVariable(kFontDirVariable, noTemplates.GetPath());
+    frame->GetViewer().ShowRecordHtml(nullptr);
+    StoreDirVariable(kFontDirVariable, DataDir() / "font");
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Score) << "no page";
+    EXPECT_EQ(enabled(browsing), "00000000");
+    EXPECT_EQ(enabled(transport), "1111");
+
+    frame->GetViewer().ShowRecordHtml(nullptr);
+    Settle();
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Document);
+    EXPECT_EQ(enabled(browsing), "00000000");
+    EXPECT_EQ(enabled(transport), "1111");
+
+    frame->GetPackage().Add(std::make_unique<ExecKF>("Show")).slideShow.emplace().SetAudioFile("nowhere.wav");
+    frame->GetTree().RequestRefill();
+    Choose("Show", menu::ItemOpen);
+    ASSERT_FALSE(view.HasPlayerFrame());
+    frame->GetViewer().ShowRecordHtml(nullptr);
+    Settle();
+    EXPECT_EQ(enabled(transport), "0000");
+}
+
+/// The media view's grip rests while a docked score is performed; the frame then keeps its size too.
+TEST_F(MainWindow, TheMediaViewsGripIsSwitchedByTheMainWindow)
+{
+    Choose(menu::MediaView);
+    Settle();
+    const wxWindow& grip = *wxWindow::FindWindowByName("grip", &frame->GetMediaCanvas());
+    frame->SetMediaViewResizable(false);
+    EXPECT_FALSE(grip.IsEnabled());
+    EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
+    frame->SetMediaViewResizable(true);
+    EXPECT_TRUE(grip.IsEnabled());
+    EXPECT_EQ(frame->GetMaxSize(), wxDefaultSize);
+    frame->SetMediaViewResizable(false);
+    frame->CloseContentWindows();
+    EXPECT_TRUE(grip.IsEnabled()) << "closing what shows gives the grip back";
 }
 
 TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)

@@ -1,4 +1,5 @@
 // What the dialogs make of the user's clicks and entries.
+#include "core/graphics/gscreen.h"
 #include "core/screen/mouse.h"
 #include "dialogs/dialog_test.h"
 #include "dialogs/entry_dialogs.h"
@@ -10,6 +11,7 @@
 #include "dialogs/measure_dialog.h"
 #include "dialogs/measure_sequence_dialog.h"
 #include "dialogs/midi_import_dialog.h"
+#include "dialogs/own_font_folder.h"
 #include "dialogs/page_box_dialogs.h"
 #include "dialogs/part_choice_dialog.h"
 #include "dialogs/placement_dialogs.h"
@@ -31,6 +33,7 @@
 #include <wx/frame.h>
 #include <wx/radiobox.h>
 #include <wx/spinctrl.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -1340,6 +1343,21 @@ TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)
     EXPECT_EQ(box.GetContent(), "stored-logo.png");
 }
 
+TEST_F(DialogAnswers, ThePageImageDialogBrowsesAllFilesForItsPath)
+{
+    score.prompts.paths.push_back("pictures/logo.png");
+    CasellaImgDlg picture;
+    InNextDialog([](Window window) {
+        window.Click("button2");
+        EXPECT_EQ(window.Value("path"), "pictures/logo.png");
+    });
+    EXPECT_EQ(picture.Ask(), BoxAnswer::Cancel);
+    ASSERT_EQ(score.prompts.requests.size(), 1U);
+    const FileRequest& asked = score.prompts.requests[0];
+    EXPECT_EQ(std::tuple(asked.title, asked.message, asked.wildcard, asked.folder, asked.name),
+              std::tuple("Browsing", "Choose a file", "*.*", Path(), ""));
+}
+
 TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEntered)
 {
     const TemporaryFolder folder;
@@ -1450,6 +1468,69 @@ TEST_F(DialogAnswers, ASecondFontTableEditorIsRefusedAndTheOpenOneLeftWhereItIs)
     other->Destroy();
     editor.Close();
     Settle();
+}
+
+/// The highest row of the preview that shows the glyph's box, which the highlight colour draws.
+int TopOfBox(Window editor)
+{
+    const wxImage preview = static_cast<wxStaticBitmap&>(editor.Control("preview")).GetBitmap().ConvertToImage();
+    for (int y = 0; y < preview.GetHeight(); ++y) {
+        for (int x = 0; x < preview.GetWidth(); ++x) {
+            if (preview.GetRed(x, y) > 200 && preview.GetGreen(x, y) < 80 && preview.GetBlue(x, y) < 80)
+                return y;
+        }
+    }
+    return -1;
+}
+
+TEST_F(DialogAnswers, TheFontTableEditorShowsTheChosenGlyphAndWritesItsNumbersOnApplyAndOk)
+{
+    {
+        const OwnFontFolder fonts;
+        const Path table = fonts / "musica__.tbl";
+        ASSERT_TRUE(WriteFile(table, "65 3 12 4 5 0 0 quarter #\n66 1 1 1 1 0 0 half #\n"));
+        ASSERT_TRUE(EditFontDetails(std::make_unique<FontDetails>(), FontSlot::Music));
+        {
+            Window editor = Opened("tableedit");
+            EXPECT_EQ(editor.Value("checkbox1"), "1");
+            EXPECT_THAT(editor.Items("symbol_list"), ElementsAre("half", "quarter"));
+            editor.Select("symbol_list", "quarter");
+            std::vector<std::string> shown;
+            for (const char* field : {"tc1", "tc2", "tc3", "tc4", "tc5", "tc6"})
+                shown.push_back(editor.Value(field));
+            EXPECT_THAT(shown, ElementsAre("12", "3", "5", "4", "0", "0"));
+            const int top = TopOfBox(editor);
+            ASSERT_GT(top, 0);
+
+            editor.Type("tc1", "15");
+            editor.Click("buttonupdate");
+            EXPECT_EQ(ReadFile(table), "65 3 15 4 5 0 0 quarter #\n66 1 1 1 1 0 0 half #\n");
+            EXPECT_EQ(TopOfBox(editor), top - 3) << "the box is drawn anew, three pixels higher";
+            EXPECT_EQ(Screen().GetFont(FontSlot::Music).GetMetrics(65).up, 15) << "the screen reads the table again";
+
+            editor.Click("checkbox1");
+            EXPECT_EQ(TopOfBox(editor), top - 3) << "unticked, the box stays until the preview is drawn again";
+            editor.Select("symbol_list", "half");
+            EXPECT_EQ(TopOfBox(editor), -1);
+
+            editor.Type("tc2", "7");
+            editor.Click("buttoncancel");
+            Settle();
+            EXPECT_FALSE(FindTopWindow("tableedit"));
+            EXPECT_EQ(ReadFile(table), "65 3 15 4 5 0 0 quarter #\n66 1 1 1 1 0 0 half #\n") << "Cancel writes nothing";
+        }
+        ASSERT_TRUE(EditFontDetails(std::make_unique<FontDetails>(), FontSlot::Music));
+        {
+            Window editor = Opened("tableedit");
+            editor.Select("symbol_list", "half");
+            editor.Type("tc6", "-2");
+            editor.Click("buttonOK");
+            Settle();
+            EXPECT_FALSE(FindTopWindow("tableedit"));
+            EXPECT_EQ(ReadFile(table), "65 3 15 4 5 0 0 quarter #\n66 1 1 1 1 0 -2 half #\n");
+        }
+    }
+    Screen().ReloadFontTables(FontSlot::Music);
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ using testing::IsEmpty;
 struct FakeTimer : ExecTimer {
     milliseconds now{};
     milliseconds due{};
-    std::function<void()> waiting;
+    wxVeltaTimer::Callback waiting;
 
     milliseconds Now() const override { return now; }
-    void StartTimer(milliseconds delay, std::function<void()> callback) override
+    void StartTimer(milliseconds delay, wxVeltaTimer::Callback callback) override
     {
         due = now + delay;
         waiting = std::move(callback);
@@ -39,7 +39,7 @@ struct FakeTimer : ExecTimer {
         const milliseconds end = now + span;
         while (waiting && due <= end) {
             now = due;
-            std::exchange(waiting, nullptr)();
+            ExecTimer::Notify(std::exchange(waiting, nullptr));
         }
         now = end;
     }
@@ -236,8 +236,8 @@ TEST_F(Performing, ATickInAPartViewOfAnImageScoreIsLeftToTheImage)
     wxVORozodFrame& frame = OpenScoreFrame(std::make_unique<BlankPages>(24), 1, "Pages");
     for (void (*tick)(int) : {ExecTick, ExecPageTick}) {
         frame.GetCanvas().RunInView([tick] { tick(0); });
-        EXPECT_EQ(CurWindow().GetTicksLeft(), 0);
-        EXPECT_EQ(CurWindow().GetExecMeasure(), 1) << "no measure of the symbols behind it was stepped";
+        EXPECT_EQ(Window().GetTicksToGo(), 0);
+        EXPECT_EQ(Window().GetNextMeasure(), 1) << "no measure of the symbols behind it was stepped";
     }
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
@@ -990,21 +990,21 @@ TEST_F(Performing, ALecternPausesAtOnceOnAPagesFirstLineAndLaterOnlyOnceTheStrip
     ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
     ASSERT_TRUE(Window().StartRun());
     m_timer.Advance(100ms);
-    ASSERT_EQ(Window().GetExecMeasure(), 2);
+    ASSERT_EQ(Window().GetNextMeasure(), 2);
     Window().OnExecTimer(PerformingWindow::kPause);
     m_timer.Advance(60s);
-    EXPECT_EQ(Window().GetExecMeasure(), 2);
-    EXPECT_GT(Window().GetTicksLeft(), 40) << "held at the next tick of the page's first line";
+    EXPECT_EQ(Window().GetNextMeasure(), 2);
+    EXPECT_GT(Window().GetTicksToGo(), 40) << "held at the next tick of the page's first line";
 
     // The second line begins before any strip of the next page is shown, so its first measure plays on; the first
     // strip comes with the next measure, which reaches the first line, and the pause holds there.
     Window().OnExecTimer(PerformingWindow::kResume);
     m_timer.Advance(2100ms);
-    ASSERT_EQ(Window().GetExecMeasure(), 4);
+    ASSERT_EQ(Window().GetNextMeasure(), 4);
     Window().OnExecTimer(PerformingWindow::kPause);
     m_timer.Advance(60s);
-    EXPECT_EQ(Window().GetExecMeasure(), 5) << "not held at the end of the line's first measure";
-    EXPECT_GT(Window().GetTicksLeft(), 40);
+    EXPECT_EQ(Window().GetNextMeasure(), 5) << "not held at the end of the line's first measure";
+    EXPECT_GT(Window().GetTicksToGo(), 40);
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
@@ -1324,7 +1324,7 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
     Run(Cmd::StopExecution);
     EXPECT_FALSE(Window().GetTable().HasAudio());
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
-    Window().JumpToMeasure(9);
+    Window().JumpExecution(9);
     EXPECT_EQ(Window().GetTable().audioFile, "take.wav") << "read again with the jump";
 
     table.audioFile = ExecTable::kNoAudio;
@@ -1520,14 +1520,14 @@ TEST_F(Performing, ALecternsStripsReachAcrossItAndItsCountInStopsOnceTheMeasureL
     ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
     auto& lectern = static_cast<NkeboWindow&>(CurWindow());
     // A count-in towards the sixth line, with nothing of the next page revealed yet.
-    Window().JumpToMeasure(11);
+    Window().JumpExecution(11);
     ASSERT_TRUE(Window().StartRun());
     EXPECT_EQ(lectern.GetSweepLength(), lectern.GetDrawArea()->GetWidth());
     EXPECT_FALSE(lectern.MeasureBelowCursor());
     EXPECT_EQ(lectern.GetSweepWidth(), Measure(1, 11).GetPos().x * 9 / 100);
     EXPECT_TRUE(lectern.CursorHasRoom());
 
-    Window().JumpToMeasure(2);
+    Window().JumpExecution(2);
     ASSERT_TRUE(Window().StartRun());
     EXPECT_TRUE(lectern.MeasureBelowCursor());
     m_timer.Advance(40ms);
@@ -1537,6 +1537,80 @@ TEST_F(Performing, ALecternsStripsReachAcrossItAndItsCountInStopsOnceTheMeasureL
         m_timer.Advance(40ms);
     EXPECT_FALSE(lectern.CursorHasRoom());
     EXPECT_GE(lectern.GetSweepWidth(), lectern.GetDrawArea()->GetHeight() - lectern.GetMarks().front().y);
+}
+
+/// A lectern answers the window's plain execution operations while its run goes on; the master answers by its run.
+TEST_F(Performing, ALecternLeavesTheMastersExecutionAnswersToTheMaster)
+{
+    ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
+    KeboWindow& lectern = CurWindow();
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(100ms);
+    ASSERT_EQ(Window().GetNextMeasure(), 2);
+    ASSERT_GT(Window().GetTicksToGo(), 0);
+    EXPECT_EQ(lectern.GetExecMeasure(), 0);
+    EXPECT_EQ(lectern.GetTicksLeft(), 0);
+    lectern.JumpToMeasure(5);
+    lectern.StopExec();
+    EXPECT_TRUE(lectern.IsRunning());
+    EXPECT_EQ(Window().GetNextMeasure(), 2);
+    m_execution.ControlExecution({Cmd::StopExecution});
+    EXPECT_FALSE(lectern.IsRunning()) << "its window's stop command still stops it";
+
+    Open();
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    KeboWindow& master = CurWindow();
+    master.JumpToMeasure(9);
+    EXPECT_EQ(master.GetExecMeasure(), 9);
+    ASSERT_TRUE(master.StartRun());
+    m_timer.Advance(100ms);
+    EXPECT_EQ(master.GetTicksLeft(), Window().GetTicksToGo());
+    EXPECT_GT(master.GetTicksLeft(), 0);
+    master.StopExec();
+    EXPECT_FALSE(master.IsRunning());
+}
+
+/// The timer fires once into the window in execution, as the current view drawing into that window's image, and
+/// calls nothing while no window is in execution; either way it is stopped after.
+TEST_F(Performing, TheOneShotTimerDrawsOnlyIntoTheWindowInExecution)
+{
+    wxVORozodFrame& executing = Open();
+    wxVORozodFrame& other = Open(1);
+    ASSERT_EQ(Views().GetCurrentFrame(), &other);
+    struct Call {
+        Canvas* drawing = nullptr;
+        ScrObject* window = nullptr;
+        int view = -1;
+    };
+    std::vector<Call> calls;
+    wxVeltaTimer timer([&](Canvas& context) {
+        calls.push_back({CurView().CurCanvas.Get(), CurView().CurScrObject.Get(), CurView().CurViewIndex});
+        EXPECT_EQ(&context, CurView().CurCanvas.Get());
+    });
+    timer.StartOnce(60'000);
+    timer.Notify();
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_FALSE(timer.IsRunning());
+
+    Views().SetExecFrame(&executing);
+    Canvas elsewhere{10, 10};
+    CurView().CurCanvas = &elsewhere;
+    timer.SetCallback([&](Canvas& context) {
+        calls.push_back({&context, CurView().CurScrObject.Get(), CurView().CurViewIndex});
+        EXPECT_EQ(&context, CurView().CurCanvas.Get());
+    });
+    timer.StartOnce(60'000);
+    timer.Notify();
+    ASSERT_EQ(calls.size(), 1U);
+    EXPECT_EQ(calls[0].drawing, &executing.GetClientImage());
+    EXPECT_EQ(calls[0].window, executing.GetCanvas().GetWindow());
+    EXPECT_EQ(calls[0].view, executing.GetCanvas().GetView().CurViewIndex);
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_EQ(Views().GetCurrentFrame(), &executing) << "the window in execution is the active one";
+    EXPECT_EQ(CurView().CurScrObject.Get(), executing.GetCanvas().GetWindow());
+    EXPECT_EQ(CurView().CurCanvas.Get(), &executing.GetClientImage());
+    Views().SetExecFrame(nullptr);
 }
 
 }  // namespace

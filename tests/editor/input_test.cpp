@@ -86,6 +86,18 @@ TEST_F(Writing, EnterOrShiftTurnsTheDigitsIntoRests)
     EXPECT_FALSE(m_options.AutoBeaming);
 }
 
+TEST_F(Writing, EveryReleasedKeyIsPassedOn)
+{
+    wxVORozodFrame& frame = Open();
+    for (const int code : {int(WXK_RETURN), int(WXK_SHIFT), int('8')}) {
+        wxKeyEvent key(wxEVT_KEY_UP);
+        key.m_keyCode = code;
+        key.SetEventObject(&frame.GetCanvas());
+        EXPECT_FALSE(frame.GetCanvas().GetEventHandler()->ProcessEvent(key)) << code;
+        EXPECT_TRUE(key.GetSkipped()) << code;
+    }
+}
+
 TEST_F(Writing, EachSignKeyArmsTheCommandOfItsPaletteButton)
 {
     struct Case {

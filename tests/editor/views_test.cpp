@@ -176,9 +176,9 @@ public:
     Extents GetExtents() const override { return {}; }
     void Draw() override {}
     bool LeftDown(GPoint point) override { return Note("left press", point); }
-    bool LeftUp(GPoint point) override { return Note("left release", point); }
-    bool RightDown(GPoint point) override { return Note("right press", point); }
-    bool RightUp(GPoint point) override { return Note("right release", point); }
+    int LeftUp(GPoint point) override { return Note("left release", point); }
+    int RightDown(GPoint point) override { return Note("right press", point); }
+    int RightUp(GPoint point) override { return Note("right release", point); }
 
 private:
     bool Note(const std::string& what, GPoint point)

@@ -180,6 +180,21 @@ TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
     window.Look("media_document");
 }
 
+TEST_F(Media, APictureOpenedInTheMediaViewTakesTheViewerAlreadyThereAndShowsItsZoom)
+{
+    TMMCanvas& view = OpenMediaView();
+    const WindowDriver window(*view.GetParent());
+    BitmapKF& first = DropPicture("first.png", Color::Orange);
+    BitmapKF& second = DropPicture("second.png", Color::Teal);
+    ASSERT_TRUE(first.Open());
+    const ContentFrame* shown = view.GetContentFrame();
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Image);
+    ASSERT_TRUE(second.Open());
+    EXPECT_EQ(view.GetContentFrame(), shown);
+    EXPECT_EQ(window.Value("title"), second.GetName());
+    EXPECT_THAT(window.Value("zoom"), testing::MatchesRegex("[1-9][0-9]*%"));
+}
+
 TEST_F(Media, ARecordingIsShownInBoldOnlyWhileItPlaysBehindWhatTheMediaViewShows)
 {
     struct Bolds : PackageObserver {
@@ -408,6 +423,19 @@ TEST_F(Media, TheSlideEditorKeepsAnUpdatedFadingAndGivesANewSlideNoneInTheColour
     EXPECT_EQ(show.slideShow->GetSlide(0).GetFading(), (Slide::Fade{Fading::Left, {200, 0, 0}}));
     EXPECT_EQ(show.slideShow->GetSlide(1).GetFading(), (Slide::Fade{Fading::None, {}}));
     EXPECT_EQ(show.slideShow->GetSlide(2).GetFading(), (Slide::Fade{Fading::None, {200, 0, 0}}));
+}
+
+TEST_F(Media, TheSlideEditorOfAShowWhoseRecordingHasGoneChoosesNoRecording)
+{
+    Drop<AudioKF>("take.wav", MakeTone(1));
+    ExecKF& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.slideShow.emplace().SetAudioFile("gone.wav");
+
+    OpenSlideShowDialog(show);
+    const WindowDriver editor(*FindTopWindow("EditImageSequence"));
+    EXPECT_EQ(editor.Value("audiofile"), "");
+    editor.Click("BCancel");
+    Settle();
 }
 
 TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)

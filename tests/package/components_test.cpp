@@ -259,6 +259,9 @@ TEST(PackageComponents, EnsurePathTakesADriveAsThereWithoutTouchingTheDisk)
         EXPECT_TRUE(EnsurePath(drive)) << drive;
         EXPECT_FALSE(std::filesystem::exists(drive)) << drive;
     }
+    // Where a colon is only a character of a name.
+    EXPECT_TRUE(EnsurePath(folder / "take 1:" / "pages"));
+    EXPECT_TRUE(DirExists(folder / "take 1:" / "pages"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "base/files.h"
+#include "base/service.h"
 #include "base/text.h"
 #include "package/component_groups.h"
+#include "package/component_viewer.h"
 #include "package/media_components.h"
 #include "package/package.h"
 #include "package/performance_component.h"
@@ -120,6 +122,19 @@ TEST(SlideShow, TakesOnlyAHeaderWithTheWordSyncAndAQuotedRecording)
         EXPECT_EQ(show.GetCount(), 0) << header;
         EXPECT_EQ(show.GetAudioFile(), "") << header;
     }
+}
+
+TEST(SlideShow, TurnsAwayTheSlideBeyondItsLimitWithAnInformationBox)
+{
+    RecordedPrompts prompts;
+    SlideShow show;
+    for (std::size_t slide = 0; slide < SlideShow::kSlideLimit; ++slide)
+        ASSERT_TRUE(show.AddSlide(TimedSlide(0)));
+    EXPECT_FALSE(show.AddSlide(TimedSlide(1)));
+    EXPECT_EQ(show.GetCount(), 100);
+    EXPECT_THAT(prompts.messages, testing::ElementsAre("The Slide cannot be Set Up\n Too many slides"));
+    EXPECT_THAT(prompts.captions, testing::ElementsAre(""));
+    EXPECT_THAT(prompts.icons, testing::ElementsAre(Icon::Information));
 }
 
 TEST(SlideShow, ShowsTheLastSlideWhoseTimeHasCome)
@@ -265,6 +280,28 @@ TEST(Performance, FindsItsSlidesUnderThePackagesPublisher)
     const Slide& missing = show.slideShow->GetSlide(1);
     EXPECT_EQ(missing.GetObjectId(), ComponentId("WXYZ13000002"));
     EXPECT_EQ(missing.GetFileName() + " " + missing.GetLabel(), "gone.png gone");
+}
+
+TEST(Performance, ATimingOpensByExecutingItsScoreAndASlideShowByPlayingIt)
+{
+    struct : ComponentViewer {
+        void PlaySlideShow(ExecKF& performance) override { opened.push_back("slides " + performance.GetName()); }
+        void ExecuteScore(ExecKF& performance) override { opened.push_back("score " + performance.GetName()); }
+        std::vector<std::string> opened;
+    } viewer;
+    const Provide<ComponentViewer> provided(viewer);
+    struct : Package {
+        bool PrepareFolder() override { return false; }
+    } package;
+    package.Add(std::make_unique<TDFIdentificationR>());
+    package.Add(std::make_unique<GroupRecord>());
+    auto& timing = package.Add(std::make_unique<ExecKF>("Timing"));
+    timing.ReadSyncText("SYNC img \"take.wav\" 4\r\n");
+    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.ReadSyncText("SYNC slideshow \"take.wav\" 1\r\n0 0 0 \r\n" + kSlideLine);
+    EXPECT_TRUE(timing.Open());
+    EXPECT_TRUE(show.Open());
+    EXPECT_THAT(viewer.opened, testing::ElementsAre("score Timing", "slides Show"));
 }
 
 TEST(Performance, ItsSlidesFollowTheirPictureToANewIdentifier)

@@ -385,6 +385,17 @@ TEST_F(Commands, AFontComesAndGoesAsASet)
     EXPECT_TRUE(package.IsModified());
 }
 
+TEST_F(Commands, EachFontAndRuleFileDrawsTheIdentifierOfItsSort)
+{
+    for (const char* name : {"jazz.fon", "jazz.tbl", "jazz.pfa"})
+        Outside(name);
+    DropFiles(package, {Outside("jazz.fog"), Outside("ruska.txt", "rules")});
+    std::vector<std::string> drawn;
+    for (const SymKFExtra* extra : package.GetItems<SymKFExtra>())
+        drawn.push_back(extra->GetName() + " " + extra->GetComponentId().kind);
+    EXPECT_THAT(drawn, ElementsAre("jazz.fog 14", "jazz.fon 06", "jazz.tbl 05", "jazz.pfa 04", "ruska.txt 07"));
+}
+
 TEST_F(Commands, AnyFileOfAFontSetStandsForTheWholeSet)
 {
     Outside("jazz.fon");

@@ -254,10 +254,9 @@ TEST_F(Saving, SavesEverythingAndSoDoPackAndUnpack)
     EXPECT_EQ(store.rules, "own rules");
     EXPECT_EQ(ContentsOf(package), contents);
     EXPECT_EQ(AudioKF::GetAudioStreamByFileName(package, "C:\\any\\song.mp3")->ReadAll(), "sound");
-    // The timing of the score follows a recording that the package does not hold.
+    // The timing of the score follows the metronome alone.
     for (ExecKF* performance : package.GetItems<ExecKF>())
-        EXPECT_EQ(performance->PrepareForExecution(), performance->GetAudioFile() != "noaudio")
-            << performance->GetName();
+        EXPECT_TRUE(performance->PrepareForExecution()) << performance->GetName();
     EXPECT_EQ(ReadFile(package.GetWorkDir() / package.GetItems<ExecKF>()[0]->slideShow->GetSlide(0).GetFileName()),
               "picture");
     EXPECT_THAT(prompts.messages, ElementsAre());

@@ -8,6 +8,7 @@
 #include "core/graphics/slur.h"
 #include "core/graphics/system_font.h"
 #include "core/score/pagina.h"
+#include "core/score/parentesi.h"
 #include "print/gprint.h"
 #include "print/postscript.h"
 #include "print/print_pages.h"
@@ -2473,6 +2474,45 @@ TEST(Printing, StretchesABraceInSinglePrecisionAroundTheWholeUnitsOfItsMiddle)
                "1 %f scale\n",
                stretch, (200 + 125 / 2) / stretch, 1 / stretch);
     EXPECT_THAT(paper.text.substr(paper.text.find("%%Page:")), HasSubstr(expected));
+}
+
+TEST(Printing, ThePartsOwnBraceStandsItsDisplacementLeftOfThePointAndHalfItsHeightBelow)
+{
+    TestScore score(2);
+    Spartito& part = score.Part();
+    ParGraffa brace(part, part);
+    brace.Init(124);
+    brace.displacement = 3;
+    const Printout paper = PrintOnePage([&](GPrint& printer) {
+        const Provide<GDevice> printing(printer);
+        brace.PrintAt(100, 300);
+    });
+    // As tall as the font's own letter, it is not stretched.
+    EXPECT_THAT(paper.text.substr(paper.text.find("%%Page:")),
+                HasSubstr("1 1.000000 scale\n/Par /parfont2 findfont 95 PU scalefont def\n"
+                          "(D) 95 PU 238.000000 PU Par setfont moveto show\n1 1.000000 scale\n"));
+}
+
+TEST(Printing, ABracketPrintsItselfWhereItStandsAndTheListLeavesOutOneThatStandsNowhere)
+{
+    TestScore score;
+    Spartito& part = score.Part();
+    ParQuadra bracket(part, part);
+    bracket.SetHeight(100);
+    bracket.SetPos(nullptr, {100, 200});
+    ListaParentesi brackets;
+    brackets.Add(Kind::ParQuadra, part, part);
+    const Printout paper = PrintOnePage([&](GPrint& printer) {
+        const Provide<GDevice> printing(printer);
+        brackets.Print(5);
+        bracket.Print();
+    });
+    const std::string page = paper.text.substr(paper.text.find("%%Page:"));
+    EXPECT_THAT(page, HasSubstr(" 2 setlinewidth 100 PU 200 PU 100 PU 300 PU nosetlnt \n"));
+    std::size_t strokes = 0;
+    for (std::size_t at = page.find("nosetlnt"); at != std::string::npos; at = page.find("nosetlnt", at + 1))
+        ++strokes;
+    EXPECT_EQ(strokes, 1U) << "the listed bracket has no place";
 }
 
 TEST(Printing, PrintsTheBracketsSystemBySystem)

@@ -586,6 +586,108 @@ TEST(Bowing, TheArcoStoresItsSubSignsOnItsFigureEachInThePlaceOfTheOneBefore)
     EXPECT_EQ(note.GetSign(SignSlot::BowPart)->GetKind(), Kind::Tallone);
 }
 
+std::array<int, 4> Sides(const Extents& extents)
+{
+    return {extents.up, extents.down, extents.left, extents.right};
+}
+
+TEST(Bowing, ItsWordIsShownOnlyByItsOwnCommand)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::UpBow, {{kArgSide, 1}}), note));
+    auto* bowing = dynamic_cast<Arco*>(note.GetSign(SignSlot::Instrument));
+    ASSERT_NE(bowing, nullptr) << "an up-bow comes with a bowing sign to hold it";
+    EXPECT_FALSE(bowing->IsArcoShown());
+    EXPECT_TRUE(bowing->IsAbove()) << "where the command put the up-bow";
+    EXPECT_EQ(Sides(bowing->GetExtents()), Sides({}));
+    {
+        RecordingDevice device;
+        bowing->Draw();
+        EXPECT_THAT(device.texts, testing::IsEmpty());
+    }
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Arco, {{kArgSide, 1}}), note));
+    EXPECT_EQ(note.GetSign(SignSlot::Instrument), bowing) << "the same sign, now with its word";
+    EXPECT_TRUE(bowing->IsArcoShown());
+    EXPECT_EQ(Sides(bowing->GetExtents()), Sides(GetMetrics(glyph::kArcoWord).GetExtents()));
+    {
+        RecordingDevice device;
+        bowing->Draw();
+        EXPECT_THAT(device.texts, testing::ElementsAre("Arco"));
+    }
+    EXPECT_TRUE(score.Apply(MakeCommand(Cmd::Arco, {{kArgSide, 1}}), note)) << "given again it is done";
+    EXPECT_NE(note.GetSign(SignSlot::BowDirection), nullptr);
+    bowing->ShowArco(false);
+    EXPECT_EQ(Sides(bowing->GetExtents()), Sides({}));
+
+    EditCommand other = MakeCommand(Cmd::Pizzicato);
+    EXPECT_EQ(bowing->ArcoCommand(other, Side::Above), CommandResult::Unknown);
+}
+
+TEST(Bowing, TheSameBowSignIsRefusedOnlyOnTheSideOfTheBowingSign)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Arco, {{kArgSide, 1}}), note));
+    struct Case {
+        Cmd command;
+        int side;
+        bool done;
+    };
+    for (const auto& [command, side, done] :
+         {Case{Cmd::UpBow, 0, true}, Case{Cmd::UpBow, 0, true}, Case{Cmd::UpBow, 1, true}, Case{Cmd::UpBow, 1, false},
+          Case{Cmd::DownBow, 1, true}, Case{Cmd::BowTip, 0, true}, Case{Cmd::BowTip, 0, true},
+          Case{Cmd::Bridge, 1, true}, Case{Cmd::Bridge, 1, false}}) {
+        const Indicazione* before = note.GetSign(GetSlot(command == Cmd::Bridge   ? Kind::Ponticello
+                                                         : command == Cmd::BowTip ? Kind::Punta
+                                                                                  : Kind::ArcoSu));
+        EXPECT_EQ(score.Apply(MakeCommand(command, {{kArgSide, side}}), note), done)
+            << static_cast<int>(command) << " " << side;
+        if (!done) {
+            EXPECT_EQ(note.GetSign(before->GetSlot()), before) << "left as it was";
+        }
+    }
+    EXPECT_EQ(note.GetSign(SignSlot::BowDirection)->GetKind(), Kind::ArcoGiu);
+}
+
+TEST(Bowing, ABowingSignWithoutItsWordGoesWithTheLastSignThatItHolds)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    for (const Cmd command : {Cmd::UpBow, Cmd::FirstString + 3})
+        ASSERT_TRUE(score.Apply(command, note)) << static_cast<int>(command);
+    ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr);
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::BowDirection)));
+    ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr) << "it still holds the string number";
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::StringNumber)));
+    EXPECT_TRUE(note.GetSigns().IsEmpty());
+
+    // With its word it stays.
+    for (const Cmd command : {Cmd::Arco, Cmd::UpBow})
+        ASSERT_TRUE(score.Apply(command, note));
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::BowDirection)));
+    EXPECT_NE(note.GetSign(SignSlot::Instrument), nullptr);
+
+    // Whatever takes its place takes what it holds.
+    ASSERT_TRUE(score.Apply(Cmd::BowFrog, note));
+    note.Attach(std::make_unique<PedalDown>());
+    EXPECT_EQ(note.GetSign(SignSlot::BowPart), nullptr);
+    EXPECT_EQ(note.GetSign(SignSlot::Instrument)->GetKind(), Kind::PedalDown);
+}
+
+TEST(Bowing, AStringNumberGoesWithBowingOrPizzicatoAlone)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    ExpectOnlyOnce(score, MakeCommand(Cmd::FirstString + 2), note);
+    ASSERT_NE(dynamic_cast<Arco*>(note.GetSign(SignSlot::Instrument)), nullptr);
+    ASSERT_TRUE(score.Apply(Cmd::Pizzicato, note));
+    ExpectOnlyOnce(score, MakeCommand(Cmd::FirstString + 4), note);
+    EXPECT_EQ(note.GetSign(SignSlot::Instrument)->GetKind(), Kind::Pizzicato) << "the pizzicato holds it";
+    note.Attach(std::make_unique<PedalUp>());
+    EXPECT_FALSE(score.Apply(Cmd::FirstString + 1, note)) << "a pedal holds none";
+}
+
 TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHidden)
 {
     TestScore score;

@@ -781,6 +781,38 @@ TEST_F(ScoreText, EverySignWritesItsOwnTextWithinItsFigures)
         EXPECT_THAT(texts, HasSubstr(own));
 }
 
+TEST_F(ScoreText, ABowingSignKeepsItsSideAndWhetherItShowsItsWord)
+{
+    score.Write("G4/1 | A4/1");
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::UpBow, {{kArgSide, 1}}), score.Note(1, 0)));
+    for (const auto& [command, side] : {std::pair(Cmd::Arco, 0), std::pair(Cmd::DownBow, 1)})
+        ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, side}}), score.Note(2, 0)));
+    const std::string text = PartText(CurScore());
+    EXPECT_THAT(text, HasSubstr("ARC(UP,FL)  BWUP,UP"));
+    EXPECT_THAT(text, HasSubstr("ARC(DWN,TR)  BWDN,UP"));
+
+    const ScoreContent read = Reloaded();
+    EXPECT_EQ(PartText(read), text);
+    const auto bowingOf = [&](int measure) {
+        const Figura& note = *read.parts.GetFirst()->GetMeasures().At(measure)->GetLayer(0).GetFigures().GetFirst();
+        return dynamic_cast<const Arco*>(note.GetSign(SignSlot::Instrument));
+    };
+    ASSERT_NE(bowingOf(1), nullptr);
+    EXPECT_FALSE(bowingOf(1)->IsArcoShown());
+    EXPECT_TRUE(bowingOf(1)->IsAbove());
+    ASSERT_NE(bowingOf(2), nullptr);
+    EXPECT_TRUE(bowingOf(2)->IsArcoShown());
+
+    // The XML score has no word for a bowing sign without its mark: its bow signs make one.
+    const std::string xml = SaveXML(*read.parts.GetFirst());
+    EXPECT_THAT(xml, HasSubstr(R"( ><marker TYPE="BOWUP" UPDOWN="UP" /></note>)"));
+    EXPECT_THAT(xml, HasSubstr(R"(<marker TYPE="ARCO" UPDOWN="DOWN" /><marker TYPE="BOWDOWN" UPDOWN="UP" />)"));
+    ScoreContent again;
+    again.parts.AppendPart(std::move(LoadXML("x", "<SKF_Part>" + xml).value().parts.at(0).part));
+    for (const char* bowing : {"ARC(UP,FL)  BWUP,UP", "ARC(DWN,TR)  BWDN,UP"})
+        EXPECT_THAT(PartText(again), HasSubstr(bowing));
+}
+
 TEST_F(ScoreText, APrintJustificationStaysWithItsMeasure)
 {
     // The reader carries the print view's justification on to the measures that say nothing of it, in the part and

@@ -46,8 +46,9 @@ wxString ToolkitWildcard(const std::string& wildcard)
 
 std::optional<Path> AskFile(const FileRequest& request, long style)
 {
-    wxFileDialog chooser(ActiveWindow(), ToWx(request.title), PathToWx(request.folder), ToWx(request.name),
-                         ToolkitWildcard(request.wildcard), style);
+    wxFileDialog chooser(ActiveWindow(), ToWx(request.message.empty() ? request.title : request.message),
+                         PathToWx(request.folder), ToWx(request.name), ToolkitWildcard(request.wildcard), style);
+    chooser.SetTitle(ToWx(request.title));
     if (chooser.ShowModal() != wxID_OK)
         return std::nullopt;
     return PathFromWx(chooser.GetPath());

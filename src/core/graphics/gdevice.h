@@ -6,9 +6,16 @@
 #include "core/graphics/picture.h"
 #include "core/graphics/system_font.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace partora {
 
 class Slur;
+
+/// The upper half of a brace `width` columns wide, from its middle row to its end `half` rows above: bit j of a row
+/// is set where column j, counted from the left, is drawn. The lower half is its mirror image.
+std::vector<std::uint32_t> GetBraceShape(int half, int width);
 
 enum class LineStyle { Solid = 0, Dashed = 1, Dotted = 2 };
 

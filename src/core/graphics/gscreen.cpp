@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -470,18 +471,39 @@ void GScreen::DrawPicture(GPoint lowerLeft, const Picture& picture)
     }
 }
 
-void GScreen::DrawBrace(const GRect& rect)
+std::vector<std::uint32_t> GetBraceShape(int half, int width)
 {
     constexpr float kBulge = 6.6666665F;
+    constexpr int kMostColumns = 32;
+    width = std::clamp(width, 1, kMostColumns);
+    std::vector<std::uint32_t> rows(std::max(half, 0) + 1);
+    for (int row = 0; row <= std::max(half, 0); ++row) {
+        // A brace of a single row is only its middle, whose point lies at the far left.
+        const float t = half > 0 ? (4.0F * static_cast<float>(row) / static_cast<float>(half) - 1) / 3 : -1.0F / 3;
+        const float bend = t * t * (1 - t) * kBulge;
+        const auto column = [&](int columns) {
+            return std::clamp(width - 1 - static_cast<int>(bend * static_cast<float>(columns)), 0, width - 1);
+        };
+        rows[row] = 1U << column(width);
+        // The arms of its upper end are a column thicker.
+        if (t > 0)
+            rows[row] |= 1U << column(width - 1);
+    }
+    return rows;
+}
+
+void GScreen::DrawBrace(const GRect& rect)
+{
     const int half = (rect.top - rect.bottom) / 2;
     const int width = rect.right - rect.left;
-    for (int row = 0; half > 0 && row <= half; ++row) {
-        const float t = (4.0F * row / half - 1) / 3;
-        const float bend = t * t * (1 - t) * kBulge;
-        const int outer = rect.right - 1 - static_cast<int>(bend * width);
-        const int inner = t > 0 ? rect.right - 1 - static_cast<int>(bend * (width - 1)) : outer;
+    if (half <= 0 || width <= 0)
+        return;
+    const std::vector<std::uint32_t> rows = GetBraceShape(half, width);
+    for (int row = 0; row <= half; ++row) {
+        const int first = std::countr_zero(rows[row]);
+        const int last = 31 - std::countl_zero(rows[row]);
         for (const int y : {rect.bottom + half + row, rect.bottom + half - row})
-            DrawLine({outer, y}, {inner, y});
+            DrawLine({rect.left + first, y}, {rect.left + last, y});
     }
 }
 

@@ -13,6 +13,13 @@
 #include <span>
 
 namespace partora {
+
+void DrawPartNameAt(const Spartito& part, int x)
+{
+    if (!part.Systems().empty())
+        CurDevice().DrawText({x, part.Systems().front().origin.y}, part.GetNome(), FontSlot::Text);
+}
+
 namespace {
 
 constexpr int kAfterName = 3;
@@ -28,9 +35,6 @@ constexpr int kBetweenStaffInk = kStaffSpace;
 /// The closest that the staves of a crowded page come, with room for two ledger lines above and below each; a page
 /// that needs more is made smaller instead, so that the parts keep clear of each other.
 constexpr int kClosestStaves = 18;
-/// Kept free after the header of a line's first measure where a tie from the line before ends on a chord whose
-/// accidentals stand in its way: the tie takes up after the clef and key, and stops short of the accidentals.
-constexpr int kCarriedTieRoom = 2 * kStaffSpace;
 /// Before a page gives up a system, its staves may come closer by this share of their distance, which hardly shows.
 constexpr double kSlightly = 0.2;
 /// A page is never printed smaller than this, however much is on it.
@@ -65,33 +69,6 @@ PageBlock GetMargins(ScoreContent& score)
          {&block.topMargin, &block.bottomMargin, &block.leftMargin, &block.rightMargin, &block.staffDistance})
         *value = std::clamp(*value, 0, 2000);
     return block;
-}
-
-/// Whether a tie from an earlier measure ends on the first figure of one of its layers, a chord or note that shows
-/// accidentals.
-bool TakesUpTieAtAccidentals(const Battuta& measure)
-{
-    for (const Layer& layer : measure.GetLayers()) {
-        const Figura* first = layer.GetFigures().GetFirst();
-        if (!first)
-            continue;
-        bool tied = false;
-        bool accidentals = false;
-        const auto look = [&](const Figura& note) {
-            accidentals = accidentals || !note.GetSigns(SignSlot::Accidental).empty();
-            tied = tied || std::ranges::any_of(note.GetSpanners(), [&](const IntEsteso* spanner) {
-                       return spanner->GetKind() == Kind::LegaturaValore && spanner->GetEndFigure() == &note &&
-                              spanner->GetStartFigure()->GetBattuta() != &measure;
-                   });
-        };
-        if (first->GetMembers().GetCount() > 0)
-            std::ranges::for_each(first->GetMembers(), look);
-        else
-            look(*first);
-        if (tied && accidentals)
-            return true;
-    }
-    return false;
 }
 
 /// With the room above and below its staves.
@@ -228,17 +205,12 @@ private:
     {
         Column column;
         for (const Spartito* part : m_parts) {
-            const auto [measure, span] =
-                part->GetMeasures().PrepareCursorBattuta(m_position, place, part == m_parts.front());
-            if (!measure)
+            const NextBattuta next = part->PrepareNextBattuta(m_position, place, part == m_parts.front());
+            if (!next)
                 continue;
-            if (m_isPart)
-                part->GetMeasures().JustifyForPart(*measure);
-            column.measures.push_back(measure);
-            column.span = span;
-            const bool tieRoom = place != LineKind::Inside && TakesUpTieAtAccidentals(*measure);
-            column.headerWidth =
-                std::max(column.headerWidth, measure->GetHeaderWidth() + (tieRoom ? kCarriedTieRoom : 0));
+            column.measures.push_back(next.measure);
+            column.span = next.span;
+            column.headerWidth = std::max(column.headerWidth, next.headerWidth);
         }
         EnsureJustified(column.measures);
         column.width = column.headerWidth + GetNaturalWidth(column.measures);
@@ -298,7 +270,8 @@ private:
         int added = 0;
         std::size_t staffIndex = 0;
         for (Spartito* part : m_parts) {
-            System system{corner - GPoint{0, distance + part->GetStaff(0).GetTopLine()}, 0, distance};
+            const std::size_t line = part->Systems().size();
+            System& system = part->PlaceSystem(nullptr, corner, line, distance);
             for (int staff = 0; staff < part->GetNumPentagrammi() && staffIndex < leastGaps.size(); ++staff) {
                 const bool endsLine = part == m_parts.back() && staff == part->GetNumPentagrammi() - 1;
                 const int usual = 2 * distance + (endsLine && !m_isPart ? distance : 0);
@@ -310,14 +283,11 @@ private:
                 const auto measure = std::ranges::find(columns[i].measures, part, &Battuta::GetSpartito);
                 if (measure == columns[i].measures.end())
                     continue;
-                part->GetMeasures().PlaceCursorBattuta(**measure, system.origin + GPoint{system.length, 0},
-                                                       columns[i].headerWidth, widths[i], distance, system.spread);
-                system.measures.emplace_back(*measure);
+                part->PlaceNextBattuta(**measure, system.length, columns[i].headerWidth, widths[i], line);
             }
             JoinBarLines(*part, system);
             const int spread = std::reduce(system.spread.begin(), system.spread.end());
             added += spread;
-            part->Systems().push_back(std::move(system));
             corner.y -= GetPartHeight(*part, distance) + spread;
         }
         return added;
@@ -379,10 +349,8 @@ void DrawSystemStartsOf(const std::vector<Spartito*>& parts)
 /// On the bottom line of the part's first staff, within the indent of its first line.
 void DrawNames(const std::vector<Spartito*>& parts, int x)
 {
-    for (const Spartito* part : parts) {
-        if (!part->Systems().empty())
-            CurDevice().DrawText({x, part->Systems().front().origin.y}, part->GetNome(), FontSlot::Text);
-    }
+    for (const Spartito* part : parts)
+        DrawPartNameAt(*part, x);
 }
 
 /// Where the music of a printed page may leave ink: within the paper's edges, and above its footer.
@@ -840,6 +808,11 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare, std::optio
     if (spread && fit.scale == 1 && CountSystemsOnPage(score) < asked)
         TakeBackSystems(score, page, spare, fitted, fit, asked);
     score.range->scale = fit.scale;
+}
+
+void DrawPartName(ScoreContent& score, const Spartito& part)
+{
+    DrawPartNameAt(part, GetMargins(score).leftMargin);
 }
 
 void DrawSystemStarts(ScoreContent& score)

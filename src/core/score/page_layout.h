@@ -28,5 +28,9 @@ void DrawSystemFrames(ScoreContent& score);
 /// of the full score.
 void DrawSystemStarts(ScoreContent& score);
 void DrawBrackets(ScoreContent& score);
+/// On the bottom line of its first staff, at the left margin of the page.
+void DrawPartName(ScoreContent& score, const Spartito& part);
+/// The same at `x`.
+void DrawPartNameAt(const Spartito& part, int x);
 
 }  // namespace partora

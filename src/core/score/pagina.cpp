@@ -140,6 +140,14 @@ const Pagina* ListaPagine::GetPagina(int number) const
     return found == m_pages.end() ? nullptr : &*found;
 }
 
+Casella& ListaPagine::DropCopy(const Casella& box, GPoint point, int page)
+{
+    std::unique_ptr<Casella> copy = box.Clone();
+    const bool sized = copy->height != Casella::kInitialSize && copy->width != Casella::kInitialSize;
+    copy->MoveTo(point - GPoint{0, sized ? copy->height : 0});
+    return AddCasella(std::move(copy), page);
+}
+
 bool ListaPagine::AddTextBox(GPoint point, int page)
 {
     constexpr int kPointSize = 14;

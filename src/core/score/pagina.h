@@ -128,6 +128,9 @@ public:
     /// Asks for a new text box at the point, in drawing units, and puts it on the page. False when the user
     /// cancels.
     bool AddTextBox(GPoint point, int page);
+    /// A copy of `box` on that page, made when it is missing, at `point`, lowered by its height once it has been
+    /// given a size.
+    Casella& DropCopy(const Casella& box, GPoint point, int page);
     /// Asks for a new picture to fill the rectangle, in drawing units, and puts it on the page. A rectangle too
     /// small to see is refused with a message.
     bool AddImageBox(const GRect& rectangle, int page);

@@ -33,8 +33,27 @@ bool Parentesi::LayOut(std::size_t system)
     if (!rect)
         return false;
     SetPos(nullptr, {rect->left, rect->bottom});
-    m_height = rect->top - rect->bottom;
+    Init(rect->top - rect->bottom);
     return true;
+}
+
+Parentesi* Parentesi::SelectAt(GPoint point, SelectionPath& path)
+{
+    if (!IsPointIn(point))
+        return nullptr;
+    const SelectionPath mine = GetPath();
+    path.measure = mine.measure;
+    path.figure[0] = mine.figure[0];
+    path.figure[1] = mine.figure[1];
+    return this;
+}
+
+void Parentesi::DrawSystem(GDevice& device, std::size_t system) const
+{
+    if (const std::optional<GRect> frame = GetRect(system)) {
+        device.SetColor(GetShownColor());
+        DrawIn(device, *frame);
+    }
 }
 
 GRect Parentesi::GetFrame(int x, int top, int bottom) const
@@ -51,6 +70,53 @@ GRect ParGraffa::GetFrame(int x, int top, int bottom) const
 void ParGraffa::DrawIn(GDevice& device, const GRect& frame) const
 {
     device.DrawBrace(frame);
+}
+
+void ParQuadra::Print() const
+{
+    const GPoint at = GetPos();
+    CurDevice().SetColor(GetShownColor());
+    CurDevice().DrawBracket({{at.x, at.y + GetHeight()}, {at.x + kWidth, at.y}});
+}
+
+void ParGraffa::Print() const
+{
+    // Its place is the left edge of what the font's letter covers, its pen two units left of the systems' line.
+    const GPoint at = GetPos();
+    CurDevice().SetColor(GetShownColor());
+    CurDevice().DrawBrace({{at.x, at.y + GetHeight()}, {at.x + kPrintedBraceWidth, at.y}});
+}
+
+void ParGraffa::Init(int height)
+{
+    if (height < 1 || height == GetVU2Up())
+        return;
+    StoreHeight(height);
+    m_shape = GetBraceShape(height / 2, kWidth);
+}
+
+void ParGraffa::DrawAt(int x, int y) const
+{
+    if (m_shape.empty() || x == 0 || y == 0)
+        return;
+    GDevice& device = CurDevice();
+    const int half = GetVU2Up() / 2;
+    for (int row = 0; row < static_cast<int>(m_shape.size()); ++row) {
+        for (int column = 0; column < kWidth; ++column) {
+            if ((m_shape[row] >> column & 1U) == 0)
+                continue;
+            device.DrawPixel({x + column - kWidth - 2, y - half + row});
+            device.DrawPixel({x + column - kWidth - 2, y - half - row});
+        }
+    }
+}
+
+void ParGraffa::PrintAt(int x, int y) const
+{
+    const int height = GetVU2Up();
+    // The printer stretches its letter to the height, and centres it on the middle of what it is given.
+    const int bottom = y - height / 2 - height / 2;
+    CurDevice().DrawBrace(PrintedBraceBox(x - displacement - 2, bottom + height, bottom));
 }
 
 void ParQuadra::DrawIn(GDevice& device, const GRect& frame) const
@@ -82,10 +148,8 @@ bool Parentesi::IsPointIn(GPoint point) const
 
 void Parentesi::Draw()
 {
-    GDevice& device = CurDevice();
-    device.SetColor(GetShownColor());
     for (std::size_t system = 0; LayOut(system); ++system)
-        DrawIn(device, *GetRect(system));
+        DrawSystem(CurDevice(), system);
 }
 
 Parentesi& ListaParentesi::Add(Kind kind, Spartito& upper, Spartito& lower, int number)
@@ -114,21 +178,54 @@ bool ListaParentesi::RemoveBracket(const DrawObject* bracket)
     return m_brackets.Take(dynamic_cast<const Parentesi*>(bracket)) != nullptr;
 }
 
-void ListaParentesi::DrawAll() const
+namespace {
+
+bool BothShown(const Parentesi& bracket)
+{
+    return bracket.upper && bracket.lower && bracket.upper->shown && bracket.lower->shown;
+}
+
+}  // namespace
+
+void ListaParentesi::Layout(std::size_t system) const
 {
     for (Parentesi& bracket : m_brackets) {
-        if (bracket.upper && bracket.lower && bracket.upper->shown && bracket.lower->shown)
-            bracket.Draw();
+        if (BothShown(bracket) && bracket.LayOut(system))
+            bracket.DrawSystem(CurDevice(), system);
     }
 }
 
-Parentesi* ListaParentesi::SelectAt(GPoint point, SelObjType level) const
+void ListaParentesi::DrawAll() const
+{
+    std::size_t systems = 0;
+    for (const Parentesi& bracket : m_brackets) {
+        if (BothShown(bracket))
+            systems = std::max(systems, std::min(bracket.upper->Systems().size(), bracket.lower->Systems().size()));
+    }
+    for (std::size_t system = 0; system < systems; ++system)
+        Layout(system);
+}
+
+void ListaParentesi::Print(std::size_t system) const
+{
+    for (Parentesi& bracket : m_brackets) {
+        // A place from another page or an earlier print would join no staves.
+        if (bracket.LayOut(system) || bracket.GetPos() != GPoint{})
+            bracket.Print();
+    }
+}
+
+Parentesi* ListaParentesi::SelectAt(GPoint point, SelObjType level, SelectionPath& path) const
 {
     if (level != SelObjType::Symbol)
         return nullptr;
-    const auto hit =
-        std::ranges::find_if(m_brackets, [&](const Parentesi& bracket) { return bracket.IsPointIn(point); });
-    return hit == m_brackets.end() ? nullptr : &*hit;
+    for (Parentesi& bracket : m_brackets) {
+        if (Parentesi* hit = bracket.SelectAt(point, path)) {
+            path.container = PathContainer::Brackets;
+            return hit;
+        }
+    }
+    return nullptr;
 }
 
 void ListaParentesi::DeleteForPart(const Spartito& part)

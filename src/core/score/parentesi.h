@@ -28,6 +28,15 @@ public:
     std::optional<GRect> GetRect(std::size_t system) const;
     /// Takes its place and height in that system, and answers whether both its parts have it.
     bool LayOut(std::size_t system);
+    /// As tall as `height`, for the system that it is laid out in.
+    virtual void Init(int /*height*/) {}
+    /// On the current device, which is the printer's while a page is printed: at the place and height that it took
+    /// last.
+    virtual void Print() const {}
+    /// Where its point test holds, it is answered, and the path gets its number in the measure entry and the numbers
+    /// of its upper and lower part in the first two figure entries; the path's other entries are left as they were.
+    Parentesi* SelectAt(GPoint point, SelectionPath& path);
+    using DrawObject::SelectAt;
     /// As a click or a log names it: its number in the measure entry, and the numbers of its upper and lower part in
     /// the first two figure entries.
     SelectionPath GetPath() const;
@@ -45,8 +54,12 @@ protected:
 
     /// Of one system, from the top of its upper part to the bottom of its lower part.
     virtual GRect GetFrame(int x, int top, int bottom) const;
+    void StoreHeight(int height) { m_height = height; }
 
 private:
+    friend class ListaParentesi;
+    /// In the place and height that it took in that system.
+    void DrawSystem(GDevice& device, std::size_t system) const;
     virtual void DrawIn(GDevice& device, const GRect& frame) const = 0;
 
     int m_height = 0;
@@ -57,15 +70,36 @@ class ParGraffa final : public Parentesi {
 public:
     ParGraffa(Spartito& upper, Spartito& lower) : Parentesi(Kind::ParGraffa, upper, lower) {}
 
+    /// How far left of the point that it is printed at its pen stands.
+    int displacement = 0;
+
+    /// Takes the height and builds its shape anew; a height below 1, or the one that it has, changes nothing.
+    void Init(int height) override;
+    void Print() const override;
+    /// The rows of its upper half, from the middle up; empty until it has a height.
+    const std::vector<std::uint32_t>& GetShape() const { return m_shape; }
+    /// Point by point, left of `x`, from `y` down to twice its half height below: nothing while it has no shape, or
+    /// at a point on either axis.
+    void DrawAt(int x, int y) const;
+    /// The brace of a part on its own, as tall as it was laid out: its pen `displacement` units further left than a
+    /// brace's pen at `x` stands, and its middle half its height below `y`.
+    void PrintAt(int x, int y) const;
+
 private:
     GRect GetFrame(int x, int top, int bottom) const override;
     void DrawIn(GDevice& device, const GRect& frame) const override;
+
+    std::vector<std::uint32_t> m_shape;
 };
 
 /// Joins the parts of a group of instruments.
 class ParQuadra final : public Parentesi {
 public:
     ParQuadra(Spartito& upper, Spartito& lower) : Parentesi(Kind::ParQuadra, upper, lower) {}
+
+    void Init(int height) override { SetHeight(height); }
+    void SetHeight(int height) { StoreHeight(height); }
+    void Print() const override;
 
 private:
     void DrawIn(GDevice& device, const GRect& frame) const override;
@@ -81,10 +115,16 @@ public:
     /// Null when there is none.
     Parentesi* GetFirst() const { return m_brackets.GetFirst(); }
     bool RemoveBracket(const DrawObject* bracket);
-    /// Each bracket whose two parts are shown in the full score.
+    /// Each bracket whose two parts are shown in the full score takes its place and height in that system of theirs,
+    /// and is drawn there.
+    void Layout(std::size_t system) const;
+    /// Each bracket whose two parts are shown in the full score, in every system that they have.
     void DrawAll() const;
-    /// The first bracket that a click looking for any symbol hits; none for any other level.
-    Parentesi* SelectAt(GPoint point, SelObjType level) const;
+    /// Each bracket takes its place and height in that system and is printed there; one whose parts are not both in
+    /// it is printed where it stood last, unless it has stood nowhere on the page.
+    void Print(std::size_t system) const;
+    /// The first bracket that a click looking for any symbol hits, with its path; none for any other level.
+    Parentesi* SelectAt(GPoint point, SelObjType level, SelectionPath& path) const;
     void DeleteForPart(const Spartito& part);
     /// Hands the request to each bracket.
     std::int32_t Hook0(HookRequest* request) override;

@@ -172,7 +172,6 @@ private:
     bool DeleteFigureColumn(GPoint click);
     bool PlaceAtPoint(GPoint click);
     bool ChangeClefOrKey(const Selection& target, GPoint click);
-    bool AddBox(std::unique_ptr<Casella> box);
     bool BoxCommand(GPoint click);
     bool DoCommandGruppo(const GRect& band);
     bool SaveAs(const std::string& name);

@@ -107,8 +107,9 @@ Selection Partitura::HitTest(GPoint point, SelObjType level)
         if (Selection selection = SelectIn(*part, point, level == SelObjType::MeasureByX ? SelObjType::Measure : level))
             return selection;
     }
-    if (Parentesi* bracket = CurView().PartWindowActive() ? nullptr : score.brackets.SelectAt(point, level))
-        return {.object = bracket, .path = bracket->GetPath()};
+    SelectionPath path;
+    if (Parentesi* bracket = CurView().PartWindowActive() ? nullptr : score.brackets.SelectAt(point, level, path))
+        return {.object = bracket, .path = path};
     return anySymbol ? HitTest(point, SelObjType::Measure) : Selection{};
 }
 
@@ -326,13 +327,6 @@ bool Partitura::ChangeClefOrKey(const Selection& target, GPoint click)
     return true;
 }
 
-bool Partitura::AddBox(std::unique_ptr<Casella> box)
-{
-    CurScore().GetViewedSetup().pages.AddCasella(std::move(box), CurScore().range->page);
-    Use<ScorePackage>().NotifyModified();
-    return true;
-}
-
 bool Partitura::BoxCommand(GPoint click)
 {
     if (!CurView().IsPrintView())
@@ -343,11 +337,9 @@ bool Partitura::BoxCommand(GPoint click)
     if (id == Cmd::AddTextBox)
         return pages.AddTextBox(click, CurScore().range->page);
     if (id == Cmd::PasteBox && copied) {
-        std::unique_ptr<Casella> box = copied->Clone();
-        // A box that has not been given its size yet hangs from the click.
-        const bool sized = box->height != Casella::kInitialSize && box->width != Casella::kInitialSize;
-        box->MoveTo(click - GPoint{0, sized ? box->height : 0});
-        return AddBox(std::move(box));
+        pages.DropCopy(*copied, click, CurScore().range->page);
+        Use<ScorePackage>().NotifyModified();
+        return true;
     }
 
     const Casella* box = id == Cmd::PasteBox ? nullptr : pages.FindCasella(click, CurScore().range->page);

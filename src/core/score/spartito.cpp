@@ -318,10 +318,22 @@ void Spartito::LayoutPartPage(const GRect& page, bool print, const PageBlock& bl
     Systems().clear();
     int y = page.top - span - distance - block.topMargin;
     for (int line = 0; line < systems; ++line) {
-        Systems().push_back({{page.left + block.leftMargin, y}, length, distance});
+        PlaceSystem(nullptr, {page.left + block.leftMargin, y + distance + GetStaffTopLine(0)},
+                    static_cast<std::size_t>(line), distance, length);
         for (int staff = 0; staff < staves; ++staff)
             y -= GetStaffDrop(staff) + 2 * distance + GetStaffTopLine((staff + 1) % staves);
     }
+}
+
+System& Spartito::PlaceSystem(const System* relativeTo, GPoint point, std::size_t system, int staffDistance, int length)
+{
+    if (relativeTo)
+        point = point + relativeTo->origin;
+    if (Systems().size() <= system)
+        Systems().resize(system + 1);
+    System& placed = Systems()[system];
+    placed = {point - GPoint{0, staffDistance + GetStaffTopLine(0)}, length, staffDistance};
+    return placed;
 }
 
 void Spartito::PlaceSpanners(bool slurPass)
@@ -344,7 +356,7 @@ std::variant<std::monostate, IntEsteso*, const Sillaba*> Spartito::FindLogged(co
     return {};
 }
 
-void Spartito::FinishLayout()
+void Spartito::PlaceOnPage()
 {
     PlaceSpanners(true);
     for (const System& system : Systems()) {
@@ -353,6 +365,11 @@ void Spartito::FinishLayout()
     }
     KeepSignsClearOfLyrics();
     PlaceSpanners(false);
+}
+
+void Spartito::FinishLayout()
+{
+    PlaceOnPage();
 
     const std::vector<Battuta*> lastLine = Systems().empty() ? std::vector<Battuta*>() : Systems().back().GetMeasures();
     const bool endsPart = !lastLine.empty() && lastLine.back() == m_measures.At(GetNumBattute());

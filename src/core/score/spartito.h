@@ -21,6 +21,14 @@ struct PageSetup {
     ListaPagine pages;
 };
 
+/// What a part has ready for the next column of a line.
+struct NextBattuta {
+    Battuta* measure = nullptr;  ///< null at the end of the part
+    int span = 1;                ///< measures that a multi-measure rest stands for
+    int headerWidth = 0;         ///< with room for a tie that it takes up at accidentals
+    explicit operator bool() const { return measure != nullptr; }
+};
+
 class Spartito : public HookBlock, public Watchable {
 public:
     /// With one empty measure; a reader starts with `GetMeasures().DeleteAllBattute()`.
@@ -149,9 +157,48 @@ public:
     /// and the margins of `block`: on the screen as many as the page's height holds, in print as many lines as the
     /// format asks for, at most twenty staves either way. On the screen each ends ten units short of the right margin.
     void LayoutPartPage(const GRect& page, bool print, const PageBlock& block);
+    /// The format that prints it on its own.
+    PrintParams& GetFormato() { return setup.print; }
+    const PrintParams& GetFormato() const { return setup.print; }
+    /// Puts system `system` of the current view below `point`, the top of the room that the part takes there (from
+    /// the origin of `relativeTo`, when one is given): its first staff a staff distance and its top line lower, and
+    /// the rest under it. The system has no measures yet; the systems before it are added empty where it has none.
+    System& PlaceSystem(const System* relativeTo, GPoint point, std::size_t system, int staffDistance, int length = 0);
+    /// What stands at `position` for the next column of a line that begins there as `place` says, justified as a
+    /// part view asks; `leadsSystem` for the top part of the system.
+    NextBattuta PrepareNextBattuta(MeasurePosition position, LineKind place, bool leadsSystem) const;
+    /// Puts the measure `x` units into system `system`, with the header width that its column shares and the width
+    /// that its line gives it, and counts it among the system's measures.
+    void PlaceNextBattuta(Battuta& measure, int x, int headerWidth, int width, std::size_t system);
+    /// In the part view that shows it: breaks it into the systems of `page` and draws them; nothing in any other view.
+    void LayoutAndDrawPage(PageSize page, std::optional<MeasurePosition> until = std::nullopt);
+    /// Once the full score's page has placed its measures: its spanners, signs and words take their places, and it is
+    /// drawn, with its name unless a part view shows it.
+    void LayoutAndDrawMain();
+    /// Turning the current view: a measure on or back, answering false when nothing moved; a page back, while it is
+    /// past the first, or on, while the view does not reach the last measure. The figures that the view then shows
+    /// are laid out again.
+    bool NextPage();
+    bool PrevPage();
+    bool PageDown();
+    bool PageUp();
+    /// Whether the box is on the first of its pages. With `taken` it leaves the page, and is handed over there.
+    bool FindPageBox(const DrawObject& box, std::unique_ptr<Casella>* taken = nullptr);
+    /// Takes the box off the first of its pages to be moved; false when it is not there.
+    bool CutPageBox(const DrawObject& box);
+    /// A copy of the box is the one being moved, in place of what was.
+    static void CopyPageBox(const Casella& box);
+    /// A copy of the box being moved goes onto page `page`, made when it is missing, at `point` (a box that has its
+    /// size hangs from there). False when no box is being moved.
+    bool DropPageBox(GPoint point, int page);
+    /// The first staff of the current view whose room holds the point shows where a note there would need ledger
+    /// lines; false when none does.
+    bool DrawLedgerPreview(GPoint point) const;
     /// Places the spanners and the signs outside them, once the measures of the page have their places. When a
     /// compile run lays out the page of the full score that ends the part, the part's lines are numbered.
     void FinishLayout();
+    /// The spanners of the page, with the figures and signs that give way to them.
+    void PlaceOnPage();
     /// The spanners of the page: slurs, tuplet brackets and bends, cut into segments first, or the others.
     void PlaceSpanners(bool slurPass);
     /// The syllables of the measures that the page shows.
@@ -192,6 +239,9 @@ public:
     bool DeleteFigurePair(Battuta& measure, int sequenceNumber);
     /// The same by the place of the first layer's figure in playing order, as a column through several parts is.
     bool DeleteFigurePairAt(Battuta& measure, std::size_t place);
+    /// Takes away the spanners whose first or last measure it is and the syllables of its figures, and deletes it, when
+    /// it is a measure; a figure's spanners and syllable.
+    void RemoveSymbolRefs(DrawObject& symbol);
     /// Empties every layer of the measure, with the spanners and syllables of its figures.
     void ClearBattuta(Battuta& measure);
     /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none.
@@ -200,6 +250,8 @@ public:
 private:
     /// Signs below the first staff give way to its words.
     void KeepSignsClearOfLyrics();
+    /// Those of the measures that the current view shows, outside their slurs.
+    void LayoutShownFigures();
     CommandResult AddSpanner(EditCommand& command);
     CommandResult ChangeMeasures(EditCommand& command, Battuta& measure);
 

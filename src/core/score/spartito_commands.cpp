@@ -114,6 +114,18 @@ bool Spartito::DeleteFigurePairAt(Battuta& measure, std::size_t place)
     return done;
 }
 
+void Spartito::RemoveSymbolRefs(DrawObject& symbol)
+{
+    if (auto* measure = dynamic_cast<Battuta*>(&symbol)) {
+        m_spanners.RemoveForBattuta(*measure);
+        m_lyrics.CancSilBattuta(*measure);
+        m_measures.DeleteBattuta(*measure);
+    } else if (const auto* figure = dynamic_cast<const Figura*>(&symbol)) {
+        m_spanners.RemoveFor(*figure);
+        m_lyrics.CancSilFig(*figure);
+    }
+}
+
 void Spartito::ClearBattuta(Battuta& measure)
 {
     // Its figures take their spanners with them, and the measure its syllables.
@@ -146,7 +158,7 @@ CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
         // A view that began with the last measure goes on to show the line that now ends the part.
         ViewRange& range = *CurScore().range;
         const bool shownFirst = range.first == measure.Position() && measure.Position() == m_measures.GetCount();
-        m_measures.DeleteBattuta(measure);
+        RemoveSymbolRefs(measure);
         if (shownFirst && range.first > m_measures.GetCount())
             m_measures.LineBack(range);
         return CommandResult::Done;

@@ -156,25 +156,24 @@ bool Button::LeftDown(GPoint point)
     return true;
 }
 
-bool Button::LeftUp(GPoint point)
+int Button::LeftUp(GPoint point)
 {
     if (!IsEnabled() || !m_active)
-        return false;
+        return 0;
     if (std::exchange(m_pressed, false))
         Draw();
     if (!IsPointIn(point))
-        return false;
+        return 0;
     // The button of a window that is on screen closes it.
     if (ScreenWindow* window = GetWindow(); window && ScreenObjectList().FindByWindow(window)) {
         Screen().GCloseWindow(window);
-        return false;
+        return 0;
     }
     // The click may destroy the button with its palette: it runs from a copy, and nothing here is touched after it.
     const Click click = m_click;
-    if (click)
-        click();
+    const int answer = click ? click() : 1;
     Screen().GSelectCurrentWindow();
-    return true;
+    return answer;
 }
 
 }  // namespace partora

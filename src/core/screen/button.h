@@ -5,7 +5,10 @@
 #include "core/graphics/gfont.h"
 #include "core/screen/scr_object.h"
 
+#include <concepts>
+#include <functional>
 #include <string_view>
+#include <type_traits>
 
 namespace partora {
 
@@ -15,7 +18,42 @@ public:
 
     /// Draws a face into the button's rectangle.
     using DrawFace = std::function<void(const GRect&)>;
-    using Click = std::function<void()>;
+
+    /// What a click does. It answers what the button's release answers: 0 when it did nothing, and
+    /// `ScrEvent::kCloseWindow` when the score window is to close; an action that answers nothing answers 1.
+    class Click {
+    public:
+        Click() = default;
+        Click(std::nullptr_t) {}
+        template <class Action>
+        requires std::invocable<Action&> &&(!std::same_as<std::remove_cvref_t<Action>, Click>)Click(Action action)
+        {
+            if constexpr (CanBeEmpty<Action>::value) {
+                if (!action)
+                    return;
+            }
+            if constexpr (std::is_void_v<std::invoke_result_t<Action&>>)
+                m_action = [action = std::move(action)]() mutable {
+                    action();
+                    return 1;
+                };
+            else
+                m_action = [action = std::move(action)]() mutable { return static_cast<int>(action()); };
+        }
+
+        explicit operator bool() const { return static_cast<bool>(m_action); }
+        int operator()() const { return m_action(); }
+
+    private:
+        template <class Action>
+        struct CanBeEmpty : std::is_pointer<Action> {
+        };
+        template <class Result>
+        struct CanBeEmpty<std::function<Result()>> : std::true_type {
+        };
+
+        std::function<int()> m_action;
+    };
 
     Button() : ScrObject(Kind::Button) {}
 
@@ -49,8 +87,9 @@ public:
     void Draw() override;
 
     bool LeftDown(GPoint point) override;
-    /// True for a click, released over itself: it comes up, runs its click and makes the current window active again.
-    bool LeftUp(GPoint point) override;
+    /// For a click, released over itself: it comes up, runs its click, makes the current window active again and
+    /// answers what the click answers (1 without one). 0 when released elsewhere.
+    int LeftUp(GPoint point) override;
 
 private:
     /// The pixels that a label leaves free inside the button, both sides together.

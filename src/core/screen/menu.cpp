@@ -62,7 +62,7 @@ Button::Click Menu::InUsersView(Button::Click click)
     return [this, click = std::move(click)] {
         const ViewGuard view(m_usersView);
         Screen().GSelectCurrentWindow();
-        click();
+        return click();
     };
 }
 
@@ -181,26 +181,26 @@ bool Menu::LeftDown(GPoint point)
     return true;
 }
 
-bool Menu::LeftUp(GPoint point)
+int Menu::LeftUp(GPoint point)
 {
     if (!TakesInput() || m_pressed < 0)
-        return false;
+        return 0;
     const int pressed = std::exchange(m_pressed, -1);
     // The click reads which item it is, and may close the palette: nothing of it is touched after a click.
     m_chosen = pressed;
     m_usersView = CurView();
     const ViewGuard view(OwnView());
-    if (m_items[pressed].LeftUp(point))
-        return true;
+    if (const int answer = m_items[pressed].LeftUp(point))
+        return answer;
     m_chosen = -1;
-    return false;
+    return 0;
 }
 
-bool Menu::KeyDown(int key)
+int Menu::KeyDown(int key)
 {
     const int index = kKeyF1 - key;
     if (!m_active || index < 0 || index >= std::min(kFunctionKeys, GetItemCount()))
-        return false;
+        return 0;
     const GPoint centre = GetItemRect(index).Center();
     LeftDown(centre);
     return LeftUp(centre);

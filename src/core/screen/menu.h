@@ -56,9 +56,9 @@ public:
 
     bool LeftDown(GPoint point) override;
     /// The click that this runs may destroy the palette.
-    bool LeftUp(GPoint point) override;
+    int LeftUp(GPoint point) override;
     /// F1 clicks item 0, and so on up to F10.
-    bool KeyDown(int key) override;
+    int KeyDown(int key) override;
 
 protected:
     /// Takes it out of the screen-object list that owns it, which destroys it. One that no list owns stays.

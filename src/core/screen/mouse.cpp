@@ -42,9 +42,9 @@ void Mouse::Hide()
 
 void Mouse::Show()
 {
-    if (--m_hidden > 0)
-        return;
-    Draw();
+    // One that no `Hide` went before changes nothing, so that the next pair still erases and draws again.
+    if (m_hidden > 0 && --m_hidden == 0)
+        Draw();
 }
 
 int Mouse::Update()
@@ -70,11 +70,11 @@ void Mouse::Update(MouseAction action, GPoint position)
         m_anchor = position;
         m_mode = Mode::BandOpen;
     }
-    if (m_mode == Mode::BandOpen) {
+    // The band closes as it was last drawn.
+    if (m_mode == Mode::BandOpen && action == MouseAction::LeftUp)
+        m_mode = Mode::BandArmed;
+    else if (m_mode == Mode::BandOpen)
         m_corner = position;
-        if (action == MouseAction::LeftUp)
-            m_mode = Mode::BandArmed;
-    }
     Show();
 }
 

@@ -21,16 +21,17 @@ namespace partora {
 constexpr int kKeyF1 = -59;
 constexpr int kFunctionKeys = 10;
 
-/// Each input operation answers whether the object took the event.
+/// Each input operation answers 0 when the object did not take the event. A press answers only that it took it; the
+/// others answer what taking it did, which the list passes on (`ScrEvent::kCloseWindow` asks for the window to close).
 class ScrObject : public DrawObject {
 public:
     using DrawObject::DrawObject;
 
     virtual bool LeftDown(GPoint) { return false; }
-    virtual bool LeftUp(GPoint) { return false; }
-    virtual bool RightDown(GPoint) { return false; }
-    virtual bool RightUp(GPoint) { return false; }
-    virtual bool KeyDown(int /*key*/) { return false; }
+    virtual int LeftUp(GPoint) { return 0; }
+    virtual int RightDown(GPoint) { return 0; }
+    virtual int RightUp(GPoint) { return 0; }
+    virtual int KeyDown(int /*key*/) { return 0; }
 
     /// An object of a view slot takes left presses only while that view is current; of `kEveryView`, in all.
     static constexpr int kEveryView = -1;
@@ -73,6 +74,8 @@ struct ScrEvent {
 template <class T>
 class ScrList : public Lista<T> {
 public:
+    /// At the end: it sees an event only when no object before it took it.
+    void Add(std::unique_ptr<T> object) { this->InsertEnd(std::move(object)); }
     /// Takes the object out and destroys it. One that a list with objects does not hold is reported.
     void Delete(const T* object)
     {
@@ -129,26 +132,26 @@ public:
         const int view = CurView().CurViewIndex;
         if (bits & MouseBits::kLeftDown)
             offer(ScrEvent::Type::LeftPress, [point, view, &inWindow](T& object) {
-                return inWindow(object) &&
-                       (object.GetViewSlot() == ScrObject::kEveryView || object.GetViewSlot() == view) &&
-                       object.LeftDown(point);
+                return int(inWindow(object) &&
+                           (object.GetViewSlot() == ScrObject::kEveryView || object.GetViewSlot() == view) &&
+                           object.LeftDown(point));
             });
         else if (bits & MouseBits::kLeftUp)
             offer(ScrEvent::Type::LeftRelease,
-                  [point, &inWindow](T& object) { return inWindow(object) && object.LeftUp(point); });
+                  [point, &inWindow](T& object) { return inWindow(object) ? object.LeftUp(point) : 0; });
         else if (bits & MouseBits::kRightDown)
             offer(ScrEvent::Type::RightPress,
-                  [point, &inWindow](T& object) { return inWindow(object) && object.RightDown(point); });
+                  [point, &inWindow](T& object) { return inWindow(object) ? object.RightDown(point) : 0; });
         else if (bits & MouseBits::kRightUp)
             offer(ScrEvent::Type::RightRelease,
-                  [point, &inWindow](T& object) { return inWindow(object) && object.RightUp(point); });
+                  [point, &inWindow](T& object) { return inWindow(object) ? object.RightUp(point) : 0; });
         const bool button = event.type != ScrEvent::Type::None;
         if (button)
             event.position = point;
         if (Screen().TakeKeyPending()) {
             event = {};
             event.key = Screen().GetKey();
-            offer(ScrEvent::Type::Key, [key = event.key](T& object) { return int(object.KeyDown(key)); });
+            offer(ScrEvent::Type::Key, [key = event.key](T& object) { return object.KeyDown(key); });
         }
         event.moved = GetMouse().HasMoved();
         if (event.type == ScrEvent::Type::None && event.moved)

@@ -195,7 +195,7 @@ void ExecutionCommands::JumpInExecution()
 void ExecutionCommands::EditingMode()
 {
     ShowPrompt(" Editing Mode");
-    Window().StopExec();
+    Window().HaltExecution();
     Window().ClearFormatted();
     CurWindow().ShowEditMode();
     // The size may change from now on, and the pages with it.
@@ -256,7 +256,7 @@ bool ExecutionCommands::ControlExecution(const EditCommand& command)
     case Cmd::Faster: Window().ChangeRate(+1); break;
     default:
         if (const int measure = command.ArgV[0]; measure >= 1 && measure <= Window().GetMeasureCount())
-            Window().JumpToMeasure(measure);
+            Window().JumpExecution(measure);
         else
             InfoBox("Measure not present!");
     }

@@ -109,7 +109,7 @@ bool KeboWindow::LeftDown(GPoint point)
     return done;
 }
 
-bool KeboWindow::LeftUp(GPoint point)
+int KeboWindow::LeftUp(GPoint point)
 {
     const bool dragged = GetMouse().GetMode() == Mouse::Mode::BandArmed;
     if (dragged)

@@ -48,7 +48,7 @@ public:
     const EditCommand& GetCommand() const { return m_score.GetCommand(); }
     void DoCommandImmediate() { m_score.DoCommandImmediate(); }
     bool LeftDown(GPoint point) override;
-    bool LeftUp(GPoint point) override;
+    int LeftUp(GPoint point) override;
 
     /// The pointer marker is the ledger lines that a note would have under the pointer.
     void MarkerOn() { m_score.HighlightOn(); }

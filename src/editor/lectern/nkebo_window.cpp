@@ -75,7 +75,7 @@ int NkeboWindow::CountMeasuresOfLine(MeasurePosition first) const
 bool NkeboWindow::AtPausePoint() const
 {
     const Spartito* part = CurScore().GetViewedPart();
-    MeasurePosition line = GetExecMeasure() - 1;
+    MeasurePosition line = GetNextMeasure() - 1;
     if (!part || line < 1 || line > CountBoxes())
         return false;
     while (!BeginsLine(line))
@@ -89,7 +89,7 @@ bool NkeboWindow::AtPausePoint() const
 bool NkeboWindow::MeasureBelowCursor() const
 {
     const Spartito* part = CurScore().GetViewedPart();
-    const Battuta* measure = part ? part->GetMeasures().At(GetExecMeasure()) : nullptr;
+    const Battuta* measure = part ? part->GetMeasures().At(GetNextMeasure()) : nullptr;
     return measure && GetDrawArea()->FlipY(measure->GetPos().y + measure->GetVU2Up() + 2 * measure->GetHeight()) <=
                           GetRevealed().y;
 }
@@ -98,7 +98,7 @@ void NkeboWindow::BeginTiming()
 {
     m_completed = false;
     m_cursorStep = 0;
-    if (GetExecMeasure() == GetPageStarts()[GetFrontPage()]) {
+    if (GetNextMeasure() == GetPageStarts()[GetFrontPage()]) {
         m_systemsSeen = 1;
         m_stripHeight = 0;
     }

@@ -103,13 +103,13 @@ bool PerformingWindow::LoadPerformance(ExecTable table)
     }
     m_table = std::move(table);
     m_performanceAudio = m_table.audioFile;
-    JumpToMeasure(1);
+    JumpExecution(1);
     return true;
 }
 
-void PerformingWindow::JumpToMeasure(MeasurePosition measure)
+void PerformingWindow::JumpExecution(MeasurePosition measure)
 {
-    StopExec();
+    HaltExecution();
     // The performance is read again, with the recording that a reset took from it.
     m_table.audioFile = m_performanceAudio;
     m_execMeasure = measure;
@@ -232,7 +232,7 @@ bool PerformingWindow::RunExecution(MeasurePosition first, MeasurePosition last)
     return true;
 }
 
-void PerformingWindow::StopExec()
+void PerformingWindow::HaltExecution()
 {
     m_sound.reset();
     const bool running = m_running;
@@ -251,7 +251,7 @@ void PerformingWindow::StopExec()
 
 void PerformingWindow::ResetExecution()
 {
-    StopExec();
+    HaltExecution();
     if (m_mode == ExecMode::Midi)
         m_mode = ExecMode::Following;
     if (m_mode != ExecMode::Learning)
@@ -366,7 +366,7 @@ int PerformingWindow::MeasureStep()
     if (!measure || stored < 1) {
         // The last notes ring on until the user stops or starts again.
         std::unique_ptr<PerformanceSound> sound = std::move(m_sound);
-        StopExec();
+        HaltExecution();
         m_sound = std::move(sound);
         Execution().SetExecLocked();
         EndRun();
@@ -448,10 +448,7 @@ void PerformingWindow::ArmTick()
     ShiftExecTime(m_clockMeasure + static_cast<int>(sinceMeasure.count()) - m_clockTarget);
     const auto delay = std::chrono::milliseconds(std::max(ClockLag(), kShortestDelay));
     void (*const tick)(int) = TicksByPageTick() ? ExecPageTick : ExecTick;
-    Timer().StartTimer(delay, [frame = Handle<wxVORozodFrame>(&CurFrame()), tick] {
-        if (frame)
-            frame->GetCanvas().RunInView([tick] { tick(0); });
-    });
+    Timer().StartTimer(delay, [tick](Canvas&) { tick(0); });
 }
 
 namespace {

@@ -18,7 +18,7 @@ public:
     enum class ExecMode { Learning = 0, Following = 1, Midi = 2 };
 
     using KeboWindow::KeboWindow;
-    ~PerformingWindow() override { StopExec(); }
+    ~PerformingWindow() override { HaltExecution(); }
 
     /// Finds the pages of the score, and times its measures by the metronome marks.
     void StartExec() override;
@@ -27,8 +27,9 @@ public:
     const ExecTable& GetPlayedTable() const { return m_played; }
     /// Positions the run at the first measure. False, and the user is told, when it does not fit the score.
     bool LoadPerformance(ExecTable table);
-    /// Shows the page of that measure; the run will start there.
-    void JumpToMeasure(MeasurePosition measure) override;
+    /// Shows the page of that measure; the run will start there. The master answers its `JumpToMeasure` so; a lectern
+    /// is moved so by the commands of its window.
+    void JumpExecution(MeasurePosition measure);
 
     /// In execution mode the window is positioned for a run or runs one; only then are its ticks armed, and do the
     /// page keys turn the pages of the execution.
@@ -76,7 +77,9 @@ public:
     static constexpr int kResume = -1;
     /// `kPause` or `kResume`; either, when the run already is so, changes nothing. Answers 1.
     int OnExecTimer(int argument) override;
-    void StopExec() override;
+    /// Stops the run and its sound, and leaves execution mode. The master answers its `StopExec` so; a lectern is
+    /// stopped so by the commands of its window.
+    void HaltExecution();
     /// Moves the cursor and counts the tick; at the measure's last tick, the next measure.
     void OnTick(int argument) override;
     /// The window is painted again with the cursor's line in that colour.
@@ -110,10 +113,11 @@ public:
     int GetClockNow() const { return m_clockNow; }
 
     bool IsRunning() const override { return m_running; }
-    /// The measure that comes next.
-    MeasurePosition GetExecMeasure() const override { return m_execMeasure; }
+    /// The measure that comes next, for a lectern too; the master also answers it as its `GetExecMeasure`.
+    MeasurePosition GetNextMeasure() const { return m_execMeasure; }
     int GetTicksTotal() const { return m_ticksTotal; }
-    int GetTicksLeft() const override { return m_ticksLeft; }
+    /// Those of the measure whose ticks run; the master also answers them as its `GetTicksLeft`.
+    int GetTicksToGo() const { return m_ticksLeft; }
     /// Whether a pause that was asked for takes effect at this tick: a few ticks before the end of the measure.
     bool AtPausePoint() const override;
     /// In thousandths: every time of the performance is scaled by 1000 / (1000 + rate).

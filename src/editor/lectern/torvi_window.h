@@ -17,6 +17,11 @@ public:
     /// Also applies the lecterns' values first, and writes the computed times as the default performance.
     void StartExec() override;
     MaMass& GetRole() { return m_role; }
+    /// The run that the master leads answers for it; a lectern leaves these to its window's commands.
+    void StopExec() override { HaltExecution(); }
+    void JumpToMeasure(MeasurePosition measure) override { JumpExecution(measure); }
+    MeasurePosition GetExecMeasure() const override { return GetNextMeasure(); }
+    int GetTicksLeft() const override { return GetTicksToGo(); }
     std::vector<ExecMark> GetMarks() const override;
     void Draw() override { DrawExecution(); }
     /// In a run, the page that is read right of the cursor and the next one left of it.

@@ -93,7 +93,10 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
 
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnMenu(event.GetId()); });
     Bind(wxEVT_CHAR_HOOK, &wxVORozodFrame::OnKeyDown, this);
-    m_canvas->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) { m_enterHeld = m_enterHeld && !IsEnter(event); });
+    m_canvas->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        m_enterHeld = m_enterHeld && !IsEnter(event);
+        event.Skip();
+    });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnClose(); });
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         m_enterHeld = false;

@@ -4,6 +4,7 @@
 #include "editor/bars/palette_frame.h"
 #include "editor/bars/tool_bar.h"
 #include "editor/editor_host.h"
+#include "editor/lectern/performing_window.h"
 #include "editor/views/score_frame.h"
 #include "package/package.h"
 
@@ -61,6 +62,19 @@ void ViewManager::CloseAll()
 {
     for (wxVORozodFrame* frame : GetFrames())
         frame->Close(true);
+}
+
+wxVORozodFrame* ViewManager::GetFrameInExecution() const
+{
+    const auto performs = [](const wxVORozodFrame* frame) {
+        const auto* window = frame ? dynamic_cast<const PerformingWindow*>(frame->GetCanvas().GetWindow()) : nullptr;
+        return window && window->IsExecMode();
+    };
+    for (wxVORozodFrame* frame : {m_current, m_executing})
+        if (performs(frame))
+            return frame;
+    const auto frame = std::ranges::find_if(m_frames, performs);
+    return frame != m_frames.end() ? *frame : m_executing;
 }
 
 std::vector<wxVORozodFrame*> ViewManager::GetFrames() const

@@ -28,6 +28,10 @@ public:
     /// The one frame in execution mode, if any.
     wxVORozodFrame* GetExecFrame() const { return m_executing; }
     void SetExecFrame(wxVORozodFrame* frame) { m_executing = frame; }
+    /// The score window in execution: one whose window performs, the current one first and then that of the frame in
+    /// execution mode (a lectern, or a master that its peer starts, performs without that mode); else the frame in
+    /// execution mode. Null when there is none.
+    wxVORozodFrame* GetFrameInExecution() const;
 
     Package* GetPackage() const { return m_package; }
     void SetPackage(Package* package) { m_package = package; }

@@ -169,7 +169,7 @@ void ImagePerformance::Tick()
         return InfoBox("Execution Completed");
     }
     m_follower.Mark(m_steps[m_step].measure);
-    Use<ExecTimer>().StartTimer(kTick, [this] { Tick(); });
+    Use<ExecTimer>().StartPlainTimer(kTick, [this] { Tick(); });
 }
 
 void ImagePerformance::Halt()

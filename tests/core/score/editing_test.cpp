@@ -5,6 +5,7 @@
 #include "core/score/pagina.h"
 #include "core/score/score_operations.h"
 #include "core/score/score_services.h"
+#include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/spazio.h"
 
@@ -1375,6 +1376,84 @@ TEST(PageBoxes, AnImageScoreHasOnePictureToAPageAsItsIndexDescribesThem)
     EXPECT_FALSE(main.LoadImagePages("Main Score")) << "no index";
     EXPECT_TRUE(main.GetPages().empty());
     EXPECT_EQ(package.asked.back(), "main_index.txt");
+}
+
+TEST(PageBoxes, ATextBoxDrawsEachLineFromItsTopAtItsAlignment)
+{
+    TestScore score;
+    const float zoom = Screen().GetZoom();
+    for (const auto& [alignment, content] :
+         {std::pair(Alignment::Left, "Allegro\nmolto"), std::pair(Alignment::Right, "\nmolto"),
+          std::pair(Alignment::Centre, "\nmolto")}) {
+        CasellaTxt box;
+        box.SetText(content);
+        box.alignment = alignment;
+        box.x = 100 * zoom;
+        box.y = 700 * zoom;
+        box.width = 90;
+        RecordingDevice device;
+        box.Draw();
+        EXPECT_EQ(box.GetPos(), (GPoint{100, 700 - box.height})) << content;
+        const int lineHeight = MeasureText(box.GetFont(), ReplaceAll(content, "\n", "")).height;
+        const int spare = 90 - MeasureText(box.GetFont(), "molto").width;
+        const int x = alignment == Alignment::Left    ? 100
+                      : alignment == Alignment::Right ? 100 + spare
+                                                      : 100 + spare / 2;
+        ASSERT_EQ(device.textPens.size(), 2U) << content;
+        EXPECT_EQ(device.textPens[1], (GPoint{x, 700 - 5 - lineHeight})) << "the second line, one line below the first";
+        EXPECT_EQ(device.textPens[0].y, 700 - 5);
+    }
+}
+
+TEST(PageBoxes, ARectangleTooSmallForAPictureIsRefusedBeforeAnyDialog)
+{
+    TestScore score;
+    ListaPagine pages;
+    const GRect band{{100, 104}, {200, 100}};
+    ASSERT_EQ(band.Height(), 5);
+    EXPECT_FALSE(pages.AddImageBox(band, 1));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Please drag mouse for defining image size!"));
+    EXPECT_TRUE(pages.GetPages().empty());
+}
+
+TEST(PageBoxes, APictureStandsOnTheFootOfItsBoxAndIsReadOnceItsFileIsThere)
+{
+    // As from a packed package: the picture is taken out of its pack for the while of its reading.
+    struct Packed : ScorePackage {
+        PackageFile FindPicture(const std::string& name) override
+        {
+            const Path file = folder / name;
+            return {file, present && WriteFile(file, "png")};
+        }
+        std::optional<Picture> ReadPicture(const Path& file, int width, int height) override
+        {
+            read.emplace_back(file.filename().string(), width, height);
+            return Picture{40, 30, std::vector<std::uint32_t>(1200, 0xFF000000)};
+        }
+        TemporaryFolder folder;
+        bool present = false;
+        std::vector<std::tuple<std::string, int, int>> read;
+    } package;
+    const Provide<ScorePackage> installed(package);
+    TestScore score;
+    const float zoom = Screen().GetZoom();
+    CasellaImg box;
+    box.SetFileName("logo.png");
+    box.x = 100 * zoom;
+    box.y = 200 * zoom;
+    box.width = 60;
+    box.height = 50;
+    RecordingDevice device;
+    box.Draw();
+    EXPECT_EQ(box.GetPos(), (GPoint{100, 200}));
+    EXPECT_TRUE(device.pictures.empty()) << "no file yet";
+
+    package.present = true;
+    box.Draw();
+    box.Draw();
+    EXPECT_THAT(device.pictures, ElementsAre(std::pair(GPoint{100, 220}, 30), std::pair(GPoint{100, 220}, 30)));
+    EXPECT_THAT(package.read, ElementsAre(std::tuple("logo.png", 60, 50))) << "read once and kept";
+    EXPECT_FALSE(FileExists(package.folder / "logo.png")) << "the copy taken out is deleted again";
 }
 
 TEST(PageBoxes, ACopyTakesWhatTheBoxShowsAndNotWhereItStands)

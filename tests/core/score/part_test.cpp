@@ -530,6 +530,128 @@ TEST(Part, DrawsItsPageWithTheBoxesOfThePageShownAndNoneWhereItHasNoSuchPage)
     EXPECT_FALSE(device.glyphs.empty()) << "the part itself is drawn";
 }
 
+TEST(Part, PlacesASystemAndTheMeasuresOnItAsThePageDoes)
+{
+    TestScore score(2);
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    score.editor.Redraw();
+    Spartito& part = score.Part();
+    EXPECT_EQ(&part.GetFormato(), &part.setup.print);
+    ASSERT_FALSE(part.Systems().empty());
+    const System laidOut = part.Systems().front();
+    Battuta& first = score.Measure(1);
+    const GPoint offset = first.GetPos() - laidOut.origin;
+
+    // A system below a point: its first staff a distance and its top line lower, and none of its measures yet.
+    const int topLine = part.GetFirstStaffHeight();
+    System& placed = part.PlaceSystem(nullptr, {40, 900}, 2, 30);
+    ASSERT_GE(part.Systems().size(), 3U);
+    EXPECT_EQ(placed.origin, (GPoint{40, 900 - 30 - topLine}));
+    EXPECT_EQ(placed.staffDistance, 30);
+    EXPECT_TRUE(placed.measures.empty());
+    const GPoint below = laidOut.origin + GPoint{5, -100 - 30 - topLine};
+    EXPECT_EQ(part.PlaceSystem(&laidOut, {5, -100}, 2, 30).origin, below);
+
+    // The measure that a column takes next, and none past the end.
+    const NextBattuta next = part.PrepareNextBattuta(1, LineKind::LineStart, true);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next.measure, &first);
+    EXPECT_EQ(next.span, 1);
+    EXPECT_EQ(next.headerWidth, first.GetHeaderWidth());
+    EXPECT_FALSE(part.PrepareNextBattuta(3, LineKind::Inside, true));
+
+    // Placed the same way in the new system, it stands as far into it as it did on the page.
+    part.PlaceNextBattuta(first, offset.x, next.headerWidth, first.GetWidth(), 2);
+    EXPECT_EQ(first.GetPos(), part.Systems()[2].origin + offset);
+    EXPECT_THAT(part.Systems()[2].GetMeasures(), ElementsAre(&first));
+}
+
+TEST(Part, LaysOutAndDrawsItsOwnPageAndItsShareOfTheFullScoresWithItsName)
+{
+    TestScore score(1, "Oboe");
+    score.Write("C5/4 D5 E5 F5");
+    Spartito& part = score.Part();
+    const ViewGuard view;
+    RecordingDevice device;
+    part.LayoutAndDrawPage({700, 500});
+    EXPECT_TRUE(device.glyphs.empty()) << "the full score is not its own page";
+
+    CurView().ShowPart(1);
+    part.LayoutAndDrawPage({700, 500});
+    ASSERT_FALSE(part.Systems().empty());
+    EXPECT_EQ(part.Systems().front().GetMeasures().front(), &score.Measure(1));
+    EXPECT_FALSE(device.glyphs.empty());
+    EXPECT_TRUE(std::ranges::find(device.texts, "Oboe") == device.texts.end());
+
+    CurView().ShowPart(0);
+    score.editor.Redraw();
+    device.glyphs.clear();
+    part.LayoutAndDrawMain();
+    EXPECT_FALSE(device.glyphs.empty());
+    ASSERT_THAT(device.texts, testing::Contains("Oboe"));
+    const auto name = std::ranges::find(device.texts, "Oboe") - device.texts.begin();
+    EXPECT_EQ(device.textPens[name].y, part.Systems().front().origin.y);
+}
+
+TEST(Part, TakesAMeasureWithItsSpannersAndSyllablesAndAFigureWithItsOwn)
+{
+    TestScore score;
+    score.Write("C5/2 D5 | E5/2 F5 | G5/1");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 1), score.Figure(2, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(2, 1), score.Figure(3, 0)));
+    ASSERT_TRUE(score.Part().LinkLyricText("la li lo le lu"));
+    Spartito& part = score.Part();
+    const Figura& figure = score.Figure(2, 1);
+    ASSERT_TRUE(part.GetLyrics().FindByStart(figure));
+    part.RemoveSymbolRefs(score.Figure(2, 1));
+    EXPECT_EQ(part.GetSpanners().GetCount(), 1);
+    EXPECT_EQ(part.GetMeasures().GetCount(), 3) << "a figure stays";
+    EXPECT_FALSE(part.GetLyrics().FindByStart(figure)) << "its word goes to a neighbour";
+    part.RemoveSymbolRefs(score.Measure(1));
+    EXPECT_EQ(part.GetSpanners().GetCount(), 0);
+    EXPECT_EQ(part.GetMeasures().GetCount(), 2);
+    EXPECT_THAT(part.GetLyricText(), testing::ContainsRegex("la.*li.*lo.*le.*lu")) << "no word is lost";
+}
+
+TEST(Part, CutsCopiesAndDropsTheBoxesOfItsFirstPage)
+{
+    TestScore score;
+    Spartito& part = score.Part();
+    CurSession().copiedBox.reset();
+    Casella& box = part.setup.pages.AddCasella(std::make_unique<CasellaImg>(), 1);
+    box.width = 40;
+    box.height = 20;
+    const Casella& later = part.setup.pages.AddCasella(std::make_unique<CasellaTxt>(), 2);
+    EXPECT_TRUE(part.FindPageBox(box));
+    EXPECT_FALSE(part.FindPageBox(later)) << "only the first page counts";
+    EXPECT_FALSE(part.DropPageBox({10, 10}, 1)) << "nothing is being moved";
+
+    Spartito::CopyPageBox(box);
+    ASSERT_NE(CurSession().copiedBox, nullptr);
+    EXPECT_NE(CurSession().copiedBox.get(), &box);
+    EXPECT_TRUE(part.FindPageBox(box)) << "a copied box stays";
+    EXPECT_TRUE(part.CutPageBox(box));
+    EXPECT_EQ(CurSession().copiedBox.get(), &box);
+    EXPECT_FALSE(part.FindPageBox(box));
+    EXPECT_FALSE(part.CutPageBox(later));
+
+    // Dropped on a page that it makes, a copy hangs from the point, in the units of the view's zoom.
+    Screen().SetZoom(2);
+    EXPECT_TRUE(part.DropPageBox({100, 200}, 3));
+    Screen().SetZoom(1);
+    ASSERT_NE(part.setup.pages.GetPagina(3), nullptr);
+    const Casella& dropped = *part.setup.pages.GetPagina(3)->GetFirst();
+    EXPECT_NE(&dropped, &box);
+    EXPECT_EQ(dropped.x, 200);
+    EXPECT_EQ(dropped.y, 2 * (200 - 20));
+    EXPECT_EQ(CurSession().copiedBox.get(), &box) << "the box being moved stays as it was";
+    // One that has no size of its own yet has its corner there.
+    Spartito::CopyPageBox(later);
+    EXPECT_TRUE(part.DropPageBox({100, 200}, 3));
+    EXPECT_EQ(part.setup.pages.GetPagina(3)->GetLast()->y, 200);
+    CurSession().copiedBox.reset();
+}
+
 TEST(Spanner, IsNumberedOnByANewCommandAndKeepsItsNumberInAnUndo)
 {
     TestScore score;
@@ -1061,6 +1183,34 @@ TEST(PartList, TheLastShownPartMayBeHiddenAndComesBackWithTheOthers)
     EXPECT_TRUE(score.Part(1).shown && score.Part(2).shown);
 }
 
+TEST(Spanner, EachFigureTellsWhichSpannersStartGoOnOrEndThereInThatOrder)
+{
+    TestScore score;
+    score.Write("C5/2 D5 | E5/2 F5");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(2, 1)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 1), score.Figure(2, 0)));
+    const IntEsteso* slur = nullptr;
+    const IntEsteso* hairpin = nullptr;
+    for (const IntEsteso& spanner : score.Part().GetSpanners())
+        (spanner.GetKind() == Kind::Forcella ? hairpin : slur) = &spanner;
+    ASSERT_TRUE(slur && hairpin);
+    score.Part().RebuildSpannerTables();
+
+    using Role = SpannerRole;
+    using Refs = std::vector<std::pair<Role, const IntEsteso*>>;
+    const auto table = [](const Figura& figure) {
+        Refs refs;
+        for (int index = 0; const std::optional<SpannerRef> ref = figure.GetSpannerRef(index); ++index)
+            refs.emplace_back(ref->role, ref->spanner.Get());
+        return refs;
+    };
+    // What ends comes first, then what goes on, then what starts.
+    EXPECT_EQ(table(score.Figure(1, 0)), (Refs{{Role::Starts, slur}}));
+    EXPECT_EQ(table(score.Figure(1, 1)), (Refs{{Role::Continues, slur}, {Role::Starts, hairpin}}));
+    EXPECT_EQ(table(score.Figure(2, 0)), (Refs{{Role::Ends, hairpin}, {Role::Continues, slur}}));
+    EXPECT_EQ(table(score.Figure(2, 1)), (Refs{{Role::Ends, slur}}));
+}
+
 TEST(Part, FindsWhatALoggedSpannerOrSyllableCommandMade)
 {
     TestScore score;
@@ -1181,6 +1331,80 @@ TEST_F(Brackets, OfAHiddenPartAreNeitherDrawnNorHitButKeepTheirRoom)
     EXPECT_EQ(brackets.GetFirst(), nullptr);
 }
 
+TEST_F(Brackets, TakeTheirPlaceSystemBySystemAndAnswerAClickWithTheirPath)
+{
+    const Parentesi& inner = brackets.Add(Kind::ParGraffa, score.Part(2), score.Part(3));
+    const Parentesi& outer = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(3));
+    score.editor.Redraw();
+    const std::optional<GRect> innerRect = inner.GetRect(0);
+    const std::optional<GRect> outerRect = outer.GetRect(0);
+    ASSERT_TRUE(innerRect && outerRect);
+
+    // Each bracket is drawn in that system alone, and stands there as tall as it is.
+    RecordingDevice device;
+    brackets.Layout(0);
+    EXPECT_THAT(device.brackets, ElementsAre(*innerRect, *outerRect));
+    EXPECT_EQ(outer.GetPos(), (GPoint{outerRect->left, outerRect->bottom}));
+    EXPECT_EQ(outer.GetVU2Up(), outerRect->top - outerRect->bottom);
+    EXPECT_EQ(inner.GetVU2Up(), innerRect->top - innerRect->bottom);
+    device.brackets.clear();
+    brackets.Layout(score.Part(1).Systems().size());
+    EXPECT_TRUE(device.brackets.empty()) << "no such system";
+    score.Part(2).shown = false;
+    brackets.Layout(0);
+    EXPECT_THAT(device.brackets, ElementsAre(*outerRect));
+    score.Part(2).shown = true;
+
+    // A click writes the bracket's entries into the path that it is given, and leaves the others.
+    SelectionPath path{.part = 7, .layer = 2};
+    EXPECT_EQ(brackets.SelectAt(innerRect->Center(), SelObjType::Symbol, path), &inner);
+    SelectionPath expected = inner.GetPath();
+    expected.part = 7;
+    expected.layer = 2;
+    EXPECT_EQ(path, expected);
+    SelectionPath missed{.part = 7};
+    EXPECT_EQ(brackets.SelectAt(innerRect->Center(), SelObjType::Measure, missed), nullptr);
+    EXPECT_EQ(const_cast<Parentesi&>(outer).SelectAt({outerRect->left - 50, outerRect->bottom}, missed), nullptr);
+    EXPECT_EQ(missed, (SelectionPath{.part = 7}));
+}
+
+TEST_F(Brackets, ABraceBuildsItsShapeForEachNewHeightAndDrawsItLeftOfAPoint)
+{
+    auto& brace = static_cast<ParGraffa&>(brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(2)));
+    RecordingDevice device;
+    brace.DrawAt(100, 200);
+    EXPECT_TRUE(device.pixels.empty()) << "no shape before it has a height";
+    EXPECT_TRUE(brace.GetShape().empty());
+
+    // Two rows: the middle's point far left, the end at the right edge.
+    for (const int height : {2, 3}) {
+        brace.Init(height);
+        EXPECT_THAT(brace.GetShape(), ElementsAre(1U << 0, 1U << 6)) << height;
+    }
+    const std::uint32_t* built = brace.GetShape().data();
+    brace.Init(3);
+    brace.Init(0);
+    EXPECT_EQ(brace.GetShape().data(), built) << "the same height, or none, builds nothing";
+    EXPECT_EQ(brace.GetVU2Up(), 3);
+
+    // Left of the point, from the point down.
+    brace.DrawAt(100, 200);
+    EXPECT_THAT(device.pixels, ElementsAre(GPoint{91, 199}, GPoint{91, 199}, GPoint{97, 200}, GPoint{97, 198}));
+    device.pixels.clear();
+    brace.DrawAt(0, 200);
+    brace.DrawAt(100, 0);
+    EXPECT_TRUE(device.pixels.empty());
+
+    // Forty units: the quarter and the end at the right edge, three quarters back at the left with a thicker arm.
+    brace.Init(40);
+    const std::vector<std::uint32_t>& rows = brace.GetShape();
+    ASSERT_EQ(rows.size(), 21U);
+    EXPECT_EQ(rows[0], 1U << 0);
+    EXPECT_EQ(rows[5], 1U << 6);
+    EXPECT_EQ(rows[15], (1U << 0) | (1U << 1));
+    EXPECT_EQ(rows[20], 1U << 6);
+}
+
 TEST(Paging, APartPageHoldsAtMostTwentyStaves)
 {
     for (const auto& [staves, systems] : {std::pair(1, 20U), std::pair(2, 10U), std::pair(3, 6U)}) {
@@ -1221,6 +1445,38 @@ TEST(Paging, APartPageTakesTheSystemsThatItsHeightHoldsAndNoMoreThanTwentyStaves
         part.LayoutPartPage({{0, height}, {699, 1}}, print, asked);
         EXPECT_EQ(part.Systems().size(), systems) << print << " " << height;
     }
+}
+
+TEST(Paging, APartTurnsTheViewByAMeasureOrByAPage)
+{
+    TestScore score;
+    score.editor.SetArea({400, 300});
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/1", {.from = position});
+    score.editor.GotoTop();
+    Spartito& part = score.Part();
+    ViewRange& range = *CurScore().range;
+    const MeasurePosition end = range.end;
+    ASSERT_GT(end, 2);
+    ASSERT_LE(end, 40);
+
+    EXPECT_FALSE(part.PrevPage()) << "at the first measure";
+    EXPECT_TRUE(part.NextPage());
+    EXPECT_EQ(range.first, 2);
+    EXPECT_TRUE(part.PrevPage());
+    EXPECT_EQ(range.first, 1);
+
+    EXPECT_FALSE(part.PageDown()) << "on the first page";
+    EXPECT_EQ(range.page, 1);
+    EXPECT_TRUE(part.PageUp());
+    EXPECT_EQ(range.first, end);
+    EXPECT_EQ(range.page, 2);
+    EXPECT_TRUE(part.PageDown());
+    EXPECT_EQ(range.first, 1);
+    EXPECT_EQ(range.page, 1);
+    range.end = 41;
+    EXPECT_FALSE(part.PageUp()) << "the view reaches the last measure";
+    EXPECT_EQ(range.page, 1);
 }
 
 TEST(Paging, APartLineOnTheScreenEndsTenUnitsShortOfTheRightMargin)
@@ -1359,6 +1615,25 @@ TEST(Staff, PreviewsLedgerLinesOnlyBelowTheBottomLineOrAboveTheTopOne)
         Pentagramma::DrawLedgerLines(kStaffY, point);
         EXPECT_EQ(canvas.GetPixel(point.x, canvas.FlipY(point.y)), 0xFFFFFFU) << "drawn again, they are gone";
     }
+}
+
+TEST(Staff, ThePartPreviewsLedgerLinesOnTheStaffWhoseRoomHoldsThePoint)
+{
+    TestScore score(2);
+    score.Write("C5/1");
+    score.editor.Redraw();
+    const Spartito& part = score.Part();
+    const System& system = part.Systems().at(0);
+    for (const int staff : {0, 1}) {
+        const int staffY = system.origin.y - part.GetStaffDepth(staff, system);
+        const GPoint point{system.origin.x + system.length - 20, staffY - 3 * kStaffStep};
+        ASSERT_FALSE(score.IsInked({point.x, staffY - 2 * kStaffStep})) << staff;
+        EXPECT_TRUE(part.DrawLedgerPreview(point));
+        EXPECT_TRUE(score.IsInked({point.x, staffY - 2 * kStaffStep})) << staff;
+        part.DrawLedgerPreview(point);
+        EXPECT_FALSE(score.IsInked({point.x, staffY - 2 * kStaffStep})) << staff;
+    }
+    EXPECT_FALSE(part.DrawLedgerPreview({system.origin.x + system.length + 50, system.origin.y}));
 }
 
 TEST(PartList, NamesEachPartOnTheBottomLineOfItsFirstStaff)

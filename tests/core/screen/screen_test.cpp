@@ -277,6 +277,21 @@ TEST_F(Palette, WhileDrawingGoesToAnotherWindowItTakesNoPressNorRelease)
     EXPECT_THAT(m_clicks, ElementsAre(1, 2));
 }
 
+TEST_F(Palette, AReleaseBringsWhatTheClickAnswersIntoTheListsRecord)
+{
+    SetItem(1, "x", [] { return ScrEvent::kCloseWindow; });
+    SetItem(2, "x", [] { return 0; });
+    EXPECT_EQ(Send(m_area, MouseBits::kLeftDown, Over(1)).answer, 1) << "a press answers only that it was taken";
+    const ScrEvent closing = Send(m_area, MouseBits::kLeftUp, Over(1));
+    EXPECT_EQ(std::tuple(closing.type, closing.answer), std::tuple(ScrEvent::Type::LeftRelease, 2));
+    EXPECT_EQ(m_menu.GetChosenItem(), 1);
+
+    Send(m_area, MouseBits::kLeftDown, Over(2));
+    EXPECT_EQ(Send(m_area, MouseBits::kLeftUp, Over(2)).answer, 0);
+    EXPECT_EQ(m_menu.GetChosenItem(), -1) << "a click that did nothing chooses nothing";
+    EXPECT_EQ(m_menu.KeyDown(kKeyF1 - 1), 2);
+}
+
 TEST_F(Palette, FunctionKeysClickItsItems)
 {
     EXPECT_TRUE(Key(kKeyF1 - 1));
@@ -509,13 +524,13 @@ public:
     Extents GetExtents() const override { return {}; }
     void Draw() override {}
     bool LeftDown(GPoint) override { return Note("press"); }
-    bool LeftUp(GPoint) override { return Note("release"); }
-    bool RightDown(GPoint) override
+    int LeftUp(GPoint) override { return Note("release"); }
+    int RightDown(GPoint) override
     {
         Note("right press");
-        return false;
+        return 0;
     }
-    bool KeyDown(int key) override { return Note("key " + std::to_string(key)); }
+    int KeyDown(int key) override { return Note("key " + std::to_string(key)); }
 
 private:
     bool Note(const std::string& what)
@@ -600,6 +615,26 @@ TEST_F(ScreenObjects, APressGoesToTheFirstObjectOfTheCurrentViewThatTakesItAndAR
     EXPECT_EQ(std::tuple(event.type, event.position, event.moved),
               std::tuple(ScrEvent::Type::None, GPoint{30, 74}, true));
     EXPECT_TRUE(log.empty()) << "a button held down is no new event";
+}
+
+TEST_F(ScreenObjects, AnObjectAddedComesLastAndAMiddleButtonGoesToNone)
+{
+    auto added = std::make_unique<Probe>("added", log, true);
+    const Probe* last = added.get();
+    objects.Add(std::move(added));
+    EXPECT_EQ(objects.GetLast(), last);
+    EXPECT_EQ(objects.GetCount(), 5);
+
+    for (const int bits : {MouseBits::kMiddleDown, MouseBits::kMiddleUp}) {
+        const ScrEvent event = Press(bits);
+        EXPECT_EQ(std::tuple(event.type, event.answer, event.object), std::tuple(ScrEvent::Type::None, 0, nullptr))
+            << bits;
+    }
+    EXPECT_TRUE(log.empty());
+    const ScrEvent release = Press(MouseBits::kRightUp);
+    EXPECT_EQ(std::tuple(release.type, release.answer, release.object),
+              std::tuple(ScrEvent::Type::RightRelease, 0, nullptr))
+        << "no object takes it";
 }
 
 TEST_F(ScreenObjects, TheMouseGoesOnlyToTheObjectsOfTheWindowItCameInAndAKeyToAny)
@@ -704,6 +739,22 @@ TEST_F(ScreenObjects, TheMouseKnowsWhereItWasAndHangsAFilledBoxByDefault)
     mouse.ResetMode();
 }
 
+TEST_F(ScreenObjects, AShowThatNoHideWentBeforeLeavesTheBoxAsItIs)
+{
+    const auto inked = [this](GPoint point) { return canvas.GetPixel(point.x, canvas.FlipY(point.y)) == 0; };
+    mouse.SetDefaultBox();
+    Screen().SetMousePos({20, 44});
+    mouse.Update();
+    ASSERT_TRUE(inked({25, 45}));
+    mouse.Show();
+    EXPECT_TRUE(inked({25, 45}));
+    EXPECT_TRUE(mouse.IsShown());
+    mouse.Hide();
+    EXPECT_FALSE(inked({25, 45})) << "the next pair still erases";
+    mouse.Show();
+    EXPECT_TRUE(inked({25, 45}));
+}
+
 TEST_F(ScreenObjects, AnInactiveButtonIgnoresInputAndADrawnOneHasNoLabel)
 {
     Button button;
@@ -748,6 +799,23 @@ TEST_F(ScreenObjects, AButtonReleasedOverItselfRunsItsClickAndMakesTheCurrentWin
     EXPECT_TRUE(own.closeAsked);
     EXPECT_EQ(clicks, 1);
     ScreenObjectList().Delete(&listed);
+}
+
+TEST_F(ScreenObjects, AReleaseAnswersWhatTheButtonsClickAnswers)
+{
+    RecordedWindows::Frame score(100, 100, {}, "score");
+    CurView().CurWindow = &score;
+    const std::function<void()> none;
+    for (const auto& [click, answer] : {std::pair{Button::Click([] { return 2; }), 2},
+                                        {Button::Click([] { return 0; }), 0},
+                                        {Button::Click([] {}), 1},
+                                        {Button::Click(none), 1},
+                                        {Button::Click(), 1}}) {
+        Button button;
+        button.SetTextItem("x", FontSlot::Text, 25, 25, click, false, kPaletteButtonColor);
+        ASSERT_TRUE(button.LeftDown({5, 5}));
+        EXPECT_EQ(button.LeftUp({5, 5}), answer);
+    }
 }
 
 /// A lectern window of the size it is given.
@@ -799,6 +867,24 @@ TEST(Mouse, DragsARubberBandThatLeavesNoTrace)
     mouse.Update(MouseAction::Move, {0, 0});
     EXPECT_FALSE(edgeIsDrawn());
     EXPECT_EQ(mouse.GetBand(), GRect({10, 70}, {60, 20}));
+}
+
+TEST(Mouse, ABandReleasedAwayFromItsLastCornerIsTheBandThatWasDrawn)
+{
+    const RecordedPrompts prompts;
+    Canvas canvas(100, 100);
+    const ViewGuard view({.CurCanvas = &canvas});
+    Mouse mouse;
+    mouse.ArmBand();
+    mouse.Update(MouseAction::LeftDown, {60, 20});
+    mouse.Update(MouseAction::Move, {10, 70});
+    mouse.Update(MouseAction::LeftUp, {15, 80});
+    EXPECT_EQ(mouse.GetBand(), GRect({10, 70}, {60, 20}));
+    EXPECT_EQ(mouse.GetMode(), Mouse::Mode::BandArmed);
+    for (int row = 0; row < canvas.GetHeight(); ++row) {
+        for (int column = 0; column < canvas.GetWidth(); ++column)
+            ASSERT_EQ(canvas.GetPixel(column, row), 0xFFFFFFU) << column << " " << row;
+    }
 }
 
 }  // namespace

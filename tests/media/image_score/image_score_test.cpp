@@ -24,7 +24,7 @@ struct ManualTimer : ExecTimer {
     std::function<void()> waiting;
 
     std::chrono::milliseconds Now() const override { return now; }
-    void StartTimer(std::chrono::milliseconds, std::function<void()> callback) override
+    void StartPlainTimer(std::chrono::milliseconds, std::function<void()> callback) override
     {
         waiting = std::move(callback);
     }

@@ -25,6 +25,7 @@ public:
     std::vector<std::string> texts;  ///< in any other font
     std::vector<GPoint> textPens;    ///< where each of them starts
     std::vector<Stroke> lines;
+    std::vector<GPoint> pixels;
     std::vector<Stroke> bands;
     std::vector<GRect> filledRects;
     struct Outline {
@@ -34,9 +35,10 @@ public:
     std::vector<Outline> outlines;  ///< rectangles drawn unfilled
     std::vector<GRect> ellipses;
     std::vector<Slur> slurs;
-    std::vector<GRect> brackets;    ///< braces too
-    std::vector<Color> slurColors;  ///< the device's colour as each slur was drawn
-    std::vector<Color> textColors;  ///< and as each text was
+    std::vector<GRect> brackets;                   ///< braces too
+    std::vector<Color> slurColors;                 ///< the device's colour as each slur was drawn
+    std::vector<Color> textColors;                 ///< and as each text was
+    std::vector<std::pair<GPoint, int>> pictures;  ///< where each stands, and its height
     Color color = kForeColor;
 
     /// In the order drawn.
@@ -57,6 +59,7 @@ public:
     int GetWidth() const override { return Screen().GetWidth(); }
     int GetHeight() const override { return Screen().GetHeight(); }
     void SetColor(Color drawn) override { color = drawn; }
+    void DrawPixel(GPoint point) override { pixels.push_back(point); }
     void DrawLine(GPoint from, GPoint to, LineStyle) override { lines.push_back({from, to}); }
     void DrawBand(GPoint from, GPoint to, int thickness) override { bands.push_back({from, to, thickness}); }
     void DrawRect(const GRect& rect, bool filled) override
@@ -74,7 +77,7 @@ public:
     }
     void DrawBrace(const GRect& rect) override { brackets.push_back(rect); }
     void DrawBracket(const GRect& rect) override { brackets.push_back(rect); }
-    void DrawPicture(GPoint, const Picture&) override {}
+    void DrawPicture(GPoint corner, const Picture& picture) override { pictures.emplace_back(corner, picture.height); }
     void DrawText(GPoint pen, std::string_view text, FontSlot slot) override
     {
         if (slot != FontSlot::Music || text.size() != 1) {

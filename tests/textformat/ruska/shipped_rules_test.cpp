@@ -137,7 +137,14 @@ TEST(ShippedRules, PlaceEverySignAndDeclaredSymbol)
         const Nota& note = score.Note(1, 0);
         ASSERT_TRUE(score.Apply(command, score.Note(1, 0)));
         score.editor.Redraw();
-        const int clearance = note.GetSigns().GetLast()->GetRect().bottom - note.GetPos().y - note.GetBaseExtents().up;
+        // A bowing sign that only holds the bow's sign takes no room.
+        const Indicazione* placed = nullptr;
+        for (const Indicazione& sign : note.GetSigns()) {
+            if (sign.GetWidth() > 0)
+                placed = &sign;
+        }
+        ASSERT_NE(placed, nullptr);
+        const int clearance = placed->GetRect().bottom - note.GetPos().y - note.GetBaseExtents().up;
         EXPECT_THAT(clearance, testing::AllOf(testing::Gt(0), testing::Le(2 * kStaffSpace)))
             << static_cast<int>(command.CommandId);
     }
