@@ -29,6 +29,7 @@
 #include "symbols/nota.h"
 
 #include <gmock/gmock.h>
+#include <span>
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/font.h>
@@ -60,6 +61,18 @@ std::vector<std::string> LabelsOf(const wxWindow& window)
         std::ranges::copy(LabelsOf(*child), std::back_inserter(labels));
     }
     return labels;
+}
+
+/// Each line names a control first and then gives what it shows: its identifier and label, or with `withId` false
+/// its label alone.
+void ExpectControls(Window window, std::span<const char* const> lines, bool withId)
+{
+    for (const std::string expected : lines) {
+        const std::string name = expected.substr(0, expected.find(' '));
+        const wxWindow& control = window.Control(name);
+        const std::string label = FromWx(control.GetLabel());
+        EXPECT_EQ(withId ? Format("%s %d %s", name, control.GetId(), label) : name + " " + label, expected);
+    }
 }
 
 TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
@@ -871,11 +884,7 @@ TEST_F(DialogAnswers, TheCheckDialogNamesEveryControlAndLabel)
         "log 6005 ",
         "infotext 6006 N\xB0 of measures = 2",
     };
-    for (const std::string expected : kControls) {
-        const std::string name = expected.substr(0, expected.find(' '));
-        const wxWindow& control = window.Control(name);
-        EXPECT_EQ(Format("%s %d %s", name, control.GetId(), FromWx(control.GetLabel())), expected);
-    }
+    ExpectControls(window, kControls, true);
     EXPECT_TRUE(window.Window().HasFlag(wxCAPTION) && window.Window().HasFlag(wxSYSTEM_MENU));
     window.Click("SingleChoice");
     EXPECT_EQ(window.Value("endmeasure"), "");
@@ -1066,10 +1075,7 @@ TEST_F(DialogAnswers, TheTranspositionDialogNamesItsLabels)
             "staticmeasure Measures (0=All)",
             "statictext1 Number of measure or Interval of measures (Ex. Start-End)",
         };
-        for (const std::string expected : kLabels) {
-            const std::string name = expected.substr(0, expected.find(' '));
-            EXPECT_EQ(name + " " + FromWx(window.Control(name).GetLabel()), expected);
-        }
+        ExpectControls(window, kLabels, false);
         EXPECT_EQ(FromWx(window.Window().GetLabel()), "Transposition");
         const auto& shift = dynamic_cast<wxSpinCtrl&>(window.Control("spintransl"));
         EXPECT_EQ(std::tuple(shift.GetMin(), shift.GetMax(), shift.GetValue()), std::tuple(-14, 14, 0));

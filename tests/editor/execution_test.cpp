@@ -164,13 +164,15 @@ protected:
         return frame;
     }
 
-    /// The window's table with the recording standing 100 further on at each step.
-    static ExecTable WithStepsAHundredApart()
+    /// As `FollowingARecording`, with the recording standing 100 further on at each step.
+    wxVORozodFrame& FollowingStepsAHundredApart(SongPackage& song)
     {
+        wxVORozodFrame& frame = FollowingARecording(song);
         ExecTable table = Window().GetTable();
         for (int step = 1; step < table.GetExecCount(); ++step)
             table.steps[step].position = 100 * step;
-        return table;
+        EXPECT_TRUE(Window().LoadPerformance(table));
+        return frame;
     }
 
     /// Opens a lectern on part 1, whose lines hold two measures each, and loads the compiled performance.
@@ -1320,10 +1322,9 @@ TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChange
 TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordingAwayUntilItIsPositioned)
 {
     SongPackage song;
-    wxVORozodFrame& frame = FollowingARecording(song);
+    wxVORozodFrame& frame = FollowingStepsAHundredApart(song);
     ASSERT_FALSE(HasFailure());
-    ExecTable table = WithStepsAHundredApart();
-    ASSERT_TRUE(Window().LoadPerformance(table));
+    ExecTable table = Window().GetTable();
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
     // From measure 3 to measure 5; to the end for a last measure below 1 or before the first.
     for (const auto& [last, end] : {std::pair{5, 500}, {0, -1}, {2, -1}}) {
@@ -1350,10 +1351,8 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
 TEST_F(Performing, ALearntRecordingIsNotedWhereItStandsAtEachMeasureChangeAndLeftToGoItsOwnPace)
 {
     SongPackage song;
-    wxVORozodFrame& frame = FollowingARecording(song);
+    wxVORozodFrame& frame = FollowingStepsAHundredApart(song);
     ASSERT_FALSE(HasFailure());
-    ExecTable table = WithStepsAHundredApart();
-    ASSERT_TRUE(Window().LoadPerformance(table));
     Window().SetExecMode(PerformingWindow::ExecMode::Learning);
     m_sounds.position = 10;
     Press(frame, ToolId::Start);

@@ -10,6 +10,7 @@
 #include "package/package.h"
 #include "package/performance_component.h"
 #include "package/print_record.h"
+#include "package/records_only_package.h"
 #include "package/score_components.h"
 
 #include <gmock/gmock.h>
@@ -32,15 +33,6 @@ TEST(PackageComponents, APartIsASymbolicScoreUnderItsOwnNameAndFile)
 }
 
 /// The two records that every package has, and nothing on disk.
-struct RecordsOnlyPackage : Package {
-    RecordsOnlyPackage()
-    {
-        Add(std::make_unique<TDFIdentificationR>());
-        Add(std::make_unique<GroupRecord>());
-    }
-    bool PrepareFolder() override { return false; }
-};
-
 TEST(PackageComponents, EachItemCarriesTheKindThatFilesAndTheTreeKnowItBy)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include "package/media_components.h"
 #include "package/package.h"
 #include "package/performance_component.h"
+#include "package/records_only_package.h"
 #include "support/recorded_prompts.h"
 
 #include <algorithm>
@@ -290,11 +291,7 @@ TEST(Performance, ATimingOpensByExecutingItsScoreAndASlideShowByPlayingIt)
         std::vector<std::string> opened;
     } viewer;
     const Provide<ComponentViewer> provided(viewer);
-    struct : Package {
-        bool PrepareFolder() override { return false; }
-    } package;
-    package.Add(std::make_unique<TDFIdentificationR>());
-    package.Add(std::make_unique<GroupRecord>());
+    RecordsOnlyPackage package;
     auto& timing = package.Add(std::make_unique<ExecKF>("Timing"));
     timing.ReadSyncText("SYNC img \"take.wav\" 4\r\n");
     auto& show = package.Add(std::make_unique<ExecKF>("Show"));
@@ -306,11 +303,7 @@ TEST(Performance, ATimingOpensByExecutingItsScoreAndASlideShowByPlayingIt)
 
 TEST(Performance, ItsSlidesFollowTheirPictureToANewIdentifier)
 {
-    struct : Package {
-        bool PrepareFolder() override { return false; }
-    } package;
-    package.Add(std::make_unique<TDFIdentificationR>());
-    package.Add(std::make_unique<GroupRecord>());
+    RecordsOnlyPackage package;
     auto& cover = package.Add(std::make_unique<BitmapKF>("Cover"));
     cover.SetComponentId(ComponentId("ABCD13000001"));
     auto& show = package.Add(std::make_unique<ExecKF>("Show"));

@@ -10,9 +10,8 @@
 #include "support/gui/gui_test.h"
 #include "support/recorded_prompts.h"
 
-#include <gmock/gmock.h>
-
 #include <functional>
+#include <gmock/gmock.h>
 #include <wx/notebook.h>
 
 namespace partora {
@@ -721,36 +720,37 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
     };
     TDFPrintR record;
     record.params.first.systemsPerPage = 7;
-    wxWindow* recordDialog = nullptr;
-    wxWindow* parameters = nullptr;
-    wxWindow* fingerprints = nullptr;
-    InNextDialog([&](Window window) {
-        expectRecordDialog(window, "Print Record dialog");
-        recordDialog = &window.Window();
-        window.Click("b3");
-        window.Click("cancel_b");
-    });
-    InNextDialog([&](Window window) {
-        expectRecordDialog(window, "Print Parameters");
-        EXPECT_EQ(window.Window().GetParent(), recordDialog);
-        parameters = &window.Window();
-        EXPECT_FALSE(window.IsEnabled("BCalculate"));
-        EXPECT_EQ(window.Value("textctrl4"), "7") << "the count of systems";
-        window.Click("fingerprint");
-        window.Click("cancel_b");
-    });
-    InNextDialog([&](Window window) {
-        expectRecordDialog(window, "Print Parameters Fingerprint");
-        EXPECT_EQ(window.Window().GetParent(), parameters);
-        fingerprints = &window.Window();
-        window.Click("b-fing");
-        window.Click("cancel_b");
-    });
-    InNextDialog([&](Window window) {
-        expectRecordDialog(window, "Textual Fingerprint");
-        EXPECT_EQ(window.Window().GetParent(), fingerprints);
-        window.Click("cancel_b");
-    });
+    // Each dialog opens the next by its button and is cancelled once that one has closed.
+    struct Step {
+        const char* title;
+        const char* opensNext;
+        std::function<void(Window)> checks;
+    };
+    const Step chain[] = {
+        {"Print Record dialog", "b3", {}},
+        {"Print Parameters", "fingerprint",
+         [](Window window) {
+             EXPECT_FALSE(window.IsEnabled("BCalculate"));
+             EXPECT_EQ(window.Value("textctrl4"), "7") << "the count of systems";
+         }},
+        {"Print Parameters Fingerprint", "b-fing", {}},
+        {"Textual Fingerprint", nullptr, {}},
+    };
+    wxWindow* opener = nullptr;
+    for (const Step& step : chain) {
+        InNextDialog([&](Window window) {
+            expectRecordDialog(window, step.title);
+            if (opener) {
+                EXPECT_EQ(window.Window().GetParent(), opener) << step.title;
+            }
+            opener = &window.Window();
+            if (step.checks)
+                step.checks(window);
+            if (step.opensNext)
+                window.Click(step.opensNext);
+            window.Click("cancel_b");
+        });
+    }
     EXPECT_TRUE(EditPrintRecord(DialogMode::Edit, record));
 
     InNextDialog([&](Window window) {
