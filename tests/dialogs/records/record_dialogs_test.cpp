@@ -20,6 +20,16 @@ namespace {
 using testing::ElementsAre;
 using Window = const WindowDriver&;
 
+/// An editor whose palettes are a frame of their own, which the dialogs belong over while it lives.
+struct PaletteOwner : DialogOwner {
+    ~PaletteOwner() override { palettes->Destroy(); }
+    wxWindow* Get() const override { return nullptr; }
+    wxWindow* PaletteFrame() const override { return palettes; }
+
+    wxFrame* palettes = new wxFrame(nullptr, wxID_ANY, "Palettes");
+    const Provide<DialogOwner> provided{*this};
+};
+
 class RecordDialogs : public GuiTest {
 protected:
     RecordDialogs()
@@ -361,16 +371,10 @@ TEST_F(RecordDialogs, RecordDialogsKeepTheirSizeAndBelongToTheWindowThatOpensThe
     ShowItemDialog(DialogMode::Edit, song);
 
     // The watermark code belongs over the editor's palettes.
-    struct : DialogOwner {
-        wxWindow* Get() const override { return nullptr; }
-        wxWindow* PaletteFrame() const override { return palettes; }
-        wxFrame* palettes = new wxFrame(nullptr, wxID_ANY, "Palettes");
-    } owner;
-    const Provide<DialogOwner> provided(owner);
+    const PaletteOwner owner;
     WatermarkCode code;
     InNextDialog([&](Window window) { EXPECT_EQ(window.Window().GetParent(), owner.palettes); });
     EditWatermarkCode(code);
-    owner.palettes->Destroy();
 }
 
 TEST_F(RecordDialogs, AClassificationNamesItsMissingTextsAndKeepsAYearBeforeChrist)
@@ -762,12 +766,7 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
     EXPECT_FALSE(EditNewPrint(DialogMode::Edit, record));
 
     // "Printing" belongs over the editor's palettes.
-    struct : DialogOwner {
-        wxWindow* Get() const override { return nullptr; }
-        wxWindow* PaletteFrame() const override { return palettes; }
-        wxFrame* palettes = new wxFrame(nullptr, wxID_ANY, "Palettes");
-    } owner;
-    const Provide<DialogOwner> provided(owner);
+    const PaletteOwner owner;
     PrintJobSettings settings;
     WatermarkCode code;
     InNextDialog([&](Window window) {
@@ -775,7 +774,6 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
         window.Click("b-del");
     });
     EXPECT_FALSE(ShowPrintingDialog(settings, code, true));
-    owner.palettes->Destroy();
 }
 
 TEST_F(RecordDialogs, ViewingAPrintRecordStillOpensItsParametersToView)
