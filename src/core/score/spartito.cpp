@@ -99,8 +99,12 @@ void Spartito::StartAtId(MeasurePosition position) const
 
 void Spartito::SetStaffLines(int staff, int lines)
 {
-    if (staff >= 0 && staff < GetNumPentagrammi())
-        m_staves[staff] = Pentagramma(lines);
+    if (staff < 0 || staff >= GetNumPentagrammi())
+        return;
+    m_staves[staff] = Pentagramma(lines);
+    // The bar lines are as long as the first staff is high.
+    if (staff == 0)
+        m_measures.SetStaffLines(m_staves[0].GetLines());
 }
 
 Figura* Spartito::GetNextFigura(const Figura& figure)
@@ -199,36 +203,15 @@ Figura* Spartito::FindFigura(const SelectionPath& path, SelObjType level) const
                                                                                         : figure;
 }
 
-namespace {
-
-DrawObject* FindMeasureSign(const Battuta& measure, int kind)
-{
-    for (int slot = 0; slot <= static_cast<int>(MeasureSlot::RepeatCount); ++slot) {
-        if (DrawObject* sign = measure.GetSign(static_cast<MeasureSlot>(slot)); sign && ToInt(sign->GetKind()) == kind)
-            return sign;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 std::pair<DrawObject*, Battuta*> Spartito::SelectByKind(const SelectionPath& path, SelObjType level) const
 {
     if (path.part != m_number)
         return {};
-    Battuta* measure = m_measures.FindBattuta(path.measure);
     if (path.container == PathContainer::Spanners)
-        return {m_spanners.SelectByPath(path), measure};
+        return {m_spanners.SelectByPath(path), m_measures.FindBattuta(path.measure)};
     if (path.container != PathContainer::Measures)
         return {};
-    if (level == SelObjType::Measure || level == SelObjType::MeasureByX)
-        return {measure, measure};
-    if (Figura* figure = FindFigura(path, level)) {
-        if (path.symbol != 0 && path.symbol != ToInt(figure->GetKind()) && level == SelObjType::Symbol)
-            return {figure->FindSign(static_cast<Kind>(path.symbol)), measure};
-        return {figure, measure};
-    }
-    return {measure ? FindMeasureSign(*measure, path.symbol) : nullptr, measure};
+    return m_measures.SelectByPath(path, level);
 }
 
 void Spartito::RebuildSpannerTables()

@@ -264,6 +264,124 @@ TEST(MeasureList, AViewWalksItsMeasuresAndCountsThePagesItWasMovedPastTheEnd)
     EXPECT_EQ(measures.GetEndView(range), nullptr);
 }
 
+TEST(MeasureList, FindsItsMeasuresByPlaceFigureAndPathAndDeletesASignThroughThem)
+{
+    TestScore score;
+    score.Write("C5/2 D5 | E5/2 F5 | G5/1");
+    ListaBattute& measures = score.Part().GetMeasures();
+    EXPECT_EQ(measures.FindBattutaById(2), &score.Measure(2));
+    EXPECT_EQ(measures.FindBattutaById(4), nullptr);
+    EXPECT_EQ(measures.FindBattutaOf(score.Figure(2, 1)), &score.Measure(2));
+    Nota stray(Kind::NSemibreve);
+    EXPECT_EQ(measures.FindBattutaOf(stray), nullptr);
+
+    SelectionPath path = score.Figure(3, 0).GetPath();
+    EXPECT_EQ(measures.FindFigura(path), &score.Figure(3, 0));
+    path.measure = MeasureKey{999};
+    EXPECT_EQ(measures.FindFigura(path), nullptr);
+
+    const auto [measure, named] = measures.SelectByPath(score.Figure(2, 0).GetPath(), SelObjType::Figure);
+    EXPECT_EQ(measure, &score.Figure(2, 0));
+    EXPECT_EQ(named, &score.Measure(2));
+
+    const int before = score.Measure(2).GetLayer(0).CountFigures();
+    EXPECT_TRUE(measures.DeleteSym(score.Figure(2, 1)));
+    EXPECT_EQ(score.Measure(2).GetLayer(0).CountFigures(), before - 1);
+    EXPECT_FALSE(measures.DeleteSym(stray));
+}
+
+TEST(MeasureList, TheBarLinesTakeTheLinesOfTheFirstStaffAtOnce)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    score.Part().SetStaffLines(0, 1);
+    for (const Battuta& measure : score.Part().GetMeasures())
+        EXPECT_EQ(measure.GetBarra().GetStaffLines(), 1) << measure.Position();
+}
+
+TEST(MeasureList, ItsCursorWalksTheRangeFromItsStartOrWhereItWasSaved)
+{
+    TestScore score;
+    score.EnsureMeasures(5);
+    ListaBattute& measures = score.Part().GetMeasures();
+    const ViewGuard view;
+    ViewRange range{.first = 2, .end = 4};
+    measures.StartCursor(range, false);
+    EXPECT_EQ(measures.GetCursor(), &score.Measure(2));
+    ASSERT_EQ(measures.GetContextHeaders().size(), 1U);
+    EXPECT_EQ(measures.GetContextHeaders()[0].clef, score.Measure(1).BuildEndHeader(0).clef);
+    EXPECT_TRUE(measures.AdvanceCursor(range));
+    measures.SaveCursor();
+    measures.LayoutCursorFigures(range, LayoutPass::OutsideSlurs);
+    EXPECT_EQ(measures.GetCursor(), &score.Measure(4));
+    EXPECT_EQ(measures.GetCursorInView(range), nullptr) << "the end of the range";
+    EXPECT_FALSE(measures.AdvanceCursor(range));
+    EXPECT_EQ(measures.GetCursor(), &score.Measure(4));
+
+    CurView().CurViewIndex = 1;
+    measures.StartCursor(range, true);
+    EXPECT_EQ(measures.GetCursor(), &score.Measure(3)) << "the saved cursor is for every view";
+    CurView().CurViewIndex = 0;
+    EXPECT_EQ(measures.GetCursor(), &score.Measure(4)) << "each view walks its own";
+}
+
+TEST(MeasureList, DrawsAndHitsOnlyTheMeasuresOfTheRange)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/1 | E5/1");
+    score.editor.Redraw();
+    const ListaBattute& measures = score.Part().GetMeasures();
+    const ViewRange range{.first = 2, .end = 3};
+    RecordingDevice device;
+    measures.DrawView(range);
+    EXPECT_FALSE(device.glyphs.empty());
+    const std::size_t drawn = device.glyphs.size();
+    device.glyphs.clear();
+    measures.DrawView({.first = 1, .end = 4});
+    EXPECT_GT(device.glyphs.size(), drawn);
+
+    const GPoint onSecond = score.Figure(2, 0).GetRect().Center();
+    EXPECT_EQ(measures.SelectAt(range, onSecond, SelObjType::Figure).first, &score.Figure(2, 0));
+    EXPECT_EQ(measures.SelectAt(range, score.Figure(1, 0).GetRect().Center(), SelObjType::Figure).first, nullptr);
+
+    SelectionPath first, last;
+    const GRect rect = score.Figure(2, 0).GetRect();
+    const GRect band({rect.left - 1, rect.top + 1}, {rect.right + 1, rect.bottom - 1});
+    ASSERT_TRUE(measures.SelectRect(range, band, 0, first, last));
+    EXPECT_EQ(first.measure, score.Measure(2).Key());
+    EXPECT_FALSE(measures.SelectRect({.first = 3, .end = 4}, band, 0, first, last));
+}
+
+TEST(MeasureList, TurnsWholePagesAndAtTheLastLetsARunPlayOn)
+{
+    TestScore score;
+    score.EnsureMeasures(6);
+    const ListaBattute& measures = score.Part().GetMeasures();
+    ViewRange range{.first = 1, .end = 4};
+    ASSERT_TRUE(measures.NextPage(range));
+    EXPECT_EQ(range.first, 4);
+    EXPECT_EQ(measures.GetEndView(range), nullptr);
+    EXPECT_EQ(range.page, 2);
+
+    struct Case {
+        int state;
+        bool turns;
+        int after;
+    };
+    for (const Case& at : {Case{0, false, 0}, Case{1, true, 1}, Case{3, true, 2}, Case{2, false, 2}}) {
+        CurSession().execState = at.state;
+        EXPECT_EQ(measures.NextPage(range), at.turns) << at.state;
+        EXPECT_EQ(CurSession().execState, at.after) << at.state;
+        EXPECT_EQ(range.first, 4) << at.state;
+    }
+    CurSession().execState = 5;
+
+    ASSERT_TRUE(measures.PrevPage(range));
+    EXPECT_EQ(range.first, 1);
+    EXPECT_EQ(range.page, 1);
+    EXPECT_FALSE(measures.PrevPage(range)) << "nothing before the first measure";
+}
+
 TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
 {
     TestScore score;
@@ -290,6 +408,27 @@ TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
     CurView().ShowPart(0);
     measures.SetFirstViewById(range, 4);
     EXPECT_EQ(range.first, 4) << "the full score folds nothing";
+
+    // Drawn folded, the rest stands for the three measures.
+    CurView().ShowPart(1);
+    score.editor.Redraw();
+    RecordingDevice device;
+    const ViewRange all{.first = 1, .end = 7};
+    for (Battuta* shown : {&score.Measure(1), &score.Measure(2), measures.ShownBattuta(3).first, &score.Measure(6)})
+        shown->Draw();
+    const auto drawn = [&] {
+        std::vector<std::tuple<int, int, int>> glyphs;
+        for (const RecordingDevice::DrawnGlyph& glyph : std::exchange(device.glyphs, {}))
+            glyphs.emplace_back(static_cast<int>(glyph.code), glyph.point.x, glyph.point.y);
+        return glyphs;
+    };
+    const auto expected = drawn();
+    ASSERT_FALSE(expected.empty());
+    measures.DrawViewCompressed(all);
+    EXPECT_EQ(drawn(), expected);
+    measures.DrawView(all);
+    EXPECT_NE(drawn(), expected);
+    CurView().ShowPart(0);
 }
 
 TEST(MeasureList, DeletingTheLastMeasureAtTheTopOfTheViewShowsTheLineBeforeIt)
