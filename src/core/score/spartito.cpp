@@ -374,9 +374,15 @@ void Spartito::DrawPage()
 
 void Spartito::DrawStaves() const
 {
+    // Each system draws the part's staves where it holds them.
     for (const System& system : Systems()) {
-        for (int staff = 0; staff < GetNumPentagrammi(); ++staff)
-            m_staves[staff].Draw(system.origin - GPoint{0, GetStaffDepth(staff, system)}, system.length);
+        for (int staff = 0; staff < GetNumPentagrammi(); ++staff) {
+            Pentagramma onSystem = m_staves[staff];
+            onSystem.SetPos(system.origin - GPoint{0, GetStaffDepth(staff, system)});
+            onSystem.SetLength(system.length);
+            onSystem.SetDistance(system.staffDistance);
+            onSystem.Draw();
+        }
     }
 }
 

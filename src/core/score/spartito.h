@@ -57,7 +57,7 @@ public:
     int GetNumPentagrammi() const { return static_cast<int>(m_staves.size()); }
     /// One to three; any other count gives one staff. The measures keep theirs, for a reader fills them afterwards.
     void SetNumPentagrammi(int count) { m_staves.resize(count >= 1 && count <= kMostStaves ? count : 1); }
-    Pentagramma GetStaff(int staff) const { return m_staves[std::clamp(staff, 0, GetNumPentagrammi() - 1)]; }
+    const Pentagramma& GetStaff(int staff) const { return m_staves[std::clamp(staff, 0, GetNumPentagrammi() - 1)]; }
     /// In units above the bottom line of its staff, and from the top line down to the bottom line.
     int GetStaffTopLine(int staff) const { return GetStaff(staff).GetTopLine(); }
     int GetStaffDrop(int staff) const { return GetStaff(staff).GetDrop(); }

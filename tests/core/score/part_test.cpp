@@ -1737,6 +1737,38 @@ TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
     }
 }
 
+TEST(Staff, IsADrawableOfItsOwnKindWithALengthBreakWidthAndDistanceForEachView)
+{
+    const ViewGuard view;
+    Pentagramma staff(1);
+    EXPECT_EQ(staff.GetKind(), Kind::Pentagramma);
+    EXPECT_EQ(staff.GetLength(), 0);
+    EXPECT_FALSE(staff.IsInUse());
+    staff.SetPos({100, 200});
+    staff.SetLength(50);
+    staff.SetBreakWidth(44);
+    staff.SetDistance(10);
+    EXPECT_EQ(staff.GetExtents().up, 34) << "one line keeps the room of five";
+    EXPECT_EQ(staff.GetExtents().down, 9);
+    EXPECT_EQ(staff.GetExtents().right, 50);
+    staff.SetColor(Color::Red);
+    {
+        RecordingDevice device;
+        staff.Draw();
+        ASSERT_EQ(device.lines.size(), 1U);
+        EXPECT_EQ(device.lines[0].from, (GPoint{100, 212}));
+        EXPECT_EQ(device.lines[0].to, (GPoint{150, 212}));
+        EXPECT_EQ(device.color, Color::Red);
+    }
+
+    CurView().CurViewIndex = 3;
+    EXPECT_EQ(staff.GetLength(), 0) << "another view has its own";
+    EXPECT_EQ(staff.GetBreakWidth(), 0);
+    EXPECT_EQ(staff.GetDistance(), 0);
+    CurView().CurViewIndex = 0;
+    EXPECT_EQ(staff.GetBreakWidth(), 44);
+}
+
 TEST(Staff, PreviewsLedgerLinesOnlyBelowTheBottomLineOrAboveTheTopOne)
 {
     constexpr int kStaffY = 60;
