@@ -49,6 +49,9 @@ public:
     /// Only a fresh first measure, numbered 1, as a new part has.
     void Init();
 
+    /// The number that a new measure gets next, when no reader gives it one.
+    int GetNextNumber() const { return m_nextKey; }
+    void SetNextNumber(int number) { m_nextKey = static_cast<std::uint16_t>(std::clamp(number, 1, UINT16_MAX)); }
     /// The line number that `NumberLines` gives next.
     void SetNextLineNumber(int number) { m_nextLineNumber = number; }
     /// Gives each measure that starts a line in the current view the next line number, in order.

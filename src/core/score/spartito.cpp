@@ -107,6 +107,82 @@ void Spartito::SetStaffLines(int staff, int lines)
         m_measures.SetStaffLines(m_staves[0].GetLines());
 }
 
+void Spartito::ClearContents()
+{
+    m_spanners.DeleteAll();
+    m_measures.DeleteAllBattute();
+    m_lyrics.DeleteAll();
+}
+
+void Spartito::InitBattute()
+{
+    m_measures.Init();
+    m_spanners.DeleteAll();
+    m_lyrics.DeleteAll();
+}
+
+namespace {
+
+System* SystemAt(std::vector<System>& systems, std::size_t system)
+{
+    return system < systems.size() ? &systems[system] : nullptr;
+}
+
+}  // namespace
+
+void Spartito::SetSystemLength(int length, std::size_t system)
+{
+    if (System* laidOut = SystemAt(Systems(), system))
+        laidOut->length = length;
+}
+
+void Spartito::SetSystemBreakWidth(int width, std::size_t system)
+{
+    if (System* laidOut = SystemAt(Systems(), system))
+        laidOut->breakWidth = width;
+}
+
+void Spartito::SetSystemDistance(int distance, std::size_t system)
+{
+    if (System* laidOut = SystemAt(Systems(), system))
+        laidOut->staffDistance = distance;
+}
+
+int Spartito::GetSystemBreakWidth(std::size_t system) const
+{
+    return system < Systems().size() ? Systems()[system].breakWidth : 0;
+}
+
+bool Spartito::IsSystemUsed(std::size_t system) const
+{
+    return system < Systems().size() && !Systems()[system].GetMeasures().empty();
+}
+
+int Spartito::GetSystemHeight() const
+{
+    const int distance = Systems().empty() ? 0 : Systems().front().staffDistance;
+    int height = GetStaff(0).GetDrop();
+    for (int staff = 1; staff < GetNumPentagrammi(); ++staff)
+        height += GetStaff(staff).GetSpan() + 2 * distance;
+    return height;
+}
+
+void Spartito::SetPartMargins(int top, int bottom, int left, int right, int staffDistance)
+{
+    PageBlock& first = GetPartFormato().first;
+    first.topMargin = top;
+    first.bottomMargin = bottom;
+    first.leftMargin = left;
+    first.rightMargin = right;
+    first.staffDistance = staffDistance;
+}
+
+void Spartito::SetCurrentPage(int page)
+{
+    if (CurScore().GetViewedPart() == this)
+        CurScore().range->page = page;
+}
+
 Figura* Spartito::GetNextFigura(const Figura& figure)
 {
     const Figura* from = figure.GetContainer() && figure.GetContainer()->IsNota() ? figure.GetContainer() : &figure;

@@ -264,6 +264,95 @@ TEST(MeasureList, AViewWalksItsMeasuresAndCountsThePagesItWasMovedPastTheEnd)
     EXPECT_EQ(measures.GetEndView(range), nullptr);
 }
 
+TEST(Part, FindsItsMeasuresAndTakesABuiltOneAtThePlaceOfItsIdentifier)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    Spartito& part = score.Part();
+    EXPECT_EQ(part.GetBattutaAt(0), &score.Measure(1));
+    EXPECT_EQ(part.FindBattutaById(3), &score.Measure(3));
+    EXPECT_EQ(part.GetNextBattuta(score.Measure(2)), &score.Measure(3));
+    EXPECT_EQ(part.GetPrevBattuta(score.Measure(1)), nullptr);
+    EXPECT_EQ(part.GetLastBattuta(), &score.Measure(3));
+
+    Battuta& second = score.Measure(2);
+    Battuta& built = part.AppendBattuta(std::make_unique<Battuta>(1), 2);
+    EXPECT_EQ(built.Position(), 2);
+    EXPECT_EQ(built.GetSpartito(), &part);
+    EXPECT_EQ(second.Position(), 3) << "the one that had the place moves on";
+
+    part.SetBattuteNextNum(40);
+    const Battuta* added = part.AddBattutaAfter(*part.GetLastBattuta());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(ToInt(added->Key()), 40);
+    EXPECT_EQ(part.GetBattuteNextNum(), 41);
+    EXPECT_EQ(part.GetLastBattuta(), added);
+
+    part.ClearContents();
+    EXPECT_EQ(part.GetNumBattute(), 0);
+    part.InitBattute();
+    ASSERT_EQ(part.GetNumBattute(), 1);
+    EXPECT_EQ(ToInt(part.GetBattutaAt(0)->Key()), 1);
+}
+
+TEST(Part, ItsSystemsKeepTheirLengthBreakWidthAndDistanceAndItsLinesTheirIndents)
+{
+    TestScore score(2);
+    score.Write("C5/1");
+    score.editor.Redraw();
+    Spartito& part = score.Part();
+    ASSERT_FALSE(part.Systems().empty());
+    EXPECT_TRUE(part.IsSystemUsed(0));
+    EXPECT_FALSE(part.IsSystemUsed(5));
+    EXPECT_GT(part.GetSystemBreakWidth(0), 0) << "line breaking gives it the room of its line";
+    EXPECT_EQ(part.GetFirstIndent(), part.Systems().front().origin.x);
+
+    part.SetSystemLength(300, 0);
+    part.SetSystemBreakWidth(280, 0);
+    part.SetSystemDistance(20, 0);
+    part.SetSystemLength(300, 9);
+    EXPECT_EQ(part.Systems().front().length, 300);
+    EXPECT_EQ(part.GetSystemBreakWidth(0), 280);
+    EXPECT_EQ(part.GetSystemBreakWidth(9), 0);
+    EXPECT_EQ(part.GetSystemHeight(), 0 + 24 + 2 * 20) << "the second staff's span and twice the distance";
+
+    part.SetPartMargins(1, 2, 3, 4, 5);
+    EXPECT_EQ(part.GetPartFormato().first, (PageBlock{.topMargin = 1,
+                                                      .bottomMargin = 2,
+                                                      .leftMargin = 3,
+                                                      .rightMargin = 4,
+                                                      .stavesPerPage = part.GetPartFormato().first.stavesPerPage,
+                                                      .systemsPerPage = part.GetPartFormato().first.systemsPerPage,
+                                                      .staffDistance = 5}));
+    part.AddPageBox(std::make_unique<CasellaTxt>(), 3);
+    ASSERT_NE(part.setup.pages.GetPagina(3), nullptr);
+
+    const ViewGuard view;
+    part.SetCurrentPage(4);
+    EXPECT_NE(CurScore().range->page, 4) << "the full score is no page of the part";
+    CurView().ShowPart(1);
+    part.SetCurrentPage(4);
+    EXPECT_EQ(CurScore().range->page, 4);
+}
+
+TEST(Part, ABracketJoinsTheBarLinesOfItsPartsAndNoOthers)
+{
+    TestScore score(1, "A");
+    score.AddPart(1, "B");
+    score.AddPart(1, "C");
+    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    score.editor.Redraw();
+    struct Joins {
+        bool above;
+        bool below;
+        bool operator==(const Joins&) const = default;
+    };
+    std::vector<Joins> joins;
+    for (const int part : {1, 2, 3})
+        joins.push_back({score.Part(part).GetJoinAbove(), score.Part(part).GetJoinBelow()});
+    EXPECT_EQ(joins, (std::vector<Joins>{{false, true}, {true, false}, {false, false}}));
+}
+
 TEST(MeasureList, FindsItsMeasuresByPlaceFigureAndPathAndDeletesASignThroughThem)
 {
     TestScore score;
