@@ -125,6 +125,25 @@ TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)
     EXPECT_EQ(parts.GetSpartito(2), nullptr);
 }
 
+TEST(PartList, StepsTheViewAMeasureOnOrBackAndStaysAtTheEnd)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    const ListaSpartiti& parts = CurScore().parts;
+    ViewRange& range = *CurScore().range;
+    EXPECT_FALSE(parts.StepBack());
+    EXPECT_TRUE(parts.StepForward());
+    EXPECT_EQ(range.first, 2);
+    EXPECT_TRUE(parts.StepForward());
+    EXPECT_FALSE(parts.StepForward());
+    EXPECT_EQ(range.first, 3) << "the step past the end is taken back";
+    EXPECT_EQ(score.Part().GetMeasures().GetPagesPastEnd(range), 0);
+    EXPECT_TRUE(parts.StepBack());
+    EXPECT_EQ(range.first, 2);
+    ListaSpartiti::SetCurrentPage(range, 3);
+    EXPECT_EQ(range.page, 3);
+}
+
 TEST(PartList, IsWalkedInScoreOrderAndShowsEachViewItsOwnPage)
 {
     TestScore score;
