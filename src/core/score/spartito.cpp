@@ -329,6 +329,65 @@ bool Spartito::LayersOnOneStaff() const
     return std::ranges::all_of(m_measures, &Battuta::LayersOnOneStaff);
 }
 
+namespace {
+
+void CopySigns(Battuta& to, const Battuta& from)
+{
+    to.ChangeBarra(from.GetBarra());
+    using enum MeasureSlot;
+    to.TakeMissingSigns(from, {Count, RepeatCount, Label, Jump, SegnoOrCoda, TempoMark});
+}
+
+/// The count of a measure repeat stays only with the part that the repeat went to.
+void DropCountWithoutRepeat(Battuta& measure)
+{
+    const std::vector<Figura*> figures = measure.GetNested();
+    if (std::ranges::none_of(figures, [](const Figura* figure) { return figure->GetKind() == Kind::RipBattuta; }))
+        measure.SetSign(MeasureSlot::RepeatCount, nullptr);
+}
+
+}  // namespace
+
+void Spartito::TakeLayerFrom(Spartito& other, std::span<const int> layers)
+{
+    TakeFrom(other, [&](Battuta& mine, Battuta& theirs) {
+        CopySigns(mine, theirs);
+        for (int staff = 0; staff < mine.GetNumPentagrammi(); ++staff)
+            mine.GetIntestazione(staff).Copy(theirs.GetIntestazione(staff).GetContext());
+        for (int target = 0; target < std::ssize(layers); ++target)
+            mine.TakeLayer(theirs, layers[target], target);
+        DropCountWithoutRepeat(mine);
+        DropCountWithoutRepeat(theirs);
+    });
+}
+
+void Spartito::TakeLayersAsFurther(Spartito& other)
+{
+    TakeFrom(other, [](Battuta& mine, Battuta& theirs) {
+        mine.TakeLayersAsFurther(theirs);
+        mine.RefreshStems();
+    });
+}
+
+void Spartito::TakeStaffFrom(Spartito& other, int staff)
+{
+    TakeFrom(other, [&](Battuta& mine, Battuta& theirs) {
+        CopySigns(mine, theirs);
+        mine.GetIntestazione(0).Copy(theirs.GetIntestazione(staff).GetContext());
+        mine.TakeStaff(theirs, staff);
+        DropCountWithoutRepeat(mine);
+    });
+}
+
+void Spartito::TakeIntoStaff(Spartito& other, int staff)
+{
+    TakeFrom(other, [&](Battuta& mine, Battuta& theirs) {
+        CopySigns(mine, theirs);
+        mine.GetIntestazione(staff).Copy(theirs.GetIntestazione(0).GetContext());
+        mine.TakeIntoStaff(theirs, staff);
+    });
+}
+
 void Spartito::TakeFrom(Spartito& other, const std::function<void(Battuta&, Battuta&)>& take)
 {
     for (Battuta& theirs : other.m_measures) {

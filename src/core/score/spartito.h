@@ -8,6 +8,7 @@
 #include "core/score/midi_info.h"
 #include "core/score/pagina.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -182,6 +183,16 @@ public:
     void SetLayerColourView(bool on, int layer) { ColourLayer(on, layer); }
     /// Calls `take` with each pair of measures, and then takes over the spanners of the figures that have moved.
     void TakeFrom(Spartito& other, const std::function<void(Battuta& mine, Battuta& theirs)>& take);
+    // How the score's part operations move music between parts, measure by measure, each measure taking the bar line
+    // and signs of the other's where it has none, and then the spanners and syllables that have come over whole.
+    /// Those layers of `other`, in their order, into its layers from the first, with the headers of every staff.
+    void TakeLayerFrom(Spartito& other, std::span<const int> layers);
+    /// The first two layers of `other` become its third and fourth.
+    void TakeLayersAsFurther(Spartito& other);
+    /// What lies wholly on that staff of `other` onto its first staff, with that staff's header.
+    void TakeStaffFrom(Spartito& other, int staff);
+    /// The first staff of `other` onto that staff, with its header.
+    void TakeIntoStaff(Spartito& other, int staff);
 
     /// The first of its measures that the current view shows, and the one after them; null where it has none.
     Battuta* GetFirstViewBattuta() const;
