@@ -1,6 +1,8 @@
 #include "base/text.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
+#include "symbols/dita_corde.h"
+#include "symbols/line_spanner.h"
 #include "symbols/value_signs.h"
 #include "textformat/score_text.h"
 
@@ -13,6 +15,7 @@ namespace partora {
 namespace {
 
 using testing::Contains;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
@@ -383,6 +386,193 @@ TEST_F(ScoreWords, ASpannerFindsTheFiguresThatTheFileNumbersWithinTheirChordsAnd
         ends.push_back(both);
     }
     EXPECT_THAT(ends, testing::ElementsAre("1: 58/1 47/5", "2: 59/2 58/3", "3: 59/2 60/4", "4: 60/1 60/2"));
+}
+
+TEST_F(ScoreWords, TheReaderTakesTheFormsThatTheWriterNeverWrites)
+{
+    const std::string measure = "BM 1,1 LAYER 1 BF 1 N4 HN 2 EF BL SGL EM";
+    const auto part = [&](const std::string& header) { return "BP " + header + " " + measure + " EPR EP"; };
+    struct Case {
+        std::string text;
+        std::vector<Kind> kinds;
+    };
+    const Case cases[] = {
+        {part(R"(FRM TINYVELTA LVL 1 REL 2 SCAL 10.5 DIMS 15 DIMF 15.0 TPMG 1 LTMG 2.5 BMG 3 AUTORE "a" TITOLO "b"
+                 ATTO "c" NUMMOV "d" VERSIONE "e" DATA "f" REVISIONOF "g" UNANOTA "h" PUBLISHER "i" RIGHTS "j"
+                 CODENUMBER "k" NUMCATALOGO "l" BPR)"),
+         {}},
+        {part(R"(FRM SCO2VELTA "x" "y" BPR 1 FRM VELTA LVL 1 REL 2 SCAL 10 AUTORE "a" "name")"), {}},
+        {"BP BPR " + measure + R"( EPR BRA SQ (1,1) 0 BEGINNOTE POSIZIONE(1,1,1,1,0,0) "note" ENDNOTE EP)", {}},
+        {R"(BP BPR 1 BM 1,1 NP 3,4 LAYER 1 SLY 1 2 SLYPV 3 4 BL SGL EM BM 2,2 LAYER 1 BL SGL EM EPR EP)", {}},
+        {Frame{.items = "BF 1 SX EF BF 2 SX(12.5) EF BF 3 N4 HN 2 EF"}.Text(), {Kind::Spazio}},
+        {R"(BP BPR 1 BM 1,1 TEM CREVERSESLASH LAYER 1 BL SGL EM BM 2,2 TEM 3@2/8 NMM 2 NME 3 LAYER 1 BL SGL EM
+            BM 3,3 TEM 2@2@3/8 LAYER 1 BL SGL EM EPR EP)",
+         {}},
+        {Frame{.items = Note("BE EX(PSPR,UP) EX(POR,UP) EX(ACF,UP) EE")}.Text(),
+         {Kind::Staccato, Kind::Tenuto, Kind::Accento}},
+        {Frame{.items = Note("BE EX(PORS,UP) EE")}.Text(), {Kind::Tenuto, Kind::Staccato}},
+        {Frame{.items = Note("BE EX(ACCSTAC,UP) EE")}.Text(), {Kind::Accento, Kind::Staccato}},
+        {Frame{.items = Note("BE EX(SFORSTAC,UP) EE")}.Text(), {Kind::Sforzato, Kind::Staccato}},
+        {Frame{.items = Note("BE EX(ACCTEN,UP) EE")}.Text(), {Kind::Tenuto, Kind::Accento}},
+        {Frame{.items = Note("BE EX(CSTEM,UP) EX(DTONGUE,UP) EX(STIMME,UP) EX(SMEAR,UP) EX(HTIMME,UP) EX(NTIMME,UP) "
+                             "EX(FLIP,UP) EX(NAILPIZZ,UP) EX(RIP,UP) EX(STA,DWN) EE")}
+             .Text(),
+         {Kind::Staccato}},
+        {Frame{.items = Note("BA NATURALDOWN NATURALUP SH EA")}.Text(), {Kind::Diesis}},
+        {Frame{.items = Note("ORN(GLISSONDA,UP)")}.Text(), {}},
+    };
+    for (const auto& [text, kinds] : cases) {
+        std::optional<ScoreContent> read = ParseScoreText(text, "x");
+        ASSERT_TRUE(read) << text;
+        for (const Kind kind : kinds)
+            EXPECT_THAT(KindsIn(*read), Contains(kind)) << text;
+    }
+    for (const char* technique : {"CAMBIOREGISTRO", "METAL", "THARD", "RUBBER", "SOFT", "WIRE", "HIHAT", "PEDALMID",
+                                  "HELL", "TOE", "ARPAPEDAL \"x\"", "PIANOPEDAL \"x\"", "ORGANOPEDAL \"x\""})
+        EXPECT_TRUE(ParseScoreText(Frame{.items = Note(Format("BS %s ES", technique))}.Text(), "x")) << technique;
+    const std::string notes = "BF 1 N4 HN 2 EF BF 2 N4 HN 3 EF";
+    for (const char* kind : {"MODIFICAOTTBA", "MODIFICAQUINDMA", "MODIFICAQUINDBA", "LEGATURAPUNTINI",
+                             "LEGATURATRATTEGG", "LEGAQUADRATRATT", "TRIL", "CRE", "DIM", "SLR"}) {
+        const std::string spanner = Format("BI 1 %s,UP ST(1,1,1,0,0) END(1,1,2,0,0) EI", kind);
+        EXPECT_TRUE(ParseScoreText(Frame{.items = notes, .spanners = spanner}.Text(), "x")) << kind;
+    }
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+TEST_F(ScoreWords, TheReaderRefusesWhatTheFormatNeeds)
+{
+    const std::string chord = "BAC 1 N4 FING UP NA 1 HN 1 NA 2 HN 2 EAC";
+    const std::string group = "BB 1 NB 1 N8 HN 1 NB 2 N8 HN 2 EB";
+    const std::string notes = "BF 1 N4 HN 2 EF BF 2 N4 HN 3 EF";
+    const std::string cases[] = {
+        "BP EP",
+        R"(BP BPR 1 "P" EPR EP)",
+        R"(BP BPR 1 "P" BM 1,1 BL SGL EM EPR EP)",
+        Frame{.items = ReplaceAll(chord, "FING UP ", "")}.Text(),
+        Frame{.items = ReplaceAll(chord, "NA 2 HN 2 ", "")}.Text(),
+        Frame{.items = ReplaceAll(group, "NB 2 N8 HN 2 ", "")}.Text(),
+        Frame{.items = Note("BA EA")}.Text(),
+        Frame{.items = Note("BE EE")}.Text(),
+        Frame{.items = "BF 1 GR HN 2 EF"}.Text(),
+        Frame{.items = notes, .spanners = "BI 1 BND,UP ST(1,1,1,0,0) END(1,1,2,0,0) EI"}.Text(),
+        Frame{.items = notes, .bar = "SGL ACCELERATO"}.Text(),
+    };
+    for (const std::string& text : cases) {
+        score.prompts.messages.clear();
+        EXPECT_FALSE(ParseScoreText(text, "x")) << text;
+        EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("syntax error"))) << text;
+    }
+    // The frames that these take apart are themselves read.
+    for (const std::string& items : {chord, group, notes})
+        EXPECT_TRUE(ParseScoreText(Frame{.items = items}.Text(), "x")) << items;
+}
+
+TEST_F(ScoreWords, EachStaffHasItsOwnHeaderAndEachViewItsOwnJustification)
+{
+    std::optional<ScoreContent> read = ParseScoreText(R"(BP BPR 2 "Piano" BM 1,1 CLEF TRB NRM KS REM TEM 3/4 ;
+        CLEF BAS SML KS SIbm TEM 3/4 LAYER 1 BL SGL EM BM 2,2 JT LOG 2.5 LIN 3.5 LAYER 1 BL SGL EM EPR EP)",
+                                                      "x");
+    ASSERT_TRUE(read);
+    Battuta& first = *read->parts.GetFirst()->GetMeasures().At(1);
+    Battuta& second = *read->parts.GetFirst()->GetMeasures().At(2);
+    // No type in either view: neither "JT" nor "PRNG".
+    const std::string text = PartText(*read);
+    EXPECT_THAT(text, HasSubstr("\tCLEF TRB NRM\n\tKS REM\n\tTEM 3/4\n;\tCLEF BAS SML\n\tKS SIbm\n\tTEM 3/4\n"));
+    EXPECT_THAT(text, HasSubstr("BM 1,1\n\tNP 0,0,0\n\tCLEF"));
+
+    // The whole score's type unset and the part's set: the first pair is still written, and reads back as
+    // logarithmic.
+    first.justification[LayoutSlot::Part] = {JustificationType::Linear, 7.25};
+    first.justification[LayoutSlot::Main].value = 1.5;
+    second.justification[LayoutSlot::PrintMain] = {JustificationType::Linear, 4};
+    const std::string justified = PartText(*read);
+    EXPECT_THAT(justified, HasSubstr("BM 1,1\n\tNP 0,0,0\n\tJT LOG 1.500000  LIN 7.250000 \n\tCLEF"));
+    EXPECT_THAT(justified, HasSubstr("\tJT LOG 2.500000  LIN 3.500000 \n PRNG \tJT LIN 4.000000 \n\tCLEF"));
+    std::optional<ScoreContent> again = ParseScoreText("BP " + justified + " EP", "x");
+    ASSERT_TRUE(again);
+    const Battuta& readFirst = *again->parts.GetFirst()->GetMeasures().At(1);
+    EXPECT_EQ(readFirst.justification[LayoutSlot::Main].type, JustificationType::Logarithmic);
+    EXPECT_EQ(readFirst.justification[LayoutSlot::Part].type, JustificationType::Linear);
+    EXPECT_EQ(PartText(*again), justified);
+}
+
+TEST_F(ScoreWords, TextsWithBlanksReadBackUnchanged)
+{
+    const std::string text = R"(BP BPR 1 "Flauto  primo " BM 1,1 LET " A b " JMP "Da  Capo" MOV(" Allegro  ma ")
+        LAYER 1 BF 1 N4 HN 2 BS TABL NSTR 4 CHNAM " G 7" FRETS "1234" FINGS "1 34" BARRE "12" HEAD 0 UP ES EF
+        BL SGL EM EPR EP)";
+    std::optional<ScoreContent> read = ParseScoreText(text, "x");
+    ASSERT_TRUE(read);
+    const Battuta& measure = FirstMeasure(*read);
+    EXPECT_EQ(read->parts.GetFirst()->GetNome(), "Flauto  primo ");
+    EXPECT_EQ(measure.GetSignText(MeasureSlot::Label), " A b ");
+    EXPECT_EQ(measure.GetSignText(MeasureSlot::Jump), "Da  Capo");
+    EXPECT_EQ(measure.GetMovimento()->GetText(), " Allegro  ma ");
+    const auto* diagram = dynamic_cast<const DitaCorde*>(
+        measure.GetLayers().GetFirst()->GetFigures().GetFirst()->GetSign(SignSlot::ChordDiagram));
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(diagram->GetShape().name, " G 7");
+    EXPECT_EQ(diagram->GetShape().fingers, "1 34");
+    const std::string again = PartText(*read);
+    for (const char* each : {"\"Flauto  primo \"", "LET \" A b \"", "JMP \"Da  Capo\"", "MOV(\" Allegro  ma \")",
+                             "CHNAM \" G 7\" FRETS \"1234\" FINGS \"1 34\" BARRE \"12\" HEAD 0 UP"})
+        EXPECT_THAT(again, HasSubstr(each));
+    EXPECT_EQ(PartText(ParseScoreText("BP " + again + " EP", "x").value()), again);
+}
+
+TEST_F(ScoreWords, AnOctaveLineOfAnyVariantAndAWavyGlissandoReadBackPlain)
+{
+    std::optional<ScoreContent> read;
+    const std::string text = ReadBack({.items = "BF 1 N4 HN 2 ORN(GLISSONDA,UP) EF BF 2 N4 HN 3 EF",
+                                       .spanners = "BI 1 MODIFICAQUINDMA,UP ST(1,1,1,0,0) END(1,1,2,0,0) EI"},
+                                      read);
+    ASSERT_TRUE(read);
+    const auto& octave = static_cast<const LineSpanner&>(*read->parts.GetFirst()->GetSpanners().begin());
+    EXPECT_EQ(octave.GetKind(), Kind::ModifOttava);
+    EXPECT_THAT(text, HasSubstr("BI 1  OVA,UP "));
+    EXPECT_THAT(text, HasSubstr("ORN(GL,UP)"));
+    const std::optional<ScoreContent> again = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(static_cast<const LineSpanner&>(*again->parts.GetFirst()->GetSpanners().begin()).GetVariant(), 0);
+    const auto& glissando = static_cast<const Abbellimento&>(
+        *again->parts.GetFirst()->GetMeasures().At(1)->GetLayers().GetFirst()->GetFigures().GetFirst()->GetSign(
+            SignSlot::Ornament));
+    EXPECT_EQ(std::pair(glissando.GetKind(), glissando.GetNumber()), std::pair(Kind::Glissato, 0));
+}
+
+TEST_F(ScoreWords, AMeasureTextLeavesOutTheLineStylesAndTheLinesThatOnlyAFileCarries)
+{
+    std::optional<ScoreContent> read = ParseScoreText(
+        Frame{.items = "BF 1 N4 HN 2 EF BF 2 N4 HN 3 EF BF 3 N4 HN 4 EF",
+              .spanners = "BI 1 SLR 1,UP ST(1,1,1,0,0) END(1,1,2,0,0) EI BI 2 CRE 2,UP ST(1,1,1,0,0) END(1,1,3,0,0) EI "
+                          "BI 3 BND 1,UP ST(1,1,2,0,0) END(1,1,3,0,0) EI BI 4 PDLTO,UP ST(1,1,1,0,0) END(1,1,3,0,0) EI "
+                          "BI 5 TRLO,UP ST(1,1,1,0,0) END(1,1,2,0,0) EI BI 6 DIM 1,DWN ST(1,1,2,0,0) END(1,1,3,0,0) EI"}
+            .Text(),
+        "x");
+    ASSERT_TRUE(read);
+    Spartito& part = *read->parts.GetFirst();
+    ASSERT_EQ(part.GetSpanners().GetCount(), 6);
+    const std::string text = WriteVDSMeasure(part, *part.GetMeasures().At(1));
+    EXPECT_THAT(text, testing::StartsWith("\"P\",1\nBM 1,1\n"));
+    EXPECT_THAT(text, HasSubstr("EM\nBI 1\nSLR,UP\nST(1,1,1,0,0)\nEND(1,1,2,0,0)\nEI\nBI 2\nCRE,UP\n"));
+    EXPECT_THAT(text, testing::EndsWith("EI\nBI 6\nDIM,DWN\nST(1,1,2,0,0)\nEND(1,1,3,0,0)\nEI\n"));
+    for (const char* absent : {"BND", "PDLTO", "TRLO"})
+        EXPECT_THAT(text, testing::Not(HasSubstr(absent)));
+}
+
+TEST_F(ScoreWords, TheMainFileNamesEachBracketByItsPartsAndNumber)
+{
+    score.AddPart();
+    score.AddPart();
+    CurScore().AddQuadra(score.Part(1), score.Part(3), 0);
+    CurScore().AddGraffa(score.Part(2), score.Part(3), 0);
+    const std::vector<std::pair<std::string, std::string>> files = WriteVDS(CurScore(), "song.vds");
+    ASSERT_EQ(files.size(), 4);
+    EXPECT_EQ(files.back().first, "song.vds");
+    EXPECT_THAT(
+        files.back().second,
+        testing::EndsWith("SRC 1.song.vds\nSRC 2.song.vds\nSRC 3.song.vds\nBRA SQ (1,3) 1\nBRA BRK (2,3) 2\nEP\n"));
+    EXPECT_EQ(files[1].first, "2.song.vds");
 }
 
 }  // namespace
