@@ -484,5 +484,33 @@ TEST(ScoreLexer, KnowsTheWordsOfTheLanguageAndNoOthers)
     EXPECT_EQ(std::set<std::string_view>(KeywordTable().begin(), KeywordTable().end()), words);
 }
 
+TEST(ScoreLexer, AnIncludeNameMayFollowOnALaterLineThatItsEndsDoNotCount)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "part", "BM"));
+    ScoreLexer in("BP SRC \n\t\npart\nEP", "song.vds", {folder.GetPath()});
+    EXPECT_THAT(Tokens(in), ElementsAre("WBP", "WBM", "WEP"));
+    EXPECT_EQ(in.Line(), 2);
+}
+
+TEST(ScoreLexer, TheOuterFileGoesOnInTheStateThatAnIncludedFileEndedIn)
+{
+    TemporaryFolder folder;
+    const std::pair<const char*, const char*> files[] = {
+        {"comment", "BM /* open"}, {"error", "BM ERROR"}, {"include", "BM SRC "}, {"second", "EM"}};
+    for (const auto& [name, text] : files)
+        ASSERT_TRUE(WriteFile(folder / name, text));
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"SRC comment\nEM */ EP", {"WBM", "WEP"}},
+        {"SRC error\tEM\nEP", {"WBM", "WEP"}},
+        {"SRC include\n second\nEP", {"WBM", "WEM", "WEP"}},
+        {"SRC second\nEP", {"WEM", "WEP"}},
+    };
+    for (const auto& [text, tokens] : cases) {
+        ScoreLexer in(text, "song.vds", {folder.GetPath()});
+        EXPECT_EQ(Tokens(in), tokens) << text;
+    }
+}
+
 }  // namespace
 }  // namespace partora::vds
