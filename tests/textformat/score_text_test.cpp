@@ -431,6 +431,18 @@ TEST_F(ScoreText, AGraceNoteOfAnyValueKeepsItsSlash)
     for (const Figura& figure : read->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures())
         slashed.push_back(static_cast<const Nota&>(figure).IsAcciaccatura());
     EXPECT_THAT(slashed, ElementsAre(true, true, false));
+
+    // And is written so.
+    const std::string text = PartText(*read);
+    EXPECT_THAT(text, HasSubstr(" N16  HEADNOTA CLASSIC "));
+    EXPECT_THAT(text, HasSubstr(" HN 2  SN TR ACC"));
+    std::optional<ScoreContent> again = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(PartText(*again), text);
+    slashed.clear();
+    for (const Figura& figure : again->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures())
+        slashed.push_back(static_cast<const Nota&>(figure).IsAcciaccatura());
+    EXPECT_THAT(slashed, ElementsAre(true, true, false));
 }
 
 TEST_F(ScoreText, AnUndeclaredExpressionTakesTheFirstDeclaredSymbol)
