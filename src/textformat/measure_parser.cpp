@@ -5,6 +5,8 @@
 #include "textformat/keywords.h"
 #include "textformat/symbol_parser.h"
 
+#include <cstdio>
+
 namespace partora::vds {
 namespace {
 
@@ -97,8 +99,12 @@ void ParseMeasureSigns(ScoreLexer& in, Battuta& measure)
     }
     if (in.Accept("SCN"))
         measure.SetSign(MeasureSlot::Scansion, std::make_unique<Scansione>(in.Integer()));
-    if (in.Accept("LET"))
-        measure.SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, in.String()));
+    if (in.Accept("LET")) {
+        auto letter = std::make_unique<Riferimento>(Kind::Lettera);
+        if (!letter->SetText(in.String()))
+            std::printf("ERROR");
+        measure.SetSign(MeasureSlot::Label, std::move(letter));
+    }
     if (in.Accept("JMP"))
         measure.SetSign(MeasureSlot::Jump, std::make_unique<Riferimento>(Kind::TSalto, in.String()));
     if (in.Accept("MOV"))
