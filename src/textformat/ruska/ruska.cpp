@@ -2,7 +2,6 @@
 
 #include "base/prompts.h"
 #include "core/score/battuta.h"
-#include "symbols/editing_options.h"
 #include "textformat/ruska/trace.h"
 
 #include <algorithm>
@@ -12,11 +11,6 @@ namespace partora {
 using namespace ruska;
 
 namespace {
-
-bool IsDebugging()
-{
-    return Options().RuskaInsertionDebug || CurView().RuskaDebugMode != RuskaDebugMode::Off;
-}
 
 /// A rule without conditions never applies.
 bool Applies(const RuskaRule& rule, const Situation& at, std::string* trace)
@@ -120,7 +114,7 @@ Situation Ruska::Describe(const Figura& figure, const DrawObject* placed, bool s
 RuleDirection Ruska::LookupSide(Token key, const Figura& figure) const
 {
     const Situation at = Describe(figure);
-    const RuskaAction* action = m_rules.RuskaImmTable.Lookup(key, at, IsDebugging(), "UP/DOWN");
+    const RuskaAction* action = m_rules.RuskaImmTable.Lookup(key, at, IsRuleDebugging(), "UP/DOWN");
     const auto* note = figure.IsNota() ? static_cast<const Nota*>(&figure) : nullptr;
     const auto upIf = [](bool up) { return up ? RuleDirection::Up : RuleDirection::Down; };
     switch (action ? action->position : Token::None) {
@@ -136,12 +130,12 @@ RuleDirection Ruska::LookupSide(Token key, const Figura& figure) const
 
 const RuskaAction* Ruska::LookupPosition(Token key, const Situation& at, const char* label) const
 {
-    return m_rules.RuskaPosTable.Lookup(key, at, IsDebugging(), label);
+    return m_rules.RuskaPosTable.Lookup(key, at, IsRuleDebugging(), label);
 }
 
 const RuskaAction* Ruska::LookupBeaming(const Battuta& measure, int layer, const char* label) const
 {
-    measure.SetTraced(IsDebugging());
+    measure.SetTraced(IsRuleDebugging());
     return LookupPosition(Token::Measure, {nullptr, &measure, &measure, layer, true, &m_rules.priorities}, label);
 }
 
