@@ -1,11 +1,13 @@
 #include "dialogs/rule_debug_dialog.h"
 
 #include "base/prompts.h"
+#include "base/service.h"
+#include "base/ui/active_frame.h"
 
 namespace partora {
 
 DDebugRuska::DDebugRuska(const std::string& name, const std::string& rules, const std::string& tokens)
-    : Dialog("debugruska", "Debug RUSKA - " + name)
+    : Dialog("debugruska", "Debug RUSKA - " + name, Use<DialogOwner>().PaletteFrame())
 {
     Form columns = Body().Row();
     m_tokens = columns.Box("Available Tokens").MultiLine("textctrl7", {36, 16}, wxTE_READONLY);
