@@ -136,6 +136,16 @@ TEST(RuleEngine, ARuleAsksAllItsConditionsAndOnlyTheFirstActionOfItsOwnTableByTh
         << "a point before the digits is a stray character";
 }
 
+TEST(RuleEngine, AStemOfAChordReachesTheMiddleLineFromItsNearerEnd)
+{
+    const Ruska rules = MakeRules("RULEPOS m STEM RELNOTE LENGTH=STEMHEIGHT; posIF INCHORD THEN m;");
+    for (const auto& [chord, length] : {std::pair{"E4+G5/4", 12}, {"E4+D5/4", 6}}) {
+        TestScore score;
+        score.Write(chord);
+        EXPECT_EQ(rules.RuskaStemLength(score.Note(1, 0), true), length) << chord;
+    }
+}
+
 TEST(RuleEngine, KeepsTheSlopeOfABeamWithinItsRange)
 {
     const Ruska rules = MakeRules("RULEPOS a BEAM RELNOTES ANGLE=[0.1;0.3]; posIF NOTE STEMUP THEN a;");
@@ -341,7 +351,8 @@ TEST(RuleEngine, ABeamSettingIsADirectionForStemsAndBelowForSigns)
     Nota& note = score.Note(1, 0);
     for (const auto& [position, stem] : {std::pair{"BEAM12", RuleDirection::Beam12},
                                          {"BEAM23", RuleDirection::Beam23},
-                                         {"OPPOSITETOSTEM", RuleDirection::Up}}) {
+                                         {"OPPOSITETOSTEM", RuleDirection::Up},
+                                         {"ONLEFT", RuleDirection::Down}}) {
         Ruska rules = MakeRules(std::string("RULEIMM a STEM RELNOTE ") + position + "; immIF NOTE ONSPACE THEN a;" +
                                 "RULEIMM s STAC RELNOTE " + position + "; immIF NOTE ONSPACE THEN s;");
         const Provide<FormattingRules> provided{rules};
