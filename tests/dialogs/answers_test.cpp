@@ -1633,6 +1633,9 @@ TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
     EXPECT_THAT(titles, testing::UnorderedElementsAre("Debug RUSKA - STEM LENGTH", "Debug RUSKA - UP/DOWN"));
     for (Window window : windows) {
         EXPECT_EQ(window.Window().GetParent(), owner.palettes);
+        for (const auto& [box, label] :
+             {std::pair{"staticbox11", "Available Tokens"}, {"staticbox12", "Conditions and Rules"}})
+            EXPECT_EQ(FromWx(window.Control(box).GetLabel()), label);
         const auto& tokens = static_cast<wxTextCtrl&>(window.Control("textctrl7"));
         EXPECT_EQ(tokens.GetFont().GetPointSize(), 8);
         EXPECT_EQ(tokens.GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
