@@ -128,12 +128,12 @@ RuleDirection Ruska::LookupSide(Token key, const Figura& figure) const
     }
 }
 
-const RuskaAction* Ruska::LookupPosition(Token key, const Situation& at, const char* label) const
+const RuskaPosAction* Ruska::LookupPosition(Token key, const Situation& at, const char* label) const
 {
     return m_rules.RuskaPosTable.Lookup(key, at, IsRuleDebugging(), label);
 }
 
-const RuskaAction* Ruska::LookupBeaming(const Battuta& measure, int layer, const char* label) const
+const RuskaPosAction* Ruska::LookupBeaming(const Battuta& measure, int layer, const char* label) const
 {
     measure.SetTraced(IsRuleDebugging());
     return LookupPosition(Token::Measure, {nullptr, &measure, &measure, layer, true, &m_rules.priorities}, label);
@@ -152,8 +152,8 @@ bool Ruska::RuskaGenericPlacement(Glyph symbol, const Figura& figure) const
 float Ruska::RuskaStemLength(const Figura& figure, bool up) const
 {
     const bool isGroup = figure.GetKind() == Kind::GruppoNote;
-    const RuskaAction* action = LookupPosition(RuskaKeyOfKind(figure.GetKind()), Describe(figure, &figure, up),
-                                               isGroup ? "BEAM SLOPE" : "STEM LENGTH");
+    const RuskaPosAction* action = LookupPosition(RuskaKeyOfKind(figure.GetKind()), Describe(figure, &figure, up),
+                                                  isGroup ? "BEAM SLOPE" : "STEM LENGTH");
     switch (action ? action->target : Token::None) {
     case Token::Stem:
         return action->ReachesMiddleLine() ? GetLengthToMiddleLine(figure)
@@ -170,31 +170,32 @@ float Ruska::RuskaStemLength(const Figura& figure, bool up) const
 
 float Ruska::RuskaAutoBeaming(const Battuta& measure, int layer) const
 {
-    const RuskaAction* action = LookupBeaming(measure, layer, "AUTO BEAMING");
+    const RuskaPosAction* action = LookupBeaming(measure, layer, "AUTO BEAMING");
     return action ? static_cast<float>(action->length) : 0;
 }
 
 bool Ruska::RuskaBeamTuplets(const Battuta& measure, int layer) const
 {
-    const RuskaAction* action = LookupBeaming(measure, layer, "BEAMTUPLETS");
+    const RuskaPosAction* action = LookupBeaming(measure, layer, "BEAMTUPLETS");
     return action && action->TupletsInBeat();
 }
 
 GlyphCode Ruska::RuskaNoteHead(const Nota& note) const
 {
-    const RuskaAction* action = LookupPosition(Token::Head, Describe(note, &note, note.IsStemUp()), "NOTE HEAD");
+    const RuskaPosAction* action = LookupPosition(Token::Head, Describe(note, &note, note.IsStemUp()), "NOTE HEAD");
     return static_cast<GlyphCode>(action ? action->code : 0);
 }
 
 std::optional<GPoint> Ruska::RuskaStemStart(const Nota& note) const
 {
-    const RuskaAction* action = LookupPosition(Token::StemStart, Describe(note, &note, note.IsStemUp()), "STEM START");
+    const RuskaPosAction* action =
+        LookupPosition(Token::StemStart, Describe(note, &note, note.IsStemUp()), "STEM START");
     if (!action)
         return std::nullopt;
     return GPoint{static_cast<int>(action->dx), static_cast<int>(action->dy)};
 }
 
-const RuskaAction* Ruska::LookupSign(const Indicazione& sign, const Nota& note, const char* label) const
+const RuskaPosAction* Ruska::LookupSign(const Indicazione& sign, const Nota& note, const char* label) const
 {
     const Token key =
         sign.GetKind() == Kind::EspGenerica ? GetGroupKey(sign.GetGlyph()) : RuskaKeyOfKind(sign.GetKind());
@@ -203,7 +204,7 @@ const RuskaAction* Ruska::LookupSign(const Indicazione& sign, const Nota& note, 
 
 std::optional<SignPlacement> Ruska::RuskaPosLookupFor(const Indicazione& sign, const Nota& note) const
 {
-    const RuskaAction* action = LookupSign(sign, note, sign.GetSlot() == SignSlot::Articulation ? "STAFF" : "DX DY");
+    const RuskaPosAction* action = LookupSign(sign, note, sign.GetSlot() == SignSlot::Articulation ? "STAFF" : "DX DY");
     if (!action)
         return std::nullopt;
     SignPlacement placement{action->GetOffset(note.GetStemLength()), std::nullopt};
@@ -214,7 +215,7 @@ std::optional<SignPlacement> Ruska::RuskaPosLookupFor(const Indicazione& sign, c
 
 GPoint Ruska::RuskaOffset(const Indicazione& sign, const Nota& note) const
 {
-    const RuskaAction* action = LookupSign(sign, note, "DX DY");
+    const RuskaPosAction* action = LookupSign(sign, note, "DX DY");
     return action ? action->GetOffset(note.GetStemLength()) : GPoint{};
 }
 

@@ -237,7 +237,8 @@ TEST(RuleEngine, TheTablesAndTheConditionsAnswerByName)
     EXPECT_EQ(immediate.Lookup(Token::Stem, up, false, "")->name, "a");
     EXPECT_FALSE(immediate.Lookup(Token::Beam, up, false, ""));
     EXPECT_FALSE(position.Lookup(Token::Stem, up, false, ""));
-    EXPECT_EQ(position.Lookup(Token::Stem, down, false, "")->length, 4);
+    const ruska::RuskaPosAction* stem = position.Lookup(Token::Stem, down, false, "");
+    EXPECT_EQ(stem->length, 4);
 
     std::string trace;
     EXPECT_TRUE(ruska::RuskaEvaluate(immediate.at(Token::Stem).front().conditions.front(), up, &trace));
