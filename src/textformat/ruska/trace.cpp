@@ -55,6 +55,7 @@ private:
     void Add(Token subject, std::initializer_list<Token> properties);
     void AddValues(const char* format, std::initializer_list<Token> quantities);
     void AddSurroundings();
+    void AddSide();
     void AddVoices(const char* subject);
     void AddPosition();
     void AddGroupAndValue();
@@ -87,10 +88,25 @@ void StateDump::AddSurroundings()
     }
     if (m_at.figure)
         Add(None, {InChord});
-    if (m_at.placed && m_at.placed->GetKind() == Kind::None)
+    if (m_at.placed)
+        AddSide();
+}
+
+/// The state tells the side of every sign from the articulations to the declared symbols, where the conditions know
+/// only the articulations.
+void StateDump::AddSide()
+{
+    const Kind kind = m_at.placed->GetKind();
+    const Nota* note = m_at.figure && m_at.figure->IsNota() ? static_cast<const Nota*>(m_at.figure) : nullptr;
+    if (kind == Kind::None) {
         m_text += "NA      OPPOSITETOSTEM \nNA      ONSTEM \n";
-    else if (m_at.placed)
+    } else if (note && IsBetween(kind, Kind::Staccato, Kind::EspGenerica)) {
+        const bool onStem = static_cast<const Indicazione*>(m_at.placed)->IsAbove() == (note->GetStemLength() > 0);
+        AddAnswer(!onStem, "OPPOSITETOSTEM \n");
+        AddAnswer(onStem, "ONSTEM \n");
+    } else {
         Add(None, {OppositeToStem, OnStem});
+    }
 }
 
 /// The state names the first two voices only, where a condition takes every even or odd one.

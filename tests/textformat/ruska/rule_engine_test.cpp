@@ -345,6 +345,23 @@ TEST(RuleEngine, TheStateOfAnEmptyChordOrGroupHasNoLinesOfItsNotes)
     }
 }
 
+TEST(RuleEngine, TheStateComparesTheSideOfALengtheningDotWithTheStemAsThatOfAnArticulation)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    note.SetStemLength(20);
+    const Ruska rules = MakeRules("RULEPOS b STAC RELNOTE DY=1; posIF NOTE ONLINE THEN b;");
+    RecordedTraces debugger;
+    Options().RuskaInsertionDebug = true;
+    Indicazione dot(Kind::PuntoAllung);
+    dot.SetAbove(true);
+    dot.SetTraced(true);
+    rules.RuskaPosLookupFor(dot, note);
+    Options().RuskaInsertionDebug = false;
+    EXPECT_THAT(debugger.state, HasSubstr("NO      OPPOSITETOSTEM \nYES     ONSTEM \n"));
+}
+
 TEST(RuleEngine, ABeamSettingIsADirectionForStemsAndBelowForSigns)
 {
     TestScore score;
