@@ -285,6 +285,22 @@ TEST(RuleEngine, TracesOnlyWhileAViewIsArmedOrInsertionIsTraced)
     Options().RuskaInsertionDebug = false;
 }
 
+TEST(RuleEngine, TheFirstClickAfterArmingTheTraceIsTracedAsAnInsertion)
+{
+    TestScore score;
+    score.Write("C5/4 D5/4");
+    RecordedTraces debugger;
+    CurView().RuskaDebugMode = RuskaDebugMode::Armed;
+    ASSERT_TRUE(score.Click(MakeCommand(Cmd::Staccato), SelectionType::Symbol, SelObjType::Symbol,
+                            score.Note(1, 0).GetRect().Center()));
+    EXPECT_TRUE(score.Note(1, 0).FindSign(Kind::Staccato));
+    EXPECT_THAT(debugger.traces, testing::Contains(StartsWith("UP/DOWN\n"))) << "the staccato's side";
+    EXPECT_EQ(CurView().RuskaDebugMode, RuskaDebugMode::Running);
+    EXPECT_TRUE(Options().RuskaInsertionDebug);
+    CurView().RuskaDebugMode = RuskaDebugMode::Off;
+    Options().RuskaInsertionDebug = false;
+}
+
 TEST(RuleEngine, ARuleWithoutConditionsIsTriedAndNeverApplies)
 {
     TestScore score;
