@@ -1,4 +1,5 @@
 // What the dialogs make of the user's clicks and entries.
+#include "base/ui/active_frame.h"
 #include "core/graphics/gscreen.h"
 #include "core/screen/mouse.h"
 #include "dialogs/dialog_test.h"
@@ -1603,6 +1604,15 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
 
 TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
 {
+    // The windows belong over the palettes, as the editing dialogs do.
+    struct PaletteOwner : DialogOwner {
+        ~PaletteOwner() override { palettes->Destroy(); }
+        wxWindow* Get() const override { return nullptr; }
+        wxWindow* PaletteFrame() const override { return palettes; }
+
+        wxFrame* palettes = new wxFrame(nullptr, wxID_ANY, "Palettes");
+        const Provide<DialogOwner> provided{*this};
+    } owner;
     std::string trace;
     for (int rule = 0; rule < 200; ++rule)
         trace += "Checking Rule: a \n  failed  : NOTEONLINE \n";
@@ -1622,6 +1632,10 @@ TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
         titles.push_back(window.Title());
     EXPECT_THAT(titles, testing::UnorderedElementsAre("Debug RUSKA - STEM LENGTH", "Debug RUSKA - UP/DOWN"));
     for (Window window : windows) {
+        EXPECT_EQ(window.Window().GetParent(), owner.palettes);
+        for (const auto& [box, label] :
+             {std::pair{"staticbox11", "Available Tokens"}, {"staticbox12", "Conditions and Rules"}})
+            EXPECT_EQ(FromWx(window.Control(box).GetLabel()), label);
         const auto& tokens = static_cast<wxTextCtrl&>(window.Control("textctrl7"));
         EXPECT_EQ(tokens.GetFont().GetPointSize(), 8);
         EXPECT_EQ(tokens.GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
