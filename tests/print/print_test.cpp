@@ -264,6 +264,57 @@ TEST(Printing, DefinesEveryProcedureOfThePrintFile)
     EXPECT_THAT(prolog, HasSubstr("/biglnt { 2.5 PU setlinewidth nosetlnt }"));
 }
 
+TEST(Printing, TheDeviceAnswersThePaperOfItsFormatWhateverTheScale)
+{
+    const TemporaryFolder folder;
+    struct Case {
+        PageFormat format;
+        int width;
+        int height;
+    };
+    for (const auto& [kind, width, height] :
+         {Case{PageFormat::A4, 593, 838}, Case{PageFormat::A3, 838, 1186}, Case{PageFormat::A4R, 838, 593},
+          Case{PageFormat::A3R, 1186, 838}, Case{static_cast<PageFormat>(7), 593, 838}}) {
+        PrintParams format;
+        format.pageFormat = kind;
+        format.magnification = 0.8F;
+        const GPrint printer(folder / "paper.ps", format);
+        EXPECT_EQ(std::pair(printer.GetWidth(), printer.GetHeight()), std::pair(width, height)) << width;
+        // The page that the file asks for is the paper as the scale divides it into whole units.
+        EXPECT_EQ(printer.GetPageSize().width, width - 1);
+    }
+}
+
+TEST(Printing, AsksForTheOutlinesOfTheScreensFontsAndSaysWhichAreMissing)
+{
+    TestScore score;
+    std::vector<std::string> asked;
+    const TemporaryFolder folder;
+    GPrint printer(folder / "fonts.ps", {});
+    ASSERT_TRUE(printer.WriteProlog([&](const std::string& name) {
+        asked.push_back(name);
+        return std::nullopt;
+    }));
+    const auto outline = [](FontSlot slot) {
+        const std::string& name = Screen().GetFont(slot).GetName();
+        return name.substr(0, name.size() - 3) + "pfa";
+    };
+    ASSERT_FALSE(Screen().GetFont(FontSlot::Music2).GetName().empty());
+    EXPECT_THAT(asked, testing::Contains(outline(FontSlot::Music)));
+    EXPECT_THAT(asked, testing::Contains(outline(FontSlot::SmallMusic)));
+    EXPECT_THAT(asked, testing::Not(testing::Contains(outline(FontSlot::Music2))));
+    EXPECT_THAT(asked, testing::Not(testing::Contains(outline(FontSlot::Text))));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "par_____.pfa");
+
+    // Each outline that is found nowhere is named; the one of the text font was looked for under no name.
+    std::vector<std::string> expected;
+    for (std::size_t font = 0; font + 1 < asked.size(); ++font)
+        expected.push_back(Format("Can't open \"%s\" file", asked[font]));
+    expected.emplace_back("Can't open \"\" file");
+    EXPECT_EQ(score.prompts.messages, expected);
+}
+
 TEST(Printing, TheDevicesThreeLineSlotsWriteTheirLinesOnPaper)
 {
     const std::string printed = PrintedAlone([](GDevice& device) {
@@ -402,6 +453,30 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
     EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Left margin overlapped")));
     EXPECT_EQ(CurScore().range->first, 2);
     EXPECT_FALSE(CurView().IsPrintView());
+}
+
+TEST(Printing, ThePageNumberAndTheFooterStandWhereTheRunAsks)
+{
+    TestScore score(2, "Viola");
+    score.EnsureMeasures(1);
+    CurScore().setup.print.first.pageNumber = true;
+    score.Part().setup.print.first.pageNumber = true;
+    // The paper is 592 points wide.
+    struct Case {
+        PageNumberPosition position;
+        int part;
+        const char* footer;
+    };
+    for (const auto& [position, part, footer] :
+         {Case{PageNumberPosition::Centre, 0,
+               "(Printed by Revarizeve                ) 20 15 shti \n(1) 286 15 shti \n"},
+          Case{PageNumberPosition::Right, 0, "(Printed by Revarizeve                ) 20 15 shti \n(1) 562 15 shti \n"},
+          Case{PageNumberPosition::Left, 0, "(Printed by Revarizeve                ) 480 15 shti \n(1) 20 15 shti \n"},
+          Case{PageNumberPosition::Right, 1,
+               "(Printed by Revarizeve                           Viola) 20 15 shti \n(1) 562 15 shti \n"}}) {
+        CurView().ShowPart(part);
+        EXPECT_THAT(Printout({.pageNumberPosition = position}).text, HasSubstr(footer)) << footer;
+    }
 }
 
 TEST(Printing, TurnsBackToTheMusicFontAtTheEndOfEachPageOfTheScoreButNotOfAPart)
