@@ -264,6 +264,23 @@ TEST_F(DialogAnswers, TheEntryRangeAndPlacementDialogsNumberEveryLabelAndBoxAndK
     RunStemRangeDlg();
 }
 
+TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefore)
+{
+    DialogTexts none;
+    const Provide<DialogTexts> beforeTheStart(none);
+    dialogs.RunJustifyDialog();
+    dialogs.RunDebugRuskaDlg("stem", "", "");
+    Settle();
+    EXPECT_FALSE(FindTopWindow("giustificazione") || FindTopWindow("debugruska"));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Error loading resources!", "Error loading resources!"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Error!", "Error!"));
+
+    // The others build their layouts as they open.
+    InNextDialog([](Window window) { window.Click("button13"); });
+    EXPECT_EQ(dialogs.RunTimeSignDlg(), std::nullopt);
+    EXPECT_EQ(score.prompts.messages.size(), 2U);
+}
+
 TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
 {
     EXPECT_EQ(ImgScorePrintDlg().GetPrintKind(), PrintKind::All);

@@ -866,6 +866,17 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     EXPECT_EQ(open, 1) << "the hidden one is gone";
 }
 
+TEST_F(Frames, TheEditorsStartMakesItsReadiestDialogsAvailableOnce)
+{
+    EditorRun run;
+    const Provide<EditorRun> fresh(run);
+    DialogTexts texts;
+    const Provide<DialogTexts> registry(texts);
+    InitEditor(EditorStage::Start);
+    EXPECT_THAT(texts.names, ElementsAre("dmetronome", "ETTdialog", "jump", "JMPBattuta", "Midi", "jumpinexec", "Label",
+                                         "giustificazione", "changes", "Tabl_Dial", "cwparameters", "debugruska"));
+}
+
 TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
 {
     std::bitset<3>& done = Use<EditorRun>().stagesDone;
