@@ -1116,6 +1116,27 @@ TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid choice"));
 }
 
+TEST_F(DialogAnswers, ARangeInAPartViewIsOfThatPartAndAnUnnamedPartIsNamedByItsPlace)
+{
+    score.AddPart(1, "Oboe");
+    score.AddPart(1);
+    CurView().ShowPart(3);
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Items("partselect"), (std::vector<std::string>{"Main Score", "Part 1", "Oboe", "Part 3"}));
+        EXPECT_EQ(window.Value("partselect"), "Part 3");
+        EXPECT_FALSE(window.IsEnabled("partselect"));
+        window.Click("SingleChoice");
+        EXPECT_EQ(window.Value("endmeasure"), "");
+        window.Type("startmeasure", "2");
+        window.Click("ForceUnbeaming");
+        window.Click("okbutton");
+    });
+    const std::optional<RangeChoice> choice = RunBeamingRangeDlg();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(std::tie(choice->range.part, choice->range.first, choice->range.last), std::make_tuple(3, 2, 2));
+    EXPECT_TRUE(choice->forceUnbeaming);
+}
+
 TEST_F(DialogAnswers, TheComputerViewsMarginsReadTheirLeadingDigitsAndHelpLeavesTheDialogOpen)
 {
     PageBlock block{.topMargin = 20, .bottomMargin = 20, .leftMargin = 30, .rightMargin = 30, .staffDistance = 60};
