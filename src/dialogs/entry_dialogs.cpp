@@ -67,7 +67,9 @@ void AddPartDlg::Init()
 {
     Form box = Body().Box({"Add Part Options", {"staticbox11", 6003}});
     m_name = box.Text({"input_partname", 102}, {"Part Name", {"partname", 106}}, 22);
-    m_staves = box.Choice({"choice_staves", 103}, {"Number of Staves", {"number_staves", 107}}, NumberedItems(1, 3));
+    // Only a listed count can be chosen: a typed one would make a part without staves.
+    m_staves = box.Combo({"choice_staves", 103}, {"Number of Staves", {"number_staves", 107}}, NumberedItems(1, 3),
+                         wxCB_READONLY);
     m_staves.Set(0);
     AddOk({"ok_button", 6001});
     AddCancel({"cancel_button", 6002});

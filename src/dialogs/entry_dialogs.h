@@ -39,7 +39,7 @@ public:
 
 private:
     TextField m_name;
-    ChoiceField m_staves;
+    ComboField m_staves;
 };
 
 /// The name and staves of a new part.

@@ -43,7 +43,8 @@ protected:
 
     void AddLineStyle(Form& form, int id, const Caption& label = "LineType")
     {
-        const ChoiceField style = form.Choice({"comboLine", id}, label, {"Continuous", "Dashed", "Dotted"});
+        const ComboField style =
+            form.Combo({"comboLine", id}, label, {"Continuous", "Dashed", "Dotted"}, wxCB_READONLY);
         style.Set(static_cast<int>(m_values.style));
         m_readers.push_back([=, this] { m_values.style = static_cast<LineStyle>(std::max(style.Get(), 0)); });
     }

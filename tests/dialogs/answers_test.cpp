@@ -31,6 +31,7 @@
 #include <gmock/gmock.h>
 #include <span>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/font.h>
 #include <wx/frame.h>
@@ -262,6 +263,28 @@ TEST_F(DialogAnswers, TheEntryRangeAndPlacementDialogsNumberEveryLabelAndBoxAndK
         ExpectControls(window, kLines, true);
     });
     RunStemRangeDlg();
+}
+
+TEST_F(DialogAnswers, TheRestSlurIntervalAndNewPartListsAreComboBoxesOfTheirItemsAlone)
+{
+    score.Write("C5/4 r/4 D5 E5");
+    IntEsteso& slur =
+        *score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2));
+    IntEsteso& bend = *score.Part().GetSpanners().Add(std::make_unique<Bend>(), score.Figure(1, 0), score.Figure(1, 2));
+    const auto expectCombos = [](Window window, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const auto* combo = dynamic_cast<const wxComboBox*>(&window.Control(name));
+            EXPECT_TRUE(combo && combo->HasFlag(wxCB_READONLY)) << name;
+        }
+    };
+    score.Figure(1, 1).Inspect();
+    expectCombos(Opened("editrest"), {"comboDuration", "comboStatus", "comboColor", "comboStaff"});
+    slur.Inspect();
+    expectCombos(Opened("EditSlurDialog"), {"comboLine"});
+    bend.Inspect();
+    expectCombos(Opened("editinterval"), {"comboLine"});
+    InNextDialog([&](Window window) { expectCombos(window, {"choice_staves"}); });
+    RunAddPartDlg();
 }
 
 TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefore)
