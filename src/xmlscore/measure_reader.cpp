@@ -9,7 +9,7 @@ namespace {
 
 void SetSign(Element element, Battuta& measure, MeasureSlot slot, std::unique_ptr<DrawObject> sign)
 {
-    sign->Displacements() = element.Offsets();
+    ReadOffsets(element, *sign);
     measure.SetSign(slot, std::move(sign));
 }
 

@@ -923,6 +923,15 @@ TEST_F(DialogAnswers, AMetronomeTextOpensInItsFieldsAndCancelKeepsIt)
         window.Click("button22");
     });
     EXPECT_FALSE(RunMetronomeDlg({"Vivace*4", {}}));
+
+    // Words read from a score text may hold a star: the fields are those after the last one.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("textctrl17"), "Allegro * vivo");
+        EXPECT_EQ(window.Value("listbox14"), "1/4");
+        EXPECT_EQ(window.Value("textctrl18"), "120");
+        window.Click("button22");
+    });
+    EXPECT_FALSE(RunMetronomeDlg({"Allegro * vivo*30120", {}}));
 }
 
 TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)

@@ -1041,5 +1041,21 @@ TEST_F(ScoreText, AFingeringKeepsTheLowByteOfItsNumber)
     }
 }
 
+TEST_F(ScoreText, AFileReadsTheSameWhateverWasReadBeforeIt)
+{
+    const std::string plain = "BP BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR EP";
+    const auto firstMeasure = [](const std::string& text) {
+        std::optional<ScoreContent> read = ParseScoreText(text, "x");
+        EXPECT_TRUE(read) << text;
+        const Battuta& measure = *read->parts.GetFirst()->GetMeasures().At(1);
+        return std::pair(measure.GetIntestazione(0).GetChiave().GetKind(),
+                         measure.justification[LayoutSlot::PrintMain].type);
+    };
+    const auto before = firstMeasure(plain);
+    EXPECT_EQ(before, std::pair(Kind::CViolino, JustificationType::NotSet));
+    firstMeasure("BP BPR 1 BM 1,1 PRNG JT LIN 2 CLEF BAS SML LAYER 1 BL SGL EM EPR EP");
+    EXPECT_EQ(firstMeasure(plain), before);
+}
+
 }  // namespace
 }  // namespace partora
