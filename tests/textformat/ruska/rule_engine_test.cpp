@@ -179,6 +179,13 @@ TEST(RuleEngine, ScalesOffsetsByTheStemAndIgnoresThoseNotGiven)
     EXPECT_EQ(rules.RuskaOffset(Indicazione(Kind::Accento), note), (GPoint{0, 0}));
 }
 
+TEST(RuleEngine, AStemStartsWhereItsRuleSaysInRuleUnitsCutTowardZero)
+{
+    const Ruska rules = MakeRules("RULEPOS r STEMSTART RELNOTE DX=1.7 DY=-1.2; posIF NOTE ONLINE THEN r;");
+    EXPECT_EQ(rules.RuskaStemStart(Nota(Kind::NMinima, 2)), (GPoint{1, -1}));
+    EXPECT_FALSE(rules.RuskaStemStart(Nota(Kind::NMinima, 3))) << "no rule for a note in a space";
+}
+
 class RecordedTraces : public RuleDebugger {
 public:
     std::vector<std::string> traces;
