@@ -65,7 +65,10 @@ TEST(RuleEngine, ConditionsReadTheFigureAndItsMeasure)
         {lower,
          {"NOTE INMULTIVOICE", "NOTES INMULTIVOICELOWER"},
          {"NOTE INMULTIVOICEUPPER", "NOTE INSINGLELAYER", "INMULTIVOICE", "NOTES INMULTIVOICE"}},
-        {far, {"NOTE [101;101]", "NOTE [-5;101]"}, {"NOTE [VAR;VAR]", "NOTE [0;VAR]"}},
+        // Nor does a note outside a measure stand in any voice or meter.
+        {far,
+         {"NOTE [101;101]", "NOTE [-5;101]", "STAFFLINES = 5.0", "ONSTAFFNUMBER = 0.0"},
+         {"NOTE [VAR;VAR]", "NOTE [0;VAR]", "TIME=4;4", "NOTE INSINGLELAYER", "NOTE INMULTIVOICE", "INMULTISTAFF"}},
     };
     for (const auto& [figure, holding, failing] : cases) {
         for (const std::string& conditions : holding)
