@@ -171,7 +171,7 @@ ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried)
     in.Expect("BL");
     measure->ChangeBarra(in.Accept("DASHED") ? Barra(Kind::BSingola, LineStyle::Dashed) : Barra(in.OneOf(kBarLines)));
     in.Expect("EM");
-    measure->RefreshStems();
+    measure->ArrangeLayers();
     return {std::move(measure), key};
 }
 

@@ -163,6 +163,13 @@ void Battuta::LayoutFigures(LayoutPass pass)
         layer.LayoutFigures(pass);
 }
 
+void Battuta::ArrangeLayers()
+{
+    RefreshStems();
+    for (const LayoutPass pass : {LayoutPass::UnderSlurs, LayoutPass::OutsideSlurs})
+        LayoutFigures(pass);
+}
+
 void Battuta::AdjustTremolo(Figura& figure, int layer)
 {
     SpanToNextNote(figure, layer, Kind::Tremolo, "AdjustTremolo()");
