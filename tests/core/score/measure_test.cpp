@@ -916,6 +916,65 @@ TEST(MeasureLayout, GraceNotesStandBeforeTheirNoteAndASpaceBetweenItsNeighboursW
     EXPECT_EQ(spaced.Figure(1, 1).GetPos().x, before.GetPos().x + (after.GetPos().x - before.GetPos().x) / 2);
 }
 
+TEST(MeasureLayout, ItsSignsStandAboveItOneOverAnotherAndItsJumpTextBelowItsEnd)
+{
+    for (const bool leads : {true, false}) {
+        TestScore score;
+        score.Write("C5/1 | C5/1");
+        Battuta& measure = score.Measure(2);
+        ASSERT_TRUE(measure.InsMovimento("Allegro", ToInt(Kind::NSemiminima), 0, 120));
+        ASSERT_TRUE(measure.InsScansione(3));
+        ASSERT_TRUE(measure.InsSegnoCoda(94));
+        ASSERT_TRUE(measure.InsLettera("B"));
+        ASSERT_TRUE(measure.InsTSalto("D.C. al Fine"));
+        score.editor.Redraw();
+        measure.SetBattuta(LineKind::LineStart, &score.Measure(1), leads);
+        measure.Place(measure.GetPos(), 0, measure.GetWidth(), 12);
+        const auto at = [&](MeasureSlot slot) { return measure.GetSign(slot)->GetPos() - measure.GetPos(); };
+        int height = 48;
+        if (leads) {
+            EXPECT_EQ(at(MeasureSlot::TempoMark), (GPoint{0, height}));
+            height += measure.GetSign(MeasureSlot::TempoMark)->GetVU2Up() + 6;
+        }
+        EXPECT_EQ(at(MeasureSlot::Scansion), (GPoint{0, height})) << leads;
+        height += measure.GetSign(MeasureSlot::Scansion)->GetVU2Up() + 6;
+        EXPECT_EQ(at(MeasureSlot::SegnoOrCoda), (GPoint{0, height})) << leads;
+        height += measure.GetSign(MeasureSlot::SegnoOrCoda)->GetVU2Up() + 6;
+        if (leads) {
+            EXPECT_EQ(at(MeasureSlot::Label), (GPoint{0, height}));
+        }
+        const DrawObject& jump = *measure.GetSign(MeasureSlot::Jump);
+        EXPECT_EQ(at(MeasureSlot::Jump), (GPoint{measure.GetWidth() - jump.GetWidth(), -jump.GetHeight()})) << leads;
+        if (leads) {
+            ASSERT_NE(measure.GetNumBattuta(), nullptr);
+            EXPECT_EQ(measure.GetNumBattuta()->GetPos() - measure.GetPos(), (GPoint{0, 36}));
+        }
+        const std::vector<DrawObject*> shown = measure.GetShownSigns();
+        EXPECT_EQ(std::ranges::count(shown, measure.GetSign(MeasureSlot::TempoMark)), leads ? 1 : 0);
+        EXPECT_EQ(std::ranges::count(shown, measure.GetSign(MeasureSlot::Label)), leads ? 1 : 0);
+    }
+}
+
+TEST(MeasureLayout, AClickDecidesForInsertionIntoAFigureWhenItFallsWithinItsHead)
+{
+    TestScore score;
+    score.Write("C5/2 D5/2");
+    score.editor.Redraw();
+    Battuta& measure = score.Measure(1);
+    const Figura& second = score.Figure(1, 1);
+    const int y = measure.GetIntestazione(0).GetPos().y;
+    for (const auto& [x, into] : {std::pair(second.GetPos().x, 1), std::pair(second.GetPos().x - 1, 1),
+                                  std::pair(second.GetPos().x - second.GetBaseExtents().left, 0),
+                                  std::pair(second.GetPos().x + second.GetBaseExtents().right, 0)}) {
+        Battuta::InsertionPoint place{.mode = 2};
+        ASSERT_TRUE(measure.LocateInsertion({x, y}, 0, place));
+        EXPECT_EQ(place.mode, into) << x - second.GetPos().x;
+        if (into) {
+            EXPECT_EQ(place.reference, second.GetSeqNumber());
+        }
+    }
+}
+
 TEST(MeasureLayout, ATremoloOrGlissandoWithNoNoteAfterItIsReportedUnderItsOwnNameAndGoes)
 {
     for (const auto& [command, method] :
