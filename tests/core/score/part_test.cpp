@@ -61,6 +61,80 @@ TEST(PartList, ARunThatEndsLetsAChangedScoreCountAsCompiled)
     EXPECT_EQ(CurSession().compileState, State::Initialised);
 }
 
+TEST(PartList, ARunOrAJumpIsRefusedWithWhatTheScoreLacksAndCompilingIsAskedInItsWords)
+{
+    using State = ScoreSession::CompileState;
+    struct Case {
+        State state;
+        bool runs;
+        bool jumps;
+        const char* refusal;
+    };
+    for (const auto& [state, runs, jumps, refusal] :
+         {Case{State::Changed, false, false, "Score not compiled!"},
+          Case{State::Compiled, false, false, "Score not initialized!"},
+          Case{State::Initialised, false, true, "Score must be initialized again (or use Jump)!"},
+          Case{State::Positioned, true, true, ""}}) {
+        TestScore score;
+        score.editor.SetCompileState(state);
+        EXPECT_EQ(score.editor.GetCompileState(), state);
+        EXPECT_EQ(Partitura::CheckExecReady(), runs) << refusal;
+        EXPECT_EQ(Partitura::CheckInitReady(), jumps) << refusal;
+        if (*refusal) {
+            ASSERT_FALSE(score.prompts.messages.empty());
+            EXPECT_EQ(score.prompts.messages.front(), refusal);
+            EXPECT_EQ(score.prompts.captions.front(), "Error!");
+        }
+        score.prompts.messages.clear();
+        score.prompts.captions.clear();
+        score.prompts.answers = {Answer::Yes};
+        EXPECT_TRUE(Partitura::AskCompile());
+        EXPECT_THAT(
+            score.prompts.messages,
+            ElementsAre(state == State::Changed ? "Compile?" : "Score doesn't need to be compiled. Compile anyway?"));
+        EXPECT_THAT(score.prompts.captions, ElementsAre(" Compiling "));
+    }
+}
+
+TEST(PartList, RehearsalLettersAreOnePerLetterAndKnowTheirMeasure)
+{
+    TestScore score;
+    score.EnsureMeasures(4);
+    const MeasureKey third = score.Measure(3).Key();
+    EXPECT_TRUE(Partitura::AddLabel('B', third));
+    EXPECT_FALSE(Partitura::AddLabel('B', score.Measure(1).Key())) << "a letter that is there already";
+    EXPECT_TRUE(Partitura::AddLabel('A', score.Measure(4).Key()));
+    EXPECT_EQ(score.Measure(1).GetSignText(MeasureSlot::Label), "");
+    EXPECT_EQ(Partitura::CountLabels(), 2);
+    EXPECT_EQ(std::vector({Partitura::GetLabelAt(0), Partitura::GetLabelAt(1), Partitura::GetLabelAt(2)}),
+              std::vector({int{'B'}, int{'A'}, 255}));
+    EXPECT_TRUE(Partitura::HasLabel('A'));
+    EXPECT_EQ(Partitura::GetBattEtichetta('B'), 3);
+    EXPECT_EQ(Partitura::GetBattEtichetta('C'), 0);
+    Partitura::RemoveLabel('B');
+    EXPECT_FALSE(Partitura::HasLabel('B'));
+    EXPECT_EQ(Partitura::GetLabelAt(0), 'A');
+    EXPECT_FALSE(Partitura::AddLabel('C', static_cast<MeasureKey>(999)));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(testing::HasSubstr("AddLabel()")));
+}
+
+TEST(PartList, TheScoreKnowsTheNamesItWasReadFromAndIsSavedUnderAndCountsMeasuresByPart)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    score.AddPart();
+    Partitura::SetLoadFile("old.vds");
+    Partitura::SetLoadDir("in/");
+    Partitura::SetFileName("new.vds");
+    Partitura::SetScoreDir("out/");
+    EXPECT_EQ(Partitura::GetLoadFile() + Partitura::GetLoadDir() + Partitura::GetFileName() + Partitura::GetScoreDir(),
+              "old.vdsin/new.vdsout/");
+    score.Part(2).GetMeasures().DeleteBattuta(score.Measure(3, 2));
+    EXPECT_EQ(std::vector({Partitura::GetScoreNumBattute(0), Partitura::GetScoreNumBattute(1),
+                           Partitura::GetScoreNumBattute(2)}),
+              std::vector({3, 3, 2}));
+}
+
 TEST(Part, TellsWhetherTwoMeasuresInARowBeganLinesAndForgetsTheNumbersOfARun)
 {
     TestScore score;
