@@ -296,6 +296,16 @@ bool Partitura::CheckInitReady()
     return HasReached(ScoreSession::CompileState::Initialised);
 }
 
+void Partitura::SetScreenMargins(int top, int bottom, int left, int right, int staffDistance)
+{
+    PageBlock& block = GetFormatoScreen().first;
+    block.topMargin = top;
+    block.bottomMargin = bottom;
+    block.leftMargin = left;
+    block.rightMargin = right;
+    block.staffDistance = staffDistance;
+}
+
 bool Partitura::HasLabel(char letter)
 {
     return std::ranges::count(CurScore().GetLabels(), letter, &Label::letter) > 0;

@@ -135,6 +135,12 @@ public:
     /// Takes the letter off every measure that carries it.
     static void RemoveLabel(char letter);
 
+    /// The page format of the current view: that of the part that a part view shows, else the full score's.
+    static PrintParams& GetFormato() { return CurScore().GetViewedSetup().print; }
+    /// The same for the computer view, of which only the first block counts.
+    static PrintParams& GetFormatoScreen() { return CurScore().GetViewedSetup().screen; }
+    static void SetScreenMargins(int top, int bottom, int left, int right, int staffDistance);
+
     /// What was read and where the score is saved, within the score-text directory.
     static void SetLoadFile(const std::string& name) { CurSession().loadFile = name; }
     static const std::string& GetLoadFile() { return CurSession().loadFile; }

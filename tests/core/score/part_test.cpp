@@ -135,6 +135,23 @@ TEST(PartList, TheScoreKnowsTheNamesItWasReadFromAndIsSavedUnderAndCountsMeasure
               std::vector({3, 3, 2}));
 }
 
+TEST(PartList, AViewTakesTheMarginsOfItsPartOrOfTheFullScore)
+{
+    TestScore score;
+    score.AddPart();
+    Partitura::SetScreenMargins(11, 12, 13, 14, 15);
+    EXPECT_EQ(
+        CurScore().setup.screen.first,
+        (PageBlock{.topMargin = 11, .bottomMargin = 12, .leftMargin = 13, .rightMargin = 14, .staffDistance = 15}));
+    const ViewGuard guard;
+    CurView().ShowPart(2);
+    EXPECT_EQ(&Partitura::GetFormatoScreen(), &score.Part(2).setup.screen);
+    EXPECT_EQ(&Partitura::GetFormato(), &score.Part(2).setup.print);
+    Partitura::SetScreenMargins(1, 2, 3, 4, 5);
+    EXPECT_EQ(score.Part(2).setup.screen.first.staffDistance, 5);
+    EXPECT_EQ(CurScore().setup.screen.first.staffDistance, 15);
+}
+
 TEST(Part, TellsWhetherTwoMeasuresInARowBeganLinesAndForgetsTheNumbersOfARun)
 {
     TestScore score;
@@ -1222,6 +1239,28 @@ TEST(Spanner, GoesWithAMeasureThatHoldsAnEndButNotWithOneThatItPassesOver)
     ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(2)));
     EXPECT_EQ(score.Part().GetSpanners().GetCount(), 0);
     score.editor.Redraw();
+}
+
+TEST(PartList, ANewPartOfSeveralStavesHasABraceOfItsOwnAndTheMeasuresOfTheFirst)
+{
+    TestScore score;
+    score.Write("C5/1 | C5/1 | C5/1");
+    score.Measure(2).SetTempo("3/4");
+    for (const auto& [staves, braced] : {std::pair(1, false), std::pair(3, true)}) {
+        const auto count = [] { return std::ranges::distance(CurScore().brackets); };
+        const auto before = count();
+        Spartito& part = CurScore().AddNewSpartito(1, staves, "New");
+        EXPECT_EQ(part.GetNumPentagrammi(), staves);
+        EXPECT_EQ(part.GetNome(), "New");
+        EXPECT_EQ(GetKeys(part), GetKeys(score.Part(1)));
+        EXPECT_EQ(part.GetMeasures().At(2)->GetMeter().numerator, 3);
+        ASSERT_EQ(count(), before + (braced ? 1 : 0)) << staves;
+        if (braced) {
+            const Parentesi& brace = *std::ranges::next(CurScore().brackets.begin(), before);
+            EXPECT_EQ(brace.GetKind(), Kind::ParGraffa);
+            EXPECT_EQ(std::pair(brace.upper.Get(), brace.lower.Get()), std::pair(&part, &part));
+        }
+    }
 }
 
 TEST(PartList, AViewCountsTheStavesOfItsPartOrOfTheWholeScore)
