@@ -254,6 +254,24 @@ void Partitura::Reset()
     HighlightOff();
 }
 
+void Partitura::Clear(bool closePartItems)
+{
+    ScoreContent& score = CurScore();
+    for (int place = score.parts.GetCount(); closePartItems && place > 0; --place)
+        Use<ScorePackage>().NotifyPartRemoved(place);
+    score.brackets = {};
+    score.parts.DeleteAllParts();
+    score.setup.pages = {};
+    CurSession().partOnClipboard = false;
+}
+
+void Partitura::InitParts()
+{
+    CurScore().brackets = {};
+    CurScore().parts.Init();
+    CurSession().compileState = ScoreSession::CompileState::Changed;
+}
+
 void Partitura::SetExecState(int state)
 {
     if (state == 1 && !CurScore().parts.IsEmpty())

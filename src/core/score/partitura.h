@@ -153,6 +153,18 @@ public:
 
     /// An empty score of one part.
     void Reset();
+    /// Deletes the parts, brackets and page boxes, and with `closePartItems` the package's items of the parts; the
+    /// clipboard no longer holds a part of this score. Whatever is left asks for `InitParts`.
+    static void Clear(bool closePartItems);
+    /// A score as new: one empty part of one staff and no brackets, not yet compiled.
+    static void InitParts();
+    /// Appends it below the last part.
+    static Spartito& AddSpartito(std::unique_ptr<Spartito> part)
+    {
+        return CurScore().parts.AppendPart(std::move(part));
+    }
+    /// After a load, every figure learns again which spanners start, go on or end at it.
+    static void RefreshParts() { CurScore().parts.RebuildAllSpannerTables(); }
     /// Takes the place of the open score.
     void Adopt(ScoreContent content);
     /// A name within the score-text directory, or a path. A failure leaves the open score as it is.

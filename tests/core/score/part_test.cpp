@@ -1263,6 +1263,39 @@ TEST(PartList, ANewPartOfSeveralStavesHasABraceOfItsOwnAndTheMeasuresOfTheFirst)
     }
 }
 
+TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
+{
+    struct Package : ScorePackage {
+        std::vector<int> removed;
+        void NotifyPartRemoved(int place) override { removed.push_back(place); }
+    } package;
+    const Provide<ScorePackage> provided{package};
+    TestScore score;
+    score.Write("C5/2 D5/2 | E5/1");
+    score.AddPart(2);
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(2, 0)));
+    score.Figure(1, 0).ClearSpannerRefs();
+    Partitura::RefreshParts();
+    EXPECT_TRUE(score.Figure(1, 0).GetSpannerRef(0)) << "the slur's start is known again";
+    CurSession().partOnClipboard = true;
+
+    Partitura::Clear(false);
+    EXPECT_TRUE(package.removed.empty());
+    EXPECT_EQ(CurScore().parts.GetCount(), 0);
+    EXPECT_EQ(std::ranges::distance(CurScore().brackets), 0) << "the brace of the piano part";
+    EXPECT_FALSE(CurSession().partOnClipboard);
+    Partitura::AddSpartito(std::make_unique<Spartito>(1));
+    Partitura::AddSpartito(std::make_unique<Spartito>(1));
+    Partitura::Clear(true);
+    EXPECT_THAT(package.removed, ElementsAre(2, 1));
+
+    CurSession().compileState = ScoreSession::CompileState::Compiled;
+    Partitura::InitParts();
+    ASSERT_EQ(CurScore().parts.GetCount(), 1);
+    EXPECT_EQ(CurScore().parts.GetFirst()->GetNumPentagrammi(), 1);
+    EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed);
+}
+
 TEST(PartList, AViewCountsTheStavesOfItsPartOrOfTheWholeScore)
 {
     TestScore score;
