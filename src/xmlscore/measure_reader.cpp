@@ -160,7 +160,7 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
             ReadIntoLayer({child}, *measure, element.Int("ID"), layer, addresses);
         }
     }
-    measure->RefreshStems();
+    measure->ArrangeLayers();
     return measure;
 }
 

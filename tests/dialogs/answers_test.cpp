@@ -1062,6 +1062,27 @@ TEST_F(DialogAnswers, TheCheckDialogKeepsTheMeasureCountOfItsOpening)
     EXPECT_THAT(score.prompts.messages, ElementsAre("End Measure value out of range\n"));
 }
 
+TEST_F(DialogAnswers, TheComputerViewParametersNameEachControlAndReadASignBeforeTheDigits)
+{
+    PageBlock block;
+    InNextDialog([](Window window) {
+        constexpr const char* kControls[] = {
+            "statictext89 Top Margin: ", "statictext91 Bottom Margin", "statictext92 Left Margin",
+            "statictext3 Right Margin",  "statictext2 Staff Distance", "button95 8895 OK",
+            "button96 8896 Cancel",      "button97 8897 Help",
+        };
+        ExpectControls(window, std::span(kControls).first(5), false);
+        ExpectControls(window, std::span(kControls).last(3), true);
+        EXPECT_EQ(window.Title(), "Computer View Parameters");
+        window.Type("textctrl94", "-7");
+        window.Type("textctrl2", "+5 units");
+        window.Type("textctrl1", "");
+        window.Click("button95");
+    });
+    EXPECT_TRUE(RunCwParamsDlg(block));
+    EXPECT_EQ(std::tie(block.leftMargin, block.rightMargin, block.staffDistance), std::make_tuple(-7, 5, 0));
+}
+
 TEST_F(DialogAnswers, EachDialogClassBuildsTheWindowOfItsName)
 {
     const TemporaryFolder folder;
