@@ -192,9 +192,11 @@ CommandClass CommandClass::Classify(const EditCommand& command)
 std::string GetCommandName(const EditCommand& command)
 {
     if (command.CommandId == Cmd::Delete) {
+        // Clefs, key signatures and arpeggios are undone by their kind, but not named by it.
+        const auto kind = static_cast<Kind>(command.ArgV[kArgKind]);
         const std::optional<Cmd> insertion = GetInsertionFor(command);
-        const bool named = insertion && !IsHeaderSign(static_cast<Kind>(command.ArgV[kArgKind]));
-        return FindName(Cmd::Delete) + (named ? " " + FindName(*insertion) : "");
+        const std::string name = insertion && !IsHeaderSign(kind) && kind != Kind::Arpeggio ? FindName(*insertion) : "";
+        return FindName(Cmd::Delete) + (name.empty() ? "" : " " + name);
     }
     // A clef or key signature within a measure is inserted as a space that carries its command.
     const auto carried = static_cast<Cmd>(command.ArgV[kArgSpaceCode]);

@@ -760,6 +760,8 @@ TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlac
         {170, 0, 0, "Symbol Turn Slash"},
         {171, 0, 0, "Symbol Turn Up"},
         {57, 0, 0, "Symbol Whole note"}, {30, 0, 0, "Symbol"},
+        // An arpeggio is undone by its kind, but not named by it, whichever its direction.
+        {87, 9, 0, "Symbol"}, {87, 9, 1, "Symbol"}, {87, 9, 2, "Symbol"},
     };
     // clang-format on
     for (const auto& [kind, argument, value, name] : rows) {
@@ -773,6 +775,18 @@ TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlac
         space.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
         EXPECT_EQ(GetCommandName(space), name) << clef;
     }
+}
+
+TEST(ActionLogNames, AnEntrysDumpListsEveryFieldOfItsCommandAndItsClass)
+{
+    LogEntry entry{.command = {.CommandId = Cmd::Sharp}};
+    entry.command.Text = "sharp";
+    entry.command.IsUndo = true;
+    entry.command.ArgV[3] = 7;
+    const std::string path = " : \n  - Level : 0\n  - Array : 0 0 0 0 0 0 0 0 0 0 0\n";
+    EXPECT_EQ(entry.Dump(),
+              " CommandId : 230\n SelectionType : 0\n SelObjType : 0\n Path 1" + path + " Path 2" + path +
+                  " ArgV : 0 0 0 7 0 0 0 0 0 0 0 0 0 0 0\n Text : sharp\n IsUndo : TRUE\n CategoryId : 2 2 2");
 }
 
 TEST(ActionLogNames, AClefAtAPlaceThatNamesNoClefStaysAnUnnamedInsertion)
