@@ -24,7 +24,8 @@ LogEntry::Place Locate(const SelectionPath& path)
     if (!measure)
         return {};
     const Layer* layer = measure->GetLayers().GetAt(path.layer - 1);
-    return {measure->Position(), layer ? layer->GetFigures().IndexOf(layer->FindFiguraNum(path.figure[0])) : -1};
+    // By its identifier, which stays when measures come or go before it.
+    return {ToInt(measure->Key()), layer ? layer->GetFigures().IndexOf(layer->FindFiguraNum(path.figure[0])) : -1};
 }
 
 /// By the innermost number, since beaming changes the others.

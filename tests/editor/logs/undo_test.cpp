@@ -1,4 +1,5 @@
 #include "base/directories.h"
+#include "base/text.h"
 #include "editor/logs/log_file.h"
 #include "support/score/test_score.h"
 #include "symbols/intestazione.h"
@@ -624,6 +625,19 @@ TEST_F(Undoing, ANewFigureIsPlacedByItsArgumentsAndItsSecondPathNamesNoFigure)
     EXPECT_EQ(entry.first.figure, 3);
     EXPECT_EQ(entry.second.measure, 1);
     EXPECT_EQ(entry.second.figure, -1);
+}
+
+TEST_F(Undoing, AnEntryNamesTheMeasureByItsIdentifierRatherThanItsPlace)
+{
+    // The measure that came first is second now, and keeps its identifier.
+    Battuta& measure = m_score.Measure(1);
+    m_score.Part().GetMeasures().InsertBattuta(1, std::make_unique<Battuta>());
+    ASSERT_EQ(measure.Position(), 2);
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
+    ASSERT_EQ(m_log.Count(), 1U);
+    const LogEntry& entry = m_log.GetEntries().front();
+    EXPECT_EQ(entry.first.measure, ToInt(measure.Key()));
+    EXPECT_THAT(entry.FormatLine(), testing::HasSubstr(Format(" M/F: %d/0", ToInt(measure.Key()))));
 }
 
 TEST_F(Undoing, AnEntryKeepsTheNumberOriginsAndFlagsItIsAddedWith)
