@@ -121,7 +121,7 @@ void LogFile::ShowMark(LogEntry& entry)
     const Selection found = LocateSymbol(entry.command);
     entry.shown = found.object ? found.object : found.measure;
     if (entry.shown)
-        entry.shown->SetTint(MarkColour(entry.GetCategory(), entry.number, entry.remote, true));
+        entry.shown->SetTint(MarkColour(entry.Describe().category, entry.number, entry.remote, true));
 }
 
 /// By what it was shown on, which later edits may have moved.

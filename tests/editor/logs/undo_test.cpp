@@ -619,7 +619,10 @@ TEST_F(Undoing, ANewFigureIsPlacedByItsArgumentsAndItsSecondPathNamesNoFigure)
 {
     EditCommand insertion = MakeCommand(Cmd::FirstNote + 3, {{kArgReference, 3}});
     insertion.Path1 = insertion.Path2 = Partitura::Select(m_score.Figure(1, 0)).path;
-    m_log.AddSymEntry(insertion);
+    EXPECT_TRUE(m_log.AddSymEntry(insertion));
+    EditCommand elsewhere = insertion;
+    elsewhere.Path1.part = 9;
+    EXPECT_FALSE(m_log.AddSymEntry(elsewhere)) << "a part that does not exist";
     ASSERT_EQ(m_log.Count(), 1U);
     const LogEntry& entry = m_log.GetEntries().front();
     EXPECT_EQ(entry.first.figure, 3);
@@ -782,12 +785,12 @@ TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlac
         EditCommand deletion{.CommandId = Cmd::Delete};
         deletion.ArgV[kArgKind] = static_cast<std::int16_t>(kind);
         deletion.ArgV[argument] = static_cast<std::int16_t>(value);
-        EXPECT_EQ(GetCommandName(deletion), name) << kind << " " << value;
+        EXPECT_EQ(LogEntry{.command = deletion}.Describe().name, name) << kind << " " << value;
     }
     for (const auto& [clef, name] : {std::pair{0, "Empty"}, {123, "G Clef"}, {129, "OldC Clef"}, {139, "Empty clef"}}) {
         EditCommand space{.CommandId = Cmd::Space};
         space.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
-        EXPECT_EQ(GetCommandName(space), name) << clef;
+        EXPECT_EQ(LogEntry{.command = space}.Describe().name, name) << clef;
     }
 }
 
@@ -811,11 +814,11 @@ TEST(ActionLogNames, AClefAtAPlaceThatNamesNoClefStaysAnUnnamedInsertion)
                                      {140, " X--LI-- Insertion                     M/F"}}) {
         LogEntry entry{.command = {.CommandId = Cmd::Space}};
         entry.command.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
-        EXPECT_EQ(entry.GetCategory(), LogCategory::Insertion) << clef;
+        EXPECT_EQ(entry.Describe().category, LogCategory::Insertion) << clef;
         EXPECT_THAT(entry.FormatLine(), StartsWith(line)) << clef;
     }
     const LogEntry unlisted{.command = {.CommandId = Cmd::Inspect}};
-    EXPECT_EQ(unlisted.GetCategory(), LogCategory::Unknown);
+    EXPECT_EQ(unlisted.Describe(), (LogEntry::Description{"Sconosciuto", LogCategory::Unknown}));
     EXPECT_THAT(unlisted.FormatLine(), StartsWith(" X--L--- Unknown Sconosciuto"));
 }
 
