@@ -932,6 +932,52 @@ TEST_F(DialogAnswers, EachDialogClassBuildsTheWindowOfItsName)
     EXPECT_EQ(CurScore().midiKeyText, "A minor") << "kept whether or not the import goes on";
 }
 
+TEST_F(DialogAnswers, TheJumpImportSequenceAndTextDialogsNameTheirLabelsAndBoxes)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "a.mid", std::string("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\4\0\xFF\x2F\0", 26)));
+    const auto controls = [](const wxWindow& dialog, std::initializer_list<const char*> lines) {
+        ExpectControls(WindowDriver(const_cast<wxWindow&>(dialog)), std::vector(lines), false);
+    };
+    controls(DMidi("Import MIDI File", folder / "a.mid"),
+             {"staticbox10 MIDI File Info", "statictext11 Format:", "statictext12 Tracks:", "statictext13 PPQN:",
+              "statictext14 Track # (0 all):", "statictext2 Key Signature"});
+    controls(DJump(), {"staticbox15 Jump to:"});
+    controls(DJumpInExec(), {"staticbox3 Jump to:"});
+    controls(DJumpMeasure("BAR", 9), {"staticbox1 Measure Info", "statictext6 First Measure",
+                                      "statictext7 Last Measure", "statictext8 Insert Measure"});
+    // Two labels share each name.
+    std::vector<std::string> named;
+    const std::function<void(const wxWindow&)> collect = [&](const wxWindow& window) {
+        for (const wxWindow* child : window.GetChildren()) {
+            if (dynamic_cast<const wxStaticText*>(child) && child->GetName().StartsWith("statictext"))
+                named.push_back(FromWx(child->GetName() + " " + child->GetLabel()));
+            collect(*child);
+        }
+    };
+    collect(GenericTextDlg({}, true));
+    std::ranges::sort(named);
+    EXPECT_THAT(named, ElementsAre("statictext3 Text", "statictext3 dx", "statictext4 Align", "statictext4 dy"));
+
+    const EttMeasureDlg sequence(9);
+    ExpectControls(WindowDriver(const_cast<EttMeasureDlg&>(sequence)),
+                   std::vector{"staticbox11 110 Measures", "statictext23 122 From", "statictext24 123 To"}, true);
+
+    InNextDialog([](Window window) {
+        ExpectControls(window, std::vector{"sb1 Interval", "sb12 TuningParameter", "stt8 From", "st10 To"}, false);
+        window.Click("b3");
+    });
+    dialogs.RunJustifyDialog();
+    InNextDialog([](Window window) {
+        ExpectControls(window,
+                       std::vector{"MyBorder Tablature", "Lab_NStrings Strings", "Lab_Notes Tonic Note",
+                                   "Lab_Names Chord Name", "PreviewBox Preview"},
+                       false);
+        window.Click("BtnCan");
+    });
+    EXPECT_FALSE(dialogs.RunTablatureDlg(folder / "none.dat"));
+}
+
 TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
 {
     const TemporaryFolder folder;
