@@ -1,4 +1,5 @@
 // What the dialogs make of the user's clicks and entries.
+#include "base/directories.h"
 #include "core/graphics/gscreen.h"
 #include "core/screen/mouse.h"
 #include "dialogs/dialog_test.h"
@@ -21,6 +22,7 @@
 #include "dialogs/text_dialogs.h"
 #include "dialogs/view_margins_dialog.h"
 #include "editor/lectern/kebo_window.h"
+#include "midi/midi_key.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/indicazione.h"
 #include "symbols/legat_quadra.h"
@@ -976,6 +978,68 @@ TEST_F(DialogAnswers, TheJumpImportSequenceAndTextDialogsNameTheirLabelsAndBoxes
         window.Click("BtnCan");
     });
     EXPECT_FALSE(dialogs.RunTablatureDlg(folder / "none.dat"));
+}
+
+TEST_F(DialogAnswers, TheImportDialogShowsTheHeaderAndTheKeyOfTheFileAndOffersTheMajorKeysFirst)
+{
+    const TemporaryFolder folder;
+    const std::string end = std::string("MTrk\0\0\0\4\0\xFF\x2F\0", 12);
+    const std::string dMajor = std::string("MTrk\0\0\0\x0B\0\xFF\x59\2\2\0\0\xFF\x2F\0", 19);
+    struct Case {
+        std::string header;  // format, tracks, division
+        std::string firstTrack;
+        int moreTracks;
+        const char* shown;
+        const char* key;
+    };
+    const Case cases[] = {
+        {std::string("\0\0\0\1\0\x60", 6), end, 0, "0 1 96", "C major"},
+        // The count of tracks is taken modulo 256.
+        {std::string("\0\1\1\1\1\xE0", 6), dMajor, 256, "1 0 480", "D major"},
+    };
+    for (const auto& [header, firstTrack, moreTracks, shown, key] : cases) {
+        std::string bytes = std::string("MThd\0\0\0\6", 8) + header + firstTrack;
+        for (int track = 0; track < moreTracks; ++track)
+            bytes += end;
+        ASSERT_TRUE(WriteFile(folder / "a.mid", bytes));
+        const DMidi dialog("Import MIDI File", folder / "a.mid");
+        const WindowDriver window(const_cast<DMidi&>(dialog));
+        EXPECT_EQ(window.Value("format") + " " + window.Value("tracks") + " " + window.Value("ppqn"), shown);
+        EXPECT_EQ(window.Value("list_signature"), key);
+        EXPECT_EQ(MidiKey::FromCode(dialog.GetKey())->Name(), key);
+    }
+    EXPECT_EQ(CurScore().midiKeyText, "D major");
+
+    const DMidi dialog("Import MIDI File", folder / "a.mid");
+    const std::vector<std::string> keys = WindowDriver(const_cast<DMidi&>(dialog)).Items("list_signature");
+    ASSERT_EQ(keys.size(), 30U);
+    EXPECT_EQ(keys[0] + ", " + keys[14] + ", " + keys[15] + ", " + keys[29], "Cb major, C# major, Ab minor, A# minor");
+
+    // A song that another program wrote.
+    const Path song = "/usr/share/games/openttd/baseset/openmsx/chemistry_lab.mid";
+    if (const std::optional<std::string> bytes = ReadFile(song)) {
+        const DMidi real("Import MIDI File", song);
+        const WindowDriver window(const_cast<DMidi&>(real));
+        EXPECT_EQ(window.Value("tracks"), std::to_string(static_cast<unsigned char>((*bytes)[11]) - 1));
+        EXPECT_EQ(window.Value("ppqn"), std::to_string(static_cast<unsigned char>((*bytes)[12]) * 256 +
+                                                       static_cast<unsigned char>((*bytes)[13])));
+    }
+}
+
+TEST_F(DialogAnswers, TheImportAsksForItsFileInTheMidiFolderAndEndsWhenNoneIsChosen)
+{
+    const TemporaryFolder folder;
+    EXPECT_FALSE(dialogs.RunMidiImportDlg("Import MIDI File"));
+    ASSERT_TRUE(StoreDirVariable(kMidiDirVariable, folder.GetPath()));
+    EXPECT_FALSE(dialogs.RunMidiImportDlg("Import MIDI File"));
+    StoreDirVariable(kMidiDirVariable, {});
+    ASSERT_EQ(score.prompts.requests.size(), 2U);
+    for (const FileRequest& request : score.prompts.requests)
+        EXPECT_EQ(request.title + " | " + request.wildcard + " | " + request.name,
+                  "Open Source File | Midi files (*.mid)|*.mid | ");
+    EXPECT_EQ(score.prompts.requests[0].folder, ".");
+    EXPECT_EQ(score.prompts.requests[1].folder.lexically_normal(), (folder.GetPath() / "").lexically_normal());
+    EXPECT_THAT(score.prompts.messages, ElementsAre());
 }
 
 TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
