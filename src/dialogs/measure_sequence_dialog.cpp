@@ -16,7 +16,8 @@ void EnableAll(std::initializer_list<wxWindow*> controls, bool on)
 }  // namespace
 
 EttMeasureDlg::EttMeasureDlg(int measures)
-    : Dialog({"ettmeasuredlg", 109}, "Edit Measure Sequence"), m_measures(measures)
+    : Dialog({"ettmeasuredlg", 109}, "Edit Measure Sequence", nullptr, kDialogStyle | wxRAISED_BORDER),
+      m_measures(measures)
 {
     Form columns = Body().Box({"Measures", {"staticbox11", 110}}).Row();
     m_list = columns.List({"lb", 111}, {}, {16, 8});

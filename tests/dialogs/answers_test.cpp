@@ -1347,6 +1347,39 @@ TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
     }
 }
 
+TEST_F(DialogAnswers, ASequenceIsShownAsItsRunsAndComesBackWholeOnOkOnly)
+{
+    const EttMeasureDlg empty(9);
+    EXPECT_EQ(empty.GetId(), 109);
+    EXPECT_TRUE(empty.HasFlag(wxRAISED_BORDER) && empty.HasFlag(wxCAPTION) && empty.HasFlag(wxRESIZE_BORDER) &&
+                empty.HasFlag(wxSYSTEM_MENU));
+    constexpr const char* kControls[] = {"lb 111 ",   "new 114 New",       "delete 115 Delete", "save 116 Save",
+                                         "ok 117 OK", "cancel 118 Cancel", "from 120 ",         "to 121 "};
+    ExpectControls(WindowDriver(const_cast<EttMeasureDlg&>(empty)), kControls, true);
+
+    const std::pair<std::vector<int>, std::vector<std::string>> cases[] = {
+        {{1, 2, 3, 4, 1, 2, 3, 4, 5}, {"1-4", "1-5"}},
+        {{1, 2, 3, 7}, {"1-3", "7-7"}},
+        {{5}, {"5-5"}},
+    };
+    for (const auto& [sequence, runs] : cases) {
+        InNextDialog([&runs = runs](Window window) {
+            EXPECT_EQ(window.Items("lb"), runs);
+            for (const char* idle : {"save", "from", "to", "delete"})
+                EXPECT_FALSE(window.IsEnabled(idle)) << idle;
+            EXPECT_TRUE(window.IsEnabled("new"));
+            window.Click("ok");
+        });
+        EXPECT_EQ(RunEttMeasureDlg(sequence, 9), sequence);
+    }
+    InNextDialog([](Window window) {
+        window.SelectRow("lb", 0);
+        window.Click("delete");
+        window.Click("cancel");
+    });
+    EXPECT_EQ(RunEttMeasureDlg({1, 2, 5}, 9), std::nullopt);
+}
+
 TEST_F(DialogAnswers, TheSelectedRepeatOfASequenceIsTheOneChanged)
 {
     InNextDialog([](Window window) {
