@@ -1347,6 +1347,58 @@ TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
     }
 }
 
+TEST_F(DialogAnswers, TheJustificationShowsItsLawAndRangeAsLastTakenAndEnterOnlyRemembersThem)
+{
+    score.Write("C5/2 D5 | C5/2 D5 | C5/2 D5 | C5/2 D5 | C5/2 D5");
+    const auto shown = [](Window window) {
+        const char* range = window.Value("jall") == "1" ? "all" : window.Value("jr") == "1" ? "range" : "measure";
+        return window.Value("rb1") + " " + window.Value("t14") + " " + range + " " + window.Value("t6") + "/" +
+               window.Value("t9") + "/" + window.Value("t11");
+    };
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(shown(window), "Logarithmic 2.0 all //");
+        window.Select("rb1", "Linear");
+        EXPECT_EQ(window.Value("t14"), "12000");
+        window.Select("rb1", "Logarithmic");
+        EXPECT_EQ(window.Value("t14"), "2.0") << "the stored value";
+        window.Click("b1");
+        window.Type("t6", "3");
+        EXPECT_EQ(window.Value("jr"), "1");
+        window.Type("t9", "5");
+        window.Select("rb1", "Linear");
+        window.Click("b4");
+        window.Click("b3");
+    });
+    dialogs.RunJustifyDialog();
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Help"));
+    EXPECT_EQ(score.prompts.messages.at(0),
+              "Linear justification\n\t default value=12000 \n\t Give more to stretch and less to shrink \n\n"
+              " Logarithmic justification\n\t default value=2 \n\t Give more to stretch and less to shrink \n ");
+    EXPECT_EQ(score.Measure(3).justification->value, 12000) << "Cancel keeps what Apply did";
+    EXPECT_NE(score.Measure(2).justification->value, 12000);
+
+    const double before = score.Measure(1).justification->value;
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(shown(window), "Linear 12000 range 3/5/");
+        window.Select("rb1", "Logarithmic");
+        EXPECT_EQ(window.Value("t14"), "2");
+        window.Type("t11", "1");
+        EXPECT_EQ(window.Value("jm"), "1");
+        window.Type("t14", "3");
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, window.Control("t11").GetId());
+        enter.SetEventObject(&window.Control("t11"));
+        window.Control("t11").GetEventHandler()->ProcessEvent(enter);
+        EXPECT_FALSE(window.IsOpen());
+    });
+    dialogs.RunJustifyDialog();
+    EXPECT_EQ(score.Measure(1).justification->value, before) << "Enter justifies nothing";
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(shown(window), "Logarithmic 3.0 measure //1");
+        window.Click("b3");
+    });
+    dialogs.RunJustifyDialog();
+}
+
 TEST_F(DialogAnswers, ASequenceIsShownAsItsRunsAndComesBackWholeOnOkOnly)
 {
     const EttMeasureDlg empty(9);
