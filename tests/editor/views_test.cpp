@@ -804,8 +804,14 @@ TEST_F(Frames, TheChangesListFollowsTheLogAndUndoesAfterAPartViewHasClosed)
     Choose(frame, 30);
     EXPECT_TRUE(Figures(1, 2).empty());
     EXPECT_EQ(lines.GetItemTextColour(0), *wxRED);
+    EXPECT_EQ(lines.GetSelectedItemCount(), 0) << "the list was filled anew";
     list.Click("button28");
-    EXPECT_THAT(m_prompts.messages, ElementsAre("Select a Command", "The symbol is highlight in red", "ALREADY DONE"));
+    lines.Select(0);
+    list.Click("button28");
+    list.Click("button22");
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre("Select a Command", "The symbol is highlight in red", "Select a Command", "ALREADY DONE",
+                            "The symbol is highlight in yellow"));
     list.Look("changes_list");
 }
 
@@ -830,6 +836,7 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     lines.Select(0);
     list.Click("button29");
     EXPECT_EQ(lines.GetItemTextColour(0), wxColour(0, 225, 0));
+    EXPECT_TRUE(lines.IsSelected(0)) << "selected again after the list was filled anew";
 
     m_prompts.messages.clear();
     wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, lines.GetId());
