@@ -853,6 +853,8 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
         open += window->IsShown() && window->GetName() == "changes";
     EXPECT_EQ(open, 1);
     EXPECT_EQ(lines.GetItemCount(), 1);
+    list.Click("button20");
+    EXPECT_EQ(lines.GetItemTextColour(0), *wxRED) << "undone by Undo Last";
     list.Click("button2");
     Settle();
 
