@@ -1248,6 +1248,55 @@ TEST_F(DialogAnswers, TheStaffChoiceFollowsOnlyTheChosenPart)
     EXPECT_EQ(std::pair(range.part, how.staff), std::pair(1, 0));
 }
 
+TEST_F(DialogAnswers, TheVariantsOfAChordAreListedAndTheChosenOneIsPreviewedAndGiven)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "chords.dat", "Am7; 6; 1; xo2o1o; 0; 700201; \"open\"\n"
+                                                 "Am7; 6; 2; 1o1111; 0; 101111; \"barre\"\n"
+                                                 "F#m; 6; 1; 244222; 0; 134111; \"sharp\"\n"
+                                                 "Am; 6; 1; xo221o; 0; 702310; \"a\"\n"));
+    // The columns of the preview that hold ink.
+    const auto inked = [](Window window) {
+        const wxImage picture = dynamic_cast<wxStaticBitmap&>(window.Control("preview")).GetBitmap().ConvertToImage();
+        std::vector<int> columns;
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            int dark = 0;
+            for (int y = 0; y < picture.GetHeight(); ++y)
+                dark += picture.GetRed(x, y) < 128;
+            if (dark > 20)
+                columns.push_back(x);
+        }
+        return std::pair(picture.GetSize(), columns);
+    };
+    InNextDialog([&](Window window) {
+        EXPECT_THAT(window.Items("NStrings"), ElementsAre("2", "3", "4", "5", "6", "7", "8", "9"));
+        // Wide enough for nine strings with the position beside them.
+        EXPECT_EQ(inked(window), std::pair(wxSize(110, 110), std::vector<int>{})) << "nothing chosen";
+        window.Select("Notes", "A");
+        window.Select("Names", "Am7");
+        EXPECT_THAT(window.Items("VarsList"), ElementsAre(Format("%-30s %d %-25s", "Am7", 1, "open"),
+                                                          Format("%-30s %d %-25s", "Am7", 2, "barre")));
+        EXPECT_EQ(window.Value("VarsList"), "") << "the first is chosen, not selected";
+        // Six strings seven pixels apart, about the middle of the picture.
+        const std::vector<int> columns = inked(window).second;
+        ASSERT_FALSE(columns.empty());
+        EXPECT_EQ(std::pair(columns.front(), columns.back()), std::pair(30, 65));
+        for (const int string : {37, 44, 51, 58})
+            EXPECT_THAT(columns, Contains(string));
+        window.Select("Names", "Am");
+        window.Select("Notes", "F#");
+        EXPECT_EQ(window.Value("Names"), "F#m");
+        window.Select("Notes", "A");
+        EXPECT_EQ(window.Value("Names"), "Am") << "the kind of a sharp tonic's chord is kept too";
+        window.Select("Names", "Am7");
+        window.SelectRow("VarsList", 1);
+        window.Click("BtnOK");
+    });
+    const auto chosen = dialogs.RunTablatureDlg(folder / "chords.dat");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->frets, "1o1111");
+}
+
 TEST_F(DialogAnswers, AChordDiagramIsNarrowedByStringsTonicAndNameWhichKeepsItsKind)
 {
     const TemporaryFolder folder;
