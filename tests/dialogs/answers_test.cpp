@@ -1602,6 +1602,54 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
     EXPECT_EQ(name, "take3.ett") << "kept on Cancel";
 }
 
+TEST_F(DialogAnswers, EachJumpButtonLeadsToItsOwnQuestion)
+{
+    const std::vector<Label> labels = {{'A', 5}, {'B', 9}};
+    score.prompts.choices = {1};
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Jump in Score");
+        EXPECT_EQ(window.Value("button3") + window.Value("button4") + window.Value("button5") + window.Value("button6"),
+                  "LABELMEASUREGOTOPGOBOTTOM");
+        window.Click("button3");
+    });
+    EXPECT_EQ(RunJumpDlg(labels, 12), EditorDialogs::Jump(MeasurePosition(9)));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Label"));
+    EXPECT_THAT(score.prompts.offered, ElementsAre(ElementsAre("A", "B")));
+
+    for (const bool inExecution : {false, true}) {
+        InNextDialog([inExecution](Window window) {
+            EXPECT_EQ(window.Title(), inExecution ? "Jump" : "Jump in Score");
+            window.Click(inExecution ? "measure" : "button4");
+        });
+        InNextDialog([inExecution](Window window) {
+            EXPECT_EQ(window.Title(), inExecution ? "BAR" : "Measure");
+            EXPECT_EQ(window.Value("statictext9") + "-" + window.Value("statictext10"), "1-12");
+            window.Type("textctrl5", "7");
+            window.Click("button3");
+        });
+        if (inExecution)
+            EXPECT_EQ(RunJumpInExecDlg(labels, 12), 7);
+        else
+            EXPECT_EQ(RunJumpDlg(labels, 12), EditorDialogs::Jump(MeasurePosition(7)));
+    }
+    InNextDialog([](Window window) { window.Click("button5"); });
+    EXPECT_EQ(RunJumpDlg(labels, 12), EditorDialogs::Jump(Move::GotoStart));
+    InNextDialog([](Window window) { window.Window().Close(); });
+    EXPECT_EQ(RunJumpDlg(labels, 12), std::nullopt) << "closed without a button";
+
+    // A label is one character: a longer text that starts with an existing one would label a second measure alike.
+    InNextDialog([](Window window) {
+        EXPECT_THAT(window.Items("list"), ElementsAre("A", "B"));
+        window.Type("entry", "Ax");
+        window.Click("button1");
+        EXPECT_TRUE(window.IsOpen());
+        window.Type("entry", "C");
+        window.Click("button1");
+    });
+    EXPECT_EQ(RunLabelDlg("AB"), "C");
+    EXPECT_EQ(score.prompts.messages.back(), "Label already exists");
+}
+
 TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
 {
     for (const char* typed : {"A", " x", ""}) {
