@@ -71,7 +71,6 @@ GenericTextDlg::GenericTextDlg(const GenericTextEntry& initial, bool mayHide) : 
     constexpr int kTextPoints = 10;
     m_text->SetFont(wxFont(kTextPoints, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     m_text.Set(initial.text);
-    m_text->SetMaxLength(m_longest);
     m_hidden = body.Check("hidden", "Hidden");
     m_hidden.Set(initial.hidden);
     m_hidden->Enable(mayHide);

@@ -1735,6 +1735,30 @@ TEST_F(DialogAnswers, AGenericTextIsWrittenInTenPointsAndIsHiddenOnlyWhereThatIs
     EXPECT_EQ(annotation->text, "sotto");
 }
 
+TEST_F(DialogAnswers, AGenericTextShowsItsOffsetsAndIsCutToThirtyCharacters)
+{
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Control("buttonok").GetId(), 5100);
+        EXPECT_EQ(window.Control("buttoncanc").GetId(), 5101);
+        EXPECT_EQ(window.Value("dx") + "|" + window.Value("dy"), " 3.00|-0.50");
+        EXPECT_EQ(window.Value("pos"), "Down");
+        EXPECT_EQ(window.Value("hidden"), "1");
+        // Pasted whole, and cut on OK.
+        dynamic_cast<wxTextCtrl&>(window.Control("gentext")).SetValue("");
+        dynamic_cast<wxTextCtrl&>(window.Control("gentext")).WriteText(std::string(40, 'x'));
+        window.Click("buttonok");
+    });
+    const auto cut = RunGenericTextDlg({.text = "dolce", .above = false, .hidden = true, .offset = {3, -0.5F}}, true);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->text, std::string(30, 'x'));
+
+    InNextDialog([](Window window) {
+        window.Type("gentext", "forte");
+        window.Click("buttoncanc");
+    });
+    EXPECT_EQ(RunGenericTextDlg({.text = "dolce"}, true), std::nullopt);
+}
+
 TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)
 {
     score.Write("C5/2 D5");
