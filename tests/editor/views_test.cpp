@@ -875,6 +875,26 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     EXPECT_EQ(open, 1) << "the hidden one is gone";
 }
 
+TEST_F(Frames, TheChangesListMarksTheEntriesThatHangOnTheChosenOne)
+{
+    wxVORozodFrame& frame = Open();
+    Choose(frame, 29);
+    const WindowDriver list(*FindTopWindow("changes"));
+    auto& lines = static_cast<wxListView&>(list.Control("listbox14"));
+    PressPaletteButton(PaletteId::Notes, 4);
+    const wxPoint pixel = PointAtEnd(frame, Measure(1, 2), 3);
+    CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)});
+    // An accent on the note that was put in.
+    EditCommand accent = Log().GetEntries().at(0).command;
+    accent.CommandId = Cmd::Accento;
+    Log().Add(0, {}, accent, {}, {}, false, false);
+    ASSERT_EQ(lines.GetItemCount(), 2);
+    lines.Select(0);
+    list.Click("button29");
+    EXPECT_EQ(lines.GetItemTextColour(0), wxColour(0, 225, 0));
+    EXPECT_EQ(lines.GetItemTextColour(1), wxColour(25, 225, 0));
+}
+
 TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
 {
     std::bitset<3>& done = Use<EditorRun>().stagesDone;
