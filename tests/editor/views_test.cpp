@@ -875,7 +875,7 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     EXPECT_EQ(open, 1) << "the hidden one is gone";
 }
 
-TEST_F(Frames, TheChangesListMarksTheEntriesThatHangOnTheChosenOne)
+TEST_F(Frames, TheChangesListMarksWhatHangsOnAnEntryAndTellsWhenItsMeasureIsGone)
 {
     wxVORozodFrame& frame = Open();
     Choose(frame, 29);
@@ -893,6 +893,14 @@ TEST_F(Frames, TheChangesListMarksTheEntriesThatHangOnTheChosenOne)
     list.Click("button29");
     EXPECT_EQ(lines.GetItemTextColour(0), wxColour(0, 225, 0));
     EXPECT_EQ(lines.GetItemTextColour(1), wxColour(25, 225, 0));
+
+    // A change in a measure that the score no longer has.
+    EditCommand lost = Log().GetEntries().at(0).command;
+    lost.Path1.measure = static_cast<MeasureKey>(999);
+    Log().Add(0, {}, lost, {}, {}, false, false);
+    lines.Select(2);
+    list.Click("button22");
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Can't Find Object."));
 }
 
 TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
