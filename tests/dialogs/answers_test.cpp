@@ -24,6 +24,7 @@
 #include "dialogs/view_margins_dialog.h"
 #include "editor/lectern/kebo_window.h"
 #include "midi/midi_key.h"
+#include "support/gui/palette_owner.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/indicazione.h"
 #include "symbols/legat_quadra.h"
@@ -2120,14 +2121,7 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
 TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
 {
     // The windows belong over the palettes, as the editing dialogs do.
-    struct PaletteOwner : DialogOwner {
-        ~PaletteOwner() override { palettes->Destroy(); }
-        wxWindow* Get() const override { return nullptr; }
-        wxWindow* PaletteFrame() const override { return palettes; }
-
-        wxFrame* palettes = new wxFrame(nullptr, wxID_ANY, "Palettes");
-        const Provide<DialogOwner> provided{*this};
-    } owner;
+    const PaletteOwner owner;
     std::string trace;
     for (int rule = 0; rule < 200; ++rule)
         trace += "Checking Rule: a \n  failed  : NOTEONLINE \n";
