@@ -265,6 +265,19 @@ void ListaIntEst::TakeFrom(ListaIntEst& other, const Spartito& part)
     }
 }
 
+void ListaIntEst::TakeStartingIn(ListaIntEst& other, const Battuta& measure, const Spartito& part)
+{
+    other.m_crossingIndexed = false;
+    for (std::unique_ptr<IntEsteso>& spanner : other.m_spanners.Clear()) {
+        Figura& start = *spanner->GetStartFigure();
+        Figura& end = *spanner->GetEndFigure();
+        if (start.GetBattuta() == &measure && end.GetBattuta()->GetSpartito() == &part)
+            Add(std::move(spanner), start, end);
+        else
+            other.m_spanners.InsertEnd(std::move(spanner));
+    }
+}
+
 void ListaIntEst::Reattach(const Battuta& measure, OpenSpanners& open) const
 {
     for (const Layer& layer : measure.GetLayers()) {

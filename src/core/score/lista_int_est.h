@@ -55,6 +55,9 @@ public:
     void DeleteAll();
     /// Takes over the spanners of `other` whose figures both belong to `part`, and deletes those that only one does.
     void TakeFrom(ListaIntEst& other, const Spartito& part);
+    /// Takes over those of `other` that start at a figure of `measure` (a note of a chord counting as its chord) and
+    /// end at one of `part`.
+    void TakeStartingIn(ListaIntEst& other, const Battuta& measure, const Spartito& part);
 
     /// The spanners of each layer that have started and not yet ended, carried from one measure to the next.
     using OpenSpanners = std::array<std::vector<const IntEsteso*>, kMostLayers>;

@@ -125,6 +125,19 @@ public:
     {
         return m_spanners.Add(std::move(spanner), start, end);
     }
+    /// The same, telling the number that it was given; 0 when it could not be joined.
+    IntEsteso* AddEstesoNumbered(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end, int& number)
+    {
+        IntEsteso* added = AddEsteso(std::move(spanner), start, end);
+        number = added ? added->GetId() : 0;
+        return added;
+    }
+    /// Takes over the spanners of `other` that start at a figure of `measure`, one of its own to which those figures
+    /// have moved, and end at a figure that it holds too; the others stay where they are.
+    void MoveSpannersFrom(const Battuta& measure, Spartito& other)
+    {
+        m_spanners.TakeStartingIn(other.m_spanners, measure, *this);
+    }
     /// The number that the next spanner gets when none is asked for.
     int GetEstNextNum() const { return m_spanners.GetNextNum(); }
     void SetEstNextNum(int number) { m_spanners.SetNextNum(number); }

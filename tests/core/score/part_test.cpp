@@ -463,6 +463,29 @@ TEST(Part, ABracketJoinsTheBarLinesOfItsPartsAndNoOthers)
     EXPECT_EQ(joins, (std::vector<Joins>{{false, true}, {true, false}, {false, false}}));
 }
 
+TEST(Part, TakesTheSpannersThatStartInAMeasureWhoseFiguresCameOverAndTellsTheNumberOfANewOne)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/4 A5 B5 C6");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 1)));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 2), score.Figure(2, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(2, 1), score.Figure(2, 2)));
+    Spartito& from = score.Part();
+    Spartito& to = score.AddPart();
+    Battuta& first = *to.GetBattutaAt(0);
+    first.TakeLayer(score.Measure(1), 0, 0);
+    to.MoveSpannersFrom(first, from);
+    EXPECT_EQ(to.GetSpanners().GetCount(), 1) << "the slur within the measure";
+    EXPECT_EQ(from.GetSpanners().GetCount(), 2) << "one ends in a measure that stayed, one starts there";
+
+    int number = -1;
+    const std::vector<Figura*> moved = first.GetLayer(0).GetNested();
+    IntEsteso* added = to.AddEstesoNumbered(std::make_unique<Legatura>(), *moved.at(1), *moved.at(2), number);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(number, added->GetId());
+    EXPECT_EQ(to.FindEsteso(number), added);
+}
+
 TEST(MeasureList, FindsItsMeasuresByPlaceFigureAndPathAndDeletesASignThroughThem)
 {
     TestScore score;
