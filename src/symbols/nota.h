@@ -121,6 +121,9 @@ public:
     void SetAutoPlacement();
     /// How far its head, stem and the signs under a slur reach on one side.
     int GetReachUnderSlur(bool above) const;
+    /// Of its articulations and bowing signs that stand under the slurs, the one farthest out on that side in the
+    /// formatting rules' order; none when there is none.
+    const Indicazione* GetOutermostSign(bool above) const;
 
     // Its pitch follows from its clef, key and the accidentals written before it. Letters count from E (0) to D (6),
     // octaves from the E on the treble clef's bottom line, and positions on the line of fifths from F double flat (0)
