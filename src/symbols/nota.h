@@ -111,7 +111,9 @@ public:
     bool IsAcciaccatura() const { return m_acciaccatura; }
     /// A slashed note is a grace note at cue size. The slash is drawn through a flag, and written for an eighth.
     void SetAcciaccatura(bool slashed);
-    bool IsTieStart() const;
+    /// Whether a tie starts on it: each tie sets it on its start note and clears it when it leaves the note.
+    bool IsTieStart() const { return m_tieStart; }
+    void SetTieStart(bool tied) { m_tieStart = tied; }
 
     EspressComposta& GetEspressComposta() { return m_articulations; }
     const EspressComposta& GetEspressComposta() const { return m_articulations; }
@@ -209,6 +211,7 @@ private:
     GlyphCode m_headGlyph = 0;
     bool m_acciaccatura = false;
     bool m_flag = false;
+    bool m_tieStart = false;
     Extents m_underSlur;
     std::string m_headText;
     EspressComposta m_articulations{*this};

@@ -681,6 +681,29 @@ TEST(Part, CutsCopiesAndDropsTheBoxesOfItsFirstPage)
     CurSession().copiedBox.reset();
 }
 
+TEST(Tie, MarksTheNoteWhereItStartsUntilItLeavesIt)
+{
+    TestScore score;
+    score.Write("D5/4 D5 D5 E5");
+    Nota& first = score.Note(1, 0);
+    Nota& second = score.Note(1, 1);
+    EXPECT_FALSE(first.IsTieStart());
+    ASSERT_TRUE(score.Join(Cmd::Tie, first, second));
+    EXPECT_TRUE(first.IsTieStart());
+    EXPECT_FALSE(second.IsTieStart()) << "where it ends";
+    IntEsteso& tie = *second.GetSpanners().front();
+
+    tie.MoveEnd(first, score.Note(1, 2));
+    EXPECT_FALSE(first.IsTieStart()) << "moved on";
+    EXPECT_TRUE(score.Note(1, 2).IsTieStart());
+    EXPECT_TRUE(score.Apply(Cmd::Delete, tie));
+    EXPECT_FALSE(score.Note(1, 2).IsTieStart()) << "deleted";
+
+    Nota loose(Kind::NSemiminima);
+    loose.SetTieStart(true);
+    EXPECT_TRUE(loose.IsTieStart());
+}
+
 TEST(Spanner, IsNumberedOnByANewCommandAndKeepsItsNumberInAnUndo)
 {
     TestScore score;
