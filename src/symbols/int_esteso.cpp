@@ -29,10 +29,11 @@ void IntEsteso::Attach(Figura* start, Figura* end)
     }
     if (GetKind() != Kind::LegaturaValore)
         return;
-    // Another tie may still start where this one did.
+    // Another tie may still start where this one did. A note that is being destroyed, and takes its ties with it,
+    // is a note no longer.
     const auto marks = [](Figura* figure) {
-        if (figure && figure->IsNota())
-            static_cast<Nota&>(*figure).SetTieStart(std::ranges::any_of(figure->m_spanners, [&](const IntEsteso* tie) {
+        if (auto* note = dynamic_cast<Nota*>(figure))
+            note->SetTieStart(std::ranges::any_of(figure->m_spanners, [&](const IntEsteso* tie) {
                 return tie->GetKind() == Kind::LegaturaValore && tie->m_start == figure;
             }));
     };

@@ -699,6 +699,11 @@ TEST(Tie, MarksTheNoteWhereItStartsUntilItLeavesIt)
     EXPECT_TRUE(score.Apply(Cmd::Delete, tie));
     EXPECT_FALSE(score.Note(1, 2).IsTieStart()) << "deleted";
 
+    // A note that goes takes its ties with it.
+    ASSERT_TRUE(score.Join(Cmd::Tie, score.Note(1, 1), score.Note(1, 2)));
+    EXPECT_TRUE(score.Apply(Cmd::Delete, score.Note(1, 1)));
+    EXPECT_TRUE(score.Note(1, 1).GetSpanners().empty());
+
     Nota loose(Kind::NSemiminima);
     loose.SetTieStart(true);
     EXPECT_TRUE(loose.IsTieStart());
