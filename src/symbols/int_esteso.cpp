@@ -18,7 +18,8 @@ IntEsteso::~IntEsteso()
 
 void IntEsteso::Attach(Figura* start, Figura* end)
 {
-    for (Figura* figure : {std::exchange(m_start, start), std::exchange(m_end, end)}) {
+    Figura* left = std::exchange(m_start, start);
+    for (Figura* figure : {left, std::exchange(m_end, end)}) {
         if (figure)
             std::erase(figure->m_spanners, this);
     }
@@ -26,6 +27,18 @@ void IntEsteso::Attach(Figura* start, Figura* end)
         if (figure)
             figure->m_spanners.push_back(this);
     }
+    if (GetKind() != Kind::LegaturaValore)
+        return;
+    // Another tie may still start where this one did. A note that is being destroyed, and takes its ties with it,
+    // is a note no longer.
+    const auto marks = [](Figura* figure) {
+        if (auto* note = dynamic_cast<Nota*>(figure))
+            note->SetTieStart(std::ranges::any_of(figure->m_spanners, [&](const IntEsteso* tie) {
+                return tie->GetKind() == Kind::LegaturaValore && tie->m_start == figure;
+            }));
+    };
+    marks(left);
+    marks(start);
 }
 
 bool IntEsteso::CanEnd(Kind figure) const

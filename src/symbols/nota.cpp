@@ -74,13 +74,6 @@ void Nota::SetFlag(bool flag)
         m_flag = flag;
 }
 
-bool Nota::IsTieStart() const
-{
-    return std::ranges::any_of(GetSpanners(), [&](const IntEsteso* spanner) {
-        return spanner->GetKind() == Kind::LegaturaValore && spanner->GetStartFigure() == this;
-    });
-}
-
 void Nota::SetAutoPlacement()
 {
     for (Indicazione& sign : GetSigns()) {

@@ -111,7 +111,9 @@ public:
     bool IsAcciaccatura() const { return m_acciaccatura; }
     /// A slashed note is a grace note at cue size. The slash is drawn through a flag, and written for an eighth.
     void SetAcciaccatura(bool slashed);
-    bool IsTieStart() const;
+    /// Whether a tie starts on it: each tie sets it on its start note and clears it when it leaves the note.
+    bool IsTieStart() const { return m_tieStart; }
+    void SetTieStart(bool tied) { m_tieStart = tied; }
 
     EspressComposta& GetEspressComposta() { return m_articulations; }
     const EspressComposta& GetEspressComposta() const { return m_articulations; }
@@ -121,6 +123,9 @@ public:
     void SetAutoPlacement();
     /// How far its head, stem and the signs under a slur reach on one side.
     int GetReachUnderSlur(bool above) const;
+    /// Of its articulations and bowing signs that stand under the slurs, the one farthest out on that side in the
+    /// formatting rules' order; none when there is none.
+    const Indicazione* GetOutermostSign(bool above) const;
 
     // Its pitch follows from its clef, key and the accidentals written before it. Letters count from E (0) to D (6),
     // octaves from the E on the treble clef's bottom line, and positions on the line of fifths from F double flat (0)
@@ -206,6 +211,7 @@ private:
     GlyphCode m_headGlyph = 0;
     bool m_acciaccatura = false;
     bool m_flag = false;
+    bool m_tieStart = false;
     Extents m_underSlur;
     std::string m_headText;
     EspressComposta m_articulations{*this};

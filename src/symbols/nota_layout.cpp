@@ -187,6 +187,30 @@ void Nota::StackSigns(LayoutPass pass)
     }
 }
 
+const Indicazione* Nota::GetOutermostSign(bool above) const
+{
+    const RuskaPriorityList& list = Rules().RuskaPriorityList();
+    const std::span<const int> order = list.GetEntries();
+    const auto slur = list.IndexOf(ToInt(Kind::Legatura)) < 0 ? order.end() : order.begin() + list.GetSlurIndex();
+    const bool bowing = GetSign(SignSlot::Instrument) && GetSign(SignSlot::Instrument)->GetKind() == Kind::Arco;
+    const Indicazione* outermost = nullptr;
+    for (const int entry : std::span(order.begin(), slur)) {
+        const auto kind = static_cast<Kind>(entry);
+        const Indicazione* sign = nullptr;
+        if (IsBetween(kind, Kind::Staccato, Kind::PuntoAllung))
+            sign = m_articulations.FindEspressione(kind);
+        else if (kind == Kind::ArcoGiu || kind == Kind::ArcoSu)
+            sign = GetSign(SignSlot::BowDirection);
+        else if (kind == Kind::Punta || kind == Kind::Tallone)
+            sign = GetSign(SignSlot::BowPart);
+        else if ((kind == Kind::Tastiera || kind == Kind::Ponticello) && bowing)
+            sign = GetSign(SignSlot::BowPosition);
+        if (sign && sign->IsAbove() == above)
+            outermost = sign;
+    }
+    return outermost;
+}
+
 void Nota::StackSign(Indicazione& sign, bool& inside)
 {
     // The look-up of the placement comes first, as it is the one that shows a trace.

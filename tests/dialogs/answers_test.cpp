@@ -1974,6 +1974,63 @@ TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)
     EXPECT_EQ(score.Note(1, 1).GetShownColor(), Color::Green);
 }
 
+TEST_F(DialogAnswers, ViewLayerListsFourLayersAStaffAndResetsTheFirstTwelve)
+{
+    score.Part().SetNumPentagrammi(3);
+    score.Write("C5/1", {.layer = 2});
+    const auto shown = [&](int layer) { return ToRgb(score.Note(1, 0, layer).GetShownColor()); };
+    ASSERT_EQ(dialogs.RunViewLayerDlg(score.Part()), 1);
+    Window three = Opened("ViewLayer");
+    ASSERT_EQ(three.Items("log").size(), 12U);
+    three.Select("log", "Layer 3");
+    EXPECT_EQ(three.Control("color").GetBackgroundColour(), wxColour(255, 255, 0));
+    three.Click("viewbutton");
+    EXPECT_EQ(shown(2), 0xFFFF00U);
+    three.Click("resetbutton");
+    EXPECT_EQ(score.Note(1, 0, 2).GetShownColor(), kForeColor);
+    EXPECT_TRUE(three.IsOpen());
+    three.DoubleClick("log", 2);
+    EXPECT_EQ(shown(2), 0xFFFF00U) << "a double click views the layer";
+    three.Click("closebutton");
+    Settle();
+    EXPECT_FALSE(FindTopWindow("ViewLayer"));
+    EXPECT_EQ(score.Note(1, 0, 2).GetShownColor(), kForeColor);
+
+    score.Part().SetNumPentagrammi(2);
+    ASSERT_EQ(dialogs.RunViewLayerDlg(score.Part()), 1);
+    Window two = Opened("ViewLayer");
+    EXPECT_THAT(two.Items("log"),
+                ElementsAre("Layer 1", "Layer 2", "Layer 3", "Layer 4", "Layer 5", "Layer 6", "Layer 7", "Layer 8"));
+    two.Select("log", "Layer 3");
+    two.Click("viewbutton");
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW);
+    two.Window().GetEventHandler()->ProcessEvent(close);
+    Settle();
+    EXPECT_FALSE(FindTopWindow("ViewLayer"));
+    EXPECT_EQ(shown(2), 0xFFFF00U) << "closed through its frame, it leaves the marks";
+}
+
+TEST_F(DialogAnswers, MoveLayerOffersTheLayersInTwoListsAndAnswersTheChosenPairFromZero)
+{
+    InNextDialog([](Window window) {
+        const std::vector<std::string> layers{"Layer 1", "Layer 2", "Layer 3", "Layer 4",
+                                              "Layer 5", "Layer 6", "Layer 7", "Layer 8"};
+        EXPECT_EQ(window.Items("list1"), layers);
+        EXPECT_EQ(window.Items("list2"), layers);
+        EXPECT_EQ(window.Value("list1"), "Layer 1");
+        EXPECT_EQ(window.Value("list2"), "Layer 1");
+        EXPECT_EQ(FromWx(window.Control("button4").GetLabel()), "OK");
+        EXPECT_EQ(FromWx(window.Control("button5").GetLabel()), "Cancel");
+        EXPECT_THAT(LabelsOf(window.Window()), testing::IsSupersetOf({"First Layer", "Second Layer"}));
+        window.Select("list1", "Layer 3");
+        window.Select("list2", "Layer 8");
+        window.Click("button4");
+    });
+    EXPECT_EQ(RunMoveLayerDlg(8), std::optional(std::pair(2, 7)));
+    InNextDialog([](Window window) { window.Click("button5"); });
+    EXPECT_EQ(RunMoveLayerDlg(8), std::nullopt);
+}
+
 TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
 {
     CurView().CurViewKind = ViewKind::Print;

@@ -1335,6 +1335,27 @@ TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
     EXPECT_GT(note.GetReachUnderSlur(true), usual) << "the accent now lies under the slurs";
 }
 
+TEST(SignOrder, TheOutermostSignUnderTheSlursIsTheLastOfTheirEntriesOnThatSide)
+{
+    TestScore score;
+    score.Write("C5/4 D5/4");
+    Nota& note = score.Note(1, 0);
+    for (const auto& [id, side] : {std::pair(Cmd::Staccato, Side::Below), std::pair(Cmd::Tenuto, Side::Above),
+                                   std::pair(Cmd::Accento, Side::Above), std::pair(Cmd::UpBow, Side::Above)})
+        ASSERT_TRUE(score.Apply(MakeCommand(id, {{kArgSide, static_cast<int>(side)}}), note)) << static_cast<int>(id);
+    score.editor.Redraw();
+    const auto outermost = [&](bool above) {
+        const Indicazione* sign = note.GetOutermostSign(above);
+        return sign ? sign->GetKind() : Kind::None;
+    };
+    EXPECT_EQ(outermost(true), Kind::Tenuto) << "the accent and the bowing stand over the slurs";
+    EXPECT_EQ(outermost(false), Kind::Staccato);
+    EXPECT_EQ(score.Note(1, 1).GetOutermostSign(true), nullptr);
+
+    ASSERT_TRUE(score.rules.LoadRuska(ReadFromFontDir("Ruska.txt").value() + "\nRULEPRI LEG;\n", "test"));
+    EXPECT_EQ(outermost(true), Kind::ArcoSu) << "all now stand under the slurs, the bowing last";
+}
+
 TEST(Chord, SlashesEveryNoteOfAGraceChordAndTakesOneArpeggio)
 {
     TestScore score;

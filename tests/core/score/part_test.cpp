@@ -284,6 +284,35 @@ TEST(LineBreaking, TheSpareRoomOfALineIsSharedByWidthAndWhatRoundingLeavesGoesFi
         EXPECT_EQ(ShareOut(widths, line), shared) << line;
 }
 
+TEST(PartLines, EndFlushWithTheLineAndAfterAMeasureMarkedToBreakIt)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/1 | E5/1 | F5/1");
+    const ViewGuard view;
+    CurView().ShowPart(1);
+    for (const bool lineBreaking : {false, true}) {
+        CurView().LineBreakMode = lineBreaking;
+        score.editor.Redraw();
+        Spartito& part = score.Part();
+        ASSERT_FALSE(part.Systems().empty());
+        const System& line = part.Systems().front();
+        ASSERT_EQ(line.GetMeasures().size(), 4U) << "all on the first line, with line breaking " << lineBreaking;
+        const Battuta& last = *line.GetMeasures().back();
+        EXPECT_EQ(last.GetPos().x + last.GetWidth(), line.origin.x + line.length) << lineBreaking;
+        EXPECT_EQ(score.Measure(1).GetLineKind(), LineKind::PartStart);
+        EXPECT_EQ(score.Measure(2).GetLineKind(), LineKind::Inside);
+    }
+
+    score.Measure(2).lineBreak = PerLayout<bool>(true);
+    score.Measure(2).MusicChanged();
+    score.editor.Redraw();
+    const std::vector<System>& lines = score.Part().Systems();
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_THAT(lines[0].GetMeasures(), ElementsAre(&score.Measure(1), &score.Measure(2)));
+    EXPECT_EQ(lines[1].GetMeasures().front(), &score.Measure(3));
+    EXPECT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
+}
+
 TEST(MeasureList, ANewMeasureGetsAKeyOfItsOwnAndTheFinalBarStaysAtTheEnd)
 {
     TestScore score;
@@ -1011,6 +1040,34 @@ TEST(Part, CutsCopiesAndDropsTheBoxesOfItsFirstPage)
     EXPECT_TRUE(part.DropPageBox({100, 200}, 3));
     EXPECT_EQ(part.setup.pages.GetPagina(3)->GetLast()->y, 200);
     CurSession().copiedBox.reset();
+}
+
+TEST(Tie, MarksTheNoteWhereItStartsUntilItLeavesIt)
+{
+    TestScore score;
+    score.Write("D5/4 D5 D5 E5");
+    Nota& first = score.Note(1, 0);
+    Nota& second = score.Note(1, 1);
+    EXPECT_FALSE(first.IsTieStart());
+    ASSERT_TRUE(score.Join(Cmd::Tie, first, second));
+    EXPECT_TRUE(first.IsTieStart());
+    EXPECT_FALSE(second.IsTieStart()) << "where it ends";
+    IntEsteso& tie = *second.GetSpanners().front();
+
+    tie.MoveEnd(first, score.Note(1, 2));
+    EXPECT_FALSE(first.IsTieStart()) << "moved on";
+    EXPECT_TRUE(score.Note(1, 2).IsTieStart());
+    EXPECT_TRUE(score.Apply(Cmd::Delete, tie));
+    EXPECT_FALSE(score.Note(1, 2).IsTieStart()) << "deleted";
+
+    // A note that goes takes its ties with it.
+    ASSERT_TRUE(score.Join(Cmd::Tie, score.Note(1, 1), score.Note(1, 2)));
+    EXPECT_TRUE(score.Apply(Cmd::Delete, score.Note(1, 1)));
+    EXPECT_TRUE(score.Note(1, 1).GetSpanners().empty());
+
+    Nota loose(Kind::NSemiminima);
+    loose.SetTieStart(true);
+    EXPECT_TRUE(loose.IsTieStart());
 }
 
 TEST(Spanner, IsNumberedOnByANewCommandAndKeepsItsNumberInAnUndo)

@@ -261,6 +261,22 @@ TEST_F(Undoing, UndoLastBringsADeletedNoteBackWithItsSigns)
     EXPECT_FALSE(m_log.UndoLast());
 }
 
+TEST_F(Undoing, ABowingSignWhoseWordWasDeletedShowsItAgainAndKeepsWhatItHolds)
+{
+    Figura& note = m_score.Figure(2, 1);
+    ASSERT_TRUE(m_score.Apply(Cmd::Arco, note));
+    ASSERT_TRUE(m_score.Apply(Cmd::UpBow, note));
+    const std::string marked = Describe(CurScore());
+    Delete(*note.GetSign(SignSlot::Instrument));
+    ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr);
+    EXPECT_FALSE(static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
+    ASSERT_TRUE(m_log.UndoLast());
+    ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr);
+    EXPECT_TRUE(static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
+    EXPECT_NE(note.GetSign(SignSlot::BowDirection), nullptr);
+    EXPECT_EQ(Describe(CurScore()), marked);
+}
+
 TEST_F(Undoing, UndoLastBringsBackTheFiguresOfACutColumn)
 {
     m_score.AddPart();
