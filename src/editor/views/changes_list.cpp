@@ -53,16 +53,18 @@ public:
     void Fill()
     {
         const BusyCursor busy;
-        const auto shown = static_cast<long>(Log().CountShown());
+        const std::vector<std::string> lines = Log().BuildDisplay();
+        const auto shown = static_cast<long>(lines.size());
         if (shown < m_list->GetItemCount())
             m_list->DeleteAllItems();
         for (long row = 0; row < shown; ++row) {
-            const LogEntry& entry = *Log().GetEntry(static_cast<std::size_t>(row), true);
+            const std::string& line = lines[static_cast<std::size_t>(row)];
             if (row == m_list->GetItemCount())
-                m_list->InsertItem(row, ToWx(entry.FormatLine()));
+                m_list->InsertItem(row, ToWx(line));
             else
-                m_list->SetItemText(row, ToWx(entry.FormatLine()));
-            m_list->SetItemTextColour(row, entry.done ? *wxRED : m_list->GetTextColour());
+                m_list->SetItemText(row, ToWx(line));
+            const bool done = Log().GetEntry(static_cast<std::size_t>(row), true)->done;
+            m_list->SetItemTextColour(row, done ? *wxRED : m_list->GetTextColour());
         }
     }
 

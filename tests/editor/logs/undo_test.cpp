@@ -599,6 +599,10 @@ TEST_F(Undoing, TheFilterChoosesTheEntriesShownCountedAndAcknowledged)
         for (std::size_t n = 0; n <= shown.size(); ++n)
             EXPECT_EQ(m_log.GetEntry(n, true), n < shown.size() ? shown[n] : nullptr) << filter.flags << " " << n;
         EXPECT_EQ(m_log.FormatLine(shown.size(), true), "No Entry");
+        std::vector<std::string> lines;
+        for (const LogEntry* entry : shown)
+            lines.push_back(entry->FormatLine());
+        EXPECT_EQ(m_log.BuildDisplay(), lines) << filter.flags;
         EXPECT_EQ(m_log.GetEntry(1, false), &entries[1]);
     }
     EXPECT_EQ(m_log.Count(), 2U);
