@@ -610,7 +610,12 @@ TEST_F(Undoing, TheFilterChoosesTheEntriesShownCountedAndAcknowledged)
     EXPECT_EQ(m_log.DumpEntry(1), entries[1].Dump());
     EXPECT_EQ(m_log.DumpEntry(2), "NULL");
 
+    // An entry whose first path names no measure passes the measure filter.
+    const EditCommand command = entries[0].command;
+    m_log.Add(0, {"Local", "Davavorir", "None"}, command, {0, -1}, {}, false, false);
     m_log.SetFilter({.flags = LogFilter::kMeasure, .measure = 2});
+    EXPECT_EQ(m_log.CountShown(), 2U);
+    EXPECT_EQ(m_log.GetEntry(1, true), &entries[2]);
     m_log.ClearMarks();
     EXPECT_TRUE(entries[0].marked);
     EXPECT_FALSE(entries[1].marked);
