@@ -2424,6 +2424,12 @@ TEST(Printing, ATupletBracketDrawsItsLinesFromItsLeftEndToItsRightEnd)
                                 Line{{160 + e, corner}, {160 + e, end}}))
             << above;
     }
+    // Without its line, only the number.
+    tuplet.SetTupleLine(true);
+    std::string printed;
+    EXPECT_THAT(PrintedLines(tuplet, 60, &printed), testing::IsEmpty());
+    EXPECT_THAT(printed, testing::ContainsRegex("^\\(3\\) [0-9]+ PU [0-9]+ PU shti"));
+    EXPECT_THAT(printed, testing::EndsWith("stroke\n[] 0 setdash\n"));
 }
 
 TEST(Printing, ABendRisesFromItsReferenceAndRunsAsLongAsItsSegment)

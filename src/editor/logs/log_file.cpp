@@ -233,6 +233,16 @@ std::string LogFile::FormatLine(std::size_t n, bool filtered) const
     return entry ? entry->FormatLine() : "No Entry";
 }
 
+std::vector<std::string> LogFile::BuildDisplay() const
+{
+    std::vector<std::string> lines;
+    for (const LogEntry& entry : m_entries) {
+        if (entry.PassesFilter(m_filter))
+            lines.push_back(entry.FormatLine());
+    }
+    return lines;
+}
+
 std::string LogFile::DumpEntry(std::size_t n) const
 {
     const LogEntry* entry = GetEntry(n, false);

@@ -35,6 +35,8 @@ public:
     const LogEntry* GetEntry(std::size_t n, bool filtered) const;
     /// "No Entry" when there is none.
     std::string FormatLine(std::size_t n, bool filtered) const;
+    /// The lines of the changes list: those of the entries that pass the filter, in order.
+    std::vector<std::string> BuildDisplay() const;
     /// Of the `n`th of all entries; "NULL" when there is none.
     std::string DumpEntry(std::size_t n) const;
 

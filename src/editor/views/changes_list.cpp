@@ -53,11 +53,11 @@ public:
     {
         const BusyCursor busy;
         m_list->DeleteAllItems();
-        const auto shown = static_cast<long>(Log().CountShown());
-        for (long row = 0; row < shown; ++row) {
-            const LogEntry& entry = *Log().GetEntry(static_cast<std::size_t>(row), true);
-            m_list->InsertItem(row, ToWx(entry.FormatLine()));
-            m_list->SetItemTextColour(row, entry.done ? *wxRED : m_list->GetTextColour());
+        const std::vector<std::string> lines = Log().BuildDisplay();
+        for (long row = 0; row < static_cast<long>(lines.size()); ++row) {
+            m_list->InsertItem(row, ToWx(lines[static_cast<std::size_t>(row)]));
+            const bool done = Log().GetEntry(static_cast<std::size_t>(row), true)->done;
+            m_list->SetItemTextColour(row, done ? *wxRED : m_list->GetTextColour());
         }
     }
 

@@ -615,6 +615,10 @@ TEST_F(Undoing, TheFilterChoosesTheEntriesShownCountedAndAcknowledged)
         for (std::size_t n = 0; n <= shown.size(); ++n)
             EXPECT_EQ(m_log.GetEntry(n, true), n < shown.size() ? shown[n] : nullptr) << filter.flags << " " << n;
         EXPECT_EQ(m_log.FormatLine(shown.size(), true), "No Entry");
+        std::vector<std::string> lines;
+        for (const LogEntry* entry : shown)
+            lines.push_back(entry->FormatLine());
+        EXPECT_EQ(m_log.BuildDisplay(), lines) << filter.flags;
         EXPECT_EQ(m_log.GetEntry(1, false), &entries[1]);
     }
     EXPECT_EQ(m_log.Count(), 2U);
@@ -622,7 +626,12 @@ TEST_F(Undoing, TheFilterChoosesTheEntriesShownCountedAndAcknowledged)
     EXPECT_EQ(m_log.DumpEntry(1), entries[1].Dump());
     EXPECT_EQ(m_log.DumpEntry(2), "NULL");
 
+    // An entry whose first path names no measure passes the measure filter.
+    const EditCommand command = entries[0].command;
+    m_log.Add(0, {"Local", "Davavorir", "None"}, command, {0, -1}, {}, false, false);
     m_log.SetFilter({.flags = LogFilter::kMeasure, .measure = 2});
+    EXPECT_EQ(m_log.CountShown(), 2U);
+    EXPECT_EQ(m_log.GetEntry(1, true), &entries[2]);
     m_log.ClearMarks();
     EXPECT_TRUE(entries[0].marked);
     EXPECT_FALSE(entries[1].marked);
