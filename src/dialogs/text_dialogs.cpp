@@ -26,7 +26,8 @@ DMetronome::DMetronome(const MetronomeEntry& initial) : Dialog("dmetronome", "Me
     m_perMinute = side.Text("textctrl18", "Num.Fig./min");
     m_offset = OffsetFields(body.Row(), initial.offset, !initial.text.empty());
 
-    // Each field after the movement is read as far as the text goes.
+    // Each field after the movement is read as far as the text goes. Words read from a score text may hold a star,
+    // so the fields follow the last one.
     const std::size_t star = m_initial.rfind('*');
     m_movement.Set(m_initial.substr(0, star));
     const std::string rest = star == std::string::npos ? "" : m_initial.substr(star + 1);

@@ -24,6 +24,7 @@
 #include "dialogs/view_margins_dialog.h"
 #include "editor/lectern/kebo_window.h"
 #include "midi/midi_key.h"
+#include "support/gui/palette_owner.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/indicazione.h"
 #include "symbols/legat_quadra.h"
@@ -925,6 +926,15 @@ TEST_F(DialogAnswers, AMetronomeTextOpensInItsFieldsAndCancelKeepsIt)
         window.Click("button22");
     });
     EXPECT_FALSE(RunMetronomeDlg({"Vivace*4", {}}));
+
+    // Words read from a score text may hold a star: the fields are those after the last one.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("textctrl17"), "Allegro * vivo");
+        EXPECT_EQ(window.Value("listbox14"), "1/4");
+        EXPECT_EQ(window.Value("textctrl18"), "120");
+        window.Click("button22");
+    });
+    EXPECT_FALSE(RunMetronomeDlg({"Allegro * vivo*30120", {}}));
 }
 
 TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
@@ -1053,6 +1063,27 @@ TEST_F(DialogAnswers, TheCheckDialogKeepsTheMeasureCountOfItsOpening)
     window.Type("endmeasure", "3");
     window.Click("checkbutton");
     EXPECT_THAT(score.prompts.messages, ElementsAre("End Measure value out of range\n"));
+}
+
+TEST_F(DialogAnswers, TheComputerViewParametersNameEachControlAndReadASignBeforeTheDigits)
+{
+    PageBlock block;
+    InNextDialog([](Window window) {
+        constexpr const char* kControls[] = {
+            "statictext89 Top Margin: ", "statictext91 Bottom Margin", "statictext92 Left Margin",
+            "statictext3 Right Margin",  "statictext2 Staff Distance", "button95 8895 OK",
+            "button96 8896 Cancel",      "button97 8897 Help",
+        };
+        ExpectControls(window, std::span(kControls).first(5), false);
+        ExpectControls(window, std::span(kControls).last(3), true);
+        EXPECT_EQ(window.Title(), "Computer View Parameters");
+        window.Type("textctrl94", "-7");
+        window.Type("textctrl2", "+5 units");
+        window.Type("textctrl1", "");
+        window.Click("button95");
+    });
+    EXPECT_TRUE(RunCwParamsDlg(block));
+    EXPECT_EQ(std::tie(block.leftMargin, block.rightMargin, block.staffDistance), std::make_tuple(-7, 5, 0));
 }
 
 TEST_F(DialogAnswers, EachDialogClassBuildsTheWindowOfItsName)
@@ -2092,14 +2123,7 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
 TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
 {
     // The windows belong over the palettes, as the editing dialogs do.
-    struct PaletteOwner : DialogOwner {
-        ~PaletteOwner() override { palettes->Destroy(); }
-        wxWindow* Get() const override { return nullptr; }
-        wxWindow* PaletteFrame() const override { return palettes; }
-
-        wxFrame* palettes = new wxFrame(nullptr, wxID_ANY, "Palettes");
-        const Provide<DialogOwner> provided{*this};
-    } owner;
+    const PaletteOwner owner;
     std::string trace;
     for (int rule = 0; rule < 200; ++rule)
         trace += "Checking Rule: a \n  failed  : NOTEONLINE \n";
