@@ -68,10 +68,15 @@ DJumpMeasure::DJumpMeasure(const std::string& title, int lastMeasure) : Dialog("
 
 DLabel::DLabel(std::string_view letters) : Dialog("Label", "Labels")
 {
-    m_entry = Body().Text("entry", {});
+    // The labels there are come first, for reference; the new one is typed at once.
     m_existing = Body().List("list", {}, {16, 6});
     for (const char letter : letters)
         m_existing.Append(std::string(1, letter));
+    m_entry = Body().Text("entry", {});
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        m_entry->SetFocus();
+    });
     AddOk("button1", [this, letters = std::string(letters)] {
         // A label is its first character.
         const std::string label = GetEntry().substr(0, 1);

@@ -1841,6 +1841,8 @@ TEST_F(DialogAnswers, EachJumpButtonLeadsToItsOwnQuestion)
     // A label is one character: a longer text that starts with an existing one would label a second measure alike.
     InNextDialog([](Window window) {
         EXPECT_THAT(window.Items("list"), ElementsAre("A", "B"));
+        EXPECT_LT(window.Control("list").GetScreenPosition().y, window.Control("entry").GetScreenPosition().y);
+        EXPECT_EQ(wxWindow::FindFocus(), &window.Control("entry"));
         window.Type("entry", "Ax");
         window.Click("button1");
         EXPECT_TRUE(window.IsOpen());
