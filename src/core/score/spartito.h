@@ -116,6 +116,18 @@ public:
     void ShowLineOf(ViewRange& range, MeasurePosition position) const { m_measures.ShowLineOf(range, position); }
     ListaIntEst& GetSpanners() { return m_spanners; }
     const ListaIntEst& GetSpanners() const { return m_spanners; }
+    /// The measure of that number, or null.
+    Battuta* FindBattuta(MeasureKey number) const { return m_measures.FindBattuta(number); }
+    /// The spanner of that sequence number, or null.
+    IntEsteso* FindEsteso(int number) const { return m_spanners.FindByNumber(number); }
+    /// Joins `start` to `end`, under a number of the list's choosing; null, after a report, when it cannot join them.
+    IntEsteso* AddEsteso(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end)
+    {
+        return m_spanners.Add(std::move(spanner), start, end);
+    }
+    /// The number that the next spanner gets when none is asked for.
+    int GetEstNextNum() const { return m_spanners.GetNextNum(); }
+    void SetEstNextNum(int number) { m_spanners.SetNextNum(number); }
     ListaSillabe& GetLyrics() { return m_lyrics; }
     const ListaSillabe& GetLyrics() const { return m_lyrics; }
     /// The words as one token text.

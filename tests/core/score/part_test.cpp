@@ -928,6 +928,36 @@ TEST(Spanner, IsNumberedOnByANewCommandAndKeepsItsNumberInAnUndo)
     EXPECT_THAT(numbers, ElementsAre(1, 2, 7));
 }
 
+TEST(Part, FindsItsMeasuresByNumberAndItsSpannersByTheNumberThatItGaveThem)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    Spartito& part = score.Part();
+    EXPECT_EQ(part.FindBattuta(score.Measure(2).Key()), &score.Measure(2));
+    EXPECT_EQ(part.FindBattuta(MeasureKey{99}), nullptr);
+
+    EXPECT_EQ(part.GetEstNextNum(), 1);
+    IntEsteso* slur =
+        part.AddEsteso(std::make_unique<Legatura>(Kind::Legatura), score.Figure(1, 0), score.Figure(1, 2));
+    ASSERT_NE(slur, nullptr);
+    EXPECT_EQ(slur->GetId(), 1);
+    EXPECT_EQ(part.FindEsteso(1), slur);
+    EXPECT_EQ(part.FindEsteso(2), nullptr);
+
+    part.SetEstNextNum(5);
+    IntEsteso* tie = part.AddEsteso(std::make_unique<Legatura>(Kind::Legatura), score.Figure(1, 1), score.Figure(1, 3));
+    ASSERT_NE(tie, nullptr);
+    EXPECT_EQ(tie->GetId(), 5);
+    EXPECT_EQ(part.GetEstNextNum(), 6);
+    part.SetEstNextNum(2);
+    EXPECT_EQ(part.GetEstNextNum(), 6) << "a number below one that is held would be given twice";
+
+    EditCommand deletion;
+    EXPECT_TRUE(part.DeleteSym(*slur, nullptr, deletion));
+    EXPECT_EQ(part.FindEsteso(1), nullptr);
+    EXPECT_EQ(part.FindEsteso(5), tie);
+}
+
 TEST(Spanner, OctaveLinesLieOnTheSideOfTheirOctaveUnlessTheCommandSaysOtherwise)
 {
     TestScore score;
