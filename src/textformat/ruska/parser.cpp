@@ -28,7 +28,7 @@ struct SyntaxError {
     const char* what = "syntax error";
 };
 
-/// A name that cannot be copied is reported here; the program decides whether to go on.
+/// A name that cannot be copied is reported here; the load then fails (`ParseRules`).
 template <class Copy>
 auto CopyOrReport(Copy copy, const char* what, int line)
 {
@@ -451,6 +451,9 @@ ParsedRules ParseRules(std::string_view text)
     } catch (const SyntaxError& error) {
         parsed.errorLine = parser.GetLine();
         parsed.messages += Format("Ruska: %s line %d %s", error.what, parsed.errorLine, parser.GetLexeme());
+    } catch (const std::bad_alloc&) {
+        // A file that outgrows the memory fails as a broken one does, and the program goes on.
+        parsed.errorLine = parser.GetLine();
     }
     return parsed;
 }

@@ -6,7 +6,7 @@
 namespace partora::ruska {
 
 struct ParsedRules {
-    std::optional<RuleSet> rules;  ///< none after a syntax error
+    std::optional<RuleSet> rules;  ///< none after a syntax error, or when the memory ran out
     int errorLine = 0;
     std::string messages;  ///< for the standard output
 };
