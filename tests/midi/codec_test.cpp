@@ -248,7 +248,10 @@ TEST(MidiCodec, ConvertsAFileOnDisk)
     EXPECT_EQ(ErrorOf([&] { file.Convert(SmfFormat::SingleTrack, ""); }), "No source to load !");
     EXPECT_EQ(ErrorOf([&] { file.Convert(SmfFormat::MultiTrack, folder / "header.mid"); }),
               "Dest format=Source format !");
+    // A refused conversion leaves the image that the encoder held.
+    file.GetEncoder().SetBytes("held");
     EXPECT_EQ(ErrorOf([&] { file.Convert(static_cast<SmfFormat>(2), folder / "multi.mid"); }), "Incorrect Dest format");
+    EXPECT_EQ(file.GetEncoder().GetBytes(), "held");
 
     ASSERT_TRUE(
         WriteFile(folder / "single.mid", file.Convert(SmfFormat::SingleTrack, folder / "multi.mid").GetBytes()));
