@@ -544,16 +544,17 @@ Midi_encoder& Midi_file::Convert(SmfFormat destination, const Path& path)
         throw MidiError("Dest format=Source format !");
     m_decoder.Clear();
     m_decoder.LoadFile(path);
-    m_encoder.Clear();
     switch (destination) {
     case SmfFormat::MultiTrack:
         m_byChannel.tracks.clear();
         m_decoder.Decode(DecodeMode::ByChannel);
+        m_encoder.Clear();
         WriteChannels(m_encoder, m_byChannel, m_decoder.GetDivision());
         return m_encoder;
     case SmfFormat::SingleTrack:
         m_byTrack.tracks.clear();
         m_decoder.Decode(DecodeMode::ByTrack);
+        m_encoder.Clear();
         WriteMerged(m_encoder, m_byTrack, m_decoder.GetDivision());
         return m_encoder;
     }

@@ -248,7 +248,10 @@ TEST(MidiCodec, ConvertsAFileOnDisk)
     EXPECT_EQ(ErrorOf([&] { file.Convert(SmfFormat::SingleTrack, ""); }), "No source to load !");
     EXPECT_EQ(ErrorOf([&] { file.Convert(SmfFormat::MultiTrack, folder / "header.mid"); }),
               "Dest format=Source format !");
+    // A refused conversion leaves the image that the encoder held.
+    file.GetEncoder().SetBytes("held");
     EXPECT_EQ(ErrorOf([&] { file.Convert(static_cast<SmfFormat>(2), folder / "multi.mid"); }), "Incorrect Dest format");
+    EXPECT_EQ(file.GetEncoder().GetBytes(), "held");
 
     ASSERT_TRUE(
         WriteFile(folder / "single.mid", file.Convert(SmfFormat::SingleTrack, folder / "multi.mid").GetBytes()));
@@ -281,6 +284,43 @@ TEST(MidiCodec, ReadsWhatOtherProgramsWrite)
         Midi_decoder(Midi_file::Convert(SmfFormat::MultiTrack, Midi_decoder(several)).GetBytes()).Decode();
     ASSERT_EQ(byChannel.tracks.size(), 2U);
     EXPECT_THAT(NotesOf(byChannel.tracks[1]), ElementsAre(PlayedNote{0, 32, 60}, PlayedNote{16, 32, 62}));
+}
+
+TEST(MidiCodec, ReadsFilesOfEachFormatAsOthersWriteThem)
+{
+    // One track, running status carried over a tempo change and a text, and no end of track.
+    std::string single = FileOfHex({"00FF510307A120 00903C40 10FF510307A120 003C00 00FF010141 00 3E40 10 3E00"});
+    single[9] = 0;
+    const Midi_decoder single0(single);
+    EXPECT_THAT(NotesOf(single0.Decode().tracks[0]), ElementsAre(PlayedNote{0, 16, 60}, PlayedNote{16, 32, 62}));
+    const Midi_song multitrack = Midi_decoder(Midi_file::Convert(SmfFormat::MultiTrack, single0).GetBytes()).Decode();
+    ASSERT_EQ(multitrack.tracks.size(), 2U);
+    EXPECT_EQ(multitrack.tracks[0].size(), 4U);
+    EXPECT_THAT(NotesOf(multitrack.tracks[1]), ElementsAre(PlayedNote{0, 16, 60}, PlayedNote{16, 32, 62}));
+
+    // Tracks that are songs of their own are read one after the other, but not converted.
+    std::string sequences = FileOfHex({"00903C40 103C00 00FF2F00", "00903E40 203E00 00FF2F00"});
+    sequences[9] = 2;
+    const Midi_decoder patterns(sequences);
+    const Midi_song read = patterns.Decode();
+    ASSERT_EQ(read.tracks.size(), 2U);
+    EXPECT_THAT(NotesOf(read.tracks[1]), ElementsAre(PlayedNote{0, 32, 62}));
+    EXPECT_EQ(ErrorOf([&] { Midi_file::Convert(SmfFormat::SingleTrack, patterns); }), "Format not supported !");
+}
+
+TEST(MidiCodec, RefusesATrackThatRunsPastTheFileAndKeepsWhatWasRead)
+{
+    const std::string first = FromHex("4D54726B 00000007 00903C40 103C00");
+    const std::string second = FromHex("4D54726B 00000010 00903E40 103E00 00FF2F00");
+    const std::string header = FromHex("4D546864 00000006 0001 0002 01E0");
+    for (const std::string& file : {header + first + second, header + first + FromHex("4D54726B 00000008 00903E40")}) {
+        Midi_decoder decoder(file);
+        Midi_song song;
+        decoder.SetTargets(&song, &song);
+        EXPECT_EQ(ErrorOf([&] { decoder.Decode(DecodeMode::ByTrack); }), "Reached the end of the buffer! ");
+        ASSERT_EQ(song.tracks.size(), 2U);
+        EXPECT_THAT(NotesOf(song.tracks[0]), ElementsAre(PlayedNote{0, 16, 60}));
+    }
 }
 
 TEST(MidiCodec, ReadsTheHeaderAsWritten)
