@@ -46,7 +46,8 @@ Nota* Accordo::AddNota(std::unique_ptr<Nota>&& note)
         TakeFirstNote(*note);
     note->SetSmall(IsSmall());
     note->SetStatus(GetStatus());
-    note->SetStemLength(0);
+    note->ClearStem();
+    note->SetFlag(false);
     if (note->GetDots() != GetDots())
         note->SetDots(GetDots());
     const auto lower = std::ranges::count_if(
@@ -78,6 +79,7 @@ void Accordo::TakeFirstNote(const Nota& note)
 std::unique_ptr<Figura> Accordo::RemoveNota(const Figura& note)
 {
     std::unique_ptr<Figura> removed = Release(note);
+    static_cast<Nota&>(*removed).SetFlag(true);
     if (!GetMembers().IsEmpty())
         FollowNotes();
     return removed;
@@ -149,7 +151,7 @@ void Accordo::ArrangeHeads()
         if (displaced) {
             const int width = note->GetBaseExtents().left + note->GetBaseExtents().right;
             shift = wide ? width - 1 : besideStem;
-            note->MovePos({down ? -shift : shift, 0});
+            note->ShiftX(down ? -shift : shift);
         }
         note->m_stemSides = m_stemSides;
     }

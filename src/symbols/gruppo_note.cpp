@@ -28,7 +28,25 @@ Figura& GruppoNote::InsertFigura(int index, std::unique_ptr<Figura> figure)
         SetSmall(figure->IsSmall());
         SetStaff(std::max(figure->GetStaff(), 0));
     }
-    return Adopt(index, std::move(figure));
+    Figura& adopted = Adopt(index, std::move(figure));
+    ShareFlags();
+    return adopted;
+}
+
+void GruppoNote::ShareFlags()
+{
+    const std::vector<Nota*> notes = GetNotes();
+    for (Nota* note : notes)
+        note->SetFlag(notes.size() < 2);
+}
+
+std::unique_ptr<Figura> GruppoNote::RemoveFigura(const Figura& member)
+{
+    std::unique_ptr<Figura> released = Release(member);
+    if (released->IsNota())
+        static_cast<Nota&>(*released).SetFlag(true);
+    ShareFlags();
+    return released;
 }
 
 bool GruppoNote::AddFigura(std::unique_ptr<Figura>& figure)
@@ -56,13 +74,13 @@ std::unique_ptr<Figura> GruppoNote::RemoveRest(const Figura& rest)
     const bool isRest = IsBetween(rest.GetKind(), Kind::PSemibreve, Kind::PFusa) || rest.IsSpace();
     if (!isRest || GetMembers().IndexOf(&rest) < 0)
         return nullptr;
-    return Release(rest);
+    return RemoveFigura(rest);
 }
 
 std::unique_ptr<Figura> GruppoNote::ReplaceFigura(const Figura& old, std::unique_ptr<Figura> figure)
 {
     InsertFigura(GetMembers().IndexOf(&old), std::move(figure));
-    return Release(old);
+    return RemoveFigura(old);
 }
 
 std::unique_ptr<Figura> GruppoNote::RemoveLastFigura()
@@ -70,7 +88,7 @@ std::unique_ptr<Figura> GruppoNote::RemoveLastFigura()
     const Figura* last = GetMembers().GetLast();
     if (!last)
         return nullptr;
-    std::unique_ptr<Figura> taken = Release(*last);
+    std::unique_ptr<Figura> taken = RemoveFigura(*last);
     if (taken->IsNota())
         static_cast<Nota&>(*taken).SetStem(Side::Automatic);
     return taken;

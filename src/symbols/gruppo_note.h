@@ -35,7 +35,8 @@ public:
     /// Hands back its last member, null when it has none. A note gets a stem of its own from the formatting rules,
     /// and its flags back. Taking them all one by one dissolves the group.
     std::unique_ptr<Figura> RemoveLastFigura();
-    std::unique_ptr<Figura> RemoveFigura(const Figura& member) { return Release(member); }
+    /// Hands back any member; a note gets its flags back.
+    std::unique_ptr<Figura> RemoveFigura(const Figura& member);
     /// The size of the beam, which a file may give apart from that of its notes.
     void SetBeamSize(bool small) { SetOwnSize(small); }
 
@@ -90,6 +91,10 @@ public:
     int CountBeams() const;
 
 private:
+    /// A beam draws the flags of its notes once it joins two; the only note of a group, as a file may give it,
+    /// keeps its own.
+    void ShareFlags();
+
     struct Heights {
         float lowest = 0;
         float highest = 0;

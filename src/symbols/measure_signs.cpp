@@ -112,6 +112,7 @@ bool Metronomo::SetNota(Kind beat, bool dotted)
         return false;
     m_note = std::make_unique<Nota>(beat);
     m_note->SetSmall(true);
+    m_note->SetFlag(true);
     m_note->SetStem(Side::Above);
     m_note->SetDots(dotted ? 1 : 0);
     m_note->PlaceAt(0);

@@ -9,6 +9,17 @@
 #include "symbols/int_esteso.h"
 
 namespace partora {
+namespace {
+
+/// Neither a head of a chord nor one of the notes that a beam joins; a beam needs two notes.
+bool StandsAlone(const Figura& note)
+{
+    const Figura* container = note.GetContainer();
+    return !container || (container->GetKind() == Kind::GruppoNote &&
+                          std::ranges::count_if(container->GetMembers(), &Figura::IsNota) < 2);
+}
+
+}  // namespace
 
 Nota::Nota(Kind value, int step) : Figura(value), m_value(value)
 {
@@ -27,14 +38,18 @@ Nota::Nota(double nominal) : Figura(Kind::Nota), m_value(Kind::Nota)
 void Nota::SetValue(Kind value)
 {
     const bool up = IsStemUp();
+    // As a new note of that value, which its place gives flags of its own or not.
+    const bool flagged = m_flag || IsBetween(m_value, Kind::NBreve, Kind::NSemiminima);
     ForSelfAndMembers([&](Figura& figure) {
         auto& note = static_cast<Nota&>(figure);
         note.m_value = value;
+        note.m_flag = false;
         note.m_acciaccatura &= value == Kind::NCroma;
         if (IsNote(note.GetKind()))
             note.SetKind(value);
         note.ResetAutomaticSpacing();
     });
+    SetFlag(flagged && StandsAlone(*this));
     SetStem(up ? Side::Above : Side::Below);
 }
 
@@ -53,13 +68,10 @@ void Nota::SetAcciaccatura(bool slashed)
     m_acciaccatura = slashed;
 }
 
-bool Nota::GetFlag() const
+void Nota::SetFlag(bool flag)
 {
-    // A beam needs two notes: the only note of a group, as a file may give it, keeps its flags.
-    const Figura* container = GetContainer();
-    return CountFlags(m_value) > 0 &&
-           (!container || (container->GetKind() == Kind::GruppoNote &&
-                           std::ranges::count_if(container->GetMembers(), &Figura::IsNota) < 2));
+    if (!IsBetween(m_value, Kind::NBreve, Kind::NSemiminima))
+        m_flag = flag;
 }
 
 bool Nota::IsTieStart() const

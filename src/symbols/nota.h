@@ -90,6 +90,10 @@ public:
     /// The plain stem, before the formatting rules have given it a length: 10 units at cue size, else 20.
     void SetStemUp() { SetStemLength(IsSmall() ? kSmallStem : kPlainStem); }
     void SetStemDown() { SetStemLength(IsSmall() ? -kSmallStem : -kPlainStem); }
+    /// No stem at all, whatever the value: a chord draws the stem of its heads itself.
+    void ClearStem() { m_stem = 0; }
+    /// Moves the head sideways in the window shown, as a chord puts it on the other side of its stem.
+    void ShiftX(int dx) { MovePos({dx, 0}); }
     /// Without a stem, whether it would point up.
     bool IsStemUp() const { return m_stem != 0 ? m_stem > 0 : GetStaffStep() < kMiddleLineStep; }
     /// With the length that the formatting rules give, and for `Side::Automatic` also their direction.
@@ -99,8 +103,10 @@ public:
     GPoint GetStemStart() const;
     int GetStemX() const;
     int GetStemY() const;
-    /// Whether it draws flags of its own: it has a value with flags and is not beamed.
-    bool GetFlag() const;
+    /// Whether it draws flags of its own. Whoever makes a note sets it for a note that stands alone; a beam clears it
+    /// for its notes and a chord for its heads. Only a value with flags takes it: for a breve to a quarter it stays.
+    bool GetFlag() const { return m_flag; }
+    void SetFlag(bool flag);
 
     bool IsAcciaccatura() const { return m_acciaccatura; }
     /// A slashed note is a grace note at cue size. The slash is drawn through a flag, and written for an eighth.
@@ -199,6 +205,7 @@ private:
     GPoint m_stemSides;
     GlyphCode m_headGlyph = 0;
     bool m_acciaccatura = false;
+    bool m_flag = false;
     Extents m_underSlur;
     std::string m_headText;
     EspressComposta m_articulations{*this};

@@ -11,6 +11,7 @@
 #include "symbols/chiave.h"
 #include "symbols/formatting_rules.h"
 #include "symbols/gruppo_note.h"
+#include "symbols/inspector.h"
 #include "symbols/nota.h"
 #include "symbols/transposition.h"
 #include "symbols/value_signs.h"
@@ -81,6 +82,90 @@ TEST(NoteValues, TakeThePlainStemOfTheirSizeAndASlashThatMakesThemSmall)
     eighth.SetAcciaccatura(false);
     EXPECT_FALSE(eighth.IsAcciaccatura());
     EXPECT_TRUE(eighth.IsSmall()) << "taking the slash away leaves the size";
+}
+
+TEST(NoteFlag, IsStoredForTheValuesWithFlagsAndFollowsWhereTheNoteStands)
+{
+    NCroma fresh;
+    EXPECT_FALSE(fresh.GetFlag()) << "a new note has none until its maker gives it";
+    fresh.SetFlag(true);
+    EXPECT_TRUE(fresh.GetFlag());
+    for (Kind value : {Kind::NBreve, Kind::NSemibreve, Kind::NMinima, Kind::NSemiminima}) {
+        Nota note(value);
+        note.SetFlag(true);
+        EXPECT_FALSE(note.GetFlag()) << ToInt(value);
+    }
+
+    TestScore score;
+    score.Write("C5/8 r/8 D5/16 E5/16 F5+A5/8 G5/4 A5/4");
+    Nota& alone = score.Note(1, 0);
+    Nota& quarter = score.Note(1, 5);
+    EXPECT_TRUE(alone.GetFlag()) << "an eighth that stands alone";
+    EXPECT_FALSE(quarter.GetFlag()) << "a quarter has none";
+    ASSERT_TRUE(score.Figure(1, 2).GetContainer());
+    Figura& group = *score.Figure(1, 2).GetContainer();
+    ASSERT_EQ(group.GetMembers().GetCount(), 3);
+    for (const Figura& member : group.GetMembers())
+        EXPECT_FALSE(static_cast<const Nota&>(member).GetFlag()) << "the beam stands for them";
+    const Figura& chord = *group.GetMembers().GetLast();
+    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+    for (const Figura& head : chord.GetMembers())
+        EXPECT_FALSE(static_cast<const Nota&>(head).GetFlag()) << "the chord draws the stem of its heads";
+
+    std::unique_ptr<Figura> released = static_cast<GruppoNote&>(group).RemoveLastFigura();
+    EXPECT_TRUE(static_cast<Nota&>(*released).GetFlag()) << "the beam gives a note it lets go its flags back";
+    EXPECT_FALSE(static_cast<Nota&>(*group.GetMembers().GetFirst()).GetFlag());
+    released = static_cast<GruppoNote&>(group).RemoveLastFigura();
+    EXPECT_TRUE(static_cast<Nota&>(*group.GetMembers().GetFirst()).GetFlag()) << "a beam of one note draws none";
+
+    quarter.SetValue(Kind::NCroma);
+    EXPECT_TRUE(quarter.GetFlag()) << "a quarter made an eighth";
+    alone.SetValue(Kind::NSemiminima);
+    EXPECT_FALSE(alone.GetFlag()) << "an eighth made a quarter";
+}
+
+TEST(NoteInspect, InABeamShowsTheNumbersOfTheBeamBeforeTheNoteDialog)
+{
+    struct NoteDialog : Inspector {
+        std::vector<const Nota*> opened;
+        bool RunEditNotesDlg(Nota& note) override
+        {
+            opened.push_back(&note);
+            return true;
+        }
+    } dialog;
+    const Provide<Inspector> provided{dialog};
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5/4");
+    Nota& beamed = score.Note(1, 0);
+    ASSERT_TRUE(beamed.GetContainer());
+    const auto& group = static_cast<const GruppoNote&>(*beamed.GetContainer());
+    EXPECT_TRUE(beamed.Inspect());
+    ASSERT_EQ(score.prompts.messages.size(), 1U);
+    EXPECT_EQ(score.prompts.messages[0],
+              Format("MEAN=%f\nMHL=%f\nDELTA=%f\nBEAMDIS=%f\nSTAFFNUMBER=%d", group.GetMean(), group.GetMiddle(),
+                     group.GetDelta(), group.GetBeamDistance(), group.CountStaves()));
+    EXPECT_EQ(score.prompts.captions[0], "Message");
+    Nota& alone = score.Note(1, 6);
+    ASSERT_FALSE(alone.GetContainer());
+    EXPECT_TRUE(alone.Inspect());
+    EXPECT_EQ(score.prompts.messages.size(), 1U) << "a note alone opens only its dialog";
+    EXPECT_THAT(dialog.opened, ElementsAre(&beamed, &alone));
+}
+
+TEST(NoteApi, ClearStemTakesAnyStemAwayAndShiftXMovesTheHeadInTheWindowShown)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_NE(note.GetStemLength(), 0);
+    note.ClearStem();
+    EXPECT_EQ(note.GetStemLength(), 0);
+    const GPoint at = note.GetPos();
+    note.ShiftX(8);
+    EXPECT_EQ(note.GetPos(), (at + GPoint{8, 0}));
+    note.ShiftX(-3);
+    EXPECT_EQ(note.GetPos(), (at + GPoint{5, 0}));
 }
 
 /// What of `figure` the command addresses, with the path of `by` and the kind of an articulation.

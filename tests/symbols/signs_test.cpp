@@ -1913,6 +1913,9 @@ TEST(MeasureSigns, KeepTheirOwnWordsAndCountTheirBeats)
     const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
     EXPECT_EQ(Scansione(0).GetVU2Rgt(), -bar.right);
     EXPECT_EQ(Scansione(3).GetVU2Rgt(), 3 + 2 * bar.right);
+    // Below and to the left by the bar's descent; above, as high as the bars are drawn from their reference point.
+    const Extents beats = Scansione(3).GetExtents();
+    EXPECT_EQ(std::tie(beats.up, beats.down, beats.left), std::tuple(bar.ref.y + bar.up, 2 * bar.down, bar.down));
 }
 
 TEST(MeasureSigns, AreDrawnOnlyOnceTheyArePlaced)
@@ -1929,6 +1932,7 @@ TEST(MeasureSigns, AreDrawnOnlyOnceTheyArePlaced)
     const std::optional<GRect> drawn = ink(beats);
     ASSERT_TRUE(drawn);
     EXPECT_GE(drawn->right - drawn->left, 2 * bar.right) << "three bars, " << bar.right << " apart";
+    EXPECT_LE(drawn->top, 50 + beats.GetExtents().up) << "the box reaches the top of the bars";
 
     // A timpani text keeps its box but shows neither its text nor its arrow until it is placed.
     Timpano timpani("G-D", true);

@@ -546,7 +546,7 @@ TEST(Bowing, AnotherDirectionReplacesTheFirstAndTheSameChangesNothing)
     EXPECT_FALSE(score.Apply(Cmd::Pizzicato, note)) << "a second pizzicato";
 }
 
-TEST(Bowing, TheArcoTakesWhatItHoldsWhenItGoesAndIsPlacedAnewWhenRepeated)
+TEST(Bowing, TheArcoLosesOnlyItsWordWhileItHoldsSignsAndIsPlacedAnewWhenRepeated)
 {
     TestScore score;
     Nota& note = FirstNote(score, "G4/1");
@@ -560,7 +560,17 @@ TEST(Bowing, TheArcoTakesWhatItHoldsWhenItGoesAndIsPlacedAnewWhenRepeated)
         ASSERT_TRUE(note.GetSign(slot)) << static_cast<int>(slot);
 
     ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::Instrument)));
-    EXPECT_TRUE(note.GetSigns().IsEmpty());
+    ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr) << "deleting the bowing sign takes only its word";
+    EXPECT_FALSE(static_cast<Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
+    for (const SignSlot slot : {SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition})
+        ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(slot))) << static_cast<int>(slot);
+    ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr) << "it still holds the string number";
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::StringNumber)));
+    EXPECT_TRUE(note.GetSigns().IsEmpty()) << "the last that it held takes it away";
+
+    ASSERT_TRUE(score.Apply(Cmd::Arco, note));
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::Instrument)));
+    EXPECT_TRUE(note.GetSigns().IsEmpty()) << "holding nothing, it goes with its word";
 }
 
 TEST(Bowing, TheArcoStoresItsSubSignsOnItsFigureEachInThePlaceOfTheOneBefore)

@@ -193,6 +193,7 @@ bool Layer::LocateFigura(SelectionPath& path, const Figura& figure) const
 void Layer::Admit(Figura& figure)
 {
     figure.SetBattuta(&m_measure, m_index);
+    GiveOwnFlags(figure);
     const auto isTaken = [&](int number) {
         return number < m_nextNumber && (FindFiguraNum(number) || FindFiguraAll(number));
     };
@@ -215,6 +216,12 @@ void Layer::Admit(Figura& figure)
     }
 }
 
+void Layer::GiveOwnFlags(Figura& figure)
+{
+    if (figure.IsNota() && !figure.GetContainer())
+        static_cast<Nota&>(figure).SetFlag(CountFlags(static_cast<Nota&>(figure).GetValue()) > 0);
+}
+
 Figura& Layer::AddFigura(std::unique_ptr<Figura> figure)
 {
     Admit(*figure);
@@ -226,7 +233,7 @@ Figura& Layer::AddFigura(std::unique_ptr<Figura> figure)
 GruppoNote* Layer::AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_ptr<Figura>> members)
 {
     const auto hasFlags = [](const Figura& figure) {
-        return figure.IsNota() && static_cast<const Nota&>(figure).GetFlag();
+        return figure.IsNota() && CountFlags(static_cast<const Nota&>(figure).GetValue()) > 0;
     };
     auto member = members.begin();
     for (; member != members.end() && !hasFlags(**member); ++member)
@@ -292,8 +299,10 @@ std::unique_ptr<Figura> Layer::Exchange(Figura& old, std::unique_ptr<Figura> fig
         part->MoveEnds(old, *figure);
 
     auto* group = static_cast<GruppoNote*>(old.GetContainer());
-    if (!group)
+    if (!group) {
+        GiveOwnFlags(*figure);
         return m_figures.Replace(&old, std::move(figure));
+    }
     return group->ReplaceFigura(old, std::move(figure));
 }
 

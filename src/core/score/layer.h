@@ -153,6 +153,8 @@ private:
     /// Whether the measure's fullest layer has room for no more.
     bool IsFull() const;
     void Admit(Figura& figure);
+    /// A note that stands in the layer by itself draws its own flags.
+    static void GiveOwnFlags(Figura& figure);
     std::unique_ptr<Figura> Exchange(Figura& old, std::unique_ptr<Figura> figure);
     std::unique_ptr<Figura> RemoveChordNote(Accordo& chord, Figura& note);
     int GetGraceShift(int index) const;
