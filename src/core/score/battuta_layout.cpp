@@ -223,8 +223,17 @@ void Battuta::Draw()
 
 void Battuta::DrawSigns()
 {
-    for (DrawObject* sign : GetShownSigns())
-        sign->Draw();
+    // The number first; the tempo mark and the rehearsal letter, which only a measure that leads its system shows,
+    // last.
+    constexpr MeasureSlot kDrawn[] = {MeasureSlot::Count, MeasureSlot::RepeatCount, MeasureSlot::Scansion,
+                                      MeasureSlot::Jump,  MeasureSlot::SegnoOrCoda, MeasureSlot::TempoMark,
+                                      MeasureSlot::Label};
+    if (m_frame->number)
+        m_frame->number->Draw();
+    for (const MeasureSlot slot : kDrawn) {
+        if (IsSignShown(slot))
+            GetSign(slot)->Draw();
+    }
     if (*lineBreak)
         Screen().DrawPicture(GetPos() + GPoint{GetWidth() - 20, -20}, GetLineBreakPicture());
 }

@@ -1,4 +1,5 @@
 #include "core/graphics/gfont.h"
+#include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/pausa.h"
@@ -953,6 +954,30 @@ TEST(MeasureLayout, ItsSignsStandAboveItOneOverAnotherAndItsJumpTextBelowItsEnd)
         EXPECT_EQ(std::ranges::count(shown, measure.GetSign(MeasureSlot::TempoMark)), leads ? 1 : 0);
         EXPECT_EQ(std::ranges::count(shown, measure.GetSign(MeasureSlot::Label)), leads ? 1 : 0);
     }
+}
+
+TEST(MeasureLayout, DrawsItsNumberFirstAndItsTempoMarkAndRehearsalLetterLast)
+{
+    TestScore score;
+    score.Write("C5/1 | C5/1");
+    Battuta& measure = score.Measure(2);
+    ASSERT_TRUE(measure.InsMovimento("Allegro", ToInt(Kind::NSemiminima), 0, 120));
+    ASSERT_TRUE(measure.InsLettera("B"));
+    ASSERT_TRUE(measure.InsTSalto("Fine"));
+    score.editor.Redraw();
+    measure.SetBattuta(LineKind::LineStart, &score.Measure(1), true);
+    measure.Place(measure.GetPos(), 0, measure.GetWidth(), 12);
+    RecordingDevice device;
+    measure.Draw();
+    std::vector<std::string> texts;
+    std::ranges::copy_if(device.texts, std::back_inserter(texts), [](const std::string& text) {
+        return text == "2" || text == "Fine" || text == "B" || text.starts_with("Allegro");
+    });
+    ASSERT_EQ(texts.size(), 4U) << testing::PrintToString(device.texts);
+    EXPECT_EQ(texts[0], "2");
+    EXPECT_EQ(texts[1], "Fine");
+    EXPECT_TRUE(texts[2].starts_with("Allegro")) << texts[2];
+    EXPECT_EQ(texts[3], "B");
 }
 
 TEST(MeasureLayout, AClickDecidesForInsertionIntoAFigureWhenItFallsWithinItsHead)
