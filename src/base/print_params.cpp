@@ -25,8 +25,13 @@ std::string PrintParams::GetPageFormatName() const
 PageSize PrintParams::GetPageSize() const
 {
     const float zoom = std::clamp(magnification, 0.1F, 10.0F);
-    const PageSize paper = GetPaper(pageFormat);
+    const PageSize paper = GetPaperSize();
     return {static_cast<int>(paper.width / zoom), static_cast<int>(paper.height / zoom)};
+}
+
+PageSize PrintParams::GetPaperSize() const
+{
+    return GetPaper(pageFormat);
 }
 
 int PrintParams::FitStaffDistance(int page, int staves, bool bySystems) const

@@ -50,6 +50,8 @@ struct PrintParams {  // NOLINT(bugprone-reserved-identifier): the names of its 
     std::string GetResolutionName() const { return resolution == Resolution::Dpi600 ? "600" : "300"; }
     /// In drawing units, at the magnification.
     PageSize GetPageSize() const;
+    /// In drawing units as they stand, whatever the magnification.
+    PageSize GetPaperSize() const;
     /// The staff distance at which the page is just full, for `staves` staves in each line. 0 when the sum has no
     /// divisor; other counts, even below 1, give what the sum gives.
     int FitStaffDistance(int page, int staves, bool bySystems) const;
@@ -63,7 +65,8 @@ constexpr int kFooterBaseline = 15;
 constexpr int kFooterSize = 14;
 constexpr float kFooterAscent = 0.7F;
 
-enum class PageNumberPosition { Centre = 0, Right = 1, Alternating = 3 };
+/// Alternating puts odd numbers right and even ones left.
+enum class PageNumberPosition { Centre = 0, Right = 1, Left = 2, Alternating = 3 };
 
 /// The choices of one print run.
 struct PrintJobSettings {

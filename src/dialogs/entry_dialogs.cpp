@@ -4,6 +4,8 @@
 #include "dialogs/edits/entries.h"
 #include "dialogs/tuplet_fields.h"
 
+#include <wx/gauge.h>
+
 namespace partora {
 namespace {
 
@@ -18,12 +20,15 @@ constexpr std::pair<const char*, int> kKeys[] = {
 
 }  // namespace
 
-TimeSignDlg::TimeSignDlg() : Dialog("TimeSignatureDialog", "Time Signature")
+TimeSignDlg::TimeSignDlg() : Dialog("TimeSignatureDialog", "Time Signature", nullptr, kFixedDialogStyle)
 {
+    constexpr int kGaugeRange = 10;
     Form& body = Body();
-    body.Label("Time ( C =4/4,  c/ =2/2,  num/den )");
+    body.Label("Time ( C =4/4,  c/ =2/2,  num/den )", {"statictext3", 102});
     m_shown = body.Text({"textctrl_ext", 107}, {});
-    body.Separator();
+    // An empty gauge, which the layout uses as the line between the two signatures.
+    body.Add(new wxGauge(body.Parent(), 6002, kGaugeRange, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
+                         wxDefaultValidator, "gauge2"));
     Form row = body.Row();
     m_hasInternal = row.Check({"checkbox_int", 101}, {});
     m_internal = row.Text({"textctrl_int", 109}, {});
@@ -60,9 +65,11 @@ std::optional<int> KeySignDlg::Run()
 
 void AddPartDlg::Init()
 {
-    Form box = Body().Box("Add Part Options");
-    m_name = box.Text({"input_partname", 102}, "Part Name", 22);
-    m_staves = box.Choice({"choice_staves", 103}, "Number of Staves", NumberedItems(1, 3));
+    Form box = Body().Box({"Add Part Options", {"staticbox11", 6003}});
+    m_name = box.Text({"input_partname", 102}, {"Part Name", {"partname", 106}}, 22);
+    // Only a listed count can be chosen: a typed one would make a part without staves.
+    m_staves = box.Combo({"choice_staves", 103}, {"Number of Staves", {"number_staves", 107}}, NumberedItems(1, 3),
+                         wxCB_READONLY);
     m_staves.Set(0);
     AddOk({"ok_button", 6001});
     AddCancel({"cancel_button", 6002});
@@ -80,16 +87,19 @@ std::optional<EditorDialogs::NewPart> RunAddPartDlg()
 std::optional<EditorDialogs::Tuplet> RunTupletDlg(bool tuplet)
 {
     const EditorDialogs::Tuplet usual;
-    Dialog dialog("dtuplet", TupletTitle(tuplet));
+    Dialog dialog("dtuplet", TupletTitle(tuplet), nullptr, kFixedDialogStyle);
     const TupletFields fields(dialog.Body(), tuplet);
     fields.number.SetInt(tuplet ? usual.number : 1);
     fields.line.Set(tuplet && usual.drawLine);
-    Form box = dialog.Body().Box("Parameters");
+    Form box = dialog.Body().Box(kTupletParameters);
     const RadioField side = box.Radio({"radioUpDown", 18912}, "Draw", {"Up", "Down"});
     // The same form as for a tuplet that exists, whose offsets a new one does not have yet.
-    for (const auto& [name, id, label] : {std::tuple("dxleft", 18913, "dx left"),
-                                          std::tuple("dxright", 18914, "dx right"), std::tuple("dy", 18915, "dy")})
-        box.Text({name, id}, label)->Disable();
+    const std::tuple<const char*, int, const char*> offsets[] = {
+        {"dxleft", 18913, "dx left"}, {"dxright", 18914, "dx right"}, {"dy", 18915, "dy"}};
+    for (std::size_t offset = 0; offset < std::size(offsets); ++offset) {
+        const auto& [name, id, label] = offsets[offset];
+        box.Text({name, id}, {label, kTupletOffsetLabels[offset]})->Disable();
+    }
     dialog.AddOk({"button7", 6083}, [&] { return Passes(CheckTupletNumber(fields.number.Get())); });
     dialog.AddCancel({"button5", 6084});
     dialog.AddApply({"buttonApply", 18919}, [] {})->Hide();

@@ -31,7 +31,7 @@ private:
 
 class AddPartDlg : public Dialog {
 public:
-    AddPartDlg() : Dialog("add_part", "New Part") {}
+    AddPartDlg() : Dialog("add_part", "New Part", nullptr, kFixedDialogStyle) {}
     /// The fields, one staff chosen.
     void Init();
     int GetStaves() const { return m_staves.Get() + 1; }
@@ -39,7 +39,7 @@ public:
 
 private:
     TextField m_name;
-    ChoiceField m_staves;
+    ComboField m_staves;
 };
 
 /// The name and staves of a new part.

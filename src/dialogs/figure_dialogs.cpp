@@ -8,6 +8,8 @@ namespace partora {
 namespace {
 
 constexpr int kFarthestStep = 24;
+/// The combo boxes offer their items alone: every handler reads the item chosen.
+constexpr long kList = wxCB_READONLY;
 
 const Items kNoteValues = {"2 - Breve",        "1 - Semibreve",       "1/2 - Minima",
                            "1/4 - Semiminima", "1/8 - Croma",         "1/16 - Semicroma",
@@ -76,18 +78,18 @@ public:
           m_firstValue(layout.firstValue)
     {
         const FigureValues values = m_edit.Read();
-        m_duration = m_parameters.Choice({"comboDuration", layout.durationId}, layout.duration, layout.values);
+        m_duration = m_parameters.Combo({"comboDuration", layout.durationId}, layout.duration, layout.values, kList);
         m_duration.Set(ToInt(values.value) - ToInt(m_firstValue));
         m_step = m_parameters.Spin("wxSpinCtrl", layout.step, std::min(-kFarthestStep, values.step),
                                    std::max(kFarthestStep, values.step));
         m_step.Set(values.step);
-        m_staff =
-            m_parameters.Choice({"comboStaff", layout.staffId}, layout.staff, NumberedItems(1, m_edit.CountStaves()));
+        m_staff = m_parameters.Combo({"comboStaff", layout.staffId}, layout.staff,
+                                     NumberedItems(1, m_edit.CountStaves()), kList);
         m_staff.Set(values.staff);
-        m_status = m_parameters.Choice({"comboStatus", layout.statusId}, layout.status, kStatuses);
+        m_status = m_parameters.Combo({"comboStatus", layout.statusId}, layout.status, kStatuses, kList);
         m_status.Set(static_cast<int>(values.status));
         m_status.OnChange([this] { EnableColor(); });
-        m_color = m_parameters.Choice({"comboColor", layout.colorId}, layout.color, kColors);
+        m_color = m_parameters.Combo({"comboColor", layout.colorId}, layout.color, kColors, kList);
         m_color.Set(values.color ? static_cast<int>(*values.color) : wxNOT_FOUND);
         m_size = m_side.Radio({"radioSize", layout.sizeId}, {}, {"Large", "Small"});
         m_size.Set(values.small);
@@ -111,7 +113,7 @@ protected:
     Form m_columns;
     Form m_parameters;
     Form m_side;
-    ChoiceField m_duration;
+    ComboField m_duration;
     RadioField m_size;
 
 private:
@@ -122,9 +124,9 @@ private:
 
     Kind m_firstValue;
     SpinField m_step;
-    ChoiceField m_staff;
-    ChoiceField m_status;
-    ChoiceField m_color;
+    ComboField m_staff;
+    ComboField m_status;
+    ComboField m_color;
 };
 
 class EditNotesDlg : public FigureDialog {
@@ -132,7 +134,7 @@ public:
     explicit EditNotesDlg(Nota& note) : FigureDialog(kNoteLayout, note)
     {
         const FigureValues values = m_edit.Read();
-        m_head = m_parameters.Choice({"comboNotehead", 112}, {"Notehead", {"statictextNotehead", 106}}, kHeads);
+        m_head = m_parameters.Combo({"comboNotehead", 112}, {"Notehead", {"statictextNotehead", 106}}, kHeads, kList);
         m_head.Set(static_cast<int>(values.head));
         m_stem = m_side.Radio({"radioStem", 120}, {}, {"Up", "Down", "Beam 1/2", "Beam 2/3"}, 1);
         // A stem that the rules place leaves "Up" chosen.
@@ -194,7 +196,7 @@ private:
             m_stem->Enable(static_cast<int>(GroupStems::Staff23), true);
     }
 
-    ChoiceField m_head;
+    ComboField m_head;
     RadioField m_stem;
     CheckField m_slash;
 };

@@ -43,7 +43,8 @@ protected:
 
     void AddLineStyle(Form& form, int id, const Caption& label = "LineType")
     {
-        const ChoiceField style = form.Choice({"comboLine", id}, label, {"Continuous", "Dashed", "Dotted"});
+        const ComboField style =
+            form.Combo({"comboLine", id}, label, {"Continuous", "Dashed", "Dotted"}, wxCB_READONLY);
         style.Set(static_cast<int>(m_values.style));
         m_readers.push_back([=, this] { m_values.style = static_cast<LineStyle>(std::max(style.Get(), 0)); });
     }
@@ -56,11 +57,12 @@ protected:
         return field;
     }
 
-    void AddLevelOffsets(Form& form, int leftId, int rightId, int dyId)
+    /// The left and right x offsets and the one height, each after its label.
+    void AddLevelOffsets(Form& form, const std::array<int, 3>& ids, const std::array<ControlName, 3>& labels)
     {
-        AddOffset(form, {"dxleft", leftId}, "dx left", m_values.start.dx);
-        AddOffset(form, {"dxright", rightId}, "dx right", m_values.end.dx);
-        AddOffset(form, {"dy", dyId}, "dy", m_values.start.dy);
+        AddOffset(form, {"dxleft", ids[0]}, {"dx left", labels[0]}, m_values.start.dx);
+        AddOffset(form, {"dxright", ids[1]}, {"dx right", labels[1]}, m_values.end.dx);
+        AddOffset(form, {"dy", ids[2]}, {"dy", labels[2]}, m_values.start.dy);
     }
 
     PlacementEdit m_edit;
@@ -82,39 +84,44 @@ private:
 class EditMarkersDlg : public PlacementDialog {
 public:
     EditMarkersDlg(DrawObject& symbol, LayoutSlot slot, bool sideOffered)
-        : PlacementDialog("editmarker", "Edit of Markers", {102, 103, 120}, symbol, slot)
+        : PlacementDialog("editmarker", "Edit of Markers", {102, 103, 120}, symbol, slot, kFixedDialogStyle)
     {
-        Form box = Body().Box("Parameters");
+        Form box = Body().Box({"Parameters", {"staticbox2", 101}});
         AddSide(box, 104, sideOffered);
-        AddOffset(box, {"dx", 6001}, "dx", m_values.start.dx);
-        AddOffset(box, {"dy", 6002}, "dy", m_values.start.dy);
+        AddOffset(box, {"dx", 6001}, {"dx", {"statictext3", 6003}}, m_values.start.dx);
+        AddOffset(box, {"dy", 6002}, {"dy", {"statictext4", 6004}}, m_values.start.dy);
     }
 };
 
 class EditHorizontalsDlg : public PlacementDialog {
 public:
     EditHorizontalsDlg(IntEsteso& spanner, LayoutSlot slot, bool sideOffered)
-        : PlacementDialog("edithorizontal", "Edit of Horizontals", {102, 103, 120}, spanner, slot)
+        : PlacementDialog("edithorizontal", "Edit of Horizontals", {102, 103, 120}, spanner, slot, kFixedDialogStyle)
     {
-        Form box = Body().Box("Parameters");
+        // The labels and the box of this layout have identifiers and no names of their own.
+        Form box = Body().Box({"Parameters", {"groupBox", 101}});
         AddSide(box, 104, sideOffered);
-        AddLevelOffsets(box, 6001, 6005, 6002);
+        AddLevelOffsets(
+            box, {6001, 6005, 6002},
+            {ControlName("staticText", 6003), ControlName("staticText", 6006), ControlName("staticText", 6004)});
     }
 };
 
 class EditIntervalsDlg : public PlacementDialog {
 public:
     EditIntervalsDlg(IntEsteso& spanner, LayoutSlot slot)
-        : PlacementDialog("editinterval", "Edit of Intervals", {106, 107, 122}, spanner, slot)
+        : PlacementDialog("editinterval", "Edit of Intervals", {106, 107, 122}, spanner, slot, kFixedDialogStyle)
     {
-        Form box = Body().Box("Parameters");
-        AddLineStyle(box, 104);
+        // The labels and the box of this layout have identifiers and no names of their own.
+        const auto label = [](int id) { return ControlName("staticText", id); };
+        Form box = Body().Box({"Parameters", {"groupBox", 102}});
+        AddLineStyle(box, 104, {"LineType", label(103)});
         AddSide(box, 105);
         Form grid = box.Grid(4);
-        AddOffset(grid, {"dxleft", 6001}, "dx left", m_values.start.dx);
-        AddOffset(grid, {"dxright", 6003}, "dx right", m_values.end.dx);
-        const TextField left = AddOffset(grid, {"dyleft", 6002}, "dy left", m_values.start.dy);
-        const TextField right = AddOffset(grid, {"dyright", 6004}, "dy right", m_values.end.dy);
+        AddOffset(grid, {"dxleft", 6001}, {"dx left", label(6005)}, m_values.start.dx);
+        AddOffset(grid, {"dxright", 6003}, {"dx right", label(6007)}, m_values.end.dx);
+        const TextField left = AddOffset(grid, {"dyleft", 6002}, {"dy left", label(6006)}, m_values.start.dy);
+        const TextField right = AddOffset(grid, {"dyright", 6004}, {"dy right", label(6008)}, m_values.end.dy);
         left.OnChange([=] { right.Set(left.Get()); });
         right.OnChange([=] { left.Set(right.Get()); });
     }
@@ -184,7 +191,8 @@ private:
 class EditTupletDlg : public PlacementDialog {
 public:
     EditTupletDlg(IntEsteso& spanner, LayoutSlot slot, bool tuplet)
-        : PlacementDialog("dtuplet", TupletTitle(tuplet), {6083, 6084, 18919, "button7", "button5"}, spanner, slot),
+        : PlacementDialog("dtuplet", TupletTitle(tuplet), {6083, 6084, 18919, "button7", "button5"}, spanner, slot,
+                          kFixedDialogStyle),
           m_fields(Body(), tuplet)
     {
         // A refrain change holds a character, which stays a letter as long as the number is left alone.
@@ -196,9 +204,9 @@ public:
             m_values.number = number == shown ? start : number + (tuplet ? 0 : '0');
             m_values.withLine = m_fields.line.Get();
         });
-        Form box = Body().Box("Parameters");
+        Form box = Body().Box(kTupletParameters);
         AddSide(box, 18912);
-        AddLevelOffsets(box, 18913, 18914, 18915);
+        AddLevelOffsets(box, {18913, 18914, 18915}, kTupletOffsetLabels);
     }
 
 private:

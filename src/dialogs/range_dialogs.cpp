@@ -81,8 +81,10 @@ bool OpenCheckDlg(std::function<void(MeasurePosition)> show, std::function<bool(
 }
 
 SelectMeasureDlg::SelectMeasureDlg()
-    : Dialog("SelectMeasure", "Dialog"), m_range(Body().Box("Select Measures"), 6003, 10600),
-      m_parts(Body().Box("Select Part").Choice({"partselect", 10603}, "Part name")),
+    : Dialog("SelectMeasure", "Dialog"), m_range(Body().Box({"Select Measures", {"staticbox2", 6002}}), 6003, 10600),
+      m_parts(Body()
+                  .Box({"Select Part", {"staticbox1", 10601}})
+                  .Choice({"partselect", 10603}, {"Part name", {"Part", 10604}})),
       // The stem dialog shows the box too, and reads nothing from it.
       m_unbeam(Body().Check({"ForceUnbeaming", 10605}, "Force Unbeaming"))
 {

@@ -1,15 +1,17 @@
 #include "dialogs/rule_debug_dialog.h"
 
 #include "base/prompts.h"
+#include "base/service.h"
+#include "base/ui/active_frame.h"
 
 namespace partora {
 
 DDebugRuska::DDebugRuska(const std::string& name, const std::string& rules, const std::string& tokens)
-    : Dialog("debugruska", "Debug RUSKA - " + name)
+    : Dialog("debugruska", "Debug RUSKA - " + name, Use<DialogOwner>().PaletteFrame())
 {
     Form columns = Body().Row();
-    m_tokens = columns.Box("Available Tokens").MultiLine("textctrl7", {36, 16}, wxTE_READONLY);
-    m_rules = columns.Box("Conditions and Rules").MultiLine("textctrl10", {44, 16}, wxTE_READONLY);
+    m_tokens = columns.Box({"Available Tokens", {"staticbox11"}}).MultiLine("textctrl7", {36, 16}, wxTE_READONLY);
+    m_rules = columns.Box({"Conditions and Rules", {"staticbox12"}}).MultiLine("textctrl10", {44, 16}, wxTE_READONLY);
     m_tokens->SetFont(wxFontInfo(8).Family(wxFONTFAMILY_TELETYPE));
     m_tokens.Set(tokens);
     m_rules.Set(rules);

@@ -256,8 +256,14 @@ std::optional<std::string> ToolkitDialogs::RunLabelDlg(std::string_view letters)
 void ToolkitDialogs::RunCheckDlg()
 {
     const Handle<wxVORozodFrame> frame = &CurFrame();
-    OpenCheckDlg([frame](MeasurePosition measure) { frame->ScrollToMeasure(measure); },
-                 [frame] { return frame && frame->GetCanvas().GetWindow(); });
+    OpenCheckDlg(
+        [frame](MeasurePosition measure) {
+            frame->OpenCanvasDC();
+            frame->ScrollToMeasure(measure);
+            if (frame)
+                frame->CloseCanvasDC();
+        },
+        [frame] { return frame && frame->GetCanvas().GetWindow(); });
 }
 
 void ToolkitDialogs::RunBeamingRangeDlg()

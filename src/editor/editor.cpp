@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "base/prompts.h"
+#include "base/ui/dialog.h"
 #include "core/error_manager.h"
 #include "editor/commands/palettes.h"
 #include "editor/lectern/nkebo_window.h"
@@ -49,6 +50,7 @@ void InitEditor(EditorStage stage)
         std::setlocale(LC_ALL, "C");
         Use<ErrorManager>().SetThreshold(Severity::Error);
         KeboMenu::InitCommandGroups();
+        RegisterDialogTexts();
         break;
     case EditorStage::OpenScore:
         // The views, the drawing devices and their defaults are there from the start.

@@ -42,14 +42,15 @@ int GreyOf(std::uint32_t pixel)
 }  // namespace
 
 GPrint::GPrint(const Path& file, const PrintParams& format)
-    : m_path(file), m_file(file), m_page(format.GetPageSize()), m_scale(std::clamp(format.magnification, 0.1F, 10.0F))
+    : m_path(file), m_file(file), m_paper(format.GetPaperSize()), m_page(format.GetPageSize()),
+      m_scale(std::clamp(format.magnification, 0.1F, 10.0F))
 {
 }
 
 PageSize GPrint::GetPageSize() const
 {
-    return {static_cast<int>(static_cast<float>(GetWidth()) * m_scale),
-            static_cast<int>(static_cast<float>(GetHeight()) * m_scale)};
+    return {static_cast<int>(static_cast<float>(m_page.width) * m_scale),
+            static_cast<int>(static_cast<float>(m_page.height) * m_scale)};
 }
 
 bool GPrint::WriteProlog(const FontSource& fonts)

@@ -78,9 +78,12 @@ public:
     /// Bytes as they stand, with no line end after them.
     void PrintText(std::string_view text) { m_buffer.Append(text); }
 
-    int GetWidth() const override { return m_page.width; }
-    int GetHeight() const override { return m_page.height; }
-    /// In points.
+    /// Of the paper, whatever the scale.
+    int GetWidth() const override { return m_paper.width; }
+    int GetHeight() const override { return m_paper.height; }
+    /// The paper in drawing units at the scale, as the pages are laid out on it.
+    PageSize GetLayoutSize() const { return m_page; }
+    /// That in points.
     PageSize GetPageSize() const;
 
     /// Each a line of its own, in whole units; what they draw is stroked by the next command that strokes.
@@ -177,8 +180,9 @@ private:
     std::vector<PendingSlur> m_slurs;
     std::vector<PendingSlur> m_writingSlurs;  ///< of `m_writing`
     PrintBuffer m_composed;                   ///< `m_writing` with its slurs
-    PageSize m_page;                          ///< In drawing units.
-    float m_scale;                            ///< The points in one of them.
+    PageSize m_paper;
+    PageSize m_page;  ///< In drawing units.
+    float m_scale;    ///< The points in one of them.
     int m_pages = 0;
     Mode m_mode = Mode::Real;
     bool m_watermarkOn = false;

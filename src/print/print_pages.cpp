@@ -279,8 +279,10 @@ private:
     void PrintFooter(int number)
     {
         const int width = m_printer.GetPageSize().width;
-        const bool isLeft = m_settings.pageNumberPosition == PageNumberPosition::Alternating && number % 2 == 0;
-        const bool isCentred = m_settings.pageNumberPosition == PageNumberPosition::Centre;
+        const PageNumberPosition position = m_settings.pageNumberPosition;
+        const bool isLeft =
+            position == PageNumberPosition::Left || (position == PageNumberPosition::Alternating && number % 2 == 0);
+        const bool isCentred = position == PageNumberPosition::Centre;
         const std::string footer = GetFooter();
         m_printer.SetColor(Color::Black);
         // The footer's place on the right has room for the credit alone; anything longer grows to the left.

@@ -116,11 +116,13 @@ std::string MakeEncoding()
     return encoding + "] def\n";
 }
 
-std::string EmbedFont(const std::string& name, const FontSource& fonts)
+/// A missing font of the screen is named by its file; the fixed music font by the place where it was found, which is
+/// none.
+std::string EmbedFont(const std::string& name, const FontSource& fonts, bool namedByFile = true)
 {
     const auto program = fonts(name);
     if (!program)
-        InfoBox(Format("Can't open \"%s\" file", name));
+        InfoBox(Format("Can't open \"%s\" file", namedByFile ? name : ""));
     return program.value_or("") + '\n';
 }
 
@@ -143,7 +145,7 @@ std::string EmbedFonts(const FontSource& fonts)
         if (IsPrinted(slot) && name.size() > kExtension)
             programs += EmbedFont(name.substr(0, name.size() - kExtension) + "pfa", fonts);
     }
-    return programs + EmbedFont("par_____.pfa", fonts);
+    return programs + EmbedFont("par_____.pfa", fonts, false);
 }
 
 }  // namespace

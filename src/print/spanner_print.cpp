@@ -84,11 +84,21 @@ void PrintArrow(GPrint& printer, const Piece& piece)
     EndLines(printer);
 }
 
-/// Glyphs 9.6 units apart, as many as the length holds and a few more to reach its end.
-void PrintWaves(GPrint& printer, GPoint origin, int first, double last)
+/// Waves stand 9.6 units apart, as many as the length holds and a few more to reach its end; the first of a wavy line
+/// a little left of its reference.
+double GetWaveStep(int i)
 {
-    for (int i = first; i <= last; ++i)
-        ShowGlyph(printer, origin + GPoint{static_cast<int>(12 * (0.8 * i - 0.6)), 0}, kLineWave);
+    return 12 * (0.8 * i - 0.6);
+}
+
+/// The step is cut to whole units with the reference, which puts the first wave a unit further left than the step
+/// alone would.
+void PrintWavyLine(GPrint& printer, const Piece& piece)
+{
+    const GPoint origin = PlacedAt(piece.start, kLineWave);
+    for (int i = 0; i <= piece.Waves() * 1.23 + 1; ++i)
+        ShowGlyph(printer, {static_cast<int>(origin.x + GetWaveStep(i)), origin.y}, kLineWave);
+    EndLines(printer);
 }
 
 /// The trill sign is drawn, as on the screen, with its lower left corner at the line's reference.
@@ -96,16 +106,19 @@ void PrintTrillLine(GPrint& printer, const Piece& piece)
 {
     const GlyphMetrics& trill = GetMetrics(kTrill);
     PrintGlyph(printer, PlacedAt(piece.start, kTrillLineSign) + GPoint{trill.left, trill.down}, kTrill);
-    PrintWaves(printer, PlacedAt(piece.start, kTrillLineWave), 1, piece.Waves() * 1.24 + 1);
+    const GPoint origin = PlacedAt(piece.start, kTrillLineWave);
+    for (int i = 1; i <= piece.Waves() * 1.24 + 1; ++i)
+        ShowGlyph(printer, origin + GPoint{static_cast<int>(GetWaveStep(i)), 0}, kLineWave);
     EndLines(printer);
 }
 
-/// The pedal sign stands on the line's reference, as on the screen; the release sign ends the line.
+/// The pedal sign stands on the line's reference, as on the screen; the release sign ends the line, which runs from
+/// the sign's end, back to it where the segment is shorter than the sign.
 void PrintPedalLine(GPrint& printer, const LineSpanner& line, const Piece& piece)
 {
     constexpr int kSignWidth = 26;
     const GPoint start = PlacedAt(piece.start, line.GetUpDown() ? kPedalLineAbove : kPedalLineBelow);
-    const GPoint end = start + GPoint{std::max(piece.length, kSignWidth), 0};
+    const GPoint end = start + GPoint{piece.length, 0};
     ShowGlyph(printer, start + GPoint{0, GetMetrics(kPedalDown).down}, kPedalDown);
     Line(printer, start + GPoint{kSignWidth, 0}, end);
     PrintGlyph(printer, end, kPedalRelease);
@@ -150,26 +163,38 @@ void PrintOctaveLine(GPrint& printer, const LineSpanner& line, const Piece& piec
         else
             Line(printer, {x, start.y}, {x + kDashLength, start.y});
     }
-    const GPoint hook = start + GPoint{std::max(piece.length, signWidth + kDashPitch), 0};
+    // At the end of the segment, even where that is left of the first dash.
+    const GPoint hook = start + GPoint{piece.length, 0};
     Line(printer, hook, {hook.x, hook.y + (above ? -kDashPitch : kDashPitch)});
     Line(printer, hook, {hook.x - kDashPitch, hook.y});
     EndLines(printer);
 }
 
-/// From the left edge of the first head to just before the last one's stem, with a hook at each end.
+/// The length of the segment, hooked at both ends towards the notes; above the notes it rises from its reference,
+/// below them it hangs from the bracket's depth.
 void PrintBend(GPrint& printer, const LineSpanner& bend, const Piece& piece)
 {
     const GlyphMetrics& bracket = GetMetrics(kTupletBracket);
-    const int hook = bend.GetUpDown() ? -bracket.left : bracket.left;
-    const GPoint left{piece.start.x - bend.GetStartFigure()->GetBaseExtents().left,
-                      piece.start.y + (bend.GetUpDown() ? bracket.left : bracket.right)};
-    const GPoint right{piece.GetRight() - 2, left.y};
+    const auto at = [](GPoint point) { return Format("%d PU %d PU", point.x, point.y); };
+    const GPoint rise{0, bracket.left};
     SetDashes(printer, bend.GetLineStyle());
-    Line(printer, left + GPoint{0, hook}, left);
-    printer.PrintLine(Format(" %d PU %d PU moveto \n", left.x, left.y));
-    printer.PrintLine(" 0.5 PU setlinewidth \n");
-    printer.PrintLine(Format(" %d PU %d PU lineto \n", right.x, right.y));
-    printer.PrintLine(Format(" %d PU %d PU lineto \n", right.x, right.y + hook));
+    if (bend.GetUpDown()) {
+        const GPoint start = PlacedAt(piece.start, kTupletBracket);
+        const GPoint corner = start + rise;
+        const GPoint end = corner + GPoint{piece.length, 0};
+        Line(printer, start, corner);
+        printer.PrintLine(Format(" %s moveto \n", at(corner)));
+        printer.PrintLine(" 0.5 PU setlinewidth \n");
+        printer.PrintLine(Format(" %s lineto \n", at(end)));
+        printer.PrintLine(Format(" %s lineto \n", at(end - rise)));
+    } else {
+        const GPoint corner{piece.start.x + bracket.ref.x, piece.start.y + bracket.right - bracket.ref.y};
+        const GPoint end = corner + GPoint{piece.length, 0};
+        printer.PrintLine(" 0.5 PU setlinewidth \n");
+        printer.PrintLine(Format(" %s moveto %s lineto \n", at(corner + rise), at(corner)));
+        printer.PrintLine(Format(" %s lineto \n", at(end)));
+        printer.PrintLine(Format(" %s lineto \n", at(end + rise)));
+    }
     EndLines(printer);
 }
 
@@ -180,7 +205,8 @@ void PrintTupletBracket(GPrint& printer, const LegatQuadra& bracket, const Piece
     const GlyphMetrics& metrics = GetMetrics(kTupletBracket);
     const std::string number = std::to_string(bracket.GetTupleNumber());
     const int numberWidth = MeasureText(number, FontSlot::Text).right;
-    const int middle = piece.start.x + piece.length / 2;
+    // Twice the number's width is left open around it.
+    const int gap = piece.start.x + (piece.length - 2 * numberWidth) / 2;
     const int numberX = piece.start.x + (piece.length - numberWidth) / 2;
     ShowText(printer, {numberX, piece.start.y + (bracket.GetUpDown() ? metrics.right : 0)}, number);
     if (!bracket.GetTupleLine()) {
@@ -188,11 +214,11 @@ void PrintTupletBracket(GPrint& printer, const LegatQuadra& bracket, const Piece
         const int hook = bracket.GetUpDown() ? -metrics.left : metrics.left;
         const int left = piece.start.x - bracket.GetStartFigure()->GetBaseExtents().left;
         const int right = piece.GetRight() + bracket.GetEndFigure()->GetBaseExtents().right;
-        for (const auto& [outer, inner] :
-             {std::pair(left, middle - numberWidth), std::pair(right, middle + numberWidth)}) {
-            Line(printer, {outer, y + hook}, {outer, y});
-            Line(printer, {outer, y}, {inner, y});
-        }
+        // From the left end towards the number, and on from the gap to the right end.
+        Line(printer, {left, y + hook}, {left, y});
+        Line(printer, {left, y}, {gap, y});
+        Line(printer, {gap + 2 * numberWidth, y}, {right, y});
+        Line(printer, {right, y}, {right, y + hook});
     }
     EndLines(printer);
 }
@@ -202,9 +228,7 @@ void PrintPiece(GPrint& printer, const LineSpanner& line, const Piece& piece)
     switch (line.GetKind()) {
     case Kind::Forcella: return PrintHairpin(printer, line, piece);
     case Kind::Freccia: return PrintArrow(printer, piece);
-    case Kind::Onda:
-        PrintWaves(printer, PlacedAt(piece.start, kLineWave), 0, piece.Waves() * 1.23 + 1);
-        return EndLines(printer);
+    case Kind::Onda: return PrintWavyLine(printer, piece);
     case Kind::TrilloOnda: return PrintTrillLine(printer, piece);
     case Kind::PedaleFinoA: return PrintPedalLine(printer, line, piece);
     case Kind::CambioRit: return PrintRefrainChange(printer, line, piece);

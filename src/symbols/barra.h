@@ -40,6 +40,7 @@ public:
     bool HasRepeatSign() const { return m_repeatSign; }
     /// Unstretched, it runs from the bottom line of such a staff to its top line, in every view.
     void SetStaffLines(int lines) { m_staff = Pentagramma(lines); }
+    int GetStaffLines() const { return m_staff.GetLines(); }
     /// How far the line layout stretches it beyond its staff in the current view: up, and down to the part below.
     void SetExtent(int up, int down)
     {

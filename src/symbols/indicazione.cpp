@@ -259,7 +259,7 @@ void Indicazione::SetPlacement(Side side, const Figura& figure)
     else if (GetKind() == Kind::EspGenerica)
         m_above = Rules().RuskaGenericPlacement(GetGlyph(), figure);
     else
-        m_above = Rules().RuskaStemDir(GetKind(), figure) != RuleDirection::Down;
+        m_above = Rules().RuskaStemDir(GetKind(), figure) == RuleDirection::Up;
 }
 
 Glyph Indicazione::GetGlyph() const

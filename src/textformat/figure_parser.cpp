@@ -19,7 +19,10 @@ constexpr int kSpaceStep = 8;
 
 class LayerParser {
 public:
-    LayerParser(ScoreLexer& in, Battuta& measure, Layer& layer) : m_in(in), m_measure(measure), m_layer(layer) {}
+    LayerParser(ScoreLexer& in, Battuta& measure, Layer& layer, ReadNumbers& numbers)
+        : m_in(in), m_measure(measure), m_layer(layer), m_numbers(numbers)
+    {
+    }
 
     void Parse()
     {
@@ -27,12 +30,15 @@ public:
         for (;;) {
             if (m_in.Accept("BF")) {
                 m_marks.ClearPendingMarks();
-                m_layer.AddFigura(ParseNumbered([&] { return ParseBody(); }));
+                Figure figure = ParseNumbered([&] { return ParseBody(); });
+                m_numbers.Remember(*figure);
+                m_layer.AddFigura(std::move(figure));
                 m_in.Expect("EF");
                 m_marks.ClearPendingMarks();
             } else if (m_in.Accept("BAC")) {
                 Figure chord = ParseChord();
                 m_marks.AttachPendingMarks(*chord);
+                m_numbers.Remember(*chord);
                 m_layer.AddFigura(std::move(chord));
                 m_marks.ClearPendingMarks();
             } else if (m_in.Accept("BB")) {
@@ -275,6 +281,9 @@ private:
 
         if (const std::optional<GroupStems> stems = GetStems(members))
             group->SetStemDir(*stems);
+        m_numbers.Remember(*group);
+        for (const Figure& member : members)
+            m_numbers.Remember(*member, group->GetSeqNumber());
         m_layer.AddGroup(std::move(group), std::move(members));
         m_marks.ClearPendingMarks();
     }
@@ -282,14 +291,15 @@ private:
     ScoreLexer& m_in;
     Battuta& m_measure;
     Layer& m_layer;
+    ReadNumbers& m_numbers;
     PendingMarks m_marks;
 };
 
 }  // namespace
 
-void ParseLayer(ScoreLexer& in, Battuta& measure, Layer& layer)
+void ParseLayer(ScoreLexer& in, Battuta& measure, Layer& layer, ReadNumbers& numbers)
 {
-    LayerParser(in, measure, layer).Parse();
+    LayerParser(in, measure, layer, numbers).Parse();
 }
 
 }  // namespace partora::vds

@@ -27,8 +27,9 @@ std::string FormatShape(const Nota& note)
 std::string FormatHead(const Nota& note, const Nota& whole)
 {
     std::string text = Format(" HN %d  ", note.GetStaffStep());
+    // A grace note of any value keeps its slash, as the reader takes it from any.
     if (note.IsSmall())
-        text += note.GetValue() != Kind::NCroma ? "SN TR" : whole.IsAcciaccatura() ? "SN TR ACC" : "SN TR ";
+        text += whole.IsAcciaccatura() ? "SN TR ACC" : note.GetValue() == Kind::NCroma ? "SN TR " : "SN TR";
     if (IsAlphanumeric(whole.GetHeadKind()))
         text += " HEADCODE " + Quote(note.GetHeadCode());
     return text + FormatHeadSigns(note);

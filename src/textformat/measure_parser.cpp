@@ -5,6 +5,8 @@
 #include "textformat/keywords.h"
 #include "textformat/symbol_parser.h"
 
+#include <cstdio>
+
 namespace partora::vds {
 namespace {
 
@@ -97,8 +99,12 @@ void ParseMeasureSigns(ScoreLexer& in, Battuta& measure)
     }
     if (in.Accept("SCN"))
         measure.SetSign(MeasureSlot::Scansion, std::make_unique<Scansione>(in.Integer()));
-    if (in.Accept("LET"))
-        measure.SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, in.String()));
+    if (in.Accept("LET")) {
+        auto letter = std::make_unique<Riferimento>(Kind::Lettera);
+        if (!letter->SetText(in.String()))
+            std::printf("ERROR");
+        measure.SetSign(MeasureSlot::Label, std::move(letter));
+    }
     if (in.Accept("JMP"))
         measure.SetSign(MeasureSlot::Jump, std::make_unique<Riferimento>(Kind::TSalto, in.String()));
     if (in.Accept("MOV"))
@@ -138,7 +144,7 @@ void StopForMemory(const char* className, const char* method)
     throw ParseStopped{};
 }
 
-ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried)
+ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried, ReadNumbers& numbers)
 {
     std::unique_ptr<Battuta> measure;
     try {
@@ -167,11 +173,12 @@ ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried)
 
     in.Require(in.At("LAYER"));
     while (in.Accept("LAYER"))
-        ParseLayer(in, *measure, measure->GetLayer(in.Integer(1, kMostLayers) - 1));
+        ParseLayer(in, *measure, measure->GetLayer(in.Integer(1, kMostLayers) - 1), numbers);
     in.Expect("BL");
     measure->ChangeBarra(in.Accept("DASHED") ? Barra(Kind::BSingola, LineStyle::Dashed) : Barra(in.OneOf(kBarLines)));
     in.Expect("EM");
     measure->RefreshStems();
+    numbers.Collect(*measure, key);
     return {std::move(measure), key};
 }
 
@@ -192,6 +199,52 @@ ParsedSpanner ParseSpanner(ScoreLexer& in)
     ParsedSpanner parsed{std::move(spanner), id, ParseEnd(in, "ST"), ParseEnd(in, "END")};
     in.Expect("EI");
     return parsed;
+}
+
+void ReadNumbers::Remember(const Figura& figure)
+{
+    Remember(figure, {}, 0);
+}
+
+void ReadNumbers::Remember(const Figura& member, int group)
+{
+    Remember(member, {group, 0, 0}, 1);
+}
+
+void ReadNumbers::Remember(const Figura& figure, Numbers numbers, std::size_t depth)
+{
+    numbers[depth] = figure.GetSeqNumber();
+    m_read[&figure] = numbers;
+    if (depth + 1 < numbers.size()) {
+        for (const Figura& member : figure.GetMembers())
+            Remember(member, numbers, depth + 1);
+    }
+}
+
+void ReadNumbers::Collect(const Battuta& measure, MeasureKey key)
+{
+    for (const Layer& layer : measure.GetLayers()) {
+        for (const Figura& figure : layer.GetFigures())
+            Collect(figure, ToInt(key), layer.GetIndex() + 1, {}, 0);
+    }
+    m_read.clear();
+}
+
+void ReadNumbers::Collect(const Figura& figure, int measure, int layer, Numbers numbers, std::size_t depth)
+{
+    numbers[depth] = figure.GetSeqNumber();
+    if (const auto read = m_read.find(&figure); read != m_read.end() && read->second != numbers)
+        m_moved[{measure, layer, read->second}] = {measure, layer, numbers};
+    if (depth + 1 < numbers.size()) {
+        for (const Figura& member : figure.GetMembers())
+            Collect(member, measure, layer, numbers, depth + 1);
+    }
+}
+
+FigureAddress ReadNumbers::Translate(const FigureAddress& address) const
+{
+    const auto moved = m_moved.find({address.measure, address.layer, address.figure});
+    return moved == m_moved.end() ? address : moved->second;
 }
 
 FigureAddress ParseAddress(ScoreLexer& in)

@@ -147,13 +147,20 @@ ScoreLexer::Token ScoreLexer::NextToken()
 
 bool ScoreLexer::Scan()
 {
+    switch (m_mode) {
+    case Mode::Comment: SkipComment(); return false;
+    case Mode::ErrorLine: SkipErrorLine(); return false;
+    case Mode::IncludeName: Include(); return false;
+    case Mode::Normal: break;
+    }
     const std::string_view rest = Rest();
     if (IsLetter(rest.front()))
         return ScanWord();
     if (rest.starts_with("//") || rest.starts_with('%')) {
         SkipLine();
     } else if (rest.starts_with("/*")) {
-        Take(std::min(rest.find("*/", 2), rest.size()) + 2);
+        Take(2);
+        SkipComment();
     } else if (HasOneOf(rest, 0, ",;()/@")) {
         m_type = Type::Word;
         m_token = Take(1);
@@ -176,8 +183,22 @@ bool ScoreLexer::ScanWord()
     if ((word == "SRC" || word == "SOURCE") && Rest().starts_with(' '))
         Include();
     else if (word == "ERROR")
-        SkipLine();
+        SkipErrorLine();
     return false;
+}
+
+void ScoreLexer::SkipComment()
+{
+    const std::size_t end = Rest().find("*/");
+    m_mode = end == std::string_view::npos ? Mode::Comment : Mode::Normal;
+    Take(end == std::string_view::npos ? end : end + 2);
+}
+
+void ScoreLexer::SkipErrorLine()
+{
+    const std::size_t end = Rest().find('\n');
+    m_mode = end == std::string_view::npos ? Mode::ErrorLine : Mode::Normal;
+    Take(end);
 }
 
 bool ScoreLexer::ScanNumber()
@@ -219,7 +240,12 @@ std::optional<std::pair<Path, std::string>> ScoreLexer::ReadIncluded(std::string
 /// The name is the rest of the line if there is such a file, so that it may hold blanks, and else one word.
 void ScoreLexer::Include()
 {
-    Take(Rest().find_first_not_of(" \t\r\n"));
+    // What comes between the keyword and the name is passed over, line ends uncounted.
+    const std::string_view gap = Take(Rest().find_first_not_of(" \t\r\n"));
+    m_inputs.back().line -= static_cast<int>(std::ranges::count(gap, '\n'));
+    m_mode = Rest().empty() ? Mode::IncludeName : Mode::Normal;
+    if (m_mode == Mode::IncludeName)
+        return;
     const std::string_view line = Trim(Rest().substr(0, Rest().find('\n')));
     if (m_inputs.size() > kDeepestInclude || ++m_included > kMostIncludes)
         Fail("Includes nested too deeply");

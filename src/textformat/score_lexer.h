@@ -83,6 +83,9 @@ public:
     void Require(bool condition) const;
 
 private:
+    /// What the next characters are read as. An included file that ends leaves it to the file that included it.
+    enum class Mode { Normal, IncludeName, Comment, ErrorLine };
+
     struct Input {
         std::string text;
         std::string name;
@@ -110,11 +113,15 @@ private:
     std::string_view Rest() const;
     std::string_view Take(std::size_t length);
     void SkipLine() { Take(Rest().find('\n')); }
+    /// Up to the end of a block comment, and up to the end of a line after "ERROR".
+    void SkipComment();
+    void SkipErrorLine();
     [[noreturn]] void Fail(std::string message) const;
 
     std::deque<Input> m_inputs;
     std::vector<Path> m_folders;
     int m_included = 0;
+    Mode m_mode = Mode::Normal;
     Type m_type = Type::End;
     std::string_view m_token;
 };

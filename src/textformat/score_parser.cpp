@@ -96,17 +96,18 @@ private:
             part->SetNome(m_in.String());
 
         part->GetMeasures().DeleteAllBattute();
+        ReadNumbers numbers;
         do {
             // Paths hold a measure's place in 16 bits: the part has no room for another.
             if (part->GetNumBattute() == kMostMeasures)
                 StopForMemory("Partitura", "Load()");
-            auto [measure, key] = ParseMeasure(m_in, part->GetNumPentagrammi(), m_carried);
+            auto [measure, key] = ParseMeasure(m_in, part->GetNumPentagrammi(), m_carried, numbers);
             part->GetMeasures().Append(std::move(measure), key);
         } while (m_in.At("BM"));
         while (m_in.At("BI")) {
             auto [spanner, id, start, end] = ParseSpanner(m_in);
-            Figura* first = Resolve(start, *part, m_afterSpanner);
-            Figura* last = Resolve(end, *part, m_afterSpanner);
+            Figura* first = Resolve(numbers.Translate(start), *part, m_afterSpanner);
+            Figura* last = Resolve(numbers.Translate(end), *part, m_afterSpanner);
             m_afterSpanner = true;
             if (spanner)
                 part->GetSpanners().Restore(std::move(spanner), first, last, id);
@@ -223,6 +224,7 @@ private:
 /// One unit of a measure text: the measure for a part, and the spanners that it names.
 struct PastedUnit {
     Spartito* part;
+    ReadNumbers numbers;
     ParsedMeasure parsed;
     std::vector<ParsedSpanner> spanners;
 };
@@ -233,7 +235,8 @@ PastedUnit ParseUnit(ScoreLexer& in, const ScoreContent& score, Carried& carried
     in.Expect(",");
     Spartito* part = score.parts.GetSpartito(in.Integer());
     in.Require(part != nullptr);
-    PastedUnit unit{part, ParseMeasure(in, part->GetNumPentagrammi(), carried), {}};
+    PastedUnit unit{part};
+    unit.parsed = ParseMeasure(in, part->GetNumPentagrammi(), carried, unit.numbers);
     while (in.At("BI"))
         unit.spanners.push_back(ParseSpanner(in));
     return unit;
@@ -249,14 +252,15 @@ void PasteMeasures(ScoreLexer& in, const ScoreContent& score, MeasurePosition po
     } while (in.At(Type::String));
     in.Require(in.At(Type::End));
 
-    for (auto& [part, parsed, spanners] : units) {
+    for (auto& [part, numbers, parsed, spanners] : units) {
         // The other end of a spanner that leaves the copied measure names a measure of the source, which would tie
         // the copy to music elsewhere in the part, or run backwards.
         Battuta& measure =
             part->GetMeasures().InsertBattuta(std::min(position, part->GetNumBattute() + 1), std::move(parsed.measure));
         for (auto& [spanner, id, start, end] : spanners) {
             if (spanner && start.measure == ToInt(parsed.key) && end.measure == start.measure)
-                part->GetSpanners().Restore(std::move(spanner), start.FindFigure(measure), end.FindFigure(measure));
+                part->GetSpanners().Restore(std::move(spanner), numbers.Translate(start).FindFigure(measure),
+                                            numbers.Translate(end).FindFigure(measure));
         }
         std::ranges::for_each(measure.GetLayers(), &Layer::SpreadTuplets);
     }

@@ -190,7 +190,8 @@ void ParseHeadSigns(ScoreLexer& in, PendingMarks& marks)
 {
     ParseAccidentals(in, marks);
     if (Open(in, "FIN")) {
-        const int finger = ParseDigit(in);
+        // A finger is stored in a byte.
+        const int finger = in.Integer() & 0xFF;
         marks.Put(std::make_unique<Diteggiato>(finger, 0), Close(in));
     }
 }

@@ -7,8 +7,10 @@
 #include "symbols/int_esteso.h"
 #include "textformat/score_lexer.h"
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace partora::vds {
@@ -20,6 +22,31 @@ struct Carried {
     bool clefSmall = false;
     Justification printMain;
     Justification printPart;
+};
+
+/// The numbers by which a file addresses the figures of a part. A file numbers the members of each chord and group
+/// on their own, while a layer gives every figure that it holds, members included, a number of its own: a member
+/// whose number the layer has given already is numbered anew, and the file's addresses of it lead there.
+class ReadNumbers {
+public:
+    /// Before the layer takes `figure`: the numbers that the file gave it and its members.
+    void Remember(const Figura& figure);
+    /// The same for a member of the group that the file numbers `group`, before the group takes it.
+    void Remember(const Figura& member, int group);
+    /// Once `measure`, which the file numbers `key`, is complete.
+    void Collect(const Battuta& measure, MeasureKey key);
+    /// Where an address of the file now leads.
+    FigureAddress Translate(const FigureAddress& address) const;
+
+private:
+    using Numbers = std::array<int, 3>;
+    using Key = std::tuple<int, int, Numbers>;
+
+    void Remember(const Figura& figure, Numbers numbers, std::size_t depth);
+    void Collect(const Figura& figure, int measure, int layer, Numbers numbers, std::size_t depth);
+
+    std::unordered_map<const Figura*, Numbers> m_read;
+    std::map<Key, FigureAddress> m_moved;
 };
 
 struct ParsedMeasure {
@@ -38,12 +65,12 @@ struct ParsedSpanner {
 [[noreturn]] void StopForMemory(const char* className, const char* method);
 
 /// From "BM" to "EM", and from "BI" to "EI".
-ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried);
+ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried, ReadNumbers& numbers);
 ParsedSpanner ParseSpanner(ScoreLexer& in);
 FigureAddress ParseAddress(ScoreLexer& in);
 
 /// What follows "LAYER" and its number.
-void ParseLayer(ScoreLexer& in, Battuta& measure, Layer& layer);
+void ParseLayer(ScoreLexer& in, Battuta& measure, Layer& layer, ReadNumbers& numbers);
 
 /// The signs that a statement reads for its figure, one slot for each kind of sign, given to the figure once the
 /// statement is complete.

@@ -1,4 +1,5 @@
 // What the dialogs make of the user's clicks and entries.
+#include "base/ui/active_frame.h"
 #include "core/graphics/gscreen.h"
 #include "core/screen/mouse.h"
 #include "dialogs/dialog_test.h"
@@ -31,9 +32,11 @@
 #include <gmock/gmock.h>
 #include <span>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/font.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/radiobox.h>
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
@@ -154,6 +157,152 @@ TEST_F(DialogAnswers, TheFigureMeasureAndSlurDialogsNameEveryLabelAndBoxAndKeepT
         frame.GetEventHandler()->ProcessEvent(close);
         Settle();
     }
+}
+
+TEST_F(DialogAnswers, TheEntryRangeAndPlacementDialogsNumberEveryLabelAndBoxAndKeepTheirFrames)
+{
+    score.Write("C#5/4 D5 E5 F5");
+    Indicazione& sharp = *score.Note(1, 0).GetSign(SignSlot::Accidental);
+    IntEsteso& tuplet =
+        *score.Part().GetSpanners().Add(std::make_unique<LegatQuadra>(3, true), score.Figure(1, 0), score.Figure(1, 2));
+    IntEsteso& bend = *score.Part().GetSpanners().Add(std::make_unique<Bend>(), score.Figure(1, 0), score.Figure(1, 1));
+    using Look = std::function<void(Window)>;
+    const auto modeless = [](std::function<void()> open, const char* name) {
+        return [open = std::move(open), name](const Look& look) {
+            open();
+            look(Opened(name));
+            wxCloseEvent close(wxEVT_CLOSE_WINDOW);
+            Opened(name).Window().GetEventHandler()->ProcessEvent(close);
+            Settle();
+        };
+    };
+    const auto modal = [this](std::function<void()> run) {
+        return [this, run = std::move(run)](const Look& look) {
+            InNextDialog(look);
+            run();
+        };
+    };
+    struct Case {
+        const char* dialog;
+        std::function<void(const Look&)> open;
+        bool fixedFrame;                    // a caption and its window menu, and no border to resize it by
+        std::vector<std::string> controls;  // identifier and label
+    };
+    const std::vector<std::string> tupletControls = {"101 Number:", "18911 Parameters", "18916 dx left",
+                                                     "18917 dx right", "18918 dy"};
+    const Case cases[] = {
+        {"dtuplet", modeless([&] { ShowEditTupletDlg(tuplet, true, false, true); }, "dtuplet"), true, tupletControls},
+        {"dtuplet", modal([] { RunTupletDlg(false); }), true, tupletControls},
+        {"editmarker",
+         modeless([&] { ShowEditMarkersDlg(sharp, true, false, true); }, "editmarker"),
+         true,
+         {"101 Parameters", "6003 dx", "6004 dy"}},
+        {"edithorizontal",
+         modeless([&] { OpenEditHorizontalsDlg(tuplet, true, false, false); }, "edithorizontal"),
+         true,
+         {"101 Parameters", "6003 dx left", "6006 dx right", "6004 dy"}},
+        {"editinterval",
+         modeless([&] { OpenEditIntervalsDlg(bend, true, false); }, "editinterval"),
+         true,
+         {"102 Parameters", "103 LineType", "6005 dx left", "6006 dy left", "6007 dx right", "6008 dy right"}},
+        {"TimeSignatureDialog", modal([] { TimeSignDlg().Run(); }), true, {"102 Time ( C =4/4,  c/ =2/2,  num/den )"}},
+        {"add_part",
+         modal([] { RunAddPartDlg(); }),
+         true,
+         {"106 Part Name", "107 Number of Staves", "6003 Add Part Options"}},
+        {"SelectMeasure",
+         modal([] { RunBeamingRangeDlg(); }),
+         false,
+         {"6002 Select Measures", "10601 Select Part", "10604 Part name"}},
+    };
+    for (const Case& one : cases) {
+        one.open([&](Window window) {
+            SCOPED_TRACE(window.Title());
+            for (const std::string& expected : one.controls) {
+                const wxWindow* control = window.Window().FindWindow(std::stoi(expected));
+                ASSERT_TRUE(control) << expected;
+                EXPECT_EQ(Format("%d %s", control->GetId(), FromWx(control->GetLabel())), expected);
+            }
+            const wxWindow& frame = window.Window();
+            if (one.fixedFrame) {
+                EXPECT_TRUE(frame.HasFlag(wxCAPTION) && frame.HasFlag(wxSYSTEM_MENU));
+                EXPECT_FALSE(frame.HasFlag(wxRESIZE_BORDER));
+            }
+        });
+    }
+    // Where a layout names its labels and boxes, they are found by those names.
+    const char* const kNamed[] = {"statictext2 101 Number:", "staticbox1 18911 Parameters", "statictext6 18916 dx left",
+                                  "statictext7 18917 dx right", "statictext8 18918 dy"};
+    ShowEditTupletDlg(tuplet, true, false, true);
+    ExpectControls(Opened("dtuplet"), kNamed, true);
+    Opened("dtuplet").Click("button5");
+    Settle();
+    const char* const kMarker[] = {"staticbox2 101 Parameters", "statictext3 6003 dx", "statictext4 6004 dy"};
+    ShowEditMarkersDlg(sharp, true, false, true);
+    ExpectControls(Opened("editmarker"), kMarker, true);
+    Opened("editmarker").Click("buttonCancel");
+    Settle();
+    InNextDialog([](Window window) {
+        const char* const kLines[] = {"statictext3 102 Time ( C =4/4,  c/ =2/2,  num/den )"};
+        ExpectControls(window, kLines, true);
+        const auto* gauge = dynamic_cast<const wxGauge*>(&window.Control("gauge2"));
+        ASSERT_TRUE(gauge);
+        EXPECT_EQ(gauge->GetId(), 6002);
+        EXPECT_EQ(gauge->GetRange(), 10);
+        EXPECT_FALSE(gauge->IsVertical());
+    });
+    TimeSignDlg().Run();
+    InNextDialog([](Window window) {
+        const char* const kLines[] = {"partname 106 Part Name", "number_staves 107 Number of Staves",
+                                      "staticbox11 6003 Add Part Options"};
+        ExpectControls(window, kLines, true);
+    });
+    RunAddPartDlg();
+    InNextDialog([](Window window) {
+        const char* const kLines[] = {"staticbox2 6002 Select Measures", "staticbox1 10601 Select Part",
+                                      "Part 10604 Part name"};
+        ExpectControls(window, kLines, true);
+    });
+    RunStemRangeDlg();
+}
+
+TEST_F(DialogAnswers, TheRestSlurIntervalAndNewPartListsAreComboBoxesOfTheirItemsAlone)
+{
+    score.Write("C5/4 r/4 D5 E5");
+    IntEsteso& slur =
+        *score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2));
+    IntEsteso& bend = *score.Part().GetSpanners().Add(std::make_unique<Bend>(), score.Figure(1, 0), score.Figure(1, 2));
+    const auto expectCombos = [](Window window, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const auto* combo = dynamic_cast<const wxComboBox*>(&window.Control(name));
+            EXPECT_TRUE(combo && combo->HasFlag(wxCB_READONLY)) << name;
+        }
+    };
+    score.Figure(1, 1).Inspect();
+    expectCombos(Opened("editrest"), {"comboDuration", "comboStatus", "comboColor", "comboStaff"});
+    slur.Inspect();
+    expectCombos(Opened("EditSlurDialog"), {"comboLine"});
+    bend.Inspect();
+    expectCombos(Opened("editinterval"), {"comboLine"});
+    InNextDialog([&](Window window) { expectCombos(window, {"choice_staves"}); });
+    RunAddPartDlg();
+}
+
+TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefore)
+{
+    DialogTexts none;
+    const Provide<DialogTexts> beforeTheStart(none);
+    dialogs.RunJustifyDialog();
+    dialogs.RunDebugRuskaDlg("stem", "", "");
+    Settle();
+    EXPECT_FALSE(FindTopWindow("giustificazione") || FindTopWindow("debugruska"));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Error loading resources!", "Error loading resources!"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Error!", "Error!"));
+
+    // The others build their layouts as they open.
+    InNextDialog([](Window window) { window.Click("button13"); });
+    EXPECT_EQ(dialogs.RunTimeSignDlg(), std::nullopt);
+    EXPECT_EQ(score.prompts.messages.size(), 2U);
 }
 
 TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
@@ -991,6 +1140,27 @@ TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid choice"));
 }
 
+TEST_F(DialogAnswers, ARangeInAPartViewIsOfThatPartAndAnUnnamedPartIsNamedByItsPlace)
+{
+    score.AddPart(1, "Oboe");
+    score.AddPart(1);
+    CurView().ShowPart(3);
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Items("partselect"), (std::vector<std::string>{"Main Score", "Part 1", "Oboe", "Part 3"}));
+        EXPECT_EQ(window.Value("partselect"), "Part 3");
+        EXPECT_FALSE(window.IsEnabled("partselect"));
+        window.Click("SingleChoice");
+        EXPECT_EQ(window.Value("endmeasure"), "");
+        window.Type("startmeasure", "2");
+        window.Click("ForceUnbeaming");
+        window.Click("okbutton");
+    });
+    const std::optional<RangeChoice> choice = RunBeamingRangeDlg();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(std::tie(choice->range.part, choice->range.first, choice->range.last), std::make_tuple(3, 2, 2));
+    EXPECT_TRUE(choice->forceUnbeaming);
+}
+
 TEST_F(DialogAnswers, TheComputerViewsMarginsReadTheirLeadingDigitsAndHelpLeavesTheDialogOpen)
 {
     PageBlock block{.topMargin = 20, .bottomMargin = 20, .leftMargin = 30, .rightMargin = 30, .staffDistance = 60};
@@ -1660,6 +1830,15 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
 
 TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
 {
+    // The windows belong over the palettes, as the editing dialogs do.
+    struct PaletteOwner : DialogOwner {
+        ~PaletteOwner() override { palettes->Destroy(); }
+        wxWindow* Get() const override { return nullptr; }
+        wxWindow* PaletteFrame() const override { return palettes; }
+
+        wxFrame* palettes = new wxFrame(nullptr, wxID_ANY, "Palettes");
+        const Provide<DialogOwner> provided{*this};
+    } owner;
     std::string trace;
     for (int rule = 0; rule < 200; ++rule)
         trace += "Checking Rule: a \n  failed  : NOTEONLINE \n";
@@ -1679,6 +1858,10 @@ TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
         titles.push_back(window.Title());
     EXPECT_THAT(titles, testing::UnorderedElementsAre("Debug RUSKA - STEM LENGTH", "Debug RUSKA - UP/DOWN"));
     for (Window window : windows) {
+        EXPECT_EQ(window.Window().GetParent(), owner.palettes);
+        for (const auto& [box, label] :
+             {std::pair{"staticbox11", "Available Tokens"}, {"staticbox12", "Conditions and Rules"}})
+            EXPECT_EQ(FromWx(window.Control(box).GetLabel()), label);
         const auto& tokens = static_cast<wxTextCtrl&>(window.Control("textctrl7"));
         EXPECT_EQ(tokens.GetFont().GetPointSize(), 8);
         EXPECT_EQ(tokens.GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);

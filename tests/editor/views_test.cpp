@@ -866,6 +866,40 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     EXPECT_EQ(open, 1) << "the hidden one is gone";
 }
 
+TEST_F(Frames, AFrameThatADialogDrawsIntoStaysTheCurrentOneUntilTheDialogIsDone)
+{
+    wxVORozodFrame& full = Open(0);
+    wxVORozodFrame& part = Open(1);
+    ASSERT_EQ(&CurFrame(), &part);
+    const auto activate = [](wxVORozodFrame& frame) {
+        wxActivateEvent event(wxEVT_ACTIVATE, true, frame.GetId());
+        event.SetEventObject(&frame);
+        frame.GetEventHandler()->ProcessEvent(event);
+    };
+    full.OpenCanvasDC();
+    EXPECT_EQ(&CurFrame(), &full);
+    EXPECT_EQ(CurView().CurPartView, 0);
+    EXPECT_EQ(CurView().CurWindow.Get(), &full);
+    activate(part);
+    EXPECT_EQ(&CurFrame(), &full) << "while the dialog draws";
+    full.CloseCanvasDC();
+    full.CloseCanvasDC();
+    activate(part);
+    EXPECT_EQ(&CurFrame(), &part);
+    EXPECT_EQ(CurView().CurPartView, 1);
+}
+
+TEST_F(Frames, TheEditorsStartMakesItsReadiestDialogsAvailableOnce)
+{
+    EditorRun run;
+    const Provide<EditorRun> fresh(run);
+    DialogTexts texts;
+    const Provide<DialogTexts> registry(texts);
+    InitEditor(EditorStage::Start);
+    EXPECT_THAT(texts.names, ElementsAre("dmetronome", "ETTdialog", "jump", "JMPBattuta", "Midi", "jumpinexec", "Label",
+                                         "giustificazione", "changes", "Tabl_Dial", "cwparameters", "debugruska"));
+}
+
 TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
 {
     std::bitset<3>& done = Use<EditorRun>().stagesDone;

@@ -26,6 +26,7 @@
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
 #include "symbols/gruppo_note.h"
+#include "symbols/legat_quadra.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 #include "symbols/tempo.h"
@@ -264,6 +265,57 @@ TEST(Printing, DefinesEveryProcedureOfThePrintFile)
     EXPECT_THAT(prolog, HasSubstr("/biglnt { 2.5 PU setlinewidth nosetlnt }"));
 }
 
+TEST(Printing, TheDeviceAnswersThePaperOfItsFormatWhateverTheScale)
+{
+    const TemporaryFolder folder;
+    struct Case {
+        PageFormat format;
+        int width;
+        int height;
+    };
+    for (const auto& [kind, width, height] :
+         {Case{PageFormat::A4, 593, 838}, Case{PageFormat::A3, 838, 1186}, Case{PageFormat::A4R, 838, 593},
+          Case{PageFormat::A3R, 1186, 838}, Case{static_cast<PageFormat>(7), 593, 838}}) {
+        PrintParams format;
+        format.pageFormat = kind;
+        format.magnification = 0.8F;
+        const GPrint printer(folder / "paper.ps", format);
+        EXPECT_EQ(std::pair(printer.GetWidth(), printer.GetHeight()), std::pair(width, height)) << width;
+        // The page that the file asks for is the paper as the scale divides it into whole units.
+        EXPECT_EQ(printer.GetPageSize().width, width - 1);
+    }
+}
+
+TEST(Printing, AsksForTheOutlinesOfTheScreensFontsAndSaysWhichAreMissing)
+{
+    TestScore score;
+    std::vector<std::string> asked;
+    const TemporaryFolder folder;
+    GPrint printer(folder / "fonts.ps", {});
+    ASSERT_TRUE(printer.WriteProlog([&](const std::string& name) {
+        asked.push_back(name);
+        return std::nullopt;
+    }));
+    const auto outline = [](FontSlot slot) {
+        const std::string& name = Screen().GetFont(slot).GetName();
+        return name.substr(0, name.size() - 3) + "pfa";
+    };
+    ASSERT_FALSE(Screen().GetFont(FontSlot::Music2).GetName().empty());
+    EXPECT_THAT(asked, testing::Contains(outline(FontSlot::Music)));
+    EXPECT_THAT(asked, testing::Contains(outline(FontSlot::SmallMusic)));
+    EXPECT_THAT(asked, testing::Not(testing::Contains(outline(FontSlot::Music2))));
+    EXPECT_THAT(asked, testing::Not(testing::Contains(outline(FontSlot::Text))));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "par_____.pfa");
+
+    // Each outline that is found nowhere is named; the one of the text font was looked for under no name.
+    std::vector<std::string> expected;
+    for (std::size_t font = 0; font + 1 < asked.size(); ++font)
+        expected.push_back(Format("Can't open \"%s\" file", asked[font]));
+    expected.emplace_back("Can't open \"\" file");
+    EXPECT_EQ(score.prompts.messages, expected);
+}
+
 TEST(Printing, TheDevicesThreeLineSlotsWriteTheirLinesOnPaper)
 {
     const std::string printed = PrintedAlone([](GDevice& device) {
@@ -402,6 +454,30 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
     EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Left margin overlapped")));
     EXPECT_EQ(CurScore().range->first, 2);
     EXPECT_FALSE(CurView().IsPrintView());
+}
+
+TEST(Printing, ThePageNumberAndTheFooterStandWhereTheRunAsks)
+{
+    TestScore score(2, "Viola");
+    score.EnsureMeasures(1);
+    CurScore().setup.print.first.pageNumber = true;
+    score.Part().setup.print.first.pageNumber = true;
+    // The paper is 592 points wide.
+    struct Case {
+        PageNumberPosition position;
+        int part;
+        const char* footer;
+    };
+    for (const auto& [position, part, footer] :
+         {Case{PageNumberPosition::Centre, 0,
+               "(Printed by Revarizeve                ) 20 15 shti \n(1) 286 15 shti \n"},
+          Case{PageNumberPosition::Right, 0, "(Printed by Revarizeve                ) 20 15 shti \n(1) 562 15 shti \n"},
+          Case{PageNumberPosition::Left, 0, "(Printed by Revarizeve                ) 480 15 shti \n(1) 20 15 shti \n"},
+          Case{PageNumberPosition::Right, 1,
+               "(Printed by Revarizeve                           Viola) 20 15 shti \n(1) 562 15 shti \n"}}) {
+        CurView().ShowPart(part);
+        EXPECT_THAT(Printout({.pageNumberPosition = position}).text, HasSubstr(footer)) << footer;
+    }
 }
 
 TEST(Printing, TurnsBackToTheMusicFontAtTheEndOfEachPageOfTheScoreButNotOfAPart)
@@ -2270,6 +2346,117 @@ TEST(Printing, AnArrowsHeadIsTwoThirdsOfItsLengthAndAtMostTwenty)
     ASSERT_EQ(lengths.size(), 2U);
     EXPECT_LT(lengths[0], 30) << "the short arrow should be too short for a head of 20";
     EXPECT_GT(lengths[1], 30);
+}
+
+/// The lines that a spanner prints, in order, for one segment of its own at (100, 200), `width` long.
+std::vector<std::pair<GPoint, GPoint>> PrintedLines(IntEsteso& spanner, int width, std::string* text = nullptr)
+{
+    spanner.Segments() = {Segm{.pos = {100, 200}, .width = width, .height = 24, .starts = true, .ends = true}};
+    const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, spanner); });
+    if (text)
+        *text = printed;
+    std::vector<std::pair<GPoint, GPoint>> lines;
+    for (const std::string_view line : SplitLines(printed)) {
+        if (line.ends_with(" lnt ")) {
+            for (const auto& run : FindStrokedLines(std::string(line) + "\nstroke\n"))
+                lines.insert(lines.end(), run.begin(), run.end());
+        }
+    }
+    return lines;
+}
+
+TEST(Printing, ShortLinesOfSpannersEndWhereTheirSegmentEnds)
+{
+    using Line = std::pair<GPoint, GPoint>;
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    const auto join = [&](Cmd command) -> IntEsteso& {
+        EXPECT_TRUE(score.Join(command, score.Figure(1, 0), score.Figure(1, 3)));
+        return *std::prev(score.Part().GetSpanners().end());
+    };
+
+    // An octave line too short for a dash has its hook at its end, left of where a dash would begin.
+    IntEsteso& octave = join(Cmd::Octave8va);
+    const GlyphMetrics& sign = GetMetrics(glyph::kOctave8va);
+    const int signWidth = sign.left + sign.right;
+    const GPoint hook =
+        GPoint{100, 200} + GetMetrics(glyph::kOctaveLineAbove).ref + GPoint{signWidth + 4, sign.up + sign.down};
+    EXPECT_THAT(PrintedLines(octave, signWidth + 4),
+                ElementsAre(Line{hook, hook - GPoint{0, 9}}, Line{hook, hook - GPoint{9, 0}}));
+
+    // A pedal line shorter than its sign runs back from the sign's end to its own.
+    IntEsteso& pedal = join(Cmd::PedalLine);
+    pedal.SetUpDown(false);
+    const GPoint pedalStart = GPoint{100, 200} + GetMetrics(glyph::kPedalLineBelow).ref;
+    EXPECT_THAT(PrintedLines(pedal, 10), ElementsAre(Line{pedalStart + GPoint{26, 0}, pedalStart + GPoint{10, 0}}));
+
+    // The first wave of a wavy line stands left of its reference by the whole of its step back.
+    IntEsteso& wave = join(Cmd::Wave);
+    std::string waves;
+    PrintedLines(wave, 36, &waves);
+    const GPoint first = GPoint{100, 200} + GetMetrics(glyph::kLineWave).ref;
+    EXPECT_THAT(waves,
+                testing::StartsWith(Format("(r) %d PU %d PU shms \n\n", static_cast<int>(first.x - 7.2), first.y)));
+}
+
+TEST(Printing, ATupletBracketDrawsItsLinesFromItsLeftEndToItsRightEnd)
+{
+    using Line = std::pair<GPoint, GPoint>;
+    TestScore score;
+    score.Write("C5/8 D5 E5 r/8 r/2");
+    ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, 0), score.Figure(1, 2)));
+    auto& tuplet = static_cast<LegatQuadra&>(*score.Part().GetSpanners().begin());
+    // Beamed notes leave it out; these ask for it.
+    tuplet.SetTupleLine(false);
+    const GlyphMetrics& bracket = GetMetrics(glyph::kTupletBracket);
+    const int number = MeasureText("3", FontSlot::Text).right;
+    const int a = tuplet.GetStartFigure()->GetBaseExtents().left;
+    const int e = tuplet.GetEndFigure()->GetBaseExtents().right;
+    const int gap = 100 + (60 - 2 * number) / 2;
+    for (const bool above : {true, false}) {
+        tuplet.SetUpDown(above);
+        const int y = above ? 200 : 200 + bracket.right;
+        const int corner = above ? y + bracket.left : y;
+        const int end = above ? y : y + bracket.left;
+        EXPECT_THAT(PrintedLines(tuplet, 60),
+                    ElementsAre(Line{{100 - a, end}, {100 - a, corner}}, Line{{100 - a, corner}, {gap, corner}},
+                                Line{{gap + 2 * number, corner}, {160 + e, corner}},
+                                Line{{160 + e, corner}, {160 + e, end}}))
+            << above;
+    }
+}
+
+TEST(Printing, ABendRisesFromItsReferenceAndRunsAsLongAsItsSegment)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Join(Cmd::Bend, score.Figure(1, 0), score.Figure(1, 2)));
+    IntEsteso& bend = *score.Part().GetSpanners().begin();
+    const GlyphMetrics& bracket = GetMetrics(glyph::kTupletBracket);
+    const GPoint ref = bracket.ref;
+    const int rise = bracket.left;
+    const auto at = [](GPoint point) { return Format("%d PU %d PU", point.x, point.y); };
+    for (const bool above : {true, false}) {
+        bend.SetUpDown(above);
+        std::string printed;
+        PrintedLines(bend, 60, &printed);
+        std::string expected = "[] 0 setdash\n";
+        if (above) {
+            const GPoint a = GPoint{100, 200} + ref;
+            const GPoint b = a + GPoint{0, rise};
+            const GPoint k = a + GPoint{60, rise};
+            expected += Format(" %s %s lnt \n\n", at(a), at(b)) + Format(" %s moveto \n\n", at(b)) +
+                        " 0.5 PU setlinewidth \n\n" + Format(" %s lineto \n\n", at(k)) +
+                        Format(" %s lineto \n\n", at(k - GPoint{0, rise}));
+        } else {
+            const GPoint a{100 + ref.x, 200 + bracket.right - ref.y};
+            const GPoint b = a + GPoint{0, rise};
+            const GPoint k = a + GPoint{60, 0};
+            expected += " 0.5 PU setlinewidth \n\n" + Format(" %s moveto %s lineto \n\n", at(b), at(a)) +
+                        Format(" %s lineto \n\n", at(k)) + Format(" %s lineto \n\n", at(k + GPoint{0, rise}));
+        }
+        EXPECT_EQ(printed, expected + "stroke\n[] 0 setdash\n") << above;
+    }
 }
 
 TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)

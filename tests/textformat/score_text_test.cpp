@@ -431,6 +431,18 @@ TEST_F(ScoreText, AGraceNoteOfAnyValueKeepsItsSlash)
     for (const Figura& figure : read->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures())
         slashed.push_back(static_cast<const Nota&>(figure).IsAcciaccatura());
     EXPECT_THAT(slashed, ElementsAre(true, true, false));
+
+    // And is written so.
+    const std::string text = PartText(*read);
+    EXPECT_THAT(text, HasSubstr(" N16  HEADNOTA CLASSIC "));
+    EXPECT_THAT(text, HasSubstr(" HN 2  SN TR ACC"));
+    std::optional<ScoreContent> again = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(PartText(*again), text);
+    slashed.clear();
+    for (const Figura& figure : again->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures())
+        slashed.push_back(static_cast<const Nota&>(figure).IsAcciaccatura());
+    EXPECT_THAT(slashed, ElementsAre(true, true, false));
 }
 
 TEST_F(ScoreText, AnUndeclaredExpressionTakesTheFirstDeclaredSymbol)
@@ -948,6 +960,84 @@ TEST_F(ScoreText, AnOrnamentKeepsTheAccidentalsThatTheFileGivesIt)
                 SignSlot::Ornament));
         EXPECT_EQ(std::pair(kind(sign.GetAlterazione(true)), kind(sign.GetAlterazione(false))), std::pair(upper, lower))
             << ornament;
+    }
+}
+
+TEST_F(ScoreText, TheGrammarRefusesWhatAStatementLacks)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {Flute("BAC 1 N4 FING UP NA 1 HN 1 EAC"), false},
+        {Flute("BAC 1 N4 NA 1 HN 1 NA 2 HN 3 EAC"), false},
+        {Flute("BAC 1 N4 FING UP NA 1 HN 1 NA 2 EAC"), false},
+        {Flute("BB 1 NB 1 N8 HN 2 EB"), false},
+        {Flute("BF 1 N4 EF"), false},
+        {Flute("BF 1 R4 EF"), false},
+        {Flute("BF 1 N4 GPV 1 2 3 4 HN 2 EF"), false},
+        {"BP BPR 1 BM 1,1 LAYER 1 SLYPV 1 2 BL SGL EM EPR EP", false},
+        {"BP BPR 1 BM 1,1 BL SGL EM EPR EP", false},
+        {"BP BPR 1 BM 1,1 LAYER 1 EM EPR EP", false},
+        {"BP EP", false},
+        {R"(BEGINPARTITURAIMAGE BEGINIMAGEPARTITURA IMAGE "p1.png" STARTMEASURE 1 ENDMEASURE 4 ENDIMAGEPARTITURA
+            ENDPARTITURAIMAGE)",
+         false},
+        {"", true},
+        {"BEGINPARTITURAAUDIO ENDPARTITURAAUDIO", true},
+        {"BP BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR EP", true},
+        {Flute("BAC 1 N4 FING UP NA 1 HN 1 NA 2 HN 3 EAC BB 2 NB 1 N8 HN 2 NB 2 N8 HN 3 EB"), true},
+    };
+    for (const auto& [text, accepted] : cases)
+        EXPECT_EQ(ParseScoreText(text, "x").has_value(), accepted) << text;
+}
+
+TEST_F(ScoreText, HeadersReadTheirKeysMetersAndTempoMarks)
+{
+    struct Case {
+        const char* header;
+        int key;
+        std::string meter;
+    };
+    for (const auto& [header, key, meter] : {Case{"KS SIbm TEM 3@2/8", 27, Format("3%s2/8", Meter::kPlus)},
+                                             Case{"KS SIdm TEM C", 17, "c"}, Case{"KS DOM TEM CB", 0, "C"}}) {
+        std::optional<ScoreContent> read = ParseScoreText(Flute("BF 1 N4 HN 2 EF", header), "x");
+        ASSERT_TRUE(read) << header;
+        const Intestazione& staff = FirstMeasure(*read).GetIntestazione(0);
+        EXPECT_EQ(staff.GetTipoArmatura(), key) << header;
+        EXPECT_EQ(staff.GetMeter().shown.empty() ? staff.GetMeter().ToText() : staff.GetMeter().shown, meter) << header;
+    }
+    std::optional<ScoreContent> read =
+        ParseScoreText(R"(BP BPR 1 BM 1,1 MOV("Largo",N128,FL,120) LAYER 1 BL SGL EM EPR EP)", "x");
+    ASSERT_TRUE(read);
+    const Movimento* mark = FirstMeasure(*read).GetMovimento();
+    ASSERT_NE(mark, nullptr);
+    ASSERT_TRUE(mark->GetMetronomo());
+    EXPECT_EQ(mark->GetMetronomo()->GetBeat(), Kind::NFusa);
+    EXPECT_FALSE(mark->GetMetronomo()->IsDotted());
+    EXPECT_EQ(mark->GetMetronomo()->GetNumero(), 120);
+}
+
+TEST_F(ScoreText, ASpannerLineTakesThePlaceOfTheOneOfItsNumber)
+{
+    const std::optional<ScoreContent> read = ParseScoreText(
+        R"(BP BPR 1 BM 1,1 LAYER 1 BF 1 N4 HN 2 EF BF 2 N4 HN 3 EF BF 3 N4 HN 4 EF BL SGL EM
+           BI 3 SLR,UP ST(1,1,1,0,0) END(1,1,2,0,0) EI BI 3 CRE,DWN ST(1,1,2,0,0) END(1,1,3,0,0) EI EPR EP)",
+        "x");
+    ASSERT_TRUE(read);
+    const Spartito& part = *read->parts.GetFirst();
+    EXPECT_EQ(part.GetSpanners().GetCount(), 1);
+    ASSERT_NE(part.FindEsteso(3), nullptr);
+    EXPECT_EQ(part.FindEsteso(3)->GetKind(), Kind::Forcella);
+    EXPECT_GE(part.GetEstNextNum(), 4);
+}
+
+TEST_F(ScoreText, AFingeringKeepsTheLowByteOfItsNumber)
+{
+    for (const auto& [number, finger] : {std::pair(3, 3), {12, 12}, {300, 44}}) {
+        std::optional<ScoreContent> read = ParseScoreText(Flute(Format("BF 1 N4 HN 2 FIN(%d,UP) EF", number)), "x");
+        ASSERT_TRUE(read) << number;
+        const auto* fingering = static_cast<const Diteggiato*>(FirstFigure(*read).GetSign(SignSlot::Fingering));
+        ASSERT_NE(fingering, nullptr) << number;
+        EXPECT_EQ(fingering->GetFinger(), finger) << number;
+        EXPECT_TRUE(fingering->IsAbove()) << number;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "base/ui/dialog.h"
 
+#include "base/prompts.h"
 #include "base/service.h"
 #include "base/ui/active_frame.h"
 
@@ -9,6 +10,21 @@
 
 namespace partora {
 namespace {
+
+constexpr const char* kTextsRegisteredAtStart[] = {
+    "dmetronome", "ETTdialog",       "jump",    "JMPBattuta", "Midi",         "jumpinexec",
+    "Label",      "giustificazione", "changes", "Tabl_Dial",  "cwparameters", "debugruska",
+};
+
+bool IsRegisteredAtStart(std::string_view name)
+{
+    return std::ranges::find(kTextsRegisteredAtStart, name) != std::end(kTextsRegisteredAtStart);
+}
+
+void ReportUnloaded()
+{
+    Use<Prompts>().Tell("Error loading resources!", "Error!", Icon::Warning, BoxOwner::None);
+}
 
 /// The buttons may have been made before the fields.
 bool FocusFirstField(wxWindow& parent)
@@ -28,11 +44,22 @@ bool FocusFirstField(wxWindow& parent)
 
 }  // namespace
 
+bool DialogTexts::Has(std::string_view name) const
+{
+    return std::ranges::find(names, name) != names.end();
+}
+
+void RegisterDialogTexts()
+{
+    Use<DialogTexts>().names.assign(std::begin(kTextsRegisteredAtStart), std::end(kTextsRegisteredAtStart));
+}
+
 Dialog::Dialog(const ControlName& name, std::string_view title, wxWindow* parent, long style)
     : wxDialog(parent || (style & wxDIALOG_NO_PARENT) ? parent : Use<DialogOwner>().Get(), name.id, ToWx(title),
                wxDefaultPosition, wxDefaultSize, style, ToWx(name.name)),
       m_body(*this)
 {
+    m_loaded = !IsRegisteredAtStart(name.name) || Use<DialogTexts>().Has(name.name);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_modeless ? Finish(false) : PressCancel(); });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
@@ -171,6 +198,10 @@ void Dialog::Arrange()
 
 bool Dialog::Run()
 {
+    if (!m_loaded) {
+        ReportUnloaded();
+        return false;
+    }
     Arrange();
     return ShowModal() == wxID_OK;
 }
@@ -178,6 +209,11 @@ bool Dialog::Run()
 void Dialog::Open()
 {
     m_modeless = true;
+    if (!m_loaded) {
+        ReportUnloaded();
+        Destroy();
+        return;
+    }
     Arrange();
     Show();
 }

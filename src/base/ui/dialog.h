@@ -12,12 +12,29 @@
 
 #include "base/ui/form.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace partora {
 
 /// A title bar with a close box, and a border that resizes.
 constexpr long kDialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER;
 /// A title bar with the window menu and its close box, at a fixed size.
 constexpr long kFixedDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+
+/// The layouts that the score editor makes available once, as it starts, for the dialogs that it opens most readily.
+/// They stay for the life of the program.
+struct DialogTexts {
+    std::vector<std::string> names;  ///< In the order of registration.
+
+    bool Has(std::string_view name) const;
+};
+
+/// Registers, in their order, the layouts of the metronome, performance table, jump, measure jump, MIDI import, jump
+/// in execution, label, justification, changes list, tablature, computer view and rule trace dialogs. A dialog of one
+/// of these layouts that is built before cannot load it.
+void RegisterDialogTexts();
 
 class Dialog : public wxDialog {
 public:
@@ -46,6 +63,9 @@ public:
     bool Run();
     /// Shows the dialog beside the other windows.
     void Open();
+    /// False for a dialog whose layout is registered when the editor starts, built before: it says so and is never
+    /// shown, its `Run` answering false.
+    bool IsLoaded() const { return m_loaded; }
     /// Ends a modal dialog, and destroys a modeless one once the present event is handled.
     void Finish(bool accepted);
 
@@ -66,6 +86,7 @@ private:
     wxButton* m_cancel = nullptr;
     wxButton* m_apply = nullptr;
     std::vector<wxButton*> m_extras;
+    bool m_loaded = true;
     bool m_arranged = false;
     bool m_centred = false;
     wxSize m_fixedSize = wxDefaultSize;

@@ -229,9 +229,9 @@ ChoiceField Form::Choice(const ControlName& name, const Caption& label, const It
     return ChoiceField(choice);
 }
 
-ComboField Form::Combo(const ControlName& name, const Caption& label, const Items& items)
+ComboField Form::Combo(const ControlName& name, const Caption& label, const Items& items, long style)
 {
-    auto* combo = new wxComboBox(m_parent, name.id, {}, wxDefaultPosition, wxDefaultSize, ToWxArray(items));
+    auto* combo = new wxComboBox(m_parent, name.id, {}, wxDefaultPosition, wxDefaultSize, ToWxArray(items), style);
     Add(Named(combo, name), label);
     return ComboField(combo);
 }

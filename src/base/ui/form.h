@@ -71,7 +71,8 @@ public:
     RadioField Radio(const ControlName& name, std::string_view title, const Items& items, int columns = 0);
     /// Starts without a selection, as do the next two.
     ChoiceField Choice(const ControlName& name, const Caption& label, const Items& items = {});
-    ComboField Combo(const ControlName& name, const Caption& label, const Items& items = {});
+    /// With `wxCB_READONLY` only the items can be chosen.
+    ComboField Combo(const ControlName& name, const Caption& label, const Items& items = {}, long style = 0);
     ListField List(const ControlName& name, const Items& items = {}, TextSize size = {}, long style = 0);
     wxButton* Button(const ControlName& name, std::string_view label, Action action);
     wxStaticBitmap* Picture(const ControlName& name, const wxBitmap& bitmap);

@@ -49,9 +49,10 @@ Intestazione& Battuta::GetIntestazione(int staff) const
     return header ? *header : *m_headers.GetLast();
 }
 
-Pentagramma Battuta::GetStaff(int staff) const
+const Pentagramma& Battuta::GetStaff(int staff) const
 {
-    return m_part ? m_part->GetStaff(staff) : Pentagramma();
+    static const Pentagramma five;
+    return m_part ? m_part->GetStaff(staff) : five;
 }
 
 std::vector<StaffContext> Battuta::BuildEndHeaders() const

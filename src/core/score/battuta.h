@@ -69,7 +69,7 @@ public:
     void SetNumPentagrammi(int count);
     /// A staff that does not exist stands for the last.
     Intestazione& GetIntestazione(int staff) const;
-    Pentagramma GetStaff(int staff) const;
+    const Pentagramma& GetStaff(int staff) const;
     const Meter& GetMeter() const { return GetIntestazione(0).GetMeter(); }
     /// In whole notes, as its first staff's time signature gives it.
     double GetDuration() const

@@ -275,7 +275,7 @@ int Battuta::GetStaffAt(int y) const
 /// above its first staff. Room that the line adds between two staves belongs to the lower one.
 int Battuta::GetInsertionStaff(int y) const
 {
-    const Pentagramma first = GetStaff(0);
+    const Pentagramma& first = GetStaff(0);
     const int distance = GetVU2Up() + kStaffSpace - kStaffSpace * first.GetLines();
     const int staffDistance = GetVU2Up() - first.GetTopLine();
     const int depth = GetPos().y - y + distance + first.GetTopLine();

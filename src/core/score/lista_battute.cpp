@@ -1,5 +1,6 @@
 #include "core/score/lista_battute.h"
 
+#include "core/score/partitura.h"
 #include "core/score/spartito.h"
 #include "core/view_state.h"
 #include "symbols/pausa.h"
@@ -21,6 +22,15 @@ bool HasNotes(const Battuta& measure)
 bool HasPlainBar(const Battuta& measure)
 {
     return measure.GetBarra().GetKind() == Kind::BSingola;
+}
+
+DrawObject* FindMeasureSign(const Battuta& measure, int kind)
+{
+    for (int slot = 0; slot <= static_cast<int>(MeasureSlot::RepeatCount); ++slot) {
+        if (DrawObject* sign = measure.GetSign(static_cast<MeasureSlot>(slot)); sign && ToInt(sign->GetKind()) == kind)
+            return sign;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -135,18 +145,166 @@ std::pair<Battuta*, int> ListaBattute::ShownBattuta(MeasurePosition position) co
     if (count == 1)
         return {first, 1};
 
-    if (!first->m_multiRest)
-        first->m_multiRest = std::make_unique<Battuta>(first->GetNumPentagrammi());
-    Battuta& rest = *first->m_multiRest;
-    const Battuta& last = *At(position + count - 1);
-    rest.m_part = first->m_part;
+    return {&MakeCompressed(*first, *At(position + count - 1), count), count};
+}
+
+Battuta& ListaBattute::MakeCompressed(Battuta& first, const Battuta& last, int count) const
+{
+    if (!first.m_multiRest)
+        first.m_multiRest = std::make_unique<Battuta>(first.GetNumPentagrammi());
+    Battuta& rest = *first.m_multiRest;
+    rest.m_part = first.m_part;
     using enum MeasureSlot;
     for (const MeasureSlot slot : {TempoMark, Label, SegnoOrCoda, Jump})
         rest.SetSign(slot, nullptr);
-    rest.BuildMultiRest(*first, last, count);
-    rest.TakeMissingSigns(*first, {Label, SegnoOrCoda});
+    rest.BuildMultiRest(first, last, count);
+    rest.TakeMissingSigns(first, {Label, SegnoOrCoda});
     rest.TakeMissingSigns(last, {Jump});
-    return {&rest, count};
+    return rest;
+}
+
+Battuta* ListaBattute::FindBattutaOf(const Figura& figure) const
+{
+    const auto found =
+        std::ranges::find_if(m_measures, [&](const Battuta& measure) { return measure.LayerOf(figure) >= 0; });
+    return found == m_measures.end() ? nullptr : &*found;
+}
+
+Figura* ListaBattute::FindFigura(SelectionPath& path) const
+{
+    for (const Battuta& measure : m_measures) {
+        if (Figura* figure = measure.FindByPosition(path))
+            return figure;
+    }
+    return nullptr;
+}
+
+bool ListaBattute::DeleteSym(const DrawObject& symbol)
+{
+    return std::ranges::any_of(m_measures, [&](Battuta& measure) { return measure.DeleteSym(symbol); });
+}
+
+void ListaBattute::SetStaffLines(int lines)
+{
+    for (Battuta& measure : m_measures)
+        measure.GetBarra().SetStaffLines(lines);
+}
+
+std::pair<DrawObject*, Battuta*> ListaBattute::SelectByPath(const SelectionPath& path, SelObjType level) const
+{
+    // Only the measure that the path names can answer it.
+    Battuta* measure = FindBattuta(path.measure);
+    if (!measure)
+        return {};
+    if (level == SelObjType::Measure || level == SelObjType::MeasureByX)
+        return {measure, measure};
+    if (Figura* figure = m_part.FindFigura(path, level)) {
+        if (path.symbol != 0 && path.symbol != ToInt(figure->GetKind()) && level == SelObjType::Symbol)
+            return {figure->FindSign(static_cast<Kind>(path.symbol)), measure};
+        return {figure, measure};
+    }
+    return {FindMeasureSign(*measure, path.symbol), measure};
+}
+
+void ListaBattute::StartCursor(const ViewRange& range, bool fromSaved)
+{
+    *m_cursor = fromSaved ? m_savedCursor : range.first;
+    if (const Battuta* before = At(*m_cursor - 1))
+        *m_contextHeaders = before->BuildEndHeaders();
+}
+
+bool ListaBattute::AdvanceCursor(const ViewRange& range)
+{
+    if (!GetCursorInView(range))
+        return false;
+    ++*m_cursor;
+    return true;
+}
+
+void ListaBattute::LayoutCursorFigures(const ViewRange& range, LayoutPass pass)
+{
+    if (Battuta* measure = GetCursorInView(range)) {
+        measure->LayoutFigures(pass);
+        AdvanceCursor(range);
+    }
+}
+
+void ListaBattute::LayoutRangeFigures(const ViewRange& range, LayoutPass pass) const
+{
+    for (MeasurePosition position = range.first; position < range.end; ++position) {
+        if (Battuta* measure = At(position))
+            measure->LayoutFigures(pass);
+    }
+}
+
+void ListaBattute::DrawView(const ViewRange& range) const
+{
+    for (MeasurePosition position = range.first; position < range.end && position <= GetCount(); ++position)
+        At(position)->Draw();
+}
+
+void ListaBattute::DrawViewCompressed(const ViewRange& range) const
+{
+    for (MeasurePosition position = range.first; position > 0 && position < range.end; position = NextShown(position)) {
+        if (Battuta* shown = ShownBattuta(position).first)
+            shown->Draw();
+    }
+}
+
+std::pair<DrawObject*, Battuta*> ListaBattute::SelectAt(const ViewRange& range, GPoint point, SelObjType level) const
+{
+    for (MeasurePosition position = range.first; position < range.end && position <= GetCount(); ++position) {
+        Battuta* measure = At(position);
+        if (DrawObject* hit = measure->SelectAt(point, level))
+            return {hit, measure};
+    }
+    return {};
+}
+
+bool ListaBattute::SelectRect(const ViewRange& range, const GRect& band, int layer, SelectionPath& first,
+                              SelectionPath& last) const
+{
+    bool found = false;
+    first.measure = MeasureKey::None;
+    for (MeasurePosition position = range.first; position < range.end && position <= GetCount(); ++position) {
+        if (At(position)->SelectRange(band, layer, first, last))
+            found = true;
+        else if (found)
+            return true;
+    }
+    return found;
+}
+
+bool ListaBattute::PrevPage(ViewRange& range) const
+{
+    if (range.first <= 1)
+        return false;
+    range.first = range.earlierPages.empty() ? 1 : range.earlierPages.back();
+    if (!range.earlierPages.empty())
+        range.earlierPages.pop_back();
+    range.page = range.first == 1 ? 1 : std::max(1, range.page - 1);
+    range.end = GetCount() + 1;
+    LayoutRangeFigures(range, LayoutPass::OutsideSlurs);
+    return true;
+}
+
+bool ListaBattute::NextPage(ViewRange& range) const
+{
+    if (range.end <= GetCount()) {
+        range.earlierPages.push_back(std::exchange(range.first, range.end));
+        ++range.page;
+        range.end = GetCount() + 1;
+        LayoutRangeFigures(range, LayoutPass::OutsideSlurs);
+        return true;
+    }
+    // The last page: a run that is ready, or one that stands positioned, plays on from it.
+    int& state = CurSession().execState;
+    if (state != 1 && state != 3)
+        return false;
+    if (state == 3)
+        state = 2;
+    LayoutRangeFigures(range, LayoutPass::OutsideSlurs);
+    return true;
 }
 
 std::vector<MeasurePosition> ListaBattute::GetLineStarts() const

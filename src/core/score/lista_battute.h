@@ -3,6 +3,7 @@
 
 #include "core/score/battuta.h"
 #include "core/score/view_range.h"
+#include "core/view_state.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -48,6 +49,9 @@ public:
     /// Only a fresh first measure, numbered 1, as a new part has.
     void Init();
 
+    /// The number that a new measure gets next, when no reader gives it one.
+    int GetNextNumber() const { return m_nextKey; }
+    void SetNextNumber(int number) { m_nextKey = static_cast<std::uint16_t>(std::clamp(number, 1, UINT16_MAX)); }
     /// The line number that `NumberLines` gives next.
     void SetNextLineNumber(int number) { m_nextLineNumber = number; }
     /// Gives each measure that starts a line in the current view the next line number, in order.
@@ -75,6 +79,56 @@ public:
     void CompressBatt(bool compress) { m_compressed = compress; }
     /// What a part view shows at that position, and for how many measures it stands.
     std::pair<Battuta*, int> ShownBattuta(MeasurePosition position) const;
+    /// The multi-measure rest that `first` owns for the run up to `last`, made again unless it already stands for
+    /// that many measures from there.
+    Battuta& MakeCompressed(Battuta& first, const Battuta& last, int count) const;
+
+    /// By its place in the list, from 1; the same as `At`.
+    Battuta* FindBattutaById(MeasurePosition id) const { return At(id); }
+    /// The first measure with a layer that holds it, at any depth; null when none does.
+    Battuta* FindBattutaOf(const Figura& figure) const;
+    /// What the path names, asked of each measure in order: the first answer wins.
+    Figura* FindFigura(SelectionPath& path) const;
+    /// Asks each measure in order; true at the first that deleted it.
+    bool DeleteSym(const DrawObject& symbol);
+    /// The end bar line of every measure takes that many lines, as the measures' staves do from their part.
+    void SetStaffLines(int lines);
+    /// What a path names, asked of every measure whether shown or not: the first match wins.
+    std::pair<DrawObject*, Battuta*> SelectByPath(const SelectionPath& path, SelObjType level) const;
+
+    // The layout cursor of the current view, which walks the measures of its range.
+    /// From the range's first measure, or from where `SaveCursor` left it; the headers in force there become those
+    /// that the next line starts with.
+    void StartCursor(const ViewRange& range, bool fromSaved);
+    /// Remembers the cursor of the current view, for any view to start from.
+    void SaveCursor() { m_savedCursor = *m_cursor; }
+    /// Null at the end of the list.
+    Battuta* GetCursor() const { return At(*m_cursor); }
+    /// Null also at the end of the range.
+    Battuta* GetCursorInView(const ViewRange& range) const { return *m_cursor < range.end ? GetCursor() : nullptr; }
+    /// One measure on; false, with the cursor where it was, at the end of the range.
+    bool AdvanceCursor(const ViewRange& range);
+    /// The end headers, staff by staff, of the measure before the cursor when it was started.
+    const std::vector<StaffContext>& GetContextHeaders() const { return *m_contextHeaders; }
+    /// Lays out every figure of the cursor's measure, and steps on.
+    void LayoutCursorFigures(const ViewRange& range, LayoutPass pass);
+    /// Every figure of every measure that the range shows.
+    void LayoutRangeFigures(const ViewRange& range, LayoutPass pass) const;
+    /// Each measure that the range shows; in a part view that folds empty measures, the rests that stand for them.
+    void DrawView(const ViewRange& range) const;
+    void DrawViewCompressed(const ViewRange& range) const;
+    /// Asks each measure that the range shows, in order: the first hit wins.
+    std::pair<DrawObject*, Battuta*> SelectAt(const ViewRange& range, GPoint point, SelObjType level) const;
+    /// Asks each measure that the range shows to select the figures of a layer in the band: true after the first that
+    /// selects nothing following one that did, or at the end when any did.
+    bool SelectRect(const ViewRange& range, const GRect& band, int layer, SelectionPath& first,
+                    SelectionPath& last) const;
+    /// Back to where the page before began (to the first measure when the turns that led here are not known); false
+    /// when the range starts at the first measure.
+    bool PrevPage(ViewRange& range) const;
+    /// On to where the range ends, true. At the last page a run decides: a run that is ready, or one that stands
+    /// positioned and is then running, stays on it and answers true; otherwise false.
+    bool NextPage(ViewRange& range) const;
 
     // The stretch of a view, walked measure by measure or page by page. A range whose first measure lies beyond the
     // last one shows nothing: the view has been moved that many pages past the end.
@@ -132,6 +186,9 @@ private:
     std::uint16_t m_nextKey = 1;
     bool m_compressed = false;
     int m_nextLineNumber = 1;
+    PerView<MeasurePosition> m_cursor{1};
+    MeasurePosition m_savedCursor = 1;
+    PerView<std::vector<StaffContext>> m_contextHeaders;
 };
 
 }  // namespace partora

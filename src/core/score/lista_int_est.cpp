@@ -85,6 +85,15 @@ IntEsteso* ListaIntEst::FindAfter(const IntEsteso* after, Figura* (IntEsteso::*e
     return nullptr;
 }
 
+void ListaIntEst::SetNextNum(int number)
+{
+    if (!m_numbersRanOut) {
+        for (const IntEsteso& spanner : m_spanners)
+            number = std::max(number, spanner.GetId() + 1);
+    }
+    m_nextId = std::max(number, 1);
+}
+
 std::optional<int> ListaIntEst::NewId(int wanted)
 {
     // Until the numbers have run out, all that are given lie below the next one.

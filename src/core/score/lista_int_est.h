@@ -16,6 +16,10 @@ public:
     auto end() const { return m_spanners.end(); }
     int GetCount() const { return m_spanners.GetCount(); }
     IntEsteso* FindByNumber(int id) const;
+    /// The number that `Add` gives when it is asked for none, or for one that is taken.
+    int GetNextNum() const { return m_nextId; }
+    /// Never below a number that a spanner holds while numbers are still given in turn, so that none is given twice.
+    void SetNextNum(int number);
     /// The spanner that a selection path names by its number.
     IntEsteso* SelectByPath(const SelectionPath& path) const { return FindByNumber(path.symbol); }
     /// The first after `after` in the list (from the first without it) that starts, or ends, at `figure`.

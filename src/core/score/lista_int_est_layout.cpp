@@ -114,7 +114,7 @@ bool IsCurved(const IntEsteso& spanner)
 int FindEdge(IntEsteso& spanner, const Segm& segment, const std::vector<Battuta*>& measures)
 {
     const int staff = GetStaffOf(spanner);
-    const Pentagramma lines = measures.front()->GetStaff(staff);
+    const Pentagramma& lines = measures.front()->GetStaff(staff);
     int edge = measures.front()->GetIntestazione(staff).GetPos().y +
                (spanner.GetUpDown() ? lines.GetTopLine() : -lines.GetDrop());
     for (const Battuta* measure : measures) {
@@ -171,7 +171,7 @@ void PlaceOnTieTrack(const IntEsteso& tie, Segm& segment, const std::vector<Batt
 {
     constexpr int kHeadReach = 3;
     const int staff = GetStaffOf(tie);
-    const Pentagramma lines = measures.front()->GetStaff(staff);
+    const Pentagramma& lines = measures.front()->GetStaff(staff);
     int track =
         measures.front()->GetIntestazione(staff).GetPos().y + (tie.GetUpDown() ? lines.GetTopLine() : -lines.GetDrop());
     for (const Figura* note : GetNotesPassed(tie, measures))

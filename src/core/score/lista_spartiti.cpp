@@ -110,7 +110,7 @@ int ListaSpartiti::GetNumBattute(int place) const
     return longest;
 }
 
-const Spartito* ListaSpartiti::GetLeadingPart() const
+Spartito* ListaSpartiti::GetLeadingPart() const
 {
     if (CurView().CurPartView != 0)
         return GetAt(CurView().CurPartView - 1);
@@ -133,6 +133,24 @@ bool ListaSpartiti::LineBack(ViewRange& range) const
 {
     const Spartito* part = GetLeadingPart();
     return part && part->GetMeasures().LineBack(range);
+}
+
+bool ListaSpartiti::StepForward() const
+{
+    Spartito* part = GetLeadingPart();
+    if (!part)
+        return false;
+    if (part->NextPage())
+        return true;
+    // A step past the last measure is counted as a page past the end; it is taken back.
+    part->PrevPage();
+    return false;
+}
+
+bool ListaSpartiti::StepBack() const
+{
+    Spartito* part = GetLeadingPart();
+    return part && part->PrevPage();
 }
 
 }  // namespace partora

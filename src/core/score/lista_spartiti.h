@@ -58,13 +58,19 @@ public:
     void GotoMeasureLine(ViewRange& range, MeasurePosition position) const;
     bool LineForward(ViewRange& range) const;
     bool LineBack(ViewRange& range) const;
+    /// The current view one measure on; at the end, where it was, answering false.
+    bool StepForward() const;
+    /// The current view one measure back.
+    bool StepBack() const;
+    /// The page that the range's view counts itself at.
+    static void SetCurrentPage(ViewRange& range, int page) { range.page = page; }
 
     /// Hands the request to each part, from the top.
     std::int32_t Hook0(HookRequest* request) override;
 
 private:
     /// The part alone in a part view, else the first part that the full score shows. Null when there is none.
-    const Spartito* GetLeadingPart() const;
+    Spartito* GetLeadingPart() const;
 
     int m_nextNumber = 1;
 };

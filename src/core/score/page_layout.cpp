@@ -134,15 +134,23 @@ public:
                 top = frames[line].origin.y + frames[line].staffDistance + m_parts[0]->GetStaff(0).GetTopLine() -
                       spreadAbove;
             }
+            for (Spartito* part : m_parts) {
+                if (line == 0)
+                    part->SetFirstIndent(left);
+                else
+                    part->SetIndent(left);
+            }
             const MeasurePosition first = m_position;
             const std::vector<Column> columns =
                 Collect(length, line == 0 && m_isPart ? LineKind::PageStart : LineKind::LineStart);
             const auto gaps = m_gaps.find(first);
             const std::span<const int> least = gaps == m_gaps.end() ? std::span<const int>() : gaps->second;
             int spread = 0;
-            if (!columns.empty())
+            if (!columns.empty()) {
                 spread = Place(columns, Stretch(columns, length, first), {left, top}, least);
-            else if (spare == SpareLines::Blank)
+                for (Spartito* part : m_parts)
+                    part->SetSystemBreakWidth(length, part->Systems().size() - 1);
+            } else if (spare == SpareLines::Blank)
                 spread = Place({Column()}, {length}, {left, top}, least);
             else
                 break;
@@ -294,14 +302,20 @@ private:
     }
 
     /// Within a bracket, the bar lines run on down to the next part.
-    void JoinBarLines(const Spartito& part, const System& system) const
+    void JoinBarLines(Spartito& part, const System& system) const
     {
         const int index = m_score.parts.IndexOf(&part);
-        const bool joined = std::ranges::any_of(m_score.brackets, [&](const Parentesi& bracket) {
-            return m_score.parts.IndexOf(bracket.upper.Get()) <= index &&
-                   index < m_score.parts.IndexOf(bracket.lower.Get());
-        });
-        if (!joined || &part == m_parts.back())
+        const auto below = std::ranges::find(m_parts, &part) + 1;
+        part.SetJoinBelow(below != m_parts.end() &&
+                          std::ranges::any_of(m_score.brackets, [&](const Parentesi& bracket) {
+                              return m_score.parts.IndexOf(bracket.upper.Get()) <= index &&
+                                     index < m_score.parts.IndexOf(bracket.lower.Get());
+                          }));
+        if (&part == m_parts.front())
+            part.SetJoinAbove(false);
+        if (below != m_parts.end())
+            (*below)->SetJoinAbove(part.GetJoinBelow());
+        if (!part.GetJoinBelow())
             return;
         const int spread = system.GetSpread(part.GetNumPentagrammi() - 1);
         for (Battuta* measure : system.GetMeasures()) {
@@ -503,7 +517,7 @@ private:
         for (const System& system : part.Systems()) {
             for (int staff = 0; staff < part.GetNumPentagrammi(); ++staff) {
                 const int origin = system.origin.y - part.GetStaffDepth(staff, system);
-                const Pentagramma lines = part.GetStaff(staff);
+                const Pentagramma& lines = part.GetStaff(staff);
                 m_staves.push_back({origin + lines.GetTopLine(), origin - lines.GetDrop(),
                                     std::vector<int>(m_columns, kNone), std::vector<int>(m_columns, kNone),
                                     std::clamp(system.origin.x / kColumn, 0, m_columns - 1),

@@ -4,6 +4,7 @@
 #include "core/score/pagina.h"
 #include "core/score/partitura.h"
 #include "symbols/abbellimento.h"
+#include "symbols/editing_options.h"
 #include "symbols/symbol_groups.h"
 
 namespace partora {
@@ -174,8 +175,11 @@ void Partitura::ClearCommand()
 
 bool Partitura::DoCommand(GPoint click)
 {
-    if (m_command.CommandId != Cmd::TraceRules && CurView().RuskaDebugMode == RuskaDebugMode::Armed)
+    // The first command after the trace was armed passes it on from positioning to insertion, and is traced so.
+    if (m_command.CommandId != Cmd::TraceRules && CurView().RuskaDebugMode == RuskaDebugMode::Armed) {
+        Options().RuskaInsertionDebug = true;
         CurView().RuskaDebugMode = RuskaDebugMode::Running;
+    }
 
     bool done = false;
     switch (m_placed ? SelectionType::Placement : m_command.SelectionType) {

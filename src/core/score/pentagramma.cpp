@@ -6,7 +6,7 @@ namespace partora {
 
 void Pentagramma::Draw(GPoint origin, int length) const
 {
-    CurDevice().SetColor(kForeColor);
+    CurDevice().SetColor(GetShownColor());
     for (int line = 0; line < m_lines; ++line) {
         const GPoint start = origin + GPoint{0, GetDrawnTop() - line * kStaffSpace};
         CurDevice().DrawLine(start, start + GPoint{length, 0});

@@ -84,21 +84,6 @@ Spartito& InsertPastedPart(int index, std::unique_ptr<Spartito> read)
     return part;
 }
 
-void CopySigns(Battuta& to, const Battuta& from)
-{
-    to.ChangeBarra(from.GetBarra());
-    using enum MeasureSlot;
-    to.TakeMissingSigns(from, {Count, RepeatCount, Label, Jump, SegnoOrCoda, TempoMark});
-}
-
-/// The count of a measure repeat stays only with the part that the repeat went to.
-void DropCountWithoutRepeat(Battuta& measure)
-{
-    const std::vector<Figura*> figures = measure.GetNested();
-    if (std::ranges::none_of(figures, [](const Figura* figure) { return figure->GetKind() == Kind::RipBattuta; }))
-        measure.SetSign(MeasureSlot::RepeatCount, nullptr);
-}
-
 Spartito& AppendPart(int staves, const std::string& name)
 {
     return AddPart(CurScore().parts.GetCount(), staves, name);
@@ -245,11 +230,7 @@ bool JoinParts(const std::vector<Spartito*>& parts)
     joined.midi = parts.front()->midi;
     for (int staff = 0; staff < std::ssize(parts); ++staff) {
         joined.SetStaffLines(staff, parts[staff]->GetStaff(0).GetLines());
-        joined.TakeFrom(*parts[staff], [&](Battuta& mine, Battuta& theirs) {
-            CopySigns(mine, theirs);
-            mine.GetIntestazione(staff).Copy(theirs.GetIntestazione(0).GetContext());
-            mine.TakeIntoStaff(theirs, staff);
-        });
+        joined.TakeIntoStaff(*parts[staff], staff);
         DeletePart(*parts[staff]);
     }
     return true;
@@ -273,10 +254,7 @@ bool MergeParts(const Spartito& first, const Spartito& second)
     CurSession().partOnClipboard = kept && files.WriteClipboard(*kept);
     if (!merged)
         return false;
-    merged->TakeFrom(*further, [](Battuta& mine, Battuta& theirs) {
-        mine.TakeLayersAsFurther(theirs);
-        mine.RefreshStems();
-    });
+    merged->TakeLayersAsFurther(*further);
     return true;
 }
 
@@ -287,15 +265,7 @@ bool SplitPartByLayer(Spartito& part)
     const std::vector<int> layers = Use<ScoreDialogs>().ChooseLayers(kLayersPerStaff * part.GetNumPentagrammi());
     if (layers.empty())
         return false;
-    AppendPart(part.GetNumPentagrammi(), "").TakeFrom(part, [&](Battuta& mine, Battuta& theirs) {
-        CopySigns(mine, theirs);
-        for (int staff = 0; staff < mine.GetNumPentagrammi(); ++staff)
-            mine.GetIntestazione(staff).Copy(theirs.GetIntestazione(staff).GetContext());
-        for (int target = 0; target < std::ssize(layers); ++target)
-            mine.TakeLayer(theirs, layers[target], target);
-        DropCountWithoutRepeat(mine);
-        DropCountWithoutRepeat(theirs);
-    });
+    AppendPart(part.GetNumPentagrammi(), "").TakeLayerFrom(part, layers);
     Use<ActionLog>().Clear();
     return true;
 }
@@ -311,12 +281,7 @@ bool DisjoinStaves(Spartito& part)
         Spartito& single = AppendPart(1, part.GetNome());
         single.midi = part.midi;
         single.SetStaffLines(0, part.GetStaff(staff).GetLines());
-        single.TakeFrom(part, [&](Battuta& mine, Battuta& theirs) {
-            CopySigns(mine, theirs);
-            mine.GetIntestazione(0).Copy(theirs.GetIntestazione(staff).GetContext());
-            mine.TakeStaff(theirs, staff);
-            DropCountWithoutRepeat(mine);
-        });
+        single.TakeStaffFrom(part, staff);
     }
     DeletePart(part);
     return true;

@@ -99,8 +99,88 @@ void Spartito::StartAtId(MeasurePosition position) const
 
 void Spartito::SetStaffLines(int staff, int lines)
 {
-    if (staff >= 0 && staff < GetNumPentagrammi())
-        m_staves[staff] = Pentagramma(lines);
+    if (staff < 0 || staff >= GetNumPentagrammi())
+        return;
+    m_staves[staff] = Pentagramma(lines);
+    // The bar lines are as long as the first staff is high.
+    if (staff == 0)
+        m_measures.SetStaffLines(m_staves[0].GetLines());
+}
+
+void Spartito::ClearContents()
+{
+    m_spanners.DeleteAll();
+    m_measures.DeleteAllBattute();
+    m_lyrics.DeleteAll();
+}
+
+void Spartito::InitBattute()
+{
+    m_measures.Init();
+    m_spanners.DeleteAll();
+    m_lyrics.DeleteAll();
+}
+
+namespace {
+
+System* SystemAt(std::vector<System>& systems, std::size_t system)
+{
+    return system < systems.size() ? &systems[system] : nullptr;
+}
+
+}  // namespace
+
+void Spartito::SetSystemLength(int length, std::size_t system)
+{
+    if (System* laidOut = SystemAt(Systems(), system))
+        laidOut->length = length;
+}
+
+void Spartito::SetSystemBreakWidth(int width, std::size_t system)
+{
+    if (System* laidOut = SystemAt(Systems(), system))
+        laidOut->breakWidth = width;
+}
+
+void Spartito::SetSystemDistance(int distance, std::size_t system)
+{
+    if (System* laidOut = SystemAt(Systems(), system))
+        laidOut->staffDistance = distance;
+}
+
+int Spartito::GetSystemBreakWidth(std::size_t system) const
+{
+    return system < Systems().size() ? Systems()[system].breakWidth : 0;
+}
+
+bool Spartito::IsSystemUsed(std::size_t system) const
+{
+    return system < Systems().size() && !Systems()[system].GetMeasures().empty();
+}
+
+int Spartito::GetSystemHeight() const
+{
+    const int distance = Systems().empty() ? 0 : Systems().front().staffDistance;
+    int height = GetStaff(0).GetDrop();
+    for (int staff = 1; staff < GetNumPentagrammi(); ++staff)
+        height += GetStaff(staff).GetSpan() + 2 * distance;
+    return height;
+}
+
+void Spartito::SetPartMargins(int top, int bottom, int left, int right, int staffDistance)
+{
+    PageBlock& first = GetPartFormato().first;
+    first.topMargin = top;
+    first.bottomMargin = bottom;
+    first.leftMargin = left;
+    first.rightMargin = right;
+    first.staffDistance = staffDistance;
+}
+
+void Spartito::SetCurrentPage(int page)
+{
+    if (CurScore().GetViewedPart() == this)
+        CurScore().range->page = page;
 }
 
 Figura* Spartito::GetNextFigura(const Figura& figure)
@@ -199,36 +279,15 @@ Figura* Spartito::FindFigura(const SelectionPath& path, SelObjType level) const
                                                                                         : figure;
 }
 
-namespace {
-
-DrawObject* FindMeasureSign(const Battuta& measure, int kind)
-{
-    for (int slot = 0; slot <= static_cast<int>(MeasureSlot::RepeatCount); ++slot) {
-        if (DrawObject* sign = measure.GetSign(static_cast<MeasureSlot>(slot)); sign && ToInt(sign->GetKind()) == kind)
-            return sign;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 std::pair<DrawObject*, Battuta*> Spartito::SelectByKind(const SelectionPath& path, SelObjType level) const
 {
     if (path.part != m_number)
         return {};
-    Battuta* measure = m_measures.FindBattuta(path.measure);
     if (path.container == PathContainer::Spanners)
-        return {m_spanners.SelectByPath(path), measure};
+        return {m_spanners.SelectByPath(path), m_measures.FindBattuta(path.measure)};
     if (path.container != PathContainer::Measures)
         return {};
-    if (level == SelObjType::Measure || level == SelObjType::MeasureByX)
-        return {measure, measure};
-    if (Figura* figure = FindFigura(path, level)) {
-        if (path.symbol != 0 && path.symbol != ToInt(figure->GetKind()) && level == SelObjType::Symbol)
-            return {figure->FindSign(static_cast<Kind>(path.symbol)), measure};
-        return {figure, measure};
-    }
-    return {measure ? FindMeasureSign(*measure, path.symbol) : nullptr, measure};
+    return m_measures.SelectByPath(path, level);
 }
 
 void Spartito::RebuildSpannerTables()
@@ -268,6 +327,65 @@ bool Spartito::HasSeveralLayers() const
 bool Spartito::LayersOnOneStaff() const
 {
     return std::ranges::all_of(m_measures, &Battuta::LayersOnOneStaff);
+}
+
+namespace {
+
+void CopySigns(Battuta& to, const Battuta& from)
+{
+    to.ChangeBarra(from.GetBarra());
+    using enum MeasureSlot;
+    to.TakeMissingSigns(from, {Count, RepeatCount, Label, Jump, SegnoOrCoda, TempoMark});
+}
+
+/// The count of a measure repeat stays only with the part that the repeat went to.
+void DropCountWithoutRepeat(Battuta& measure)
+{
+    const std::vector<Figura*> figures = measure.GetNested();
+    if (std::ranges::none_of(figures, [](const Figura* figure) { return figure->GetKind() == Kind::RipBattuta; }))
+        measure.SetSign(MeasureSlot::RepeatCount, nullptr);
+}
+
+}  // namespace
+
+void Spartito::TakeLayerFrom(Spartito& other, std::span<const int> layers)
+{
+    TakeFrom(other, [&](Battuta& mine, Battuta& theirs) {
+        CopySigns(mine, theirs);
+        for (int staff = 0; staff < mine.GetNumPentagrammi(); ++staff)
+            mine.GetIntestazione(staff).Copy(theirs.GetIntestazione(staff).GetContext());
+        for (int target = 0; target < std::ssize(layers); ++target)
+            mine.TakeLayer(theirs, layers[target], target);
+        DropCountWithoutRepeat(mine);
+        DropCountWithoutRepeat(theirs);
+    });
+}
+
+void Spartito::TakeLayersAsFurther(Spartito& other)
+{
+    TakeFrom(other, [](Battuta& mine, Battuta& theirs) {
+        mine.TakeLayersAsFurther(theirs);
+        mine.RefreshStems();
+    });
+}
+
+void Spartito::TakeStaffFrom(Spartito& other, int staff)
+{
+    TakeFrom(other, [&](Battuta& mine, Battuta& theirs) {
+        CopySigns(mine, theirs);
+        mine.GetIntestazione(0).Copy(theirs.GetIntestazione(staff).GetContext());
+        mine.TakeStaff(theirs, staff);
+        DropCountWithoutRepeat(mine);
+    });
+}
+
+void Spartito::TakeIntoStaff(Spartito& other, int staff)
+{
+    TakeFrom(other, [&](Battuta& mine, Battuta& theirs) {
+        CopySigns(mine, theirs);
+        mine.GetIntestazione(staff).Copy(theirs.GetIntestazione(0).GetContext());
+        mine.TakeIntoStaff(theirs, staff);
+    });
 }
 
 void Spartito::TakeFrom(Spartito& other, const std::function<void(Battuta&, Battuta&)>& take)
@@ -391,9 +509,15 @@ void Spartito::DrawPage()
 
 void Spartito::DrawStaves() const
 {
+    // Each system draws the part's staves where it holds them.
     for (const System& system : Systems()) {
-        for (int staff = 0; staff < GetNumPentagrammi(); ++staff)
-            m_staves[staff].Draw(system.origin - GPoint{0, GetStaffDepth(staff, system)}, system.length);
+        for (int staff = 0; staff < GetNumPentagrammi(); ++staff) {
+            Pentagramma onSystem = m_staves[staff];
+            onSystem.SetPos(system.origin - GPoint{0, GetStaffDepth(staff, system)});
+            onSystem.SetLength(system.length);
+            onSystem.SetDistance(system.staffDistance);
+            onSystem.Draw();
+        }
     }
 }
 

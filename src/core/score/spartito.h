@@ -8,6 +8,7 @@
 #include "core/score/midi_info.h"
 #include "core/score/pagina.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -57,7 +58,7 @@ public:
     int GetNumPentagrammi() const { return static_cast<int>(m_staves.size()); }
     /// One to three; any other count gives one staff. The measures keep theirs, for a reader fills them afterwards.
     void SetNumPentagrammi(int count) { m_staves.resize(count >= 1 && count <= kMostStaves ? count : 1); }
-    Pentagramma GetStaff(int staff) const { return m_staves[std::clamp(staff, 0, GetNumPentagrammi() - 1)]; }
+    const Pentagramma& GetStaff(int staff) const { return m_staves[std::clamp(staff, 0, GetNumPentagrammi() - 1)]; }
     /// In units above the bottom line of its staff, and from the top line down to the bottom line.
     int GetStaffTopLine(int staff) const { return GetStaff(staff).GetTopLine(); }
     int GetStaffDrop(int staff) const { return GetStaff(staff).GetDrop(); }
@@ -67,12 +68,66 @@ public:
     ListaBattute& GetMeasures() { return m_measures; }
     const ListaBattute& GetMeasures() const { return m_measures; }
     int GetNumBattute() const { return m_measures.GetCount(); }
+    /// Counting from 0.
+    Battuta* GetBattutaAt(int index) const { return m_measures.At(index + 1); }
+    Battuta* FindBattutaById(MeasurePosition id) const { return m_measures.FindBattutaById(id); }
+    Battuta* GetNextBattuta(const Battuta& measure) const { return m_measures.At(measure.Position() + 1); }
+    Battuta* GetPrevBattuta(const Battuta& measure) const { return m_measures.At(measure.Position() - 1); }
+    Battuta* GetLastBattuta() const { return m_measures.At(GetNumBattute()); }
+    /// A measure that a reader built goes in at the place that its identifier gives, the later ones moving on.
+    Battuta& AppendBattuta(std::unique_ptr<Battuta> measure, MeasurePosition id, MeasureKey key = MeasureKey::None)
+    {
+        return m_measures.InsertBattuta(id, std::move(measure), key);
+    }
+    /// An empty measure after it.
+    Battuta* AddBattutaAfter(const Battuta& measure) { return m_measures.CmdAddBattuta(&measure, true); }
+    /// The number that the next new measure gets.
+    int GetBattuteNextNum() const { return m_measures.GetNextNumber(); }
+    void SetBattuteNextNum(int number) { m_measures.SetNextNumber(number); }
+    /// Empties it of spanners, measures and syllables, as a reader does before it fills the part again.
+    void ClearContents();
+    /// Only a fresh first measure, with no spanners or syllables.
+    void InitBattute();
+
+    /// Of the current view's systems; a system that it has not laid out answers 0 and takes nothing.
+    void SetSystemLength(int length, std::size_t system);
+    void SetSystemBreakWidth(int width, std::size_t system);
+    void SetSystemDistance(int distance, std::size_t system);
+    int GetSystemBreakWidth(std::size_t system) const;
+    /// Whether a measure stands on that system of the page laid out last.
+    bool IsSystemUsed(std::size_t system) const;
+    /// From the top line of its first staff to the bottom line of its last, with the distance of the first system
+    /// kept between two staves.
+    int GetSystemHeight() const;
+    /// Where its lines after the first, and its first line, begin; line breaking writes them.
+    void SetIndent(int indent) { m_indent = indent; }
+    void SetFirstIndent(int indent) { m_firstIndent = indent; }
+    int GetIndent() const { return m_indent; }
+    int GetFirstIndent() const { return m_firstIndent; }
+    /// Whether its bar lines reach up to the part above, or down to the part below; the page layout writes them
+    /// from the score's brackets.
+    void SetJoinAbove(bool join) { m_joinAbove = join; }
+    void SetJoinBelow(bool join) { m_joinBelow = join; }
+    bool GetJoinAbove() const { return m_joinAbove; }
+    bool GetJoinBelow() const { return m_joinBelow; }
     /// The current view shows it from the measure at `position`, or from the multi-measure rest that holds it.
     void StartAtId(MeasurePosition position) const;
     /// The view's range shows the measure at `position` to the end of its line, as the view last laid it out.
     void ShowLineOf(ViewRange& range, MeasurePosition position) const { m_measures.ShowLineOf(range, position); }
     ListaIntEst& GetSpanners() { return m_spanners; }
     const ListaIntEst& GetSpanners() const { return m_spanners; }
+    /// The measure of that number, or null.
+    Battuta* FindBattuta(MeasureKey number) const { return m_measures.FindBattuta(number); }
+    /// The spanner of that sequence number, or null.
+    IntEsteso* FindEsteso(int number) const { return m_spanners.FindByNumber(number); }
+    /// Joins `start` to `end`, under a number of the list's choosing; null, after a report, when it cannot join them.
+    IntEsteso* AddEsteso(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end)
+    {
+        return m_spanners.Add(std::move(spanner), start, end);
+    }
+    /// The number that the next spanner gets when none is asked for.
+    int GetEstNextNum() const { return m_spanners.GetNextNum(); }
+    void SetEstNextNum(int number) { m_spanners.SetNextNum(number); }
     ListaSillabe& GetLyrics() { return m_lyrics; }
     const ListaSillabe& GetLyrics() const { return m_lyrics; }
     /// The words as one token text.
@@ -140,6 +195,16 @@ public:
     void SetLayerColourView(bool on, int layer) { ColourLayer(on, layer); }
     /// Calls `take` with each pair of measures, and then takes over the spanners of the figures that have moved.
     void TakeFrom(Spartito& other, const std::function<void(Battuta& mine, Battuta& theirs)>& take);
+    // How the score's part operations move music between parts, measure by measure, each measure taking the bar line
+    // and signs of the other's where it has none, and then the spanners and syllables that have come over whole.
+    /// Those layers of `other`, in their order, into its layers from the first, with the headers of every staff.
+    void TakeLayerFrom(Spartito& other, std::span<const int> layers);
+    /// The first two layers of `other` become its third and fourth.
+    void TakeLayersAsFurther(Spartito& other);
+    /// What lies wholly on that staff of `other` onto its first staff, with that staff's header.
+    void TakeStaffFrom(Spartito& other, int staff);
+    /// The first staff of `other` onto that staff, with its header.
+    void TakeIntoStaff(Spartito& other, int staff);
 
     /// The first of its measures that the current view shows, and the one after them; null where it has none.
     Battuta* GetFirstViewBattuta() const;
@@ -162,6 +227,13 @@ public:
     /// The format that prints it on its own.
     PrintParams& GetFormato() { return setup.print; }
     const PrintParams& GetFormato() const { return setup.print; }
+    /// The format of its own page, whose first block `SetPartMargins` writes.
+    PrintParams& GetPartFormato() { return setup.print; }
+    void SetPartMargins(int top, int bottom, int left, int right, int staffDistance);
+    /// A box on page `page` of its own pages, which is made when it is missing.
+    Casella& AddPageBox(std::unique_ptr<Casella> box, int page) { return setup.pages.AddCasella(std::move(box), page); }
+    /// The page of its own that the current view shows.
+    void SetCurrentPage(int page);
     /// Puts system `system` of the current view below `point`, the top of the room that the part takes there (from
     /// the origin of `relativeTo`, when one is given): its first staff a staff distance and its top line lower, and
     /// the rest under it. The system has no measures yet; the systems before it are added empty where it has none.
@@ -259,6 +331,10 @@ private:
 
     int m_number = 0;
     std::string m_name;
+    int m_indent = 0;
+    int m_firstIndent = 0;
+    bool m_joinAbove = false;
+    bool m_joinBelow = false;
     std::vector<Pentagramma> m_staves;
     ListaBattute m_measures{*this};
     ListaIntEst m_spanners;

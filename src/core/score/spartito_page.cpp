@@ -81,11 +81,7 @@ void Spartito::LayoutAndDrawMain()
 
 void Spartito::LayoutShownFigures()
 {
-    const ViewRange& range = *CurScore().range;
-    for (MeasurePosition position = range.first; position < range.end; ++position) {
-        if (Battuta* measure = m_measures.At(position))
-            measure->LayoutFigures(LayoutPass::OutsideSlurs);
-    }
+    m_measures.LayoutRangeFigures(*CurScore().range, LayoutPass::OutsideSlurs);
 }
 
 bool Spartito::NextPage()

@@ -13,6 +13,7 @@ struct System {
     /// staff's; empty while no staff needs it.
     std::vector<int> spread;
     std::vector<Handle<Battuta>> measures;
+    int breakWidth = 0;  ///< the room that its measures have
 
     int GetSpread(int staff) const { return staff >= 0 && staff < static_cast<int>(spread.size()) ? spread[staff] : 0; }
 

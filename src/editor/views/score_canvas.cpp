@@ -115,6 +115,30 @@ void wxVORozodCanvas::RunForUser(const std::function<void()>& action)
     });
 }
 
+wxVORozodCanvas::~wxVORozodCanvas()
+{
+    if (m_held)
+        --s_runningActions;
+}
+
+void wxVORozodCanvas::Hold()
+{
+    SelectView();
+    if (!m_window || !IsCurrent() || std::exchange(m_held, true))
+        return;
+    ++s_runningActions;
+    Screen().GSelectCurrentWindow();
+}
+
+void wxVORozodCanvas::Release()
+{
+    if (!std::exchange(m_held, false))
+        return;
+    --s_runningActions;
+    if (m_window && IsCurrent())
+        KeepSettings();
+}
+
 void wxVORozodCanvas::KeepSettings()
 {
     m_view.CurViewKind = CurView().CurViewKind;

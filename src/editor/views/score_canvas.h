@@ -15,6 +15,7 @@ public:
     /// Made by class name it shows nothing and takes no events.
     wxVORozodCanvas() = default;
     wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, const ViewState& view);
+    ~wxVORozodCanvas() override;
 
     /// Null once the frame has closed.
     KeboWindow* GetWindow() const { return m_window.Get(); }
@@ -36,6 +37,11 @@ public:
     void RunForUser(const std::function<void()>& action);
     /// In whichever view.
     static bool IsAnyActionRunning() { return s_runningActions > 0; }
+
+    /// Selects the view, and keeps it the one that is drawn into, whichever frame the user activates, until `Release`:
+    /// for a window beside the score that draws into it outside the canvas's own handlers.
+    void Hold();
+    void Release();
 
     void RequestLayout();
     void SetAutoFit(bool on) { m_autoFit = on; }
@@ -68,6 +74,7 @@ private:
     bool m_autoFit = true;
     bool m_painting = false;
     bool m_closing = false;
+    bool m_held = false;
 
     wxDECLARE_DYNAMIC_CLASS(wxVORozodCanvas);
 };

@@ -51,6 +51,10 @@ public:
     void ScrollToMeasure(int measure);
     /// Of an image score.
     void GotoPage(int page);
+    /// Around what a dialog beside the score makes it draw: from the first, the frame's view is the current one and
+    /// its canvas the one drawn into, until the second.
+    void OpenCanvasDC() { m_canvas->Hold(); }
+    void CloseCanvasDC() { m_canvas->Release(); }
 
     void SaveLayout() const;
     /// The canvas has been painted.

@@ -154,8 +154,8 @@ bool IPartitura::Print(const Path& file, const PrintParams& format, int firstPag
         const PageBlock& margins = format.GetPageBlock(page);
         printer.BeginPage(page);
         printer.DrawFitted({margins.leftMargin, margins.bottomMargin},
-                           printer.GetWidth() - margins.leftMargin - margins.rightMargin,
-                           printer.GetHeight() - margins.topMargin - margins.bottomMargin, picture);
+                           printer.GetLayoutSize().width - margins.leftMargin - margins.rightMargin,
+                           printer.GetLayoutSize().height - margins.topMargin - margins.bottomMargin, picture);
         printer.EndPage();
     }
     if (opened && printer.Finish())

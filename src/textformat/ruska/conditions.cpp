@@ -43,11 +43,13 @@ bool HasSeveralStaves(const RuskaCondition&, const Situation& at)
 
 bool LiesInRange(const RuskaCondition& condition, const Situation& at)
 {
+    // "VAR" reaches 100 steps from the middle line, to either side.
+    constexpr double kFarthest = 100;
     if (!at.figure || at.figure->GetKind() == Kind::Accordo)
         return false;
     const auto [low, high] = condition.range;
     const int height = at.figure->GetStaffStep() - kMiddleLineStep;
-    return (low == kVar || height >= low) && (high == kVar || height <= high);
+    return height >= (low == kVar ? -kFarthest : low) && height <= (high == kVar ? kFarthest : high);
 }
 
 bool IsChord(const RuskaCondition&, const Situation& at)

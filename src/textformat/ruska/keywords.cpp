@@ -16,7 +16,7 @@ constexpr unsigned kContext = kProperty | kStandsAlone;
 constexpr unsigned kStacked = kTarget | kPriority;
 
 // clang-format off
-constexpr Keyword kKeywords[] = {
+constexpr Keyword RuskaKeywords[] = {
     {0, Then,          "THEN"},
     {0, ImmIf,         "immIF insIF"},
     {0, PosIf,         "posIF"},
@@ -269,7 +269,7 @@ const Keyword* FindKeyword(std::string_view word)
 {
     static const auto kByWord = [] {
         std::unordered_map<std::string_view, const Keyword*> byWord;
-        for (const Keyword& keyword : kKeywords) {
+        for (const Keyword& keyword : RuskaKeywords) {
             for (const std::string_view spelling : SplitWords(keyword.spellings))
                 byWord.emplace(spelling, &keyword);
         }
@@ -281,8 +281,8 @@ const Keyword* FindKeyword(std::string_view word)
 
 std::string_view GetWord(Token token)
 {
-    const Keyword* found = std::ranges::find(kKeywords, token, &Keyword::token);
-    return found == std::end(kKeywords) ? "" : found->spellings.substr(0, found->spellings.find(' '));
+    const Keyword* found = std::ranges::find(RuskaKeywords, token, &Keyword::token);
+    return found == std::end(RuskaKeywords) ? "" : found->spellings.substr(0, found->spellings.find(' '));
 }
 
 }  // namespace partora::ruska
@@ -291,10 +291,10 @@ namespace partora {
 
 void RuskaPriorityList::AddToken(ruska::Token token)
 {
-    const ruska::Keyword* found = std::ranges::find_if(ruska::kKeywords, [&](const ruska::Keyword& keyword) {
+    const ruska::Keyword* found = std::ranges::find_if(ruska::RuskaKeywords, [&](const ruska::Keyword& keyword) {
         return keyword.token == token && (keyword.roles & ruska::kPriority) != 0;
     });
-    AddValue(found == std::end(ruska::kKeywords) ? 0 : ToInt(found->priority));
+    AddValue(found == std::end(ruska::RuskaKeywords) ? 0 : ToInt(found->priority));
 }
 
 }  // namespace partora

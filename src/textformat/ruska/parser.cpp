@@ -318,7 +318,8 @@ void Parser::ReadSettings(RuskaAction& action)
         action.beatGrouping = Expect(At(On) ? On : Off).meaning.token;
 }
 
-/// A rule that could never apply is dropped: one without conditions or a target, or with the other table's action.
+/// A rule that no look-up reaches is dropped: one without a target, or with the other table's action. A rule without
+/// conditions stays: it is tried, and shown to be tried, though it never applies.
 void Parser::ReadRule(RuleTable& table)
 {
     std::vector<RuskaCondition> conditions = ReadConditions();
@@ -331,7 +332,7 @@ void Parser::ReadRule(RuleTable& table)
     Advance();
     const RuleTable* owner = defined->second.table;
     const RuskaAction& action = defined->second.action;
-    if (owner == &table && action.target != None && !conditions.empty())
+    if (owner == &table && action.target != None)
         CopyOrReport(
             [&] {
                 return table[action.target].push_back({std::move(conditions), action});

@@ -2,7 +2,7 @@
 
 namespace partora::ruska {
 
-GPoint RuskaAction::GetOffset(int stemLength) const
+GPoint RuskaPosAction::GetOffset(int stemLength) const
 {
     const auto scale = [](double spaces, double factor) {
         return spaces == kNotGiven || spaces == kVar ? 0 : static_cast<int>(spaces * factor);

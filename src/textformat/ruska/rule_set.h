@@ -59,6 +59,9 @@ struct RuskaAction {
     GPoint GetOffset(int stemLength) const;
 };
 
+/// An action of the position table, the one record that both tables hold.
+using RuskaPosAction = RuskaAction;
+
 /// `first [sign second] comparison threshold`
 struct Comparison {
     Token first = Token::None;

@@ -2,7 +2,6 @@
 
 #include "base/prompts.h"
 #include "core/score/battuta.h"
-#include "symbols/editing_options.h"
 #include "textformat/ruska/trace.h"
 
 #include <algorithm>
@@ -12,11 +11,6 @@ namespace partora {
 using namespace ruska;
 
 namespace {
-
-bool IsDebugging()
-{
-    return Options().RuskaInsertionDebug || CurView().RuskaDebugMode != RuskaDebugMode::Off;
-}
 
 /// A rule without conditions never applies.
 bool Applies(const RuskaRule& rule, const Situation& at, std::string* trace)
@@ -120,7 +114,7 @@ Situation Ruska::Describe(const Figura& figure, const DrawObject* placed, bool s
 RuleDirection Ruska::LookupSide(Token key, const Figura& figure) const
 {
     const Situation at = Describe(figure);
-    const RuskaAction* action = m_rules.RuskaImmTable.Lookup(key, at, IsDebugging(), "UP/DOWN");
+    const RuskaAction* action = m_rules.RuskaImmTable.Lookup(key, at, IsRuleDebugging(), "UP/DOWN");
     const auto* note = figure.IsNota() ? static_cast<const Nota*>(&figure) : nullptr;
     const auto upIf = [](bool up) { return up ? RuleDirection::Up : RuleDirection::Down; };
     switch (action ? action->position : Token::None) {
@@ -134,14 +128,14 @@ RuleDirection Ruska::LookupSide(Token key, const Figura& figure) const
     }
 }
 
-const RuskaAction* Ruska::LookupPosition(Token key, const Situation& at, const char* label) const
+const RuskaPosAction* Ruska::LookupPosition(Token key, const Situation& at, const char* label) const
 {
-    return m_rules.RuskaPosTable.Lookup(key, at, IsDebugging(), label);
+    return m_rules.RuskaPosTable.Lookup(key, at, IsRuleDebugging(), label);
 }
 
-const RuskaAction* Ruska::LookupBeaming(const Battuta& measure, int layer, const char* label) const
+const RuskaPosAction* Ruska::LookupBeaming(const Battuta& measure, int layer, const char* label) const
 {
-    measure.SetTraced(IsDebugging());
+    measure.SetTraced(IsRuleDebugging());
     return LookupPosition(Token::Measure, {nullptr, &measure, &measure, layer, true, &m_rules.priorities}, label);
 }
 
@@ -158,8 +152,8 @@ bool Ruska::RuskaGenericPlacement(Glyph symbol, const Figura& figure) const
 float Ruska::RuskaStemLength(const Figura& figure, bool up) const
 {
     const bool isGroup = figure.GetKind() == Kind::GruppoNote;
-    const RuskaAction* action = LookupPosition(RuskaKeyOfKind(figure.GetKind()), Describe(figure, &figure, up),
-                                               isGroup ? "BEAM SLOPE" : "STEM LENGTH");
+    const RuskaPosAction* action = LookupPosition(RuskaKeyOfKind(figure.GetKind()), Describe(figure, &figure, up),
+                                                  isGroup ? "BEAM SLOPE" : "STEM LENGTH");
     switch (action ? action->target : Token::None) {
     case Token::Stem:
         return action->ReachesMiddleLine() ? GetLengthToMiddleLine(figure)
@@ -176,31 +170,32 @@ float Ruska::RuskaStemLength(const Figura& figure, bool up) const
 
 float Ruska::RuskaAutoBeaming(const Battuta& measure, int layer) const
 {
-    const RuskaAction* action = LookupBeaming(measure, layer, "AUTO BEAMING");
+    const RuskaPosAction* action = LookupBeaming(measure, layer, "AUTO BEAMING");
     return action ? static_cast<float>(action->length) : 0;
 }
 
 bool Ruska::RuskaBeamTuplets(const Battuta& measure, int layer) const
 {
-    const RuskaAction* action = LookupBeaming(measure, layer, "BEAMTUPLETS");
+    const RuskaPosAction* action = LookupBeaming(measure, layer, "BEAMTUPLETS");
     return action && action->TupletsInBeat();
 }
 
 GlyphCode Ruska::RuskaNoteHead(const Nota& note) const
 {
-    const RuskaAction* action = LookupPosition(Token::Head, Describe(note, &note, note.IsStemUp()), "NOTE HEAD");
+    const RuskaPosAction* action = LookupPosition(Token::Head, Describe(note, &note, note.IsStemUp()), "NOTE HEAD");
     return static_cast<GlyphCode>(action ? action->code : 0);
 }
 
 std::optional<GPoint> Ruska::RuskaStemStart(const Nota& note) const
 {
-    const RuskaAction* action = LookupPosition(Token::StemStart, Describe(note, &note, note.IsStemUp()), "STEM START");
+    const RuskaPosAction* action =
+        LookupPosition(Token::StemStart, Describe(note, &note, note.IsStemUp()), "STEM START");
     if (!action)
         return std::nullopt;
     return GPoint{static_cast<int>(action->dx), static_cast<int>(action->dy)};
 }
 
-const RuskaAction* Ruska::LookupSign(const Indicazione& sign, const Nota& note, const char* label) const
+const RuskaPosAction* Ruska::LookupSign(const Indicazione& sign, const Nota& note, const char* label) const
 {
     const Token key =
         sign.GetKind() == Kind::EspGenerica ? GetGroupKey(sign.GetGlyph()) : RuskaKeyOfKind(sign.GetKind());
@@ -209,7 +204,7 @@ const RuskaAction* Ruska::LookupSign(const Indicazione& sign, const Nota& note, 
 
 std::optional<SignPlacement> Ruska::RuskaPosLookupFor(const Indicazione& sign, const Nota& note) const
 {
-    const RuskaAction* action = LookupSign(sign, note, sign.GetSlot() == SignSlot::Articulation ? "STAFF" : "DX DY");
+    const RuskaPosAction* action = LookupSign(sign, note, sign.GetSlot() == SignSlot::Articulation ? "STAFF" : "DX DY");
     if (!action)
         return std::nullopt;
     SignPlacement placement{action->GetOffset(note.GetStemLength()), std::nullopt};
@@ -220,7 +215,7 @@ std::optional<SignPlacement> Ruska::RuskaPosLookupFor(const Indicazione& sign, c
 
 GPoint Ruska::RuskaOffset(const Indicazione& sign, const Nota& note) const
 {
-    const RuskaAction* action = LookupSign(sign, note, "DX DY");
+    const RuskaPosAction* action = LookupSign(sign, note, "DX DY");
     return action ? action->GetOffset(note.GetStemLength()) : GPoint{};
 }
 

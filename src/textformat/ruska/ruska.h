@@ -49,10 +49,10 @@ private:
     bool TakeRules(std::string_view text, const std::string& fileName, const FontSource& fonts, Progress& progress);
     ruska::Situation Describe(const Figura& figure, const DrawObject* placed = nullptr, bool stemUp = true) const;
     RuleDirection LookupSide(ruska::Token key, const Figura& figure) const;
-    const ruska::RuskaAction* LookupPosition(ruska::Token key, const ruska::Situation& at, const char* label) const;
+    const ruska::RuskaPosAction* LookupPosition(ruska::Token key, const ruska::Situation& at, const char* label) const;
     /// The position rule for a sign attached to the note.
-    const ruska::RuskaAction* LookupSign(const Indicazione& sign, const Nota& note, const char* label) const;
-    const ruska::RuskaAction* LookupBeaming(const Battuta& measure, int layer, const char* label) const;
+    const ruska::RuskaPosAction* LookupSign(const Indicazione& sign, const Nota& note, const char* label) const;
+    const ruska::RuskaPosAction* LookupBeaming(const Battuta& measure, int layer, const char* label) const;
 
     ruska::RuleSet m_rules;
     bool m_fromFontDir = false;

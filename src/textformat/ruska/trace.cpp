@@ -2,6 +2,8 @@
 
 #include "base/text.h"
 #include "core/score/battuta.h"
+#include "core/view_state.h"
+#include "symbols/editing_options.h"
 
 namespace partora::ruska {
 namespace {
@@ -43,10 +45,17 @@ public:
 
 private:
     bool Is(Kind kind) const { return m_at.figure && m_at.figure->GetKind() == kind; }
+    /// A group's lines of its notes need a first and a last note, a chord's lines of its notes any note at all.
+    bool IsGroupOfNotes() const
+    {
+        return Is(Kind::GruppoNote) && static_cast<const GruppoNote*>(m_at.figure)->GetFirstNota();
+    }
+    bool IsChordOfNotes() const { return Is(Kind::Accordo) && !m_at.figure->GetMembers().IsEmpty(); }
     void AddAnswer(bool yes, const std::string& line) { m_text += (yes ? "YES     " : "NO      ") + line; }
     void Add(Token subject, std::initializer_list<Token> properties);
     void AddValues(const char* format, std::initializer_list<Token> quantities);
     void AddSurroundings();
+    void AddSide();
     void AddVoices(const char* subject);
     void AddPosition();
     void AddGroupAndValue();
@@ -79,10 +88,25 @@ void StateDump::AddSurroundings()
     }
     if (m_at.figure)
         Add(None, {InChord});
-    if (m_at.placed && m_at.placed->GetKind() == Kind::None)
+    if (m_at.placed)
+        AddSide();
+}
+
+/// The state tells the side of every sign from the articulations to the declared symbols, where the conditions know
+/// only the articulations.
+void StateDump::AddSide()
+{
+    const Kind kind = m_at.placed->GetKind();
+    const Nota* note = m_at.figure && m_at.figure->IsNota() ? static_cast<const Nota*>(m_at.figure) : nullptr;
+    if (kind == Kind::None) {
         m_text += "NA      OPPOSITETOSTEM \nNA      ONSTEM \n";
-    else if (m_at.placed)
+    } else if (note && IsBetween(kind, Kind::Staccato, Kind::EspGenerica)) {
+        const bool onStem = static_cast<const Indicazione*>(m_at.placed)->IsAbove() == (note->GetStemLength() > 0);
+        AddAnswer(!onStem, "OPPOSITETOSTEM \n");
+        AddAnswer(onStem, "ONSTEM \n");
+    } else {
         Add(None, {OppositeToStem, OnStem});
+    }
 }
 
 /// The state names the first two voices only, where a condition takes every even or odd one.
@@ -113,11 +137,11 @@ void StateDump::AddGroupAndValue()
         Add(Notes, {InSingleLayer});
         AddVoices("NOTES");
     }
-    if (Is(Kind::GruppoNote))
+    if (IsGroupOfNotes())
         Add(Notes, {StemUp, StemDown});
     if (m_at.figure)
         Add(Note, {Note32nd, Note64th, Note128th, Eighth, Quarter, Half, Whole, Breve, Small, Note16th});
-    if (Is(Kind::GruppoNote))
+    if (IsGroupOfNotes())
         Add(Note, {FirstUpper, FirstLower});
     Add(Staccato, {Tenuto});
     Add(Tenuto, {Staccato});
@@ -128,8 +152,14 @@ void StateDump::AddQuantities()
     if (m_at.measure)
         m_text +=
             Format("        TIME=%d;%d\n", m_at.measure->GetMeter().numerator, m_at.measure->GetMeter().denominator);
-    if (Is(Kind::Accordo))
-        AddValues("=%.0f\n", {UpperD, LowerD, NumUp, NumDown});
+    if (IsChordOfNotes()) {
+        AddValues("=%.0f\n", {UpperD, LowerD});
+        // 99 is what a count holds for none.
+        for (const Token count : {NumUp, NumDown}) {
+            const float value = RuskaMeasure(count, m_at.figure);
+            m_text += "        " + Spell(count) + Format("=%.0f\n", value == kNotGiven ? 0 : value);
+        }
+    }
     if (!Is(Kind::GruppoNote))
         return;
     AddValues("=%f\n", {Mean, Mhl, Delta, BeamDis});
@@ -153,11 +183,21 @@ std::string StateDump::Make()
 
 }  // namespace
 
+bool IsRuleDebugging()
+{
+    // A view whose tracing has passed on to insertion (Running) no longer counts.
+    return Options().RuskaInsertionDebug || CurView().RuskaDebugMode == RuskaDebugMode::Armed;
+}
+
 std::string TraceCondition(const RuskaCondition& condition, bool held, const Situation& situation)
 {
-    if (condition.property == OpenRange && situation.figure && situation.figure->GetKind() == Kind::Accordo)
+    const bool isRange = condition.property == OpenRange;
+    if (isRange && situation.figure && situation.figure->GetKind() == Kind::Accordo)
         return {};
-    return (held ? "  verified: " : "  failed  : ") + (condition.test ? Describe(condition) : "\n");
+    const char* answer = held ? "  verified: " : "  failed  : ";
+    if (!condition.test || (isRange && !IsRuleDebugging()))
+        return answer;
+    return answer + Describe(condition);
 }
 
 std::string RuskaStateDump(const Situation& situation)

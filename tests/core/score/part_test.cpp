@@ -125,6 +125,25 @@ TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)
     EXPECT_EQ(parts.GetSpartito(2), nullptr);
 }
 
+TEST(PartList, StepsTheViewAMeasureOnOrBackAndStaysAtTheEnd)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    const ListaSpartiti& parts = CurScore().parts;
+    ViewRange& range = *CurScore().range;
+    EXPECT_FALSE(parts.StepBack());
+    EXPECT_TRUE(parts.StepForward());
+    EXPECT_EQ(range.first, 2);
+    EXPECT_TRUE(parts.StepForward());
+    EXPECT_FALSE(parts.StepForward());
+    EXPECT_EQ(range.first, 3) << "the step past the end is taken back";
+    EXPECT_EQ(score.Part().GetMeasures().GetPagesPastEnd(range), 0);
+    EXPECT_TRUE(parts.StepBack());
+    EXPECT_EQ(range.first, 2);
+    ListaSpartiti::SetCurrentPage(range, 3);
+    EXPECT_EQ(range.page, 3);
+}
+
 TEST(PartList, IsWalkedInScoreOrderAndShowsEachViewItsOwnPage)
 {
     TestScore score;
@@ -293,6 +312,213 @@ TEST(MeasureList, AViewWalksItsMeasuresAndCountsThePagesItWasMovedPastTheEnd)
     EXPECT_EQ(measures.GetEndView(range), nullptr);
 }
 
+TEST(Part, FindsItsMeasuresAndTakesABuiltOneAtThePlaceOfItsIdentifier)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    Spartito& part = score.Part();
+    EXPECT_EQ(part.GetBattutaAt(0), &score.Measure(1));
+    EXPECT_EQ(part.FindBattutaById(3), &score.Measure(3));
+    EXPECT_EQ(part.GetNextBattuta(score.Measure(2)), &score.Measure(3));
+    EXPECT_EQ(part.GetPrevBattuta(score.Measure(1)), nullptr);
+    EXPECT_EQ(part.GetLastBattuta(), &score.Measure(3));
+
+    Battuta& second = score.Measure(2);
+    Battuta& built = part.AppendBattuta(std::make_unique<Battuta>(1), 2);
+    EXPECT_EQ(built.Position(), 2);
+    EXPECT_EQ(built.GetSpartito(), &part);
+    EXPECT_EQ(second.Position(), 3) << "the one that had the place moves on";
+
+    part.SetBattuteNextNum(40);
+    const Battuta* added = part.AddBattutaAfter(*part.GetLastBattuta());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(ToInt(added->Key()), 40);
+    EXPECT_EQ(part.GetBattuteNextNum(), 41);
+    EXPECT_EQ(part.GetLastBattuta(), added);
+
+    part.ClearContents();
+    EXPECT_EQ(part.GetNumBattute(), 0);
+    part.InitBattute();
+    ASSERT_EQ(part.GetNumBattute(), 1);
+    EXPECT_EQ(ToInt(part.GetBattutaAt(0)->Key()), 1);
+}
+
+TEST(Part, ItsSystemsKeepTheirLengthBreakWidthAndDistanceAndItsLinesTheirIndents)
+{
+    TestScore score(2);
+    score.Write("C5/1");
+    score.editor.Redraw();
+    Spartito& part = score.Part();
+    ASSERT_FALSE(part.Systems().empty());
+    EXPECT_TRUE(part.IsSystemUsed(0));
+    EXPECT_FALSE(part.IsSystemUsed(5));
+    EXPECT_GT(part.GetSystemBreakWidth(0), 0) << "line breaking gives it the room of its line";
+    EXPECT_EQ(part.GetFirstIndent(), part.Systems().front().origin.x);
+
+    part.SetSystemLength(300, 0);
+    part.SetSystemBreakWidth(280, 0);
+    part.SetSystemDistance(20, 0);
+    part.SetSystemLength(300, 9);
+    EXPECT_EQ(part.Systems().front().length, 300);
+    EXPECT_EQ(part.GetSystemBreakWidth(0), 280);
+    EXPECT_EQ(part.GetSystemBreakWidth(9), 0);
+    EXPECT_EQ(part.GetSystemHeight(), 0 + 24 + 2 * 20) << "the second staff's span and twice the distance";
+
+    part.SetPartMargins(1, 2, 3, 4, 5);
+    EXPECT_EQ(part.GetPartFormato().first, (PageBlock{.topMargin = 1,
+                                                      .bottomMargin = 2,
+                                                      .leftMargin = 3,
+                                                      .rightMargin = 4,
+                                                      .stavesPerPage = part.GetPartFormato().first.stavesPerPage,
+                                                      .systemsPerPage = part.GetPartFormato().first.systemsPerPage,
+                                                      .staffDistance = 5}));
+    part.AddPageBox(std::make_unique<CasellaTxt>(), 3);
+    ASSERT_NE(part.setup.pages.GetPagina(3), nullptr);
+
+    const ViewGuard view;
+    part.SetCurrentPage(4);
+    EXPECT_NE(CurScore().range->page, 4) << "the full score is no page of the part";
+    CurView().ShowPart(1);
+    part.SetCurrentPage(4);
+    EXPECT_EQ(CurScore().range->page, 4);
+}
+
+TEST(Part, ABracketJoinsTheBarLinesOfItsPartsAndNoOthers)
+{
+    TestScore score(1, "A");
+    score.AddPart(1, "B");
+    score.AddPart(1, "C");
+    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    score.editor.Redraw();
+    struct Joins {
+        bool above;
+        bool below;
+        bool operator==(const Joins&) const = default;
+    };
+    std::vector<Joins> joins;
+    for (const int part : {1, 2, 3})
+        joins.push_back({score.Part(part).GetJoinAbove(), score.Part(part).GetJoinBelow()});
+    EXPECT_EQ(joins, (std::vector<Joins>{{false, true}, {true, false}, {false, false}}));
+}
+
+TEST(MeasureList, FindsItsMeasuresByPlaceFigureAndPathAndDeletesASignThroughThem)
+{
+    TestScore score;
+    score.Write("C5/2 D5 | E5/2 F5 | G5/1");
+    ListaBattute& measures = score.Part().GetMeasures();
+    EXPECT_EQ(measures.FindBattutaById(2), &score.Measure(2));
+    EXPECT_EQ(measures.FindBattutaById(4), nullptr);
+    EXPECT_EQ(measures.FindBattutaOf(score.Figure(2, 1)), &score.Measure(2));
+    Nota stray(Kind::NSemibreve);
+    EXPECT_EQ(measures.FindBattutaOf(stray), nullptr);
+
+    SelectionPath path = score.Figure(3, 0).GetPath();
+    EXPECT_EQ(measures.FindFigura(path), &score.Figure(3, 0));
+    path.measure = MeasureKey{999};
+    EXPECT_EQ(measures.FindFigura(path), nullptr);
+
+    const auto [measure, named] = measures.SelectByPath(score.Figure(2, 0).GetPath(), SelObjType::Figure);
+    EXPECT_EQ(measure, &score.Figure(2, 0));
+    EXPECT_EQ(named, &score.Measure(2));
+
+    const int before = score.Measure(2).GetLayer(0).CountFigures();
+    EXPECT_TRUE(measures.DeleteSym(score.Figure(2, 1)));
+    EXPECT_EQ(score.Measure(2).GetLayer(0).CountFigures(), before - 1);
+    EXPECT_FALSE(measures.DeleteSym(stray));
+}
+
+TEST(MeasureList, TheBarLinesTakeTheLinesOfTheFirstStaffAtOnce)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    score.Part().SetStaffLines(0, 1);
+    for (const Battuta& measure : score.Part().GetMeasures())
+        EXPECT_EQ(measure.GetBarra().GetStaffLines(), 1) << measure.Position();
+}
+
+TEST(MeasureList, ItsCursorWalksTheRangeFromItsStartOrWhereItWasSaved)
+{
+    TestScore score;
+    score.EnsureMeasures(5);
+    ListaBattute& measures = score.Part().GetMeasures();
+    const ViewGuard view;
+    ViewRange range{.first = 2, .end = 4};
+    measures.StartCursor(range, false);
+    EXPECT_EQ(measures.GetCursor(), &score.Measure(2));
+    ASSERT_EQ(measures.GetContextHeaders().size(), 1U);
+    EXPECT_EQ(measures.GetContextHeaders()[0].clef, score.Measure(1).BuildEndHeader(0).clef);
+    EXPECT_TRUE(measures.AdvanceCursor(range));
+    measures.SaveCursor();
+    measures.LayoutCursorFigures(range, LayoutPass::OutsideSlurs);
+    EXPECT_EQ(measures.GetCursor(), &score.Measure(4));
+    EXPECT_EQ(measures.GetCursorInView(range), nullptr) << "the end of the range";
+    EXPECT_FALSE(measures.AdvanceCursor(range));
+    EXPECT_EQ(measures.GetCursor(), &score.Measure(4));
+
+    CurView().CurViewIndex = 1;
+    measures.StartCursor(range, true);
+    EXPECT_EQ(measures.GetCursor(), &score.Measure(3)) << "the saved cursor is for every view";
+    CurView().CurViewIndex = 0;
+    EXPECT_EQ(measures.GetCursor(), &score.Measure(4)) << "each view walks its own";
+}
+
+TEST(MeasureList, DrawsAndHitsOnlyTheMeasuresOfTheRange)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/1 | E5/1");
+    score.editor.Redraw();
+    const ListaBattute& measures = score.Part().GetMeasures();
+    const ViewRange range{.first = 2, .end = 3};
+    RecordingDevice device;
+    measures.DrawView(range);
+    EXPECT_FALSE(device.glyphs.empty());
+    const std::size_t drawn = device.glyphs.size();
+    device.glyphs.clear();
+    measures.DrawView({.first = 1, .end = 4});
+    EXPECT_GT(device.glyphs.size(), drawn);
+
+    const GPoint onSecond = score.Figure(2, 0).GetRect().Center();
+    EXPECT_EQ(measures.SelectAt(range, onSecond, SelObjType::Figure).first, &score.Figure(2, 0));
+    EXPECT_EQ(measures.SelectAt(range, score.Figure(1, 0).GetRect().Center(), SelObjType::Figure).first, nullptr);
+
+    SelectionPath first, last;
+    const GRect rect = score.Figure(2, 0).GetRect();
+    const GRect band({rect.left - 1, rect.top + 1}, {rect.right + 1, rect.bottom - 1});
+    ASSERT_TRUE(measures.SelectRect(range, band, 0, first, last));
+    EXPECT_EQ(first.measure, score.Measure(2).Key());
+    EXPECT_FALSE(measures.SelectRect({.first = 3, .end = 4}, band, 0, first, last));
+}
+
+TEST(MeasureList, TurnsWholePagesAndAtTheLastLetsARunPlayOn)
+{
+    TestScore score;
+    score.EnsureMeasures(6);
+    const ListaBattute& measures = score.Part().GetMeasures();
+    ViewRange range{.first = 1, .end = 4};
+    ASSERT_TRUE(measures.NextPage(range));
+    EXPECT_EQ(range.first, 4);
+    EXPECT_EQ(measures.GetEndView(range), nullptr);
+    EXPECT_EQ(range.page, 2);
+
+    struct Case {
+        int state;
+        bool turns;
+        int after;
+    };
+    for (const Case& at : {Case{0, false, 0}, Case{1, true, 1}, Case{3, true, 2}, Case{2, false, 2}}) {
+        CurSession().execState = at.state;
+        EXPECT_EQ(measures.NextPage(range), at.turns) << at.state;
+        EXPECT_EQ(CurSession().execState, at.after) << at.state;
+        EXPECT_EQ(range.first, 4) << at.state;
+    }
+    CurSession().execState = 5;
+
+    ASSERT_TRUE(measures.PrevPage(range));
+    EXPECT_EQ(range.first, 1);
+    EXPECT_EQ(range.page, 1);
+    EXPECT_FALSE(measures.PrevPage(range)) << "nothing before the first measure";
+}
+
 TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
 {
     TestScore score;
@@ -319,6 +545,27 @@ TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
     CurView().ShowPart(0);
     measures.SetFirstViewById(range, 4);
     EXPECT_EQ(range.first, 4) << "the full score folds nothing";
+
+    // Drawn folded, the rest stands for the three measures.
+    CurView().ShowPart(1);
+    score.editor.Redraw();
+    RecordingDevice device;
+    const ViewRange all{.first = 1, .end = 7};
+    for (Battuta* shown : {&score.Measure(1), &score.Measure(2), measures.ShownBattuta(3).first, &score.Measure(6)})
+        shown->Draw();
+    const auto drawn = [&] {
+        std::vector<std::tuple<int, int, int>> glyphs;
+        for (const RecordingDevice::DrawnGlyph& glyph : std::exchange(device.glyphs, {}))
+            glyphs.emplace_back(static_cast<int>(glyph.code), glyph.point.x, glyph.point.y);
+        return glyphs;
+    };
+    const auto expected = drawn();
+    ASSERT_FALSE(expected.empty());
+    measures.DrawViewCompressed(all);
+    EXPECT_EQ(drawn(), expected);
+    measures.DrawView(all);
+    EXPECT_NE(drawn(), expected);
+    CurView().ShowPart(0);
 }
 
 TEST(MeasureList, DeletingTheLastMeasureAtTheTopOfTheViewShowsTheLineBeforeIt)
@@ -736,6 +983,36 @@ TEST(Spanner, IsNumberedOnByANewCommandAndKeepsItsNumberInAnUndo)
     for (const IntEsteso& spanner : score.Part().GetSpanners())
         numbers.push_back(spanner.GetId());
     EXPECT_THAT(numbers, ElementsAre(1, 2, 7));
+}
+
+TEST(Part, FindsItsMeasuresByNumberAndItsSpannersByTheNumberThatItGaveThem)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    Spartito& part = score.Part();
+    EXPECT_EQ(part.FindBattuta(score.Measure(2).Key()), &score.Measure(2));
+    EXPECT_EQ(part.FindBattuta(MeasureKey{99}), nullptr);
+
+    EXPECT_EQ(part.GetEstNextNum(), 1);
+    IntEsteso* slur =
+        part.AddEsteso(std::make_unique<Legatura>(Kind::Legatura), score.Figure(1, 0), score.Figure(1, 2));
+    ASSERT_NE(slur, nullptr);
+    EXPECT_EQ(slur->GetId(), 1);
+    EXPECT_EQ(part.FindEsteso(1), slur);
+    EXPECT_EQ(part.FindEsteso(2), nullptr);
+
+    part.SetEstNextNum(5);
+    IntEsteso* tie = part.AddEsteso(std::make_unique<Legatura>(Kind::Legatura), score.Figure(1, 1), score.Figure(1, 3));
+    ASSERT_NE(tie, nullptr);
+    EXPECT_EQ(tie->GetId(), 5);
+    EXPECT_EQ(part.GetEstNextNum(), 6);
+    part.SetEstNextNum(2);
+    EXPECT_EQ(part.GetEstNextNum(), 6) << "a number below one that is held would be given twice";
+
+    EditCommand deletion;
+    EXPECT_TRUE(part.DeleteSym(*slur, nullptr, deletion));
+    EXPECT_EQ(part.FindEsteso(1), nullptr);
+    EXPECT_EQ(part.FindEsteso(5), tie);
 }
 
 TEST(Spanner, OctaveLinesLieOnTheSideOfTheirOctaveUnlessTheCommandSaysOtherwise)
@@ -1653,6 +1930,38 @@ TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
         EXPECT_EQ(staff.GetExtents(10, 50).up, up) << lines;
         EXPECT_EQ(staff.GetExtents(10, 50).down, 9) << lines;
     }
+}
+
+TEST(Staff, IsADrawableOfItsOwnKindWithALengthBreakWidthAndDistanceForEachView)
+{
+    const ViewGuard view;
+    Pentagramma staff(1);
+    EXPECT_EQ(staff.GetKind(), Kind::Pentagramma);
+    EXPECT_EQ(staff.GetLength(), 0);
+    EXPECT_FALSE(staff.IsInUse());
+    staff.SetPos({100, 200});
+    staff.SetLength(50);
+    staff.SetBreakWidth(44);
+    staff.SetDistance(10);
+    EXPECT_EQ(staff.GetExtents().up, 34) << "one line keeps the room of five";
+    EXPECT_EQ(staff.GetExtents().down, 9);
+    EXPECT_EQ(staff.GetExtents().right, 50);
+    staff.SetColor(Color::Red);
+    {
+        RecordingDevice device;
+        staff.Draw();
+        ASSERT_EQ(device.lines.size(), 1U);
+        EXPECT_EQ(device.lines[0].from, (GPoint{100, 212}));
+        EXPECT_EQ(device.lines[0].to, (GPoint{150, 212}));
+        EXPECT_EQ(device.color, Color::Red);
+    }
+
+    CurView().CurViewIndex = 3;
+    EXPECT_EQ(staff.GetLength(), 0) << "another view has its own";
+    EXPECT_EQ(staff.GetBreakWidth(), 0);
+    EXPECT_EQ(staff.GetDistance(), 0);
+    CurView().CurViewIndex = 0;
+    EXPECT_EQ(staff.GetBreakWidth(), 44);
 }
 
 TEST(Staff, PreviewsLedgerLinesOnlyBelowTheBottomLineOrAboveTheTopOne)

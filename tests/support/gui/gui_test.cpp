@@ -1,5 +1,6 @@
 #include "support/gui/gui_test.h"
 
+#include "base/ui/dialog.h"
 #include "base/ui/wx_text.h"
 
 #include <gtk/gtk.h>
@@ -260,6 +261,8 @@ protected:
 GuiTest::GuiTest()
 {
     StartToolkit();
+    // As in the running program, where the editor has started.
+    RegisterDialogTexts();
     m_hook = std::make_unique<ModalHook>();
     m_hook->Register();
 }

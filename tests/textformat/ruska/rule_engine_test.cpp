@@ -1,8 +1,10 @@
 #include "support/score/test_score.h"
+#include "symbols/accordo.h"
 #include "symbols/indicazione.h"
 #include "symbols/nota.h"
 #include "textformat/ruska/parser.h"
 #include "textformat/ruska/ruska.h"
+#include "textformat/ruska/trace.h"
 
 #include <algorithm>
 
@@ -34,11 +36,14 @@ TEST(RuleEngine, ConditionsReadTheFigureAndItsMeasure)
     TestScore score;
     score.Write("D5/4. E4+G4+F5/8 G5/16 E5 C5 C5 r/4 | C5/1");
     score.Write("G4/1", {.layer = 1, .from = 2});
+    ASSERT_NE(score.Measure(1).GetLayer(1).InsSpazio({0, true}, 0, 0, 50), 0) << "a lower voice of spaces only";
     score.Apply(Cmd::Staccato, score.Note(1, 0));
     const Figura& note = score.Note(1, 0);
     const Figura& chord = score.Note(1, 1);
     const Figura& group = *score.Note(1, 2).GetContainer();
     const Figura& lower = score.Note(2, 0, 1);
+    // "VAR" stands for 100 staff steps, not for no bound at all.
+    const Nota far(Kind::NMinima, kMiddleLineStep + 101);
 
     struct Case {
         const Figura& figure;
@@ -60,6 +65,7 @@ TEST(RuleEngine, ConditionsReadTheFigureAndItsMeasure)
         {lower,
          {"NOTE INMULTIVOICE", "NOTES INMULTIVOICELOWER"},
          {"NOTE INMULTIVOICEUPPER", "NOTE INSINGLELAYER", "INMULTIVOICE", "NOTES INMULTIVOICE"}},
+        {far, {"NOTE [101;101]", "NOTE [-5;101]"}, {"NOTE [VAR;VAR]", "NOTE [0;VAR]"}},
     };
     for (const auto& [figure, holding, failing] : cases) {
         for (const std::string& conditions : holding)
@@ -128,6 +134,16 @@ TEST(RuleEngine, ARuleAsksAllItsConditionsAndOnlyTheFirstActionOfItsOwnTableByTh
                   .RuskaStemLength(Nota(Kind::NMinima, 3), true),
               30)
         << "a point before the digits is a stray character";
+}
+
+TEST(RuleEngine, AStemOfAChordReachesTheMiddleLineFromItsNearerEnd)
+{
+    const Ruska rules = MakeRules("RULEPOS m STEM RELNOTE LENGTH=STEMHEIGHT; posIF INCHORD THEN m;");
+    for (const auto& [chord, length] : {std::pair{"E4+G5/4", 12}, {"E4+D5/4", 6}}) {
+        TestScore score;
+        score.Write(chord);
+        EXPECT_EQ(rules.RuskaStemLength(score.Note(1, 0), true), length) << chord;
+    }
 }
 
 TEST(RuleEngine, KeepsTheSlopeOfABeamWithinItsRange)
@@ -221,12 +237,13 @@ TEST(RuleEngine, TheTablesAndTheConditionsAnswerByName)
     EXPECT_EQ(immediate.Lookup(Token::Stem, up, false, "")->name, "a");
     EXPECT_FALSE(immediate.Lookup(Token::Beam, up, false, ""));
     EXPECT_FALSE(position.Lookup(Token::Stem, up, false, ""));
-    EXPECT_EQ(position.Lookup(Token::Stem, down, false, "")->length, 4);
+    const ruska::RuskaPosAction* stem = position.Lookup(Token::Stem, down, false, "");
+    EXPECT_EQ(stem->length, 4);
 
     std::string trace;
     EXPECT_TRUE(ruska::RuskaEvaluate(immediate.at(Token::Stem).front().conditions.front(), up, &trace));
     EXPECT_FALSE(ruska::RuskaEvaluate(ruska::MakeCondition(Token::Note, Token::InTuplet), up, &trace));
-    EXPECT_EQ(trace, "  verified: NOTESTEMUP \n  failed  : \n");
+    EXPECT_EQ(trace, "  verified: NOTESTEMUP \n  failed  : ") << "a test without a line of its own has only its answer";
 
     RecordedTraces debugger;
     immediate.Lookup(Token::Stem, up, true, "UP/DOWN");
@@ -238,6 +255,149 @@ TEST(RuleEngine, TheTablesAndTheConditionsAnswerByName)
                 ElementsAre("UP/DOWN\nChecking Rule: a \n  verified: NOTESTEMUP \nApplied Rule: a",
                             "STEM LENGTH\nChecking Rule: b \n  verified: NOTESTEMDOWN \nApplied Rule: b"));
     EXPECT_FALSE(note.IsTraced());
+}
+
+TEST(RuleEngine, TracesOnlyWhileAViewIsArmedOrInsertionIsTraced)
+{
+    TestScore score;
+    score.Write("D5/4");
+    const Nota& note = score.Note(1, 0);
+    const Ruska rules = MakeRules("RULEIMM a STEM RELNOTE STEMUP; immIF NOTE STEMUP THEN a;");
+    RecordedTraces debugger;
+    struct Case {
+        RuskaDebugMode view;
+        bool insertion;
+        std::size_t traces;
+    };
+    // A view that has handed its tracing on to insertion (Running) traces no more of its own.
+    for (const auto& [view, insertion, traces] : {Case{RuskaDebugMode::Off, false, 0},
+                                                  {RuskaDebugMode::Armed, false, 1},
+                                                  {RuskaDebugMode::Running, false, 0},
+                                                  {RuskaDebugMode::Running, true, 1},
+                                                  {RuskaDebugMode::Off, true, 1}}) {
+        CurView().RuskaDebugMode = view;
+        Options().RuskaInsertionDebug = insertion;
+        debugger.traces.clear();
+        rules.RuskaStemDir(note.GetKind(), note);
+        EXPECT_EQ(debugger.traces.size(), traces) << static_cast<int>(view) << insertion;
+    }
+    CurView().RuskaDebugMode = RuskaDebugMode::Off;
+    Options().RuskaInsertionDebug = false;
+}
+
+TEST(RuleEngine, TheFirstClickAfterArmingTheTraceIsTracedAsAnInsertion)
+{
+    TestScore score;
+    score.Write("C5/4 D5/4");
+    RecordedTraces debugger;
+    CurView().RuskaDebugMode = RuskaDebugMode::Armed;
+    ASSERT_TRUE(score.Click(MakeCommand(Cmd::Staccato), SelectionType::Symbol, SelObjType::Symbol,
+                            score.Note(1, 0).GetRect().Center()));
+    EXPECT_TRUE(score.Note(1, 0).FindSign(Kind::Staccato));
+    EXPECT_THAT(debugger.traces, testing::Contains(StartsWith("UP/DOWN\n"))) << "the staccato's side";
+    EXPECT_EQ(CurView().RuskaDebugMode, RuskaDebugMode::Running);
+    EXPECT_TRUE(Options().RuskaInsertionDebug);
+    CurView().RuskaDebugMode = RuskaDebugMode::Off;
+    Options().RuskaInsertionDebug = false;
+}
+
+TEST(RuleEngine, ARuleWithoutConditionsIsTriedAndNeverApplies)
+{
+    TestScore score;
+    score.Write("D5/4");
+    const Nota& note = score.Note(1, 0);
+    const Ruska rules = MakeRules("RULEIMM a STEM RELNOTE STEMUP; RULEIMM b STEM RELNOTE STEMUP;"
+                                  "immIF \"named\" THEN a; immIF NOTE STEMDOWN THEN b;");
+    RecordedTraces debugger;
+    Options().RuskaInsertionDebug = true;
+    EXPECT_EQ(rules.RuskaStemDir(note.GetKind(), note), RuleDirection::Down);
+    Options().RuskaInsertionDebug = false;
+    EXPECT_THAT(debugger.traces, ElementsAre("UP/DOWN\nChecking Rule: b \n  failed  : NOTESTEMDOWN \n"
+                                             "Checking Rule: a \nNo rule found!"));
+}
+
+TEST(RuleEngine, TheLineOfARangeIsWrittenOnlyWhileDebugging)
+{
+    TestScore score;
+    score.Write("D5/4");
+    const Nota& note = score.Note(1, 0);
+    ruska::RuskaCondition range = ruska::MakeCondition(ruska::Token::Note, ruska::Token::OpenRange);
+    range.range = {ruska::kVar, 2};
+    const ruska::Situation at{&note, note.GetBattuta(), nullptr, 0, true, nullptr};
+    std::string quiet;
+    EXPECT_TRUE(ruska::RuskaEvaluate(range, at, &quiet));
+    Options().RuskaInsertionDebug = true;
+    std::string traced;
+    EXPECT_TRUE(ruska::RuskaEvaluate(range, at, &traced));
+    Options().RuskaInsertionDebug = false;
+    EXPECT_EQ(quiet, "  verified: ");
+    EXPECT_EQ(traced, "  verified: NOTE[VAR;2]\n");
+}
+
+TEST(RuleEngine, TheStateOfAnEmptyChordOrGroupHasNoLinesOfItsNotes)
+{
+    const Accordo empty(Kind::NCroma);
+    GruppoNote group;
+    Accordo cluster(Kind::NCroma);
+    for (int step = kMiddleLineStep - 1; cluster.CountNotesBelow() < 99; --step)
+        cluster.AddNota(std::make_unique<Nota>(Kind::NCroma, step));
+    struct Case {
+        const Figura& figure;
+        std::vector<std::string> shown;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {empty, {"INCHORD"}, {"UPPERD", "LOWERD", "NUMUP", "NUMDOWN"}},
+        {group, {"MEAN", "BEAMDIS"}, {"NOTESSTEMUP", "NOTESSTEMDOWN", "NOTEFIRSTUPPER", "NOTEFIRSTLOWER"}},
+        // The state writes a count of 99 as none.
+        {cluster, {"        UPPERD=1\n", "        NUMDOWN=0\n"}, {"NUMDOWN=99"}},
+    };
+    for (const auto& [figure, shown, left] : cases) {
+        const std::string state = ruska::RuskaStateDump({&figure, nullptr, nullptr, 0, true, nullptr});
+        for (const std::string& line : shown)
+            EXPECT_THAT(state, HasSubstr(line)) << ToInt(figure.GetKind());
+        for (const std::string& line : left)
+            EXPECT_THAT(state, testing::Not(HasSubstr(line))) << ToInt(figure.GetKind());
+    }
+}
+
+TEST(RuleEngine, TheStateComparesTheSideOfALengtheningDotWithTheStemAsThatOfAnArticulation)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    note.SetStemLength(20);
+    const Ruska rules = MakeRules("RULEPOS b STAC RELNOTE DY=1; posIF NOTE ONLINE THEN b;");
+    RecordedTraces debugger;
+    Options().RuskaInsertionDebug = true;
+    Indicazione dot(Kind::PuntoAllung);
+    dot.SetAbove(true);
+    dot.SetTraced(true);
+    rules.RuskaPosLookupFor(dot, note);
+    Options().RuskaInsertionDebug = false;
+    EXPECT_THAT(debugger.state, HasSubstr("NO      OPPOSITETOSTEM \nYES     ONSTEM \n"));
+}
+
+TEST(RuleEngine, ABeamSettingIsADirectionForStemsAndBelowForSigns)
+{
+    TestScore score;
+    score.Write("C5/4 r/4");
+    Nota& note = score.Note(1, 0);
+    for (const auto& [position, stem] : {std::pair{"BEAM12", RuleDirection::Beam12},
+                                         {"BEAM23", RuleDirection::Beam23},
+                                         {"OPPOSITETOSTEM", RuleDirection::Up},
+                                         {"ONLEFT", RuleDirection::Down}}) {
+        Ruska rules = MakeRules(std::string("RULEIMM a STEM RELNOTE ") + position + "; immIF NOTE ONSPACE THEN a;" +
+                                "RULEIMM s STAC RELNOTE " + position + "; immIF NOTE ONSPACE THEN s;");
+        const Provide<FormattingRules> provided{rules};
+        note.SetStemLength(0);
+        EXPECT_EQ(rules.RuskaStemDir(note.GetKind(), note), stem) << position << ": on the middle line, no stem";
+        EXPECT_EQ(rules.RuskaStemDir(score.Figure(1, 1).GetKind(), score.Figure(1, 1)), RuleDirection::Down)
+            << "a rest has no key";
+        Indicazione staccato(Kind::Staccato);
+        staccato.SetPlacement(Side::Automatic, note);
+        EXPECT_EQ(staccato.IsAbove(), stem == RuleDirection::Up) << position;
+    }
 }
 
 TEST(RuleEngine, SettingTheStemsOfAMeasureTracesTheLengthOfEachStem)
