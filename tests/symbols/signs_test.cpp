@@ -1934,6 +1934,16 @@ TEST(MeasureSigns, AreDrawnOnlyOnceTheyArePlaced)
     EXPECT_GE(drawn->right - drawn->left, 2 * bar.right) << "three bars, " << bar.right << " apart";
     EXPECT_LE(drawn->top, 50 + beats.GetExtents().up) << "the box reaches the top of the bars";
 
+    // A letter or jump text never given its words draws nothing, yet answers a box without width.
+    for (const Kind kind : {Kind::Lettera, Kind::TSalto}) {
+        Riferimento unset(kind);
+        unset.SetPos({100, 50});
+        EXPECT_FALSE(ink(unset)) << ToInt(kind);
+        EXPECT_EQ(unset.GetExtents().right, 0) << ToInt(kind);
+        unset.SetText("A");
+        EXPECT_TRUE(ink(unset)) << ToInt(kind);
+    }
+
     // A timpani text keeps its box but shows neither its text nor its arrow until it is placed.
     Timpano timpani("G-D", true);
     for (const GPoint at : {GPoint{}, GPoint{100, 50}}) {
