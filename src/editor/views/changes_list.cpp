@@ -48,21 +48,14 @@ public:
         Log().SetChangeHandler([](bool cleared) { cleared ? CloseList() : RefreshChangesList(); });
     }
 
-    /// The rows show the entries that pass the filter. Entries are only ever added, or all cleared, so the rows that
-    /// are there keep their selection.
+    /// The rows show the entries that pass the filter, filled anew, so that no row stays selected.
     void Fill()
     {
         const BusyCursor busy;
+        m_list->DeleteAllItems();
         const std::vector<std::string> lines = Log().BuildDisplay();
-        const auto shown = static_cast<long>(lines.size());
-        if (shown < m_list->GetItemCount())
-            m_list->DeleteAllItems();
-        for (long row = 0; row < shown; ++row) {
-            const std::string& line = lines[static_cast<std::size_t>(row)];
-            if (row == m_list->GetItemCount())
-                m_list->InsertItem(row, ToWx(line));
-            else
-                m_list->SetItemText(row, ToWx(line));
+        for (long row = 0; row < static_cast<long>(lines.size()); ++row) {
+            m_list->InsertItem(row, ToWx(lines[static_cast<std::size_t>(row)]));
             const bool done = Log().GetEntry(static_cast<std::size_t>(row), true)->done;
             m_list->SetItemTextColour(row, done ? *wxRED : m_list->GetTextColour());
         }
@@ -80,6 +73,7 @@ private:
     void ShowDependencies(std::size_t entry)
     {
         Fill();
+        m_list->Select(static_cast<long>(entry));
         m_list->SetItemTextColour(static_cast<long>(entry), {0, 225, 0});
         for (const std::size_t other : Log().FindDependents(entry))
             m_list->SetItemTextColour(static_cast<long>(other), {25, 225, 0});
