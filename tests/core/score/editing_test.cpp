@@ -803,6 +803,9 @@ TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLast
     EXPECT_EQ(both.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x - held)
         << "to the line's end";
     EXPECT_EQ(both.lines[1].first.x, score.Figure(opening.Position(), 0).GetPos().x - 2);
+    const Figura& last = score.Figure(opening.Position(), 1);
+    EXPECT_EQ(both.lines[1].second.x, last.GetPos().x + last.GetBaseExtents().right)
+        << "the piece on the next system is not shortened by the text on the first";
 
     LyricLines first;
     score.Part().GetLyrics().Draw(std::span(systems).first(1), first);
