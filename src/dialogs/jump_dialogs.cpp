@@ -30,11 +30,11 @@ std::optional<int> RunLabelChoice(const std::string& title, const std::vector<La
     return row ? std::optional(labels.at(*row).measure) : std::nullopt;
 }
 
-JumpChoice::JumpChoice(const char* name, const char* title, std::initializer_list<const char*> buttons)
+JumpChoice::JumpChoice(const char* name, const char* title, const char* box, std::initializer_list<const char*> buttons)
     : Dialog(name, title)
 {
     constexpr const char* kLabels[] = {"LABEL", "MEASURE", "GOTOP", "GOBOTTOM"};
-    Form grid = Body().Box("Jump to:").Grid(2);
+    Form grid = Body().Box({"Jump to:", box}).Grid(2);
     for (int kind = 0; const char* button : buttons) {
         grid.Button(button, kLabels[kind], [this, kind] {
             m_chosen = static_cast<JumpKind>(kind);
@@ -50,16 +50,16 @@ std::optional<JumpKind> JumpChoice::Ask()
     return m_chosen;
 }
 
-DJump::DJump() : JumpChoice("jump", "Jump in Score", {"button3", "button4", "button5", "button6"}) {}
+DJump::DJump() : JumpChoice("jump", "Jump in Score", "staticbox15", {"button3", "button4", "button5", "button6"}) {}
 
-DJumpInExec::DJumpInExec() : JumpChoice("jumpinexec", "Jump", {"label", "measure"}) {}
+DJumpInExec::DJumpInExec() : JumpChoice("jumpinexec", "Jump", "staticbox3", {"label", "measure"}) {}
 
 DJumpMeasure::DJumpMeasure(const std::string& title, int lastMeasure) : Dialog("JMPBattuta", title)
 {
-    Form info = Body().Box("Measure Info");
-    info.Value("statictext9", "First Measure", "1");
-    info.Value("statictext10", "Last Measure", std::to_string(lastMeasure));
-    m_measure = Body().Text("textctrl5", "Insert Measure");
+    Form info = Body().Box({"Measure Info", "staticbox1"});
+    info.Value("statictext9", {"First Measure", "statictext6"}, "1");
+    info.Value("statictext10", {"Last Measure", "statictext7"}, std::to_string(lastMeasure));
+    m_measure = Body().Text("textctrl5", {"Insert Measure", "statictext8"});
     AddOk("button3", [this, lastMeasure] {
         return Require(GetMeasure() > 0 && GetMeasure() <= lastMeasure, "Measure -- NOT --Present ");
     });

@@ -16,7 +16,7 @@ public:
     std::optional<JumpKind> Ask();
 
 protected:
-    JumpChoice(const char* name, const char* title, std::initializer_list<const char*> buttons);
+    JumpChoice(const char* name, const char* title, const char* box, std::initializer_list<const char*> buttons);
 
 private:
     std::optional<JumpKind> m_chosen;

@@ -20,7 +20,7 @@ public:
     explicit DJustify(JustifySettings& settings) : Dialog("giustificazione", "Justification"), m_settings(settings)
     {
         AddLaw(Body().Row());
-        AddRange(Body().Box("Interval"));
+        AddRange(Body().Box({"Interval", "sb1"}));
         // Once Apply has been pressed, OK only closes; it closes also when its own justification was refused.
         AddApply("b4", [this] {
             m_applied = true;
@@ -43,7 +43,7 @@ private:
     {
         m_type = row.Radio("rb1", "Type", {"Linear", "Logarithmic"}, 1);
         m_type.Set(m_settings.type == JustificationType::Linear ? 0 : 1);
-        Form tuning = row.Box("TuningParameter").Row();
+        Form tuning = row.Box({"TuningParameter", "sb12"}).Row();
         m_value = tuning.Text("t14", {});
         m_value.Set(FormatValue(IsLinear(), m_settings.value));
         tuning.Button("b1", "?", [] {
@@ -68,8 +68,8 @@ private:
         m_all = grid.Option("jall", "All");
         skip(4);
         m_several = grid.Option("jr", "Range");
-        m_from = grid.Text("t6", "From", 4);
-        m_to = grid.Text("t9", "To", 4);
+        m_from = grid.Text("t6", {"From", "stt8"}, 4);
+        m_to = grid.Text("t9", {"To", "st10"}, 4);
         m_one = grid.Option("jm", "Measure");
         skip(1);
         m_measure = grid.Text("t11", {}, 4, wxTE_PROCESS_ENTER);

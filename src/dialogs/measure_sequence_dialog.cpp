@@ -16,13 +16,14 @@ void EnableAll(std::initializer_list<wxWindow*> controls, bool on)
 }  // namespace
 
 EttMeasureDlg::EttMeasureDlg(int measures)
-    : Dialog({"ettmeasuredlg", 109}, "Edit Measure Sequence"), m_measures(measures)
+    : Dialog({"ettmeasuredlg", 109}, "Edit Measure Sequence", nullptr, kDialogStyle | wxRAISED_BORDER),
+      m_measures(measures)
 {
-    Form columns = Body().Box("Measures").Row();
+    Form columns = Body().Box({"Measures", {"staticbox11", 110}}).Row();
     m_list = columns.List({"lb", 111}, {}, {16, 8});
     Form side = columns.Column();
-    m_from = side.Text({"from", 120}, "From");
-    m_to = side.Text({"to", 121}, "To");
+    m_from = side.Text({"from", 120}, {"From", {"statictext23", 122}});
+    m_to = side.Text({"to", 121}, {"To", {"statictext24", 123}});
     m_save = side.Button({"save", 116}, "Save", [this] { Save(); });
     m_new = side.Button({"new", 114}, "New", [this] { OnNew(); });
     m_delete = side.Button({"delete", 115}, "Delete", [this] { Delete(); });

@@ -34,13 +34,13 @@ DMidi::DMidi(const std::string& title, const Path& path) : Dialog("Midi", title)
     // The first of several tracks holds the tempo and no notes.
     const int tracks = file.GetNumTracks() % 256 - (file.GetFormat() == SmfFormat::SingleTrack ? 0 : 1);
 
-    Form info = Body().Box("MIDI File Info");
-    info.Value("format", "Format:", Format("%d", file.GetFormat()));
-    info.Value("tracks", "Tracks:", Format("%d", tracks));
-    info.Value("ppqn", "PPQN:", Format("%d", file.GetDivision()));
-    m_track = Body().Text("trackselected", "Track # (0 all):");
+    Form info = Body().Box({"MIDI File Info", "staticbox10"});
+    info.Value("format", {"Format:", "statictext11"}, Format("%d", file.GetFormat()));
+    info.Value("tracks", {"Tracks:", "statictext12"}, Format("%d", tracks));
+    info.Value("ppqn", {"PPQN:", "statictext13"}, Format("%d", file.GetDivision()));
+    m_track = Body().Text("trackselected", {"Track # (0 all):", "statictext14"});
     m_track.Set("0");
-    m_key = Body().Combo("list_signature", "Key Signature", KeyNames());
+    m_key = Body().Combo("list_signature", {"Key Signature", "statictext2"}, KeyNames());
     m_key.Select(coded.Name());
     AddOk("button4", {}, "Ok");
     AddCancel("button5");

@@ -22,13 +22,13 @@ public:
     explicit TablDial(const Path& chordsFile) : Dialog("Tabl_Dial", "Tablature Dialog"), m_file(chordsFile)
     {
         Form columns = Body().Row();
-        Form box = columns.Box("Tablature");
-        m_strings = box.Choice("NStrings", "Strings", NumberedItems(2, 9));
-        m_tonics = box.Choice("Notes", "Tonic Note");
-        m_names = box.Choice("Names", "Chord Name");
+        Form box = columns.Box({"Tablature", "MyBorder"});
+        m_strings = box.Choice("NStrings", {"Strings", "Lab_NStrings"}, NumberedItems(2, 9));
+        m_tonics = box.Choice("Notes", {"Tonic Note", "Lab_Notes"});
+        m_names = box.Choice("Names", {"Chord Name", "Lab_Names"});
         m_variantList = box.List("VarsList", {}, {58, 5});
         m_variantList->SetFont(wxFontInfo(GetFont().GetPointSize() - 1).Family(wxFONTFAMILY_TELETYPE));
-        m_preview = columns.Box("Preview").Picture("preview", RenderChosen());
+        m_preview = columns.Box({"Preview", "PreviewBox"}).Picture("preview", RenderChosen());
         AddOk("BtnOK");
         AddCancel("BtnCan");
 

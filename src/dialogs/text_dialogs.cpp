@@ -6,8 +6,8 @@
 
 namespace partora {
 
-OffsetFields::OffsetFields(Form row, Displacement offset, bool shown)
-    : m_dx(row.Text("dx", "dx")), m_dy(row.Text("dy", "dy"))
+OffsetFields::OffsetFields(Form row, Displacement offset, bool shown, const Caption& dxLabel, const Caption& dyLabel)
+    : m_dx(row.Text("dx", dxLabel)), m_dy(row.Text("dy", dyLabel))
 {
     if (!shown)
         return;
@@ -26,7 +26,8 @@ DMetronome::DMetronome(const MetronomeEntry& initial) : Dialog("dmetronome", "Me
     m_perMinute = side.Text("textctrl18", "Num.Fig./min");
     m_offset = OffsetFields(body.Row(), initial.offset, !initial.text.empty());
 
-    // Each field after the movement is read as far as the text goes.
+    // Each field after the movement is read as far as the text goes. Words read from a score text may hold a star,
+    // so the fields follow the last one.
     const std::size_t star = m_initial.rfind('*');
     m_movement.Set(m_initial.substr(0, star));
     const std::string rest = star == std::string::npos ? "" : m_initial.substr(star + 1);
@@ -67,21 +68,20 @@ GenericTextDlg::GenericTextDlg(const GenericTextEntry& initial, bool mayHide) : 
     m_longest = std::max(kLongestText, initial.text.size());
 
     Form& body = Body();
-    m_text = body.Text("gentext", "Text", kLongestText);
+    m_text = body.Text("gentext", {"Text", "statictext3"}, kLongestText);
     constexpr int kTextPoints = 10;
     m_text->SetFont(wxFont(kTextPoints, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     m_text.Set(initial.text);
-    m_text->SetMaxLength(m_longest);
     m_hidden = body.Check("hidden", "Hidden");
     m_hidden.Set(initial.hidden);
     m_hidden->Enable(mayHide);
     m_side = body.Radio("pos", "Draw", {"Up", "Down"});
     m_side.Set(initial.above ? 0 : 1);
-    m_offset = OffsetFields(body.Row(), initial.offset);
+    m_offset = OffsetFields(body.Row(), initial.offset, true, {"dx", "statictext3"}, {"dy", "statictext4"});
 
     // These texts have one alignment and one font, which the dialog only shows.
     Form look = body.Row();
-    const ChoiceField align = look.Choice("align", "Align", {"Left", "Right", "Centre"});
+    const ChoiceField align = look.Choice("align", {"Align", "statictext4"}, {"Left", "Right", "Centre"});
     align.Set(0);
     align->Disable();
     look.Button("font", "Font", [] {})->Disable();

@@ -20,7 +20,8 @@ class OffsetFields {
 public:
     OffsetFields() = default;
     /// A new mark has no place yet to show.
-    OffsetFields(Form row, Displacement offset, bool shown = true);
+    OffsetFields(Form row, Displacement offset, bool shown = true, const Caption& dxLabel = "dx",
+                 const Caption& dyLabel = "dy");
 
     Displacement Get() const { return {m_dx.GetReal(), m_dy.GetReal()}; }
 

@@ -7,16 +7,17 @@ namespace {
 
 struct Row {
     const char* name;
+    const char* labelName;
     const char* label;
     int PageBlock::*value;
 };
 
 constexpr Row kRows[] = {
-    {"textctrl90", "Top Margin: ", &PageBlock::topMargin},
-    {"textctrl93", "Bottom Margin", &PageBlock::bottomMargin},
-    {"textctrl94", "Left Margin", &PageBlock::leftMargin},
-    {"textctrl2", "Right Margin", &PageBlock::rightMargin},
-    {"textctrl1", "Staff Distance", &PageBlock::staffDistance},
+    {"textctrl90", "statictext89", "Top Margin: ", &PageBlock::topMargin},
+    {"textctrl93", "statictext91", "Bottom Margin", &PageBlock::bottomMargin},
+    {"textctrl94", "statictext92", "Left Margin", &PageBlock::leftMargin},
+    {"textctrl2", "statictext3", "Right Margin", &PageBlock::rightMargin},
+    {"textctrl1", "statictext2", "Staff Distance", &PageBlock::staffDistance},
 };
 
 /// Far beyond any screen; it keeps the layout's sums in range.
@@ -27,7 +28,7 @@ constexpr int kWidestMargin = 9999;
 Dcwparameters::Dcwparameters(const PageBlock& block) : Dialog("cwparameters", "Computer View Parameters")
 {
     for (const Row& row : kRows)
-        m_fields.emplace_back(Body().Text(row.name, row.label)).SetInt(block.*row.value);
+        m_fields.emplace_back(Body().Text(row.name, {row.label, row.labelName})).SetInt(block.*row.value);
     AddOk({"button95", 8895});
     AddCancel({"button96", 8896});
     AddExtra({"button97", 8897}, "Help", [] { InfoBoxTitled("Set the margins in the Computer View \n", "Help"); });

@@ -177,7 +177,7 @@ ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried, ReadNum
     in.Expect("BL");
     measure->ChangeBarra(in.Accept("DASHED") ? Barra(Kind::BSingola, LineStyle::Dashed) : Barra(in.OneOf(kBarLines)));
     in.Expect("EM");
-    measure->RefreshStems();
+    measure->ArrangeLayers();
     numbers.Collect(*measure, key);
     return {std::move(measure), key};
 }

@@ -35,6 +35,10 @@ std::optional<ScoreContent> StandardScoreFiles::ReadScoreText(const Path& path)
     std::vector<Path> folders{std::filesystem::absolute(path).parent_path()};
     if (const std::optional<Path> scores = GetConfiguredDir(kScoreDirVariable))
         folders.push_back(*scores);
+    // Last, a bare name is looked for where the program stands.
+    std::error_code failed;
+    if (Path here = std::filesystem::current_path(failed); !failed)
+        folders.push_back(std::move(here));
     std::optional<ScoreContent> score =
         ParseScoreText(std::move(*text), PathToText(path.filename()), std::move(folders));
     const Provide<ScoreFiles> reading{*this};

@@ -9,7 +9,7 @@ namespace {
 
 void SetSign(Element element, Battuta& measure, MeasureSlot slot, std::unique_ptr<DrawObject> sign)
 {
-    sign->Displacements() = element.Offsets();
+    ReadOffsets(element, *sign);
     measure.SetSign(slot, std::move(sign));
 }
 
@@ -160,7 +160,7 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
             ReadIntoLayer({child}, *measure, element.Int("ID"), layer, addresses);
         }
     }
-    measure->RefreshStems();
+    measure->ArrangeLayers();
     return measure;
 }
 

@@ -164,7 +164,7 @@ void ReadDots(Element element, Figura& owner)
     owner.SetDots(element.Int("DOTS"));
     const Figura& dotted = owner.GetMembers().IsEmpty() ? owner : *owner.GetMembers().GetFirst();
     if (Indicazione* dots = dotted.GetSign(SignSlot::Dots))
-        dots->Displacements() = element.Offsets();
+        ReadOffsets(element, *dots);
 }
 
 std::unique_ptr<IntEsteso> MakeSpanner(Element element, const SpannerType& type)
@@ -238,7 +238,7 @@ void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* ch
 
     // A stem tremolo is drawn on the stem, wherever the file would place it.
     ReadSide(element, *sign, sign->GetKind() == Kind::Suddivisione ? OtherSide::Unread : reader->otherSide, unplaced);
-    sign->Displacements() = element.Offsets();
+    ReadOffsets(element, *sign);
     Figura* holder = &owner;
     if (owner.GetKind() == Kind::Accordo && !owner.GetMembers().IsEmpty() && sign->GetSlot() == SignSlot::Fingering)
         holder = FingeredNote(element, static_cast<Accordo&>(owner), *sign);
@@ -270,9 +270,14 @@ std::unique_ptr<IntEsteso> ReadSpanner(Element element)
     std::unique_ptr<IntEsteso> spanner = MakeSpanner(element, *type);
     spanner->SetLineStyle(type->style);
     spanner->SetUpDown(element.Choice("UPDOWN", kSides).value_or(spanner->GetUpDown()));
-    spanner->Displacements() = element.Offsets();
+    ReadOffsets(element, *spanner);
     ReadEndOffsets(element, *spanner);
     return spanner;
+}
+
+void ReadOffsets(Element element, DrawObject& symbol)
+{
+    symbol.Displacements() = element.Offsets();
 }
 
 void ReadEndOffsets(Element element, IntEsteso& spanner)

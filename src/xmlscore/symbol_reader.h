@@ -50,6 +50,9 @@ void ReadSign(Element element, Figura& owner, UnplacedSigns& unplaced, Figura* c
 
 /// Without its ends. Null for a type that the format does not have.
 std::unique_ptr<IntEsteso> ReadSpanner(Element element);
+/// The eight user offsets of a symbol that was made: x and y, in the main score and the part, on screen and in
+/// print. Each that the element leaves out is 0.
+void ReadOffsets(Element element, DrawObject& symbol);
 /// The offsets of the spanner's end point, given by the names of the start offsets with an "R" after each.
 void ReadEndOffsets(Element element, IntEsteso& spanner);
 

@@ -1,4 +1,5 @@
 // What the dialogs make of the user's clicks and entries.
+#include "base/directories.h"
 #include "base/ui/active_frame.h"
 #include "core/graphics/gscreen.h"
 #include "core/screen/mouse.h"
@@ -22,6 +23,8 @@
 #include "dialogs/text_dialogs.h"
 #include "dialogs/view_margins_dialog.h"
 #include "editor/lectern/kebo_window.h"
+#include "midi/midi_key.h"
+#include "support/gui/palette_owner.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/indicazione.h"
 #include "symbols/legat_quadra.h"
@@ -923,6 +926,15 @@ TEST_F(DialogAnswers, AMetronomeTextOpensInItsFieldsAndCancelKeepsIt)
         window.Click("button22");
     });
     EXPECT_FALSE(RunMetronomeDlg({"Vivace*4", {}}));
+
+    // Words read from a score text may hold a star: the fields are those after the last one.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("textctrl17"), "Allegro * vivo");
+        EXPECT_EQ(window.Value("listbox14"), "1/4");
+        EXPECT_EQ(window.Value("textctrl18"), "120");
+        window.Click("button22");
+    });
+    EXPECT_FALSE(RunMetronomeDlg({"Allegro * vivo*30120", {}}));
 }
 
 TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
@@ -1053,6 +1065,27 @@ TEST_F(DialogAnswers, TheCheckDialogKeepsTheMeasureCountOfItsOpening)
     EXPECT_THAT(score.prompts.messages, ElementsAre("End Measure value out of range\n"));
 }
 
+TEST_F(DialogAnswers, TheComputerViewParametersNameEachControlAndReadASignBeforeTheDigits)
+{
+    PageBlock block;
+    InNextDialog([](Window window) {
+        constexpr const char* kControls[] = {
+            "statictext89 Top Margin: ", "statictext91 Bottom Margin", "statictext92 Left Margin",
+            "statictext3 Right Margin",  "statictext2 Staff Distance", "button95 8895 OK",
+            "button96 8896 Cancel",      "button97 8897 Help",
+        };
+        ExpectControls(window, std::span(kControls).first(5), false);
+        ExpectControls(window, std::span(kControls).last(3), true);
+        EXPECT_EQ(window.Title(), "Computer View Parameters");
+        window.Type("textctrl94", "-7");
+        window.Type("textctrl2", "+5 units");
+        window.Type("textctrl1", "");
+        window.Click("button95");
+    });
+    EXPECT_TRUE(RunCwParamsDlg(block));
+    EXPECT_EQ(std::tie(block.leftMargin, block.rightMargin, block.staffDistance), std::make_tuple(-7, 5, 0));
+}
+
 TEST_F(DialogAnswers, EachDialogClassBuildsTheWindowOfItsName)
 {
     const TemporaryFolder folder;
@@ -1079,6 +1112,114 @@ TEST_F(DialogAnswers, EachDialogClassBuildsTheWindowOfItsName)
     EXPECT_EQ(named(midi), "Midi / Import MIDI File");
     EXPECT_EQ(std::pair(midi.GetTrack(), midi.GetKey()), std::pair(0, 7));
     EXPECT_EQ(CurScore().midiKeyText, "A minor") << "kept whether or not the import goes on";
+}
+
+TEST_F(DialogAnswers, TheJumpImportSequenceAndTextDialogsNameTheirLabelsAndBoxes)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "a.mid", std::string("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\4\0\xFF\x2F\0", 26)));
+    const auto controls = [](const wxWindow& dialog, std::initializer_list<const char*> lines) {
+        ExpectControls(WindowDriver(const_cast<wxWindow&>(dialog)), std::vector(lines), false);
+    };
+    controls(DMidi("Import MIDI File", folder / "a.mid"),
+             {"staticbox10 MIDI File Info", "statictext11 Format:", "statictext12 Tracks:", "statictext13 PPQN:",
+              "statictext14 Track # (0 all):", "statictext2 Key Signature"});
+    controls(DJump(), {"staticbox15 Jump to:"});
+    controls(DJumpInExec(), {"staticbox3 Jump to:"});
+    controls(DJumpMeasure("BAR", 9), {"staticbox1 Measure Info", "statictext6 First Measure",
+                                      "statictext7 Last Measure", "statictext8 Insert Measure"});
+    // Two labels share each name.
+    std::vector<std::string> named;
+    const std::function<void(const wxWindow&)> collect = [&](const wxWindow& window) {
+        for (const wxWindow* child : window.GetChildren()) {
+            if (dynamic_cast<const wxStaticText*>(child) && child->GetName().StartsWith("statictext"))
+                named.push_back(FromWx(child->GetName() + " " + child->GetLabel()));
+            collect(*child);
+        }
+    };
+    collect(GenericTextDlg({}, true));
+    std::ranges::sort(named);
+    EXPECT_THAT(named, ElementsAre("statictext3 Text", "statictext3 dx", "statictext4 Align", "statictext4 dy"));
+
+    const EttMeasureDlg sequence(9);
+    ExpectControls(WindowDriver(const_cast<EttMeasureDlg&>(sequence)),
+                   std::vector{"staticbox11 110 Measures", "statictext23 122 From", "statictext24 123 To"}, true);
+
+    InNextDialog([](Window window) {
+        ExpectControls(window, std::vector{"sb1 Interval", "sb12 TuningParameter", "stt8 From", "st10 To"}, false);
+        window.Click("b3");
+    });
+    dialogs.RunJustifyDialog();
+    InNextDialog([](Window window) {
+        ExpectControls(window,
+                       std::vector{"MyBorder Tablature", "Lab_NStrings Strings", "Lab_Notes Tonic Note",
+                                   "Lab_Names Chord Name", "PreviewBox Preview"},
+                       false);
+        window.Click("BtnCan");
+    });
+    EXPECT_FALSE(dialogs.RunTablatureDlg(folder / "none.dat"));
+}
+
+TEST_F(DialogAnswers, TheImportDialogShowsTheHeaderAndTheKeyOfTheFileAndOffersTheMajorKeysFirst)
+{
+    const TemporaryFolder folder;
+    const std::string end = std::string("MTrk\0\0\0\4\0\xFF\x2F\0", 12);
+    const std::string dMajor = std::string("MTrk\0\0\0\x0B\0\xFF\x59\2\2\0\0\xFF\x2F\0", 19);
+    struct Case {
+        std::string header;  // format, tracks, division
+        std::string firstTrack;
+        int moreTracks;
+        const char* shown;
+        const char* key;
+    };
+    const Case cases[] = {
+        {std::string("\0\0\0\1\0\x60", 6), end, 0, "0 1 96", "C major"},
+        // The count of tracks is taken modulo 256.
+        {std::string("\0\1\1\1\1\xE0", 6), dMajor, 256, "1 0 480", "D major"},
+    };
+    for (const auto& [header, firstTrack, moreTracks, shown, key] : cases) {
+        std::string bytes = std::string("MThd\0\0\0\6", 8) + header + firstTrack;
+        for (int track = 0; track < moreTracks; ++track)
+            bytes += end;
+        ASSERT_TRUE(WriteFile(folder / "a.mid", bytes));
+        const DMidi dialog("Import MIDI File", folder / "a.mid");
+        const WindowDriver window(const_cast<DMidi&>(dialog));
+        EXPECT_EQ(window.Value("format") + " " + window.Value("tracks") + " " + window.Value("ppqn"), shown);
+        EXPECT_EQ(window.Value("list_signature"), key);
+        EXPECT_EQ(MidiKey::FromCode(dialog.GetKey())->Name(), key);
+    }
+    EXPECT_EQ(CurScore().midiKeyText, "D major");
+
+    const DMidi dialog("Import MIDI File", folder / "a.mid");
+    const std::vector<std::string> keys = WindowDriver(const_cast<DMidi&>(dialog)).Items("list_signature");
+    ASSERT_EQ(keys.size(), 30U);
+    EXPECT_EQ(keys[0] + ", " + keys[14] + ", " + keys[15] + ", " + keys[29], "Cb major, C# major, Ab minor, A# minor");
+
+    // A song that another program wrote.
+    const Path song = "/usr/share/games/openttd/baseset/openmsx/chemistry_lab.mid";
+    if (const std::optional<std::string> bytes = ReadFile(song)) {
+        const DMidi real("Import MIDI File", song);
+        const WindowDriver window(const_cast<DMidi&>(real));
+        EXPECT_EQ(window.Value("tracks"), std::to_string(static_cast<unsigned char>((*bytes)[11]) - 1));
+        EXPECT_EQ(window.Value("ppqn"), std::to_string(static_cast<unsigned char>((*bytes)[12]) * 256 +
+                                                       static_cast<unsigned char>((*bytes)[13])));
+    }
+}
+
+TEST_F(DialogAnswers, TheImportAsksForItsFileInTheMidiFolderAndEndsWhenNoneIsChosen)
+{
+    const TemporaryFolder folder;
+    EXPECT_FALSE(dialogs.RunMidiImportDlg("Import MIDI File"));
+    ASSERT_TRUE(StoreDirVariable(kMidiDirVariable, folder.GetPath()));
+    EXPECT_FALSE(dialogs.RunMidiImportDlg("Import MIDI File"));
+    StoreDirVariable(kMidiDirVariable, {});
+    ASSERT_EQ(score.prompts.requests.size(), 2U);
+    for (const FileRequest& request : score.prompts.requests)
+        EXPECT_EQ(request.title + " | " + request.wildcard + " | " + request.name,
+                  "Open Source File | Midi files (*.mid)|*.mid | ");
+    EXPECT_EQ(score.prompts.requests[0].folder, ".");
+    EXPECT_EQ(score.prompts.requests[1].folder.lexically_normal(), (folder.GetPath() / "").lexically_normal());
+    EXPECT_THAT(score.prompts.messages, ElementsAre());
 }
 
 TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
@@ -1308,6 +1449,55 @@ TEST_F(DialogAnswers, TheStaffChoiceFollowsOnlyTheChosenPart)
     EXPECT_EQ(std::pair(range.part, how.staff), std::pair(1, 0));
 }
 
+TEST_F(DialogAnswers, TheVariantsOfAChordAreListedAndTheChosenOneIsPreviewedAndGiven)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "chords.dat", "Am7; 6; 1; xo2o1o; 0; 700201; \"open\"\n"
+                                                 "Am7; 6; 2; 1o1111; 0; 101111; \"barre\"\n"
+                                                 "F#m; 6; 1; 244222; 0; 134111; \"sharp\"\n"
+                                                 "Am; 6; 1; xo221o; 0; 702310; \"a\"\n"));
+    // The columns of the preview that hold ink.
+    const auto inked = [](Window window) {
+        const wxImage picture = dynamic_cast<wxStaticBitmap&>(window.Control("preview")).GetBitmap().ConvertToImage();
+        std::vector<int> columns;
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            int dark = 0;
+            for (int y = 0; y < picture.GetHeight(); ++y)
+                dark += picture.GetRed(x, y) < 128;
+            if (dark > 20)
+                columns.push_back(x);
+        }
+        return std::pair(picture.GetSize(), columns);
+    };
+    InNextDialog([&](Window window) {
+        EXPECT_THAT(window.Items("NStrings"), ElementsAre("2", "3", "4", "5", "6", "7", "8", "9"));
+        // Wide enough for nine strings with the position beside them.
+        EXPECT_EQ(inked(window), std::pair(wxSize(110, 110), std::vector<int>{})) << "nothing chosen";
+        window.Select("Notes", "A");
+        window.Select("Names", "Am7");
+        EXPECT_THAT(window.Items("VarsList"), ElementsAre(Format("%-30s %d %-25s", "Am7", 1, "open"),
+                                                          Format("%-30s %d %-25s", "Am7", 2, "barre")));
+        EXPECT_EQ(window.Value("VarsList"), "") << "the first is chosen, not selected";
+        // Six strings seven pixels apart, about the middle of the picture.
+        const std::vector<int> columns = inked(window).second;
+        ASSERT_FALSE(columns.empty());
+        EXPECT_EQ(std::pair(columns.front(), columns.back()), std::pair(30, 65));
+        for (const int string : {37, 44, 51, 58})
+            EXPECT_THAT(columns, Contains(string));
+        window.Select("Names", "Am");
+        window.Select("Notes", "F#");
+        EXPECT_EQ(window.Value("Names"), "F#m");
+        window.Select("Notes", "A");
+        EXPECT_EQ(window.Value("Names"), "Am") << "the kind of a sharp tonic's chord is kept too";
+        window.Select("Names", "Am7");
+        window.SelectRow("VarsList", 1);
+        window.Click("BtnOK");
+    });
+    const auto chosen = dialogs.RunTablatureDlg(folder / "chords.dat");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->frets, "1o1111");
+}
+
 TEST_F(DialogAnswers, AChordDiagramIsNarrowedByStringsTonicAndNameWhichKeepsItsKind)
 {
     const TemporaryFolder folder;
@@ -1405,6 +1595,91 @@ TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
         InNextDialog(ending);
         EXPECT_EQ(RunJustifyDlg(settings), answer);
     }
+}
+
+TEST_F(DialogAnswers, TheJustificationShowsItsLawAndRangeAsLastTakenAndEnterOnlyRemembersThem)
+{
+    score.Write("C5/2 D5 | C5/2 D5 | C5/2 D5 | C5/2 D5 | C5/2 D5");
+    const auto shown = [](Window window) {
+        const char* range = window.Value("jall") == "1" ? "all" : window.Value("jr") == "1" ? "range" : "measure";
+        return window.Value("rb1") + " " + window.Value("t14") + " " + range + " " + window.Value("t6") + "/" +
+               window.Value("t9") + "/" + window.Value("t11");
+    };
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(shown(window), "Logarithmic 2.0 all //");
+        window.Select("rb1", "Linear");
+        EXPECT_EQ(window.Value("t14"), "12000");
+        window.Select("rb1", "Logarithmic");
+        EXPECT_EQ(window.Value("t14"), "2.0") << "the stored value";
+        window.Click("b1");
+        window.Type("t6", "3");
+        EXPECT_EQ(window.Value("jr"), "1");
+        window.Type("t9", "5");
+        window.Select("rb1", "Linear");
+        window.Click("b4");
+        window.Click("b3");
+    });
+    dialogs.RunJustifyDialog();
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Help"));
+    EXPECT_EQ(score.prompts.messages.at(0),
+              "Linear justification\n\t default value=12000 \n\t Give more to stretch and less to shrink \n\n"
+              " Logarithmic justification\n\t default value=2 \n\t Give more to stretch and less to shrink \n ");
+    EXPECT_EQ(score.Measure(3).justification->value, 12000) << "Cancel keeps what Apply did";
+    EXPECT_NE(score.Measure(2).justification->value, 12000);
+
+    const double before = score.Measure(1).justification->value;
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(shown(window), "Linear 12000 range 3/5/");
+        window.Select("rb1", "Logarithmic");
+        EXPECT_EQ(window.Value("t14"), "2");
+        window.Type("t11", "1");
+        EXPECT_EQ(window.Value("jm"), "1");
+        window.Type("t14", "3");
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, window.Control("t11").GetId());
+        enter.SetEventObject(&window.Control("t11"));
+        window.Control("t11").GetEventHandler()->ProcessEvent(enter);
+        EXPECT_FALSE(window.IsOpen());
+    });
+    dialogs.RunJustifyDialog();
+    EXPECT_EQ(score.Measure(1).justification->value, before) << "Enter justifies nothing";
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(shown(window), "Logarithmic 3.0 measure //1");
+        window.Click("b3");
+    });
+    dialogs.RunJustifyDialog();
+}
+
+TEST_F(DialogAnswers, ASequenceIsShownAsItsRunsAndComesBackWholeOnOkOnly)
+{
+    const EttMeasureDlg empty(9);
+    EXPECT_EQ(empty.GetId(), 109);
+    EXPECT_TRUE(empty.HasFlag(wxRAISED_BORDER) && empty.HasFlag(wxCAPTION) && empty.HasFlag(wxRESIZE_BORDER) &&
+                empty.HasFlag(wxSYSTEM_MENU));
+    constexpr const char* kControls[] = {"lb 111 ",   "new 114 New",       "delete 115 Delete", "save 116 Save",
+                                         "ok 117 OK", "cancel 118 Cancel", "from 120 ",         "to 121 "};
+    ExpectControls(WindowDriver(const_cast<EttMeasureDlg&>(empty)), kControls, true);
+
+    const std::pair<std::vector<int>, std::vector<std::string>> cases[] = {
+        {{1, 2, 3, 4, 1, 2, 3, 4, 5}, {"1-4", "1-5"}},
+        {{1, 2, 3, 7}, {"1-3", "7-7"}},
+        {{5}, {"5-5"}},
+    };
+    for (const auto& [sequence, runs] : cases) {
+        InNextDialog([&runs = runs](Window window) {
+            EXPECT_EQ(window.Items("lb"), runs);
+            for (const char* idle : {"save", "from", "to", "delete"})
+                EXPECT_FALSE(window.IsEnabled(idle)) << idle;
+            EXPECT_TRUE(window.IsEnabled("new"));
+            window.Click("ok");
+        });
+        EXPECT_EQ(RunEttMeasureDlg(sequence, 9), sequence);
+    }
+    InNextDialog([](Window window) {
+        window.SelectRow("lb", 0);
+        window.Click("delete");
+        window.Click("cancel");
+    });
+    EXPECT_EQ(RunEttMeasureDlg({1, 2, 5}, 9), std::nullopt);
 }
 
 TEST_F(DialogAnswers, TheSelectedRepeatOfASequenceIsTheOneChanged)
@@ -1528,6 +1803,54 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
     EXPECT_EQ(name, "take3.ett") << "kept on Cancel";
 }
 
+TEST_F(DialogAnswers, EachJumpButtonLeadsToItsOwnQuestion)
+{
+    const std::vector<Label> labels = {{'A', 5}, {'B', 9}};
+    score.prompts.choices = {1};
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Jump in Score");
+        EXPECT_EQ(window.Value("button3") + window.Value("button4") + window.Value("button5") + window.Value("button6"),
+                  "LABELMEASUREGOTOPGOBOTTOM");
+        window.Click("button3");
+    });
+    EXPECT_EQ(RunJumpDlg(labels, 12), EditorDialogs::Jump(MeasurePosition(9)));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Label"));
+    EXPECT_THAT(score.prompts.offered, ElementsAre(ElementsAre("A", "B")));
+
+    for (const bool inExecution : {false, true}) {
+        InNextDialog([inExecution](Window window) {
+            EXPECT_EQ(window.Title(), inExecution ? "Jump" : "Jump in Score");
+            window.Click(inExecution ? "measure" : "button4");
+        });
+        InNextDialog([inExecution](Window window) {
+            EXPECT_EQ(window.Title(), inExecution ? "BAR" : "Measure");
+            EXPECT_EQ(window.Value("statictext9") + "-" + window.Value("statictext10"), "1-12");
+            window.Type("textctrl5", "7");
+            window.Click("button3");
+        });
+        if (inExecution)
+            EXPECT_EQ(RunJumpInExecDlg(labels, 12), 7);
+        else
+            EXPECT_EQ(RunJumpDlg(labels, 12), EditorDialogs::Jump(MeasurePosition(7)));
+    }
+    InNextDialog([](Window window) { window.Click("button5"); });
+    EXPECT_EQ(RunJumpDlg(labels, 12), EditorDialogs::Jump(Move::GotoStart));
+    InNextDialog([](Window window) { window.Window().Close(); });
+    EXPECT_EQ(RunJumpDlg(labels, 12), std::nullopt) << "closed without a button";
+
+    // A label is one character: a longer text that starts with an existing one would label a second measure alike.
+    InNextDialog([](Window window) {
+        EXPECT_THAT(window.Items("list"), ElementsAre("A", "B"));
+        window.Type("entry", "Ax");
+        window.Click("button1");
+        EXPECT_TRUE(window.IsOpen());
+        window.Type("entry", "C");
+        window.Click("button1");
+    });
+    EXPECT_EQ(RunLabelDlg("AB"), "C");
+    EXPECT_EQ(score.prompts.messages.back(), "Label already exists");
+}
+
 TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
 {
     for (const char* typed : {"A", " x", ""}) {
@@ -1611,6 +1934,30 @@ TEST_F(DialogAnswers, AGenericTextIsWrittenInTenPointsAndIsHiddenOnlyWhereThatIs
     ASSERT_TRUE(annotation);
     EXPECT_TRUE(annotation->hidden) << "as it came in";
     EXPECT_EQ(annotation->text, "sotto");
+}
+
+TEST_F(DialogAnswers, AGenericTextShowsItsOffsetsAndIsCutToThirtyCharacters)
+{
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Control("buttonok").GetId(), 5100);
+        EXPECT_EQ(window.Control("buttoncanc").GetId(), 5101);
+        EXPECT_EQ(window.Value("dx") + "|" + window.Value("dy"), " 3.00|-0.50");
+        EXPECT_EQ(window.Value("pos"), "Down");
+        EXPECT_EQ(window.Value("hidden"), "1");
+        // Pasted whole, and cut on OK.
+        dynamic_cast<wxTextCtrl&>(window.Control("gentext")).SetValue("");
+        dynamic_cast<wxTextCtrl&>(window.Control("gentext")).WriteText(std::string(40, 'x'));
+        window.Click("buttonok");
+    });
+    const auto cut = RunGenericTextDlg({.text = "dolce", .above = false, .hidden = true, .offset = {3, -0.5F}}, true);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->text, std::string(30, 'x'));
+
+    InNextDialog([](Window window) {
+        window.Type("gentext", "forte");
+        window.Click("buttoncanc");
+    });
+    EXPECT_EQ(RunGenericTextDlg({.text = "dolce"}, true), std::nullopt);
 }
 
 TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)
@@ -1774,14 +2121,7 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
 TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
 {
     // The windows belong over the palettes, as the editing dialogs do.
-    struct PaletteOwner : DialogOwner {
-        ~PaletteOwner() override { palettes->Destroy(); }
-        wxWindow* Get() const override { return nullptr; }
-        wxWindow* PaletteFrame() const override { return palettes; }
-
-        wxFrame* palettes = new wxFrame(nullptr, wxID_ANY, "Palettes");
-        const Provide<DialogOwner> provided{*this};
-    } owner;
+    const PaletteOwner owner;
     std::string trace;
     for (int rule = 0; rule < 200; ++rule)
         trace += "Checking Rule: a \n  failed  : NOTEONLINE \n";

@@ -804,8 +804,14 @@ TEST_F(Frames, TheChangesListFollowsTheLogAndUndoesAfterAPartViewHasClosed)
     Choose(frame, 30);
     EXPECT_TRUE(Figures(1, 2).empty());
     EXPECT_EQ(lines.GetItemTextColour(0), *wxRED);
+    EXPECT_EQ(lines.GetSelectedItemCount(), 0) << "the list was filled anew";
     list.Click("button28");
-    EXPECT_THAT(m_prompts.messages, ElementsAre("Select a Command", "The symbol is highlight in red", "ALREADY DONE"));
+    lines.Select(0);
+    list.Click("button28");
+    list.Click("button22");
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre("Select a Command", "The symbol is highlight in red", "Select a Command", "ALREADY DONE",
+                            "The symbol is highlight in yellow"));
     list.Look("changes_list");
 }
 
@@ -830,6 +836,7 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     lines.Select(0);
     list.Click("button29");
     EXPECT_EQ(lines.GetItemTextColour(0), wxColour(0, 225, 0));
+    EXPECT_TRUE(lines.IsSelected(0)) << "selected again after the list was filled anew";
 
     m_prompts.messages.clear();
     wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, lines.GetId());
@@ -846,6 +853,8 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
         open += window->IsShown() && window->GetName() == "changes";
     EXPECT_EQ(open, 1);
     EXPECT_EQ(lines.GetItemCount(), 1);
+    list.Click("button20");
+    EXPECT_EQ(lines.GetItemTextColour(0), *wxRED) << "undone by Undo Last";
     list.Click("button2");
     Settle();
 
@@ -898,6 +907,34 @@ TEST_F(Frames, TheEditorsStartMakesItsReadiestDialogsAvailableOnce)
     InitEditor(EditorStage::Start);
     EXPECT_THAT(texts.names, ElementsAre("dmetronome", "ETTdialog", "jump", "JMPBattuta", "Midi", "jumpinexec", "Label",
                                          "giustificazione", "changes", "Tabl_Dial", "cwparameters", "debugruska"));
+}
+
+TEST_F(Frames, TheChangesListMarksWhatHangsOnAnEntryAndTellsWhenItsMeasureIsGone)
+{
+    wxVORozodFrame& frame = Open();
+    Choose(frame, 29);
+    const WindowDriver list(*FindTopWindow("changes"));
+    auto& lines = static_cast<wxListView&>(list.Control("listbox14"));
+    PressPaletteButton(PaletteId::Notes, 4);
+    const wxPoint pixel = PointAtEnd(frame, Measure(1, 2), 3);
+    CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)});
+    // An accent on the note that was put in.
+    EditCommand accent = Log().GetEntries().at(0).command;
+    accent.CommandId = Cmd::Accento;
+    Log().Add(0, {}, accent, {}, {}, false, false);
+    ASSERT_EQ(lines.GetItemCount(), 2);
+    lines.Select(0);
+    list.Click("button29");
+    EXPECT_EQ(lines.GetItemTextColour(0), wxColour(0, 225, 0));
+    EXPECT_EQ(lines.GetItemTextColour(1), wxColour(25, 225, 0));
+
+    // A change in a measure that the score no longer has.
+    EditCommand lost = Log().GetEntries().at(0).command;
+    lost.Path1.measure = static_cast<MeasureKey>(999);
+    Log().Add(0, {}, lost, {}, {}, false, false);
+    lines.Select(2);
+    list.Click("button22");
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Can't Find Object."));
 }
 
 TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)

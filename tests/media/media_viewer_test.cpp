@@ -17,8 +17,10 @@
 
 #include <limits>
 #include <set>
+#include <sstream>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/mimetype.h>
 
 namespace partora {
@@ -564,6 +566,42 @@ TEST_F(Media, TimingAScoreAddsItsPerformance)
     const ExecKF& performance = *package.GetItems<ExecKF>().at(0);
     EXPECT_EQ(performance.GetAudioFile(), "take.wav");
     EXPECT_THAT(package.ReadComponentFile(performance, performance.secondText).value(), HasSubstr("\n4 500 80 C\n"));
+}
+
+TEST_F(Media, TheMeasureSequenceOfAScannedScoreIsStoredOnOkAndKeptOnCancel)
+{
+    AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(2));
+    const WindowDriver synchroniser(*AudioSyncFrame::OpenForScore(nullptr, recording, 4, SyncedScore::Image));
+    const auto stored = [&] {
+        const ExecKF& performance = *package.GetItems<ExecKF>().at(0);
+        return package.ReadComponentFile(performance, performance.secondText).value();
+    };
+    InNextDialog([](const WindowDriver& sequence) {
+        EXPECT_EQ(sequence.Items("lb"), std::vector<std::string>{"1-4"});
+        sequence.Click("new");
+        sequence.Type("from", "2");
+        sequence.Type("to", "3");
+        sequence.Click("save");
+        sequence.Click("ok");
+    });
+    synchroniser.Click("sequence");
+    const std::string repeated = stored();
+    EXPECT_EQ(dynamic_cast<wxListView&>(synchroniser.Control("steps")).GetItemCount(), 6);
+    InNextDialog([](const WindowDriver& sequence) {
+        EXPECT_EQ(sequence.Items("lb"), (std::vector<std::string>{"1-4", "2-3"}));
+        sequence.SelectRow("lb", 0);
+        sequence.Click("delete");
+        sequence.Click("cancel");
+    });
+    synchroniser.Click("sequence");
+    EXPECT_EQ(stored(), repeated);
+    EXPECT_EQ(dynamic_cast<wxListView&>(synchroniser.Control("steps")).GetItemCount(), 6);
+    // After the header and the line of the start, a line for each step begins with its measure.
+    std::istringstream lines(repeated);
+    std::vector<int> measures;
+    for (std::string line; std::getline(lines, line);)
+        measures.push_back(std::atoi(line.c_str()));
+    EXPECT_THAT(measures, ElementsAre(0, 0, 1, 2, 3, 4, 2, 3));
 }
 
 TEST_F(Media, TheGripResizesTheViewWithinTheScreenUnlessTheSizeIsKept)

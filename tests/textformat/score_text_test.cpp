@@ -637,6 +637,24 @@ TEST_F(ScoreText, AChordDiagramThatCannotBeDrawnIsLeftOutOfAScoreThatIsRead)
     }
 }
 
+// Both readers lay out each measure as they finish it, so that a score just read has its signs in place.
+TEST_F(ScoreText, AMeasureJustReadHasItsFiguresLaidOut)
+{
+    score.Write("C5/4. D5/8 E5/2");
+    ViewGuard guard;
+    CurView().CurViewIndex = 7;  // a view in which nothing has been placed
+    const auto dotsLaidOut = [](const Spartito& part, const char* format) {
+        const Figura& dotted = *part.GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+        const DrawObject* dots = dotted.GetSign(SignSlot::Dots);
+        ASSERT_NE(dots, nullptr) << format;
+        EXPECT_GT(dots->GetPos().x, dotted.GetPos().x) << format << ": the dot stands right of its head";
+    };
+    const ScoreContent text = ParseScoreText("BP " + PartText(CurScore()) + " EP", "x").value();
+    dotsLaidOut(*text.parts.GetFirst(), "score text");
+    const LoadedFile xml = LoadXML("x", "<SKF_Part>" + SaveXML(score.Part())).value();
+    dotsLaidOut(*xml.parts.at(0).part, "XML");
+}
+
 // A paste whose file is cut off after the part still brings the part in, but does not count as done.
 TEST_F(ScoreText, APartThatTheClipboardCompletedBeforeAFaultIsPastedAndThePasteFails)
 {
@@ -1039,6 +1057,22 @@ TEST_F(ScoreText, AFingeringKeepsTheLowByteOfItsNumber)
         EXPECT_EQ(fingering->GetFinger(), finger) << number;
         EXPECT_TRUE(fingering->IsAbove()) << number;
     }
+}
+
+TEST_F(ScoreText, AFileReadsTheSameWhateverWasReadBeforeIt)
+{
+    const std::string plain = "BP BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR EP";
+    const auto firstMeasure = [](const std::string& text) {
+        std::optional<ScoreContent> read = ParseScoreText(text, "x");
+        EXPECT_TRUE(read) << text;
+        const Battuta& measure = *read->parts.GetFirst()->GetMeasures().At(1);
+        return std::pair(measure.GetIntestazione(0).GetChiave().GetKind(),
+                         measure.justification[LayoutSlot::PrintMain].type);
+    };
+    const auto before = firstMeasure(plain);
+    EXPECT_EQ(before, std::pair(Kind::CViolino, JustificationType::NotSet));
+    firstMeasure("BP BPR 1 BM 1,1 PRNG JT LIN 2 CLEF BAS SML LAYER 1 BL SGL EM EPR EP");
+    EXPECT_EQ(firstMeasure(plain), before);
 }
 
 }  // namespace

@@ -575,5 +575,21 @@ TEST_F(ScoreWords, TheMainFileNamesEachBracketByItsPartsAndNumber)
     EXPECT_EQ(files[1].first, "2.song.vds");
 }
 
+TEST_F(ScoreWords, APartFileMissingBesideItsScoreIsLookedForWhereTheProgramStands)
+{
+    const TemporaryFolder scores;
+    const TemporaryFolder here;
+    ASSERT_TRUE(WriteFile(scores / "song.vds", "BP SRC 1.song.vds\nEP"));
+    ASSERT_TRUE(WriteFile(here / "1.song.vds", R"(BPR 1 "Fl" BM 1,1 LAYER 1 BF 1 N4 HN 2 EF BL SGL EM EPR)"));
+    StandardScoreFiles files;
+    EXPECT_FALSE(files.ReadScoreText(scores / "song.vds"));
+    const Path before = std::filesystem::current_path();
+    std::filesystem::current_path(here.GetPath());
+    const std::optional<ScoreContent> read = files.ReadScoreText(scores / "song.vds");
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->parts.GetFirst()->GetNome(), "Fl");
+}
+
 }  // namespace
 }  // namespace partora

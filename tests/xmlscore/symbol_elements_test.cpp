@@ -350,6 +350,12 @@ TEST(XmlReader, ReadsTheEndOffsetsOfASpanner)
     EXPECT_EQ(slur.EndDisplacements()[LayoutSlot::Main].dy, -2);
     EXPECT_EQ(slur.EndDisplacements()[LayoutSlot::PrintPart].dx, 3.25f);
     EXPECT_EQ(slur.Displacements()[LayoutSlot::Main].dx, 0) << "the start offsets are left alone";
+
+    xml::ReadOffsets(xml::Element(element), slur);
+    EXPECT_EQ(slur.Displacements()[LayoutSlot::Main].dx, 1.5f);
+    EXPECT_EQ(slur.Displacements()[LayoutSlot::Main].dy, 0) << "a name that is left out gives 0";
+    EXPECT_EQ(slur.Displacements()[LayoutSlot::PrintPart].dx, 0) << "the end offsets are not the start's";
+    EXPECT_EQ(slur.EndDisplacements()[LayoutSlot::PrintPart].dx, 3.25f);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ constexpr long kDialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER;
 /// A title bar with the window menu and its close box, at a fixed size.
 constexpr long kFixedDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 
-/// The layouts that the score editor makes available once, as it starts, for the dialogs that it opens most readily.
-/// They stay for the life of the program.
+/// The layouts that the score editor makes available once, as it starts, for a group of its dialogs. They stay for the
+/// life of the program.
 struct DialogTexts {
     std::vector<std::string> names;  ///< In the order of registration.
 
@@ -63,9 +63,6 @@ public:
     bool Run();
     /// Shows the dialog beside the other windows.
     void Open();
-    /// False for a dialog whose layout is registered when the editor starts, built before: it says so and is never
-    /// shown, its `Run` answering false.
-    bool IsLoaded() const { return m_loaded; }
     /// Ends a modal dialog, and destroys a modeless one once the present event is handled.
     void Finish(bool accepted);
 
@@ -86,6 +83,8 @@ private:
     wxButton* m_cancel = nullptr;
     wxButton* m_apply = nullptr;
     std::vector<wxButton*> m_extras;
+    /// False for a dialog of a layout that the editor's start registers, built before: it says so, is never shown,
+    /// and its `Run` answers false.
     bool m_loaded = true;
     bool m_arranged = false;
     bool m_centred = false;

@@ -387,6 +387,9 @@ public:
     /// (`UpdateWidth`). `spread` adds room below each staff, to its distance.
     void Place(GPoint origin, int headerWidth, int width, int staffDistance, std::span<const int> spread = {});
     void LayoutFigures(LayoutPass pass);
+    /// Every figure of every layer takes its stem by the formatting rules again and lays itself out where it stands,
+    /// both passes; a reader gives each measure this once its figures are in.
+    void ArrangeLayers();
     /// A tremolo or glissando of a note or chord of the layer reaches from it to the next note or chord, over spaces.
     /// With none, it is reported and goes.
     void AdjustTremolo(Figura& figure, int layer);

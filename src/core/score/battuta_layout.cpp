@@ -109,8 +109,10 @@ void Battuta::Place(GPoint origin, int headerWidth, int width, int staffDistance
     m_frame->extents.down = depth + staffDistance - 1;
     UpdateWidth(headerWidth, width);
 
+    // Without the header width of its column, the measure's own widest header.
+    const int header = headerWidth > 0 ? headerWidth : GetHeaderWidth();
     for (Layer& layer : m_layers)
-        layer.Place(origin.x + headerWidth + kBeforeFirstFigure);
+        layer.Place(origin.x + header + kBeforeFirstFigure);
     m_bar.SetPos(this, {GetWidth() - m_bar.GetVU2Rgt(), 0});
     m_bar.SetStaffLines(GetStaff(0).GetLines());
     m_bar.SetExtent(0, 0);
@@ -161,6 +163,13 @@ void Battuta::LayoutFigures(LayoutPass pass)
 {
     for (const Layer& layer : m_layers)
         layer.LayoutFigures(pass);
+}
+
+void Battuta::ArrangeLayers()
+{
+    RefreshStems();
+    for (const LayoutPass pass : {LayoutPass::UnderSlurs, LayoutPass::OutsideSlurs})
+        LayoutFigures(pass);
 }
 
 void Battuta::AdjustTremolo(Figura& figure, int layer)

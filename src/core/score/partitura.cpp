@@ -254,6 +254,24 @@ void Partitura::Reset()
     HighlightOff();
 }
 
+void Partitura::Clear(bool closePartItems)
+{
+    ScoreContent& score = CurScore();
+    for (int place = score.parts.GetCount(); closePartItems && place > 0; --place)
+        Use<ScorePackage>().NotifyPartRemoved(place);
+    score.brackets = {};
+    score.parts.DeleteAllParts();
+    score.setup.pages = {};
+    CurSession().partOnClipboard = false;
+}
+
+void Partitura::InitParts()
+{
+    CurScore().brackets = {};
+    CurScore().parts.Init();
+    CurSession().compileState = ScoreSession::CompileState::Changed;
+}
+
 void Partitura::SetExecState(int state)
 {
     if (state == 1 && !CurScore().parts.IsEmpty())
@@ -261,6 +279,93 @@ void Partitura::SetExecState(int state)
     if (state == 5 && CurSession().compileState == ScoreSession::CompileState::Changed)
         CurSession().compileState = ScoreSession::CompileState::Compiled;
     CurSession().execState = state;
+}
+
+bool Partitura::AskCompile()
+{
+    return AskYesNo(CurSession().compileState == ScoreSession::CompileState::Changed
+                        ? "Compile?"
+                        : "Score doesn't need to be compiled. Compile anyway?",
+                    " Compiling ");
+}
+
+namespace {
+
+bool HasReached(ScoreSession::CompileState needed)
+{
+    constexpr const char* kWhyNot[] = {"Score not compiled!", "Score not initialized!",
+                                       "Score must be initialized again (or use Jump)!"};
+    const ScoreSession::CompileState state = CurSession().compileState;
+    if (state >= needed)
+        return true;
+    InfoBoxTitled(kWhyNot[static_cast<int>(state)], "Error!");
+    return false;
+}
+
+}  // namespace
+
+bool Partitura::CheckExecReady()
+{
+    return HasReached(ScoreSession::CompileState::Positioned);
+}
+
+bool Partitura::CheckInitReady()
+{
+    return HasReached(ScoreSession::CompileState::Initialised);
+}
+
+void Partitura::SetScreenMargins(int top, int bottom, int left, int right, int staffDistance)
+{
+    PageBlock& block = GetFormatoScreen().first;
+    block.topMargin = top;
+    block.bottomMargin = bottom;
+    block.leftMargin = left;
+    block.rightMargin = right;
+    block.staffDistance = staffDistance;
+}
+
+bool Partitura::HasLabel(char letter)
+{
+    return std::ranges::count(CurScore().GetLabels(), letter, &Label::letter) > 0;
+}
+
+int Partitura::GetLabelAt(int index)
+{
+    constexpr int kNoLabel = 255;
+    const std::vector<Label> labels = CurScore().GetLabels();
+    return index >= 0 && index < std::ssize(labels) ? static_cast<unsigned char>(labels[index].letter) : kNoLabel;
+}
+
+MeasurePosition Partitura::GetBattEtichetta(char letter)
+{
+    // The labels are read from the measures themselves, so a label's measure is always there.
+    const std::vector<Label> labels = CurScore().GetLabels();
+    const auto label = std::ranges::find(labels, letter, &Label::letter);
+    return label == labels.end() ? 0 : label->measure;
+}
+
+bool Partitura::AddLabel(char letter, MeasureKey measure)
+{
+    if (HasLabel(letter))
+        return false;
+    const Spartito* first = CurScore().parts.GetFirst();
+    Battuta* carrier = first ? first->GetMeasures().FindBattuta(measure) : nullptr;
+    if (!carrier) {
+        ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", "Partitura", "AddLabel()");
+        return false;
+    }
+    return carrier->InsLettera(std::string(1, letter));
+}
+
+void Partitura::RemoveLabel(char letter)
+{
+    for (Spartito& part : CurScore().parts) {
+        for (Battuta& measure : part.GetMeasures()) {
+            const std::string text = measure.GetSignText(MeasureSlot::Label);
+            if (!text.empty() && text.front() == letter)
+                measure.SetSign(MeasureSlot::Label, nullptr);
+        }
+    }
 }
 
 bool Partitura::Load(const std::string& name)

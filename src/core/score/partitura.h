@@ -86,8 +86,11 @@ public:
     bool GotoTop();
     bool GotoLast() { return GotoMeasure(CurScore().parts.GetNumBattute() - 1); }
     bool ShowMeasure(MeasurePosition position);
-    /// A view that moves drops the selection.
-    bool Scroll(int measures);
+    /// By one measure or by five. A view that moves drops the selection.
+    bool ScrollForward() { return Scroll(1); }
+    bool ScrollBack() { return Scroll(-1); }
+    bool ScrollForward5() { return Scroll(5); }
+    bool ScrollBack5() { return Scroll(-5); }
     bool PageForward();
     /// In the print view back by as many lines as a page of the format holds, though never before the page that was
     /// turned from, and to the page before; on the screen back by one line.
@@ -107,9 +110,61 @@ public:
     /// changed count as compiled.
     void SetExecState(int state);
     bool IsExecReady() const { return CurSession().execState == 1; }
+    void SetCompileState(ScoreSession::CompileState state) { CurSession().compileState = state; }
+    ScoreSession::CompileState GetCompileState() const { return CurSession().compileState; }
+    /// Whether to compile, asked under " Compiling " in the words that suit the score's state.
+    static bool AskCompile();
+    /// A run needs a score compiled, initialised and positioned, a jump one compiled and initialised. Short of that
+    /// a box says what is missing.
+    static bool CheckExecReady();
+    static bool CheckInitReady();
+
+    /// Measures of the part at that place, from 1, or of the longest part for 0.
+    static int GetScoreNumBattute(int place) { return CurScore().parts.GetNumBattute(place); }
+
+    /// The rehearsal letters, as the measures carry them (`ScoreContent::GetLabels`): one for each letter.
+    static bool HasLabel(char letter);
+    static int CountLabels() { return static_cast<int>(CurScore().GetLabels().size()); }
+    /// The letter, or 255 past the last.
+    static int GetLabelAt(int index);
+    /// The identifier of the measure that carries the letter; 0 when none does.
+    static MeasurePosition GetBattEtichetta(char letter);
+    /// Puts the letter over the measure of the first part with that key, unless a measure carries it already.
+    /// False, reported, when the first part has no such measure.
+    static bool AddLabel(char letter, MeasureKey measure);
+    /// Takes the letter off every measure that carries it.
+    static void RemoveLabel(char letter);
+
+    /// The page format of the current view: that of the part that a part view shows, else the full score's.
+    static PrintParams& GetFormato() { return CurScore().GetViewedSetup().print; }
+    /// The same for the computer view, of which only the first block counts.
+    static PrintParams& GetFormatoScreen() { return CurScore().GetViewedSetup().screen; }
+    static void SetScreenMargins(int top, int bottom, int left, int right, int staffDistance);
+
+    /// What was read and where the score is saved, within the score-text directory.
+    static void SetLoadFile(const std::string& name) { CurSession().loadFile = name; }
+    static const std::string& GetLoadFile() { return CurSession().loadFile; }
+    static void SetLoadDir(const std::string& dir) { CurSession().loadDir = dir; }
+    static const std::string& GetLoadDir() { return CurSession().loadDir; }
+    static void SetFileName(const std::string& name) { CurSession().fileName = name; }
+    static const std::string& GetFileName() { return CurSession().fileName; }
+    static void SetScoreDir(const std::string& dir) { CurSession().scoreDir = dir; }
+    static const std::string& GetScoreDir() { return CurSession().scoreDir; }
 
     /// An empty score of one part.
     void Reset();
+    /// Deletes the parts, brackets and page boxes, and with `closePartItems` the package's items of the parts; the
+    /// clipboard no longer holds a part of this score. Whatever is left asks for `InitParts`.
+    static void Clear(bool closePartItems);
+    /// A score as new: one empty part of one staff and no brackets, not yet compiled.
+    static void InitParts();
+    /// Appends it below the last part.
+    static Spartito& AddSpartito(std::unique_ptr<Spartito> part)
+    {
+        return CurScore().parts.AppendPart(std::move(part));
+    }
+    /// After a load, every figure learns again which spanners start, go on or end at it.
+    static void RefreshParts() { CurScore().parts.RebuildAllSpannerTables(); }
     /// Takes the place of the open score.
     void Adopt(ScoreContent content);
     /// A name within the score-text directory, or a path. A failure leaves the open score as it is.
@@ -159,6 +214,7 @@ public:
     static Selection Select(DrawObject& symbol);
 
 private:
+    bool Scroll(int measures);
     /// After a command was carried out: the score is changed, and the command logged.
     bool Notify(const EditCommand& command);
     PageSize MeasurePage() const;

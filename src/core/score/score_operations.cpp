@@ -205,7 +205,7 @@ void ShowAllParts()
     }
 }
 
-void ShowLinks(bool on)
+void MarkLinkedFigures(bool on)
 {
     for (const Spartito& part : CurScore().parts) {
         for (Battuta& measure : part.GetMeasures())

@@ -24,7 +24,7 @@ void MovePart(Spartito& part, const Spartito& above);
 void HidePart(Spartito& part);
 void ShowAllParts();
 /// Tints in blue every figure that carries a link, or gives every figure its own colour back.
-void ShowLinks(bool on);
+void MarkLinkedFigures(bool on);
 
 /// One-staff parts become the staves of a new last part.
 bool JoinParts(const std::vector<Spartito*>& parts);

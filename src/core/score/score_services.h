@@ -40,8 +40,9 @@ public:
 
     /// After each command that was carried out, with what its target wrote into it.
     virtual void NotifyCommand(const EditCommand&) {}
-    /// For each sign and spanner that goes with a deleted figure, before the deletion itself.
-    virtual void AddSymEntry(const EditCommand&) {}
+    /// For each sign and spanner that goes with a deleted figure, before the deletion itself. False when it is not
+    /// logged, as a command for a part that does not exist is not.
+    virtual bool AddSymEntry(const EditCommand&) { return false; }
     /// Before a figure of a part goes, and its syllables move to its neighbours.
     virtual void NotifyDeleting(const Figura&) {}
     /// When another score is started or loaded, and when the edits are committed.

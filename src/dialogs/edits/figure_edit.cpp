@@ -138,7 +138,7 @@ void FigureEdit::ApplyToNote(Nota& note, const FigureValues& values) const
         note.SetAcciaccatura(values.acciaccatura);
     else if (!IsBeamed() && note.GetValue() == Kind::NCroma)
         note.SetAcciaccatura(false);
-    note.GetBattuta()->RefreshStems();
+    note.GetBattuta()->ArrangeLayers();
 
     note.SetHeadKind(values.head);
     std::string text;

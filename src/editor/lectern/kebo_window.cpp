@@ -4,29 +4,14 @@
 #include "editor/editor_dialogs.h"
 
 namespace partora {
-namespace {
-
-bool HasReached(ScoreSession::CompileState needed)
-{
-    constexpr const char* kWhyNot[] = {"Score not compiled!", "Score not initialized!",
-                                       "Score must be initialized again (or use Jump)!"};
-    const ScoreSession::CompileState state = CurSession().compileState;
-    if (state >= needed)
-        return true;
-    InfoBoxTitled(kWhyNot[static_cast<int>(state)], "Error!");
-    return false;
-}
-
-}  // namespace
-
 bool KeboWindow::CanRun() const
 {
-    return HasReached(ScoreSession::CompileState::Positioned);
+    return Partitura::CheckExecReady();
 }
 
 bool KeboWindow::CanJump() const
 {
-    return HasReached(ScoreSession::CompileState::Initialised);
+    return Partitura::CheckInitReady();
 }
 
 bool KeboWindow::Resize(int width, int height)
@@ -124,16 +109,15 @@ int KeboWindow::LeftUp(GPoint point)
 
 void KeboWindow::Go(Move move)
 {
-    constexpr int kFastStep = 5;
     const bool paged = CurView().IsPrintView();
     if (m_image)
         return m_image->Go(move);
     switch (move) {
     case Move::GotoStart: m_score.GotoTop(); break;
-    case Move::FastBack: paged ? m_score.PageBack() : m_score.Scroll(-kFastStep); break;
-    case Move::PrevPage: paged ? m_score.PageBack() : m_score.Scroll(-1); break;
-    case Move::NextPage: paged ? m_score.PageForward() : m_score.Scroll(1); break;
-    case Move::FastForward: paged ? m_score.PageForward() : m_score.Scroll(kFastStep); break;
+    case Move::FastBack: paged ? m_score.PageBack() : m_score.ScrollBack5(); break;
+    case Move::PrevPage: paged ? m_score.PageBack() : m_score.ScrollBack(); break;
+    case Move::NextPage: paged ? m_score.PageForward() : m_score.ScrollForward(); break;
+    case Move::FastForward: paged ? m_score.PageForward() : m_score.ScrollForward5(); break;
     case Move::GotoEnd: m_score.GotoLast(); break;
     }
 }
@@ -178,22 +162,17 @@ int KeboWindow::GetMeasureCount() const
 
 int KeboWindow::GetLabelCount() const
 {
-    return static_cast<int>(CurScore().GetLabels().size());
+    return Partitura::CountLabels();
 }
 
 int KeboWindow::GetLabelAt(int n) const
 {
-    constexpr int kNoLabel = 255;
-    const std::vector<Label> labels = CurScore().GetLabels();
-    return n >= 0 && n < std::ssize(labels) ? static_cast<unsigned char>(labels[n].letter) : kNoLabel;
+    return Partitura::GetLabelAt(n);
 }
 
 MeasurePosition KeboWindow::GetLabelMeasure(char letter) const
 {
-    // The labels are read from the measures of the first part, so a label's measure is always there.
-    const std::vector<Label> labels = CurScore().GetLabels();
-    const auto label = std::ranges::find(labels, letter, &Label::letter);
-    return label == labels.end() ? 0 : label->measure;
+    return Partitura::GetBattEtichetta(letter);
 }
 
 bool KeboWindow::AskCompile() const

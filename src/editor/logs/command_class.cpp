@@ -189,13 +189,16 @@ CommandClass CommandClass::Classify(const EditCommand& command)
     return {};
 }
 
+std::string GetDeletedSymbolName(const EditCommand& deletion)
+{
+    // Clefs, key signatures and arpeggios are undone by their kind, but not named by it.
+    const auto kind = static_cast<Kind>(deletion.ArgV[kArgKind]);
+    const std::optional<Cmd> insertion = GetInsertionFor(deletion);
+    return insertion && !IsHeaderSign(kind) && kind != Kind::Arpeggio ? FindName(*insertion) : "";
+}
+
 std::string GetCommandName(const EditCommand& command)
 {
-    if (command.CommandId == Cmd::Delete) {
-        const std::optional<Cmd> insertion = GetInsertionFor(command);
-        const bool named = insertion && !IsHeaderSign(static_cast<Kind>(command.ArgV[kArgKind]));
-        return FindName(Cmd::Delete) + (named ? " " + FindName(*insertion) : "");
-    }
     // A clef or key signature within a measure is inserted as a space that carries its command.
     const auto carried = static_cast<Cmd>(command.ArgV[kArgSpaceCode]);
     if (command.CommandId != Cmd::Space || command.ArgV[kArgSpaceCode] == 0)

@@ -22,8 +22,11 @@ struct CommandClass {
 /// The command that makes again what this deletion removed. None for a symbol, or a variant of it, that has none.
 std::optional<Cmd> GetInsertionFor(const EditCommand& deletion);
 
-/// As the changes list shows it; empty for a command without a name, and for a clef at a place that names none.
+/// The name of its code, as the changes list shows it; empty for a code without a name, and for a clef at a place
+/// that names none. A deletion is "Symbol" whatever it deleted.
 std::string GetCommandName(const EditCommand& command);
+/// For a deletion, the name of what it deleted; empty where the changes list names none.
+std::string GetDeletedSymbolName(const EditCommand& deletion);
 /// Whether the changes list knows the command at all. One it does not know shows as unknown.
 bool IsNamedCommand(Cmd command);
 

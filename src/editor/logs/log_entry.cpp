@@ -67,18 +67,27 @@ Color MarkColour(LogCategory category, int number, bool remote, bool marked)
     return category != LogCategory::Insertion ? Color::Yellow : Color::SeaGreen;
 }
 
-LogCategory LogEntry::GetCategory() const
+LogEntry::Description LogEntry::Describe() const
 {
     const auto isOneOf = [id = command.CommandId](std::initializer_list<Cmd> commands) {
         return std::ranges::count(commands, id) > 0;
     };
     if (!IsNamedCommand(command.CommandId))
-        return LogCategory::Unknown;
+        return {"Sconosciuto", LogCategory::Unknown};
+    std::string name = GetCommandName(command);
+    if (command.CommandId == Cmd::Delete)
+        name += DescribeSymbol();
     if (isOneOf({Cmd::Delete, Cmd::DeleteFigureColumn, Cmd::CutPart, Cmd::DeleteMeasureColumn, Cmd::ClearMeasure}))
-        return LogCategory::Deletion;
+        return {name, LogCategory::Deletion};
     if (isOneOf({Cmd::NewScore, Cmd::Load, Cmd::Save, Cmd::Commit, Cmd::Quit, Cmd::UnbeamMeasure}))
-        return LogCategory::Action;
-    return LogCategory::Insertion;
+        return {name, LogCategory::Action};
+    return {name, LogCategory::Insertion};
+}
+
+std::string LogEntry::DescribeSymbol() const
+{
+    const std::string name = GetDeletedSymbolName(command);
+    return name.empty() ? "" : " " + name;
 }
 
 bool LogEntry::PassesFilter(const LogFilter& filter) const
@@ -95,9 +104,8 @@ bool LogEntry::PassesFilter(const LogFilter& filter) const
 
 std::string LogEntry::FormatLine() const
 {
-    const LogCategory kind = GetCategory();
+    const auto [name, kind] = Describe();
     const CategoryText category = GetText(kind);
-    const std::string name = kind == LogCategory::Unknown ? "Sconosciuto" : GetCommandName(command);
     return Format(" %s%s%s%-30.30s", marked ? "X-" : "-O", remote ? "D-" : "-L", category.flags, category.word + name) +
            FormatPlace(first) + (second.measure < 0 ? "" : "    ") + FormatPlace(second);
 }

@@ -54,8 +54,19 @@ struct LogEntry {
     std::array<std::string, 3> origins{std::string(kOrigins[0]), std::string(kOrigins[1]), std::string(kOrigins[2])};
     bool remote = false;  ///< received from elsewhere
 
+    struct Description {
+        std::string name;
+        LogCategory category;
+
+        bool operator==(const Description&) const = default;
+    };
+
     CommandClass GetClass() const { return CommandClass::Classify(command); }
-    LogCategory GetCategory() const;
+    /// Its name and category in the changes list, by its command: "Sconosciuto" and unknown for a command that the
+    /// list does not know.
+    Description Describe() const;
+    /// For a deletion, the name of the deleted symbol after a blank; empty where the list names none.
+    std::string DescribeSymbol() const;
 
     bool PassesFilter(const LogFilter& filter) const;
 

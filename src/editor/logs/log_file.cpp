@@ -24,7 +24,8 @@ LogEntry::Place Locate(const SelectionPath& path)
     if (!measure)
         return {};
     const Layer* layer = measure->GetLayers().GetAt(path.layer - 1);
-    return {measure->Position(), layer ? layer->GetFigures().IndexOf(layer->FindFiguraNum(path.figure[0])) : -1};
+    // By its identifier, which stays when measures come or go before it.
+    return {ToInt(measure->Key()), layer ? layer->GetFigures().IndexOf(layer->FindFiguraNum(path.figure[0])) : -1};
 }
 
 /// By the innermost number, since beaming changes the others.
@@ -120,7 +121,7 @@ void LogFile::ShowMark(LogEntry& entry)
     const Selection found = LocateSymbol(entry.command);
     entry.shown = found.object ? found.object : found.measure;
     if (entry.shown)
-        entry.shown->SetTint(MarkColour(entry.GetCategory(), entry.number, entry.remote, true));
+        entry.shown->SetTint(MarkColour(entry.Describe().category, entry.number, entry.remote, true));
 }
 
 /// By what it was shown on, which later edits may have moved.

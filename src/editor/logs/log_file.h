@@ -21,7 +21,7 @@ public:
     /// Appends an entry for a copy of the command; origins longer than `LogEntry::kMaxOrigin` are cut there.
     LogEntry& Add(int number, const std::array<std::string, 3>& origins, const EditCommand& command,
                   LogEntry::Place first, LogEntry::Place second, bool remote, bool marked);
-    void AddSymEntry(const EditCommand& command) override { Append(command, true); }
+    bool AddSymEntry(const EditCommand& command) override { return Append(command, true); }
     void NotifyDeleting(const Figura& figure) override;
     void Clear() override;
     /// Gives the marked symbols that pass the filter their own colours back.

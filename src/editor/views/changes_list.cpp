@@ -48,20 +48,15 @@ public:
         Log().SetChangeHandler([](bool cleared) { cleared ? CloseList() : RefreshChangesList(); });
     }
 
-    /// The rows show the entries that pass the filter. Entries are only ever added, or all cleared, so the rows that
-    /// are there keep their selection.
+    /// The rows show the entries that pass the filter, filled anew, so that no row stays selected.
     void Fill()
     {
         const BusyCursor busy;
+        m_list->DeleteAllItems();
         const auto shown = static_cast<long>(Log().CountShown());
-        if (shown < m_list->GetItemCount())
-            m_list->DeleteAllItems();
         for (long row = 0; row < shown; ++row) {
             const LogEntry& entry = *Log().GetEntry(static_cast<std::size_t>(row), true);
-            if (row == m_list->GetItemCount())
-                m_list->InsertItem(row, ToWx(entry.FormatLine()));
-            else
-                m_list->SetItemText(row, ToWx(entry.FormatLine()));
+            m_list->InsertItem(row, ToWx(entry.FormatLine()));
             m_list->SetItemTextColour(row, entry.done ? *wxRED : m_list->GetTextColour());
         }
     }
@@ -78,6 +73,7 @@ private:
     void ShowDependencies(std::size_t entry)
     {
         Fill();
+        m_list->Select(static_cast<long>(entry));
         m_list->SetItemTextColour(static_cast<long>(entry), {0, 225, 0});
         for (const std::size_t other : Log().FindDependents(entry))
             m_list->SetItemTextColour(static_cast<long>(other), {25, 225, 0});

@@ -774,6 +774,34 @@ TEST_F(Graphics, AnObjectIsDisplacedApartInEachKindOfViewAndMovesByWhatItIsGiven
     EXPECT_EQ(GetCurrentEditCommand(), nullptr) << "no score window is open";
 }
 
+TEST_F(Graphics, AnObjectIsPlacedInEachViewApartAndABandTakesItWhereItWasLaidOut)
+{
+    class Sign : public DrawObject {
+    public:
+        Sign() : DrawObject(Kind::Staccato) {}
+        Extents GetExtents() const override { return {.up = 4, .down = 4, .left = 5, .right = 5}; }
+        void Draw() override {}
+    } sign, reference;
+    EXPECT_EQ(sign.GetColor(), Color::Black) << "the default drawing colour";
+    EXPECT_EQ(sign.GetPos(), (GPoint{0, 0}));
+    {
+        const ViewGuard guard(ViewState{.CurViewIndex = 3});
+        reference.SetPos({40, 60});
+        sign.SetPos(&reference, {10, -5});
+        EXPECT_EQ(sign.GetPos(), (GPoint{50, 55})) << "relative to the reference in the same view";
+    }
+    EXPECT_EQ(sign.GetPos(), (GPoint{0, 0})) << "another view keeps its own place";
+    sign.SetPos(nullptr, {100, 50});
+    sign.Displacements()[LayoutSlot::Main] = {20.0F, 0.0F};
+    EXPECT_TRUE(sign.IsInRect(GRect({94, 55}, {106, 45})));
+    EXPECT_FALSE(sign.IsInRect(GRect({214, 55}, {226, 45}))) << "not where it is drawn";
+    EXPECT_TRUE(sign.IsPointIn({220, 50}));
+    EXPECT_FALSE(sign.IsPointIn({100, 50}));
+    const Sign copy(sign);
+    EXPECT_EQ(copy.GetPos(), sign.GetPos());
+    EXPECT_EQ(copy.Displacements()[LayoutSlot::Main], sign.Displacements()[LayoutSlot::Main]);
+}
+
 TEST_F(Graphics, AClickHitsAnObjectWhereItIsDrawnAndAPathChoosesItByItsKind)
 {
     class Sign : public DrawObject {

@@ -272,11 +272,11 @@ TEST(Editing, AStepForwardFromTheLastMeasureLeavesTheViewWhereItWas)
     score.AddPart();
     score.EnsureMeasures(2);
     score.editor.Redraw();
-    EXPECT_TRUE(score.editor.Scroll(1));
+    EXPECT_TRUE(score.editor.ScrollForward());
     EXPECT_EQ(CurScore().range->first, 2);
-    EXPECT_FALSE(score.editor.Scroll(1));
+    EXPECT_FALSE(score.editor.ScrollForward());
     EXPECT_EQ(CurScore().range->first, 2);
-    EXPECT_TRUE(score.editor.Scroll(-1));
+    EXPECT_TRUE(score.editor.ScrollBack());
     EXPECT_EQ(CurScore().range->first, 1);
 }
 
@@ -308,7 +308,7 @@ TEST(Editing, TheFirstOfTwoClicksHighlightsItsSymbolUntilTheSelectionMovesOn)
     const std::function<void()> movesOn[] = {
         [&] { score.editor.SetCommand(MakeCommand(Cmd::Staccato)); },
         [&] { score.editor.ClearCommand(); },
-        [&] { EXPECT_TRUE(score.editor.Scroll(1)); },
+        [&] { EXPECT_TRUE(score.editor.ScrollForward()); },
     };
     for (const auto& moveOn : movesOn) {
         score.editor.GotoTop();

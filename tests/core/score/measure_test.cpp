@@ -846,6 +846,135 @@ TEST(MeasureLayout, AClickBetweenFiguresGivesTheFigureBeforeItAndHowFarItLiesTow
     EXPECT_FALSE(outside.inside);
 }
 
+TEST(MeasureLayout, ALayerStartsAfterTheHeaderByTheSpacingOfTheViewAndTheLineBreakingSetting)
+{
+    // Each layout keeps where a layer starts as justified, as stretched to its line, and what the user added.
+    struct Case {
+        int part;
+        bool lineBreaking;
+        int expected;  // hundredths of a unit
+    };
+    for (const auto& [part, lineBreaking, expected] : {Case{0, false, 1000 + 300}, Case{0, true, 2000 + 300},
+                                                       Case{1, false, 4000 + 700}, Case{1, true, 6000 + 700}}) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5");
+        score.editor.Redraw();
+        Battuta& measure = score.Measure(1);
+        const ViewGuard guard;
+        CurView().ShowPart(part);
+        CurView().LineBreakMode = lineBreaking;
+        measure.SetMainOffset(0, 1000);
+        measure.SetMainBreakOffset(0, 2000);
+        measure.SetCurSpaceMain(0, 300);
+        measure.SetPartOffset(0, 4000);
+        measure.SetPartBreakOffset(0, 6000);
+        measure.SetCurSpacePart(0, 700);
+        measure.SetAdjustment(0);
+        const int header = measure.GetHeaderWidth();
+        int figures = 0;
+        for (const Figura& figure : measure.GetLayer(0).GetFigures())
+            figures += figure.GetSpacing();
+        EXPECT_EQ(measure.ComputeWidth(0),
+                  header + (figures + expected + 50) / 100 + 15 + measure.GetBarra().GetVU2Rgt())
+            << part << lineBreaking;
+        // Without a header width of its column the measure takes its own widest header.
+        const GPoint origin{100, 300};
+        measure.Place(origin, 0, 0, 12);
+        EXPECT_EQ(score.Figure(1, 0).GetPos().x, origin.x + header + 15 + (expected + 50) / 100)
+            << part << lineBreaking;
+    }
+}
+
+TEST(MeasureLayout, GraceNotesStandBeforeTheirNoteAndASpaceBetweenItsNeighboursWithoutMovingThem)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    score.editor.Redraw();
+    Layer& layer = score.Measure(1).GetLayer(0);
+    for (int index = 0; index < 3; ++index) {
+        score.Figure(1, index).SetStatus(FigureStatus::Graced);
+        for (Spacing& spacing : score.Figure(1, index).Spacings().slots)
+            spacing = {};
+    }
+    layer.Place(200);
+    const int x = score.Figure(1, 3).GetPos().x;
+    const int second = score.Figure(1, 1).GetWidth() / 2;
+    const int third = score.Figure(1, 2).GetWidth() / 2;
+    EXPECT_EQ(score.Figure(1, 0).GetPos().x, x - 2 - second - third);
+    EXPECT_EQ(score.Figure(1, 1).GetPos().x, x - 2 - third);
+    EXPECT_EQ(score.Figure(1, 2).GetPos().x, x - 2);
+
+    TestScore spaced;
+    spaced.Write("C5/2 D5/2");
+    ASSERT_TRUE(spaced.Apply(MakeCommand(Cmd::Space, {{kArgReference, 1}, {kArgSpaceSize, 50}}), spaced.Measure(1)));
+    spaced.editor.Redraw();
+    spaced.Measure(1).GetLayer(0).Place(200);
+    const Figura& before = spaced.Figure(1, 0);
+    ASSERT_TRUE(spaced.Figure(1, 1).IsSpace());
+    const Figura& after = spaced.Figure(1, 2);
+    EXPECT_EQ(after.GetPos().x, before.GetPos().x + SpacingToUnits(before.GetSpacing())) << "the space takes no room";
+    EXPECT_EQ(spaced.Figure(1, 1).GetPos().x, before.GetPos().x + (after.GetPos().x - before.GetPos().x) / 2);
+}
+
+TEST(MeasureLayout, ItsSignsStandAboveItOneOverAnotherAndItsJumpTextBelowItsEnd)
+{
+    for (const bool leads : {true, false}) {
+        TestScore score;
+        score.Write("C5/1 | C5/1");
+        Battuta& measure = score.Measure(2);
+        ASSERT_TRUE(measure.InsMovimento("Allegro", ToInt(Kind::NSemiminima), 0, 120));
+        ASSERT_TRUE(measure.InsScansione(3));
+        ASSERT_TRUE(measure.InsSegnoCoda(94));
+        ASSERT_TRUE(measure.InsLettera("B"));
+        ASSERT_TRUE(measure.InsTSalto("D.C. al Fine"));
+        score.editor.Redraw();
+        measure.SetBattuta(LineKind::LineStart, &score.Measure(1), leads);
+        measure.Place(measure.GetPos(), 0, measure.GetWidth(), 12);
+        const auto at = [&](MeasureSlot slot) { return measure.GetSign(slot)->GetPos() - measure.GetPos(); };
+        int height = 48;
+        if (leads) {
+            EXPECT_EQ(at(MeasureSlot::TempoMark), (GPoint{0, height}));
+            height += measure.GetSign(MeasureSlot::TempoMark)->GetVU2Up() + 6;
+        }
+        EXPECT_EQ(at(MeasureSlot::Scansion), (GPoint{0, height})) << leads;
+        height += measure.GetSign(MeasureSlot::Scansion)->GetVU2Up() + 6;
+        EXPECT_EQ(at(MeasureSlot::SegnoOrCoda), (GPoint{0, height})) << leads;
+        height += measure.GetSign(MeasureSlot::SegnoOrCoda)->GetVU2Up() + 6;
+        if (leads) {
+            EXPECT_EQ(at(MeasureSlot::Label), (GPoint{0, height}));
+        }
+        const DrawObject& jump = *measure.GetSign(MeasureSlot::Jump);
+        EXPECT_EQ(at(MeasureSlot::Jump), (GPoint{measure.GetWidth() - jump.GetWidth(), -jump.GetHeight()})) << leads;
+        if (leads) {
+            ASSERT_NE(measure.GetNumBattuta(), nullptr);
+            EXPECT_EQ(measure.GetNumBattuta()->GetPos() - measure.GetPos(), (GPoint{0, 36}));
+        }
+        const std::vector<DrawObject*> shown = measure.GetShownSigns();
+        EXPECT_EQ(std::ranges::count(shown, measure.GetSign(MeasureSlot::TempoMark)), leads ? 1 : 0);
+        EXPECT_EQ(std::ranges::count(shown, measure.GetSign(MeasureSlot::Label)), leads ? 1 : 0);
+    }
+}
+
+TEST(MeasureLayout, AClickDecidesForInsertionIntoAFigureWhenItFallsWithinItsHead)
+{
+    TestScore score;
+    score.Write("C5/2 D5/2");
+    score.editor.Redraw();
+    Battuta& measure = score.Measure(1);
+    const Figura& second = score.Figure(1, 1);
+    const int y = measure.GetIntestazione(0).GetPos().y;
+    for (const auto& [x, into] : {std::pair(second.GetPos().x, 1), std::pair(second.GetPos().x - 1, 1),
+                                  std::pair(second.GetPos().x - second.GetBaseExtents().left, 0),
+                                  std::pair(second.GetPos().x + second.GetBaseExtents().right, 0)}) {
+        Battuta::InsertionPoint place{.mode = 2};
+        ASSERT_TRUE(measure.LocateInsertion({x, y}, 0, place));
+        EXPECT_EQ(place.mode, into) << x - second.GetPos().x;
+        if (into) {
+            EXPECT_EQ(place.reference, second.GetSeqNumber());
+        }
+    }
+}
+
 TEST(MeasureLayout, ATremoloOrGlissandoWithNoNoteAfterItIsReportedUnderItsOwnNameAndGoes)
 {
     for (const auto& [command, method] :

@@ -61,6 +61,97 @@ TEST(PartList, ARunThatEndsLetsAChangedScoreCountAsCompiled)
     EXPECT_EQ(CurSession().compileState, State::Initialised);
 }
 
+TEST(PartList, ARunOrAJumpIsRefusedWithWhatTheScoreLacksAndCompilingIsAskedInItsWords)
+{
+    using State = ScoreSession::CompileState;
+    struct Case {
+        State state;
+        bool runs;
+        bool jumps;
+        const char* refusal;
+    };
+    for (const auto& [state, runs, jumps, refusal] :
+         {Case{State::Changed, false, false, "Score not compiled!"},
+          Case{State::Compiled, false, false, "Score not initialized!"},
+          Case{State::Initialised, false, true, "Score must be initialized again (or use Jump)!"},
+          Case{State::Positioned, true, true, ""}}) {
+        TestScore score;
+        score.editor.SetCompileState(state);
+        EXPECT_EQ(score.editor.GetCompileState(), state);
+        EXPECT_EQ(Partitura::CheckExecReady(), runs) << refusal;
+        EXPECT_EQ(Partitura::CheckInitReady(), jumps) << refusal;
+        if (*refusal) {
+            ASSERT_FALSE(score.prompts.messages.empty());
+            EXPECT_EQ(score.prompts.messages.front(), refusal);
+            EXPECT_EQ(score.prompts.captions.front(), "Error!");
+        }
+        score.prompts.messages.clear();
+        score.prompts.captions.clear();
+        score.prompts.answers = {Answer::Yes};
+        EXPECT_TRUE(Partitura::AskCompile());
+        EXPECT_THAT(
+            score.prompts.messages,
+            ElementsAre(state == State::Changed ? "Compile?" : "Score doesn't need to be compiled. Compile anyway?"));
+        EXPECT_THAT(score.prompts.captions, ElementsAre(" Compiling "));
+    }
+}
+
+TEST(PartList, RehearsalLettersAreOnePerLetterAndKnowTheirMeasure)
+{
+    TestScore score;
+    score.EnsureMeasures(4);
+    const MeasureKey third = score.Measure(3).Key();
+    EXPECT_TRUE(Partitura::AddLabel('B', third));
+    EXPECT_FALSE(Partitura::AddLabel('B', score.Measure(1).Key())) << "a letter that is there already";
+    EXPECT_TRUE(Partitura::AddLabel('A', score.Measure(4).Key()));
+    EXPECT_EQ(score.Measure(1).GetSignText(MeasureSlot::Label), "");
+    EXPECT_EQ(Partitura::CountLabels(), 2);
+    EXPECT_EQ(std::vector({Partitura::GetLabelAt(0), Partitura::GetLabelAt(1), Partitura::GetLabelAt(2)}),
+              std::vector({int{'B'}, int{'A'}, 255}));
+    EXPECT_TRUE(Partitura::HasLabel('A'));
+    EXPECT_EQ(Partitura::GetBattEtichetta('B'), 3);
+    EXPECT_EQ(Partitura::GetBattEtichetta('C'), 0);
+    Partitura::RemoveLabel('B');
+    EXPECT_FALSE(Partitura::HasLabel('B'));
+    EXPECT_EQ(Partitura::GetLabelAt(0), 'A');
+    EXPECT_FALSE(Partitura::AddLabel('C', static_cast<MeasureKey>(999)));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(testing::HasSubstr("AddLabel()")));
+}
+
+TEST(PartList, TheScoreKnowsTheNamesItWasReadFromAndIsSavedUnderAndCountsMeasuresByPart)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    score.AddPart();
+    Partitura::SetLoadFile("old.vds");
+    Partitura::SetLoadDir("in/");
+    Partitura::SetFileName("new.vds");
+    Partitura::SetScoreDir("out/");
+    EXPECT_EQ(Partitura::GetLoadFile() + Partitura::GetLoadDir() + Partitura::GetFileName() + Partitura::GetScoreDir(),
+              "old.vdsin/new.vdsout/");
+    score.Part(2).GetMeasures().DeleteBattuta(score.Measure(3, 2));
+    EXPECT_EQ(std::vector({Partitura::GetScoreNumBattute(0), Partitura::GetScoreNumBattute(1),
+                           Partitura::GetScoreNumBattute(2)}),
+              std::vector({3, 3, 2}));
+}
+
+TEST(PartList, AViewTakesTheMarginsOfItsPartOrOfTheFullScore)
+{
+    TestScore score;
+    score.AddPart();
+    Partitura::SetScreenMargins(11, 12, 13, 14, 15);
+    EXPECT_EQ(
+        CurScore().setup.screen.first,
+        (PageBlock{.topMargin = 11, .bottomMargin = 12, .leftMargin = 13, .rightMargin = 14, .staffDistance = 15}));
+    const ViewGuard guard;
+    CurView().ShowPart(2);
+    EXPECT_EQ(&Partitura::GetFormatoScreen(), &score.Part(2).setup.screen);
+    EXPECT_EQ(&Partitura::GetFormato(), &score.Part(2).setup.print);
+    Partitura::SetScreenMargins(1, 2, 3, 4, 5);
+    EXPECT_EQ(score.Part(2).setup.screen.first.staffDistance, 5);
+    EXPECT_EQ(CurScore().setup.screen.first.staffDistance, 15);
+}
+
 TEST(Part, TellsWhetherTwoMeasuresInARowBeganLinesAndForgetsTheNumbersOfARun)
 {
     TestScore score;
@@ -1425,6 +1516,61 @@ TEST(Spanner, GoesWithAMeasureThatHoldsAnEndButNotWithOneThatItPassesOver)
     ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(2)));
     EXPECT_EQ(score.Part().GetSpanners().GetCount(), 0);
     score.editor.Redraw();
+}
+
+TEST(PartList, ANewPartOfSeveralStavesHasABraceOfItsOwnAndTheMeasuresOfTheFirst)
+{
+    TestScore score;
+    score.Write("C5/1 | C5/1 | C5/1");
+    score.Measure(2).SetTempo("3/4");
+    for (const auto& [staves, braced] : {std::pair(1, false), std::pair(3, true)}) {
+        const auto count = [] { return std::ranges::distance(CurScore().brackets); };
+        const auto before = count();
+        Spartito& part = CurScore().AddNewSpartito(1, staves, "New");
+        EXPECT_EQ(part.GetNumPentagrammi(), staves);
+        EXPECT_EQ(part.GetNome(), "New");
+        EXPECT_EQ(GetKeys(part), GetKeys(score.Part(1)));
+        EXPECT_EQ(part.GetMeasures().At(2)->GetMeter().numerator, 3);
+        ASSERT_EQ(count(), before + (braced ? 1 : 0)) << staves;
+        if (braced) {
+            const Parentesi& brace = *std::ranges::next(CurScore().brackets.begin(), before);
+            EXPECT_EQ(brace.GetKind(), Kind::ParGraffa);
+            EXPECT_EQ(std::pair(brace.upper.Get(), brace.lower.Get()), std::pair(&part, &part));
+        }
+    }
+}
+
+TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
+{
+    struct Package : ScorePackage {
+        std::vector<int> removed;
+        void NotifyPartRemoved(int place) override { removed.push_back(place); }
+    } package;
+    const Provide<ScorePackage> provided{package};
+    TestScore score;
+    score.Write("C5/2 D5/2 | E5/1");
+    score.AddPart(2);
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(2, 0)));
+    score.Figure(1, 0).ClearSpannerRefs();
+    Partitura::RefreshParts();
+    EXPECT_TRUE(score.Figure(1, 0).GetSpannerRef(0)) << "the slur's start is known again";
+    CurSession().partOnClipboard = true;
+
+    Partitura::Clear(false);
+    EXPECT_TRUE(package.removed.empty());
+    EXPECT_EQ(CurScore().parts.GetCount(), 0);
+    EXPECT_EQ(std::ranges::distance(CurScore().brackets), 0) << "the brace of the piano part";
+    EXPECT_FALSE(CurSession().partOnClipboard);
+    Partitura::AddSpartito(std::make_unique<Spartito>(1));
+    Partitura::AddSpartito(std::make_unique<Spartito>(1));
+    Partitura::Clear(true);
+    EXPECT_THAT(package.removed, ElementsAre(2, 1));
+
+    CurSession().compileState = ScoreSession::CompileState::Compiled;
+    Partitura::InitParts();
+    ASSERT_EQ(CurScore().parts.GetCount(), 1);
+    EXPECT_EQ(CurScore().parts.GetFirst()->GetNumPentagrammi(), 1);
+    EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed);
 }
 
 TEST(PartList, AViewCountsTheStavesOfItsPartOrOfTheWholeScore)

@@ -29,6 +29,10 @@ TEST(DialogEntries, EachBadEntryGetsItsMessage)
         {CheckMeasureText("-3", 20), "Invalid input!"},
         {CheckMeasureText("2-3-4", 20), "Invalid input!"},
         {CheckMeasureText("2-21", 20), "Max value allowed = 20"},
+        {CheckSequenceRange("", "4", 9), "Error: From value is empty!"},
+        {CheckSequenceRange("4", "", 9), "Error: To value is empty!"},
+        {CheckSequenceRange("4", "x", 9), "Error: To & From value must be numbers!"},
+        {CheckSequenceRange("0", "4", 9), "Error: you can't insert negative value!"},
         {CheckSequenceRange("4", "4", 9), "Error: From value must be lower than To!"},
         {CheckSequenceRange("4", "10", 9), "Error: To value is bigger than number of measures!"},
         {CheckPageRange("", "5"), "Error reading from-to informations!"},
@@ -44,6 +48,7 @@ TEST(DialogEntries, EachBadEntryGetsItsMessage)
     };
     for (int row = 0; const auto& [verdict, text] : cases)
         EXPECT_EQ(TextOf(verdict), text) << "row " << row++;
+    EXPECT_EQ(CheckSequenceRange("", "4", 9)->caption, "Message");
 }
 
 TEST(DialogEntries, ATypedTimeSignatureBecomesTheCommandsText)

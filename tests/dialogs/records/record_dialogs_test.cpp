@@ -8,6 +8,7 @@
 #include "package/performance_component.h"
 #include "package/score_components.h"
 #include "support/gui/gui_test.h"
+#include "support/gui/palette_owner.h"
 #include "support/recorded_prompts.h"
 
 #include <functional>
@@ -19,16 +20,6 @@ namespace {
 
 using testing::ElementsAre;
 using Window = const WindowDriver&;
-
-/// An editor whose palettes are a frame of their own, which the dialogs belong over while it lives.
-struct PaletteOwner : DialogOwner {
-    ~PaletteOwner() override { palettes->Destroy(); }
-    wxWindow* Get() const override { return nullptr; }
-    wxWindow* PaletteFrame() const override { return palettes; }
-
-    wxFrame* palettes = new wxFrame(nullptr, wxID_ANY, "Palettes");
-    const Provide<DialogOwner> provided{*this};
-};
 
 class RecordDialogs : public GuiTest {
 protected:

@@ -1,4 +1,5 @@
 #include "base/directories.h"
+#include "base/text.h"
 #include "editor/logs/log_file.h"
 #include "support/score/test_score.h"
 #include "symbols/intestazione.h"
@@ -618,12 +619,28 @@ TEST_F(Undoing, ANewFigureIsPlacedByItsArgumentsAndItsSecondPathNamesNoFigure)
 {
     EditCommand insertion = MakeCommand(Cmd::FirstNote + 3, {{kArgReference, 3}});
     insertion.Path1 = insertion.Path2 = Partitura::Select(m_score.Figure(1, 0)).path;
-    m_log.AddSymEntry(insertion);
+    EXPECT_TRUE(m_log.AddSymEntry(insertion));
+    EditCommand elsewhere = insertion;
+    elsewhere.Path1.part = 9;
+    EXPECT_FALSE(m_log.AddSymEntry(elsewhere)) << "a part that does not exist";
     ASSERT_EQ(m_log.Count(), 1U);
     const LogEntry& entry = m_log.GetEntries().front();
     EXPECT_EQ(entry.first.figure, 3);
     EXPECT_EQ(entry.second.measure, 1);
     EXPECT_EQ(entry.second.figure, -1);
+}
+
+TEST_F(Undoing, AnEntryNamesTheMeasureByItsIdentifierRatherThanItsPlace)
+{
+    // The measure that came first is second now, and keeps its identifier.
+    Battuta& measure = m_score.Measure(1);
+    m_score.Part().GetMeasures().InsertBattuta(1, std::make_unique<Battuta>());
+    ASSERT_EQ(measure.Position(), 2);
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
+    ASSERT_EQ(m_log.Count(), 1U);
+    const LogEntry& entry = m_log.GetEntries().front();
+    EXPECT_EQ(entry.first.measure, ToInt(measure.Key()));
+    EXPECT_THAT(entry.FormatLine(), testing::HasSubstr(Format(" M/F: %d/0", ToInt(measure.Key()))));
 }
 
 TEST_F(Undoing, AnEntryKeepsTheNumberOriginsAndFlagsItIsAddedWith)
@@ -760,19 +777,33 @@ TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlac
         {170, 0, 0, "Symbol Turn Slash"},
         {171, 0, 0, "Symbol Turn Up"},
         {57, 0, 0, "Symbol Whole note"}, {30, 0, 0, "Symbol"},
+        // An arpeggio is undone by its kind, but not named by it, whichever its direction.
+        {87, 9, 0, "Symbol"}, {87, 9, 1, "Symbol"}, {87, 9, 2, "Symbol"},
     };
     // clang-format on
     for (const auto& [kind, argument, value, name] : rows) {
         EditCommand deletion{.CommandId = Cmd::Delete};
         deletion.ArgV[kArgKind] = static_cast<std::int16_t>(kind);
         deletion.ArgV[argument] = static_cast<std::int16_t>(value);
-        EXPECT_EQ(GetCommandName(deletion), name) << kind << " " << value;
+        EXPECT_EQ(LogEntry{.command = deletion}.Describe().name, name) << kind << " " << value;
     }
     for (const auto& [clef, name] : {std::pair{0, "Empty"}, {123, "G Clef"}, {129, "OldC Clef"}, {139, "Empty clef"}}) {
         EditCommand space{.CommandId = Cmd::Space};
         space.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
-        EXPECT_EQ(GetCommandName(space), name) << clef;
+        EXPECT_EQ(LogEntry{.command = space}.Describe().name, name) << clef;
     }
+}
+
+TEST(ActionLogNames, AnEntrysDumpListsEveryFieldOfItsCommandAndItsClass)
+{
+    LogEntry entry{.command = {.CommandId = Cmd::Sharp}};
+    entry.command.Text = "sharp";
+    entry.command.IsUndo = true;
+    entry.command.ArgV[3] = 7;
+    const std::string path = " : \n  - Level : 0\n  - Array : 0 0 0 0 0 0 0 0 0 0 0\n";
+    EXPECT_EQ(entry.Dump(),
+              " CommandId : 230\n SelectionType : 0\n SelObjType : 0\n Path 1" + path + " Path 2" + path +
+                  " ArgV : 0 0 0 7 0 0 0 0 0 0 0 0 0 0 0\n Text : sharp\n IsUndo : TRUE\n CategoryId : 2 2 2");
 }
 
 TEST(ActionLogNames, AClefAtAPlaceThatNamesNoClefStaysAnUnnamedInsertion)
@@ -783,11 +814,11 @@ TEST(ActionLogNames, AClefAtAPlaceThatNamesNoClefStaysAnUnnamedInsertion)
                                      {140, " X--LI-- Insertion                     M/F"}}) {
         LogEntry entry{.command = {.CommandId = Cmd::Space}};
         entry.command.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
-        EXPECT_EQ(entry.GetCategory(), LogCategory::Insertion) << clef;
+        EXPECT_EQ(entry.Describe().category, LogCategory::Insertion) << clef;
         EXPECT_THAT(entry.FormatLine(), StartsWith(line)) << clef;
     }
     const LogEntry unlisted{.command = {.CommandId = Cmd::Inspect}};
-    EXPECT_EQ(unlisted.GetCategory(), LogCategory::Unknown);
+    EXPECT_EQ(unlisted.Describe(), (LogEntry::Description{"Sconosciuto", LogCategory::Unknown}));
     EXPECT_THAT(unlisted.FormatLine(), StartsWith(" X--L--- Unknown Sconosciuto"));
 }
 

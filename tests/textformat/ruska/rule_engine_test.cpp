@@ -65,7 +65,10 @@ TEST(RuleEngine, ConditionsReadTheFigureAndItsMeasure)
         {lower,
          {"NOTE INMULTIVOICE", "NOTES INMULTIVOICELOWER"},
          {"NOTE INMULTIVOICEUPPER", "NOTE INSINGLELAYER", "INMULTIVOICE", "NOTES INMULTIVOICE"}},
-        {far, {"NOTE [101;101]", "NOTE [-5;101]"}, {"NOTE [VAR;VAR]", "NOTE [0;VAR]"}},
+        // Nor does a note outside a measure stand in any voice or meter.
+        {far,
+         {"NOTE [101;101]", "NOTE [-5;101]", "STAFFLINES = 5.0", "ONSTAFFNUMBER = 0.0"},
+         {"NOTE [VAR;VAR]", "NOTE [0;VAR]", "TIME=4;4", "NOTE INSINGLELAYER", "NOTE INMULTIVOICE", "INMULTISTAFF"}},
     };
     for (const auto& [figure, holding, failing] : cases) {
         for (const std::string& conditions : holding)
@@ -177,6 +180,13 @@ TEST(RuleEngine, ScalesOffsetsByTheStemAndIgnoresThoseNotGiven)
     EXPECT_EQ(rules.RuskaPosLookupFor(Indicazione(Kind::Tenuto), note)->offset, (GPoint{0, 12}));
     EXPECT_FALSE(rules.RuskaPosLookupFor(Indicazione(Kind::Accento), note));
     EXPECT_EQ(rules.RuskaOffset(Indicazione(Kind::Accento), note), (GPoint{0, 0}));
+}
+
+TEST(RuleEngine, AStemStartsWhereItsRuleSaysInRuleUnitsCutTowardZero)
+{
+    const Ruska rules = MakeRules("RULEPOS r STEMSTART RELNOTE DX=1.7 DY=-1.2; posIF NOTE ONLINE THEN r;");
+    EXPECT_EQ(rules.RuskaStemStart(Nota(Kind::NMinima, 2)), (GPoint{1, -1}));
+    EXPECT_FALSE(rules.RuskaStemStart(Nota(Kind::NMinima, 3))) << "no rule for a note in a space";
 }
 
 class RecordedTraces : public RuleDebugger {
