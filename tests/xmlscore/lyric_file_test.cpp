@@ -39,6 +39,34 @@ TEST(LyricFile, HasOneElementALine)
 )");
 }
 
+TEST(LyricFile, WritesTheRefrainBeforeTheSeparatorsAndTheDistanceInItsShortestForm)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("[la\tmi]", score.Part()));
+    lyrics.lineDistance = 0.0000225;
+    EXPECT_EQ(SalvaLyr(lyrics, {2, "c", "it"}), R"(<?xml version="1.0" encoding="UTF-8"?>
+<LKF SCOREID="2" LINESDIST="2.25e-05">
+	<TDFCID>c</TDFCID>
+	<language>it</language>
+	<syllable LINE="1" REFRAIN="[" SEP="t">
+		<text>la</text>
+		<start MEASURE="1" LAYER="1" FIGURE="1"/>
+	</syllable>
+	<syllable LINE="1" REFRAIN="]" SEP="">
+		<text>mi</text>
+		<start MEASURE="1" LAYER="1" FIGURE="2"/>
+	</syllable>
+</LKF>
+)");
+    const auto read = ReadLyr(SalvaLyr(lyrics, {1}), &score.Part());
+    ASSERT_TRUE(read);
+    const Sillaba& first = read->GetSyllables().front();
+    EXPECT_EQ(std::tuple(first.separator, first.separatorCount, first.opening), std::tuple('\t', 1, '['));
+    EXPECT_EQ(read->lineDistance, 0.0000225);
+}
+
 TEST(LyricFile, WritesATextElementWithItsEndTagEvenWhenItIsEmpty)
 {
     TestScore score;

@@ -803,6 +803,9 @@ TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLast
     EXPECT_EQ(both.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x - held)
         << "to the line's end";
     EXPECT_EQ(both.lines[1].first.x, score.Figure(opening.Position(), 0).GetPos().x - 2);
+    const Figura& last = score.Figure(opening.Position(), 1);
+    EXPECT_EQ(both.lines[1].second.x, last.GetPos().x + last.GetBaseExtents().right)
+        << "the piece on the next system is not shortened by the text on the first";
 
     LyricLines first;
     score.Part().GetLyrics().Draw(std::span(systems).first(1), first);
@@ -840,8 +843,9 @@ TEST(Lyrics, HyphensShareTheRoomBetweenTwoSyllables)
         int room;
         std::vector<std::pair<int, int>> hyphens;  ///< first and last pixel, from the end of the first syllable
     };
-    for (const auto& [room, hyphens] : {Case{30, {{13, 16}}}, Case{10, {{4, 5}}}, Case{0, {}}, Case{2, {{0, 1}}},
-                                        Case{20, {{8, 11}}}, Case{56, {{12, 15}, {40, 43}}}}) {
+    for (const auto& [room, hyphens] :
+         {Case{30, {{13, 16}}}, Case{10, {{4, 5}}}, Case{0, {}}, Case{2, {{0, 1}}}, Case{20, {{8, 11}}},
+          Case{56, {{12, 15}, {40, 43}}}, Case{15, {{6, 7}}}, Case{16, {{6, 9}}}, Case{27, {{11, 14}}}}) {
         TestScore score;
         score.Write("C5/4 D5 E5 F5");
         ListaSillabe& lyrics = score.Part().GetLyrics();
@@ -935,6 +939,50 @@ TEST(Lyrics, TheLayoutGivesAnExtensionAPieceOnEachSystemAndLeavesNoLineOpen)
     EXPECT_THAT(words.words, testing::ElementsAre("la")) << "the placeholder takes its place but is not drawn";
     EXPECT_EQ(view.cursor, std::nullopt) << "drawing walks the pieces to their end";
     EXPECT_GT(lyrics.GetSyllables()[1].GetBaselineY(), 0);
+}
+
+TEST(Lyrics, AnExtensionFromAMeasureBeforeThoseShownBeginsAtTheFirstNoteOfTheSystem)
+{
+    TestScore score;
+    const std::vector<System>& systems = WriteTwoSystems(score);
+    ASSERT_GE(systems.size(), 2U);
+    const Battuta& opening = *systems[1].GetMeasures().front();
+    Figura& last = score.Figure(opening.Position(), 1);
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "la", .start = &score.Figure(1, 0), .end = &last, .span = 1});
+
+    struct Drawn : LyricLines {
+        std::vector<std::string> words;
+        void DrawWord(GPoint, std::string_view word) override { words.emplace_back(word); }
+    } drawn;
+    lyrics.Draw(std::span(systems).subspan(1, 1), drawn);
+    EXPECT_TRUE(drawn.words.empty()) << "its text stands on a system that is not shown";
+    const int y = opening.GetIntestazione(0).GetPos().y - 30;
+    ASSERT_EQ(drawn.lines.size(), 1U);
+    EXPECT_EQ(drawn.lines[0].first, (GPoint{score.Figure(opening.Position(), 0).GetPos().x - 2, y}));
+    EXPECT_EQ(drawn.lines[0].second, (GPoint{last.GetPos().x + last.GetBaseExtents().right, y}))
+        << "on to the right edge of its last note, which no syllable follows";
+}
+
+TEST(Lyrics, ASkippedNoteShowsNeitherTextNorHyphens)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("@la ", score.Part()));
+    ASSERT_EQ(lyrics.GetSyllables().front().separator, '@');
+    score.editor.Redraw();
+    struct Drawn : LyricLines {
+        std::vector<std::string> words;
+        void DrawWord(GPoint, std::string_view word) override
+        {
+            if (!word.empty())
+                words.emplace_back(word);
+        }
+    } drawn;
+    lyrics.Draw(score.Part().Systems(), drawn);
+    EXPECT_THAT(drawn.words, testing::ElementsAre("la"));
+    EXPECT_TRUE(drawn.lines.empty());
 }
 
 TEST(Lyrics, TheHyphensBeforeASyllableStopHalfItsWidthShortOfItsFigure)
