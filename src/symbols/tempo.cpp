@@ -167,6 +167,13 @@ Extents Tempo::GetExtents() const
     return {4 * kStaffSpace, 0, 0, m_meter.symbol ? 10 : std::max(m_numerator.GetVU2Rgt(), m_denominator.GetVU2Rgt())};
 }
 
+void Tempo::SetPos(GPoint point)
+{
+    DrawObject::SetPos(point);
+    if (!m_meter.symbol)
+        PlaceNumerals();
+}
+
 void Tempo::PlaceNumerals()
 {
     const int upper = m_numerator.GetVU2Rgt();
@@ -184,6 +191,7 @@ void Tempo::Draw()
     if (m_meter.symbol)
         return DrawGlyphAtPen(GetPos() + GPoint{0, kStaffSpace},
                               m_meter.numerator == 4 ? glyph::kCommonTime : glyph::kCutTime);
+    // The meter may have changed since it was placed.
     PlaceNumerals();
     for (NumTempo* numeral : {&m_numerator, &m_denominator}) {
         numeral->SetColor(GetShownColor());

@@ -398,6 +398,19 @@ TEST(Meter, CentresItsNarrowerNumeralOverTheWiderAndIsTenWideAsASymbol)
     }
 }
 
+TEST(Meter, PlacesItsNumeralsWhenItIsPlaced)
+{
+    TestScore score;
+    Tempo meter;
+    ASSERT_TRUE(meter.SetText("12/8"));
+    meter.SetPos({100, 50});
+    const int upper = meter.GetNumerator().GetVU2Rgt();
+    const int lower = meter.GetDenominator().GetVU2Rgt();
+    ASSERT_GT(upper, lower);
+    EXPECT_EQ(meter.GetNumerator().GetPos(), (GPoint{100, 62}));
+    EXPECT_EQ(meter.GetDenominator().GetPos(), (GPoint{100 + (upper - lower) / 2, 50}));
+}
+
 TEST(Clef, StandsOnItsLineAndTheNormalBassClefAsksForLessRoomBelow)
 {
     TestScore score;
