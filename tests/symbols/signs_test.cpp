@@ -2255,6 +2255,18 @@ TEST(ValueSigns, FermataGlassesAndBreathDrawTheGlyphOfTheirPlaceAndTakeItsRoom)
     EXPECT_EQ(glyph::kGlasses.font, FontSlot::SmallMusic);
 }
 
+TEST(ValueSigns, DotsWithoutACountDrawNothingAndTakeNoRoom)
+{
+    TestScore score;
+    PuntoValore none(0);
+    none.SetPos({100, 200});
+    RecordingDevice device;
+    none.Draw();
+    EXPECT_TRUE(device.glyphs.empty());
+    EXPECT_TRUE(device.texts.empty() || device.texts == std::vector<std::string>{""});
+    EXPECT_EQ(none.GetExtents().right, 0);
+}
+
 TEST(ValueSigns, DotsWavesAndStrokesFollowTheirCount)
 {
     TestScore score;
