@@ -98,12 +98,32 @@ bool Tempo::Equals(const Meter& meter) const
 
 bool Tempo::Equals(std::string_view text) const
 {
-    const auto halves = Split(text, Meter::kCompoundSeparator);
-    if (halves.size() > 1 &&
-        std::ranges::any_of(halves, [](std::string_view half) { return CheckText(half) == TextForm::Invalid; }))
-        return true;
-    const std::optional<Meter> meter = Meter::FromText(text);
-    return meter && Equals(*meter);
+    const std::size_t separator = text.find(Meter::kCompoundSeparator);
+    if (separator != text.npos) {
+        const std::string_view shown = text.substr(0, separator);
+        const std::string_view values = text.substr(separator + 1);
+        if (CheckText(shown) == TextForm::Invalid || CheckText(values) == TextForm::Invalid)
+            return true;
+        // Each half holds exactly one "/" once it has passed the check.
+        const std::size_t shownSlash = shown.find('/');
+        const std::size_t valuesSlash = values.find('/');
+        return m_numerator.GetText() == shown.substr(0, shownSlash) &&
+               m_denominator.GetText() == shown.substr(shownSlash + 1) &&
+               GetNumeratore() == LeadingInt(values.substr(0, valuesSlash)) &&
+               GetDenominatore() == LeadingInt(values.substr(valuesSlash + 1));
+    }
+    if (text.size() == 1)
+        return (text == "c" || text == "C") && Equals(*Meter::FromText(text));
+    // The numerals are compared as they are shown, whether or not the meter is drawn as a symbol.
+    const std::string_view head = text.substr(0, 5);
+    std::size_t slash = 0;
+    if (head.size() >= 2 && head[1] == '/' && head.size() <= 4)
+        slash = 1;
+    else if (head.size() >= 3 && head[2] == '/')
+        slash = 2;
+    else
+        return false;
+    return m_numerator.GetText() == head.substr(0, slash) && m_denominator.GetText() == head.substr(slash + 1);
 }
 
 bool Tempo::SetText(std::string_view text)
@@ -147,6 +167,13 @@ Extents Tempo::GetExtents() const
     return {4 * kStaffSpace, 0, 0, m_meter.symbol ? 10 : std::max(m_numerator.GetVU2Rgt(), m_denominator.GetVU2Rgt())};
 }
 
+void Tempo::SetPos(GPoint point)
+{
+    DrawObject::SetPos(point);
+    if (!m_meter.symbol)
+        PlaceNumerals();
+}
+
 void Tempo::PlaceNumerals()
 {
     const int upper = m_numerator.GetVU2Rgt();
@@ -164,6 +191,7 @@ void Tempo::Draw()
     if (m_meter.symbol)
         return DrawGlyphAtPen(GetPos() + GPoint{0, kStaffSpace},
                               m_meter.numerator == 4 ? glyph::kCommonTime : glyph::kCutTime);
+    // The meter may have changed since it was placed.
     PlaceNumerals();
     for (NumTempo* numeral : {&m_numerator, &m_denominator}) {
         numeral->SetColor(GetShownColor());

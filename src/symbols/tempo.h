@@ -74,11 +74,13 @@ public:
     /// What the upper and the lower numeral show, in the codes of the music font.
     std::pair<std::string, std::string> GetNumerals() const;
 
+    using DrawObject::SetPos;
+    /// Numerals and all: the narrower one stands centred over or under the wider.
+    void SetPos(GPoint point) override;
     Extents GetExtents() const override;
     void Draw() override;
 
 private:
-    /// The narrower numeral stands centred over or under the wider one.
     void PlaceNumerals();
 
     Meter m_meter;

@@ -29,7 +29,7 @@ public:
     static constexpr int kMostLengthening = 3;
     static constexpr int kMost = 8;  ///< kept of a file's count, so that the row stays on the page
 
-    explicit PuntoValore(int count) : Indicazione(Kind::PuntoValore), m_count(std::clamp(count, 1, kMost)) {}
+    explicit PuntoValore(int count) : Indicazione(Kind::PuntoValore), m_count(std::clamp(count, 0, kMost)) {}
 
     int GetCount() const { return m_count; }
     Extents GetExtents() const override { return {2, 1, 1, 5 * m_count}; }

@@ -1,4 +1,5 @@
 #include "support/score/test_score.h"
+#include "symbols/figure_text.h"
 #include "symbols/nota.h"
 #include "symbols/spazio.h"
 #include "symbols/value_signs.h"
@@ -87,6 +88,55 @@ TEST(FigureCommands, DeletingASignEmptiesItsSlotAndDeletingTheDotsGivesTheRoomBa
     EXPECT_EQ(note.GetAutoSpaceMain(), 6000);
     const Spazio elsewhere;
     EXPECT_FALSE(note.DeleteSym(elsewhere));
+}
+
+TEST(FigureCommands, TakeTheSideThatTheyAreGivenOrTheirOwnAndDoNothingForTheSameMarkOrWordsAgain)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    constexpr int kBelow = 0;
+    constexpr int kAbove = 1;
+    constexpr int kAutomatic = 2;
+    struct Case {
+        Cmd id;
+        int side;
+        SignSlot slot;
+        bool above;
+    };
+    for (const auto& [id, side, slot, above] : {
+             Case{Cmd::FirstFermata, kAutomatic, SignSlot::Fermata, true},
+             Case{Cmd::FirstFermata + 1, kBelow, SignSlot::Fermata, false},
+             Case{Cmd::Glasses, kAutomatic, SignSlot::Glasses, true},
+             Case{Cmd::PedalDown, kAutomatic, SignSlot::Instrument, false},
+             Case{Cmd::PedalUp, kAbove, SignSlot::Instrument, true},
+             Case{Cmd::FirstDynamic, kAutomatic, SignSlot::Dynamic, false},
+             Case{Cmd::GenericText, kAutomatic, SignSlot::Text, false},
+         }) {
+        ASSERT_TRUE(score.Apply(MakeCommand(id, {{kArgSide, side}}, "lento"), note)) << static_cast<int>(id);
+        EXPECT_EQ(note.GetSign(slot)->IsAbove(), above) << static_cast<int>(id);
+    }
+
+    const auto send = [&](Cmd id, CommandArgs args, std::string text = {}) {
+        EditCommand command = MakeCommand(id, std::move(args), std::move(text));
+        return note.SymCommand(command);
+    };
+    ASSERT_EQ(send(Cmd::FirstDynamic + 6, {{kArgValue, 5}, {kArgSide, kBelow}}), CommandResult::Done);
+    const Indicazione* dynamic = note.GetSign(SignSlot::Dynamic);
+    EXPECT_EQ(send(Cmd::FirstDynamic, {{kArgValue, 5}, {kArgSide, kBelow}}), CommandResult::Refused)
+        << "the same mark on the same side";
+    EXPECT_EQ(note.GetSign(SignSlot::Dynamic), dynamic);
+    ASSERT_EQ(send(Cmd::FirstDynamic, {{kArgValue, 5}, {kArgSide, kAbove}}), CommandResult::Done);
+    EXPECT_TRUE(note.GetSign(SignSlot::Dynamic)->IsAbove());
+
+    EXPECT_EQ(send(Cmd::GenericText, {{kArgSide, kBelow}}, "lento"), CommandResult::Refused);
+    ASSERT_EQ(send(Cmd::GenericText, {{kArgSide, kBelow}, {kArgValue, 1}}, "presto"), CommandResult::Done);
+    const auto& words = static_cast<const FigureText&>(*note.GetSign(SignSlot::Text));
+    EXPECT_EQ(words.GetText(), "presto");
+    EXPECT_TRUE(words.IsHidden());
+    ASSERT_EQ(send(Cmd::Annotation, {{kArgSide, kAbove}}, "lento"), CommandResult::Done);
+    EXPECT_EQ(send(Cmd::Annotation, {{kArgSide, kAbove}}, "lento"), CommandResult::Refused);
+    EXPECT_EQ(send(Cmd::Annotation, {{kArgSide, kBelow}}, "lento"), CommandResult::Done) << "a new side";
 }
 
 }  // namespace

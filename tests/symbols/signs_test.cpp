@@ -130,6 +130,32 @@ TEST(Meter, IsSetFromATextComparedWithOneAndCopiedAsPlainNumerals)
     EXPECT_FALSE(copy.Differs(meter));
 }
 
+/// A header command leaves the signature alone when its text reads as what the numerals already show.
+TEST(Meter, ComparesATextWithWhatItsNumeralsShow)
+{
+    Tempo compound;
+    ASSERT_TRUE(compound.SetText("3\3062/8\2655/8"));
+    Tempo common;
+    ASSERT_TRUE(common.SetText("c"));
+    Tempo plain;
+    ASSERT_TRUE(plain.SetText("12/16"));
+    struct Case {
+        const Tempo* meter;
+        const char* text;
+        bool equal;
+    };
+    for (const auto& [meter, text, equal] : {
+             Case{&common, "4/4", true}, Case{&common, "4/04", false}, Case{&common, "04/4", false},
+             Case{&common, "4/4\2654/4", true},
+             Case{&plain, "12/160", true},  // read as the first five characters, as it would be set
+             Case{&plain, "12/16\26512/16", true},
+             Case{&compound, "3\3062/8\26505/8", true},  // the counted values are read as numbers
+             Case{&compound, "3\3062/8\2655/16", false}, Case{&compound, "3\3062/08\2655/8", false},
+             Case{&compound, "3\3062/8\2655/8\2655/8", true},  // a second separator: no meter, left alone
+         })
+        EXPECT_EQ(meter->Equals(text), equal) << text;
+}
+
 TEST(MeasureHeader, ShowsWhatItsPlaceCallsForAndWhatChanged)
 {
     TestScore score;
@@ -370,6 +396,19 @@ TEST(Meter, CentresItsNarrowerNumeralOverTheWiderAndIsTenWideAsASymbol)
         meter.SetMeter(*Meter::FromText(text));
         EXPECT_EQ(meter.GetExtents().right, 10) << text;
     }
+}
+
+TEST(Meter, PlacesItsNumeralsWhenItIsPlaced)
+{
+    TestScore score;
+    Tempo meter;
+    ASSERT_TRUE(meter.SetText("12/8"));
+    meter.SetPos({100, 50});
+    const int upper = meter.GetNumerator().GetVU2Rgt();
+    const int lower = meter.GetDenominator().GetVU2Rgt();
+    ASSERT_GT(upper, lower);
+    EXPECT_EQ(meter.GetNumerator().GetPos(), (GPoint{100, 62}));
+    EXPECT_EQ(meter.GetDenominator().GetPos(), (GPoint{100 + (upper - lower) / 2, 50}));
 }
 
 TEST(Clef, StandsOnItsLineAndTheNormalBassClefAsksForLessRoomBelow)
@@ -2224,6 +2263,18 @@ TEST(ValueSigns, FermataGlassesAndBreathDrawTheGlyphOfTheirPlaceAndTakeItsRoom)
     }
     EXPECT_EQ(glyph::kLongFermataBelow.font, FontSlot::SmallMusic);
     EXPECT_EQ(glyph::kGlasses.font, FontSlot::SmallMusic);
+}
+
+TEST(ValueSigns, DotsWithoutACountDrawNothingAndTakeNoRoom)
+{
+    TestScore score;
+    PuntoValore none(0);
+    none.SetPos({100, 200});
+    RecordingDevice device;
+    none.Draw();
+    EXPECT_TRUE(device.glyphs.empty());
+    EXPECT_TRUE(device.texts.empty() || device.texts == std::vector<std::string>{""});
+    EXPECT_EQ(none.GetExtents().right, 0);
 }
 
 TEST(ValueSigns, DotsWavesAndStrokesFollowTheirCount)
