@@ -19,6 +19,14 @@ struct PageBlock {
     bool pageNumber = false;
     bool title = false;
 
+    void SetMargins(int top, int bottom, int left, int right, int distance)
+    {
+        topMargin = top;
+        bottomMargin = bottom;
+        leftMargin = left;
+        rightMargin = right;
+        staffDistance = distance;
+    }
     bool operator==(const PageBlock&) const = default;
 };
 

@@ -316,12 +316,7 @@ bool Partitura::CheckInitReady()
 
 void Partitura::SetScreenMargins(int top, int bottom, int left, int right, int staffDistance)
 {
-    PageBlock& block = GetFormatoScreen().first;
-    block.topMargin = top;
-    block.bottomMargin = bottom;
-    block.leftMargin = left;
-    block.rightMargin = right;
-    block.staffDistance = staffDistance;
+    GetFormatoScreen().first.SetMargins(top, bottom, left, right, staffDistance);
 }
 
 bool Partitura::HasLabel(char letter)

@@ -169,12 +169,7 @@ int Spartito::GetSystemHeight() const
 
 void Spartito::SetPartMargins(int top, int bottom, int left, int right, int staffDistance)
 {
-    PageBlock& first = GetPartFormato().first;
-    first.topMargin = top;
-    first.bottomMargin = bottom;
-    first.leftMargin = left;
-    first.rightMargin = right;
-    first.staffDistance = staffDistance;
+    GetPartFormato().first.SetMargins(top, bottom, left, right, staffDistance);
 }
 
 void Spartito::SetCurrentPage(int page)
