@@ -243,8 +243,13 @@ void Partitura::Adopt(ScoreContent content)
     }
     CurSession().compileState = ScoreSession::CompileState::Changed;
     Use<ScorePackage>().NotifyModified();
-    Use<ActionLog>().Clear();
+    ClearLog();
     ClearCommand();
+}
+
+void Partitura::ClearLog()
+{
+    Use<ActionLog>().Clear();
 }
 
 void Partitura::Reset()
@@ -450,7 +455,7 @@ bool Partitura::Commit()
     CurSession().loadDir = CurSession().scoreDir;
     CurSession().loadFile = CurSession().fileName;
     Use<ActionLog>().ClearMarks();
-    Use<ActionLog>().Clear();
+    ClearLog();
     Refresh();
     return true;
 }

@@ -153,6 +153,8 @@ public:
 
     /// An empty score of one part.
     void Reset();
+    /// Empties the program's log of edits, as starting, loading or committing a score does.
+    static void ClearLog();
     /// Deletes the parts, brackets and page boxes, and with `closePartItems` the package's items of the parts; the
     /// clipboard no longer holds a part of this score. Whatever is left asks for `InitParts`.
     static void Clear(bool closePartItems);

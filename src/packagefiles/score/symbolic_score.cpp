@@ -45,7 +45,7 @@ void SymbolicScore::Open(Package& package)
     m_package = &package;
     m_current.emplace(m_content);
     CurSession() = {};
-    Use<ActionLog>().Clear();
+    Partitura::ClearLog();
 }
 
 /// Lyrics that came with a score text have no component yet. Links follow their components to the identifiers under

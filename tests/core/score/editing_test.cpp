@@ -49,6 +49,20 @@ struct RecordedLog : ActionLog {
     void NotifyCommand(const EditCommand& command) override { commands.push_back(command); }
 };
 
+TEST(Editing, StartingAScoreEmptiesTheLogOfEdits)
+{
+    struct ClearedLog : ActionLog {
+        int cleared = 0;
+        Provide<ActionLog> provided{*this};
+        void Clear() override { ++cleared; }
+    } log;
+    Partitura::ClearLog();
+    EXPECT_EQ(log.cleared, 1);
+    TestScore score;
+    score.editor.Reset();
+    EXPECT_EQ(log.cleared, 2);
+}
+
 TEST(Editing, AClickPutsANoteOnTheStaffAndAnotherTakesItAway)
 {
     TestScore score;
