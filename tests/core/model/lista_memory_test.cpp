@@ -2,6 +2,7 @@
 #include "base/service.h"
 #include "core/error_manager.h"
 #include "core/lista.h"
+#include "support/refusing_allocator.h"
 
 #include <gmock/gmock.h>
 
@@ -18,32 +19,9 @@ bool g_starved = false;
 
 }  // namespace
 
-void* operator new(std::size_t size)
+bool AllocationRefused(std::size_t /*size*/)
 {
-    void* memory = g_starved ? nullptr : std::malloc(size ? size : 1);
-    if (!memory)
-        throw std::bad_alloc();
-    return memory;
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
+    return g_starved;
 }
 
 namespace partora {

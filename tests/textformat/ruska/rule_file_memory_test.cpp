@@ -1,5 +1,6 @@
 // A rule file that runs out of memory while it is read fails to load, and the program goes on.
 #include "support/recorded_prompts.h"
+#include "support/refusing_allocator.h"
 #include "symbols/nota.h"
 #include "textformat/ruska/ruska.h"
 
@@ -16,48 +17,9 @@ std::size_t g_mostBytes = 0;
 
 }  // namespace
 
-void* operator new(std::size_t size)
+bool AllocationRefused(std::size_t size)
 {
-    void* memory = g_mostBytes != 0 && size > g_mostBytes ? nullptr : std::malloc(size ? size : 1);
-    if (!memory)
-        throw std::bad_alloc();
-    return memory;
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return g_mostBytes != 0 && size > g_mostBytes ? nullptr : std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
-{
-    return operator new(size, nothrow);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
+    return g_mostBytes != 0 && size > g_mostBytes;
 }
 
 namespace partora {
