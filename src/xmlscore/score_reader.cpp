@@ -1,5 +1,6 @@
 #include "base/prompts.h"
 #include "base/text.h"
+#include "xmlscore/entity_resolver.h"
 #include "xmlscore/page_setup.h"
 #include "xmlscore/score_file.h"
 #include "xmlscore/symbol_reader.h"
@@ -116,7 +117,8 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
 /// A document that the parser warned of fails as well, without a message of its own, though it was read whole.
 bool Parse(std::string_view text, XMLSymbolicHandler& handler)
 {
-    if (const std::optional<XmlError> error = ParseXml(text, handler))
+    XMLSymbolicEntityResolver resolver;
+    if (const std::optional<XmlError> error = ParseXml(text, handler, &resolver))
         handler.FatalError(*error);
     else
         xml::WarnOfReplacements(handler.ReplacedCharacters());

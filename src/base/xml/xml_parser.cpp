@@ -119,7 +119,7 @@ const std::string& XmlAttributes::Get(std::string_view name) const
     return value ? *value : missing;
 }
 
-std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler)
+std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler, EntityResolver* resolver)
 {
     InitialiseXmlPlatform();
 
@@ -130,6 +130,7 @@ std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler)
     Adapter adapter(handler);
     parser.setDocumentHandler(&adapter);
     parser.setErrorHandler(&adapter);
+    parser.setEntityResolver(resolver);
 
     MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), u"");
     source.setCopyBufToStream(false);

@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class EntityResolver;
+XERCES_CPP_NAMESPACE_END
 
 namespace partora {
 
@@ -49,7 +54,9 @@ struct XmlStop {
     std::string message;
 };
 
-/// Answers the first error; none when there was none.
-std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler);
+/// Answers the first error; none when there was none. The parser asks `resolver`, when there is one, for what an
+/// external entity reads; it reads no document type, so the documents of our formats never make it ask.
+std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler,
+                                 xercesc::EntityResolver* resolver = nullptr);
 
 }  // namespace partora
