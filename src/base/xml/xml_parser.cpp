@@ -122,6 +122,14 @@ const std::string& XmlAttributes::Get(std::string_view name) const
 std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler, EntityResolver* resolver)
 {
     InitialiseXmlPlatform();
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), u"");
+    source.setCopyBufToStream(false);
+    return ParseXml(source, handler, resolver);
+}
+
+std::optional<XmlError> ParseXml(const InputSource& source, XmlHandler& handler, EntityResolver* resolver)
+{
+    InitialiseXmlPlatform();
 
     // This scanner only checks that the document is well formed: it skips a DOCTYPE and so knows no entity of it.
     SAXParser parser;
@@ -131,9 +139,6 @@ std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler, En
     parser.setDocumentHandler(&adapter);
     parser.setErrorHandler(&adapter);
     parser.setEntityResolver(resolver);
-
-    MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), u"");
-    source.setCopyBufToStream(false);
     try {
         parser.parse(source);
         return std::nullopt;
