@@ -283,6 +283,13 @@ TEST(PeerLoss, RemovesTheMemberFirstAndThenTheGroupThatItAdministered)
     up = stack.Lose("zed");
     EXPECT_THAT(stack.top.Names(), ElementsAre("OnRemovePeer"));
     EXPECT_TRUE(stack.layer.GroupExists("trio"));
+
+    // Every loss is also told as a line of information.
+    stack.top.events.clear();
+    stack.layer.Core().SendEvent({.name = "OnRemovePeer", .user = "zed"});
+    ASSERT_FALSE(stack.top.events.empty());
+    EXPECT_EQ(std::tuple(stack.top.events[0].name, stack.top.events[0].text, stack.top.events[0].kind),
+              std::tuple("OnInfoMessage"s, "RemovePeer zed"s, EventKind::Info));
 }
 
 TEST(Core, AgreesToMakeAMissingSharedDirectory)
