@@ -1,4 +1,7 @@
+#include "base/text.h"
 #include "support/score/test_score.h"
+#include "symbols/abbellimento.h"
+#include "symbols/value_signs.h"
 #include "xmlscore/score_file.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +21,17 @@ std::unique_ptr<Spartito> ReadPart(const std::string& score)
 std::unique_ptr<Spartito> ReadMeasure(const std::string& content)
 {
     return ReadPart(R"(<score ID="1"><measure ID="1">)" + content + "</measure></score>");
+}
+
+/// The first figure of the first layer of a part of one measure.
+const Figura& FirstFigure(const Spartito& part)
+{
+    return *part.GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+}
+
+std::string NoteWith(const std::string& signs)
+{
+    return R"(<layer NUMBER="1"><note ID="1" DURATION="D1_4" HEIGHT="2">)" + signs + "</note></layer>";
 }
 
 // A part file that gives its part no number reads it as the first part, as a new part is; only a number that another
@@ -49,6 +63,72 @@ TEST(XmlMeasureReader, AJumpThatMakesNothingLeavesNoJumpText)
     EXPECT_THAT(score.prompts.messages, ElementsAre("not implemented\nelement: jump\nattribute: TYPE=DC"));
     const std::unique_ptr<Spartito> kept = ReadMeasure(R"(<jump TYPE="TEXT">D.C. al Fine</jump>)");
     EXPECT_EQ(kept->GetMeasures().At(1)->GetSignText(MeasureSlot::Jump), "D.C. al Fine");
+}
+
+// The accidentals of an ornament stand as the file gives them, also where an edit of the ornament would refuse them.
+TEST(XmlSignReader, AnOrnamentKeepsTheAccidentalsOfItsFile)
+{
+    struct Case {
+        const char* ornament;
+        const char* accidentals;
+        Kind upper;
+        Kind lower;
+    };
+    const Case cases[] = {
+        {"DMORDENT", R"(ACCSUP="SHARP" ACCINF="FLAT")", Kind::Diesis, Kind::Bemolle},
+        {"TRILL", R"(NUMBER="0" ACCINF="NATURAL")", Kind::None, Kind::Bequadro},
+        {"TURN", R"(ACCSUP="SHARP1Q" ACCINF="FLAT3Q")", Kind::Diesis1Q, Kind::Bemolle3Q},
+        {"TURNBACK", R"(ACCSUP="BOGUS")", Kind::None, Kind::None},
+    };
+    for (const auto& [type, accidentals, upper, lower] : cases) {
+        SCOPED_TRACE(type);
+        TestScore score;
+        const std::unique_ptr<Spartito> part =
+            ReadMeasure(NoteWith(Format(R"(<ornament TYPE="%s" UPDOWN="UP" %s/>)", type, accidentals)));
+        ASSERT_TRUE(part);
+        const auto* ornament = dynamic_cast<const Abbellimento*>(FirstFigure(*part).GetSign(SignSlot::Ornament));
+        ASSERT_NE(ornament, nullptr);
+        for (const auto& [side, kind] : {std::pair(true, upper), std::pair(false, lower)}) {
+            const Alterazione* accidental = ornament->GetAlterazione(side);
+            EXPECT_EQ(accidental ? accidental->GetKind() : Kind::None, kind) << side;
+        }
+        EXPECT_THAT(score.prompts.messages, IsEmpty());
+    }
+}
+
+// A string number and a marker read their side before what they are, so a side that the format lacks is told first,
+// and a marker of no known type still tells of it.
+TEST(XmlSignReader, TheSideOfAStringNumberOrMarkerIsToldFirst)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {R"(<strings STRING="3" UPDOWN="X" ROMAN="MAYBE" TYPE="ZZ"/>)",
+         {"attribute: UPDOWN=X", "attribute: ROMAN=MAYBE", "attribute: TYPE=ZZ"}},
+        {R"(<marker TYPE="ZZZ" UPDOWN="SIDE"/>)", {"attribute: UPDOWN=SIDE", "attribute: TYPE=ZZZ"}},
+        {R"(<marker TYPE="ZZZ" UPDOWN="AUTO"/>)", {"attribute: TYPE=ZZZ"}},
+    };
+    for (const auto& [sign, reports] : cases) {
+        SCOPED_TRACE(sign);
+        TestScore score;
+        ASSERT_TRUE(ReadMeasure(NoteWith(sign)));
+        ASSERT_EQ(score.prompts.messages.size(), reports.size());
+        for (std::size_t i = 0; i < reports.size(); ++i)
+            EXPECT_THAT(score.prompts.messages[i], testing::EndsWith(reports[i])) << i;
+    }
+}
+
+// A generic articulation is the symbol that the formatting rules declare under its name in double quotes.
+TEST(XmlSignReader, AGenericArticulationIsTheSymbolOfItsName)
+{
+    TestScore score;
+    const std::unique_ptr<Spartito> part =
+        ReadMeasure(NoteWith(R"(<marker TYPE="GENERIC" NAME="PortatoBelow" UPDOWN="DOWN"/>)"));
+    ASSERT_TRUE(part);
+    const auto* generic = dynamic_cast<const EspGenerica*>(FirstFigure(*part).GetSign(SignSlot::Articulation));
+    ASSERT_NE(generic, nullptr);
+    EXPECT_EQ(generic->GetName(), "\"PortatoBelow\"");
+    EXPECT_EQ(generic->GetSymbolIndex(), Rules().RuskaSymbols().FindSymbol("\"PortatoBelow\""));
+    EXPECT_FALSE(generic->IsAbove());
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
 }  // namespace
