@@ -50,6 +50,45 @@ TEST(XmlPartReader, APartWithoutANumberIsTheFirstPartUnlessThatIsTaken)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// A staff has the lines that its file gives it, and five where the file gives none.
+TEST(XmlPartReader, GivesEachStaffTheLinesOfItsFile)
+{
+    TestScore score;
+    const std::unique_ptr<Spartito> part =
+        ReadPart(R"(<score ID="1" NUMBEROFSTAFFS="3" TABLATURESIZE1="0" TABLATURESIZE2="6"/>)");
+    ASSERT_TRUE(part);
+    for (const auto& [staff, lines] : {std::pair(0, 5), std::pair(1, 6), std::pair(2, 5)})
+        EXPECT_EQ(part->GetStaff(staff).GetLines(), lines) << staff;
+}
+
+// A measure keeps the number that its file gives it and stands where the file has it, whatever progressive number the
+// file wrote; new measures are numbered above the highest.
+TEST(XmlMeasureReader, NumbersMeasuresAsTheFileDoesAndPlacesThemInFileOrder)
+{
+    TestScore score;
+    const std::unique_ptr<Spartito> part = ReadPart(
+        R"(<score ID="1"><measure ID="5" PROGRESSIVE="1"/><measure ID="9"/><measure ID="7" PROGRESSIVE="40"/></score>)");
+    ASSERT_TRUE(part);
+    const Battuta& third = *part->GetMeasures().At(3);
+    EXPECT_EQ(ToInt(third.Key()), 7);
+    EXPECT_EQ(third.Position(), 3);
+    EXPECT_EQ(part->GetMeasures().GetNextNumber(), 10);
+}
+
+// A compound meter shows its numerals with the music font's plus sign and counts by the time it gives within.
+TEST(XmlMeasureReader, ReadsACompoundMeterWithTheMusicFontsPlusSign)
+{
+    TestScore score;
+    const std::unique_ptr<Spartito> part = ReadMeasure(
+        R"(<timesignature TYPE="FRACTION" NUMERATOR="3+2" DENOMINATOR="8" TIMENUMERATOR="5" TIMEDENOMINATOR="8"/>)");
+    ASSERT_TRUE(part);
+    const Meter& meter = part->GetMeasures().At(1)->GetMeter();
+    EXPECT_EQ(meter.ToText(), "3\xC6"
+                              "2/8\xB5"
+                              "5/8");
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 // Each jump element sets the measure's jump text: one that the format does not have leaves the measure without any.
 TEST(XmlMeasureReader, AJumpThatMakesNothingLeavesNoJumpText)
 {
@@ -113,6 +152,41 @@ TEST(XmlSignReader, TheSideOfAStringNumberOrMarkerIsToldFirst)
         ASSERT_EQ(score.prompts.messages.size(), reports.size());
         for (std::size_t i = 0; i < reports.size(); ++i)
             EXPECT_THAT(score.prompts.messages[i], testing::EndsWith(reports[i])) << i;
+    }
+}
+
+// What the readers of figures and their signs make of values that the writer never writes, or writes seldom.
+TEST(XmlSignReader, ReadsWhatTheWriterSeldomWrites)
+{
+    struct Case {
+        std::string layer;
+        std::string written;
+        std::string report = {};
+    };
+    const std::string rest =
+        R"(<rest ID="1" DURATION="D1_4"><marker TYPE="STACCATO" UPDOWN="UP"/>)"
+        R"(<strings STRING="3" UPDOWN="UP" ROMAN="TRUE" TYPE="NORMAL"/><fermata UPDOWN="UP"/></rest>)";
+    const Case cases[] = {
+        {NoteWith(R"(<accidental TYPE="SHARP" ROUNDBRACKET="YES"/>)"),
+         R"(<accidental TYPE="SHARP" ROUNDBRACKET="YES" />)"},
+        {NoteWith(R"(<dynamictext DYNAMIC="MF" UPDOWN="DOWN"/>)"), R"(<dynamictext DYNAMIC="MF" UPDOWN="DOWN" />)"},
+        {NoteWith(R"(<annotation UPDOWN="LEFT">tr.</annotation>)"), R"(<annotation UPDOWN="UP" >tr.</annotation>)",
+         "element: annotation\nattribute: UPDOWN=LEFT"},
+        {R"(<layer NUMBER="1"><repetition ID="1" TYPE="TWOMEASURE"/></layer>)", R"(<layer NUMBER="1"></layer>)",
+         "element: repetition\nattribute: TYPE=TWOMEASURE"},
+        // A rest is no note: it takes no articulation or string number, but a fermata.
+        {R"(<layer NUMBER="1">)" + rest + "</layer>", R"(HEIGHT="0"><fermata UPDOWN="UP" TYPE="MEDIUM" /></rest>)"},
+    };
+    for (const auto& [layer, written, report] : cases) {
+        SCOPED_TRACE(layer);
+        TestScore score;
+        const std::unique_ptr<Spartito> part = ReadMeasure(layer);
+        ASSERT_TRUE(part);
+        EXPECT_THAT(SaveXML(*part), testing::HasSubstr(written));
+        if (report.empty())
+            EXPECT_THAT(score.prompts.messages, IsEmpty());
+        else
+            EXPECT_THAT(score.prompts.messages, ElementsAre(testing::EndsWith(report)));
     }
 }
 
