@@ -89,7 +89,8 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
     constexpr std::size_t kLongestPartName = 79;
     auto part =
         std::make_unique<Spartito>(score.Int("NUMBEROFSTAFFS"), score.Text("INSTRUMENT").substr(0, kLongestPartName));
-    part->SetNumero(score.Int("ID"));
+    // A part that the file leaves unnumbered is the first, as a new part is.
+    part->SetNumero(score.Int("ID") != 0 ? score.Int("ID") : 1);
     for (int staff = 0; staff < part->GetNumPentagrammi(); ++staff) {
         if (const int lines = score.Int(Format("TABLATURESIZE%d", staff + 1)); lines > 0)
             part->SetStaffLines(staff, lines);

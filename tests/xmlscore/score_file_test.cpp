@@ -187,7 +187,7 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
          R"(<clef TYPE="ALTO"/><keysignature TYPE="DOM"/></header><header><clef TYPE="BASS"/>)",
          "clef\nattribute: TYPE=X"},
         {PartWith(Layer1(Note(1, "D3"))), Layer1(""), "not implemented\nelement: note\nattribute: DURATION=D3"},
-        {PartWith(Layer1(Note(1, "D1", R"(<marker TYPE="GENERIC" NAME="no"/>)"))), "></note>", "NAME=no"},
+        {PartWith(Layer1(Note(1, "D1", R"(<marker TYPE="GENERIC" NAME="no" UPDOWN="UP"/>)"))), "></note>", "NAME=no"},
         // What the notes of a chord carry goes to the chord, but for their fingers.
         {PartWith(Layer1(R"(<chord ID="1" DURATION="D1_4"><chordnote ID="2" HEIGHT="2">)"
                          R"(<marker TYPE="STACCATO" UPDOWN="UP"/><fingering FINGER="2" UPDOWN="UP" TYPE="NORMAL"/>)"
