@@ -571,6 +571,12 @@ TEST(Mutex, IsTakenAgainByItsHolderAndFreedByAsManyUnlocks)
     EXPECT_FALSE(free());
     mutex.Unlock();
     EXPECT_TRUE(free());
+
+    // The answers are the system's: none for a lock and its release, a refusal for a release by another thread.
+    EXPECT_EQ(mutex.Lock(), 0);
+    std::jthread([&] { EXPECT_EQ(mutex.Unlock(), EPERM); }).join();
+    EXPECT_EQ(mutex.Unlock(), 0);
+    EXPECT_TRUE(free());
 }
 
 TEST(Semaphore, KeepsItsShadowCountsAndHoldsAtMostAHundredPermits)
