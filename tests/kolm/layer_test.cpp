@@ -508,6 +508,8 @@ TEST(Thread, IsMadeSuspendedRunsOnlyWithoutSuspensionsAndEndsWhenTerminated)
     errno = 0;
     const int creatorNice = getpriority(PRIO_PROCESS, 0);
     EXPECT_EQ(getpriority(PRIO_PROCESS, counter.GetThreadId()), std::min(creatorNice + 2, 19));
+    counter.SetPriority(-4);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, counter.GetThreadId()), std::min(creatorNice + 4, 19)) << "at once";
     AwaitPass(counter);
 
     EXPECT_EQ(counter.Suspend(), 0);
