@@ -25,8 +25,10 @@ bool IsReadableFile(const std::string& path)
     return OpenFile(path).has_value();
 }
 
-PeerManager::PeerManager(EventHandler& above, const Timings& timings) : m_above(above), m_timings(timings)
+PeerManager::PeerManager(EventHandler& above, const Timings& timings) : EventHandler(&above), m_timings(timings)
 {
+    CommandQueue::threadForNextQueue = true;
+    EventQueue::threadForNextQueue = true;
     InitPortTable();
 }
 
@@ -239,7 +241,7 @@ void PeerManager::CheckPeers()
 void PeerManager::ReportMessage(const std::string& nickname, const std::string& text, Stamp stamp)
 {
     if (!nickname.empty() && !text.empty())
-        m_above.SendEvent({.name = "OnMsgRcv", .user = nickname, .text = text, .time = stamp});
+        PostEvent({.name = "OnMsgRcv", .user = nickname, .text = text, .time = stamp});
 }
 
 void PeerManager::AwaitArrivedMessages(const std::stop_token& stop) const
@@ -255,7 +257,7 @@ bool PeerManager::AskAcceptFile(const std::string& nickname, const std::string& 
 void PeerManager::Raise(LayerEvent event)
 {
     event.time = GetRunningTime();
-    m_above.SendEvent(std::move(event));
+    PostEvent(std::move(event));
 }
 
 void PeerManager::ReportDebug(std::string text)
