@@ -20,6 +20,14 @@ void Explorer::Stop()
     m_transponder.Close();
 }
 
+void Explorer::Halt()
+{
+    StopReceiver();
+    m_sender = {};
+    m_tempester.Close();
+    m_transponder.Close();
+}
+
 void Explorer::StartReceiver(const std::string& nickname)
 {
     if (m_receiver.joinable())

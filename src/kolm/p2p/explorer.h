@@ -13,11 +13,14 @@ class PeerManager;
 class Explorer {
 public:
     explicit Explorer(PeerManager& manager) : m_manager(manager) {}
+    ~Explorer() { Halt(); }
 
     /// Starts the receiver, then the sender, on the sockets that the peer manager bound.
     void Start(P2PSocket transponder, P2PSocket tempester, const std::string& nickname);
     /// Stops the receiver, then the sender, which says goodbye, and closes the sockets.
     void Stop();
+    /// The same without the farewell.
+    void Halt();
 
     /// Each pulse thread announces the nickname that it was started with.
     void StartReceiver(const std::string& nickname);

@@ -30,6 +30,7 @@ bool IsReadableFile(const std::string& path);
 class PeerManager {
 public:
     explicit PeerManager(EventHandler& above, const Timings& timings = {});
+    /// Does not disconnect: the owner calls `DoDisconnect` first, while the layers above still listen.
     ~PeerManager();
 
     /// Without a client the peer is "unknown_nickname" and takes no files.
