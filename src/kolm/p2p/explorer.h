@@ -4,11 +4,50 @@
 #include "kolm/p2p/layer_queue.h"
 #include "kolm/p2p/wire.h"
 
-#include <thread>
+#include <memory>
 
 namespace kolm {
 
+class Explorer;
 class PeerManager;
+
+/// A thread of discovery. Deleting it stops it; its waits end at once.
+class PulseThread : public Thread {
+public:
+    PulseThread(Explorer& explorer, std::string nickname) : m_explorer(explorer), m_nickname(std::move(nickname)) {}
+    ~PulseThread() override
+    {
+        m_halt.request_stop();
+        Terminate();
+    }
+
+protected:
+    Explorer& m_explorer;
+    /// What its pulses announce.
+    const std::string m_nickname;
+    std::stop_source m_halt;
+};
+
+/// Announces this peer to every port offset once a cycle, its own last.
+class PulseSender : public PulseThread {
+public:
+    using PulseThread::PulseThread;
+
+private:
+    int run() override;
+};
+
+/// Hears the pulses of every peer and answers those that announce themselves.
+class PulseReceiver : public PulseThread {
+public:
+    /// Above normal, so that a busy host still answers in time.
+    static constexpr int kPriority = 1;
+
+    using PulseThread::PulseThread;
+
+private:
+    int run() override;
+};
 
 class Explorer {
 public:
@@ -39,6 +78,9 @@ public:
     void RaiseEvent(LayerEvent event);
 
 private:
+    friend class PulseSender;
+    friend class PulseReceiver;
+
     struct Farewell {
         PeerAddress peer;
         /// Whom the address stood for when it was heard.
@@ -62,8 +104,8 @@ private:
     P2PSocket m_transponder;
     P2PSocket m_tempester;
     LayerQueue<Farewell> m_farewells;
-    std::jthread m_receiver;
-    std::jthread m_sender;
+    std::unique_ptr<PulseReceiver> m_receiver;
+    std::unique_ptr<PulseSender> m_sender;
 };
 
 }  // namespace kolm
