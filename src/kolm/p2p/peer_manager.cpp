@@ -51,13 +51,23 @@ std::uint16_t PeerManager::GetPort(Port kind) const
 
 PeerManager::~PeerManager()
 {
-    DoDisconnect();
+    // Leaving is the owner's to do. Services that still run stop here, without a farewell to the peers and without
+    // an event, since the layer above may already be going.
+    if (!std::exchange(m_connected, false))
+        return;
+    m_session.Get().request_stop();
+    m_fileReceiver.Stop();
+    m_communicator.Stop();
+    m_explorer.Halt();
+    m_synchro.Stop();
+    m_fileSender.Stop();
 }
 
 bool PeerManager::SelectNetworkInterface(bool skipLocalhost)
 {
     if (m_connected)
         return false;
+    InitPortTable();
     const std::vector<InterfaceRecord> interfaces = GetInterfaceList();
     if (interfaces.empty()) {
         ReportConnectionError("Error: No network adapter present!");
@@ -95,9 +105,9 @@ bool PeerManager::DoConnect(const std::string& dottedAddress)
     }
 
     m_session.Set({});
-    MakeUniqueNickname();
     m_synchro.Start(std::move(ports->synchro));
     m_communicator.Start(std::move(ports->communicator));
+    MakeUniqueNickname();
     m_explorer.Start(std::move(ports->transponder), std::move(ports->tempester), GetOwnNickname());
     m_fileReceiver.Start(std::move(ports->fileTransfer));
     m_connected = true;

@@ -33,6 +33,7 @@ class PeerManager : public CommandHandler, public EventHandler {
 public:
     /// Switches threads on for the queues of the next stack to be made.
     explicit PeerManager(EventHandler& above, const Timings& timings = {});
+    /// Does not disconnect: the owner calls `DoDisconnect` first, while the layers above still listen.
     ~PeerManager() override;
 
     /// Without a client the peer is "unknown_nickname" and takes no files.
