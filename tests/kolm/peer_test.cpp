@@ -599,6 +599,63 @@ TEST_F(Peer, StartsEachClockThreadOnceAndStopsOnlyOneThatRuns)
     EXPECT_EQ(synchro.GetOffset(), 5);
 }
 
+TEST_F(Peer, KeepsARunningClockWhenStartedAgainAndStopsItsThreadsWhenItGoes)
+{
+    constexpr Stamp kAhead = 1'000'000'000;
+    EventLog events;
+    {
+        PeerManager manager(events, kQuick);
+        FileSender files(manager);
+        PeerSynchro synchro(manager, files);
+        synchro.Start(ListenerAt(29005));
+        const Stamp ahead = WrappingSum(synchro.GetOffset(), kAhead);
+        ASSERT_TRUE(synchro.RaiseOffset(ahead));
+        synchro.Start(P2PSocket());
+        EXPECT_EQ(synchro.GetOffset(), ahead);
+        EXPECT_GE(synchro.GetTime(), kAhead);
+
+        synchro.Stop();
+        synchro.Start(ListenerAt(29005));
+        EXPECT_GE(synchro.GetTime(), 0);
+        EXPECT_LT(synchro.GetTime(), 1'000'000);
+    }
+    const char* const kOnePeriod[] = {"PeerSynchro::ServerStart...", "PeerSynchro::ClientStart...",
+                                      "PeerSynchro::ServerStop...", "PeerSynchro::ClientStop..."};
+    Texts expected;
+    for (int period = 0; period < 2; ++period)
+        expected.insert(expected.end(), std::begin(kOnePeriod), std::end(kOnePeriod));
+    EXPECT_EQ(events.TextsOf("OnDebugMessage"), expected);
+}
+
+TEST_F(Peer, ListensAtItsClockPortByItselfWhenGivenNoListener)
+{
+    EventLog events;
+    PeerManager manager(events);
+    FileSender files(manager);
+    {
+        // Another listener holds the port: the client runs all the same, and tells of every accept that fails.
+        const P2PSocket taken = ListenerAt(29000);
+        PeerSynchro synchro(manager, files);
+        synchro.ClientStart();
+        Sleep({}, 500ms);
+    }
+    const Texts errors = events.TextsOf("OnConnectionError");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(), "P2PLib, SynchroClient::Prepare(), error on method: bind() 10048");
+    const auto failedAccepts = std::ranges::count_if(errors, [](const std::string& text) {
+        return text.starts_with("P2PLib, SynchroClient::WaitForSynchro(), error on method: accept() ");
+    });
+    EXPECT_GE(failedAccepts, 10) << "about one every 10 ms";
+
+    // Free, the port is taken on every address of the host.
+    PeerSynchro synchro(manager, files);
+    synchro.ClientStart();
+    PushClock(0);
+    P2PSocket local;
+    local.OpenTcp();
+    EXPECT_EQ(local.AConnect({0x7F000001, 29000}, Patiently()), kSocketOk);
+}
+
 TEST_F(Peer, ReportsEveryFailedAcceptOfItsClockAndPassesEventsUpAsTheyAre)
 {
     EventLog events;
@@ -655,6 +712,36 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
             }
         }
     }
+}
+
+TEST_F(Peer, PushesItsClockInFourFramesAndTellsWhomItCannotReach)
+{
+    Timings timings = kQuick;
+    timings.synchroInterval = 50ms;
+    TestPeer peer("a", timings);
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    EXPECT_TRUE(peer.events.Await(
+        "OnConnectionError",
+        "P2PLib, SynchroServer::SendSynchroMsg(), error on method: connect() 10061, IP: 10.77.0.1:7"));
+
+    P2PSocket listener = ListenerAt(29007);
+    P2PSocket clock = AcceptFrom(listener);
+    std::string start;
+    clock.Recv(start, 18, Patiently());
+    EXPECT_EQ(start.substr(0, 10), "startsync ");
+    EXPECT_EQ(start.substr(14), "\0\0\0\0"s);
+    clock.Send("roundsync " + start.substr(10, 4) + "\0\0\0\0"s, Patiently());
+    std::string end;
+    clock.Recv(end, 18, Patiently());
+    // Its clock as it should read when the frame arrives, and its own timer.
+    EXPECT_EQ(end.substr(0, 10), "end__sync ");
+    EXPECT_NEAR(DecodeInt32(end.substr(10, 4)), peer.manager.GetTime(), 1'000'000);
+    EXPECT_NEAR(WrappingDifference(MachineStamp(), DecodeInt32(end.substr(14))), 0, 1'000'000);
+    clock.Send("checksync " + end.substr(14) + "\0\0\0\0"s, Patiently());
+    std::string rest;
+    EXPECT_EQ(clock.RecvToEnd(rest, 18, Patiently()), kSocketOk);
+    EXPECT_EQ(rest, "");
 }
 
 TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
