@@ -5,7 +5,6 @@
 
 #include "kolm/p2p/explorer.h"
 #include "kolm/p2p/file_receiver.h"
-#include "kolm/p2p/file_sender.h"
 #include "kolm/p2p/peer_comunicator.h"
 #include "kolm/p2p/peer_synchro.h"
 #include "kolm/p2p/peer_table.h"
@@ -63,7 +62,7 @@ public:
     std::string GetSharedDirectory() const { return m_fileReceiver.GetSharedDirectory(); }
     /// The last file offered to this peer, and the last one it offered.
     const TransferStatus& GetIncomingTransfer() const { return m_fileReceiver; }
-    const TransferStatus& GetOutgoingTransfer() const { return m_fileSender; }
+    const TransferStatus& GetOutgoingTransfer() const { return m_fileReceiver.GetOutgoingTransfer(); }
 
     /// The synchronised clock.
     Stamp GetTime() const { return m_synchro.GetTime(); }
@@ -144,10 +143,9 @@ private:
     PeerTable m_peers;
 
     PeerComunicator m_communicator{*this};
-    FileSender m_fileSender{*this};
     FileReceiver m_fileReceiver{*this};
     Explorer m_explorer{*this};
-    PeerSynchro m_synchro{*this, m_fileSender};
+    PeerSynchro m_synchro{*this, m_fileReceiver.GetOfferSocket()};
 };
 
 }  // namespace kolm

@@ -170,8 +170,8 @@ std::optional<Stamp> SynchroServer::SendSynchroMsg(PeerAddress peer, const std::
     return WrappingDifference(oneWay, Since(check->first));
 }
 
-SynchroClient::SynchroClient(PeerManager& manager, SharedClock& clock, FileSender& fileSender)
-    : m_manager(manager), m_clock(clock), m_fileSender(fileSender)
+SynchroClient::SynchroClient(PeerManager& manager, SharedClock& clock, OfferSocket& offer)
+    : m_manager(manager), m_clock(clock), m_offer(offer)
 {
 }
 
@@ -216,8 +216,8 @@ void SynchroClient::run(const std::stop_token& stop)
         const SocketError error = m_listener.Accept(connection, source, Deadline(stop));
         if (error)
             Exchange(m_manager, connection, kClientStep, stop).Check("accept() ", error);
-        else if (m_fileSender.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.silence}) == kTimedOut)
-            m_fileSender.Connected(source.ip, std::move(connection));
+        else if (m_offer.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.silence}) == kTimedOut)
+            m_offer.Connected(source.ip, std::move(connection));
         else if (m_manager.GetInterface().Reaches(source.ip))
             WaitForSynchro(connection, stop);
     } while (Sleep(stop, timings.synchroPause));
@@ -241,8 +241,8 @@ int SynchroClient::WaitForSynchro(P2PSocket& connection, const std::stop_token& 
     return kComplete;
 }
 
-PeerSynchro::PeerSynchro(PeerManager& manager, FileSender& fileSender)
-    : m_manager(manager), m_server(manager, m_clock), m_client(manager, m_clock, fileSender)
+PeerSynchro::PeerSynchro(PeerManager& manager, OfferSocket& offer)
+    : m_manager(manager), m_server(manager, m_clock), m_client(manager, m_clock, offer)
 {
 }
 

@@ -14,7 +14,7 @@
 
 namespace kolm {
 
-class FileSender;
+class OfferSocket;
 class PeerManager;
 
 /// The machine's timer plus an offset. Any thread may read it.
@@ -76,10 +76,10 @@ private:
 };
 
 /// Answers the servers of other peers. Its port is also the one at which an offered file waits: a server speaks
-/// first, whereas a peer that comes for the file stays silent and is passed on to the `FileSender`.
+/// first, whereas a peer that comes for the file stays silent and is passed on to the offer.
 class SynchroClient {
 public:
-    SynchroClient(PeerManager& manager, SharedClock& clock, FileSender& fileSender);
+    SynchroClient(PeerManager& manager, SharedClock& clock, OfferSocket& offer);
 
     /// Listens at this peer's clock port on every address. The client runs whether or not it could: it then reports
     /// each accept that fails.
@@ -97,14 +97,14 @@ private:
 
     PeerManager& m_manager;
     SharedClock& m_clock;
-    FileSender& m_fileSender;
+    OfferSocket& m_offer;
     P2PSocket m_listener;
     std::jthread m_thread;
 };
 
 class PeerSynchro {
 public:
-    PeerSynchro(PeerManager& manager, FileSender& fileSender);
+    PeerSynchro(PeerManager& manager, OfferSocket& offer);
     ~PeerSynchro();
 
     /// The server and the client. A clock that has no base yet reads 0 from now.
