@@ -3,6 +3,7 @@
 #include "base/files.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace kolm {
 namespace {
@@ -151,8 +152,7 @@ bool PeerManager::DoDisconnect()
     if (!std::exchange(m_connected, false))
         return true;
     m_session.Get().request_stop();
-    m_fileReceiver.Stop();
-    m_fileSender.Stop();
+    m_fileReceiver.Cleanup();
     m_synchro.Stop();
     m_explorer.Stop();
     m_communicator.Stop();
@@ -189,13 +189,12 @@ void PeerManager::SendToList(const std::vector<std::string>& nicknames, const st
 
 int PeerManager::SendFile(const std::string& nickname, const std::string& path, bool wait)
 {
-    std::optional<std::ifstream> file = OpenFile(path);
-    if (!file) {
+    if (!IsReadableFile(path)) {
         ReportDebug("The file '" + path + "' doesn't exist!");
         return -1;
     }
     TransferDone done = wait ? std::make_shared<Semaphore>() : nullptr;
-    m_fileSender.GivingFile(m_peers.FindAddressByNickname(nickname), path, std::move(*file), done);
+    m_fileReceiver.GivingFile(m_peers.FindAddressByNickname(nickname), path, done);
     if (done)
         done->Wait();
     return 0;

@@ -67,7 +67,7 @@ public:
     std::string GetSharedDirectory() const { return m_fileReceiver.GetSharedDirectory(); }
     /// The last file offered to this peer, and the last one it offered.
     const TransferStatus& GetIncomingTransfer() const { return m_fileReceiver; }
-    const TransferStatus& GetOutgoingTransfer() const { return m_fileSender; }
+    const TransferStatus& GetOutgoingTransfer() const { return m_fileReceiver.GetOutgoingTransfer(); }
 
     /// The synchronised clock.
     Stamp GetTime() const { return m_synchro.GetTime(); }
@@ -147,10 +147,9 @@ private:
     PeerTable m_peers;
 
     PeerComunicator m_communicator{*this};
-    FileSender m_fileSender{*this};
     FileReceiver m_fileReceiver{*this};
     Explorer m_explorer{*this};
-    PeerSynchro m_synchro{*this, m_fileSender};
+    PeerSynchro m_synchro{*this, m_fileReceiver.GetOfferSocket()};
 };
 
 }  // namespace kolm
