@@ -57,11 +57,10 @@ PeerManager::~PeerManager()
     if (!std::exchange(m_connected, false))
         return;
     m_session.Get().request_stop();
-    m_fileReceiver.Stop();
+    m_fileReceiver.Cleanup();
     m_communicator.Stop();
     m_explorer.Halt();
     m_synchro.Stop();
-    m_fileSender.Stop();
 }
 
 bool PeerManager::SelectNetworkInterface(bool skipLocalhost)
