@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,13 @@ public:
     virtual std::unique_ptr<SearchCriterion> NewRepresentation() const;
 
     /// The sequences that searches compare; the first is the node's own content.
-    const std::vector<SearchCriterion>& GetRepresentations() const { return m_representations; }
+    auto GetRepresentations() const
+    {
+        return std::views::transform(
+            m_representations, [](const std::unique_ptr<SearchCriterion>& representation) -> const SearchCriterion& {
+                return *representation;
+            });
+    }
     int CountRepresentations() const { return static_cast<int>(m_representations.size()); }
     /// Null when the node has none.
     const SearchCriterion* GetRepresentation() const { return RepresentationAt(0); }
@@ -58,17 +65,17 @@ public:
     const SearchCriterion* RepresentationAt(int index) const;
     /// The first of that kind; null when there is none.
     const SearchCriterion* FindRepresentation(CriterionKind kind) const;
-    /// Takes it as the last.
-    void AddRepresentation(SearchCriterion representation);
+    /// Takes it as the last, and becomes its owner.
+    void AddRepresentation(std::unique_ptr<SearchCriterion> representation);
     /// It becomes the only one, and the node derives the others from it.
-    void SetRepresentation(SearchCriterion representation);
+    void SetRepresentation(std::unique_ptr<SearchCriterion> representation);
     /// Gives a node without any an empty one of its kind.
     void EnsureRepresentation();
     /// The number of elements of the first representation; 0 without one.
     int GetLength() const;
     /// The elements from `start` of the first representation, in a new one of the node's kind; none when the node
     /// has no representation or it is shorter than that.
-    std::optional<SearchCriterion> Subsequence(int start, int length) const;
+    std::unique_ptr<SearchCriterion> Subsequence(int start, int length) const;
     /// A node of this one's type without a parent, holding that `Subsequence`; none where that has none.
     std::unique_ptr<an_node> NewSubnode(int start, int length) const;
     virtual void SetContent(std::string_view /*text*/) {}
@@ -163,7 +170,7 @@ protected:
     virtual void Prepare() {}
     /// What a class makes of the representation it is given before it derives the others.
     virtual void TakeRepresentation(const SearchCriterion& /*representation*/) {}
-    std::vector<SearchCriterion>& Representations() { return m_representations; }
+    std::vector<std::unique_ptr<SearchCriterion>>& Representations() { return m_representations; }
     virtual void OnChildAdded(an_node& /*child*/) {}
     /// Just before the child is destroyed.
     virtual void OnChildRemoved(an_node& /*child*/) {}
@@ -175,7 +182,7 @@ private:
     int m_ranking = 0;
     std::vector<Attribute> m_attributes;
     std::vector<std::unique_ptr<an_node>> m_children;
-    std::vector<SearchCriterion> m_representations;
+    std::vector<std::unique_ptr<SearchCriterion>> m_representations;
 };
 
 /// Base of a class that is stored under its `kTypeName`.

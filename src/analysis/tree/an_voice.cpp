@@ -139,26 +139,14 @@ void an_voice::OnChildRemoved(an_node& child)
 void an_voice::Prepare()
 {
     const bool figured = GetPart() && GetPart()->GetName() == kFiguredBassName;
-    std::vector<SearchCriterion>& representations = Representations();
-    representations.clear();
-    // The others are read from these two while the list grows, so it must not move.
-    representations.reserve(kCriterionKinds.size());
-    const SearchCriterion& notes = representations.emplace_back(CriterionKind::Voice, m_notes);
-    for (const CriterionKind kind : kCriterionKinds) {
-        if (kind == CriterionKind::Voice || (kind == CriterionKind::FiguredBass && !figured))
-            continue;
-        SearchCriterion& criterion = representations.emplace_back(kind);
-        if (const SearchCriterion* intervals = FindRepresentation(CriterionKind::Interval);
-            kind == CriterionKind::Outline && intervals)
-            criterion.BuildFromIntervals(*intervals);
-        else
-            criterion.BuildFrom(notes);
-    }
+    Representations().clear();
+    for (std::unique_ptr<SearchCriterion>& made : BuildRepresentations(m_notes, figured))
+        AddRepresentation(std::move(made));
 }
 
 std::unique_ptr<SearchCriterion> an_voice::NewRepresentation() const
 {
-    return std::make_unique<SearchCriterion>(CriterionKind::Voice);
+    return std::make_unique<VoiceCriterion>(this);
 }
 
 void an_voice::TakeRepresentation(const SearchCriterion& representation)
@@ -168,8 +156,9 @@ void an_voice::TakeRepresentation(const SearchCriterion& representation)
     m_notes.clear();
     m_sources.clear();
     m_times = {0};
-    for (int i = 0; i < std::ssize(representation.GetElements()); ++i) {
-        const AnNote note = *representation.GetNote(i);
+    for (int i = 0; i < representation.Count(); ++i) {
+        AnNote note;
+        representation.GetNote(i, note);
         AppendNote(note, note.measure);
     }
 }
