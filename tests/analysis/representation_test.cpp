@@ -114,6 +114,7 @@ TEST(Criteria, EachClassHasItsKindCodeKeyNameAndElementSizeOnceReset)
         EXPECT_EQ(criterion->GetElementSize(), size) << key;
         EXPECT_EQ(dynamic_cast<NoteCriterion*>(criterion.get()) != nullptr, ofNotes) << key;
         EXPECT_EQ(dynamic_cast<IntervalCriterion*>(criterion.get()) != nullptr, ofIntervals) << key;
+        EXPECT_EQ(dynamic_cast<RhythmIntervalCriterion*>(criterion.get()) != nullptr, kind == RhythmInterval) << key;
     }
 }
 

@@ -707,7 +707,11 @@ std::optional<Occurrence> RelativeRhythmCriterion::FindNext(int& position, const
     return OneNoteLonger(SearchCriterion::FindNext(position, query));
 }
 
-int RhythmIntervalCriterion::BuildSteps(const SearchCriterion& source, bool withQuality)
+namespace {
+
+/// Each interval with the duration of the note that it starts from: no element for the first note that counts,
+/// and an empty one for each that does not.
+int BuildSteps(SearchCriterion& steps, const SearchCriterion& source, bool withQuality)
 {
     if (!IsVoice(source))
         return -1;
@@ -718,29 +722,36 @@ int RhythmIntervalCriterion::BuildSteps(const SearchCriterion& source, bool with
     for (const AnNote& note : notes) {
         element.fill(std::byte{0});
         if (!note.Counts()) {
-            Append(element);
+            steps.Append(element);
         } else if (const AnNote* from = std::exchange(previous, &note)) {
             SetInterval(interval, from->pitch, note.pitch);
             PutDuration(element.data(), from->duration);
             PutInterval(element.data() + kDurationSize, interval);
             if (!withQuality)
                 element[kDurationSize + 1] = std::byte{0};
-            Append(element);
+            steps.Append(element);
         }
     }
     return 0;
 }
 
-int RhythmIntervalCriterion::BuildFrom(const SearchCriterion& source)
-{
-    return BuildSteps(source, true);
-}
-
-void RhythmIntervalCriterion::ElementToNote(const std::byte* element, AnNote& note) const
+void StepToNote(const std::byte* element, AnNote& note)
 {
     ClearNumbers(note);
     note.duration = GetDuration(element);
     note.interval = GetInterval(element + kDurationSize);
+}
+
+}  // namespace
+
+int RhythmIntervalCriterion::BuildFrom(const SearchCriterion& source)
+{
+    return BuildSteps(*this, source, true);
+}
+
+void RhythmIntervalCriterion::ElementToNote(const std::byte* element, AnNote& note) const
+{
+    StepToNote(element, note);
 }
 
 std::optional<Occurrence> RhythmIntervalCriterion::FindNext(int& position, const SearchCriterion& query) const
@@ -750,7 +761,17 @@ std::optional<Occurrence> RhythmIntervalCriterion::FindNext(int& position, const
 
 int RhythmApproxIntervalCriterion::BuildFrom(const SearchCriterion& source)
 {
-    return BuildSteps(source, false);
+    return BuildSteps(*this, source, false);
+}
+
+void RhythmApproxIntervalCriterion::ElementToNote(const std::byte* element, AnNote& note) const
+{
+    StepToNote(element, note);
+}
+
+std::optional<Occurrence> RhythmApproxIntervalCriterion::FindNext(int& position, const SearchCriterion& query) const
+{
+    return OneNoteLonger(SearchCriterion::FindNext(position, query));
 }
 
 int FiguredBassCriterion::BuildFrom(const SearchCriterion& source)

@@ -325,16 +325,15 @@ public:
     int BuildFrom(const SearchCriterion& source) override;
     void ElementToNote(const std::byte* element, AnNote& note) const override;
     std::optional<Occurrence> FindNext(int& position, const SearchCriterion& query) const override;
-
-protected:
-    int BuildSteps(const SearchCriterion& source, bool withQuality);
 };
 
 /// As `RhythmIntervalCriterion`, without the qualities.
-class RhythmApproxIntervalCriterion : public CriterionOf<CriterionKind::RhythmApproxInterval, RhythmIntervalCriterion> {
+class RhythmApproxIntervalCriterion : public CriterionOf<CriterionKind::RhythmApproxInterval, NoteCriterion> {
 public:
     using CriterionOf::CriterionOf;
     int BuildFrom(const SearchCriterion& source) override;
+    void ElementToNote(const std::byte* element, AnNote& note) const override;
+    std::optional<Occurrence> FindNext(int& position, const SearchCriterion& query) const override;
 };
 
 /// The intervals of a bass, each with the figure written over its note.
