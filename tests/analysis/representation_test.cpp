@@ -207,6 +207,10 @@ TEST(Criteria, ElementsHoldWhatEachKindKeepsOfTheNotes)
     EXPECT_TRUE(figures.GetNote(1, read));
     EXPECT_EQ(read.text, "6/4 and");
     EXPECT_EQ(read.interval, (analysis::Interval{IntervalNumber::Third, Quality::Major, Direction::Rising}));
+
+    FiguredBassCriterion none;
+    none.Reset();
+    EXPECT_EQ(none.BuildFrom(*BuildRepresentations({}, false).front()), -1) << "a bass of no notes has no figures";
 }
 
 TEST(Criteria, FiveCountingNotesGiveFiveOfEachNoteAndFourOfEachStep)

@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,35 @@ namespace partora::analysis {
 struct Attribute {
     std::string key;
     std::string value;
+};
+
+/// The representations that a node owns, seen one by one.
+class RepresentationList {
+public:
+    using Owned = std::vector<std::unique_ptr<SearchCriterion>>;
+
+    class Iterator {
+    public:
+        explicit Iterator(Owned::const_iterator at) : m_at(at) {}
+        const SearchCriterion& operator*() const { return **m_at; }
+        Iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        Owned::const_iterator m_at;
+    };
+
+    explicit RepresentationList(const Owned& owned) : m_owned(owned) {}
+    Iterator begin() const { return Iterator(m_owned.begin()); }
+    Iterator end() const { return Iterator(m_owned.end()); }
+    std::size_t size() const { return m_owned.size(); }
+
+private:
+    const Owned& m_owned;
 };
 
 /// A node's row in the database.
@@ -51,13 +79,7 @@ public:
     virtual std::unique_ptr<SearchCriterion> NewRepresentation() const;
 
     /// The sequences that searches compare; the first is the node's own content.
-    auto GetRepresentations() const
-    {
-        return std::views::transform(
-            m_representations, [](const std::unique_ptr<SearchCriterion>& representation) -> const SearchCriterion& {
-                return *representation;
-            });
-    }
+    RepresentationList GetRepresentations() const { return RepresentationList(m_representations); }
     int CountRepresentations() const { return static_cast<int>(m_representations.size()); }
     /// Null when the node has none.
     const SearchCriterion* GetRepresentation() const { return RepresentationAt(0); }
