@@ -83,14 +83,14 @@ void KolmClient::ProcessCommand(LayerCommand& command)
 
 void KolmClient::OnSelectNetworkIntrface(LayerEvent& event)
 {
-    PostCommand({"SetNetworkInterface", event.candidates.begin()->first});
+    PostCommand(Request("SetNetworkInterface", event.candidates.begin()->first));
 }
 
 void KolmClient::OnPeerConnected(LayerEvent&)
 {
     const Membership wanted = m_membership.Get();
     const char* const command = m_layer.GroupExists(wanted.group) ? "JoinGroup" : "CreateGroup";
-    PostCommand({command, wanted.group + kFieldSeparator + wanted.target});
+    PostCommand(Request(command, wanted.group + kFieldSeparator + wanted.target));
     Print("Connected.");
 }
 
