@@ -1,6 +1,7 @@
 #include "kolm/p2p/peer_manager.h"
 
 #include "base/files.h"
+#include "kolm/p2p/layer_queue.h"
 
 #include <algorithm>
 #include <fstream>
