@@ -80,14 +80,14 @@ void KolmClient::ProcessCommand(LayerCommand& command)
 
 void KolmClient::OnSelectNetworkIntrface(LayerEvent& event)
 {
-    m_commands.Append({"SetNetworkInterface", event.candidates.begin()->first});
+    m_commands.Append(Request("SetNetworkInterface", event.candidates.begin()->first));
 }
 
 void KolmClient::OnPeerConnected(LayerEvent&)
 {
     const Membership wanted = m_membership.Get();
     const char* const command = m_layer.GroupExists(wanted.group) ? "JoinGroup" : "CreateGroup";
-    m_commands.Append({command, wanted.group + kFieldSeparator + wanted.target});
+    m_commands.Append(Request(command, wanted.group + kFieldSeparator + wanted.target));
     Print("Connected.");
 }
 

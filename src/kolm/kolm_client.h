@@ -47,6 +47,8 @@ private:
     void ProcessCommand(LayerCommand& command) override;
     void ProcessEvent(LayerEvent& event) override { m_events.Append(event); }
 
+    /// A patch has no way to choose among several interfaces, and without an answer it would never connect: the
+    /// first candidate is taken.
     void OnSelectNetworkIntrface(LayerEvent& event) override;
     void OnPeerConnected(LayerEvent& event) override;
     void OnPeerDisconnected(LayerEvent& event) override;
