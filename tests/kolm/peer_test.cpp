@@ -88,6 +88,47 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[2].user, "");
 }
 
+/// Sends a datagram in the name of any address of this host's network, as only a raw socket can.
+void SendAs(Endpoint from, Endpoint to, const std::string& payload)
+{
+    const auto put16 = [](std::string& bytes, std::size_t at, std::uint32_t value) {
+        bytes[at] = static_cast<char>(value >> 8);
+        bytes[at + 1] = static_cast<char>(value);
+    };
+    constexpr std::size_t kIpHeader = 20, kUdpHeader = 8;
+    std::string packet(kIpHeader + kUdpHeader, '\0');
+    packet[0] = 0x45;
+    put16(packet, 2, static_cast<std::uint32_t>(packet.size() + payload.size()));
+    packet[8] = 64;
+    packet[9] = IPPROTO_UDP;
+    for (const auto& [at, address] : {std::pair{12u, from.ip}, std::pair{16u, to.ip}}) {
+        put16(packet, at, address >> 16);
+        put16(packet, at + 2, address & 0xFFFF);
+    }
+    put16(packet, kIpHeader, from.port);
+    put16(packet, kIpHeader + 2, to.port);
+    put16(packet, kIpHeader + 4, static_cast<std::uint32_t>(kUdpHeader + payload.size()));
+    packet += payload;
+    const int descriptor = socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_RAW);
+    ASSERT_GE(descriptor, 0);
+    sockaddr_in target{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(to.ip)}, .sin_zero = {}};
+    EXPECT_EQ(sendto(descriptor, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target),
+              static_cast<ssize_t>(packet.size()));
+    close(descriptor);
+}
+
+TEST_F(Peer, GoesOnHearingWhenAnAnswerCannotBeSent)
+{
+    TestPeer peer("echo");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    // The network's broadcast address takes no answer from a socket that may not broadcast.
+    SendAs({peer.manager.GetBroadcastAddress(), 25002}, {kTestHost, 24000}, RawPulse("sensing ", "everyone"));
+    ASSERT_TRUE(peer.events.Await("OnDebugMessage", "PulseReceiver: error on sending echo!"));
+    P2PSocket answers = UdpAt(24003);
+    UdpAt(25003).SendTo({kTestHost, 24000}, RawPulse("sensing ", "three"));
+    EXPECT_EQ(NextDatagram(answers).substr(0, 8), "hereIam ");
+}
+
 TEST_F(Peer, TakesTheFirstFreeOffsetPulsesItsOwnPortLastAndSaysGoodbyeToAll)
 {
     Wiretap tap;
