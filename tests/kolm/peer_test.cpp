@@ -540,16 +540,39 @@ TEST_F(Peer, PassesUpOnlyMessagesWithATextFromAKnownSender)
               std::tuple("bob"s, "hi"s, 3, EventKind::Event));
 }
 
-/// Brings up the loopback interface of the calling thread's network.
-void BringUpLoopback()
+/// Brings an interface of the calling thread's network up or down.
+void SetInterfaceUp(const char* name, bool up)
 {
     const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ifreq request{};
-    std::strcpy(request.ifr_name, "lo");
+    std::strcpy(request.ifr_name, name);
     EXPECT_EQ(ioctl(descriptor, SIOCGIFFLAGS, &request), 0);
-    request.ifr_flags |= IFF_UP;
+    request.ifr_flags = static_cast<short>(up ? request.ifr_flags | IFF_UP : request.ifr_flags & ~IFF_UP);
     EXPECT_EQ(ioctl(descriptor, SIOCSIFFLAGS, &request), 0);
     close(descriptor);
+}
+
+void BringUpLoopback()
+{
+    SetInterfaceUp("lo", true);
+}
+
+TEST_F(Peer, GoesOnPulsingWhenItsNetworkComesBack)
+{
+    TestPeer peer("steady");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    SetInterfaceUp("veth0", false);
+    ASSERT_TRUE(peer.events.Await("OnCommunicationError", "PulseSender, sock.sendto err: 10051"));
+    SetInterfaceUp("veth0", true);
+    // The cycle under way may end as the network returns; the next one is whole.
+    Wiretap tap;
+    ASSERT_TRUE(tap.IsOpen());
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        std::optional<Wiretap::Packet> pulse;
+        while ((pulse = tap.Next("sensing ")) && pulse->to.port != 24000) {
+        }
+        ASSERT_TRUE(pulse) << cycle;
+    }
 }
 
 TEST_F(Peer, ConnectsOnlyWhenThereIsAnInterfaceToTake)
