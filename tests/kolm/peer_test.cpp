@@ -742,6 +742,11 @@ TEST_F(Peer, PushesItsClockInFourFramesAndTellsWhomItCannotReach)
     std::string rest;
     EXPECT_EQ(clock.RecvToEnd(rest, 18, Patiently()), kSocketOk);
     EXPECT_EQ(rest, "");
+
+    // Its own clock listens on every address of the host.
+    P2PSocket local;
+    local.OpenTcp();
+    EXPECT_EQ(local.AConnect({0x7F000001, 29000}, Patiently()), kSocketOk);
 }
 
 TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
