@@ -898,6 +898,15 @@ TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)
                              "FileReceiver::ReceivingFile(): ReceivingFile: File aperto per la scrittura",
                              "FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket"})
         EXPECT_THAT(debug, Contains(line));
+
+    // The socket of requests closes when the peer disconnects, and only then.
+    const auto closings = [&] {
+        return std::ranges::count(peer.events.TextsOf("OnDebugMessage"),
+                                  "FileReceiver::CloseEnableAcceptSocket(): Chiusura AnalyzeRequestSocket");
+    };
+    EXPECT_EQ(closings(), 0);
+    peer.manager.DoDisconnect();
+    EXPECT_EQ(closings(), 1);
 }
 
 TEST_F(Peer, WithoutAClientRefusesEveryFile)
