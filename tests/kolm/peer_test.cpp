@@ -806,6 +806,11 @@ TEST_F(Peer, PushesItsClockInFourFramesAndTellsWhomItCannotReach)
     std::string rest;
     EXPECT_EQ(clock.RecvToEnd(rest, 18, Patiently()), kSocketOk);
     EXPECT_EQ(rest, "");
+
+    // Its own clock listens on every address of the host.
+    P2PSocket local;
+    local.OpenTcp();
+    EXPECT_EQ(local.AConnect({0x7F000001, 29000}, Patiently()), kSocketOk);
 }
 
 TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
@@ -957,6 +962,15 @@ TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)
                              "FileReceiver::ReceivingFile(): ReceivingFile: File aperto per la scrittura",
                              "FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket"})
         EXPECT_THAT(debug, Contains(line));
+
+    // The socket of requests closes when the peer disconnects, and only then.
+    const auto closings = [&] {
+        return std::ranges::count(peer.events.TextsOf("OnDebugMessage"),
+                                  "FileReceiver::CloseEnableAcceptSocket(): Chiusura AnalyzeRequestSocket");
+    };
+    EXPECT_EQ(closings(), 0);
+    peer.manager.DoDisconnect();
+    EXPECT_EQ(closings(), 1);
 }
 
 TEST_F(Peer, WithoutAClientRefusesEveryFile)
