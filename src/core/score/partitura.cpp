@@ -53,6 +53,21 @@ std::int32_t Partitura::Hook0(HookRequest* request)
     return 0;
 }
 
+void Partitura::SetArea(PageSize window)
+{
+    m_window = window;
+    CurScore().parts.SetArea(GRect({0, 0}, {window.width, window.height}));
+}
+
+void Partitura::SetupPageArea()
+{
+    const PrintParams& format = GetFormato();
+    const PageSize page = format.GetPageSize();
+    Screen().SetZoom(std::clamp(format.magnification, 0.1F, 10.0F));
+    SetPrintArea(GRect({0, 0}, {page.width, page.height}));
+    GotoTop();
+}
+
 PageSize Partitura::MeasurePage() const
 {
     return partora::MeasurePage(CurScore(), {m_window.width - Canvas::kMargin, m_window.height - Canvas::kMargin});
@@ -236,6 +251,7 @@ void Partitura::Adopt(ScoreContent content)
     for (int place = CurScore().parts.GetCount(); place > 0; --place)
         Use<ScorePackage>().NotifyPartRemoved(place);
     content.CompleteAfterLoading();
+    content.parts.KeepAreasOf(CurScore().parts);
     CurScore() = std::move(content);
     for (int place = 1; place <= CurScore().parts.GetCount(); ++place) {
         const std::string& name = CurScore().parts.GetAt(place - 1)->GetNome();
@@ -324,6 +340,15 @@ void Partitura::SetScreenMargins(int top, int bottom, int left, int right, int s
     GetFormatoScreen().first.SetMargins(top, bottom, left, right, staffDistance);
 }
 
+bool Partitura::EditScreenMargins()
+{
+    if (!Use<ScoreDialogs>().RunCwParamsDlg(GetFormatoScreen()))
+        return false;
+    // A part shown alone lays its pages out afresh as it is drawn.
+    Redraw();
+    return true;
+}
+
 bool Partitura::HasLabel(char letter)
 {
     return std::ranges::count(CurScore().GetLabels(), letter, &Label::letter) > 0;
@@ -354,7 +379,10 @@ bool Partitura::AddLabel(char letter, MeasureKey measure)
         ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", "Partitura", "AddLabel()");
         return false;
     }
-    return carrier->InsLettera(std::string(1, letter));
+    if (!carrier->InsLettera(std::string(1, letter)))
+        return false;
+    CurScore().NoteLabelAdded(letter);
+    return true;
 }
 
 void Partitura::RemoveLabel(char letter)
@@ -399,6 +427,35 @@ bool Partitura::SaveVDS() const
     }
     // A score folder that cannot be made is passed over without a word, and the writer tells of its own failure.
     return EnsureDir(path->parent_path()) != DirReady::Failed && Use<ScoreFiles>().WriteScoreText(CurScore(), *path);
+}
+
+bool Partitura::ParseBuffer(std::string text)
+{
+    Use<ScoreFiles>().ParseMeasureText(std::move(text));
+    return true;
+}
+
+Path Partitura::GetNetworkTestScorePath()
+{
+    return GetTempDir() / "nettest.vds";
+}
+
+void Partitura::ReadFromNetwork(const EditCommand& command)
+{
+    if (m_role) {
+        m_role->ReadFromNetwork(command);
+        return;
+    }
+    Spartito* first = CurScore().parts.GetFirst();
+    if (command.CommandId != Cmd::EmptyCommandFile || !first)
+        return;
+    std::optional<std::string> text = ReadFile(GetNetworkTestScorePath());
+    if (!text)
+        return;
+    first->ClearContents();
+    ParseBuffer(std::move(*text));
+    CurScore().CompleteAfterLoading();
+    Redraw();
 }
 
 bool Partitura::SaveAs(const std::string& name)
@@ -493,8 +550,7 @@ bool Partitura::DoCommandImmediate()
     }
 
     if (IsBetween(command.CommandId, Cmd::FirstNetworkTest, Cmd::LastNetworkTest)) {
-        if (m_role)
-            m_role->ReadFromNetwork(command);
+        ReadFromNetwork(command);
         return true;
     }
 

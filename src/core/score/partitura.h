@@ -63,8 +63,14 @@ public:
     /// Every score answers `HookRequest::kPartList` with the one list of parts that all windows share.
     std::int32_t Hook0(HookRequest* request) override;
 
-    /// The window's client size. The canvas is made that large, or larger where the page needs it.
-    void SetArea(PageSize window) { m_window = window; }
+    /// The window's client size. The canvas is made that large, or larger where the page needs it. The part list
+    /// keeps it as the room of the current view.
+    void SetArea(PageSize window);
+    /// The room of the paper that the print view lays the parts out in, which the part list keeps.
+    static void SetPrintArea(const GRect& area) { CurScore().parts.SetPrintArea(area); }
+    /// For the page format of the current view: the paper's room at the format's magnification, which the device
+    /// takes too; then the view shows its first page.
+    void SetupPageArea();
     /// Lays the page out and draws it on the cleared canvas.
     void Redraw();
     /// Draws it again as it was laid out.
@@ -140,6 +146,9 @@ public:
     /// The same for the computer view, of which only the first block counts.
     static PrintParams& GetFormatoScreen() { return CurScore().GetViewedSetup().screen; }
     static void SetScreenMargins(int top, int bottom, int left, int right, int staffDistance);
+    /// The margins and staff distance of the computer view, in their dialog. True when the user confirmed them; the
+    /// view is then laid out with them.
+    bool EditScreenMargins();
 
     /// What was read and where the score is saved, within the score-text directory.
     static void SetLoadFile(const std::string& name) { CurSession().loadFile = name; }
@@ -173,6 +182,16 @@ public:
     bool Load(const std::string& name);
     /// Writes the score text: the main file and one file for each part, in the score's folder.
     bool SaveVDS() const;
+    /// Reads a score text into the open score: measures go to the parts that the text names. A syntax error is shown
+    /// with its line, and the score keeps what it had. Answers true either way.
+    static bool ParseBuffer(std::string text);
+    /// The score text that the network test `EmptyCommandFile` reads into the first part, in place of its measures.
+    static Path GetNetworkTestScorePath();
+    /// The network tests from `FirstNetworkTest` to `LastNetworkTest`: the window's role takes them; a score without
+    /// one takes `EmptyCommandFile` alone, and refills its first part from the test score, when that file is there.
+    void ReadFromNetwork(const EditCommand& command);
+    /// No part sings the words of that item of the package any longer.
+    static void ForgetPackageItem(const TDFTreeItemData& item) { Use<ScorePackage>().ForgetItem(item); }
 
     /// What the Save command writes: the score text, or, for a score that lives as its edits to another, the action
     /// log. The log's header tells its two forms apart.

@@ -300,6 +300,8 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
                                                            : one->SymCommand(copy) == CommandResult::Done;
         done |= took && Notify(copy);
     }
+    if (done && id == Cmd::Label)
+        CurScore().NoteLabelAdded(command.Text.c_str()[0]);
     // A new tempo needs no new compile: the times of the measures follow it at once.
     if (done && id == Cmd::TempoMark && compiled) {
         Use<ScoreViews>().RetimeExecution();
