@@ -517,11 +517,10 @@ bool Partitura::Commit()
     return true;
 }
 
-bool Partitura::ImportMidi()
+bool Partitura::ImportMidi(const std::string& file, int track, int key)
 {
-    const EditCommand command = m_command;
     const int kept = CurScore().parts.GetCount();
-    if (!Use<ScoreFiles>().ImportMidi(CurScore(), PathFromText(command.Text), command.ArgV[0], command.ArgV[1]))
+    if (!Use<ScoreFiles>().ImportMidi(CurScore(), PathFromText(file), track, key))
         return false;
     CurScore().CompleteAfterLoading();
     // The edits made so far stay in the log: they concern the parts that were there, which keep their places.
@@ -529,6 +528,80 @@ bool Partitura::ImportMidi()
         const std::string& name = CurScore().parts.GetAt(place - 1)->GetNome();
         Use<ScorePackage>().NotifyPartInserted(place, name.empty() ? "new part" : name);
     }
+    return true;
+}
+
+bool Partitura::ImportPendingMidi()
+{
+    const EditCommand command = m_command;
+    return ImportMidi(command.Text, command.ArgV[0], command.ArgV[1]);
+}
+
+bool Partitura::JoinParts(int first, int second, int third)
+{
+    const std::array<std::int16_t, 3> places{static_cast<std::int16_t>(first), static_cast<std::int16_t>(second),
+                                             static_cast<std::int16_t>(third)};
+    if (!partora::JoinParts(GetPartsAt(places)))
+        return false;
+    GotoTop();
+    return true;
+}
+
+bool Partitura::MergeParts(int first, int second)
+{
+    const std::vector<Spartito*> parts =
+        GetPartsAt(std::array{static_cast<std::int16_t>(first), static_cast<std::int16_t>(second)});
+    if (parts.size() != 2 || !partora::MergeParts(*parts[0], *parts[1]))
+        return false;
+    GotoTop();
+    return true;
+}
+
+bool Partitura::CanMerge(int first, int second)
+{
+    const Spartito* one = first >= 0 ? CurScore().parts.GetAt(first) : nullptr;
+    const Spartito* other = second >= 0 ? CurScore().parts.GetAt(second) : nullptr;
+    return one && other && partora::CanMerge(*one, *other);
+}
+
+bool Partitura::SplitPartByLayer(Spartito& part)
+{
+    if (!partora::SplitPartByLayer(part))
+        return false;
+    GotoTop();
+    return true;
+}
+
+bool Partitura::DisjoinStaves(Spartito& part)
+{
+    if (!partora::DisjoinStaves(part))
+        return false;
+    GotoTop();
+    return true;
+}
+
+Spartito& Partitura::InsertPart(std::unique_ptr<Spartito> part, const Spartito& reference, bool above)
+{
+    ListaSpartiti& parts = CurScore().parts;
+    const int index = parts.IndexOf(&reference);
+    return parts.InsertPart(index < 0 ? 0 : above ? index : index + 1, std::move(part));
+}
+
+bool Partitura::AutoBeam()
+{
+    const auto choice = Use<ScoreDialogs>().ChooseBeamingRange();
+    if (!choice)
+        return false;
+    partora::AutoBeam(choice->first, choice->second);
+    return true;
+}
+
+bool Partitura::AutoStems()
+{
+    const auto range = Use<ScoreDialogs>().ChooseStemRange();
+    if (!range)
+        return false;
+    partora::AutoStems(*range);
     return true;
 }
 
@@ -558,25 +631,23 @@ bool Partitura::DoCommandImmediate()
     switch (command.CommandId) {
     // Parts that cannot be put together are left as they are, and the command ends like one carried out.
     case Cmd::JoinParts:
-        if (!JoinParts(GetPartsAt({command.ArgV.data(), 3}))) {
+        if (!JoinParts(command.ArgV[0], command.ArgV[1], command.ArgV[2])) {
             finish();
             return false;
         }
         break;
-    case Cmd::MergeParts: {
-        const std::vector<Spartito*> parts = GetPartsAt({command.ArgV.data(), 2});
-        if (parts.size() != 2 || !MergeParts(*parts[0], *parts[1])) {
+    case Cmd::MergeParts:
+        if (!MergeParts(command.ArgV[0], command.ArgV[1])) {
             finish();
             return false;
         }
         break;
-    }
     case Cmd::NewScore:
         PostNetCommand(command);
         Reset();
         break;
     case Cmd::Load: changed = !command.Text.empty() && Load(command.Text); break;
-    case Cmd::ImportMidi: changed = !command.Text.empty() && ImportMidi(); break;
+    case Cmd::ImportMidi: changed = !command.Text.empty() && ImportPendingMidi(); break;
     case Cmd::Justify: Use<ScoreDialogs>().RunJustifyDialog(); break;
     case Cmd::Transpose: {
         const auto choice = Use<ScoreDialogs>().RunTransposeDialog();
@@ -590,7 +661,7 @@ bool Partitura::DoCommandImmediate()
     case Cmd::Save: return SaveAs(command.Text);
     case Cmd::Commit: return Commit();
     case Cmd::ExportMidi:
-        if (command.Text.empty() || !Use<ScoreFiles>().ExportMidi(CurScore())) {
+        if (command.Text.empty() || !ExportMidi()) {
             ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DoCommandImmediate()");
             return false;
         }

@@ -203,6 +203,41 @@ public:
     static std::optional<std::string> HiddenScoreCopy(const std::string& sourceDir, const std::string& sourceFile,
                                                       const std::string& targetDir, const std::string& targetName);
 
+    // The score-wide operations. Parts are named by their places from 0, and -1 names none.
+    /// The parts become the staves of a new last part, and the view shows the top. False, with nothing changed, when
+    /// none is given or they cannot be joined.
+    bool JoinParts(int first, int second, int third);
+    /// A new last part holds the voices of both as its layers, and the view shows the top.
+    bool MergeParts(int first, int second);
+    static bool CanMerge(int first, int second);
+    /// The layers that the user chooses move to a new last part; then the view shows the top.
+    bool SplitPartByLayer(Spartito& part);
+    /// Each staff becomes a part, at the end; then the view shows the top.
+    bool DisjoinStaves(Spartito& part);
+    /// After `reference`, or with `above` after the part before it: at the top when it is the first.
+    static Spartito& InsertPart(std::unique_ptr<Spartito> part, const Spartito& reference, bool above);
+    /// The column of the first part's measure with that identifier is remembered for a paste; none is remembered when
+    /// there is no such measure or when a measure of the column has several staves, which is told.
+    static bool CopyMeasureColumn(MeasurePosition measure);
+    /// A copy of the remembered column goes in by the measure with that identifier. Without one, the user is told.
+    static bool PasteMeasureColumn(MeasurePosition target);
+    /// The same for one measure, named by its part's number and its own number; its copy takes the target's place.
+    static bool CopySingleMeasure(int part, MeasureKey measure);
+    static bool PasteSingleMeasure(int part, MeasureKey measure);
+    /// Over the range and in the way that the user chooses in their dialogs; false when the user cancels.
+    static bool AutoBeam();
+    static bool AutoStems();
+    /// The parts of the file join the score; track 0 means all of them, `key` is a key code.
+    bool ImportMidi(const std::string& file, int track, int key);
+    /// Asks for the file and the format.
+    static bool ExportMidi() { return Use<ScoreFiles>().ExportMidi(CurScore()); }
+    /// A box on one of the first ten pages of the current view becomes the one being moved: the box itself, taken
+    /// off its page, or a copy of it. False when it is on none of them.
+    static bool CutBox(const DrawObject& box);
+    static bool CopyBox(const DrawObject& box);
+    /// A copy of the box being moved goes onto the current page at the click; false when none is being moved.
+    static bool PlaceBox(GPoint click);
+
     /// The command stays armed for further clicks.
     void SetCommand(EditCommand command);
     void ClearCommand();
@@ -254,7 +289,7 @@ private:
     bool SaveAs(const std::string& name);
     bool SaveLog(const std::string& name) const;
     bool Commit();
-    bool ImportMidi();
+    bool ImportPendingMidi();
 
     /// Highlighted until the selection is dropped.
     void AddToSelection(DrawObject& symbol);

@@ -76,6 +76,9 @@ public:
     /// Two layer indices below `layers`.
     virtual std::optional<std::pair<int, int>> RunMoveLayerDialog(int /*layers*/) { return std::nullopt; }
     virtual std::vector<int> ChooseLayers(int /*layers*/) { return {}; }
+    /// The measures to beam, and whether to beam them (else their beams are taken away).
+    virtual std::optional<std::pair<MeasureRange, bool>> ChooseBeamingRange() { return std::nullopt; }
+    virtual std::optional<MeasureRange> ChooseStemRange() { return std::nullopt; }
     /// 1 when the dialog was shown.
     virtual int RunViewLayerDlg(Spartito&) { return 0; }
     virtual bool EditTextBox(CasellaTxt&) { return false; }
