@@ -283,6 +283,7 @@ void Partitura::Clear(bool closePartItems)
     score.brackets = {};
     score.parts.DeleteAllParts();
     score.setup.pages = {};
+    score.addedLabels.clear();
     CurSession().partOnClipboard = false;
 }
 

@@ -137,6 +137,13 @@ TEST(PartList, RehearsalLettersComeInTheOrderInWhichTheyWereAdded)
     Partitura::RemoveLabel('B');
     EXPECT_TRUE(Partitura::AddLabel('B', score.Measure(4).Key()));
     EXPECT_EQ(letters(), "RACB") << "a letter put back comes last";
+
+    Partitura::Clear(false);
+    Partitura::InitParts();
+    score.EnsureMeasures(2);
+    ASSERT_TRUE(score.Measure(2).InsLettera("C"));
+    ASSERT_TRUE(score.Measure(1).InsLettera("B"));
+    EXPECT_EQ(letters(), "BC") << "an emptied score forgets the order in which its letters came";
 }
 
 TEST(PartList, TheScoreKnowsTheNamesItWasReadFromAndIsSavedUnderAndCountsMeasuresByPart)
