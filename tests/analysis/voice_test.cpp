@@ -33,6 +33,7 @@ TEST_F(VoiceAnalysis, ReadsTupletsRestsAndTheBottomLineAsTheMeasureHasThem)
     const Case cases[] = {
         {"C4/8(3 D4/8 E4/8) r/4", {"2/4"}, "C4,1/12,;D4,1/12,;E4,1/12,;~,1/4,;"},
         {"r/1", {"4/4"}, "~,1/1,;"},
+        {"r/1", {"5/4"}, "~,5/4,;"},  // a whole rest is a rest of the whole measure, whatever it holds
         {"E4/4", {"3/4", 0, Kind::CViolino}, "E4,1/4,;"},
         {"G2/4", {"3/4", 0, Kind::CBasso}, "G2,1/4,;"},
     };
