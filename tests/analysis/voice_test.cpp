@@ -86,6 +86,27 @@ TEST_F(VoiceAnalysis, EachAppendedNoteHasAFigureContainerWhoseTagItCarries)
     EXPECT_EQ(stretch->CountChildren("an_figurecontainer"), 1) << "a voice given its notes anew has only theirs";
 }
 
+TEST_F(VoiceAnalysis, ItsFirstRepresentationHoldsItsNotesFromTheFirstOneOn)
+{
+    an_voice voice(0);
+    BuildFromSpartito(voice, score->AddPart("C4/4 D4/4 | E4/2"), 1);
+    ASSERT_EQ(voice.CountRepresentations(), 1) << "before it is prepared";
+    const SearchCriterion& own = *voice.GetRepresentation();
+    EXPECT_EQ(own.GetKind(), CriterionKind::Voice);
+    EXPECT_EQ(own.GetText(), "C4,1/4,;D4,1/4,;E4,1/2,;");
+    EXPECT_EQ(voice.an_node::GetLength(), 3);
+
+    voice.InsertNoteAtIndex(ParseNote("G4,0/1"), 0, 1);
+    voice.RemoveNoteAt(0);
+    voice.SetPitch(1, ParseNote("F4").pitch);
+    EXPECT_EQ(voice.GetRepresentation()->GetText(), voice.GetContent()) << "edits reach it at once";
+    const std::unique_ptr<SearchCriterion> stretch = voice.Subsequence(1, 2);
+    ASSERT_TRUE(stretch);
+    EXPECT_EQ(stretch->GetText(), "F4,1/4,;E4,1/2,;");
+    voice.PrepareTree();
+    EXPECT_EQ(voice.GetRepresentation()->GetText(), voice.GetContent());
+}
+
 TEST(Voice, NamesItselfAndPlacesAndTimesItsNotes)
 {
     an_voice voice(0);
