@@ -580,8 +580,8 @@ TEST_F(Peer, StartsEachClockThreadOnceAndStopsOnlyOneThatRuns)
 {
     EventLog events;
     PeerManager manager(events, kQuick);
-    FileSender files(manager);
-    PeerSynchro synchro(manager, files);
+    OfferSocket offer;
+    PeerSynchro synchro(manager, offer);
     synchro.ServerStop();
     synchro.ClientStop();
     for (int i = 0; i < 2; ++i) {
@@ -599,14 +599,71 @@ TEST_F(Peer, StartsEachClockThreadOnceAndStopsOnlyOneThatRuns)
     EXPECT_EQ(synchro.GetOffset(), 5);
 }
 
+TEST_F(Peer, KeepsARunningClockWhenStartedAgainAndStopsItsThreadsWhenItGoes)
+{
+    constexpr Stamp kAhead = 1'000'000'000;
+    EventLog events;
+    {
+        PeerManager manager(events, kQuick);
+        OfferSocket offer;
+        PeerSynchro synchro(manager, offer);
+        synchro.Start(ListenerAt(29005));
+        const Stamp ahead = WrappingSum(synchro.GetOffset(), kAhead);
+        ASSERT_TRUE(synchro.RaiseOffset(ahead));
+        synchro.Start(P2PSocket());
+        EXPECT_EQ(synchro.GetOffset(), ahead);
+        EXPECT_GE(synchro.GetTime(), kAhead);
+
+        synchro.Stop();
+        synchro.Start(ListenerAt(29005));
+        EXPECT_GE(synchro.GetTime(), 0);
+        EXPECT_LT(synchro.GetTime(), 1'000'000);
+    }
+    const char* const kOnePeriod[] = {"PeerSynchro::ServerStart...", "PeerSynchro::ClientStart...",
+                                      "PeerSynchro::ServerStop...", "PeerSynchro::ClientStop..."};
+    Texts expected;
+    for (int period = 0; period < 2; ++period)
+        expected.insert(expected.end(), std::begin(kOnePeriod), std::end(kOnePeriod));
+    EXPECT_EQ(events.TextsOf("OnDebugMessage"), expected);
+}
+
+TEST_F(Peer, ListensAtItsClockPortByItselfWhenGivenNoListener)
+{
+    EventLog events;
+    PeerManager manager(events);
+    OfferSocket offer;
+    {
+        // Another listener holds the port: the client runs all the same, and tells of every accept that fails.
+        const P2PSocket taken = ListenerAt(29000);
+        PeerSynchro synchro(manager, offer);
+        synchro.ClientStart();
+        Sleep({}, 500ms);
+    }
+    const Texts errors = events.TextsOf("OnConnectionError");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(), "P2PLib, SynchroClient::Prepare(), error on method: bind() 10048");
+    const auto failedAccepts = std::ranges::count_if(errors, [](const std::string& text) {
+        return text.starts_with("P2PLib, SynchroClient::WaitForSynchro(), error on method: accept() ");
+    });
+    EXPECT_GE(failedAccepts, 10) << "about one every 10 ms";
+
+    // Free, the port is taken on every address of the host.
+    PeerSynchro synchro(manager, offer);
+    synchro.ClientStart();
+    PushClock(0);
+    P2PSocket local;
+    local.OpenTcp();
+    EXPECT_EQ(local.AConnect({0x7F000001, 29000}, Patiently()), kSocketOk);
+}
+
 TEST_F(Peer, ReportsEveryFailedAcceptOfItsClockAndPassesEventsUpAsTheyAre)
 {
     EventLog events;
     Timings timings = kQuick;
     timings.backOff = 10ms;
     PeerManager manager(events, timings);
-    FileSender files(manager);
-    PeerSynchro synchro(manager, files);
+    OfferSocket offer;
+    PeerSynchro synchro(manager, offer);
     // A listener that was never opened fails each accept alike; each failure is told.
     synchro.ClientStart(P2PSocket());
     EXPECT_TRUE(events.Await("OnConnectionError", 3));
@@ -657,6 +714,36 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
     }
 }
 
+TEST_F(Peer, PushesItsClockInFourFramesAndTellsWhomItCannotReach)
+{
+    Timings timings = kQuick;
+    timings.synchroInterval = 50ms;
+    TestPeer peer("a", timings);
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    EXPECT_TRUE(peer.events.Await(
+        "OnConnectionError",
+        "P2PLib, SynchroServer::SendSynchroMsg(), error on method: connect() 10061, IP: 10.77.0.1:7"));
+
+    P2PSocket listener = ListenerAt(29007);
+    P2PSocket clock = AcceptFrom(listener);
+    std::string start;
+    clock.Recv(start, 18, Patiently());
+    EXPECT_EQ(start.substr(0, 10), "startsync ");
+    EXPECT_EQ(start.substr(14), "\0\0\0\0"s);
+    clock.Send("roundsync " + start.substr(10, 4) + "\0\0\0\0"s, Patiently());
+    std::string end;
+    clock.Recv(end, 18, Patiently());
+    // Its clock as it should read when the frame arrives, and its own timer.
+    EXPECT_EQ(end.substr(0, 10), "end__sync ");
+    EXPECT_NEAR(DecodeInt32(end.substr(10, 4)), peer.manager.GetTime(), 1'000'000);
+    EXPECT_NEAR(WrappingDifference(MachineStamp(), DecodeInt32(end.substr(14))), 0, 1'000'000);
+    clock.Send("checksync " + end.substr(14) + "\0\0\0\0"s, Patiently());
+    std::string rest;
+    EXPECT_EQ(clock.RecvToEnd(rest, 18, Patiently()), kSocketOk);
+    EXPECT_EQ(rest, "");
+}
+
 TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
 {
     Timings timings = kQuick;
@@ -697,14 +784,17 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
         EXPECT_EQ(NextDatagram(raw.offers), "\x71\x48");
         EXPECT_EQ(NextDatagram(raw.offers), "tune.mid");
         PushClock(0);
-        P2PSocket connection = ConnectTo(29000);
-        std::string bytes;
-        connection.Recv(bytes, 8, Patiently());
-        EXPECT_EQ(bytes, "\4\0\0\0MThd"s);
-        if (!stored)
-            connection.ResetOnClose();
+        {
+            P2PSocket connection = ConnectTo(29000);
+            std::string bytes;
+            connection.Recv(bytes, 8, Patiently());
+            EXPECT_EQ(bytes, "\4\0\0\0MThd"s);
+            if (!stored)
+                connection.ResetOnClose();
+        }
+        // One offer at a time.
+        ASSERT_TRUE(peer.events.Await(stored ? "OnFileTransferComplete" : "OnFileTransferAbort"));
     }
-    ASSERT_TRUE(peer.events.Await("OnFileTransferAbort"));
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(path));
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferAbort"), ElementsAre(path));
     const TransferStatus& status = peer.manager.GetOutgoingTransfer();
@@ -732,6 +822,92 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     NextDatagram(raw.offers);
     peer.manager.DoDisconnect();
     EXPECT_TRUE(peer.events.Await("OnFileTransferRefused", path));
+}
+
+TEST_F(Peer, MakesOneOfferAtATimeAndNoneWithoutAPeer)
+{
+    Timings timings = kQuick;
+    timings.offer = 500ms;
+    TestPeer peer("a", timings);
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "one.mid", "1"));
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "two.mid", "2"));
+    const std::string one = partora::PathToText(peer.folder / "one.mid");
+    const std::string two = partora::PathToText(peer.folder / "two.mid");
+    const auto nothingSent = [&] {
+        Datagram datagram;
+        return raw.offers.RecvFrom(datagram, 1000, {{}, 200ms}) == kTimedOut;
+    };
+
+    // Both fail before anything is sent, and a caller that waits is released at once.
+    EXPECT_EQ(peer.manager.SendFile("nobody", one, /*wait=*/true), 0);
+    EXPECT_TRUE(nothingSent());
+    EXPECT_EQ(peer.manager.SendFile("raw", one, /*wait=*/false), 0);
+    EXPECT_EQ(NextDatagram(raw.offers), "\x71\x48");
+    EXPECT_EQ(NextDatagram(raw.offers), "one.mid");
+    EXPECT_EQ(peer.manager.SendFile("raw", two, /*wait=*/true), 0);
+    EXPECT_TRUE(nothingSent());
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
+                ElementsAre("GivingFile: Errore nella richiesta al peer", "MakeSendingRequest: bind() fallita",
+                            "GivingFile: Errore nella richiesta al peer"));
+
+    // Nobody comes for the first: it is refused, and the next offer may go.
+    ASSERT_TRUE(peer.events.Await("OnFileTransferRefused", one));
+    EXPECT_EQ(peer.events.Named("OnFileTransferRefused").front().user, RawPeer::kNickname);
+    EXPECT_EQ(peer.manager.SendFile("raw", two, /*wait=*/false), 0);
+    NextDatagram(raw.offers);
+    EXPECT_EQ(NextDatagram(raw.offers), "two.mid");
+}
+
+TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    ASSERT_TRUE(peer.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+    const std::string shared = partora::PathToText(peer.folder / "shared");
+
+    // Nobody listens at the port that the offer names.
+    raw.Offer("lost");
+    ASSERT_TRUE(peer.events.Await("OnFileTransferAbort"));
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferStart"), ElementsAre(shared + "/lost"));
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
+                ElementsAre("FileReceiver::ReplyRequest(), error on: La connessione con il peer non \xE8 riuscita. "
+                            "Error:10061",
+                            "FileReceiver::ReceivingFile(), error on: Ricezione lunghezza file fallita"));
+
+    P2PSocket files = ListenerAt(29007);
+    raw.Offer("empty");
+    AcceptFrom(files).Send("\0\0\0\0"s, Patiently());
+    ASSERT_TRUE(peer.events.Await("OnFileReceived"));
+    EXPECT_EQ(partora::ReadFile(peer.folder / "shared" / "empty"), "");
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(shared + "/empty"));
+    const Texts debug = peer.events.TextsOf("OnDebugMessage");
+    for (const char* line : {"FileReceiver::run(): FileReceiver waiting for connections...",
+                             "FileReceiver::AnalyzeRequest(): Ricevuta porta di connessione: 29007",
+                             "FileReceiver::AnalyzeRequest(): Ricevuto nome file: empty",
+                             "FileReceiver::ReplyRequest(): Creata socket TCP per il trasferimento",
+                             "FileReceiver::ReceivingFile(): Sto ricevendo il file",
+                             "FileReceiver::ReceivingFile(): Ricezione lunghezza file OK",
+                             "FileReceiver::ReceivingFile(): ReceivingFile: File aperto per la scrittura",
+                             "FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket"})
+        EXPECT_THAT(debug, Contains(line));
+}
+
+TEST_F(Peer, WithoutAClientRefusesEveryFile)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    manager.SelectNetworkInterface(true);
+    RawPeer raw;
+    ASSERT_TRUE(events.Await("OnAddPeer"));
+    ASSERT_TRUE(events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+    P2PSocket files = ListenerAt(29007);
+    raw.Offer("score");
+    ASSERT_TRUE(events.Await("OnFileTransferRequest", "score"));
+    EXPECT_EQ(files.AwaitInput({{}, 300ms}), kTimedOut);
+    EXPECT_THAT(events.TextsOf("OnFileTransferStart"), ElementsAre());
 }
 
 TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
@@ -823,6 +999,11 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
     EXPECT_THAT(choice.candidates, Contains(testing::Key("127.0.0.1")));
     EXPECT_THAT(choice.candidates, Contains(testing::Key("10.77.0.1")));
     EXPECT_FALSE(manager.IsConnected());
+    // Nothing is bound until the choice is made.
+    for (const std::uint16_t port : {24000, 25000, 27000})
+        UdpAt(port);
+    for (const std::uint16_t port : {26000, 29000})
+        ListenerAt(port);
 
     EXPECT_FALSE(manager.DoConnect("10.77.0.9"));
     EXPECT_THAT(events.TextsOf("OnFatalError"),
@@ -849,6 +1030,43 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
     const Stamp restarted = manager.GetTime();
     EXPECT_GE(restarted, 0);
     EXPECT_LT(restarted, 1'000'000);
+}
+
+/// Notes what the peer has reported by the time it is asked for its nickname.
+class Witness : public PeerManagerClient {
+public:
+    explicit Witness(const EventLog& events) : m_events(events) {}
+
+    Texts reported;
+
+private:
+    std::string MakeNickname(const std::string&) override
+    {
+        reported = m_events.TextsOf("OnDebugMessage");
+        return "witness";
+    }
+    bool AcceptFile(const std::string&, const std::string&) override { return false; }
+
+    const EventLog& m_events;
+};
+
+TEST_F(Peer, NamesItselfOnceItsClockRunsAndLeavesUnannouncedWhenItsOwnerNeverDisconnects)
+{
+    Wiretap tap;
+    ASSERT_TRUE(tap.IsOpen());
+    EventLog events;
+    Witness witness(events);
+    {
+        PeerManager manager(events, kQuick);
+        manager.SetClient(witness);
+        ASSERT_TRUE(manager.DoConnect(IpToString(kTestHost)));
+        ASSERT_TRUE(events.Await("OnPeerConnected"));
+    }
+    EXPECT_THAT(witness.reported,
+                testing::IsSupersetOf({"PeerSynchro::ServerStart...", "PeerSynchro::ClientStart..."}));
+    EXPECT_THAT(witness.reported, testing::Not(Contains(testing::StartsWith("Pulse"))));
+    EXPECT_FALSE(tap.Next("goodbye ", 500ms));
+    EXPECT_THAT(events.TextsOf("OnPeerDisconnected"), ElementsAre());
 }
 
 using Sockets = NetworkTest;

@@ -21,22 +21,93 @@ std::optional<partora::Path> PlaceFor(const std::string& directory, const std::s
 
 }  // namespace
 
+FileReceiver::FileReceiver(PeerManager& manager) : m_manager(manager) {}
+
+FileReceiver::~FileReceiver()
+{
+    Cleanup();
+}
+
 void FileReceiver::Start(P2PSocket requests)
 {
     m_requests = std::move(requests);
     m_transferNumber = m_manager.NewTransferNumber();
     m_manager.ReportDebug("FileReceiver::AnalyzeRequest(): Effettuato bind() socket UDP");
-    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    m_thread = std::jthread([this](std::stop_token stop) { run(stop); });
 }
 
-void FileReceiver::Stop()
+void FileReceiver::Cleanup()
 {
     m_thread = {};
-    m_requests.Close();
-    m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura AnalyzeRequestSocket");
+    // Its waits end with the connection of the peer manager, which has gone by now. It is ended outside the lock,
+    // since those who hear its last events may read its progress.
+    ReleaseSender(nullptr);
+    CloseEnableAcceptSocket();
+    CloseTransferSocket();
 }
 
-void FileReceiver::Run(const std::stop_token& stop)
+void FileReceiver::CloseEnableAcceptSocket()
+{
+    // The socket of requests is taken with the port offset, and is closed only when the peer disconnects.
+    if (m_requests.IsOpen()) {
+        m_requests.Close();
+        m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura AnalyzeRequestSocket");
+    }
+}
+
+void FileReceiver::CloseTransferSocket()
+{
+    m_offerSocket.Close();
+}
+
+void FileReceiver::GivingFile(std::optional<PeerAddress> peer, const std::string& path, TransferDone done)
+{
+    if (!peer || !MakeSendingRequest(*peer, FileOffer::NameOf(path))) {
+        m_manager.ReportCommunicationError("GivingFile: Errore nella richiesta al peer");
+        if (done)
+            done->Signal();
+        return;
+    }
+    // The sender before has let go of the offer socket, so its thread has ended or is about to.
+    auto sender = std::make_unique<FileSender>(m_offerSocket, *peer, path, m_manager, std::move(done));
+    sender->Resume();
+    ReleaseSender(std::move(sender));
+}
+
+void FileReceiver::ReleaseSender(std::unique_ptr<FileSender> next)
+{
+    std::unique_ptr<FileSender> previous;
+    {
+        const std::lock_guard guard(m_senderLock);
+        previous = std::exchange(m_sender, std::move(next));
+    }
+}
+
+bool FileReceiver::MakeSendingRequest(PeerAddress peer, const std::string& name)
+{
+    const auto fail = [this](const std::string& step) {
+        m_manager.ReportCommunicationError("MakeSendingRequest: " + step + " fallita");
+        return false;
+    };
+    const PeerAddress own = m_manager.GetOwnAddress();
+    P2PSocket socket;
+    if (socket.OpenUdp())
+        return fail("socket()");
+    if (socket.Bind({own.ip}))
+        return fail("bind()");
+    // Before the offer leaves, since the peer may connect back at once.
+    if (!m_offerSocket.Listen(peer.ip))
+        return fail("bind()");
+    const Endpoint to = peer.At(Port::FileTransfer);
+    if (name.size() > FileOffer::kMaxName || socket.SendTo(to, FileOffer::EncodePort(own.At(Port::ListenFile).port)) ||
+        socket.SendTo(to, name)) {
+        CloseTransferSocket();
+        return fail("sendto()");
+    }
+    return true;
+}
+
+void FileReceiver::run(const std::stop_token& stop)
 {
     OfferReader reader;
     while (!stop.stop_requested()) {

@@ -1,6 +1,8 @@
-/// The receiving side of a file transfer. It serves the offers of known peers one after the other.
+/// Both sides of file transfer. It serves the offers of known peers one after the other, and makes this peer's offers
+/// one at a time.
 #pragma once
 
+#include "kolm/p2p/file_sender.h"
 #include "kolm/p2p/transfer_status.h"
 #include "kolm/p2p/wire.h"
 
@@ -12,17 +14,47 @@ class PeerManager;
 
 class FileReceiver : public TransferProgress {
 public:
-    explicit FileReceiver(PeerManager& manager) : m_manager(manager) {}
+    explicit FileReceiver(PeerManager& manager);
+    ~FileReceiver() override;
 
     void Start(P2PSocket requests);
-    void Stop();
+    /// Ends the serving of offers, and the sending of an offered file that is under way; closes every socket.
+    void Cleanup();
 
     /// Where received files go.
     void SetSharedDirectory(std::string directory) { m_sharedDirectory.Set(std::move(directory)); }
     std::string GetSharedDirectory() const { return m_sharedDirectory.Get(); }
 
+    /// Offers the file and returns at once: the file goes in a thread of its own, and events tell how it went. The
+    /// signal is given when it has ended, or at once when the offer fails, as it does without a peer or while
+    /// another offer is under way.
+    void GivingFile(std::optional<PeerAddress> peer, const std::string& path, TransferDone done);
+    /// For the clock's listener, which hands over the connection that comes for the file on offer.
+    OfferSocket& GetOfferSocket() { return m_offerSocket; }
+    /// The last file that this peer offered.
+    const TransferStatus& GetOutgoingTransfer() const { return m_outgoing; }
+
 private:
-    void Run(const std::stop_token& stop);
+    /// Reads the current sender's progress, and nothing while there is none.
+    class OutgoingStatus : public TransferStatus {
+    public:
+        explicit OutgoingStatus(const FileReceiver& owner) : m_owner(owner) {}
+        std::int32_t GetFileLength() const override { return Read(&TransferStatus::GetFileLength); }
+        std::string GetFileName() const override { return Read(&TransferStatus::GetFileName); }
+        std::int32_t GetBytesDone() const override { return Read(&TransferStatus::GetBytesDone); }
+        std::string GetPeer() const override { return Read(&TransferStatus::GetPeer); }
+
+    private:
+        template <typename T>
+        T Read(T (TransferStatus::*reading)() const) const
+        {
+            const std::lock_guard guard(m_owner.m_senderLock);
+            return m_owner.m_sender ? (*m_owner.m_sender.*reading)() : T{};
+        }
+        const FileReceiver& m_owner;
+    };
+
+    void run(const std::stop_token& stop);
     /// Waits for the next offer; none when it is malformed or not wanted.
     std::optional<FileOffer> AnalyzeRequest(OfferReader& reader, const std::stop_token& stop);
     bool IsWanted(const FileOffer& offer, const std::stop_token& stop);
@@ -30,11 +62,21 @@ private:
     P2PSocket ReplyRequest(PeerAddress peer, const std::stop_token& stop);
     bool ReceivingFile(P2PSocket& connection, const std::string& directory, const std::string& name,
                        const std::stop_token& stop);
+    void CloseEnableAcceptSocket();
+    void CloseTransferSocket();
+    /// Sends the two datagrams of the offer, once the connection back can be taken.
+    bool MakeSendingRequest(PeerAddress peer, const std::string& name);
+    /// Puts the next sender in the place of the current one, and then waits for the thread of that to end.
+    void ReleaseSender(std::unique_ptr<FileSender> next);
 
     PeerManager& m_manager;
     GuardedValue<std::string> m_sharedDirectory{"."};
     P2PSocket m_requests;
     int m_transferNumber = 0;
+    OfferSocket m_offerSocket;
+    mutable std::mutex m_senderLock;
+    std::unique_ptr<FileSender> m_sender;
+    OutgoingStatus m_outgoing{*this};
     std::jthread m_thread;
 };
 

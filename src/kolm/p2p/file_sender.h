@@ -1,13 +1,10 @@
-/// The offering side of a file transfer: announce the file, wait for the peer to connect back, send it.
+/// The offering side of a file transfer: wait for the peer to connect back, send it the file, tell how it went.
 #pragma once
 
 #include "kolm/p2p/p2p_socket.h"
 #include "kolm/p2p/transfer_status.h"
 
-#include <atomic>
 #include <condition_variable>
-#include <fstream>
-#include <list>
 #include <memory>
 #include <thread>
 
@@ -21,42 +18,53 @@ constexpr std::size_t kFilePiece = 1024;
 /// Given once when a transfer has ended, whatever came of it.
 using TransferDone = std::shared_ptr<Semaphore>;
 
-class FileSender : public TransferProgress {
+/// Where the peer that takes up an offer connects back. It is the port of the clock: the clock's listener hands over
+/// a connection that stays silent, from the host that the file is offered to. One offer at a time holds it, from
+/// before its datagrams leave until its file has gone.
+class OfferSocket {
 public:
-    explicit FileSender(PeerManager& manager) : m_manager(manager) {}
-    ~FileSender() override { Stop(); }
+    /// False while another offer holds it.
+    bool Listen(IPv4 host);
+    /// False when no offer held it.
+    bool Close();
 
-    /// Returns at once: the file goes in a thread of its own, and reports how it went as events. Offers take turns,
-    /// so that one waits for the one before it rather than failing.
-    void GivingFile(std::optional<PeerAddress> peer, const std::string& path, std::ifstream file, TransferDone done);
-    /// Waits for the offers under way, which end soon once the peer has disconnected.
-    void Stop();
-
-    /// For the listener of the port at which the file waits.
+    /// For the clock's listener.
     bool IsExpecting(IPv4 host) const;
     void Connected(IPv4 host, P2PSocket connection);
+    /// The connection of the expected host, or none when none came in time. Later connections are not taken.
+    std::optional<P2PSocket> Accept(const std::stop_token& stop, Milliseconds patience);
 
 private:
-    /// An offer from its start until its thread has finished.
-    struct Offer {
-        std::atomic<bool> finished = false;
-        std::jthread thread;
-    };
-
-    void Give(std::optional<PeerAddress> peer, const std::string& path, std::ifstream& file);
-    bool MakeSendingRequest(PeerAddress peer, const std::string& name);
-    std::optional<P2PSocket> AcceptingConnection();
-    bool TransferringFile(std::ifstream& file, P2PSocket& connection);
-    void Expect(std::optional<IPv4> host);
-
-    PeerManager& m_manager;
-    std::mutex m_offersLock;
-    std::list<Offer> m_offers;
-    std::mutex m_turn;
     mutable std::mutex m_lock;
     std::condition_variable_any m_connected;
+    bool m_held = false;
     std::optional<IPv4> m_expected;
     std::optional<P2PSocket> m_connection;
+};
+
+/// One offer, from its datagrams until the file has gone or the peer has not come for it.
+class FileSender : public TransferProgress {
+public:
+    FileSender(OfferSocket& listener, PeerAddress peer, std::string path, PeerManager& manager, TransferDone done);
+    ~FileSender() override;
+
+    /// Starts the thread that waits for the peer and sends the file.
+    void Resume();
+    bool HasEnded() const { return m_ended; }
+
+private:
+    void run();
+    bool AcceptingConnection(P2PSocket& connection);
+    bool TransferringFile(P2PSocket& connection);
+
+    OfferSocket& m_listener;
+    const PeerAddress m_peer;
+    const std::string m_path;
+    PeerManager& m_manager;
+    const TransferDone m_done;
+    const std::stop_token m_disconnected;
+    std::atomic<bool> m_ended = false;
+    std::jthread m_thread;
 };
 
 }  // namespace kolm

@@ -48,6 +48,7 @@ public:
     /// For a connection that leaves from the given address, by which peers recognise the sender.
     SocketError OpenTcpFrom(IPv4 local);
     void Close();
+    bool IsOpen() const { return m_descriptor >= 0; }
 
     /// With `reuse`, binds nothing when the address cannot be made reusable.
     SocketError Bind(Endpoint local, bool reuse = false);

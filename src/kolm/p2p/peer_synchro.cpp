@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "kolm/p2p/peer_manager.h"
+#include "kolm/p2p/port_block.h"
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@ constexpr int kTolerancePerAttempt = 30;
 
 constexpr const char* kServerStep = "P2PLib, SynchroServer::SendSynchroMsg(), error on method: ";
 constexpr const char* kClientStep = "P2PLib, SynchroClient::WaitForSynchro(), error on method: ";
+constexpr const char* kPrepareStep = "P2PLib, SynchroClient::Prepare(), error on method: ";
 
 /// Either end of one exchange; it reports the steps that fail.
 class Exchange {
@@ -71,7 +73,7 @@ SynchroServer::SynchroServer(PeerManager& manager, const SharedClock& clock)
 void SynchroServer::Start()
 {
     m_requests.clear();
-    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    m_thread = std::jthread([this](std::stop_token stop) { run(stop); });
 }
 
 void SynchroServer::Stop()
@@ -87,7 +89,7 @@ void SynchroServer::SynchroWithPeer(PeerAddress peer)
     m_requested.notify_one();
 }
 
-void SynchroServer::Run(const std::stop_token& stop)
+void SynchroServer::run(const std::stop_token& stop)
 {
     while (!stop.stop_requested()) {
         const auto nextPass = Deadline::Clock::now() + GetInterval();
@@ -168,15 +170,35 @@ std::optional<Stamp> SynchroServer::SendSynchroMsg(PeerAddress peer, const std::
     return WrappingDifference(oneWay, Since(check->first));
 }
 
-SynchroClient::SynchroClient(PeerManager& manager, SharedClock& clock, FileSender& fileSender)
-    : m_manager(manager), m_clock(clock), m_fileSender(fileSender)
+SynchroClient::SynchroClient(PeerManager& manager, SharedClock& clock, OfferSocket& offer)
+    : m_manager(manager), m_clock(clock), m_offer(offer)
 {
+}
+
+bool SynchroClient::Prepare()
+{
+    const std::stop_token never;
+    Exchange report(m_manager, m_listener, kPrepareStep, never);
+    if (!report.Check("Socket.Open() ", m_listener.OpenTcp()))
+        return false;
+    const Endpoint anywhere{kAnyAddress, m_manager.GetOwnPort(Port::Synchro)};
+    if (!report.Check("bind() ", m_listener.Bind(anywhere, /*reuse=*/true)) ||
+        !report.Check("listen() ", m_listener.Listen(kSynchroBacklog))) {
+        m_listener.Close();
+        return false;
+    }
+    return true;
+}
+
+void SynchroClient::Start()
+{
+    m_thread = std::jthread([this](std::stop_token stop) { run(stop); });
 }
 
 void SynchroClient::Start(P2PSocket listener)
 {
     m_listener = std::move(listener);
-    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    Start();
 }
 
 void SynchroClient::Stop()
@@ -185,47 +207,56 @@ void SynchroClient::Stop()
     m_listener.Close();
 }
 
-void SynchroClient::Run(const std::stop_token& stop)
+void SynchroClient::run(const std::stop_token& stop)
 {
     const Timings& timings = m_manager.GetTimings();
-    while (!stop.stop_requested()) {
+    do {
         P2PSocket connection;
         Endpoint source;
         const SocketError error = m_listener.Accept(connection, source, Deadline(stop));
-        if (error) {
+        if (error)
             Exchange(m_manager, connection, kClientStep, stop).Check("accept() ", error);
-            Sleep(stop, timings.backOff);
-        } else if (m_fileSender.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.silence}) == kTimedOut) {
-            m_fileSender.Connected(source.ip, std::move(connection));
-        } else if (m_manager.GetInterface().Reaches(source.ip)) {
+        else if (m_offer.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.silence}) == kTimedOut)
+            m_offer.Connected(source.ip, std::move(connection));
+        else if (m_manager.GetInterface().Reaches(source.ip))
             WaitForSynchro(connection, stop);
-        }
-    }
+    } while (Sleep(stop, timings.synchroPause));
 }
 
-void SynchroClient::WaitForSynchro(P2PSocket& connection, const std::stop_token& stop)
+int SynchroClient::WaitForSynchro(P2PSocket& connection, const std::stop_token& stop)
 {
+    constexpr int kComplete = 0;
+    constexpr int kFailed = -1;
     Exchange exchange(m_manager, connection, kClientStep, stop);
     if (!exchange.Check("sock.SetNoDelay err: ", connection.SetNoDelay()))
-        return;
+        return kFailed;
     const auto start = exchange.Expect(Word::Start);
     if (!start || !exchange.Send({Word::Round, start->first}))
-        return;
+        return kFailed;
     const auto end = exchange.Expect(Word::End);
     const Stamp arrival = MachineStamp();
-    if (end && exchange.Send({Word::Check, end->second}))
-        m_clock.RaiseOffset(WrappingDifference(end->first, arrival));
+    if (!end || !exchange.Send({Word::Check, end->second}))
+        return kFailed;
+    m_clock.RaiseOffset(WrappingDifference(end->first, arrival));
+    return kComplete;
 }
 
-PeerSynchro::PeerSynchro(PeerManager& manager, FileSender& fileSender)
-    : m_manager(manager), m_server(manager, m_clock), m_client(manager, m_clock, fileSender)
+PeerSynchro::PeerSynchro(PeerManager& manager, OfferSocket& offer)
+    : m_manager(manager), m_server(manager, m_clock), m_client(manager, m_clock, offer)
 {
+}
+
+PeerSynchro::~PeerSynchro()
+{
+    ServerStop();
+    ClientStop();
 }
 
 void PeerSynchro::Start(P2PSocket listener)
 {
     // Before the client runs, so that no clock that it adopts is overwritten.
-    m_clock.SetOffset(WrappingDifference(0, MachineStamp()));
+    if (m_clock.GetOffset() == 0)
+        m_clock.SetOffset(WrappingDifference(0, MachineStamp()));
     ServerStart();
     ClientStart(std::move(listener));
 }
@@ -271,6 +302,15 @@ void PeerSynchro::ClientStart(P2PSocket listener)
         return;
     m_manager.ReportDebug("PeerSynchro::ClientStart...");
     m_client.Start(std::move(listener));
+}
+
+void PeerSynchro::ClientStart()
+{
+    if (m_client.IsRunning())
+        return;
+    m_client.Prepare();
+    m_manager.ReportDebug("PeerSynchro::ClientStart...");
+    m_client.Start();
 }
 
 void PeerSynchro::ClientStop()

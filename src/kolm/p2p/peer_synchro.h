@@ -14,7 +14,7 @@
 
 namespace kolm {
 
-class FileSender;
+class OfferSocket;
 class PeerManager;
 
 /// The machine's timer plus an offset. Any thread may read it.
@@ -60,7 +60,7 @@ public:
     Milliseconds GetInterval() const { return m_interval; }
 
 private:
-    void Run(const std::stop_token& stop);
+    void run(const std::stop_token& stop);
     std::optional<PeerAddress> TakeRequest(const std::stop_token& stop, Deadline::Clock::time_point until);
     void ComputeOffset(PeerAddress peer, const std::stop_token& stop);
     /// One exchange. Answers by how much its two measurements of the delay differ.
@@ -76,38 +76,47 @@ private:
 };
 
 /// Answers the servers of other peers. Its port is also the one at which an offered file waits: a server speaks
-/// first, whereas a peer that comes for the file stays silent and is passed on to the `FileSender`.
+/// first, whereas a peer that comes for the file stays silent and is passed on to the offer.
 class SynchroClient {
 public:
-    SynchroClient(PeerManager& manager, SharedClock& clock, FileSender& fileSender);
+    SynchroClient(PeerManager& manager, SharedClock& clock, OfferSocket& offer);
 
+    /// Listens at this peer's clock port on every address. The client runs whether or not it could: it then reports
+    /// each accept that fails.
+    bool Prepare();
+    /// With the listener that `Prepare` made.
+    void Start();
     void Start(P2PSocket listener);
     void Stop();
     bool IsRunning() const { return m_thread.joinable(); }
 
 private:
-    void Run(const std::stop_token& stop);
-    void WaitForSynchro(P2PSocket& connection, const std::stop_token& stop);
+    void run(const std::stop_token& stop);
+    /// 0 after a whole exchange, -1 otherwise.
+    int WaitForSynchro(P2PSocket& connection, const std::stop_token& stop);
 
     PeerManager& m_manager;
     SharedClock& m_clock;
-    FileSender& m_fileSender;
+    OfferSocket& m_offer;
     P2PSocket m_listener;
     std::jthread m_thread;
 };
 
 class PeerSynchro {
 public:
-    PeerSynchro(PeerManager& manager, FileSender& fileSender);
+    PeerSynchro(PeerManager& manager, OfferSocket& offer);
+    ~PeerSynchro();
 
-    /// The server and the client; the clock reads 0 from now.
+    /// The server and the client. A clock that has no base yet reads 0 from now.
     void Start(P2PSocket listener);
     /// The server and the client; the clock has no base until the next start.
     void Stop();
     /// Each start makes its thread only when there is none, and each stop acts only on a thread that runs.
     void ServerStart();
     void ServerStop();
+    /// With the listener that the peer manager holds, or else with one of its own.
     void ClientStart(P2PSocket listener);
+    void ClientStart();
     void ClientStop();
 
     Stamp GetTime() const { return m_clock.GetTime(); }

@@ -1,13 +1,6 @@
 #include "kolm/p2p/port_block.h"
 
 namespace kolm {
-namespace {
-
-/// Servers of other clocks that may wait while one is answered.
-constexpr int kSynchroBacklog = 150;
-
-}  // namespace
-
 SocketError PortBlock::Open()
 {
     constexpr int kPulseBuffer = 16384;

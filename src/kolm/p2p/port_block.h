@@ -6,6 +6,9 @@
 
 namespace kolm {
 
+/// Servers of other clocks that may wait while one is answered.
+constexpr int kSynchroBacklog = 150;
+
 struct PortBlock {
     SocketError Open();
     /// False when one of the ports is taken.

@@ -12,6 +12,8 @@ struct Timings {
     /// Between passes of the clock server, and between its exchanges with one peer.
     Milliseconds synchroInterval{60'000};
     Milliseconds synchroRetry{50};
+    /// After each exchange that the clock's listener serves, and after each of its accepts that fails.
+    Milliseconds synchroPause{10};
     Milliseconds connect{1000};
     /// For a whole message to arrive, or a whole clock exchange.
     Milliseconds exchange{3000};
