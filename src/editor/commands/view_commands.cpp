@@ -89,7 +89,7 @@ void PrintView()
 
 void ComputerViewParameters()
 {
-    if (Use<EditorDialogs>().RunCwParamsDlg(CurScore().GetViewedSetup().screen)) {
+    if (CurWindow().GetScore().EditScreenMargins()) {
         Use<ScorePackage>().NotifyModified();
         Views().RefreshAll();
     }
