@@ -83,7 +83,7 @@ void PrintView()
         return;
     CurView().CurViewKind = ViewKind::Print;
     if (!image)
-        CurWindow().Go(Move::GotoStart);
+        CurWindow().GetScore().SetupPageArea();
     RefreshCurrent();
 }
 
