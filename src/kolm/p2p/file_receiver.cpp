@@ -39,11 +39,11 @@ void FileReceiver::Start(P2PSocket requests)
 void FileReceiver::Cleanup()
 {
     m_thread = {};
-    // Its waits end with the connection of the peer manager, which has gone by now. It is ended outside the lock,
-    // since those who hear its last events may read its progress.
+    // The offer socket first, so that a sender that still waits for its peer ends at once. The sender is ended
+    // outside the lock, since those who hear its last events may read its progress.
+    CloseTransferSocket();
     ReleaseSender(nullptr);
     CloseEnableAcceptSocket();
-    CloseTransferSocket();
 }
 
 void FileReceiver::CloseEnableAcceptSocket()

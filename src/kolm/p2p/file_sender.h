@@ -4,8 +4,11 @@
 #include "kolm/p2p/p2p_socket.h"
 #include "kolm/p2p/transfer_status.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace kolm {

@@ -12,6 +12,8 @@ namespace {
 using Word = SynchroFrame::Word;
 
 constexpr Stamp kFailedExchange = -1;
+/// Both threads of the clock run one step above normal, so that they take their times when the frames come.
+constexpr int kAboveNormal = 1;
 /// In microseconds: each further attempt settles for that much less.
 constexpr int kTolerancePerAttempt = 30;
 
@@ -91,6 +93,7 @@ void SynchroServer::SynchroWithPeer(PeerAddress peer)
 
 void SynchroServer::run(const std::stop_token& stop)
 {
+    SetCurrentThreadPriority(kAboveNormal);
     while (!stop.stop_requested()) {
         const auto nextPass = Deadline::Clock::now() + GetInterval();
         while (const std::optional<PeerAddress> peer = TakeRequest(stop, nextPass)) {
@@ -209,6 +212,7 @@ void SynchroClient::Stop()
 
 void SynchroClient::run(const std::stop_token& stop)
 {
+    SetCurrentThreadPriority(kAboveNormal);
     const Timings& timings = m_manager.GetTimings();
     do {
         P2PSocket connection;

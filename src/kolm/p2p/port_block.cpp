@@ -15,11 +15,13 @@ SocketError PortBlock::Open()
 
 bool PortBlock::Bind(PeerAddress own)
 {
-    // A socket that is bound to the interface's address would hear no broadcasts.
+    // A socket that is bound to the interface's address would hear no broadcasts. The clock is served on every
+    // address of the host.
     const PeerAddress anywhere{kAnyAddress, own.offset};
     return !transponder.Bind(anywhere.At(Port::Transponder)) && !tempester.Bind(own.At(Port::Tempester)) &&
            !fileTransfer.Bind(own.At(Port::FileTransfer)) && !communicator.Bind(own.At(Port::Communicator)) &&
-           !communicator.Listen() && !synchro.Bind(own.At(Port::Synchro)) && !synchro.Listen(kSynchroBacklog);
+           !communicator.Listen() && !synchro.Bind(anywhere.At(Port::Synchro), /*reuse=*/true) &&
+           !synchro.Listen(kSynchroBacklog);
 }
 
 }  // namespace kolm
