@@ -397,5 +397,31 @@ TEST(RuleFile, LoadsDeclaredFontsByPlainNamesOnly)
     EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("Error opening font")));
 }
 
+// Only the first twenty conditions of a rule count; a rule whose action is the other table's is never tried; a second
+// load of the same file leaves nothing of the first.
+TEST(RuleFile, KeepsTwentyConditionsAndOnlyTheRulesOfTheirOwnTable)
+{
+    std::string conditions = "NOTE STEMUP";
+    for (int i = 1; i < 25; ++i)
+        conditions += " AND NOTE STEMUP";
+    const std::string text = "RULEPOS a STEM RELNOTE LENGTH=5;\nRULEIMM i STEM RELNOTE STEMUP;\nposIF " + conditions +
+                             " THEN a;\nimmIF NOTE STEMUP THEN a;\nposIF NOTE STEMUP THEN i;";
+    const auto parsed = ParseRules(text);
+    ASSERT_TRUE(parsed.rules);
+    ASSERT_EQ(parsed.rules->RuskaPosTable.size(), 1);
+    const auto& rules = parsed.rules->RuskaPosTable.at(ruska::Token::Stem);
+    ASSERT_EQ(rules.size(), 1);
+    EXPECT_EQ(rules.front().conditions.size(), 20);
+    EXPECT_THAT(parsed.rules->RuskaImmTable, IsEmpty());
+
+    RecordedPrompts prompts;
+    Ruska loaded;
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(loaded.LoadRuska(text, "twice.txt"));
+        EXPECT_EQ(GetUsualStem(loaded), 30);
+    }
+    EXPECT_THAT(prompts.messages, IsEmpty());
+}
+
 }  // namespace
 }  // namespace partora
