@@ -1,4 +1,5 @@
 #include "base/directories.h"
+#include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 #include "support/recorded_prompts.h"
 #include "symbols/nota.h"
@@ -8,6 +9,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <new>
 
 namespace partora {
 namespace {
@@ -421,6 +424,33 @@ TEST(RuleFile, KeepsTwentyConditionsAndOnlyTheRulesOfTheirOwnTable)
         EXPECT_EQ(GetUsualStem(loaded), 30);
     }
     EXPECT_THAT(prompts.messages, IsEmpty());
+}
+
+// A group whose font cannot be made for want of memory is reported; the other groups and the rules still load.
+TEST(RuleFile, ReportsAGroupFontThatCannotBeMade)
+{
+    struct Reports : ErrorManager {
+        void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            reports.push_back(std::to_string(static_cast<int>(area)) + " " + std::string(code) + " " +
+                              std::string(className) + " " + std::string(method));
+        }
+        std::vector<std::string> reports;
+    } errors;
+    const Provide<ErrorManager> providing{errors};
+    RecordedPrompts prompts;
+    const auto source = [](const std::string& name) -> std::optional<std::string> {
+        if (name == "huge.fon")
+            throw std::bad_alloc();
+        return ReadFromFontDir(name);
+    };
+    Ruska rules;
+    EXPECT_TRUE(rules.LoadRuska("DEFGROUP \"huge\"; DEFGROUP \"generic1\";\nRULEPOS a STEM RELNOTE LENGTH=5;\n"
+                                "posIF NOTE STEMUP THEN a;",
+                                "", source));
+    EXPECT_THAT(errors.reports, ElementsAre("0 EC_MEMORYFAULT GScreen GScreen"));
+    EXPECT_EQ(Screen().GetFont(static_cast<FontSlot>(6)).GetName(), "generic1.fon");
+    EXPECT_EQ(GetUsualStem(rules), 30);
 }
 
 }  // namespace
