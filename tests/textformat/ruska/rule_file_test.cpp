@@ -453,5 +453,21 @@ TEST(RuleFile, ReportsAGroupFontThatCannotBeMade)
     EXPECT_EQ(GetUsualStem(rules), 30);
 }
 
+// A reload that finds no rules anywhere is told of and leaves the rules in force; the program goes on.
+TEST(RuleFile, AReloadThatFindsNoRulesKeepsThoseInForce)
+{
+    RecordedPrompts prompts;
+    Ruska rules;
+    ASSERT_TRUE(rules.LoadRuska("RULEPOS a STEM RELNOTE LENGTH=5; posIF NOTE STEMUP THEN a;", "mine.txt"));
+    const TemporaryFolder work;
+    const TemporaryFolder noFonts;
+    StoreDirVariable(kFontDirVariable, noFonts.GetPath());
+    const bool reloaded = rules.Reload(work.GetPath());
+    StoreDirVariable(kFontDirVariable, DataDir() / "font");
+    EXPECT_FALSE(reloaded);
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("Ruska.txt\"\nNOT FOUND")));
+    EXPECT_EQ(GetUsualStem(rules), 30);
+}
+
 }  // namespace
 }  // namespace partora
