@@ -9,6 +9,7 @@ namespace kolm {
 
 CscwCore::CscwCore(EventHandler& above, const Timings& timings) : PeerListenerQueue(&above), m_peers(*this, timings)
 {
+    SetLayerBelow(m_peers);
     m_peers.SetClient(*this);
 }
 

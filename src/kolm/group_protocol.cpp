@@ -12,6 +12,12 @@ std::string FirstField(std::string_view text)
     return SplitAt(text, kFieldSeparator).first;
 }
 
+/// Whether the text holds a second field, even an empty one.
+bool HasField(std::string_view text)
+{
+    return text.find(kFieldSeparator) != text.npos;
+}
+
 }  // namespace
 
 void CscwCore::OnMsgRcv(LayerEvent& event)
@@ -72,8 +78,9 @@ bool CscwCore::Is(const std::string& nickname, Sender sender) const
 
 void CscwCore::ReceiveAnnouncement(LayerEvent& event)
 {
+    // An empty count reads as 0, as any text that is no number; an announcement without the field is dropped.
     const auto [group, count] = SplitAt(event.text, kFieldSeparator);
-    if (group.empty() || count.empty() || m_groups.Contains(group))
+    if (group.empty() || !HasField(event.text) || m_groups.Contains(group))
         return;
     m_groups.Add({event.user, group, partora::LeadingInt(count)});
     event.name = "OnGroupCreated";
@@ -163,7 +170,7 @@ void CscwCore::ReceiveMessage(LayerEvent& event)
 void CscwCore::ReceiveCommand(LayerEvent& event)
 {
     const auto [command, when] = SplitAt(event.text, kFieldSeparator);
-    if (when.empty())
+    if (!HasField(event.text))
         return;
     event.name = "OnExtCommand";
     event.text = command;

@@ -19,27 +19,21 @@ LayerCommand Request(std::string name, std::string text = {})
 KolmClient::KolmClient(Object& object, Outlets outlets) : m_object(object), m_outlets(outlets)
 {
     SetLayerBelow(m_layer);
-    m_commands.Start([this](LayerCommand& command) { SendCommand(std::move(command)); });
-    m_events.Start([this](LayerEvent& event) {
-        if (event.name == "OnFatalError")
-            return;
-        PeerListener::Dispatch(event);
-        ReportListener::Dispatch(event);
-        CscwListener::Dispatch(event);
-    });
+    StartCommands();
+    StartEvents();
 }
 
 KolmClient::~KolmClient()
 {
-    m_commands.Stop();
-    m_events.Stop();
+    StopCommands();
+    StopEvents();
     m_layer.Core().Peers().DoDisconnect();
 }
 
 bool KolmClient::Login(std::string_view applicationWord, const Membership& membership)
 {
     m_membership.Set(membership);
-    m_commands.Append(Request("Login", std::string(applicationWord) + kFieldSeparator + membership.user));
+    PostCommand(Request("Login", std::string(applicationWord) + kFieldSeparator + membership.user));
     return true;
 }
 
@@ -47,18 +41,27 @@ void KolmClient::Logout()
 {
     // The user's name still heads the lines that report the leaving.
     m_membership.Set({m_membership.Get().user});
-    m_commands.Append(Request("Logout"));
+    PostCommand(Request("Logout"));
 }
 
 void KolmClient::SendExtMessage(const std::string& message, const std::string& argument, const std::string& target)
 {
-    m_commands.Append(Request("SendExtMessage", message + kFieldSeparator + argument + kFieldSeparator + target));
+    PostCommand(Request("SendExtMessage", message + kFieldSeparator + argument + kFieldSeparator + target));
 }
 
 void KolmClient::SendExtCommand(const std::string& command, std::chrono::microseconds delay, const std::string& target)
 {
-    m_commands.Append(Request("SendExtCommand",
-                              command + kFieldSeparator + target + kFieldSeparator + std::to_string(delay.count())));
+    PostCommand(Request("SendExtCommand",
+                        command + kFieldSeparator + target + kFieldSeparator + std::to_string(delay.count())));
+}
+
+void KolmClient::ProcessEvent(LayerEvent& event)
+{
+    if (event.name == "OnFatalError")
+        return;
+    PeerListener::Dispatch(event);
+    ReportListener::Dispatch(event);
+    CscwListener::Dispatch(event);
 }
 
 void KolmClient::ProcessCommand(LayerCommand& command)
@@ -80,14 +83,14 @@ void KolmClient::ProcessCommand(LayerCommand& command)
 
 void KolmClient::OnSelectNetworkIntrface(LayerEvent& event)
 {
-    m_commands.Append({"SetNetworkInterface", event.candidates.begin()->first});
+    PostCommand(Request("SetNetworkInterface", event.candidates.begin()->first));
 }
 
 void KolmClient::OnPeerConnected(LayerEvent&)
 {
     const Membership wanted = m_membership.Get();
     const char* const command = m_layer.GroupExists(wanted.group) ? "JoinGroup" : "CreateGroup";
-    m_commands.Append({command, wanted.group + kFieldSeparator + wanted.target});
+    PostCommand(Request(command, wanted.group + kFieldSeparator + wanted.target));
     Print("Connected.");
 }
 

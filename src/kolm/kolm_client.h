@@ -20,8 +20,8 @@ struct Outlets {
     maxhost::Outlet& commands;
 };
 
-class KolmClient final : public EventHandler,
-                         public CommandHandler,
+class KolmClient final : public EventQueue,
+                         public CommandQueue,
                          private PeerListener,
                          private ReportListener,
                          private CscwListener {
@@ -45,8 +45,10 @@ public:
 
 private:
     void ProcessCommand(LayerCommand& command) override;
-    void ProcessEvent(LayerEvent& event) override { m_events.Append(event); }
+    void ProcessEvent(LayerEvent& event) override;
 
+    /// A patch has no way to choose among several interfaces, and without an answer it would never connect: the
+    /// first candidate is taken.
     void OnSelectNetworkIntrface(LayerEvent& event) override;
     void OnPeerConnected(LayerEvent& event) override;
     void OnPeerDisconnected(LayerEvent& event) override;
@@ -71,8 +73,6 @@ private:
     std::atomic<long> m_userCount = 0;
     /// Of the command thread: no "Logout" has followed the last "Login".
     bool m_wantsNetwork = false;
-    CommandQueue m_commands;
-    EventQueue m_events;
     /// Last, since it still raises events while it is destroyed.
     cscwLayer m_layer{*this};
 };

@@ -9,16 +9,18 @@ namespace partora {
 
 class LyrKF;
 class Package;
+class TDFProtectedInputSource;
 
 /// Owns the score. An operation that fails has told the user why.
 class PackageScore {
 public:
     virtual ~PackageScore() = default;
 
-    /// Reads a part's whole file as the next part, and with it the lyrics that the part names in `package`.
-    virtual bool LoadPart(const std::string& fileName, std::string_view text, const Package& package) = 0;
+    /// Reads a part's whole file, which has been read, as the next part, and with it the lyrics that the part names in
+    /// `package`.
+    virtual bool LoadPart(const std::string& fileName, const TDFProtectedInputSource& file, const Package& package) = 0;
     /// Comes after all the parts, and finishes the score.
-    virtual bool LoadMainScore(const std::string& fileName, std::string_view text) = 0;
+    virtual bool LoadMainScore(const std::string& fileName, const TDFProtectedInputSource& file) = 0;
     /// Tells, as loading it would have told of its faults, that the file at `path` cannot be read and why.
     virtual void ReportUnread(const std::string& path, const std::string& fault, bool mainScore) const = 0;
     /// In place of loading: makes the score of a new package, with one part.

@@ -7,9 +7,9 @@
 
 namespace partora {
 
-bool SymKFMainScore::Load(PackageScore& score, std::string_view text)
+bool SymKFMainScore::Load(PackageScore& score, const TDFProtectedInputSource& file)
 {
-    return score.LoadMainScore(secondText, text);
+    return score.LoadMainScore(secondText, file);
 }
 
 std::optional<std::string> SymKFMainScore::SaveScore(const PackageScore& score, const std::string& descriptor,
@@ -19,9 +19,9 @@ std::optional<std::string> SymKFMainScore::SaveScore(const PackageScore& score, 
     return body ? std::optional(descriptor + *body) : std::nullopt;
 }
 
-bool SymKFPart::Load(PackageScore& score, std::string_view text)
+bool SymKFPart::Load(PackageScore& score, const TDFProtectedInputSource& file)
 {
-    return score.LoadPart(secondText, text, GetOwner());
+    return score.LoadPart(secondText, file, GetOwner());
 }
 
 std::optional<std::string> SymKFPart::SaveScore(const PackageScore& score, const std::string& descriptor,

@@ -18,9 +18,9 @@ public:
     virtual bool IsMainScore() const { return true; }
     IdKind GetIdKind() const override { return IsMainScore() ? IdKind::MainScore : IdKind::Part; }
 
-    /// Reads its file's text into the score; the main score comes after all the parts. False when the score refused
-    /// it, and the user has been told why.
-    virtual bool Load(PackageScore& score, std::string_view text);
+    /// Reads its file, which has been read whole, into the score; the main score comes after all the parts. False when
+    /// the score refused it, and the user has been told why.
+    virtual bool Load(PackageScore& score, const TDFProtectedInputSource& file);
     /// Its file: the descriptor, then what the score holds for the whole of it. Only a part needs its index. None
     /// when the score cannot be written.
     virtual std::optional<std::string> SaveScore(const PackageScore& score, const std::string& descriptor,
@@ -36,7 +36,7 @@ public:
 
     bool IsMainScore() const override { return false; }
     /// Its lyrics come with it, from the files that the package names.
-    bool Load(PackageScore& score, std::string_view text) override;
+    bool Load(PackageScore& score, const TDFProtectedInputSource& file) override;
     std::optional<std::string> SaveScore(const PackageScore& score, const std::string& descriptor,
                                          int partIndex) const override;
 };

@@ -137,7 +137,7 @@ void WriteDescription(const TDFRefModel& component, XmlElement& parent)
     FieldsOfKind(FieldWriter(parent), component);
 }
 
-void ReadDescription(const XmlElement& parent, TDFRefModel& component)
+void TDFComponentParser::ReadDescriptorTree(TDFRefModel& component, const XmlElement& parent) const
 {
     ReadRecord(parent.Child(kIdentificationElement), component.GetIdentificationPart());
     if (parent.FindChild(kClassificationElement))
@@ -184,7 +184,7 @@ Fault ReadDescriptor(std::string_view file, TDFRefModel& component)
             return fault;
         content->fileName = name;
     }
-    ReadDescription(root, component);
+    TDFComponentParser().ReadDescriptorTree(component, root);
     return std::nullopt;
 }
 

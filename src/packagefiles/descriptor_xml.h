@@ -24,7 +24,15 @@ Fault ReadDescriptor(std::string_view file, TDFRefModel& component);
 
 /// The same elements, as children of an element of the header.
 void WriteDescription(const TDFRefModel& component, XmlElement& parent);
-void ReadDescription(const XmlElement& parent, TDFRefModel& component);
+
+/// Reads what describes a component, wherever it stands: under the root of a descriptor file or of the head of a
+/// score's file, or within the component's element of the header.
+class TDFComponentParser {
+public:
+    /// Takes the descriptor elements that are children of `document`: the records, the watermark and the fields of
+    /// the component's kind.
+    void ReadDescriptorTree(TDFRefModel& component, const XmlElement& document) const;
+};
 
 /// A ".cls" file: one classification record on its own.
 std::string WriteClassificationFile(const TDFClassificationR& record);

@@ -120,7 +120,7 @@ std::unique_ptr<TDFRefModel> ReadComponent(const XmlElement& element, ItemKind k
     if (auto* extra = dynamic_cast<SymKFExtra*>(component.get()))
         field("@TYPE", extra->subKind, kExtraKindNames);
     if (!HasDescriptorFile(*component))
-        ReadDescription(element, *component);
+        TDFComponentParser().ReadDescriptorTree(*component, element);
     component->descriptorPending = component->headerLineOnly =
         HasDescriptorFile(*component) || kind == ItemKind::Performance;
     return component;

@@ -9,6 +9,7 @@
 #include "package/component_viewer.h"
 #include "package/pack_file.h"
 #include "package/performance_component.h"
+#include "package/protected_input_source.h"
 #include "package/score_components.h"
 #include "packagefiles/download.h"
 #include "packagefiles/folder_update.h"
@@ -350,14 +351,14 @@ bool TalvoFile::ReadScore()
     std::stable_partition(files.begin(), files.end(), [](const SymKFMainScore* file) { return !file->IsMainScore(); });
     // A file is read whole before its descriptor, and the descriptor only of a file that was read without a fault.
     for (SymKFMainScore* file : files) {
-        const auto stream = OpenFile(*file, file->secondText);
-        const auto text = stream ? stream->ReadAll() : std::nullopt;
+        const TDFProtectedInputSource source(OpenFile(*file, file->secondText), file->secondText);
+        const std::optional<std::string>& text = source.GetText();
         if (!text) {
-            score->ReportUnread((GetFolder() / file->secondText).string(), WhyUnread(stream.get()),
-                                file->IsMainScore());
+            score->ReportUnread((GetFolder() / file->secondText).string(),
+                                source.GetFault().empty() ? kUnreadable : source.GetFault(), file->IsMainScore());
             return false;
         }
-        if (!file->Load(*score, *text))
+        if (!file->Load(*score, source))
             return false;
         const std::string nameInHeader = file->GetName();
         if (const Fault fault = ReadDescriptor(*text, *file))

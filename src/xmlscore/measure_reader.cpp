@@ -32,13 +32,16 @@ void ReadLabel(Element element, Battuta& measure)
     }
 }
 
+/// Each jump element gives the measure its jump text, and one that makes none leaves it without.
 void ReadJump(Element element, Battuta& measure)
 {
     const std::string& type = element.Text("TYPE");
     if (type == "TEXT")
-        SetSign(element, measure, MeasureSlot::Jump, std::make_unique<Riferimento>(Kind::TSalto, element.AllContent()));
-    else if (type == "DC" || type == "DS" || type == "DCAS")
+        return SetSign(element, measure, MeasureSlot::Jump,
+                       std::make_unique<Riferimento>(Kind::TSalto, element.AllContent()));
+    if (type == "DC" || type == "DS" || type == "DCAS")
         element.Report("TYPE");
+    measure.SetSign(MeasureSlot::Jump, nullptr);
 }
 
 void ReadHeader(Element header, Intestazione& staff)

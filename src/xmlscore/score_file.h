@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/files.h"
+#include "base/xml/xml_parser.h"
 #include "core/score/score_services.h"
 
 namespace partora {
@@ -36,8 +37,10 @@ struct LoadedFile {
 
 /// The formatting rules must be loaded: files carry only the direction of stems.
 std::optional<LoadedFile> LoadXML(const std::string& fileName, std::string_view text);
+std::optional<LoadedFile> LoadXML(const std::string& fileName, const xercesc::InputSource& file);
 /// Reads the main score's file, after all the parts that its brackets name, and makes the score ready for layout.
 bool LoadPartXML(ScoreContent& score, std::string_view text);
+bool LoadPartXML(ScoreContent& score, const xercesc::InputSource& file);
 /// What the loaders tell of a file that cannot be read at all: the fault, and then their own message.
 void ReportUnreadXML(const std::string& path, const std::string& fault, bool mainScore);
 

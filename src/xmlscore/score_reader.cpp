@@ -1,9 +1,13 @@
 #include "base/prompts.h"
 #include "base/text.h"
+#include "base/xml/latin1.h"
+#include "xmlscore/entity_resolver.h"
 #include "xmlscore/page_setup.h"
 #include "xmlscore/score_file.h"
 #include "xmlscore/symbol_reader.h"
 #include "xmlscore/symbolic_handler.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
 
 namespace partora {
 namespace {
@@ -85,7 +89,8 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
     constexpr std::size_t kLongestPartName = 79;
     auto part =
         std::make_unique<Spartito>(score.Int("NUMBEROFSTAFFS"), score.Text("INSTRUMENT").substr(0, kLongestPartName));
-    part->SetNumero(score.Int("ID"));
+    // A part that the file leaves unnumbered is the first, as a new part is.
+    part->SetNumero(score.Int("ID") != 0 ? score.Int("ID") : 1);
     for (int staff = 0; staff < part->GetNumPentagrammi(); ++staff) {
         if (const int lines = score.Int(Format("TABLATURESIZE%d", staff + 1)); lines > 0)
             part->SetStaffLines(staff, lines);
@@ -114,14 +119,25 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
 }
 
 /// A document that the parser warned of fails as well, without a message of its own, though it was read whole.
-bool Parse(std::string_view text, XMLSymbolicHandler& handler)
+bool Parse(const xercesc::InputSource& file, XMLSymbolicHandler& handler)
 {
-    if (const std::optional<XmlError> error = ParseXml(text, handler))
+    XMLSymbolicEntityResolver resolver;
+    if (const std::optional<XmlError> error = ParseXml(file, handler, &resolver))
         handler.FatalError(*error);
     else
         xml::WarnOfReplacements(handler.ReplacedCharacters());
     return handler.GetErrorScore() <= 0;
 }
+
+/// A text that is read already, for the parser.
+class TextSource : public xercesc::MemBufInputSource {
+public:
+    explicit TextSource(std::string_view text)
+        : MemBufInputSource(reinterpret_cast<const XMLByte*>(text.data()), text.size(), u"", false, XmlMemory())
+    {
+        setCopyBufToStream(false);
+    }
+};
 
 /// The volumes of the dynamics are found within parts and MIDI settings or on their own. A level that the table lacks
 /// is passed over.
@@ -256,9 +272,14 @@ void XMLSymbolicHandler::ReadPart(const XmlElement& score)
 
 std::optional<LoadedFile> LoadXML(const std::string& fileName, std::string_view text)
 {
+    return LoadXML(fileName, TextSource(text));
+}
+
+std::optional<LoadedFile> LoadXML(const std::string& fileName, const xercesc::InputSource& source)
+{
     XMLSymbolicHandler handler(fileName, false);
     std::optional<LoadedFile> file;
-    if (Parse(text, handler))
+    if (Parse(source, handler))
         file = TakePartFile(handler);
     if (!file || file->parts.empty()) {
         ReportFailedPart(fileName);
@@ -267,11 +288,16 @@ std::optional<LoadedFile> LoadXML(const std::string& fileName, std::string_view 
     return file;
 }
 
-/// Parts that the file holds join the score, after those of the part files.
 bool LoadPartXML(ScoreContent& score, std::string_view text)
 {
+    return LoadPartXML(score, TextSource(text));
+}
+
+/// Parts that the file holds join the score, after those of the part files.
+bool LoadPartXML(ScoreContent& score, const xercesc::InputSource& source)
+{
     XMLSymbolicHandler handler("", true);
-    if (!Parse(text, handler)) {
+    if (!Parse(source, handler)) {
         ReportFailedMainScore();
         return false;
     }
@@ -308,7 +334,7 @@ ClipboardPart LoadClipboardXML()
     ClipboardPart read;
     if (const std::optional<std::string> text = ReadFile(path)) {
         XMLSymbolicHandler handler(path.filename().string(), false);
-        const bool clean = Parse(*text, handler);
+        const bool clean = Parse(TextSource(*text), handler);
         LoadedFile file = TakePartFile(handler);
         for (LoadedPart& loaded : file.parts) {
             if (!read.part)

@@ -36,9 +36,14 @@ Sign MakeOrnament(Element element)
     const auto [kind, doubled] = *type;
     const bool counted = kind == Kind::Trillo || kind == Kind::Tremolo;
     auto ornament = std::make_unique<Abbellimento>(kind, counted ? element.Int("NUMBER") : doubled);
-    for (const auto& [attribute, side] : {std::pair("ACCSUP", Side::Above), std::pair("ACCINF", Side::Below)}) {
-        if (const auto accidental = AccidentalFromType(element.Text(attribute)))
-            ornament->SetAlterazione(*accidental, side);
+    // The file's accidentals stand as it gives them, whatever an edit of this ornament would allow.
+    for (const bool upper : {true, false}) {
+        const auto kind = AccidentalFromType(element.Text(upper ? "ACCSUP" : "ACCINF"));
+        if (!kind)
+            continue;
+        auto accidental = std::make_unique<Alterazione>(*kind);
+        accidental->SetSmall(true);
+        upper ? ornament->SetAccSup(std::move(accidental)) : ornament->SetAccInf(std::move(accidental));
     }
     return ornament;
 }
@@ -97,6 +102,8 @@ struct SignReader {
     Owner owner;
     OtherSide otherSide;
     Sign (*make)(Element);
+    /// Whether its side is read before what it is made of, and so told of first.
+    bool sideFirst = false;
 
     /// Accidentals and fingers belong to a chord's single note, the other signs of a note to its chord.
     bool BelongsToChordNote() const { return element == "accidental" || element == "fingering"; }
@@ -105,9 +112,9 @@ struct SignReader {
 // clang-format off
 constexpr SignReader kSignReaders[] = {
     {"accidental",  Owner::Note,   OtherSide::Ignore,       MakeAccidental},
-    {"marker",      Owner::Note,   OtherSide::AutoOrReport, MakeMarker},
+    {"marker",      Owner::Note,   OtherSide::AutoOrReport, MakeMarker, true},
     {"ornament",    Owner::Note,   OtherSide::AutoOrIgnore, MakeOrnament},
-    {"strings",     Owner::Note,   OtherSide::Report,       MakeStringNumber},
+    {"strings",     Owner::Note,   OtherSide::Report,       MakeStringNumber, true},
     {"fretboard",   Owner::Figure, OtherSide::Report,       MakeChordDiagram},
     {"dynamictext", Owner::Figure, OtherSide::Report,       MakeDynamic},
     {"mute",        Owner::Note,   OtherSide::Report, [](Element e) { return MakePlain(ValueOf(kMutes, e.Text("TYPE"))); }},
@@ -202,17 +209,28 @@ Figura* FingeredNote(Element element, Accordo& chord, Indicazione& finger)
     return &outer;
 }
 
-void ReadSide(Element element, Indicazione& sign, OtherSide other, UnplacedSigns& unplaced)
+/// Where the file puts a sign: on a side, where the formatting rules place it, or where the sign is made.
+enum class Placement { Above, Below, ByRules, AsMade };
+
+Placement ReadPlacement(Element element, OtherSide other)
 {
-    const std::string& side = element.Text("UPDOWN");
     if (other == OtherSide::Unread)
-        return;
+        return Placement::AsMade;
+    const std::string& side = element.Text("UPDOWN");
     if (const auto above = ValueOf(kSides, side))
-        return sign.SetAbove(*above);
+        return *above ? Placement::Above : Placement::Below;
     if (other == OtherSide::Report || (other == OtherSide::AutoOrReport && side != "AUTO"))
         element.Report("UPDOWN");
-    if (other == OtherSide::AutoOrReport || (other == OtherSide::AutoOrIgnore && side == "AUTO"))
+    const bool byRules = other == OtherSide::AutoOrReport || (other == OtherSide::AutoOrIgnore && side == "AUTO");
+    return byRules ? Placement::ByRules : Placement::AsMade;
+}
+
+void Place(Indicazione& sign, Placement placement, UnplacedSigns& unplaced)
+{
+    if (placement == Placement::ByRules)
         unplaced.push_back(&sign);
+    else if (placement != Placement::AsMade)
+        sign.SetAbove(placement == Placement::Above);
 }
 
 }  // namespace
@@ -226,7 +244,12 @@ void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* ch
     if (reader == std::end(kSignReaders))
         return;
     Figura& owner = chord && !reader->BelongsToChordNote() ? *chord : note;
-    Sign sign = Is(owner, reader->owner) ? reader->make(element) : nullptr;
+    if (!Is(owner, reader->owner))
+        return;
+    std::optional<Placement> placement;
+    if (reader->sideFirst)
+        placement = ReadPlacement(element, reader->otherSide);
+    Sign sign = reader->make(element);
     if (!sign || ClashesWithTechnique(*sign, owner))
         return;
     if (sign->GetKind() == Kind::Arco) {
@@ -237,7 +260,10 @@ void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* ch
     }
 
     // A stem tremolo is drawn on the stem, wherever the file would place it.
-    ReadSide(element, *sign, sign->GetKind() == Kind::Suddivisione ? OtherSide::Unread : reader->otherSide, unplaced);
+    if (!placement)
+        placement =
+            ReadPlacement(element, sign->GetKind() == Kind::Suddivisione ? OtherSide::Unread : reader->otherSide);
+    Place(*sign, *placement, unplaced);
     ReadOffsets(element, *sign);
     Figura* holder = &owner;
     if (owner.GetKind() == Kind::Accordo && !owner.GetMembers().IsEmpty() && sign->GetSlot() == SignSlot::Fingering)

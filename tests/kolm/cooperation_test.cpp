@@ -214,6 +214,32 @@ TEST(GroupProtocol, OnlyARefusalForWantOfTheContextEndsItsReception)
     EXPECT_TRUE(peers.AskAcceptFile("zed", "a.txt"));
 }
 
+TEST(GroupProtocol, ReadsAnEmptyNumberAsZeroButDropsAMessageWithoutItsField)
+{
+    Stack stack;
+    stack.JoinAnnsGroup("quartet");
+    struct Case {
+        const char* text;
+        const char* raised;
+        Stamp when;
+    } const cases[] = {
+        {"WKG trio\xB7", "OnGroupCreated", 0},
+        {"WKG duo\xB7x", "OnGroupCreated", 0},
+        {"WKG solo", "WKG", 0},
+        {"EXC go\xB7", "OnExtCommand", 0},
+        {"EXC go\xB7x", "OnExtCommand", 0},
+        {"EXC go\xB7-7.9", "OnExtCommand", -7},
+        {"EXC go", "EXC", 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<LayerEvent> up = stack.Receive("ann", c.text);
+        ASSERT_EQ(up.size(), 1U) << c.text;
+        EXPECT_EQ(std::tuple(up[0].name, up[0].when), std::tuple(c.raised, c.when)) << c.text;
+    }
+    EXPECT_TRUE(stack.layer.GroupExists("trio") && stack.layer.GroupExists("duo"));
+    EXPECT_FALSE(stack.layer.GroupExists("solo"));
+}
+
 TEST(MessageLog, AJoinerHearsTheLogOldestFirstAndThenWhatCameWhileItJoinedNewestFirst)
 {
     Stack stack;
@@ -257,6 +283,13 @@ TEST(PeerLoss, RemovesTheMemberFirstAndThenTheGroupThatItAdministered)
     up = stack.Lose("zed");
     EXPECT_THAT(stack.top.Names(), ElementsAre("OnRemovePeer"));
     EXPECT_TRUE(stack.layer.GroupExists("trio"));
+
+    // Every loss is also told as a line of information.
+    stack.top.events.clear();
+    stack.layer.Core().SendEvent({.name = "OnRemovePeer", .user = "zed"});
+    ASSERT_FALSE(stack.top.events.empty());
+    EXPECT_EQ(std::tuple(stack.top.events[0].name, stack.top.events[0].text, stack.top.events[0].kind),
+              std::tuple("OnInfoMessage"s, "RemovePeer zed"s, EventKind::Info));
 }
 
 TEST(Core, AgreesToMakeAMissingSharedDirectory)

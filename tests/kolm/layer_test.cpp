@@ -403,7 +403,7 @@ TEST(Queues, ProcessInArrivalOrderAndStopOnlyAfterTheRecordInHand)
     std::vector<std::string> processed;
     std::atomic<bool> release = false;
     std::atomic<bool> slowBegun = false;
-    EventQueue queue;
+    LayerQueue<LayerEvent> queue;
     queue.Start([&](LayerEvent& event) {
         slowBegun = slowBegun || event.name == "slow";
         while (event.name == "slow" && !release)
@@ -436,7 +436,7 @@ TEST(Queues, ProcessWhatTwoThreadsAppendAtOnceEachOnceInTheirOrder)
     constexpr int kEach = 500;
     std::mutex lock;
     std::vector<std::string> processed;
-    CommandQueue queue;
+    LayerQueue<LayerCommand> queue;
     queue.Start([&](LayerCommand& command) {
         const std::lock_guard guard(lock);
         processed.push_back(command.name);
@@ -522,6 +522,8 @@ TEST(Thread, IsMadeSuspendedRunsOnlyWithoutSuspensionsAndEndsWhenTerminated)
     errno = 0;
     const int creatorNice = getpriority(PRIO_PROCESS, 0);
     EXPECT_EQ(getpriority(PRIO_PROCESS, counter.GetThreadId()), std::min(creatorNice + 2, 19));
+    counter.SetPriority(-4);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, counter.GetThreadId()), std::min(creatorNice + 4, 19)) << "at once";
     AwaitPass(counter);
 
     EXPECT_EQ(counter.Suspend(), 0);
@@ -584,6 +586,12 @@ TEST(Mutex, IsTakenAgainByItsHolderAndFreedByAsManyUnlocks)
     mutex.Unlock();
     EXPECT_FALSE(free());
     mutex.Unlock();
+    EXPECT_TRUE(free());
+
+    // The answers are the system's: none for a lock and its release, a refusal for a release by another thread.
+    EXPECT_EQ(mutex.Lock(), 0);
+    std::jthread([&] { EXPECT_EQ(mutex.Unlock(), EPERM); }).join();
+    EXPECT_EQ(mutex.Unlock(), 0);
     EXPECT_TRUE(free());
 }
 
@@ -679,6 +687,159 @@ TEST(Layers, ProcessWhatIsSentToThemAndPassOnOnlyWhatIsLeft)
         EXPECT_THAT(entry.seen, ElementsAre(entry.name + ":done", entry.name + ":mine")) << commands;
         EXPECT_THAT(next.seen, ElementsAre(next.name + ":posted")) << commands;
     }
+}
+
+}  // namespace
+}  // namespace kolm
+
+namespace kolm {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A layer whose two queues have threads when the switches say so as it is made. It notes what it processes, and
+/// whether that happened in the thread of whoever handed it in.
+class QueuedLayer : public EventQueue, public CommandQueue {
+public:
+    explicit QueuedLayer(NotingLayer* below = nullptr, NotingLayer* above = nullptr) : EventQueue(above)
+    {
+        if (below)
+            SetLayerBelow(*below);
+        StartEvents();
+        StartCommands();
+    }
+    ~QueuedLayer() override { Finish(); }
+
+    /// After the record in hand, nothing more is processed.
+    void Finish()
+    {
+        StopEvents();
+        StopCommands();
+    }
+    /// What the layer processed of each kind, once there are that many or a few seconds have passed.
+    std::pair<std::vector<std::string>, std::vector<std::string>> Await(std::size_t commands, std::size_t events)
+    {
+        std::unique_lock guard(m_lock);
+        m_changed.wait_for(guard, 5s, [&] { return m_commands.size() >= commands && m_events.size() >= events; });
+        return {m_commands, m_events};
+    }
+
+private:
+    void ProcessCommand(LayerCommand& command) override
+    {
+        Note(m_commands, command.name);
+        command.handled = command.handled || command.name == "mine";
+    }
+    void ProcessEvent(LayerEvent& event) override
+    {
+        Note(m_events, event.name);
+        event.handled = event.handled || event.name == "mine";
+    }
+    void Note(std::vector<std::string>& seen, const std::string& name)
+    {
+        const std::lock_guard guard(m_lock);
+        seen.push_back(name + (std::this_thread::get_id() == m_maker ? " here" : " queued"));
+        m_changed.notify_all();
+    }
+
+    const std::thread::id m_maker = std::this_thread::get_id();
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_commands;
+    std::vector<std::string> m_events;
+};
+
+void SwitchQueueThreads(bool on)
+{
+    CommandQueue::threadForNextQueue = on;
+    EventQueue::threadForNextQueue = on;
+}
+
+/// Leaves the switches as the program starts with them.
+struct LayerQueues : testing::Test {
+    ~LayerQueues() override { SwitchQueueThreads(true); }
+};
+
+TEST_F(LayerQueues, GiveThreadsToTheTopOfEachStackOnly)
+{
+    SwitchQueueThreads(true);
+    QueuedLayer top;
+    QueuedLayer below;
+    EXPECT_TRUE(top.HasCommandThread());
+    EXPECT_TRUE(top.HasEventThread());
+    EXPECT_FALSE(below.HasCommandThread());
+    EXPECT_FALSE(below.HasEventThread());
+    {
+        NotingLayer client("client");
+        const PeerManager bottom(client);
+    }
+    QueuedLayer nextTop;
+    EXPECT_TRUE(nextTop.HasCommandThread());
+    EXPECT_TRUE(nextTop.HasEventThread());
+}
+
+TEST_F(LayerQueues, AThreadedQueueTakesWhatIsPostedAndWhatIsSentUnhandled)
+{
+    struct Case {
+        bool threaded;
+        std::vector<std::string> processed;
+        std::vector<std::string> passedOn;
+    };
+    for (const auto& [threaded, processed, passedOn] : {
+             Case{true, {"posted queued", "sent queued", "last queued"}, {"sent", "last"}},
+             Case{false, {"done here", "sent here"}, {"posted", "sent", "last"}},
+         }) {
+        SwitchQueueThreads(threaded);
+        NotingLayer below("below");
+        NotingLayer above("above");
+        QueuedLayer layer(&below, &above);
+        EXPECT_EQ(layer.HasCommandThread(), threaded);
+
+        layer.SendCommand({.name = "done", .handled = true});
+        layer.PostCommand({.name = "posted", .handled = true});
+        layer.SendCommand(0, "sent", "", "", "", "cscwLayer", {});
+        layer.PostCommand(0, "last", "", "", "", "cscwLayer", {});
+        layer.SendEvent({.name = "done", .handled = true});
+        layer.PostEvent({.name = "posted", .handled = true});
+        layer.SendEvent(0, "sent", EventKind::Event, "", "", EventSource::P2P, 0);
+        layer.PostEvent(0, "last", EventKind::Info, "", "", EventSource::Cscw, 0);
+
+        const auto [commands, events] = layer.Await(processed.size(), processed.size());
+        layer.Finish();
+        EXPECT_EQ(commands, processed) << threaded;
+        EXPECT_EQ(events, processed) << threaded;
+        std::vector<std::string> downwards, upwards;
+        for (const std::string& seen : below.seen)
+            downwards.push_back(seen.substr(seen.find(':') + 1));
+        for (const std::string& seen : above.seen)
+            upwards.push_back(seen.substr(seen.find(':') + 1));
+        EXPECT_EQ(downwards, passedOn) << threaded;
+        EXPECT_EQ(upwards, passedOn) << threaded;
+    }
+}
+
+TEST_F(LayerQueues, BuildRecordsFromTheirSevenValues)
+{
+    struct Bottom : CommandHandler, EventHandler {
+        void ProcessCommand(LayerCommand& command) override { commands.push_back(command); }
+        void ProcessEvent(LayerEvent& event) override { events.push_back(event); }
+        std::vector<LayerCommand> commands;
+        std::vector<LayerEvent> events;
+    } bottom;
+    bottom.SendCommand(7, "CreateGroup", "kind", "user", "quartet", "cscwLayer", {"a.txt"});
+    bottom.SendEvent(-3, "OnUserAdded", EventKind::Debug, "user", "text", EventSource::Cscw, 9);
+    ASSERT_EQ(bottom.commands.size(), 1U);
+    ASSERT_EQ(bottom.events.size(), 1U);
+    const LayerCommand& command = bottom.commands[0];
+    EXPECT_EQ(std::tie(command.context, command.name, command.kind, command.user, command.text, command.destination),
+              std::make_tuple(7, "CreateGroup", "kind", "user", "quartet", "cscwLayer"));
+    EXPECT_THAT(command.payload, ElementsAre("a.txt"));
+    EXPECT_FALSE(command.handled);
+    const LayerEvent& event = bottom.events[0];
+    EXPECT_EQ(std::tie(event.time, event.name, event.kind, event.user, event.text, event.source, event.number),
+              std::make_tuple(-3, "OnUserAdded", EventKind::Debug, "user", "text", EventSource::Cscw, 9));
+    EXPECT_EQ(event.when, 0);
+    EXPECT_FALSE(event.handled);
 }
 
 }  // namespace

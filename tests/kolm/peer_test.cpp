@@ -1013,6 +1013,11 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
     EXPECT_THAT(choice.candidates, Contains(testing::Key("127.0.0.1")));
     EXPECT_THAT(choice.candidates, Contains(testing::Key("10.77.0.1")));
     EXPECT_FALSE(manager.IsConnected());
+    // Nothing is bound until the choice is made.
+    for (const std::uint16_t port : {24000, 25000, 27000})
+        UdpAt(port);
+    for (const std::uint16_t port : {26000, 29000})
+        ListenerAt(port);
 
     EXPECT_FALSE(manager.DoConnect("10.77.0.9"));
     EXPECT_THAT(events.TextsOf("OnFatalError"),
@@ -1039,6 +1044,43 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
     const Stamp restarted = manager.GetTime();
     EXPECT_GE(restarted, 0);
     EXPECT_LT(restarted, 1'000'000);
+}
+
+/// Notes what the peer has reported by the time it is asked for its nickname.
+class Witness : public PeerManagerClient {
+public:
+    explicit Witness(const EventLog& events) : m_events(events) {}
+
+    Texts reported;
+
+private:
+    std::string MakeNickname(const std::string&) override
+    {
+        reported = m_events.TextsOf("OnDebugMessage");
+        return "witness";
+    }
+    bool AcceptFile(const std::string&, const std::string&) override { return false; }
+
+    const EventLog& m_events;
+};
+
+TEST_F(Peer, NamesItselfOnceItsClockRunsAndLeavesUnannouncedWhenItsOwnerNeverDisconnects)
+{
+    Wiretap tap;
+    ASSERT_TRUE(tap.IsOpen());
+    EventLog events;
+    Witness witness(events);
+    {
+        PeerManager manager(events, kQuick);
+        manager.SetClient(witness);
+        ASSERT_TRUE(manager.DoConnect(IpToString(kTestHost)));
+        ASSERT_TRUE(events.Await("OnPeerConnected"));
+    }
+    EXPECT_THAT(witness.reported,
+                testing::IsSupersetOf({"PeerSynchro::ServerStart...", "PeerSynchro::ClientStart..."}));
+    EXPECT_THAT(witness.reported, testing::Not(Contains(testing::StartsWith("Pulse"))));
+    EXPECT_FALSE(tap.Next("goodbye ", 500ms));
+    EXPECT_THAT(events.TextsOf("OnPeerDisconnected"), ElementsAre());
 }
 
 using Sockets = NetworkTest;

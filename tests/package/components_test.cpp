@@ -10,6 +10,7 @@
 #include "package/package.h"
 #include "package/performance_component.h"
 #include "package/print_record.h"
+#include "package/protected_input_source.h"
 #include "package/records_only_package.h"
 #include "package/score_components.h"
 
@@ -169,14 +170,14 @@ class RecordedScore : public PackageScore {
 public:
     std::vector<std::string> loaded;
 
-    bool LoadPart(const std::string& fileName, std::string_view text, const Package&) override
+    bool LoadPart(const std::string& fileName, const TDFProtectedInputSource& file, const Package&) override
     {
-        loaded.push_back("part " + fileName + " " + std::string(text));
+        loaded.push_back("part " + fileName + " " + file.GetText().value());
         return true;
     }
-    bool LoadMainScore(const std::string& fileName, std::string_view text) override
+    bool LoadMainScore(const std::string& fileName, const TDFProtectedInputSource& file) override
     {
-        loaded.push_back("main " + fileName + " " + std::string(text));
+        loaded.push_back("main " + fileName + " " + file.GetText().value());
         return true;
     }
     void ReportUnread(const std::string&, const std::string&, bool) const override {}
@@ -198,8 +199,13 @@ TEST(PackageComponents, EachScoreFileLoadsAndSavesItsOwnShareOfTheScore)
     SymKFMainScore& violin = package.Add(std::make_unique<SymKFPart>("Violin", "1.violin.skf"));
 
     RecordedScore score;
-    EXPECT_TRUE(violin.Load(score, "<v/>"));
-    EXPECT_TRUE(main.Load(score, "<m/>"));
+    const TemporaryFolder folder;
+    const auto fileOf = [&](const char* name, const char* text) {
+        EXPECT_TRUE(WriteFile(folder / name, text));
+        return TDFProtectedInputSource(TDFDecryptStream::Open(folder / name), name);
+    };
+    EXPECT_TRUE(violin.Load(score, fileOf("1.violin.skf", "<v/>")));
+    EXPECT_TRUE(main.Load(score, fileOf("main.skf", "<m/>")));
     EXPECT_THAT(score.loaded, ElementsAre("part 1.violin.skf <v/>", "main main.skf <m/>"));
     EXPECT_EQ(main.SaveScore(score, "<SKF_Main>", 3), "<SKF_Main><body 0/>") << "the whole score, whatever the index";
     EXPECT_EQ(violin.SaveScore(score, "<SKF_Part>", 2), "<SKF_Part><body 2/>");

@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "base/text.h"
 #include "package/media_components.h"
+#include "package/protected_input_source.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/talvo_file.h"
@@ -21,8 +22,9 @@ struct WordScore : PackageScore {
     const LyrKF* lyric = nullptr;
     std::string words;
 
-    bool LoadPart(const std::string&, std::string_view text, const Package& package) override
+    bool LoadPart(const std::string&, const TDFProtectedInputSource& file, const Package& package) override
     {
+        const std::string_view text = file.GetText().value();
         const std::size_t body = text.find("<score>");
         if (body == text.npos)
             return false;
@@ -35,9 +37,9 @@ struct WordScore : PackageScore {
         return true;
     }
 
-    bool LoadMainScore(const std::string&, std::string_view text) override
+    bool LoadMainScore(const std::string&, const TDFProtectedInputSource& file) override
     {
-        return text.ends_with(WriteBody(0).value());
+        return file.GetText().value().ends_with(WriteBody(0).value());
     }
 
     std::optional<std::string> WriteBody(int part) const override

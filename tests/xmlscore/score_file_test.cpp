@@ -6,6 +6,7 @@
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
 #include "xmlscore/lyric_file.h"
+#include "xmlscore/page_setup.h"
 #include "xmlscore/symbolic_handler.h"
 
 #include <gmock/gmock.h>
@@ -186,7 +187,7 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
          R"(<clef TYPE="ALTO"/><keysignature TYPE="DOM"/></header><header><clef TYPE="BASS"/>)",
          "clef\nattribute: TYPE=X"},
         {PartWith(Layer1(Note(1, "D3"))), Layer1(""), "not implemented\nelement: note\nattribute: DURATION=D3"},
-        {PartWith(Layer1(Note(1, "D1", R"(<marker TYPE="GENERIC" NAME="no"/>)"))), "></note>", "NAME=no"},
+        {PartWith(Layer1(Note(1, "D1", R"(<marker TYPE="GENERIC" NAME="no" UPDOWN="UP"/>)"))), "></note>", "NAME=no"},
         // What the notes of a chord carry goes to the chord, but for their fingers.
         {PartWith(Layer1(R"(<chord ID="1" DURATION="D1_4"><chordnote ID="2" HEIGHT="2">)"
                          R"(<marker TYPE="STACCATO" UPDOWN="UP"/><fingering FINGER="2" UPDOWN="UP" TYPE="NORMAL"/>)"
@@ -339,8 +340,27 @@ TEST(XmlScore, TheReaderCopiesTheDescriptorAsideAndWeighsEachProblem)
     handler.EndElement("label");
     handler.EndElement("measure");
     handler.EndElement("score");
+    // The elements that only name the file's kind and fonts change nothing, and show nothing.
+    for (const char* ignored : {"origin", "Font_FON", "Font_PS", "Font_Table"}) {
+        handler.StartElement(ignored, letter);
+        handler.Characters("x");
+        handler.EndElement(ignored);
+    }
+    XmlAttributes page;
+    page.entries = {{"NUMBER", "2"}};
+    handler.StartElement("page", page);
+    handler.StartElement("textbox", {});
+    handler.Characters("Ti");
+    handler.Characters("tle");
+    handler.EndElement("textbox");
+    handler.EndElement("page");
     ASSERT_EQ(handler.GetParts().size(), 2);
     EXPECT_EQ(handler.GetParts()[1].part->GetMeasures().At(1)->GetSignText(MeasureSlot::Label), "Bis");
+    PageSetup setup;
+    ASSERT_TRUE(xml::ReadPageSetup(handler.GetBody(), setup, xml::kStavesPerPage));
+    const Pagina* second = std::as_const(setup.pages).GetPagina(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetFirst()->GetContent(), "Title");
     EXPECT_EQ(handler.GetErrorScore(), 3);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
     handler.FatalError({3, "broken"});
@@ -444,6 +464,30 @@ TEST(XmlScore, LeavesOutWhatThePlainestScoreDoesNotHave)
     EXPECT_THAT(SaveXML(CurScore()), testing::EndsWith("</formatpageprintview><printpages></printpages></SKF_Main>"));
 }
 
+// The main score's file holds the volume of every dynamic level, softest first, and the page formats count systems.
+TEST(XmlScore, TheMainScoresBodyHoldsTheWholeScoresSettingsInOrder)
+{
+    TestScore score;
+    CurScore().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(1), 3);
+    const std::string page = R"( TOPMARGIN="20" BOTTOMMARGIN="30" LEFTMARGIN="30" RIGHTMARGIN="40" STAFFDISTANCE="50")";
+    EXPECT_EQ(
+        SaveXML(CurScore()),
+        "<Font_FON/><Font_PS/><Font_Table/><midiinfo>"
+        R"(<mididynmap DYN="PPPP" VOLUME="10"/><mididynmap DYN="PPP" VOLUME="20"/>)"
+        R"(<mididynmap DYN="PP" VOLUME="30"/><mididynmap DYN="P" VOLUME="40"/>)"
+        R"(<mididynmap DYN="MP" VOLUME="50"/><mididynmap DYN="MF" VOLUME="60"/>)"
+        R"(<mididynmap DYN="F" VOLUME="70"/><mididynmap DYN="FF" VOLUME="80"/>)"
+        R"(<mididynmap DYN="FFF" VOLUME="90"/><mididynmap DYN="FFFF" VOLUME="100"/></midiinfo>)"
+        "<formatpagecomputerview" +
+            page +
+            "/>"
+            R"(<formatpageprintview PAGEFORMAT="A4" SCALE="0.8" RESOLUTION="600" FING1="" FING2="" FING3="" >)"
+            R"(<formatpage PAGE="1")" +
+            page + R"( NSYSTEMS="2" INSPAGENUM="FALSE" INSTITLE="FALSE"/><formatpage PAGE="DEFAULT")" + page +
+            R"( NSYSTEMS="2" INSPAGENUM="FALSE" INSTITLE="FALSE"/></formatpageprintview>)"
+            R"(<bracket ID="3" TYPE="BRACE" STARTPARTID="1" ENDPARTID="1"/><printpages></printpages></SKF_Main>)");
+}
+
 TEST(XmlScore, AppendsAPartOfTheScoreToTheFileThatHoldsItsDescriptor)
 {
     TestScore score;
@@ -535,6 +579,26 @@ TEST(XmlScore, NewNotesAreNumberedAboveTheMembersOfBeams)
         LoadXML("part", PartWith(Layer1(R"(<beam ID="1">)" + Note(8, "D1_8") + Note(5, "D1_8") + "</beam>")));
     Layer& layer = loaded->parts.at(0).part->GetMeasures().At(1)->GetLayer(0);
     EXPECT_EQ(layer.AddFigura(std::make_unique<Nota>(Kind::NCroma)).GetSeqNumber(), 9);
+}
+
+TEST(XmlScore, FiguresKeepTheNumbersOfTheFileInWhateverOrder)
+{
+    TestScore score;
+    const auto loaded = LoadXML("part", PartWith(Layer1(Note(5) + Note(3))));
+    Layer& layer = loaded->parts.at(0).part->GetMeasures().At(1)->GetLayer(0);
+    EXPECT_EQ(layer.GetFigures().GetAt(0)->GetSeqNumber(), 5);
+    EXPECT_EQ(layer.GetFigures().GetAt(1)->GetSeqNumber(), 3);
+    EXPECT_EQ(layer.AddFigura(std::make_unique<Nota>(Kind::NCroma)).GetSeqNumber(), 6);
+}
+
+TEST(XmlScore, AReportOfAValueThatTheFormatLacksIsCutShort)
+{
+    TestScore score;
+    const std::string value(300, '7');
+    ASSERT_TRUE(LoadXML("part", PartWith(Layer1(Format(R"(<note ID="1" DURATION="%s" HEIGHT="2"/>)", value)))));
+    ASSERT_EQ(score.prompts.messages.size(), 1);
+    EXPECT_EQ(score.prompts.messages[0],
+              ("not implemented\nelement: note\nattribute: DURATION=" + value).substr(0, 199));
 }
 
 /// As another program might write it: each list numbered apart, measures keyed by tens, spanners before the measures,

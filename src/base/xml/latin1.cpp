@@ -15,6 +15,12 @@ void InitialiseXmlPlatform()
     static const Platform platform;
 }
 
+xercesc::MemoryManager* XmlMemory()
+{
+    InitialiseXmlPlatform();
+    return xercesc::XMLPlatformUtils::fgMemoryManager;
+}
+
 void StringFormatTarget::writeChars(const XMLByte* toWrite, XMLSize_t count, xercesc::XMLFormatter*)
 {
     m_text.append(reinterpret_cast<const char*>(toWrite), count);

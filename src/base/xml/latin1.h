@@ -10,6 +10,8 @@ namespace partora {
 
 /// Sets the XML platform up on first use; it stays until the program ends.
 void InitialiseXmlPlatform();
+/// What the parser's objects take their memory from, with the platform set up.
+xercesc::MemoryManager* XmlMemory();
 
 /// Collects what a formatter writes. Starts empty.
 class StringFormatTarget : public xercesc::XMLFormatTarget {

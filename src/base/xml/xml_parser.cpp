@@ -119,7 +119,15 @@ const std::string& XmlAttributes::Get(std::string_view name) const
     return value ? *value : missing;
 }
 
-std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler)
+std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler, EntityResolver* resolver)
+{
+    InitialiseXmlPlatform();
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), u"");
+    source.setCopyBufToStream(false);
+    return ParseXml(source, handler, resolver);
+}
+
+std::optional<XmlError> ParseXml(const InputSource& source, XmlHandler& handler, EntityResolver* resolver)
 {
     InitialiseXmlPlatform();
 
@@ -130,9 +138,7 @@ std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler)
     Adapter adapter(handler);
     parser.setDocumentHandler(&adapter);
     parser.setErrorHandler(&adapter);
-
-    MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), u"");
-    source.setCopyBufToStream(false);
+    parser.setEntityResolver(resolver);
     try {
         parser.parse(source);
         return std::nullopt;

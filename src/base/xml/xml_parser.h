@@ -6,6 +6,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class EntityResolver;
+class InputSource;
+XERCES_CPP_NAMESPACE_END
 
 namespace partora {
 
@@ -49,7 +55,12 @@ struct XmlStop {
     std::string message;
 };
 
-/// Answers the first error; none when there was none.
-std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler);
+/// Answers the first error; none when there was none. The parser asks `resolver`, when there is one, for what an
+/// external entity reads; it reads no document type, so the documents of our formats never make it ask.
+std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler,
+                                 xercesc::EntityResolver* resolver = nullptr);
+/// The same from a source of the caller's. One that gives no stream is the document's error.
+std::optional<XmlError> ParseXml(const xercesc::InputSource& source, XmlHandler& handler,
+                                 xercesc::EntityResolver* resolver = nullptr);
 
 }  // namespace partora

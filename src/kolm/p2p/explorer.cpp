@@ -20,30 +20,56 @@ void Explorer::Stop()
     m_transponder.Close();
 }
 
+void Explorer::Halt()
+{
+    StopReceiver();
+    m_sender.reset();
+    m_tempester.Close();
+    m_transponder.Close();
+}
+
 void Explorer::StartReceiver(const std::string& nickname)
 {
-    if (m_receiver.joinable())
+    if (m_receiver)
         return;
     m_farewells.Start([this](const Farewell& farewell) { Dismiss(farewell); });
-    m_receiver = std::jthread([this, nickname](std::stop_token stop) { ReceivePulses(stop, nickname); });
+    m_receiver = std::make_unique<PulseReceiver>(*this, nickname);
+    m_receiver->Create();
+    m_receiver->SetPriority(PulseReceiver::kPriority);
+    m_receiver->Resume();
 }
 
 void Explorer::StartSender(const std::string& nickname)
 {
-    if (!m_sender.joinable())
-        m_sender = std::jthread([this, nickname](std::stop_token stop) { SendPulses(stop, nickname); });
+    if (m_sender)
+        return;
+    m_sender = std::make_unique<PulseSender>(*this, nickname);
+    m_sender->Create();
+    m_sender->Resume();
 }
 
 void Explorer::StopReceiver()
 {
-    m_receiver = {};
+    m_receiver.reset();
     m_farewells.Stop();
 }
 
 void Explorer::StopSender()
 {
-    m_sender = {};
+    m_sender.reset();
     SendDisconnect();
+}
+
+int PulseSender::run()
+{
+    m_explorer.SendPulses(m_halt.get_token(), m_nickname);
+    return 0;
+}
+
+int PulseReceiver::run()
+{
+    m_explorer.ReceivePulses(m_halt.get_token(), m_nickname);
+    return 0;
 }
 
 void Explorer::SendPulses(const std::stop_token& stop, const std::string& nickname)

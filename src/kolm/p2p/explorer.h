@@ -4,20 +4,62 @@
 #include "kolm/p2p/layer_queue.h"
 #include "kolm/p2p/wire.h"
 
-#include <thread>
+#include <memory>
 
 namespace kolm {
 
+class Explorer;
 class PeerManager;
+
+/// A thread of discovery. Deleting it stops it; its waits end at once.
+class PulseThread : public Thread {
+public:
+    PulseThread(Explorer& explorer, std::string nickname) : m_explorer(explorer), m_nickname(std::move(nickname)) {}
+    ~PulseThread() override
+    {
+        m_halt.request_stop();
+        Terminate();
+    }
+
+protected:
+    Explorer& m_explorer;
+    /// What its pulses announce.
+    const std::string m_nickname;
+    std::stop_source m_halt;
+};
+
+/// Announces this peer to every port offset once a cycle, its own last.
+class PulseSender : public PulseThread {
+public:
+    using PulseThread::PulseThread;
+
+private:
+    int run() override;
+};
+
+/// Hears the pulses of every peer and answers those that announce themselves.
+class PulseReceiver : public PulseThread {
+public:
+    /// Above normal, so that a busy host still answers in time.
+    static constexpr int kPriority = 1;
+
+    using PulseThread::PulseThread;
+
+private:
+    int run() override;
+};
 
 class Explorer {
 public:
     explicit Explorer(PeerManager& manager) : m_manager(manager) {}
+    ~Explorer() { Halt(); }
 
     /// Starts the receiver, then the sender, on the sockets that the peer manager bound.
     void Start(P2PSocket transponder, P2PSocket tempester, const std::string& nickname);
     /// Stops the receiver, then the sender, which says goodbye, and closes the sockets.
     void Stop();
+    /// The same without the farewell.
+    void Halt();
 
     /// Each pulse thread announces the nickname that it was started with.
     void StartReceiver(const std::string& nickname);
@@ -36,6 +78,9 @@ public:
     void RaiseEvent(LayerEvent event);
 
 private:
+    friend class PulseSender;
+    friend class PulseReceiver;
+
     struct Farewell {
         PeerAddress peer;
         /// Whom the address stood for when it was heard.
@@ -59,8 +104,8 @@ private:
     P2PSocket m_transponder;
     P2PSocket m_tempester;
     LayerQueue<Farewell> m_farewells;
-    std::jthread m_receiver;
-    std::jthread m_sender;
+    std::unique_ptr<PulseReceiver> m_receiver;
+    std::unique_ptr<PulseSender> m_sender;
 };
 
 }  // namespace kolm

@@ -52,25 +52,48 @@ public:
 
     /// Processes the command in the caller's thread, even one that is marked handled, and, unless it is handled
     /// afterwards, hands it down.
-    void SendCommand(LayerCommand command)
+    virtual void SendCommand(LayerCommand command)
     {
-        CommandHandler* layer = this;
-        do
-            layer->ProcessCommand(command);
-        while (!command.handled && (layer = layer->m_below));
+        ProcessCommand(command);
+        if (!command.handled && m_below)
+            m_below->SendCommand(std::move(command));
+    }
+    void SendCommand(Stamp context, std::string name, std::string kind, std::string user, std::string text,
+                     std::string destination, std::vector<std::string> payload)
+    {
+        SendCommand(MakeCommand(context, std::move(name), std::move(kind), std::move(user), std::move(text),
+                                std::move(destination), std::move(payload)));
     }
 
     /// Hands the command to the layer below without processing it here.
-    void PostCommand(LayerCommand command)
+    virtual void PostCommand(LayerCommand command)
     {
         if (m_below)
             m_below->SendCommand(std::move(command));
+    }
+    void PostCommand(Stamp context, std::string name, std::string kind, std::string user, std::string text,
+                     std::string destination, std::vector<std::string> payload)
+    {
+        PostCommand(MakeCommand(context, std::move(name), std::move(kind), std::move(user), std::move(text),
+                                std::move(destination), std::move(payload)));
     }
 
 protected:
     void SetLayerBelow(CommandHandler& below) { m_below = &below; }
 
 private:
+    static LayerCommand MakeCommand(Stamp context, std::string name, std::string kind, std::string user,
+                                    std::string text, std::string destination, std::vector<std::string> payload)
+    {
+        return {.name = std::move(name),
+                .text = std::move(text),
+                .user = std::move(user),
+                .context = context,
+                .payload = std::move(payload),
+                .kind = std::move(kind),
+                .destination = std::move(destination)};
+    }
+
     virtual void ProcessCommand(LayerCommand& command) = 0;
 
     CommandHandler* m_below = nullptr;
@@ -83,22 +106,43 @@ public:
 
     /// Processes the event in the caller's thread, even one that is marked handled, and, unless it is handled
     /// afterwards, hands it up.
-    void SendEvent(LayerEvent event)
+    virtual void SendEvent(LayerEvent event)
     {
-        EventHandler* layer = this;
-        do
-            layer->ProcessEvent(event);
-        while (!event.handled && (layer = layer->m_above));
+        ProcessEvent(event);
+        if (!event.handled && m_above)
+            m_above->SendEvent(std::move(event));
+    }
+    void SendEvent(Stamp time, std::string name, EventKind kind, std::string user, std::string text, EventSource source,
+                   int number)
+    {
+        SendEvent(MakeEvent(time, std::move(name), kind, std::move(user), std::move(text), source, number));
     }
 
     /// Raises an event of this layer's own, which only the layers above process.
-    void PostEvent(LayerEvent event)
+    virtual void PostEvent(LayerEvent event)
     {
         if (m_above)
             m_above->SendEvent(std::move(event));
     }
+    void PostEvent(Stamp time, std::string name, EventKind kind, std::string user, std::string text, EventSource source,
+                   int number)
+    {
+        PostEvent(MakeEvent(time, std::move(name), kind, std::move(user), std::move(text), source, number));
+    }
 
 private:
+    static LayerEvent MakeEvent(Stamp time, std::string name, EventKind kind, std::string user, std::string text,
+                                EventSource source, int number)
+    {
+        return {.name = std::move(name),
+                .user = std::move(user),
+                .text = std::move(text),
+                .time = time,
+                .kind = kind,
+                .source = source,
+                .number = number};
+    }
+
     virtual void ProcessEvent(LayerEvent& event) = 0;
 
     EventHandler* m_above;

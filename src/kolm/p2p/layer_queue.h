@@ -1,8 +1,10 @@
-/// A queue with a thread of its own, which processes the records in the order in which they were appended.
+/// Queues with a thread of their own, which process records in the order in which they were appended. A layer's
+/// command and event sides are such queues; only the top layer of a stack gives them threads.
 #pragma once
 
 #include "kolm/p2p/layer.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -58,7 +60,94 @@ private:
     std::jthread m_thread;
 };
 
-using CommandQueue = LayerQueue<LayerCommand>;
-using EventQueue = LayerQueue<LayerEvent>;
+/// The command side of a layer. With a thread, every command handed in returns at once and the thread processes it
+/// here and then hands it down; without one, it works as the plain handler does, in the caller's thread.
+class CommandQueue : public CommandHandler {
+public:
+    /// Read and cleared by each queue as it is made, so that the first layer of a stack takes the thread; the
+    /// bottom of the stack, the peer manager, switches it on again for the next stack. On when the program starts.
+    static inline std::atomic<bool> threadForNextQueue = true;
+
+    CommandQueue() : m_running(threadForNextQueue.exchange(false)) {}
+    ~CommandQueue() override { StopCommands(); }
+
+    using CommandHandler::PostCommand;
+    using CommandHandler::SendCommand;
+    /// With a thread, a command that is already handled is dropped.
+    void SendCommand(LayerCommand command) override
+    {
+        if (!m_running)
+            return CommandHandler::SendCommand(std::move(command));
+        if (!command.handled)
+            m_records.Append(std::move(command));
+    }
+    /// With a thread, this layer processes the command too, handled or not.
+    void PostCommand(LayerCommand command) override
+    {
+        if (!m_running)
+            return CommandHandler::PostCommand(std::move(command));
+        m_records.Append(std::move(command));
+    }
+
+    bool HasCommandThread() const { return m_running; }
+
+protected:
+    /// Apart from construction, so that the layer is whole before its thread processes anything: what arrives
+    /// before waits.
+    void StartCommands()
+    {
+        if (m_running)
+            m_records.Start([this](LayerCommand& command) { CommandHandler::SendCommand(std::move(command)); });
+    }
+    /// Returns when the command in hand is done; those still waiting are dropped. A layer calls it first in its
+    /// destructor, while what its processing uses still exists.
+    void StopCommands() { m_records.Stop(); }
+
+private:
+    const bool m_running;
+    LayerQueue<LayerCommand> m_records;
+};
+
+/// The event side of a layer, as `CommandQueue` is its command side; the next layer is the one above.
+class EventQueue : public EventHandler {
+public:
+    static inline std::atomic<bool> threadForNextQueue = true;
+
+    explicit EventQueue(EventHandler* above = nullptr)
+        : EventHandler(above), m_running(threadForNextQueue.exchange(false))
+    {
+    }
+    ~EventQueue() override { StopEvents(); }
+
+    using EventHandler::PostEvent;
+    using EventHandler::SendEvent;
+    void SendEvent(LayerEvent event) override
+    {
+        if (!m_running)
+            return EventHandler::SendEvent(std::move(event));
+        if (!event.handled)
+            m_records.Append(std::move(event));
+    }
+    void PostEvent(LayerEvent event) override
+    {
+        if (!m_running)
+            return EventHandler::PostEvent(std::move(event));
+        m_records.Append(std::move(event));
+    }
+
+    bool HasEventThread() const { return m_running; }
+
+protected:
+    void StartEvents()
+    {
+        if (m_running)
+            m_records.Start([this](LayerEvent& event) { EventHandler::SendEvent(std::move(event)); });
+    }
+    void StopEvents() { m_records.Stop(); }
+
+private:
+    const bool m_running;
+    LayerQueue<LayerEvent> m_records;
+};
 
 }  // namespace kolm

@@ -16,12 +16,16 @@ void PeerComunicator::Start(P2PSocket listener)
         m_manager.ReportMessage(arrival.nickname, arrival.frame.text, arrival.frame.stamp);
         --m_underway;
     });
-    m_reader = std::jthread([this](std::stop_token stop) { run(stop); });
+    m_halt = {};
+    Create();
+    SetPriority(kPriority);
+    Resume();
 }
 
 void PeerComunicator::Stop()
 {
-    m_reader = {};
+    m_halt.request_stop();
+    Terminate();
     m_arrivals.Stop();
     m_listener.Close();
 }
@@ -51,6 +55,8 @@ bool PeerComunicator::Send(const std::string& text, PeerAddress to, Stamp stamp)
     for (int attempt = 1;; ++attempt) {
         if (const SocketError error = m_open(socket, own.ip); error && error != kNotASocket)
             return fail("sock.open err: ", error);
+        if (const SocketError error = socket.SetReusableAddress(); error && error != kNotASocket)
+            return fail("sock.setreusableaddress err: ", error);
         if (const SocketError error = socket.SetNoDelay(); error && error != kNotASocket)
             return fail("sock.SetNoDelay err: ", error);
         const SocketError error = socket.AConnect(to.At(Port::Communicator), {stop, timings.connect});
@@ -99,7 +105,7 @@ void PeerComunicator::AwaitArrived(const Deadline& deadline) const
                std::ranges::any_of(m_pending, [](const Pending& entry) { return entry.finished || HasSaid(entry); });
     };
     while (arriving() && !deadline.HasPassed())
-        Sleep(deadline.stop, Milliseconds(1));
+        kolm::Sleep(deadline.stop, Milliseconds(1));
 }
 
 bool PeerComunicator::HasSaid(const Pending& pending)
@@ -125,8 +131,9 @@ bool PeerComunicator::HoldsUp(const Pending& earlier, const Pending& later)
                                           : declared == earlier.opening.substr(0, separator);
 }
 
-void PeerComunicator::run(const std::stop_token& stop)
+int PeerComunicator::run()
 {
+    const std::stop_token stop = m_halt.get_token();
     // A bound on the threads that a crowd of idle connections can tie up; the oldest is waited for beyond it.
     constexpr std::size_t kMostReadings = 64;
     const Endpoint own = m_manager.GetOwnAddress().At(Port::Communicator);
@@ -155,6 +162,7 @@ void PeerComunicator::run(const std::stop_token& stop)
             reading.done = true;
         });
     }
+    return 0;
 }
 
 bool PeerComunicator::Accept(Pending& pending, const std::stop_token& stop)
@@ -162,12 +170,14 @@ bool PeerComunicator::Accept(Pending& pending, const std::stop_token& stop)
     const Timings& timings = m_manager.GetTimings();
     if (const SocketError error = m_listener.Accept(pending.socket, pending.source, {stop, timings.exchange})) {
         m_manager.ReportCommunicationError("PeerComunicator, sock.listen err: ", error);
-        Sleep(stop, timings.backOff);
+        kolm::Sleep(stop, timings.backOff);
         return false;
     }
     // Otherwise every message would occupy one of the sender's ports for a minute.
     if (const SocketError error = pending.socket.ResetOnClose())
         m_manager.ReportCommunicationError("PeerComunicator, sock.setlinger err: ", error);
+    if (const SocketError error = pending.socket.SetReusableAddress())
+        m_manager.ReportCommunicationError("PeerComunicator, sock.setreusableaddress err: ", error);
     for (const PeerAddress peer : m_manager.GetPeerAddresses()) {
         if (peer.ip == pending.source.ip)
             pending.knownAtArrival[peer.offset] = m_manager.GetNicknameOf(peer);

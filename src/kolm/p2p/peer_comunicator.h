@@ -25,8 +25,11 @@ class PeerManager;
 /// The stamp that asks for the time of sending on the synchronised clock.
 constexpr Stamp kNow = -1;
 
-class PeerComunicator {
+class PeerComunicator : public Thread {
 public:
+    /// The listener's, above normal.
+    static constexpr int kPriority = 1;
+
     /// Opens the socket of one message, leaving from the given address of this peer. It can be replaced, so that a
     /// system that takes sockets away can be played.
     using SocketOpener = std::function<SocketError(P2PSocket&, IPv4 local)>;
@@ -35,7 +38,9 @@ public:
         : m_manager(manager), m_open(std::move(open))
     {
     }
+    ~PeerComunicator() override { Stop(); }
 
+    /// Starts the listener on the socket that the peer manager bound.
     void Start(P2PSocket listener);
     void Stop();
 
@@ -77,7 +82,7 @@ private:
     };
 
     /// The listener's thread.
-    void run(const std::stop_token& stop);
+    int run() override;
     bool Accept(Pending& pending, const std::stop_token& stop);
     /// The nickname of the peer that sent the frame; empty for a stranger.
     std::string SenderOf(const Pending& pending, const MessageFrame& frame) const;
@@ -104,7 +109,8 @@ private:
     /// The ports from which this peer's own messages to itself are on their way.
     std::mutex m_ownLock;
     std::set<std::uint16_t> m_ownPorts;
-    std::jthread m_reader;
+    /// Ends the listener's waits when it is stopped.
+    std::stop_source m_halt;
 };
 
 }  // namespace kolm

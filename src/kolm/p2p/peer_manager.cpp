@@ -26,8 +26,10 @@ bool IsReadableFile(const std::string& path)
     return OpenFile(path).has_value();
 }
 
-PeerManager::PeerManager(EventHandler& above, const Timings& timings) : m_above(above), m_timings(timings)
+PeerManager::PeerManager(EventHandler& above, const Timings& timings) : EventHandler(&above), m_timings(timings)
 {
+    CommandQueue::threadForNextQueue = true;
+    EventQueue::threadForNextQueue = true;
     InitPortTable();
 }
 
@@ -50,13 +52,22 @@ std::uint16_t PeerManager::GetPort(Port kind) const
 
 PeerManager::~PeerManager()
 {
-    DoDisconnect();
+    // Leaving is the owner's to do. Services that still run stop here, without a farewell to the peers and without
+    // an event, since the layer above may already be going.
+    if (!std::exchange(m_connected, false))
+        return;
+    m_session.Get().request_stop();
+    m_fileReceiver.Cleanup();
+    m_communicator.Stop();
+    m_explorer.Halt();
+    m_synchro.Stop();
 }
 
 bool PeerManager::SelectNetworkInterface(bool skipLocalhost)
 {
     if (m_connected)
         return false;
+    InitPortTable();
     const std::vector<InterfaceRecord> interfaces = GetInterfaceList();
     if (interfaces.empty()) {
         ReportConnectionError("Error: No network adapter present!");
@@ -94,9 +105,9 @@ bool PeerManager::DoConnect(const std::string& dottedAddress)
     }
 
     m_session.Set({});
-    MakeUniqueNickname();
     m_synchro.Start(std::move(ports->synchro));
     m_communicator.Start(std::move(ports->communicator));
+    MakeUniqueNickname();
     m_explorer.Start(std::move(ports->transponder), std::move(ports->tempester), GetOwnNickname());
     m_fileReceiver.Start(std::move(ports->fileTransfer));
     m_connected = true;
@@ -238,7 +249,7 @@ void PeerManager::CheckPeers()
 void PeerManager::ReportMessage(const std::string& nickname, const std::string& text, Stamp stamp)
 {
     if (!nickname.empty() && !text.empty())
-        m_above.SendEvent({.name = "OnMsgRcv", .user = nickname, .text = text, .time = stamp});
+        PostEvent({.name = "OnMsgRcv", .user = nickname, .text = text, .time = stamp});
 }
 
 void PeerManager::AwaitArrivedMessages(const std::stop_token& stop) const
@@ -254,7 +265,7 @@ bool PeerManager::AskAcceptFile(const std::string& nickname, const std::string& 
 void PeerManager::Raise(LayerEvent event)
 {
     event.time = GetRunningTime();
-    m_above.SendEvent(std::move(event));
+    PostEvent(std::move(event));
 }
 
 void PeerManager::ReportDebug(std::string text)

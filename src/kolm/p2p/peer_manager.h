@@ -5,6 +5,8 @@
 
 #include "kolm/p2p/explorer.h"
 #include "kolm/p2p/file_receiver.h"
+#include "kolm/p2p/file_sender.h"
+#include "kolm/p2p/layer_queue.h"
 #include "kolm/p2p/peer_comunicator.h"
 #include "kolm/p2p/peer_synchro.h"
 #include "kolm/p2p/peer_table.h"
@@ -26,10 +28,13 @@ public:
 /// Whether the path names a file that could be sent.
 bool IsReadableFile(const std::string& path);
 
-class PeerManager {
+/// The bottom of a stack. Commands that reach it are done with; the layers above call its operations directly.
+class PeerManager : public CommandHandler, public EventHandler {
 public:
+    /// Switches threads on for the queues of the next stack to be made.
     explicit PeerManager(EventHandler& above, const Timings& timings = {});
-    ~PeerManager();
+    /// Does not disconnect: the owner calls `DoDisconnect` first, while the layers above still listen.
+    ~PeerManager() override;
 
     /// Without a client the peer is "unknown_nickname" and takes no files.
     void SetClient(PeerManagerClient& client) { m_client = &client; }
@@ -108,8 +113,6 @@ public:
 
     /// Stamps the event with the running time and hands it up.
     void Raise(LayerEvent event);
-    /// Hands the event up with the time that it carries.
-    void PostEvent(LayerEvent event) { m_above.SendEvent(std::move(event)); }
     /// For the clock's threads, whose reports carry the time 0.
     void RaiseAtZero(const char* name, EventKind kind, std::string text)
     {
@@ -122,13 +125,14 @@ public:
     void ReportCommunicationError(const std::string& text, SocketError error);
 
 private:
+    void ProcessCommand(LayerCommand&) override {}
+    void ProcessEvent(LayerEvent&) override {}
     std::optional<PortBlock> create_offset();
     /// The client's proposal after the previous one, cut to 15 characters.
     void MakeNickname(const std::string& previous);
     void MakeUniqueNickname();
     void ReportFatalError(std::string text);
 
-    EventHandler& m_above;
     const Timings m_timings;
     mutable std::mutex m_portLock;
     std::vector<std::pair<Port, std::uint16_t>> m_ports;

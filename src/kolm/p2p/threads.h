@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <stop_token>
 #include <thread>
 
@@ -17,8 +18,10 @@ using Milliseconds = std::chrono::milliseconds;
 /// A lock that the thread which holds it may take again; it lets go as often as it took it.
 class Mutex : public std::recursive_mutex {
 public:
-    void Lock() { lock(); }
-    void Unlock() { unlock(); }
+    /// Both answer the system's result: 0, or the error, such as EPERM for a release by a thread that does not hold
+    /// the lock.
+    int Lock() { return pthread_mutex_lock(native_handle()); }
+    int Unlock() { return pthread_mutex_unlock(native_handle()); }
 };
 
 /// Until when a wait may last, and the request that ends it sooner.

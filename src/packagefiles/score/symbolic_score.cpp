@@ -2,14 +2,15 @@
 
 #include "core/graphics/gscreen.h"
 #include "core/score/partitura.h"
+#include "package/protected_input_source.h"
 #include "xmlscore/lyric_file.h"
 #include "xmlscore/score_file.h"
 
 namespace partora {
 
-bool SymbolicScore::LoadPart(const std::string& fileName, std::string_view text, const Package& package)
+bool SymbolicScore::LoadPart(const std::string& fileName, const TDFProtectedInputSource& file, const Package& package)
 {
-    std::optional<LoadedFile> loaded = LoadXML((package.GetFolder() / fileName).string(), text);
+    std::optional<LoadedFile> loaded = LoadXML((package.GetFolder() / fileName).string(), file);
     if (!loaded)
         return false;
     for (const auto& [level, volume] : loaded->dynamicVolumes)
@@ -25,9 +26,9 @@ bool SymbolicScore::LoadPart(const std::string& fileName, std::string_view text,
     return true;
 }
 
-bool SymbolicScore::LoadMainScore(const std::string&, std::string_view text)
+bool SymbolicScore::LoadMainScore(const std::string&, const TDFProtectedInputSource& file)
 {
-    return LoadPartXML(m_content, text);
+    return LoadPartXML(m_content, file);
 }
 
 void SymbolicScore::ReportUnread(const std::string& path, const std::string& fault, bool mainScore) const

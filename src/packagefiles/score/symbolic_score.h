@@ -14,8 +14,8 @@ public:
     /// Null for a package whose score is not in memory.
     static SymbolicScore* Of(const Package& package) { return dynamic_cast<SymbolicScore*>(package.GetScore()); }
 
-    bool LoadPart(const std::string& fileName, std::string_view text, const Package& package) override;
-    bool LoadMainScore(const std::string& fileName, std::string_view text) override;
+    bool LoadPart(const std::string& fileName, const TDFProtectedInputSource& file, const Package& package) override;
+    bool LoadMainScore(const std::string& fileName, const TDFProtectedInputSource& file) override;
     void ReportUnread(const std::string& path, const std::string& fault, bool mainScore) const override;
     void CreateNew(const std::string& partName) override;
     void Open(Package& package) override;

@@ -1,0 +1,30 @@
+#include "package/protected_input_source.h"
+
+#include "base/xml/latin1.h"
+
+#include <xercesc/util/BinMemInputStream.hpp>
+
+namespace partora {
+
+TDFProtectedInputSource::TDFProtectedInputSource(std::unique_ptr<TDFDecryptStream> stream, std::string_view name)
+    : InputSource(XmlMemory())
+{
+    std::u16string id;
+    for (const unsigned char c : name)
+        id += static_cast<char16_t>(c);
+    setSystemId(id.c_str());
+    if (!stream)
+        return;
+    m_text = stream->ReadAll();
+    m_fault = stream->GetFault();
+}
+
+xercesc::BinInputStream* TDFProtectedInputSource::makeStream() const
+{
+    if (!m_text)
+        return nullptr;
+    return new xercesc::BinMemInputStream(reinterpret_cast<const XMLByte*>(m_text->data()), m_text->size(),
+                                          xercesc::BinMemInputStream::BufOpt_Reference);
+}
+
+}  // namespace partora

@@ -1,0 +1,47 @@
+#include "package/protected_input_source.h"
+
+#include "base/xml/xml_parser.h"
+#include "package/pack_file.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+/// The names of the elements that the parser delivers.
+struct ElementNames : XmlHandler {
+    std::vector<std::string> names;
+
+    void StartElement(const std::string& name, const XmlAttributes&) override { names.push_back(name); }
+    void EndElement(const std::string&) override {}
+    void Characters(const std::string&) override {}
+};
+
+// The parser reads a file from the entry of its pack as it would from the folder; a file that is not there is an
+// error of the document, though the source tells no fault of its own.
+TEST(TDFProtectedInputSource, GivesTheParserAFileFromItsPack)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "part.skf", "<SKF_Part><score ID=\"1\"/></SKF_Part>"));
+    PackWriter writer(folder / "symbolic.tmo");
+    ASSERT_TRUE(writer.Add("part.skf.gz", *TDFDecryptStream::Open(folder / "part.skf")));
+    ASSERT_TRUE(writer.Commit());
+
+    const auto entry = FindPackEntry(folder / "symbolic.tmo", "part.skf.gz");
+    ASSERT_TRUE(entry);
+    const TDFProtectedInputSource packed(TDFDecryptStream::Open(folder / "symbolic.tmo", entry->data), "part.skf");
+    ElementNames read;
+    EXPECT_EQ(ParseXml(packed, read), std::nullopt);
+    EXPECT_THAT(read.names, testing::ElementsAre("SKF_Part", "score"));
+    EXPECT_EQ(packed.GetText(), ReadFile(folder / "part.skf"));
+
+    const TDFProtectedInputSource missing(TDFDecryptStream::Open(folder / "gone.skf"), "gone.skf");
+    ElementNames none;
+    EXPECT_NE(ParseXml(missing, none), std::nullopt);
+    EXPECT_THAT(none.names, testing::IsEmpty());
+    EXPECT_EQ(missing.GetText(), std::nullopt);
+    EXPECT_EQ(missing.GetFault(), "");
+}
+
+}  // namespace
+}  // namespace partora
