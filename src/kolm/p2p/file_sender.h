@@ -4,7 +4,6 @@
 #include "kolm/p2p/p2p_socket.h"
 #include "kolm/p2p/transfer_status.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
