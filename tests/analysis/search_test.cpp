@@ -16,6 +16,17 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using enum AnalysisCommand;
 
+/// Every representation that a voice of a figured bass would have of the notes.
+struct Built {
+    std::vector<std::unique_ptr<SearchCriterion>> all;
+
+    explicit Built(std::span<const AnNote> notes) : all(BuildRepresentations(notes, true)) {}
+    SearchCriterion& operator[](CriterionKind kind) const
+    {
+        return **std::ranges::find_if(all, [&](const auto& one) { return one->GetKind() == kind; });
+    }
+};
+
 TEST(Criteria, HaveTheTextsThatTheDatabaseHolds)
 {
     const auto voice = NewQueryVoice("C4,1/4;E4,1/8;~,1/8;D4,1/2");
@@ -42,7 +53,7 @@ TEST(Criteria, AFiguredBassCarriesItsFigureOverTheNotesThatDoNotCount)
         notes.push_back(ParseNote(note));
         notes.back().text = figure;
     }
-    EXPECT_EQ(SearchCriterion(CriterionKind::FiguredBass, notes).GetText(),
+    EXPECT_EQ(Built(notes)[CriterionKind::FiguredBass].GetText(),
               ",0/1,5;3Maj<,0/1,6;,0/1,6;3min<,0/1,64;,0/1,64;3Maj<,0/1,abcdefg;");
 }
 
@@ -90,12 +101,12 @@ TEST(Criteria, AreFoundOneAfterAnotherFromAPlaceAndKnownByFourCharacters)
     EXPECT_EQ(intervals.Find(0, *query->FindRepresentation(Notes), length), -1) << "another kind";
 
     std::string found;
-    for (int position = 0; const std::optional<Match> match = intervals.FindNext(position, wanted); ++position)
-        found += Format("%d+%d ", match->start, match->notes);
+    for (int position = 0; const std::optional<Occurrence> match = intervals.FindNext(position, wanted); ++position)
+        found += Format("%d+%d ", match->start, match->length);
     EXPECT_EQ(found, "0+2 1+2 3+2 ") << "an interval spans two notes";
     std::string all;
-    for (const Match& match : intervals.FindAll(wanted))
-        all += Format("%d+%d ", match.start, match.notes);
+    for (const Occurrence& match : intervals.FindAll(wanted))
+        all += Format("%d+%d ", match.start, match.length);
     EXPECT_EQ(all, found);
     int position = 1;
     EXPECT_TRUE(voice->FindRepresentation(Notes)->FindNext(position, *NewQueryVoice("E4")->FindRepresentation(Notes)));
@@ -118,25 +129,29 @@ TEST(Criteria, AreBuiltFromTheVoicesOwnNotesAndAnOutlineFromItsIntervals)
     using enum CriterionKind;
     const auto voice = NewQueryVoice("C4,1/4;E4,1/8;~,1/8;D4,1/2");
     const SearchCriterion& notes = *voice->FindRepresentation(Voice);
-    SearchCriterion rhythm(RhythmInterval);
+    RhythmIntervalCriterion rhythm;
+    rhythm.Reset();
     EXPECT_EQ(rhythm.BuildFrom(notes), 0);
     EXPECT_EQ(rhythm.GetText(), voice->FindRepresentation(RhythmInterval)->GetText());
+    rhythm.Reset();
     EXPECT_EQ(rhythm.BuildFrom(*voice->FindRepresentation(Notes)), -1);
-    EXPECT_THAT(rhythm.GetElements(), IsEmpty());
+    EXPECT_EQ(rhythm.Count(), 0);
 
-    SearchCriterion outline(Outline);
+    OutlineCriterion outline;
+    outline.Reset();
     EXPECT_EQ(outline.BuildFromIntervals(notes), -1);
+    EXPECT_EQ(outline.Count(), 0);
     EXPECT_EQ(outline.BuildFromIntervals(*voice->FindRepresentation(Interval)), 0);
     EXPECT_EQ(outline.GetText(), "2<;0;1>;");
-    EXPECT_EQ(SearchCriterion(Notes).BuildFromIntervals(*voice->FindRepresentation(Interval)), -1);
 
     const std::tuple<CriterionKind, int, std::optional<std::string>> notesOf[] = {
         {Voice, 1, "E4,1/8,"},        {Notes, 3, "D4,0/1,"},    {Rhythm, 0, ",1/4,"},      {RhythmInterval, 0, ",1/4,"},
         {RelativeRhythm, 0, ",0/1,"}, {Notes, 4, std::nullopt}, {Notes, -1, std::nullopt}, {Outline, 0, std::nullopt},
     };
     for (const auto& [kind, index, text] : notesOf) {
-        const std::optional<AnNote> note = voice->FindRepresentation(kind)->GetNote(index);
-        EXPECT_EQ(note ? std::optional(NoteText(*note)) : std::nullopt, text) << GetKey(kind) << " " << index;
+        AnNote note;
+        const bool found = voice->FindRepresentation(kind)->GetNote(index, note);
+        EXPECT_EQ(found ? std::optional(NoteText(note)) : std::nullopt, text) << GetKey(kind) << " " << index;
     }
 }
 
@@ -161,48 +176,51 @@ TEST(Criteria, AreSavedAsNoteLinesAfterThoseOfTheFileAndReadBackFromThem)
     for (const auto& [kind, saved, read] : cases) {
         const Path path = folder / std::string(GetKey(kind));
         ASSERT_TRUE(WriteFile(path, "Title\n"));
-        ASSERT_TRUE(SearchCriterion(kind, voice->GetNotes()).SaveToFile(path));
+        ASSERT_EQ(Built(voice->GetNotes())[kind].SaveToFile(path), 0);
         EXPECT_EQ(ReadFile(path), "Title\r\n" + std::string(saved)) << GetKey(kind);
 
         ASSERT_TRUE(WriteFile(path, saved));
-        SearchCriterion loaded(kind, {});
-        ASSERT_TRUE(loaded.LoadFromFile(path));
-        EXPECT_EQ(loaded.GetText(), read) << GetKey(kind);
+        const std::unique_ptr<SearchCriterion> loaded = NewCriterion(kind);
+        loaded->Reset();
+        ASSERT_EQ(loaded->LoadFromFile(path), 0);
+        EXPECT_EQ(loaded->GetText(), read) << GetKey(kind);
     }
 
     const Path made = folder / "new";
-    ASSERT_TRUE(SearchCriterion(Notes, voice->GetNotes()).SaveToFile(made));
+    ASSERT_EQ(Built(voice->GetNotes())[Notes].SaveToFile(made), 0);
     EXPECT_EQ(ReadFile(made), "C4,0/1,\r\nEb5,0/1,\r\n");
-    SearchCriterion outline(Outline, voice->GetNotes());
-    EXPECT_FALSE(outline.SaveToFile(folder / "outline"));
+    const Built built(voice->GetNotes());
+    SearchCriterion& outline = built[Outline];
+    EXPECT_EQ(outline.SaveToFile(folder / "outline"), 0) << "an outline is not made of notes";
     EXPECT_FALSE(FileExists(folder / "outline"));
-    EXPECT_FALSE(outline.LoadFromFile(made));
+    EXPECT_EQ(outline.LoadFromFile(made), 0);
     EXPECT_EQ(outline.GetText(), "2<;");
-    SearchCriterion missing(Notes, {});
-    EXPECT_FALSE(missing.LoadFromFile(folder / "missing"));
+    NotesCriterion missing;
+    missing.Reset();
+    EXPECT_EQ(missing.LoadFromFile(folder / "missing"), -1);
     EXPECT_EQ(missing.GetText(), "");
 }
 
 TEST(Criteria, ATextIsItsCharactersAndAnEnd)
 {
-    const SearchCriterion text("Ab4,");
-    EXPECT_EQ(text.GetElements().size(), 5u);
-    EXPECT_EQ(text.GetCharacters(), "Ab4,");
-    EXPECT_EQ(text.GetText(), "");
-    const std::vector<Match> found = text.FindAll(SearchCriterion("b4"));
-    ASSERT_EQ(found.size(), 0u) << "the query's end is an element too";
-    EXPECT_EQ(text.FindAll(SearchCriterion("4,")).size(), 1u);
-    EXPECT_EQ(text.FindAll(SearchCriterion("4,")).front().start, 2);
+    const std::unique_ptr<TextCriterion> text = NewTextCriterion("Ab4,");
+    EXPECT_EQ(text->Count(), 5);
+    EXPECT_EQ(text->GetCharacters(), "Ab4,");
+    EXPECT_EQ(text->GetText(), "");
+    EXPECT_EQ(text->FindAll(*NewTextCriterion("b4")).size(), 0u) << "the query's end is an element too";
+    EXPECT_EQ(text->FindAll(*NewTextCriterion("4,")).size(), 1u);
+    EXPECT_EQ(text->FindAll(*NewTextCriterion("4,")).front().start, 2);
 
-    SearchCriterion edited("b4");
-    edited.InsertAt({.numerator = 'A'}, 0);
-    edited.InsertAt({.numerator = '!'}, 9);
-    edited.RemoveAt(-1);
-    edited.RemoveAt(4);
-    EXPECT_EQ(edited.GetCharacters(), "Ab4");
-    edited.RemoveAt(2);
-    edited.InsertAt({.numerator = ','}, 2);
-    EXPECT_EQ(edited.GetCharacters(), "Ab,");
+    const auto character = [](char c) { return std::array{static_cast<std::byte>(c), std::byte{1}}; };
+    const std::unique_ptr<TextCriterion> edited = NewTextCriterion("b4");
+    edited->InsertAt(character('A'), 0);
+    edited->InsertAt(character('!'), 9);
+    edited->RemoveAt(-1);
+    edited->RemoveAt(4);
+    EXPECT_EQ(edited->GetCharacters(), "Ab4");
+    edited->RemoveAt(2);
+    edited->InsertAt(character(','), 2);
+    EXPECT_EQ(edited->GetCharacters(), "Ab,");
 
     using namespace std::string_literals;
     for (const std::string& content : {"C4,;E4,;"s, "a\0b\0"s, ""s}) {

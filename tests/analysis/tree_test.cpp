@@ -189,9 +189,9 @@ TEST(Nodes, AStretchOfAVoiceIsANewVoiceOfThoseNotesAndOfEveryRepresentationOfThe
     EXPECT_EQ(voice->FindRepresentation(CriterionKind::FiguredBass), nullptr) << "a voice of no part has no figures";
     EXPECT_EQ(voice->an_node::GetLength(), 5);
 
-    EXPECT_EQ(voice->Subsequence(3, 3), std::nullopt) << "it runs past the end";
-    EXPECT_EQ(voice->Subsequence(-1, 2), std::nullopt);
-    const std::optional<SearchCriterion> middle = voice->Subsequence(1, 3);
+    EXPECT_EQ(voice->Subsequence(3, 3), nullptr) << "it runs past the end";
+    EXPECT_EQ(voice->Subsequence(-1, 2), nullptr);
+    const std::unique_ptr<SearchCriterion> middle = voice->Subsequence(1, 3);
     ASSERT_TRUE(middle);
     EXPECT_EQ(middle->GetKind(), CriterionKind::Voice);
     EXPECT_EQ(middle->GetText(), voice->GetRepresentation()->GetText(1, 3));
@@ -234,7 +234,7 @@ TEST(Nodes, OnlyANodeOfAKindOfContentGetsAnEmptyRepresentationAndOnlyOnce)
     EXPECT_EQ(part.CountRepresentations(), 0);
     EXPECT_EQ(part.GetRepresentation(), nullptr);
     EXPECT_EQ(part.GetLength(), 0);
-    EXPECT_EQ(part.Subsequence(0, 0), std::nullopt);
+    EXPECT_EQ(part.Subsequence(0, 0), nullptr);
     EXPECT_EQ(part.NewSubnode(0, 0), nullptr);
 
     an_voice voice;

@@ -687,12 +687,21 @@ using namespace std::chrono_literals;
 /// whether that happened in the thread of whoever handed it in.
 class QueuedLayer : public EventQueue, public CommandQueue {
 public:
-    explicit QueuedLayer(NotingLayer* below = nullptr, NotingLayer* above = nullptr) : EventQueue(above)
+    /// Without `start`, its threads never begin, and what it is handed waits.
+    explicit QueuedLayer(NotingLayer* below = nullptr, NotingLayer* above = nullptr, bool start = true)
+        : EventQueue(above)
     {
         if (below)
             SetLayerBelow(*below);
-        StartEvents();
-        StartCommands();
+        if (start) {
+            StartEvents();
+            StartCommands();
+        }
+    }
+    std::size_t Processed()
+    {
+        const std::lock_guard guard(m_lock);
+        return m_commands.size() + m_events.size();
     }
     ~QueuedLayer() override { Finish(); }
 
@@ -802,6 +811,24 @@ TEST_F(LayerQueues, AThreadedQueueTakesWhatIsPostedAndWhatIsSentUnhandled)
         EXPECT_EQ(downwards, passedOn) << threaded;
         EXPECT_EQ(upwards, passedOn) << threaded;
     }
+}
+
+TEST_F(LayerQueues, DropWhatIsStillWaitingWhenTheyEnd)
+{
+    SwitchQueueThreads(true);
+    NotingLayer below("below");
+    NotingLayer above("above");
+    {
+        QueuedLayer layer(&below, &above, false);
+        ASSERT_TRUE(layer.HasCommandThread());
+        for (const char* name : {"a", "b"}) {
+            layer.PostCommand({.name = name});
+            layer.SendEvent({.name = name});
+        }
+        EXPECT_EQ(layer.Processed(), 0U);
+    }
+    EXPECT_TRUE(below.seen.empty());
+    EXPECT_TRUE(above.seen.empty());
 }
 
 TEST_F(LayerQueues, BuildRecordsFromTheirSevenValues)

@@ -88,6 +88,47 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[2].user, "");
 }
 
+/// Sends a datagram in the name of any address of this host's network, as only a raw socket can.
+void SendAs(Endpoint from, Endpoint to, const std::string& payload)
+{
+    const auto put16 = [](std::string& bytes, std::size_t at, std::uint32_t value) {
+        bytes[at] = static_cast<char>(value >> 8);
+        bytes[at + 1] = static_cast<char>(value);
+    };
+    constexpr std::size_t kIpHeader = 20, kUdpHeader = 8;
+    std::string packet(kIpHeader + kUdpHeader, '\0');
+    packet[0] = 0x45;
+    put16(packet, 2, static_cast<std::uint32_t>(packet.size() + payload.size()));
+    packet[8] = 64;
+    packet[9] = IPPROTO_UDP;
+    for (const auto& [at, address] : {std::pair{12u, from.ip}, std::pair{16u, to.ip}}) {
+        put16(packet, at, address >> 16);
+        put16(packet, at + 2, address & 0xFFFF);
+    }
+    put16(packet, kIpHeader, from.port);
+    put16(packet, kIpHeader + 2, to.port);
+    put16(packet, kIpHeader + 4, static_cast<std::uint32_t>(kUdpHeader + payload.size()));
+    packet += payload;
+    const int descriptor = socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_RAW);
+    ASSERT_GE(descriptor, 0);
+    sockaddr_in target{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(to.ip)}, .sin_zero = {}};
+    EXPECT_EQ(sendto(descriptor, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target),
+              static_cast<ssize_t>(packet.size()));
+    close(descriptor);
+}
+
+TEST_F(Peer, GoesOnHearingWhenAnAnswerCannotBeSent)
+{
+    TestPeer peer("echo");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    // The network's broadcast address takes no answer from a socket that may not broadcast.
+    SendAs({peer.manager.GetBroadcastAddress(), 25002}, {kTestHost, 24000}, RawPulse("sensing ", "everyone"));
+    ASSERT_TRUE(peer.events.Await("OnDebugMessage", "PulseReceiver: error on sending echo!"));
+    P2PSocket answers = UdpAt(24003);
+    UdpAt(25003).SendTo({kTestHost, 24000}, RawPulse("sensing ", "three"));
+    EXPECT_EQ(NextDatagram(answers).substr(0, 8), "hereIam ");
+}
+
 TEST_F(Peer, TakesTheFirstFreeOffsetPulsesItsOwnPortLastAndSaysGoodbyeToAll)
 {
     Wiretap tap;
@@ -499,16 +540,39 @@ TEST_F(Peer, PassesUpOnlyMessagesWithATextFromAKnownSender)
               std::tuple("bob"s, "hi"s, 3, EventKind::Event));
 }
 
-/// Brings up the loopback interface of the calling thread's network.
-void BringUpLoopback()
+/// Brings an interface of the calling thread's network up or down.
+void SetInterfaceUp(const char* name, bool up)
 {
     const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ifreq request{};
-    std::strcpy(request.ifr_name, "lo");
+    std::strcpy(request.ifr_name, name);
     EXPECT_EQ(ioctl(descriptor, SIOCGIFFLAGS, &request), 0);
-    request.ifr_flags |= IFF_UP;
+    request.ifr_flags = static_cast<short>(up ? request.ifr_flags | IFF_UP : request.ifr_flags & ~IFF_UP);
     EXPECT_EQ(ioctl(descriptor, SIOCSIFFLAGS, &request), 0);
     close(descriptor);
+}
+
+void BringUpLoopback()
+{
+    SetInterfaceUp("lo", true);
+}
+
+TEST_F(Peer, GoesOnPulsingWhenItsNetworkComesBack)
+{
+    TestPeer peer("steady");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    SetInterfaceUp("veth0", false);
+    ASSERT_TRUE(peer.events.Await("OnCommunicationError", "PulseSender, sock.sendto err: 10051"));
+    SetInterfaceUp("veth0", true);
+    // The cycle under way may end as the network returns; the next one is whole.
+    Wiretap tap;
+    ASSERT_TRUE(tap.IsOpen());
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        std::optional<Wiretap::Packet> pulse;
+        while ((pulse = tap.Next("sensing ")) && pulse->to.port != 24000) {
+        }
+        ASSERT_TRUE(pulse) << cycle;
+    }
 }
 
 TEST_F(Peer, ConnectsOnlyWhenThereIsAnInterfaceToTake)

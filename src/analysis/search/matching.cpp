@@ -6,9 +6,9 @@ namespace partora::analysis {
 
 namespace {
 
-using Elements = std::span<const Element>;
+using Elements = ElementView;
 
-constexpr std::size_t kMostOrnamentIntervals = 5;
+constexpr int kMostOrnamentIntervals = 5;
 
 /// Fills `lengths` from `first` on with how far `text` agrees with the pattern at each place (the Z algorithm).
 /// `ownLengths` holds the same for the pattern against itself, and may be the vector being filled.
@@ -37,39 +37,38 @@ std::vector<int> AgreementLengths(Elements elements, const Pattern& pattern, Equ
 {
     std::vector<int> ownLengths(pattern.GetLength());
     MeasureAgreement(pattern, pattern, ownLengths, 1, ownLengths, equal);
-    std::vector<int> lengths(elements.size());
+    std::vector<int> lengths(elements.count);
     MeasureAgreement(elements, pattern, ownLengths, 0, lengths, equal);
     return lengths;
 }
 
-constexpr auto kSameSize = [](const Element& a, const Element& b) {
-    return a.interval.number == b.interval.number && a.interval.direction == b.interval.direction;
-};
+// An interval is its number, quality and direction, one byte each, at the start of its element.
+constexpr auto kIdentical = [](ElementBytes a, ElementBytes b) { return std::ranges::equal(a, b); };
+constexpr auto kSameSize = [](ElementBytes a, ElementBytes b) { return a[0] == b[0] && a[2] == b[2]; };
 
-int SignedSteps(Interval interval)
+int SignedSteps(ElementBytes interval)
 {
-    const int steps =
-        std::max(0, static_cast<int>(interval.number) - static_cast<int>(IntervalNumber::AugmentedUnison));
-    return interval.direction == Direction::Falling ? -steps : steps;
+    const int steps = std::max(0, static_cast<int>(interval[0]) - static_cast<int>(IntervalNumber::AugmentedUnison));
+    return static_cast<Direction>(interval[2]) == Direction::Falling ? -steps : steps;
 }
 
-bool IsMadeOf(Interval interval, int steps)
+bool IsMadeOf(ElementBytes interval, int steps)
 {
     const Direction direction = steps == 0 ? Direction::Same : steps > 0 ? Direction::Rising : Direction::Falling;
-    return static_cast<int>(interval.number) == static_cast<int>(IntervalNumber::AugmentedUnison) + std::abs(steps) &&
-           interval.direction == direction;
+    return static_cast<int>(interval[0]) == static_cast<int>(IntervalNumber::AugmentedUnison) + std::abs(steps) &&
+           static_cast<Direction>(interval[2]) == direction;
 }
 
 /// How many elements from the first it takes to make the wanted interval; 0 when they do not.
-int CountOrnament(Elements elements, const Element& wanted)
+int CountOrnament(Elements elements, ElementBytes wanted)
 {
-    if (!elements.empty() && kSameSize(elements[0], wanted))
+    if (elements.count > 0 && kSameSize(elements[0], wanted))
         return 1;
     int steps = 0;
-    for (std::size_t i = 0; i < std::min(elements.size(), kMostOrnamentIntervals); ++i) {
-        steps += SignedSteps(elements[i].interval);
-        if (i > 0 && IsMadeOf(wanted.interval, steps))
-            return static_cast<int>(i) + 1;
+    for (int i = 0; i < std::min(elements.count, kMostOrnamentIntervals); ++i) {
+        steps += SignedSteps(elements[i]);
+        if (i > 0 && IsMadeOf(wanted, steps))
+            return i + 1;
     }
     return 0;
 }
@@ -78,10 +77,10 @@ int CountOrnament(Elements elements, const Element& wanted)
 template <class Extend>
 std::vector<Match> MatchInexactly(Elements elements, const Pattern& pattern, int minimum, Extend extend)
 {
-    const std::vector<int> identical = AgreementLengths(elements, pattern, std::equal_to());
+    const std::vector<int> identical = AgreementLengths(elements, pattern, kIdentical);
     const std::vector<int> alike = AgreementLengths(elements, pattern, kSameSize);
     std::vector<Match> matches;
-    for (int at = 0; at < std::ssize(elements); ++at) {
+    for (int at = 0; at < elements.count; ++at) {
         Match match{at, identical[at] + 1, alike[at], alike[at]};
         extend(match);
         if (match.longest >= std::max(minimum, match.shortest))
@@ -94,9 +93,9 @@ std::vector<Match> MatchInexactly(Elements elements, const Pattern& pattern, int
 
 std::vector<Match> MatchExactly(Elements elements, const Pattern& pattern, int minimum)
 {
-    const std::vector<int> lengths = AgreementLengths(elements, pattern, std::equal_to());
+    const std::vector<int> lengths = AgreementLengths(elements, pattern, kIdentical);
     std::vector<Match> matches;
-    for (int at = 0; at < std::ssize(elements); ++at) {
+    for (int at = 0; at < elements.count; ++at) {
         if (lengths[at] >= minimum)
             matches.push_back({at, 1, lengths[at], lengths[at]});
     }
@@ -112,7 +111,7 @@ std::vector<Match> MatchWithOrnaments(Elements elements, const Pattern& pattern,
 {
     return MatchInexactly(elements, pattern, minimum, [&](Match& match) {
         for (; match.longest < pattern.GetLength(); ++match.longest) {
-            const int taken = CountOrnament(elements.subspan(match.start + match.notes), pattern[match.longest]);
+            const int taken = CountOrnament(elements.Subview(match.start + match.notes), pattern[match.longest]);
             if (taken == 0)
                 break;
             match.notes += taken;

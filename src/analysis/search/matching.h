@@ -7,7 +7,7 @@
 namespace partora::analysis {
 
 /// Answers the places where at least `minimum` elements of the pattern match. `Match::notes` counts elements here.
-using Matcher = std::vector<Match>(std::span<const Element> elements, const Pattern& pattern, int minimum);
+using Matcher = std::vector<Match>(ElementView elements, const Pattern& pattern, int minimum);
 
 Matcher MatchExactly;
 /// Intervals of the same size and direction, of which at least one differs in quality.

@@ -17,13 +17,15 @@ std::vector<Match> FindStretches(const an_voice& voice, const SearchCriterion& c
     const std::span<const AnNote> notes = voice.GetNotes().subspan(start);
     const auto counting = std::ranges::find_if(notes, &AnNote::Counts);
     const auto headNotes = std::min(counting - notes.begin() + 1, std::ssize(notes));
-    const SearchCriterion head(criterion.GetKind(), notes.first(headNotes));
-    const std::span<const Element> tail = criterion.GetElements().last(notes.size() - headNotes);
-    const int notesWithoutElement = static_cast<int>(headNotes - std::ssize(head.GetElements()));
+    const std::vector<std::unique_ptr<SearchCriterion>> heads = BuildRepresentations(notes.first(headNotes), false);
+    const auto kind = [&](const auto& one) { return one->GetKind() == criterion.GetKind(); };
+    const SearchCriterion& head = **std::ranges::find_if(heads, kind);
+    const ElementView tail = criterion.GetElements().Last(static_cast<int>(notes.size() - headNotes));
+    const int notesWithoutElement = static_cast<int>(headNotes - head.Count());
 
     // Whole notes carry their place in the voice, which a head built apart would lose.
     const Pattern pattern = criterion.GetKind() == CriterionKind::Voice
-                                ? Pattern{criterion.GetElements().subspan(start)}
+                                ? Pattern{criterion.GetElements().Subview(start)}
                                 : Pattern{head.GetElements(), tail};
     std::vector<Match> matches = criterion.FindBeginnings(pattern, minLength - notesWithoutElement);
     for (Match& match : matches) {

@@ -65,18 +65,18 @@ void OccurrenceList::RemoveDuplicates()
 OccurrenceList FindOccurrences(std::span<an_voice* const> voices, std::span<const AnNote> query, KindFilter kinds)
 {
     // A query belongs to no part, so it has no figured bass.
-    std::vector<SearchCriterion> wanted;
-    for (const CriterionKind kind : kCriterionKinds) {
-        if (kind != CriterionKind::FiguredBass && Passes(kinds, kind))
-            wanted.emplace_back(kind, query);
+    const std::vector<std::unique_ptr<SearchCriterion>> made = BuildRepresentations(query, false);
+    std::vector<const SearchCriterion*> wanted;
+    for (const auto& criterion : made) {
+        if (Passes(kinds, criterion->GetKind()))
+            wanted.push_back(criterion.get());
     }
 
     OccurrenceList found;
     for (const an_voice* voice : voices) {
-        for (const SearchCriterion& criterion : wanted) {
-            const SearchCriterion* searched = voice->FindRepresentation(criterion.GetKind());
-            for (const Match& match : searched ? searched->FindAll(criterion) : std::vector<Match>())
-                found.push_back({voice, criterion.GetKind(), match.start, match.notes});
+        for (const SearchCriterion* criterion : wanted) {
+            if (const SearchCriterion* searched = voice->FindRepresentation(criterion->GetKind()))
+                found.AddCopies(searched->FindAll(*criterion));
         }
     }
     return found;

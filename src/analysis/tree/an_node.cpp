@@ -13,29 +13,31 @@ std::unique_ptr<SearchCriterion> an_node::NewRepresentation() const
 
 std::string an_node::WriteContent(int first, int count) const
 {
-    return m_representations.empty() ? "" : m_representations.front().GetText(first, count);
+    return m_representations.empty() ? "" : m_representations.front()->GetText(first, count);
 }
 
 const SearchCriterion* an_node::RepresentationAt(int index) const
 {
-    return index >= 0 && index < CountRepresentations() ? &m_representations[index] : nullptr;
+    return index >= 0 && index < CountRepresentations() ? m_representations[index].get() : nullptr;
 }
 
 const SearchCriterion* an_node::FindRepresentation(CriterionKind kind) const
 {
-    const auto found = std::ranges::find(m_representations, kind, &SearchCriterion::GetKind);
-    return found == m_representations.end() ? nullptr : &*found;
+    const auto found = std::ranges::find(m_representations, kind, [](const auto& one) { return one->GetKind(); });
+    return found == m_representations.end() ? nullptr : found->get();
 }
 
-void an_node::AddRepresentation(SearchCriterion representation)
+void an_node::AddRepresentation(std::unique_ptr<SearchCriterion> representation)
 {
+    representation->SetOwner(this);
     m_representations.push_back(std::move(representation));
 }
 
-void an_node::SetRepresentation(SearchCriterion representation)
+void an_node::SetRepresentation(std::unique_ptr<SearchCriterion> representation)
 {
     m_representations.clear();
-    TakeRepresentation(m_representations.emplace_back(std::move(representation)));
+    AddRepresentation(std::move(representation));
+    TakeRepresentation(*m_representations.front());
     Prepare();
 }
 
@@ -45,35 +47,36 @@ void an_node::EnsureRepresentation()
         return;
     if (std::unique_ptr<SearchCriterion> made = NewRepresentation()) {
         made->Reset();
-        AddRepresentation(std::move(*made));
+        AddRepresentation(std::move(made));
     }
 }
 
 int an_node::GetLength() const
 {
-    return m_representations.empty() ? 0 : static_cast<int>(m_representations.front().GetElements().size());
+    return m_representations.empty() ? 0 : m_representations.front()->Count();
 }
 
-std::optional<SearchCriterion> an_node::Subsequence(int start, int length) const
+std::unique_ptr<SearchCriterion> an_node::Subsequence(int start, int length) const
 {
     if (m_representations.empty() || start < 0 || length < 0 || GetLength() < start + length)
-        return std::nullopt;
+        return nullptr;
     std::unique_ptr<SearchCriterion> part = NewRepresentation();
     if (!part)
-        return std::nullopt;
+        return nullptr;
     part->Reset();
-    for (const Element& element : m_representations.front().GetElements().subspan(start, length))
-        part->Append(element);
-    return std::move(*part);
+    const ElementView elements = m_representations.front()->GetElements().Subview(start, length);
+    for (int i = 0; i < elements.count; ++i)
+        part->Append(elements[i]);
+    return part;
 }
 
 std::unique_ptr<an_node> an_node::NewSubnode(int start, int length) const
 {
-    std::optional<SearchCriterion> part = Subsequence(start, length);
+    std::unique_ptr<SearchCriterion> part = Subsequence(start, length);
     if (!part)
         return nullptr;
     std::unique_ptr<an_node> node = CreateNode(GetTypeName(), 0);
-    node->SetRepresentation(std::move(*part));
+    node->SetRepresentation(std::move(part));
     return node;
 }
 

@@ -18,6 +18,35 @@ struct Attribute {
     std::string value;
 };
 
+/// The representations that a node owns, seen one by one.
+class RepresentationList {
+public:
+    using Owned = std::vector<std::unique_ptr<SearchCriterion>>;
+
+    class Iterator {
+    public:
+        explicit Iterator(Owned::const_iterator at) : m_at(at) {}
+        const SearchCriterion& operator*() const { return **m_at; }
+        Iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        Owned::const_iterator m_at;
+    };
+
+    explicit RepresentationList(const Owned& owned) : m_owned(owned) {}
+    Iterator begin() const { return Iterator(m_owned.begin()); }
+    Iterator end() const { return Iterator(m_owned.end()); }
+    std::size_t size() const { return m_owned.size(); }
+
+private:
+    const Owned& m_owned;
+};
+
 /// A node's row in the database.
 enum class ContainerId : std::uint64_t { None = 0 };
 
@@ -50,7 +79,7 @@ public:
     virtual std::unique_ptr<SearchCriterion> NewRepresentation() const;
 
     /// The sequences that searches compare; the first is the node's own content.
-    const std::vector<SearchCriterion>& GetRepresentations() const { return m_representations; }
+    RepresentationList GetRepresentations() const { return RepresentationList(m_representations); }
     int CountRepresentations() const { return static_cast<int>(m_representations.size()); }
     /// Null when the node has none.
     const SearchCriterion* GetRepresentation() const { return RepresentationAt(0); }
@@ -58,17 +87,17 @@ public:
     const SearchCriterion* RepresentationAt(int index) const;
     /// The first of that kind; null when there is none.
     const SearchCriterion* FindRepresentation(CriterionKind kind) const;
-    /// Takes it as the last.
-    void AddRepresentation(SearchCriterion representation);
+    /// Takes it as the last, and becomes its owner.
+    void AddRepresentation(std::unique_ptr<SearchCriterion> representation);
     /// It becomes the only one, and the node derives the others from it.
-    void SetRepresentation(SearchCriterion representation);
+    void SetRepresentation(std::unique_ptr<SearchCriterion> representation);
     /// Gives a node without any an empty one of its kind.
     void EnsureRepresentation();
     /// The number of elements of the first representation; 0 without one.
     int GetLength() const;
     /// The elements from `start` of the first representation, in a new one of the node's kind; none when the node
     /// has no representation or it is shorter than that.
-    std::optional<SearchCriterion> Subsequence(int start, int length) const;
+    std::unique_ptr<SearchCriterion> Subsequence(int start, int length) const;
     /// A node of this one's type without a parent, holding that `Subsequence`; none where that has none.
     std::unique_ptr<an_node> NewSubnode(int start, int length) const;
     virtual void SetContent(std::string_view /*text*/) {}
@@ -163,7 +192,7 @@ protected:
     virtual void Prepare() {}
     /// What a class makes of the representation it is given before it derives the others.
     virtual void TakeRepresentation(const SearchCriterion& /*representation*/) {}
-    std::vector<SearchCriterion>& Representations() { return m_representations; }
+    std::vector<std::unique_ptr<SearchCriterion>>& Representations() { return m_representations; }
     virtual void OnChildAdded(an_node& /*child*/) {}
     /// Just before the child is destroyed.
     virtual void OnChildRemoved(an_node& /*child*/) {}
@@ -175,7 +204,7 @@ private:
     int m_ranking = 0;
     std::vector<Attribute> m_attributes;
     std::vector<std::unique_ptr<an_node>> m_children;
-    std::vector<SearchCriterion> m_representations;
+    std::vector<std::unique_ptr<SearchCriterion>> m_representations;
 };
 
 /// Base of a class that is stored under its `kTypeName`.

@@ -1,9 +1,11 @@
 #include "analysis/tree/an_voice.h"
 
+#include "analysis/rules/rule_nodes.h"
 #include "analysis/tree/an_part.h"
 #include "base/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace partora::analysis {
 
@@ -64,6 +66,8 @@ std::optional<AnNote> an_voice::NoteAt(int index) const
     if (index < 0 || index >= GetLength())
         return std::nullopt;
     AnNote note = m_notes[index];
+    if (const an_figurecontainer* figure = m_figures[index]; figure && figure->GetAttribute("Figure"))
+        note.SetText(figure->GetAttribute("Tag").value_or(""));
     note.duration = std::max(note.duration, Fraction());
     return note;
 }
@@ -71,6 +75,9 @@ std::optional<AnNote> an_voice::NoteAt(int index) const
 void an_voice::AppendNote(AnNote note, int measure, Handle<Figura> source)
 {
     note.measure = measure == -1 ? CountMeasures() - 1 : measure;
+    auto& figure = Add<an_figurecontainer>(GetLength());
+    figure.SetNote(note);
+    m_figures.push_back(&figure);
     m_notes.push_back(std::move(note));
     m_sources.push_back(std::move(source));
 }
@@ -134,31 +141,26 @@ void an_voice::OnChildAdded(an_node& child)
 void an_voice::OnChildRemoved(an_node& child)
 {
     std::erase(m_measures, &child);
+    std::ranges::replace(m_figures, &child, nullptr);
+}
+
+void an_voice::RenewFigure(int index)
+{
+    if (an_figurecontainer* figure = m_figures[index])
+        figure->SetNote(m_notes[index]);
 }
 
 void an_voice::Prepare()
 {
     const bool figured = GetPart() && GetPart()->GetName() == kFiguredBassName;
-    std::vector<SearchCriterion>& representations = Representations();
-    representations.clear();
-    // The others are read from these two while the list grows, so it must not move.
-    representations.reserve(kCriterionKinds.size());
-    const SearchCriterion& notes = representations.emplace_back(CriterionKind::Voice, m_notes);
-    for (const CriterionKind kind : kCriterionKinds) {
-        if (kind == CriterionKind::Voice || (kind == CriterionKind::FiguredBass && !figured))
-            continue;
-        SearchCriterion& criterion = representations.emplace_back(kind);
-        if (const SearchCriterion* intervals = FindRepresentation(CriterionKind::Interval);
-            kind == CriterionKind::Outline && intervals)
-            criterion.BuildFromIntervals(*intervals);
-        else
-            criterion.BuildFrom(notes);
-    }
+    Representations().clear();
+    for (std::unique_ptr<SearchCriterion>& made : BuildRepresentations(m_notes, figured))
+        AddRepresentation(std::move(made));
 }
 
 std::unique_ptr<SearchCriterion> an_voice::NewRepresentation() const
 {
-    return std::make_unique<SearchCriterion>(CriterionKind::Voice);
+    return std::make_unique<VoiceCriterion>(this);
 }
 
 void an_voice::TakeRepresentation(const SearchCriterion& representation)
@@ -167,9 +169,14 @@ void an_voice::TakeRepresentation(const SearchCriterion& representation)
         return;
     m_notes.clear();
     m_sources.clear();
+    for (an_figurecontainer* figure : std::exchange(m_figures, {})) {
+        if (figure)
+            RemoveChild(*figure);
+    }
     m_times = {0};
-    for (int i = 0; i < std::ssize(representation.GetElements()); ++i) {
-        const AnNote note = *representation.GetNote(i);
+    for (int i = 0; i < representation.Count(); ++i) {
+        AnNote note;
+        representation.GetNote(i, note);
         AppendNote(note, note.measure);
     }
 }
@@ -194,7 +201,8 @@ bool an_voice::IsValidSegment(int start, int length) const
 
 std::string an_voice::DescribePosition(int index) const
 {
-    return index >= 0 && index < GetLength() ? Format(" Measure %i", m_notes[index].measure + 1) : "";
+    // Notes appended before any measure was made stand in the first.
+    return index >= 0 && index < GetLength() ? Format(" Measure %i", std::max(m_notes[index].measure, 0) + 1) : "";
 }
 
 std::unique_ptr<an_voice> NewQueryVoice(std::string_view text)

@@ -13,6 +13,7 @@ class Figura;
 namespace partora::analysis {
 
 class AnalysisWindow;
+class an_figurecontainer;
 class an_part;
 struct Occurrence;
 
@@ -38,11 +39,13 @@ public:
     /// Those that start in the measure.
     std::span<const AnNote> GetNotes(const an_measure& measure) const;
     int GetLength() const { return static_cast<int>(m_notes.size()); }
-    /// Nothing outside the voice. A note whose duration was never given is answered as lasting nothing.
+    /// Nothing outside the voice. A note whose duration was never given is answered as lasting nothing. A note that
+    /// was appended carries the text of its figure container, where a tag may have been given to it since.
     std::optional<AnNote> NoteAt(int index) const;
     /// The note after the one at that index.
     std::optional<AnNote> NextNote(int index) const { return NoteAt(index + 1); }
-    /// Into that measure; -1 stands for the last, where the note stays until the next `Rebar`.
+    /// Into that measure; -1 stands for the last, where the note stays until the next `Rebar`. The voice gets a child
+    /// figure container that holds a copy of the note, numbered with its index.
     void AppendNote(AnNote note, int measure = -1, Handle<Figura> source = {});
     void AppendRest(Fraction duration, int measure = -1) { AppendNote({kRest, duration}, measure); }
     void SetPitch(int index, Pitch pitch) { m_notes[index].pitch = pitch; }
@@ -119,9 +122,13 @@ private:
     void Overwrite(int index, AnNote note);
     void SetDuration(int index, Fraction duration);
     void ForgetTimesAfter(int index);
+    /// The note at that index has been replaced.
+    void RenewFigure(int index);
 
     std::vector<AnNote> m_notes;
-    std::vector<Handle<Figura>> m_sources;        ///< One for each note.
+    std::vector<Handle<Figura>> m_sources;  ///< One for each note.
+    /// One for each note; null for a note that was written in between, not appended.
+    std::vector<an_figurecontainer*> m_figures;
     mutable std::vector<Fraction> m_times = {0};  ///< The start of each note, as far as anyone has asked.
     std::vector<an_measure*> m_measures;
 };

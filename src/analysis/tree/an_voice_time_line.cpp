@@ -1,6 +1,8 @@
 // Keeps the notes of a voice and its measures in step.
 #include "analysis/tree/an_voice.h"
 
+#include "analysis/rules/rule_nodes.h"
+
 #include <algorithm>
 
 namespace partora::analysis {
@@ -145,6 +147,7 @@ void an_voice::Overwrite(int index, AnNote note)
     const Fraction duration = note.pitch.IsRest() ? room : std::min(TimeTaken(note), room);
     m_notes[index] = std::move(note);
     SetDuration(index, duration);
+    RenewFigure(index);
     if (duration == room)
         return;
     if (index + 1 == GetLength())
@@ -159,6 +162,7 @@ void an_voice::ReplaceNoteAt(int index, AnNote note)
         return;
     note.measure = m_notes[index].measure;
     m_notes[index] = std::move(note);
+    RenewFigure(index);
     ForgetTimesAfter(index);
 }
 
@@ -168,6 +172,10 @@ void an_voice::RemoveNoteAt(int index)
         return;
     m_notes.erase(m_notes.begin() + index);
     m_sources.erase(m_sources.begin() + index);
+    an_figurecontainer* figure = m_figures[index];
+    m_figures.erase(m_figures.begin() + index);
+    if (figure)
+        RemoveChild(*figure);
     ForgetTimesAfter(index);
 }
 
@@ -177,6 +185,7 @@ void an_voice::InsertNoteAtIndex(AnNote note, int measure, int index)
     index = std::clamp(index, 0, GetLength());
     m_notes.insert(m_notes.begin() + index, std::move(note));
     m_sources.emplace(m_sources.begin() + index);
+    m_figures.insert(m_figures.begin() + index, nullptr);
     ForgetTimesAfter(index);
 }
 

@@ -16,6 +16,8 @@ struct AnNote {
     Fraction onset;    ///< From the start of its measure.
     int measure = -1;  ///< -1 until it is placed.
     std::string text;  ///< A figure of the bass, or a label.
+    /// From the note before, where a representation of steps between notes reads one back as a note.
+    Interval interval;
 
     /// A text of more than 19 characters is not taken, and then the answer is 0; otherwise it is the length taken
     /// plus one.

@@ -1,6 +1,7 @@
 #include "kolm/p2p/peer_manager.h"
 
 #include "base/files.h"
+#include "kolm/p2p/layer_queue.h"
 
 #include <algorithm>
 #include <fstream>
@@ -52,8 +53,8 @@ std::uint16_t PeerManager::GetPort(Port kind) const
 
 PeerManager::~PeerManager()
 {
-    // Leaving is the owner's to do. Services that still run stop here, without a farewell to the peers and without
-    // an event, since the layer above may already be going.
+    // Leaving is the owner's to do, before this. What still runs stops here, but the peers hear no farewell and the
+    // layer above no "OnPeerDisconnected".
     if (!std::exchange(m_connected, false))
         return;
     m_session.Get().request_stop();

@@ -6,7 +6,6 @@
 #include "kolm/p2p/explorer.h"
 #include "kolm/p2p/file_receiver.h"
 #include "kolm/p2p/file_sender.h"
-#include "kolm/p2p/layer_queue.h"
 #include "kolm/p2p/peer_comunicator.h"
 #include "kolm/p2p/peer_synchro.h"
 #include "kolm/p2p/peer_table.h"

@@ -1,0 +1,101 @@
+#include "analysis/rules/rule_nodes.h"
+#include "analysis/score/score_reader.h"
+#include "analysis/support/analysis_test.h"
+#include "symbols/chiave.h"
+
+namespace partora::analysis {
+namespace {
+
+AnNote Tagged(std::string_view note, std::string_view tag)
+{
+    AnNote tagged = ParseNote(note);
+    tagged.SetText(tag);
+    return tagged;
+}
+
+class VoiceAnalysis : public AnalysisTest {
+protected:
+    static std::string Read(const Spartito& part)
+    {
+        an_voice voice(0);
+        BuildFromSpartito(voice, part, 1);
+        return voice.GetContent();
+    }
+};
+
+TEST_F(VoiceAnalysis, ReadsTupletsRestsAndTheBottomLineAsTheMeasureHasThem)
+{
+    struct Case {
+        std::string_view music;
+        Staff staff;
+        std::string_view notes;
+    };
+    const Case cases[] = {
+        {"C4/8(3 D4/8 E4/8) r/4", {"2/4"}, "C4,1/12,;D4,1/12,;E4,1/12,;~,1/4,;"},
+        {"r/1", {"4/4"}, "~,1/1,;"},
+        {"E4/4", {"3/4", 0, Kind::CViolino}, "E4,1/4,;"},
+        {"G2/4", {"3/4", 0, Kind::CBasso}, "G2,1/4,;"},
+    };
+    for (const auto& [music, staff, notes] : cases) {
+        NewScore();
+        EXPECT_EQ(Read(score->AddPart(music, staff)), notes) << music;
+    }
+}
+
+TEST_F(VoiceAnalysis, AClefWithinTheMeasureHoldsFromItsPlaceAndOneAtItsStartIsIgnored)
+{
+    const auto clefAfter = [&](std::string_view before) -> Spartito& {
+        Spartito& part = score->AddPart(before);
+        part.GetMeasures().At(1)->GetLayer(0).AddFigura(std::make_unique<Chiave>(Kind::CBasso, true));
+        score->Fill(part, 0, "E4/2");
+        return part;
+    };
+    EXPECT_EQ(Read(clefAfter("E4/2")), "E4,1/2,;G2,1/2,;");
+    EXPECT_EQ(Read(clefAfter("")), "E4,1/2,;") << "the staff's clef reads it";
+}
+
+TEST_F(VoiceAnalysis, EachAppendedNoteHasAFigureContainerWhoseTagItCarries)
+{
+    an_voice voice(0);
+    BuildFromSpartito(voice, score->AddPart("C4/4:5 D4/4 | E4/2"), 1);
+    const std::vector<an_figurecontainer*> figures = voice.ChildrenOf<an_figurecontainer>();
+    ASSERT_EQ(figures.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(figures[i]->GetNumber(), i);
+        EXPECT_EQ(figures[i]->GetAttribute("Figure"), NoteText(*voice.NoteAt(i)));
+    }
+    EXPECT_EQ(figures[0]->GetAttribute("Tag"), "5");
+    EXPECT_EQ(voice.CountMeasures(), 2) << "the measures are children too";
+
+    figures[1]->SetTag("6");
+    EXPECT_EQ(voice.NoteAt(1)->text, "6");
+    voice.ReplaceNoteAt(1, Tagged("F4,1/4", "7"));
+    EXPECT_EQ(voice.NoteAt(1)->text, "7") << "a note that replaces another takes over its container";
+    voice.InsertNoteAtIndex(Tagged("G4,0/1", "9"), 0, 1);
+    EXPECT_EQ(voice.NoteAt(1)->text, "9") << "a note written in between has none";
+    EXPECT_EQ(voice.NoteAt(2)->text, "7");
+    voice.RemoveNoteAt(0);
+    EXPECT_EQ(voice.CountChildren("an_figurecontainer"), 2);
+    EXPECT_EQ(voice.NoteAt(0)->text, "9");
+    EXPECT_EQ(voice.NoteAt(1)->text, "7");
+
+    const auto query = NewQueryVoice("C4,1/4;D4,1/8");
+    EXPECT_EQ(query->CountChildren("an_figurecontainer"), 2);
+    const std::unique_ptr<an_node> stretch = query->NewSubnode(1, 1);
+    EXPECT_EQ(stretch->CountChildren("an_figurecontainer"), 1) << "a voice given its notes anew has only theirs";
+}
+
+TEST(Voice, NamesItselfAndPlacesAndTimesItsNotes)
+{
+    an_voice voice(0);
+    voice.SetContent("C4,1/4;D4,1/8;E4,1/2");
+    EXPECT_EQ(voice.GetName(), "Voice 0");
+    EXPECT_EQ(voice.DescribePosition(1), " Measure 1") << "a voice without measures has its notes in the first";
+    EXPECT_EQ(voice.DescribePosition(3), "");
+    EXPECT_EQ(voice.TimeAt(2), Fraction(3, 8));
+    EXPECT_EQ(voice.TimeAt(200), Fraction(7, 8)) << "a missing note ends the sum";
+    EXPECT_EQ(voice.NoteAt(-1), std::nullopt);
+}
+
+}  // namespace
+}  // namespace partora::analysis
