@@ -9,6 +9,7 @@ namespace {
 
 /// Short of the left edge of the figure that ends it, plus this, an extension ends that no syllable follows.
 constexpr int kBeyondTheLastFigure = 7;
+constexpr char kSkipSeparator = '@';
 
 /// Writes what a syllable draws, either its ties alone or all else but them.
 class LyricPrinter : public LyricPainter {
@@ -76,7 +77,10 @@ void Print(GPrint& printer, const ListaSillabe& lyrics)
         if (!syllable.IsBound())
             continue;
         if (syllable.IsExtended()) {
-            if (syllable.GetHeadPiece())
+            // One that skips its notes has nothing on paper, whatever text it carries.
+            if (syllable.separator == kSkipSeparator)
+                syllable.layout->cursor.reset();
+            else if (syllable.GetHeadPiece())
                 syllable.DrawExtension(FindEndOffset(lyrics, index), words);
         } else if (syllable.GetBaselineY() >= 0) {
             syllable.DrawText(syllable.line, words);

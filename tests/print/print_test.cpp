@@ -1332,6 +1332,8 @@ TEST(Printing, SamplesSlursMoreFinelyTheLongerTheyAre)
         {Dashed, 130, 35, 17},
         // 84 points in groups of two drawn and seven skipped.
         {Dotted, 50, 20, 65},
+        // Without a length the curve keeps its own step: 21 points.
+        {Dotted, 0, 6, 16},
     };
     for (const Case& row : kCases) {
         const TemporaryFolder folder;
@@ -1734,6 +1736,33 @@ TEST(Printing, AnExtenderThatNoSyllableFollowsEndsPastTheLeftEdgeOfItsLastFigure
     const int from = first.GetPos().x + width - first.GetBaseExtents().left + 1;
     const int to = last.GetPos().x - first.GetBaseExtents().left + 1 - (last.GetBaseExtents().left - 7);
     EXPECT_THAT(paper.text, HasSubstr(Format("\n%d PU %d PU moveto\n%d PU %d PU lineto\n", from, y, to, y)));
+}
+
+/// A syllable that skips its notes with "@" prints nothing, not even a text that a file gave it; with hyphens in its
+/// place it prints both.
+TEST(Printing, ASkippingSyllablePrintsNeitherTextNorHyphens)
+{
+    for (const char separator : {'-', '@'}) {
+        TestScore score;
+        score.Write("C4/4 D4 E4 F4 | G4/1");
+        Sillaba syllable;
+        syllable.text = "oh";
+        syllable.Bind(&score.Figure(1, 0), &score.Figure(1, 3), 3, true, false);
+        syllable.SetSeparator(separator, 3);
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        lyrics.Add(syllable);
+        ASSERT_TRUE(lyrics.GetSyllables().at(0).IsExtended());
+        const Printout paper;
+
+        CurView().CurViewKind = ViewKind::Print;
+        const SyllablePiece* head = lyrics.GetSyllables().at(0).GetHeadPiece();
+        ASSERT_NE(head, nullptr);
+        const std::regex hyphen(
+            Format(R"(\n-?\d+ PU %d PU moveto\n-?\d+ PU %d PU lineto\n)", head->pos.y + 3, head->pos.y + 3));
+        const auto hyphens = std::distance(std::sregex_iterator(paper.text.begin(), paper.text.end(), hyphen), {});
+        EXPECT_EQ(paper.Count("(oh) "), separator == '@' ? 0 : 1) << separator;
+        EXPECT_EQ(hyphens > 0, separator != '@') << separator;
+    }
 }
 
 /// A syllable on the paper's foot line is printed; the ties under joined words come first, those of a held syllable
