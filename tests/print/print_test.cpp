@@ -2035,6 +2035,47 @@ TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
     EXPECT_THAT(paper.text, HasSubstr("(o)"));
 }
 
+/// Away from the nut the grid moves one string to the left under a thin top edge with its fret written at the right;
+/// a barre is an arc over its strings just above the fret of its first string, and "00" draws none.
+TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
+{
+    struct Case {
+        ChordShape shape;
+        int left;                         ///< of the first string, from the diagram's point
+        std::optional<GPoint> barreFrom;  ///< from the diagram's point
+    };
+    const Case kCases[] = {
+        {{"F", "133211", "16", 0, "134211"}, -14, GPoint{-14, 20}},
+        {{"Cm", "x1333o", "26", 3, "713497"}, -21, GPoint{-14, 17}},
+        {{"G", "320003", "00", 3, "217773"}, -21, std::nullopt},
+    };
+    for (const Case& row : kCases) {
+        TestScore score;
+        score.Write("C5/1");
+        Figura& note = score.Figure(1, 0);
+        ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(row.shape)));
+        const Printout paper;
+
+        CurView().CurViewKind = ViewKind::Print;
+        const GPoint at = note.GetSign(SignSlot::ChordDiagram)->GetShownPos();
+        const int right = at.x + row.left + 35;
+        EXPECT_THAT(paper.text, HasSubstr(Format("\n1 PU setlinewidth %d PU  %d PU %d PU  %d PU nosetlnt\n",
+                                                 at.x + row.left, at.y + 16, at.x + row.left, at.y - 24)))
+            << row.shape.name;
+        if (row.shape.position == 0) {
+            EXPECT_EQ(paper.Count(" fr) "), 0);
+        } else {
+            EXPECT_THAT(paper.text, HasSubstr(Format("\n1 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt\n",
+                                                     at.x + row.left, at.y + 16, right, at.y + 16)));
+            EXPECT_THAT(paper.text, HasSubstr(Format("\n(3 fr) %d PU %d PU shti\n", right + 5, at.y + 8)));
+        }
+        const std::string arc = row.barreFrom ? Format("\nnewpath \n%f PU %f PU moveto \n",
+                                                       double(at.x + row.barreFrom->x), double(at.y + row.barreFrom->y))
+                                              : "\nnewpath \n";
+        EXPECT_EQ(paper.Count(arc), row.barreFrom ? 1 : 0) << row.shape.name;
+    }
+}
+
 TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
 {
     TestScore score;
