@@ -1765,6 +1765,38 @@ TEST(Printing, ASkippingSyllablePrintsNeitherTextNorHyphens)
     }
 }
 
+/// Of words joined by "+", one mode writes the words and the other the tie under each "+"; any other writes nothing.
+TEST(Printing, PrintsJoinedWordsOrTheirTiesByMode)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("al+ma+i la", score.Part()));
+    lyrics.Layout(score.Part().Systems());
+    const Sillaba& joined = lyrics.GetSyllables().at(0);
+    struct Case {
+        char mode;
+        int words, ties;
+    };
+    for (const auto& [mode, words, ties] : {Case{'T', 3, 0}, Case{'S', 0, 2}, Case{'x', 0, 0}}) {
+        const TemporaryFolder folder;
+        GPrint printer(folder / "lyrics.ps", {});
+        ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+        printer.BeginPage(1);
+        printer.PrintLine("lyrics");
+        EXPECT_EQ(PrintElided(printer, joined, mode), MeasureText("al+ma+i", FontSlot::Text).right);
+        printer.EndPage();
+        ASSERT_TRUE(printer.Finish());
+        const std::string text = *ReadFile(folder / "lyrics.ps");
+        const std::string printed = text.substr(text.find("\nlyrics\n"));
+        const auto count = [&](std::string_view word) {
+            return static_cast<int>((printed.size() - ReplaceAll(printed, word, "").size()) / word.size());
+        };
+        EXPECT_EQ(count(" shti \n"), words) << mode;
+        EXPECT_EQ(count("newpath "), ties) << mode;
+    }
+}
+
 /// A syllable on the paper's foot line is printed; the ties under joined words come first, those of a held syllable
 /// among them.
 TEST(Printing, PrintsTheTiesOfTheLyricsFirstAndAWordOnTheFootLine)
