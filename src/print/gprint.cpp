@@ -279,18 +279,19 @@ void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& curve, LineStyle style)
         const bool dashed = style == LineStyle::Dashed;
         const double step = dashed
                                 ? chooseStep(0.05, {{60, 0.03}, {120, 0.02}, {240, 0.015}, {320, 0.009}, {360, 0.006}})
-                                : chooseStep(0.015, {{40, 0.012},
-                                                     {60, 0.0086},
-                                                     {75, 0.0076},
-                                                     {90, 0.0064},
-                                                     {120, 0.0058},
-                                                     {140, 0.0052},
-                                                     {180, 0.0044},
-                                                     {280, 0.0036},
-                                                     {320, 0.003},
-                                                     {340, 0.0024},
-                                                     {360, 0.002},
-                                                     {400, 0.0018}});
+                                : chooseStep(kCurveStep, {{0, 0.015},
+                                                          {40, 0.012},
+                                                          {60, 0.0086},
+                                                          {75, 0.0076},
+                                                          {90, 0.0064},
+                                                          {120, 0.0058},
+                                                          {140, 0.0052},
+                                                          {180, 0.0044},
+                                                          {280, 0.0036},
+                                                          {320, 0.003},
+                                                          {340, 0.0024},
+                                                          {360, 0.002},
+                                                          {400, 0.0018}});
         // Of each group of points, the first are joined by lines and the others are only moved to.
         const int drawn = dashed ? 4 : 2;
         const int group = dashed ? 6 : 9;

@@ -9,11 +9,12 @@ namespace {
 
 /// Short of the left edge of the figure that ends it, plus this, an extension ends that no syllable follows.
 constexpr int kBeyondTheLastFigure = 7;
+constexpr char kSkipSeparator = '@';
 
 /// Writes what a syllable draws, either its ties alone or all else but them.
 class LyricPrinter : public LyricPainter {
 public:
-    enum class Pass { Ties, Words };
+    enum class Pass { Ties, Words, Nothing };
 
     LyricPrinter(GPrint& printer, Pass pass) : m_printer(printer), m_pass(pass) {}
 
@@ -60,16 +61,55 @@ int FindEndOffset(const ListaSillabe& lyrics, std::size_t index)
     return syllable.end->GetBaseExtents().left - kBeyondTheLastFigure;
 }
 
+LyricPrinter::Pass PassOf(char mode)
+{
+    return mode == 'T'   ? LyricPrinter::Pass::Words
+           : mode == 'S' ? LyricPrinter::Pass::Ties
+                         : LyricPrinter::Pass::Nothing;
+}
+
 }  // namespace
+
+int PrintText(GPrint& printer, const Sillaba& syllable)
+{
+    LyricPrinter words(printer, LyricPrinter::Pass::Words);
+    return syllable.DrawText(syllable.line, words);
+}
+
+int PrintElided(GPrint& printer, const Sillaba& syllable, char mode)
+{
+    LyricPrinter painter(printer, PassOf(mode));
+    return syllable.DrawElided(syllable.line, painter);
+}
+
+void PrintElidedRest(GPrint& printer, const Sillaba& syllable, std::string_view rest, GPoint point, char mode)
+{
+    LyricPrinter painter(printer, PassOf(mode));
+    syllable.DrawElidedRest(rest, point.x, point.y, painter);
+}
+
+int PrintElidedWords(GPrint& printer, const Sillaba& syllable)
+{
+    return PrintElided(printer, syllable, 'T');
+}
+
+void PrintExtension(GPrint& printer, const Sillaba& syllable, int limit)
+{
+    // One that skips its notes has nothing on paper, whatever text it carries.
+    if (syllable.separator == kSkipSeparator) {
+        syllable.layout->cursor.reset();
+        return;
+    }
+    LyricPrinter words(printer, LyricPrinter::Pass::Words);
+    syllable.DrawExtension(limit, words);
+}
 
 void Print(GPrint& printer, const ListaSillabe& lyrics)
 {
-    LyricPrinter ties(printer, LyricPrinter::Pass::Ties);
     for (const Sillaba& syllable : lyrics.GetSyllables()) {
         if (syllable.IsBound() && syllable.GetBaselineY() > 0 && HasJoinedWords(syllable))
-            syllable.DrawElided(syllable.line, ties);
+            PrintElided(printer, syllable, 'S');
     }
-    LyricPrinter words(printer, LyricPrinter::Pass::Words);
     const std::vector<Sillaba>& syllables = lyrics.GetSyllables();
     for (std::size_t index = 0; index < syllables.size(); ++index) {
         const Sillaba& syllable = syllables[index];
@@ -77,9 +117,9 @@ void Print(GPrint& printer, const ListaSillabe& lyrics)
             continue;
         if (syllable.IsExtended()) {
             if (syllable.GetHeadPiece())
-                syllable.DrawExtension(FindEndOffset(lyrics, index), words);
+                PrintExtension(printer, syllable, FindEndOffset(lyrics, index));
         } else if (syllable.GetBaselineY() >= 0) {
-            syllable.DrawText(syllable.line, words);
+            HasJoinedWords(syllable) ? PrintElided(printer, syllable, 'T') : PrintText(printer, syllable);
         }
     }
 }

@@ -25,6 +25,7 @@ class ListaParentesi;
 class ListaSillabe;
 struct Segm;
 class Spartito;
+struct Sillaba;
 class Suddivisione;
 class Intestazione;
 class Tempo;
@@ -79,6 +80,18 @@ void PrintLyrics(GPrint& printer, const Spartito& part);
 /// The syllables as their last layout placed them: first every tie under a "+" that joins two words, then the words
 /// with their hyphens and extender lines.
 void Print(GPrint& printer, const ListaSillabe& lyrics);
+/// A syllable's text where its last layout placed it; answers its width. The placeholder "$" writes nothing.
+int PrintText(GPrint& printer, const Sillaba& syllable);
+/// Of a text that joins words with "+", mode 'T' writes the words and mode 'S' the ties under each "+"; any other
+/// mode writes nothing. Answers the width of the whole text.
+int PrintElided(GPrint& printer, const Sillaba& syllable, char mode);
+/// Goes on with the words after a "+" from `point`, along the syllable's base line.
+void PrintElidedRest(GPrint& printer, const Sillaba& syllable, std::string_view rest, GPoint point, char mode);
+/// The words of a held syllable joined by "+", each one "+" after the one before; answers the width of the text.
+int PrintElidedWords(GPrint& printer, const Sillaba& syllable);
+/// The text and the hyphens or extender line of an extended syllable, `limit` short of where its last piece ends.
+/// One that skips its notes with "@" writes nothing at all.
+void PrintExtension(GPrint& printer, const Sillaba& syllable, int limit);
 /// At the place and height that its last layout gave it.
 void Print(GPrint& printer, const ParQuadra& bracket);
 void Print(GPrint& printer, const ParGraffa& brace);

@@ -1332,6 +1332,8 @@ TEST(Printing, SamplesSlursMoreFinelyTheLongerTheyAre)
         {Dashed, 130, 35, 17},
         // 84 points in groups of two drawn and seven skipped.
         {Dotted, 50, 20, 65},
+        // Without a length the curve keeps its own step: 21 points.
+        {Dotted, 0, 6, 16},
     };
     for (const Case& row : kCases) {
         const TemporaryFolder folder;
@@ -1736,6 +1738,65 @@ TEST(Printing, AnExtenderThatNoSyllableFollowsEndsPastTheLeftEdgeOfItsLastFigure
     EXPECT_THAT(paper.text, HasSubstr(Format("\n%d PU %d PU moveto\n%d PU %d PU lineto\n", from, y, to, y)));
 }
 
+/// A syllable that skips its notes with "@" prints nothing, not even a text that a file gave it; with hyphens in its
+/// place it prints both.
+TEST(Printing, ASkippingSyllablePrintsNeitherTextNorHyphens)
+{
+    for (const char separator : {'-', '@'}) {
+        TestScore score;
+        score.Write("C4/4 D4 E4 F4 | G4/1");
+        Sillaba syllable;
+        syllable.text = "oh";
+        syllable.Bind(&score.Figure(1, 0), &score.Figure(1, 3), 3, true, false);
+        syllable.SetSeparator(separator, 3);
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        lyrics.Add(syllable);
+        ASSERT_TRUE(lyrics.GetSyllables().at(0).IsExtended());
+        const Printout paper;
+
+        CurView().CurViewKind = ViewKind::Print;
+        const SyllablePiece* head = lyrics.GetSyllables().at(0).GetHeadPiece();
+        ASSERT_NE(head, nullptr);
+        const std::regex hyphen(
+            Format(R"(\n-?\d+ PU %d PU moveto\n-?\d+ PU %d PU lineto\n)", head->pos.y + 3, head->pos.y + 3));
+        const auto hyphens = std::distance(std::sregex_iterator(paper.text.begin(), paper.text.end(), hyphen), {});
+        EXPECT_EQ(paper.Count("(oh) "), separator == '@' ? 0 : 1) << separator;
+        EXPECT_EQ(hyphens > 0, separator != '@') << separator;
+    }
+}
+
+/// Of words joined by "+", one mode writes the words and the other the tie under each "+"; any other writes nothing.
+TEST(Printing, PrintsJoinedWordsOrTheirTiesByMode)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("al+ma+i la", score.Part()));
+    lyrics.Layout(score.Part().Systems());
+    const Sillaba& joined = lyrics.GetSyllables().at(0);
+    struct Case {
+        char mode;
+        int words, ties;
+    };
+    for (const auto& [mode, words, ties] : {Case{'T', 3, 0}, Case{'S', 0, 2}, Case{'x', 0, 0}}) {
+        const TemporaryFolder folder;
+        GPrint printer(folder / "lyrics.ps", {});
+        ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+        printer.BeginPage(1);
+        printer.PrintLine("lyrics");
+        EXPECT_EQ(PrintElided(printer, joined, mode), MeasureText("al+ma+i", FontSlot::Text).right);
+        printer.EndPage();
+        ASSERT_TRUE(printer.Finish());
+        const std::string text = *ReadFile(folder / "lyrics.ps");
+        const std::string printed = text.substr(text.find("\nlyrics\n"));
+        const auto count = [&](std::string_view word) {
+            return static_cast<int>((printed.size() - ReplaceAll(printed, word, "").size()) / word.size());
+        };
+        EXPECT_EQ(count(" shti \n"), words) << mode;
+        EXPECT_EQ(count("newpath "), ties) << mode;
+    }
+}
+
 /// A syllable on the paper's foot line is printed; the ties under joined words come first, those of a held syllable
 /// among them.
 TEST(Printing, PrintsTheTiesOfTheLyricsFirstAndAWordOnTheFootLine)
@@ -2004,6 +2065,47 @@ TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
     EXPECT_EQ(paper.Count("(D) "), 3);
     EXPECT_THAT(paper.text, HasSubstr("(3)"));
     EXPECT_THAT(paper.text, HasSubstr("(o)"));
+}
+
+/// Away from the nut the grid moves one string to the left under a thin top edge with its fret written at the right;
+/// a barre is an arc over its strings just above the fret of its first string, and "00" draws none.
+TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
+{
+    struct Case {
+        ChordShape shape;
+        int left;                         ///< of the first string, from the diagram's point
+        std::optional<GPoint> barreFrom;  ///< from the diagram's point
+    };
+    const Case kCases[] = {
+        {{"F", "133211", "16", 0, "134211"}, -14, GPoint{-14, 20}},
+        {{"Cm", "x1333o", "26", 3, "713497"}, -21, GPoint{-14, 17}},
+        {{"G", "320003", "00", 3, "217773"}, -21, std::nullopt},
+    };
+    for (const Case& row : kCases) {
+        TestScore score;
+        score.Write("C5/1");
+        Figura& note = score.Figure(1, 0);
+        ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(row.shape)));
+        const Printout paper;
+
+        CurView().CurViewKind = ViewKind::Print;
+        const GPoint at = note.GetSign(SignSlot::ChordDiagram)->GetShownPos();
+        const int right = at.x + row.left + 35;
+        EXPECT_THAT(paper.text, HasSubstr(Format("\n1 PU setlinewidth %d PU  %d PU %d PU  %d PU nosetlnt\n",
+                                                 at.x + row.left, at.y + 16, at.x + row.left, at.y - 24)))
+            << row.shape.name;
+        if (row.shape.position == 0) {
+            EXPECT_EQ(paper.Count(" fr) "), 0);
+        } else {
+            EXPECT_THAT(paper.text, HasSubstr(Format("\n1 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt\n",
+                                                     at.x + row.left, at.y + 16, right, at.y + 16)));
+            EXPECT_THAT(paper.text, HasSubstr(Format("\n(3 fr) %d PU %d PU shti\n", right + 5, at.y + 8)));
+        }
+        const std::string arc = row.barreFrom ? Format("\nnewpath \n%f PU %f PU moveto \n",
+                                                       double(at.x + row.barreFrom->x), double(at.y + row.barreFrom->y))
+                                              : "\nnewpath \n";
+        EXPECT_EQ(paper.Count(arc), row.barreFrom ? 1 : 0) << row.shape.name;
+    }
 }
 
 TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
