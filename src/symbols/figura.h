@@ -204,6 +204,10 @@ public:
 
     /// Puts it at `x` on its staff and resets its extents.
     virtual void PlaceAt(int x);
+    using DrawObject::SetPos;
+    /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step, with the box of its own
+    /// glyphs.
+    void SetPos(const DrawObject* staff, GPoint point);
     /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step; answers how far that
     /// raised it. Its extents stay as they are.
     int PlaceOnStaff(const DrawObject* staff, GPoint point);

@@ -89,9 +89,15 @@ void Figura::PlaceAt(int x)
     m_extents = m_base;
 }
 
+void Figura::SetPos(const DrawObject* staff, GPoint point)
+{
+    PlaceOnStaff(staff, point);
+    m_extents = m_base;
+}
+
 int Figura::PlaceOnStaff(const DrawObject* staff, GPoint point)
 {
-    SetPos(staff, point);
+    DrawObject::SetPos(staff, point);
     MovePos({0, m_step * kStaffStep});
     return m_step * kStaffStep;
 }

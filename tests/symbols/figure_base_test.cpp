@@ -210,6 +210,23 @@ TEST(FigurePlacement, OnAStaffItRisesByItsStepAndKeepsItsExtents)
     EXPECT_EQ(figure.GetPos(), (GPoint{5, -7}));
 }
 
+TEST(FigurePlacement, SetOnAStaffItRisesByItsStepAndTakesBackItsOwnBox)
+{
+    TestScore score;
+    Figura staff;
+    staff.SetPos({10, 100});
+    Figura figure;
+    figure.SetStaffStep(4);
+    figure.GrowExtents(9, 8);
+    figure.SetPos(&staff, {5, 2});
+    EXPECT_EQ(figure.GetPos(), (GPoint{15, 114}));
+    EXPECT_EQ(std::tuple(figure.GetVU2Up(), figure.GetVU2Dwn(), figure.GetVU2Lft(), figure.GetVU2Rgt()),
+              std::tuple(3, 3, 4, 3));
+    figure.SetStaffStep(-1);
+    figure.SetPos(nullptr, {5, 2});
+    EXPECT_EQ(figure.GetPos(), (GPoint{5, -1}));
+}
+
 TEST(FigureLayout, WithoutAMeasureItsSignsStayClearOfALineAtZero)
 {
     TestScore score;
