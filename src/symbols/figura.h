@@ -204,6 +204,10 @@ public:
 
     /// Puts it at `x` on its staff and resets its extents.
     virtual void PlaceAt(int x);
+    using DrawObject::SetPos;
+    /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step, with the box of its own
+    /// glyphs.
+    void SetPos(const DrawObject* staff, GPoint point);
     /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step; answers how far that
     /// raised it. Its extents stay as they are.
     int PlaceOnStaff(const DrawObject* staff, GPoint point);
@@ -212,10 +216,18 @@ public:
     /// Its sound, in the voice that the writer is writing. Notes, chords and rests sound; other figures add nothing.
     virtual void WriteMidi(FigureMidiWriter& /*writer*/) {}
 
-    using DrawObject::SelectAt;
+    /// A click that writes its number into `path` at the path's depth: with `flag` 4 only the figure's own box
+    /// counts, with 0 also its signs (which add their kind); any other flag finds nothing. Answers 1 on a hit.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
+    /// The figure that `path` numbers at its depth, or the sign of the kind the path names (only with `flag` 0).
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
     /// What a click at `point` hits of this figure, its members and their signs.
     virtual DrawObject* SelectAt(GPoint point, SelObjType level);
     bool IsInRect(const GRect& band) const override;
+    /// For a plain band (`flag` 0) wholly around the figure's fixed box: writes its number into `last`, and into
+    /// `first` unless that has one, at each path's depth. A band swept over a layer in order so leaves the first
+    /// and the last figure that it took.
+    int IsInRect(const GRect& band, int flag, SelectionPath& first, SelectionPath& last) const;
 
     CommandResult SymCommand(EditCommand& command) override;
     void FillLogEntry(EditCommand& entry) const override;

@@ -28,6 +28,24 @@ constexpr SignSlot kSelectionOrder[] = {
 static_assert(std::size(kSelectionOrder) == static_cast<std::size_t>(SignSlot::Arpeggio) + 1,
               "every slot answers a click");
 
+/// The figure's own signs, in the order that a click at a point asks them.
+constexpr SignSlot kClickOrder[] = {SignSlot::Fermata, SignSlot::Dots, SignSlot::Glasses,    SignSlot::ChordDiagram,
+                                    SignSlot::Dynamic, SignSlot::Text, SignSlot::Annotation, SignSlot::Instrument};
+
+/// The same for a path that names a sign's kind.
+constexpr SignSlot kPathOrder[] = {SignSlot::Instrument, SignSlot::Fermata, SignSlot::Glasses, SignSlot::ChordDiagram,
+                                   SignSlot::Dots,       SignSlot::Dynamic, SignSlot::Text,    SignSlot::Annotation};
+
+/// The box that a band has to take whole, whatever the figure's glyphs.
+constexpr Extents kBandBox{3, 3, 4, 3};
+
+/// The entry of the innermost figure of a path; none when the path names no figure.
+std::int16_t* NumberAtDepth(SelectionPath& path)
+{
+    const int depth = path.level - kLayerTopLevel;
+    return depth >= 0 && depth < std::ssize(path.figure) ? &path.figure[depth] : nullptr;
+}
+
 /// Arco and pizzicato are placed by the note, in the order of the formatting rules.
 bool IsPlacedOutside(const Indicazione& sign)
 {
@@ -71,9 +89,15 @@ void Figura::PlaceAt(int x)
     m_extents = m_base;
 }
 
+void Figura::SetPos(const DrawObject* staff, GPoint point)
+{
+    PlaceOnStaff(staff, point);
+    m_extents = m_base;
+}
+
 int Figura::PlaceOnStaff(const DrawObject* staff, GPoint point)
 {
-    SetPos(staff, point);
+    DrawObject::SetPos(staff, point);
     MovePos({0, m_step * kStaffStep});
     return m_step * kStaffStep;
 }
@@ -160,6 +184,50 @@ DrawObject* Figura::SelectAt(GPoint point, SelObjType level)
     return level == SelObjType::Symbol ? SelectSign(point, kSelectionOrder) : nullptr;
 }
 
+int Figura::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    found = nullptr;
+    if (flag != 0 && flag != static_cast<int>(SelObjType::Figure))
+        return 0;
+    if (GRect::FromExtents(GetPos(), m_base).Contains(point)) {
+        found = this;
+    } else if (flag == 0) {
+        for (const SignSlot slot : kClickOrder) {
+            Indicazione* sign = GetSign(slot);
+            if (sign && sign->SelectAt(point, 0, found, path) == 1)
+                break;
+        }
+    }
+    if (!found)
+        return 0;
+    if (std::int16_t* number = NumberAtDepth(path))
+        *number = m_number;
+    return 1;
+}
+
+int Figura::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    found = nullptr;
+    SelectionPath asked = path;
+    const std::int16_t* number = NumberAtDepth(asked);
+    if (!number || *number != m_number)
+        return 0;
+    if (path.symbol == 0) {
+        if (flag != 0 && flag != static_cast<int>(SelObjType::Figure))
+            return 0;
+        found = this;
+        return 1;
+    }
+    if (flag != 0)
+        return 0;
+    for (const SignSlot slot : kPathOrder) {
+        Indicazione* sign = GetSign(slot);
+        if (sign && sign->SelectByKind(path, 0, found) == 1)
+            return 1;
+    }
+    return 0;
+}
+
 DrawObject* Figura::SelectSign(GPoint point, std::span<const SignSlot> order) const
 {
     for (const SignSlot slot : order) {
@@ -182,7 +250,18 @@ bool Figura::IsInRect(const GRect& band) const
 {
     if (GetKind() == Kind::GruppoNote)
         return std::ranges::any_of(m_members, [&](const Figura& member) { return member.IsInRect(band); });
-    return GRect::FromExtents(GetPos(), {3, 3, 4, 3}).IsInside(band);
+    return GRect::FromExtents(GetPos(), kBandBox).IsInside(band);
+}
+
+int Figura::IsInRect(const GRect& band, int flag, SelectionPath& first, SelectionPath& last) const
+{
+    if (flag != 0 || !GRect::FromExtents(GetPos(), kBandBox).IsInside(band))
+        return 0;
+    if (std::int16_t* number = NumberAtDepth(first); number && *number == 0)
+        *number = m_number;
+    if (std::int16_t* number = NumberAtDepth(last))
+        *number = m_number;
+    return 1;
 }
 
 }  // namespace partora

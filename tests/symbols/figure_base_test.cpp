@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace partora {
 namespace {
@@ -209,6 +210,23 @@ TEST(FigurePlacement, OnAStaffItRisesByItsStepAndKeepsItsExtents)
     EXPECT_EQ(figure.GetPos(), (GPoint{5, -7}));
 }
 
+TEST(FigurePlacement, SetOnAStaffItRisesByItsStepAndTakesBackItsOwnBox)
+{
+    TestScore score;
+    Figura staff;
+    staff.SetPos({10, 100});
+    Figura figure;
+    figure.SetStaffStep(4);
+    figure.GrowExtents(9, 8);
+    figure.SetPos(&staff, {5, 2});
+    EXPECT_EQ(figure.GetPos(), (GPoint{15, 114}));
+    EXPECT_EQ(std::tuple(figure.GetVU2Up(), figure.GetVU2Dwn(), figure.GetVU2Lft(), figure.GetVU2Rgt()),
+              std::tuple(3, 3, 4, 3));
+    figure.SetStaffStep(-1);
+    figure.SetPos(nullptr, {5, 2});
+    EXPECT_EQ(figure.GetPos(), (GPoint{5, -1}));
+}
+
 TEST(FigureLayout, WithoutAMeasureItsSignsStayClearOfALineAtZero)
 {
     TestScore score;
@@ -280,6 +298,116 @@ TEST(FigureSelection, ABandTakesTheWholeBoxAndAClickForTheFigureNeverTakesASign)
     EXPECT_EQ(note.Figura::SelectAt(fermata.GetPos(), SelObjType::Symbol), &fermata);
     EXPECT_EQ(note.Figura::SelectAt(fermata.GetPos(), SelObjType::Figure), nullptr);
     EXPECT_EQ(note.Figura::SelectAt(note.GetPos(), SelObjType::Figure), &note);
+}
+
+/// A quarter numbered 7 at (100, 100) with a fermata well above it.
+struct NumberedFigure {
+    Figura figure{0.25};
+    Indicazione* fermata;
+
+    NumberedFigure()
+    {
+        figure.SetSeqNumber(7);
+        figure.SetPos({100, 100});
+        fermata = figure.Attach(std::make_unique<Corona>(FermataType::Medium));
+        fermata->SetPos({100, 140});
+    }
+};
+
+SelectionPath AtDepth(int depth)
+{
+    SelectionPath path;
+    path.level = static_cast<std::int16_t>(kLayerTopLevel + depth);
+    return path;
+}
+
+TEST(FigureSelection, AClickWritesTheFigureNumberAtThePathDepthAndOnlyASymbolClickReachesItsSigns)
+{
+    TestScore score;
+    NumberedFigure numbered;
+    const DrawObject* figure = &numbered.figure;
+    struct Case {
+        GPoint point;
+        int flag;
+        int answer;
+        const DrawObject* found;
+    };
+    for (const auto& [point, flag, answer, found] : {
+             Case{{100, 100}, 4, 1, figure},
+             Case{{96, 103}, 0, 1, figure},  // the base box, borders included
+             Case{{103, 97}, 4, 1, figure},
+             Case{{95, 100}, 4, 0, nullptr},
+             Case{{100, 96}, 0, 0, nullptr},
+             Case{{100, 140}, 4, 0, nullptr},
+             Case{{100, 140}, 0, 1, numbered.fermata},
+             Case{{100, 100}, 2, 0, nullptr},
+         }) {
+        SelectionPath path = AtDepth(1);
+        DrawObject* hit = &numbered.figure;
+        EXPECT_EQ(numbered.figure.SelectAt(point, flag, hit, path), answer) << point.x << "," << point.y << " " << flag;
+        EXPECT_EQ(hit, found) << point.x << "," << point.y << " " << flag;
+        EXPECT_EQ(path.figure[1], answer ? 7 : 0);
+        EXPECT_EQ(path.figure[0], 0);
+        EXPECT_EQ(path.symbol, found == numbered.fermata ? ToInt(Kind::Corona) : 0);
+    }
+}
+
+TEST(FigureSelection, APathFindsTheFigureByItsNumberAndItsSignsByKind)
+{
+    TestScore score;
+    NumberedFigure numbered;
+    const DrawObject* figure = &numbered.figure;
+    struct Case {
+        std::int16_t number;
+        Kind symbol;
+        int flag;
+        int answer;
+        const DrawObject* found;
+    };
+    for (const auto& [number, symbol, flag, answer, found] : {
+             Case{7, Kind::None, 0, 1, figure},
+             Case{7, Kind::None, 4, 1, figure},
+             Case{7, Kind::None, 1, 0, nullptr},
+             Case{8, Kind::None, 0, 0, nullptr},
+             Case{7, Kind::Corona, 0, 1, numbered.fermata},
+             Case{7, Kind::Corona, 4, 0, nullptr},
+             Case{7, Kind::TDinamico, 0, 0, nullptr},
+             Case{6, Kind::Corona, 0, 0, nullptr},
+         }) {
+        SelectionPath path = AtDepth(0);
+        path.figure[0] = number;
+        path.symbol = static_cast<std::int16_t>(symbol);
+        DrawObject* hit = &numbered.figure;
+        EXPECT_EQ(numbered.figure.SelectByKind(path, flag, hit), answer)
+            << number << " " << ToInt(symbol) << " " << flag;
+        EXPECT_EQ(hit, found) << number << " " << ToInt(symbol) << " " << flag;
+    }
+}
+
+TEST(FigureSelection, ABandSweptOverALayerLeavesTheFirstAndLastNumbersInside)
+{
+    TestScore score;
+    Figura figures[3];
+    for (int index = 0; index < 3; ++index) {
+        figures[index].SetSeqNumber(index + 1);
+        figures[index].SetPos({10 + 20 * index, 0});
+    }
+    const GRect lastTwo{{26, 3}, {53, -3}};
+    SelectionPath first = AtDepth(0);
+    SelectionPath last = AtDepth(0);
+    std::vector<int> answers;
+    for (const Figura& figure : figures)
+        answers.push_back(figure.IsInRect(lastTwo, 0, first, last));
+    EXPECT_EQ(answers, (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(first.figure[0], 2);
+    EXPECT_EQ(last.figure[0], 3);
+
+    SelectionPath kept = AtDepth(1);
+    kept.figure[1] = 9;
+    EXPECT_EQ(figures[1].IsInRect(lastTwo, 0, kept, last), 1);
+    EXPECT_EQ(kept.figure[1], 9) << "a first number already written stays";
+    EXPECT_EQ(figures[1].IsInRect(lastTwo, 1, first, last), 0) << "only a plain band selects";
+    EXPECT_EQ(figures[1].IsInRect(GRect{{27, 3}, {53, -3}}, 0, first, last), 0) << "part of the box";
 }
 
 }  // namespace
