@@ -391,6 +391,30 @@ TEST(Editing, JustifyingReachesTheLongestPartAndInAPartViewOnlyThatPart)
     EXPECT_EQ(score.Measure(1).GetCurPartJust(), 0) << "the part that the view does not show";
 }
 
+TEST(Editing, AColumnPassesOverThePartsWithoutTheMeasureAndAPartViewTakesItsFirstEntry)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    score.AddPart();
+    score.AddPart();
+    score.Write("E4/2 F4", {.place = 3});
+    const double untouched = score.Measure(1, 2).GetCurMainJust();
+    Battuta* const column[] = {&score.Measure(1, 1), nullptr, &score.Measure(1, 3)};
+    JustifyColumn(column, JustificationType::Linear, 150);
+    for (const int place : {1, 3})
+        EXPECT_EQ(score.Measure(1, place).GetCurMainJust(), 150) << place;
+    EXPECT_EQ(score.Measure(1, 2).GetCurMainJust(), untouched);
+
+    ViewState part = CurView();
+    part.ShowPart(3);
+    const ViewGuard inPart(part);
+    const double other = score.Measure(1, 1).GetCurPartJust();
+    Battuta* const both[] = {&score.Measure(1, 3), &score.Measure(1, 1)};
+    JustifyColumn(both, JustificationType::Logarithmic, 3);
+    EXPECT_EQ(score.Measure(1, 3).GetCurPartJust(), 3);
+    EXPECT_EQ(score.Measure(1, 1).GetCurPartJust(), other) << "only the entry of the part shown";
+}
+
 TEST(Editing, ASymbolThatNobodyMayDeleteIsRefusedByTheDeletionWithPermission)
 {
     TestScore score;
