@@ -7,6 +7,7 @@
 #include "core/score/score_services.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/chiave.h"
 #include "symbols/spazio.h"
 
 #include <gmock/gmock.h>
@@ -413,6 +414,30 @@ TEST(Editing, AColumnPassesOverThePartsWithoutTheMeasureAndAPartViewTakesItsFirs
     JustifyColumn(both, JustificationType::Logarithmic, 3);
     EXPECT_EQ(score.Measure(1, 3).GetCurPartJust(), 3);
     EXPECT_EQ(score.Measure(1, 1).GetCurPartJust(), other) << "only the entry of the part shown";
+}
+
+TEST(Editing, AMeasureThatRefusesTheTranspositionEndsTheRangeOfItsPartAlone)
+{
+    // The clef within the second measure of the first part ends the clef change there.
+    TestScore score;
+    score.AddPart();
+    score.Write("C5/1 | C5/4 D5");
+    const auto treble = std::ranges::find(GetClefs(), Kind::CViolino, &ClefInfo::kind) - GetClefs().begin();
+    ASSERT_TRUE(score.Apply(
+        MakeCommand(Cmd::Space, {{kArgSpaceCode, static_cast<int>(Cmd::FirstClef + treble)}, {kArgReference, 2}}),
+        score.Measure(2)));
+    score.Write("E5/2 | C5/1", {.from = 2});
+    ASSERT_EQ(score.Part(2).GetNumBattute(), 3);
+
+    TransposeRange({.first = 1, .last = 0, .part = 0}, {.clef = Kind::CBasso});
+    const auto clef = [&](MeasurePosition position, int place) {
+        return score.Measure(position, place).GetIntestazione(0).GetChiave().GetKind();
+    };
+    EXPECT_EQ(clef(1, 1), Kind::CBasso);
+    EXPECT_EQ(clef(2, 1), Kind::CBasso);
+    EXPECT_EQ(clef(3, 1), Kind::CViolino) << "after the measure that refused";
+    for (MeasurePosition position = 1; position <= 3; ++position)
+        EXPECT_EQ(clef(position, 2), Kind::CBasso) << position;
 }
 
 TEST(Editing, ASymbolThatNobodyMayDeleteIsRefusedByTheDeletionWithPermission)
