@@ -274,6 +274,7 @@ void Partitura::InitParts()
 {
     CurScore().brackets = {};
     CurScore().parts.Init();
+    CurScore().dynamicVolumes = kInitialDynamicVolumes;
     CurSession().compileState = ScoreSession::CompileState::Changed;
 }
 
