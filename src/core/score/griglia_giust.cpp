@@ -24,6 +24,12 @@ bool HasAccidental(Figura& figure)
     return found;
 }
 
+/// Figures stand on whole units.
+int RoundUp(int width)
+{
+    return (width + kHundredths - 1) / kHundredths * kHundredths;
+}
+
 template <class A, class B>
 bool ComesBefore(const A& a, const B& b)
 {
@@ -109,6 +115,11 @@ void GrigliaGiust::Align()
                                              : (cell.extents.right + 7) * kHundredths;
             m_rows[cell.row].leastWidth = std::max(m_rows[cell.row].leastWidth, least);
         }
+    }
+    // The grace rows have their widths before any spacing, and keep them when none follows.
+    for (Row& row : m_rows) {
+        if (row.graceRank != 0)
+            row.width = RoundUp(row.leastWidth);
     }
 }
 
@@ -199,7 +210,7 @@ void GrigliaGiust::Space(JustificationType type, double value)
     AvoidCollisions();
     // Figures stand on whole units: rows of equal width have to stay equal once they are rounded.
     for (Row& row : m_rows)
-        row.width = (row.width + kHundredths - 1) / kHundredths * kHundredths;
+        row.width = RoundUp(row.width);
 }
 
 void GrigliaGiust::AvoidCollisions()

@@ -2,7 +2,10 @@
 
 #include "core/score/griglia_giust.h"
 
+#include <algorithm>
+#include <iterator>
 #include <numeric>
+#include <vector>
 
 namespace partora {
 namespace {
@@ -40,7 +43,12 @@ void Justify(std::span<Battuta* const> column, JustificationType type, double va
 
 void JustifyColumn(std::span<Battuta* const> column, JustificationType type, double value)
 {
-    for (Battuta* measure : column) {
+    // A part view spaces its own part alone, whatever else the table holds.
+    const std::size_t parts = CurView().CurPartView != 0 ? std::min<std::size_t>(column.size(), 1) : column.size();
+    std::vector<Battuta*> present;
+    std::ranges::copy_if(column.first(parts), std::back_inserter(present),
+                         [](const Battuta* measure) { return measure != nullptr; });
+    for (Battuta* measure : present) {
         if (!measure->justification->done)
             continue;
         for (Layer& layer : measure->GetLayers())
@@ -48,7 +56,7 @@ void JustifyColumn(std::span<Battuta* const> column, JustificationType type, dou
         for (Figura* figure : measure->GetNested())
             figure->Spacings()->user = 0;
     }
-    Justify(column, type, value);
+    Justify(present, type, value);
 }
 
 void EnsureJustified(std::span<Battuta* const> column)

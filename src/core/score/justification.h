@@ -9,7 +9,8 @@ namespace partora {
 
 /// For the layout of the current view, keeping the spacing that the user gave.
 void Justify(std::span<Battuta* const> column, JustificationType type, double value);
-/// For the layout of the current view. Spacing that the user gave a measure justified before is dropped.
+/// For the layout of the current view. Spacing that the user gave a measure justified before is dropped. The column
+/// holds a measure, or null where a part has none, for each part in order; a part view takes only the first entry.
 void JustifyColumn(std::span<Battuta* const> column, JustificationType type, double value);
 /// Does it for a column whose music has changed, as it was last done, and keeps the user's spacing.
 void EnsureJustified(std::span<Battuta* const> column);

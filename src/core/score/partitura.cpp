@@ -291,6 +291,7 @@ void Partitura::InitParts()
 {
     CurScore().brackets = {};
     CurScore().parts.Init();
+    CurScore().dynamicVolumes = kInitialDynamicVolumes;
     CurSession().compileState = ScoreSession::CompileState::Changed;
 }
 

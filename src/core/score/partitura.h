@@ -167,7 +167,8 @@ public:
     /// Deletes the parts, brackets and page boxes, and with `closePartItems` the package's items of the parts; the
     /// clipboard no longer holds a part of this score. Whatever is left asks for `InitParts`.
     static void Clear(bool closePartItems);
-    /// A score as new: one empty part of one staff and no brackets, not yet compiled.
+    /// A score as new: one empty part of one staff, no brackets and the first volumes of the dynamics, not yet
+    /// compiled.
     static void InitParts();
     /// Appends it below the last part.
     static Spartito& AddSpartito(std::unique_ptr<Spartito> part)

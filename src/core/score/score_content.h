@@ -5,6 +5,7 @@
 #include "core/score/lista_spartiti.h"
 #include "core/score/parentesi.h"
 
+#include <array>
 #include <cstdint>
 
 namespace partora {
@@ -15,13 +16,15 @@ struct Label {
 };
 
 constexpr int kDynamicLevels = 10;
+/// The playing volumes of a new score, from "PPPP" to "FFFF".
+constexpr std::array<int, kDynamicLevels> kInitialDynamicVolumes{10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
 
 struct ScoreContent {
     ListaSpartiti parts;
     ListaParentesi brackets;
     PageSetup setup;
     /// From "PPPP" to "FFFF".
-    std::array<int, kDynamicLevels> dynamicVolumes{10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    std::array<int, kDynamicLevels> dynamicVolumes = kInitialDynamicVolumes;
     PerView<ViewRange> range;
     /// The key that the MIDI file last shown for import names, or "MIDI key not coded"; the import weighs the key
     /// the user chose against it.

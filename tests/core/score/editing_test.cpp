@@ -7,6 +7,7 @@
 #include "core/score/score_services.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/chiave.h"
 #include "symbols/spazio.h"
 
 #include <gmock/gmock.h>
@@ -520,6 +521,54 @@ TEST(Editing, JustifyingReachesTheLongestPartAndInAPartViewOnlyThatPart)
         EXPECT_EQ(score.Measure(position, 2).GetCurMainJust(), position < 3 ? 0 : 150) << position;
     }
     EXPECT_EQ(score.Measure(1).GetCurPartJust(), 0) << "the part that the view does not show";
+}
+
+TEST(Editing, AColumnPassesOverThePartsWithoutTheMeasureAndAPartViewTakesItsFirstEntry)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    score.AddPart();
+    score.AddPart();
+    score.Write("E4/2 F4", {.place = 3});
+    const double untouched = score.Measure(1, 2).GetCurMainJust();
+    Battuta* const column[] = {&score.Measure(1, 1), nullptr, &score.Measure(1, 3)};
+    JustifyColumn(column, JustificationType::Linear, 150);
+    for (const int place : {1, 3})
+        EXPECT_EQ(score.Measure(1, place).GetCurMainJust(), 150) << place;
+    EXPECT_EQ(score.Measure(1, 2).GetCurMainJust(), untouched);
+
+    ViewState part = CurView();
+    part.ShowPart(3);
+    const ViewGuard inPart(part);
+    const double other = score.Measure(1, 1).GetCurPartJust();
+    Battuta* const both[] = {&score.Measure(1, 3), &score.Measure(1, 1)};
+    JustifyColumn(both, JustificationType::Logarithmic, 3);
+    EXPECT_EQ(score.Measure(1, 3).GetCurPartJust(), 3);
+    EXPECT_EQ(score.Measure(1, 1).GetCurPartJust(), other) << "only the entry of the part shown";
+}
+
+TEST(Editing, AMeasureThatRefusesTheTranspositionEndsTheRangeOfItsPartAlone)
+{
+    // The clef within the second measure of the first part ends the clef change there.
+    TestScore score;
+    score.AddPart();
+    score.Write("C5/1 | C5/4 D5");
+    const auto treble = std::ranges::find(GetClefs(), Kind::CViolino, &ClefInfo::kind) - GetClefs().begin();
+    ASSERT_TRUE(score.Apply(
+        MakeCommand(Cmd::Space, {{kArgSpaceCode, static_cast<int>(Cmd::FirstClef + treble)}, {kArgReference, 2}}),
+        score.Measure(2)));
+    score.Write("E5/2 | C5/1", {.from = 2});
+    ASSERT_EQ(score.Part(2).GetNumBattute(), 3);
+
+    TransposeRange({.first = 1, .last = 0, .part = 0}, {.clef = Kind::CBasso});
+    const auto clef = [&](MeasurePosition position, int place) {
+        return score.Measure(position, place).GetIntestazione(0).GetChiave().GetKind();
+    };
+    EXPECT_EQ(clef(1, 1), Kind::CBasso);
+    EXPECT_EQ(clef(2, 1), Kind::CBasso);
+    EXPECT_EQ(clef(3, 1), Kind::CViolino) << "after the measure that refused";
+    for (MeasurePosition position = 1; position <= 3; ++position)
+        EXPECT_EQ(clef(position, 2), Kind::CBasso) << position;
 }
 
 TEST(Editing, ASymbolThatNobodyMayDeleteIsRefusedByTheDeletionWithPermission)

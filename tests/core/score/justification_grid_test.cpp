@@ -1,4 +1,5 @@
 #include "core/score/griglia_giust.h"
+#include "core/score/justification.h"
 #include "support/score/test_score.h"
 
 #include <gmock/gmock.h>
@@ -116,6 +117,24 @@ TEST(JustificationGrid, ClearingTheSpacingKeepsTheGraceRowsForTheNextPass)
     EXPECT_LT(reused.GetWidth(), fresh.GetWidth());
     reused.SpaceLog(3);
     EXPECT_EQ(reused.GetWidth(), fresh.GetWidth());
+}
+
+TEST(JustificationGrid, AColumnThatIsNeverJustifiedKeepsOnlyItsGraceRows)
+{
+    TestScore score;
+    score.Write("D5/8 C5/2 C5");
+    score.Figure(1, 0).SetStatus(FigureStatus::Graced);
+    score.Measure(1).MusicChanged();
+    score.editor.Redraw();
+    Battuta* const column[] = {&score.Measure(1)};
+
+    JustifyColumn(column, JustificationType::Logarithmic, 2);
+    const int grace = score.Figure(1, 0).Spacings()[LayoutSlot::Main].automatic;
+    ASSERT_GT(grace, 0);
+    JustifyColumn(column, JustificationType::NotSet, 2);
+    EXPECT_EQ(score.Figure(1, 0).Spacings()[LayoutSlot::Main].automatic, grace);
+    for (const int index : {1, 2})
+        EXPECT_EQ(score.Figure(1, index).Spacings()[LayoutSlot::Main].automatic, 0) << index;
 }
 
 TEST(JustificationGrid, SpacesAsAFreshGridAfterOtherSpacingsAndAfterMoreMeasures)

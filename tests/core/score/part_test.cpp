@@ -1833,7 +1833,9 @@ TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
     EXPECT_THAT(package.removed, ElementsAre(2, 1));
 
     CurSession().compileState = ScoreSession::CompileState::Compiled;
+    CurScore().SetDynamicVolume(5, 12);
     Partitura::InitParts();
+    EXPECT_EQ(CurScore().GetDynamicVolume(5), 60) << "the volumes of a new score";
     ASSERT_EQ(CurScore().parts.GetCount(), 1);
     EXPECT_EQ(CurScore().parts.GetFirst()->GetNumPentagrammi(), 1);
     EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed);
