@@ -1888,6 +1888,44 @@ TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)
     }
 }
 
+/// A grace note's slash crosses the tip of its stem, by the flag; the strokes across a stem step down it unevenly, so
+/// that the first ones stand apart.
+TEST(Printing, AGraceNotesSlashCrossesItsFlagAndStemStrokesCrossTheStem)
+{
+    TestScore score;
+    score.Write("C5/8 r/8 r/4 F4/8 r/8 r/4 | E4/4 r/4 r/2");
+    ASSERT_TRUE(score.Apply(Cmd::Acciaccatura, score.Figure(1, 0)));
+    ASSERT_TRUE(score.Apply(Cmd::Acciaccatura, score.Figure(1, 3)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::StemStrokes, {{kArgSide, 5}}), score.Figure(2, 0)));
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto& down = static_cast<const Nota&>(score.Figure(1, 0));
+    const auto& up = static_cast<const Nota&>(score.Figure(1, 3));
+    ASSERT_LT(down.GetStemLength(), 0);
+    ASSERT_GT(up.GetStemLength(), 0);
+    const GPoint downStem = down.GetStemStart();
+    const int downTip = downStem.y + down.GetStemLength();
+    const GPoint upStem = up.GetStemStart();
+    const int upTip = upStem.y + up.GetStemLength();
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n%d PU %d PU %d PU %d PU lnt \n", downStem.x - 3, downTip + 3,
+                                             downStem.x + 3, downTip + 7)));
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n%d PU %d PU %d PU %d PU lnt \n", upStem.x - 3, upTip - 7,
+                                             up.GetPos().x + 6, upTip - 3)));
+
+    const Indicazione* strokes = score.Figure(2, 0).GetSign(SignSlot::StemStrokes);
+    ASSERT_NE(strokes, nullptr);
+    const GPoint at = strokes->GetShownPos();
+    std::vector<GPoint> shown;
+    for (const auto& glyph : FindGlyphs(paper.text, "shms")) {
+        if (glyph.first == 113)
+            shown.push_back(glyph.second);
+    }
+    const std::vector<GPoint> expected{at - GPoint{0, 11}, at - GPoint{0, 14}, at - GPoint{0, 8}, at - GPoint{0, 17},
+                                       at - GPoint{0, 5}};
+    EXPECT_EQ(shown, expected);
+}
+
 TEST(Printing, ADownwardArpeggioEndsInItsArrowAtTheFoot)
 {
     TestScore score;
