@@ -1979,6 +1979,34 @@ TEST(Printing, AChordsStemFollowsTheHeadOfItsLastNote)
     EXPECT_EQ(paper.text.find("closepath fill", page), std::string::npos);
 }
 
+/// A chord whose stem goes down prints its notes from the last of its list to the first, so that the stem, which
+/// comes with the last printed note, follows the head it leaves.
+TEST(Printing, AChordPrintsItsNotesTowardsItsStem)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2 | C5+E5+G5/4 r/4 r/2");
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    for (const int measure : {1, 2}) {
+        const auto& chord = static_cast<const Accordo&>(score.Figure(measure, 0));
+        std::vector<GPoint> expected;
+        for (const Figura& member : chord.GetMembers()) {
+            const auto& note = static_cast<const Nota&>(member);
+            expected.push_back(note.GetPos() + GetMetrics({note.GetHeadGlyph()}).ref);
+        }
+        if (chord.GetStemLength() < 0)
+            std::ranges::reverse(expected);
+        std::vector<GPoint> heads;
+        for (const auto& glyph : FindGlyphs(paper.text, "shms")) {
+            if (glyph.first == chord.GetFirstNota().GetHeadGlyph() && glyph.second.x == expected.front().x)
+                heads.push_back(glyph.second);
+        }
+        EXPECT_EQ(heads, expected) << measure;
+        EXPECT_EQ(chord.GetStemLength() < 0, measure == 2);
+    }
+}
+
 TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)
 {
     TestScore score;
