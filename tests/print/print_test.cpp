@@ -1949,6 +1949,44 @@ TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)
     }
 }
 
+/// A grace note's slash crosses the tip of its stem, by the flag; the strokes across a stem step down it unevenly, so
+/// that the first ones stand apart.
+TEST(Printing, AGraceNotesSlashCrossesItsFlagAndStemStrokesCrossTheStem)
+{
+    TestScore score;
+    score.Write("C5/8 r/8 r/4 F4/8 r/8 r/4 | E4/4 r/4 r/2");
+    ASSERT_TRUE(score.Apply(Cmd::Acciaccatura, score.Figure(1, 0)));
+    ASSERT_TRUE(score.Apply(Cmd::Acciaccatura, score.Figure(1, 3)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::StemStrokes, {{kArgSide, 5}}), score.Figure(2, 0)));
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto& down = static_cast<const Nota&>(score.Figure(1, 0));
+    const auto& up = static_cast<const Nota&>(score.Figure(1, 3));
+    ASSERT_LT(down.GetStemLength(), 0);
+    ASSERT_GT(up.GetStemLength(), 0);
+    const GPoint downStem = down.GetStemStart();
+    const int downTip = downStem.y + down.GetStemLength();
+    const GPoint upStem = up.GetStemStart();
+    const int upTip = upStem.y + up.GetStemLength();
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n%d PU %d PU %d PU %d PU lnt \n", downStem.x - 3, downTip + 3,
+                                             downStem.x + 3, downTip + 7)));
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n%d PU %d PU %d PU %d PU lnt \n", upStem.x - 3, upTip - 7,
+                                             up.GetPos().x + 6, upTip - 3)));
+
+    const Indicazione* strokes = score.Figure(2, 0).GetSign(SignSlot::StemStrokes);
+    ASSERT_NE(strokes, nullptr);
+    const GPoint at = strokes->GetShownPos();
+    std::vector<GPoint> shown;
+    for (const auto& glyph : FindGlyphs(paper.text, "shms")) {
+        if (glyph.first == 113)
+            shown.push_back(glyph.second);
+    }
+    const std::vector<GPoint> expected{at - GPoint{0, 11}, at - GPoint{0, 14}, at - GPoint{0, 8}, at - GPoint{0, 17},
+                                       at - GPoint{0, 5}};
+    EXPECT_EQ(shown, expected);
+}
+
 TEST(Printing, ADownwardArpeggioEndsInItsArrowAtTheFoot)
 {
     TestScore score;
@@ -2000,6 +2038,34 @@ TEST(Printing, AChordsStemFollowsTheHeadOfItsLastNote)
     EXPECT_LT(sharp, flag);
     EXPECT_NE(flag, std::string::npos);
     EXPECT_EQ(paper.text.find("closepath fill", page), std::string::npos);
+}
+
+/// A chord whose stem goes down prints its notes from the last of its list to the first, so that the stem, which
+/// comes with the last printed note, follows the head it leaves.
+TEST(Printing, AChordPrintsItsNotesTowardsItsStem)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2 | C5+E5+G5/4 r/4 r/2");
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    for (const int measure : {1, 2}) {
+        const auto& chord = static_cast<const Accordo&>(score.Figure(measure, 0));
+        std::vector<GPoint> expected;
+        for (const Figura& member : chord.GetMembers()) {
+            const auto& note = static_cast<const Nota&>(member);
+            expected.push_back(note.GetPos() + GetMetrics({note.GetHeadGlyph()}).ref);
+        }
+        if (chord.GetStemLength() < 0)
+            std::ranges::reverse(expected);
+        std::vector<GPoint> heads;
+        for (const auto& glyph : FindGlyphs(paper.text, "shms")) {
+            if (glyph.first == chord.GetFirstNota().GetHeadGlyph() && glyph.second.x == expected.front().x)
+                heads.push_back(glyph.second);
+        }
+        EXPECT_EQ(heads, expected) << measure;
+        EXPECT_EQ(chord.GetStemLength() < 0, measure == 2);
+    }
 }
 
 TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)
