@@ -238,16 +238,18 @@ bool Partitura::DoCommandInterv(EditCommand& command)
     return DoNetSymCmd(command);
 }
 
+/// A click where no measure takes the insertion does nothing and is no fault; a measure that refuses it is one, in a
+/// part window too.
 bool Partitura::InsertAtPoint(GPoint click)
 {
-    bool done = false;
+    bool refused = false;
     for (Battuta* measure : GetColumnAt(click, m_command.SelObjType)) {
         EditCommand command = m_command;
         command.Path1 = measure->GetPath();
         if (measure->LocateInsertion(click, command))
-            done |= Execute(FindByPath(command.Path1, SelObjType::Measure), command);
+            refused |= !Execute(FindByPath(command.Path1, SelObjType::Measure), command);
     }
-    return done;
+    return !refused;
 }
 
 bool Partitura::PlaceAtPoint(GPoint click)

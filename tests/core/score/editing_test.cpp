@@ -141,6 +141,16 @@ TEST(Editing, AClickBesideTheMusicNamesWhatTheCommandLookedFor)
     }
 }
 
+TEST(Editing, AnInsertionClickedWhereNoMeasureTakesItDoesNothingAndIsNoFault)
+{
+    TestScore score;
+    score.editor.Redraw();
+    const std::string before = Describe(CurScore());
+    EXPECT_TRUE(score.Click(MakeCommand(kQuarterNote), SelectionType::Insertion, SelObjType::Measure, {-50, -50}));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    EXPECT_EQ(Describe(CurScore()), before);
+}
+
 TEST(Editing, ACommandCarriesAtMostTwoHundredCharactersOfText)
 {
     TestScore score;
