@@ -1,5 +1,6 @@
 #include "dialogs/toolkit_dialogs.h"
 
+#include "core/score/partitura.h"
 #include "core/score/score_operations.h"
 #include "core/screen/mouse.h"
 #include "core/view_state.h"
@@ -268,14 +269,23 @@ void ToolkitDialogs::RunCheckDlg()
 
 void ToolkitDialogs::RunBeamingRangeDlg()
 {
-    if (const std::optional<RangeChoice> choice = partora::RunBeamingRangeDlg())
-        AutoBeam(choice->range, !choice->forceUnbeaming);
+    Partitura::AutoBeam();
 }
 
 void ToolkitDialogs::RunStemRangeDlg()
 {
-    if (const std::optional<MeasureRange> range = partora::RunStemRangeDlg())
-        AutoStems(*range);
+    Partitura::AutoStems();
+}
+
+std::optional<std::pair<MeasureRange, bool>> ToolkitDialogs::ChooseBeamingRange()
+{
+    const std::optional<RangeChoice> choice = partora::RunBeamingRangeDlg();
+    return choice ? std::optional(std::pair(choice->range, !choice->forceUnbeaming)) : std::nullopt;
+}
+
+std::optional<MeasureRange> ToolkitDialogs::ChooseStemRange()
+{
+    return partora::RunStemRangeDlg();
 }
 
 void ToolkitDialogs::RunMidiOrchDlg(const std::string&)

@@ -30,6 +30,8 @@ public:
     std::optional<std::pair<MeasureRange, Transposition>> RunTransposeDialog() override;
     std::optional<std::pair<int, int>> RunMoveLayerDialog(int layers) override;
     std::vector<int> ChooseLayers(int layers) override;
+    std::optional<std::pair<MeasureRange, bool>> ChooseBeamingRange() override;
+    std::optional<MeasureRange> ChooseStemRange() override;
     int RunViewLayerDlg(Spartito& part) override;
     bool EditTextBox(CasellaTxt& box) override;
     bool EditImageBox(CasellaImg& box) override;

@@ -157,6 +157,13 @@ void EditorPackage::NotifyLyricChanged(const Spartito& part)
     NotifyModified();
 }
 
+void EditorPackage::ForgetItem(const TDFTreeItemData& item)
+{
+    SymbolicScore* score = Views().GetPackage() ? SymbolicScore::Of(*Views().GetPackage()) : nullptr;
+    if (const auto* lyric = dynamic_cast<const LyrKF*>(&item); lyric && score)
+        score->UnlinkLyric(*lyric);
+}
+
 void EditorPackage::NotifyModified()
 {
     if (Package* package = Views().GetPackage())

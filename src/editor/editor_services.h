@@ -61,6 +61,7 @@ public:
     void NotifyModified() override;
     void NotifyLyricChanged(const Spartito& part) override;
     bool StoreLyric(const Spartito& part) override;
+    void ForgetItem(const TDFTreeItemData& item) override;
 };
 
 }  // namespace partora

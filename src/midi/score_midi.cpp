@@ -170,8 +170,9 @@ bool EditOrchestration(ScoreContent& score)
     const auto edited = Use<OrchestrationEditor>().Edit(orchestration);
     if (!edited)
         return false;
+    // A row replaces what its part had, with the marks of what is set: a program taken away is unset again.
     for (int i = 0; i < std::ssize(shown); ++i)
-        shown[i]->SetMidiInfo(InfoOf(edited->rows.at(i), i));
+        shown[i]->midi = InfoOf(edited->rows.at(i), i);
     score.dynamicVolumes = edited->dynamicVolumes;
     // Confirmed as it stood, it has changed nothing.
     if (edited->rows != orchestration.rows || edited->dynamicVolumes != orchestration.dynamicVolumes)

@@ -6,6 +6,7 @@
 #include "xmlscore/lyric_file.h"
 #include "xmlscore/score_file.h"
 
+#include <limits>
 #include <list>
 
 namespace partora {
@@ -83,7 +84,12 @@ bool StandardScoreFiles::PasteMeasures(const std::vector<MeasureCopy>& copies, M
     std::string text;
     for (const auto& [source, target] : copies)
         text += WriteVDSMeasure(*target, *source);
-    return ParseMeasureText(std::move(text), position);
+    return partora::ParseMeasureText(std::move(text), position);
+}
+
+bool StandardScoreFiles::ParseMeasureText(std::string text)
+{
+    return partora::ParseMeasureText(std::move(text), std::numeric_limits<MeasurePosition>::max());
 }
 
 bool StandardScoreFiles::WriteClipboard(const Spartito& part)

@@ -72,6 +72,7 @@ public:
     bool WriteScoreText(const ScoreContent& score, const Path& path) override;
     std::optional<ListaSillabe> ReadLyr(std::string_view text, const Spartito& part) override;
     bool PasteMeasures(const std::vector<MeasureCopy>& copies, MeasurePosition position) override;
+    bool ParseMeasureText(std::string text) override;
     bool WriteClipboard(const Spartito& part) override;
     ClipboardPart ReadClipboard() override;
 };

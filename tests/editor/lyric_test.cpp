@@ -105,6 +105,18 @@ TEST_F(Lyrics, ANewLyricStoresTheWordsOfTheOldOneBeforeItAsksForItsLanguage)
     EXPECT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), nullptr);
 }
 
+TEST_F(Lyrics, AnItemThatTheScoreForgetsIsSungByNoPart)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    const LyrKF* item = SymbolicScore::Of(m_package)->GetLyricItem(Part());
+    ASSERT_NE(item, nullptr);
+    Partitura::ForgetPackageItem(*item);
+    EXPECT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), nullptr);
+    EXPECT_TRUE(PartLyrics().IsEmpty());
+}
+
 TEST_F(Lyrics, OpeningTheEditorAgainLeavesNothingToSave)
 {
     const WindowDriver editor = NewLyric();

@@ -516,6 +516,42 @@ TEST_F(ScoreText, AMeasureTextOfSeveralPartsGoesInWholeOrNotAtAll)
     EXPECT_EQ(score.Figure(2, 0, 0, 2).GetStaffStep(), 5) << "after the last measure of the shorter part";
 }
 
+TEST_F(ScoreText, TheNetworkTestRefillsTheFirstPartFromTheTestScoreWhenThereIsOneAndNoRoleTakesIt)
+{
+    score.Write("C4/1 | D4/1 | E4/1");
+    const auto unit = [](int part, const char* step) {
+        return Format("\"any\",%d BM 1,1 LAYER 1 BF 1 NW HN %s EF BL SGL EM ", part, step);
+    };
+    EXPECT_TRUE(Partitura::ParseBuffer(unit(9, "2"))) << "a fault is shown, and is no failure";
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("syntax error alla linea 1"), "Errore in line 1"));
+    EXPECT_EQ(score.Part().GetNumBattute(), 3);
+
+    const Path testScore = Partitura::GetNetworkTestScorePath();
+    std::filesystem::remove(testScore);
+    score.editor.SetCommand(MakeCommand(Cmd::EmptyCommandFile));
+    EXPECT_TRUE(score.editor.DoCommandImmediate());
+    EXPECT_EQ(score.Part().GetNumBattute(), 3) << "without the test score nothing happens";
+
+    ASSERT_TRUE(WriteFile(testScore, unit(1, "5") + unit(1, "7")));
+    struct : ScoreRole {
+        std::vector<Cmd> read;
+        void ReadFromNetwork(const EditCommand& command) override { read.push_back(command.CommandId); }
+    } master;
+    Partitura window;
+    window.SetRole(master);
+    window.ReadFromNetwork(MakeCommand(Cmd::EmptyCommandFile));
+    EXPECT_THAT(master.read, ElementsAre(Cmd::EmptyCommandFile));
+    EXPECT_EQ(score.Part().GetNumBattute(), 3) << "the role answers it in its own way";
+
+    score.editor.ReadFromNetwork(MakeCommand(Cmd::RunCommandFile));
+    EXPECT_EQ(score.Part().GetNumBattute(), 3) << "the plain score takes no other test";
+    EXPECT_TRUE(score.editor.DoCommandImmediate());
+    std::filesystem::remove(testScore);
+    ASSERT_EQ(score.Part().GetNumBattute(), 2);
+    EXPECT_EQ(score.Figure(1, 0).GetStaffStep(), 5);
+    EXPECT_EQ(score.Figure(2, 0).GetStaffStep(), 7);
+}
+
 TEST_F(ScoreText, APartWithNoRoomForAnotherMeasureStopsTheLoad)
 {
     std::string text = "BP BPR 1 ";

@@ -1,6 +1,7 @@
 #include "analysis/search/matching.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace partora::analysis {
 
@@ -43,7 +44,9 @@ std::vector<int> AgreementLengths(Elements elements, const Pattern& pattern, Equ
 }
 
 // An interval is its number, quality and direction, one byte each, at the start of its element.
-constexpr auto kIdentical = [](ElementBytes a, ElementBytes b) { return std::ranges::equal(a, b); };
+constexpr auto kIdentical = [](ElementBytes a, ElementBytes b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+};
 constexpr auto kSameSize = [](ElementBytes a, ElementBytes b) { return a[0] == b[0] && a[2] == b[2]; };
 
 int SignedSteps(ElementBytes interval)

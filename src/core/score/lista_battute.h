@@ -6,12 +6,20 @@
 #include "core/view_state.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace partora {
 
 /// As many as there are keys.
 constexpr int kMostMeasures = UINT16_MAX;
+
+/// A measure that a part's line takes, with the header width that it begins with and its natural width.
+struct NextBattutaOnLine {
+    Battuta* measure;
+    int headerWidth;
+    int width;
+};
 
 class ListaBattute : public HookBlock {
 public:
@@ -74,6 +82,19 @@ public:
     /// Spaces it for line breaking so that it is `target` wide: 1 when done, -1 when no spacing that the search
     /// reaches makes it so, and line breaking of the current view is then switched off.
     int FitBattuta(Battuta& measure, int target) const;
+
+    // A part's own lines, on the systems that its part page has placed in the current view (`LayoutPartPage`).
+    /// Fills the systems from `firstLine` on, up to `lines` of them, from the first measure of the range, with line
+    /// breaking when the view asks for it; the range then ends where the next line would begin, or reaches the last
+    /// measure.
+    void LayoutPage(ViewRange& range, std::size_t firstLine, int lines, bool leadsSystem);
+    /// Fills system `line` from `start` with measures at their natural widths, as many as fit, and always one, up to
+    /// one that is marked to break the line; the last is stretched to the end of the line. Answers where the next
+    /// line begins, none at the end of the part or where the part has no such system.
+    std::optional<MeasurePosition> FillLine(MeasurePosition start, std::size_t line, bool leadsSystem);
+    /// The same measures, with the room left on the line shared among them by their widths and each spaced to its
+    /// share. None also when a measure cannot be spaced so wide; line breaking of the view is then switched off.
+    std::optional<MeasurePosition> FillLineJustified(MeasurePosition start, std::size_t line, bool leadsSystem);
 
     /// Whether a part view folds runs of empty measures into multi-measure rests.
     void CompressBatt(bool compress) { m_compressed = compress; }
@@ -167,6 +188,15 @@ public:
     bool LineBack(ViewRange& range) const;
 
 private:
+    /// What `FillLine` and `FillLineJustified` share: the measures that fit on the line, with their natural widths,
+    /// and where the next line begins.
+    struct LineMeasures {
+        std::vector<NextBattutaOnLine> measures;
+        std::optional<MeasurePosition> next;
+    };
+    LineMeasures CollectLine(MeasurePosition start, std::size_t line, bool leadsSystem) const;
+    void PlaceLine(const std::vector<NextBattutaOnLine>& measures, const std::vector<int>& widths, std::size_t line);
+
     MeasureKey NewKey(MeasureKey wanted);
     void Renumber(MeasurePosition from);
     int CountRun(const Battuta& first) const;

@@ -65,6 +65,18 @@ public:
     /// The page that the range's view counts itself at.
     static void SetCurrentPage(ViewRange& range, int page) { range.page = page; }
 
+    /// The room that the parts are drawn in, for each view slot, and the room of the paper in the print view. They
+    /// belong to the windows, so a score that takes the place of another keeps them (`KeepAreasOf`).
+    void SetArea(const GRect& area) { *m_areas = area; }
+    const GRect& GetArea() const { return *m_areas; }
+    void SetPrintArea(const GRect& area) { m_printArea = area; }
+    const GRect& GetPrintArea() const { return m_printArea; }
+    void KeepAreasOf(const ListaSpartiti& other)
+    {
+        m_areas = other.m_areas;
+        m_printArea = other.m_printArea;
+    }
+
     /// Hands the request to each part, from the top.
     std::int32_t Hook0(HookRequest* request) override;
 
@@ -73,6 +85,8 @@ private:
     Spartito* GetLeadingPart() const;
 
     int m_nextNumber = 1;
+    PerView<GRect> m_areas;
+    GRect m_printArea;
 };
 
 }  // namespace partora

@@ -557,7 +557,8 @@ std::optional<GRect> MeasureInk(ScoreContent& score)
     PageInk boxes;
     return boxes.Record(nullptr, [&score] {
         const std::vector<Spartito*> parts = score.GetViewedParts();
-        std::ranges::for_each(parts, &Spartito::Draw);
+        for (Spartito* part : parts)
+            part->Draw();
         DrawSystemFrames(score);
         if (CurView().CurPartView == 0)
             DrawNames(parts, GetMargins(score).leftMargin);
@@ -850,7 +851,8 @@ void DrawSystemFrames(ScoreContent& score)
 
 void DrawPage(ScoreContent& score)
 {
-    std::ranges::for_each(score.GetViewedParts(), &Spartito::Draw);
+    for (Spartito* part : score.GetViewedParts())
+        part->Draw();
     DrawSystemFrames(score);
     if (CurView().CurPartView == 0)
         DrawNames(score.GetViewedParts(), GetMargins(score).leftMargin);

@@ -53,6 +53,21 @@ std::int32_t Partitura::Hook0(HookRequest* request)
     return 0;
 }
 
+void Partitura::SetArea(PageSize window)
+{
+    m_window = window;
+    CurScore().parts.SetArea(GRect({0, 0}, {window.width, window.height}));
+}
+
+void Partitura::SetupPageArea()
+{
+    const PrintParams& format = GetFormato();
+    const PageSize page = format.GetPageSize();
+    Screen().SetZoom(std::clamp(format.magnification, 0.1F, 10.0F));
+    SetPrintArea(GRect({0, 0}, {page.width, page.height}));
+    GotoTop();
+}
+
 PageSize Partitura::MeasurePage() const
 {
     return partora::MeasurePage(CurScore(), {m_window.width - Canvas::kMargin, m_window.height - Canvas::kMargin});
@@ -236,6 +251,7 @@ void Partitura::Adopt(ScoreContent content)
     for (int place = CurScore().parts.GetCount(); place > 0; --place)
         Use<ScorePackage>().NotifyPartRemoved(place);
     content.CompleteAfterLoading();
+    content.parts.KeepAreasOf(CurScore().parts);
     CurScore() = std::move(content);
     for (int place = 1; place <= CurScore().parts.GetCount(); ++place) {
         const std::string& name = CurScore().parts.GetAt(place - 1)->GetNome();
@@ -267,6 +283,7 @@ void Partitura::Clear(bool closePartItems)
     score.brackets = {};
     score.parts.DeleteAllParts();
     score.setup.pages = {};
+    score.addedLabels.clear();
     CurSession().partOnClipboard = false;
 }
 
@@ -325,6 +342,15 @@ void Partitura::SetScreenMargins(int top, int bottom, int left, int right, int s
     GetFormatoScreen().first.SetMargins(top, bottom, left, right, staffDistance);
 }
 
+bool Partitura::EditScreenMargins()
+{
+    if (!Use<ScoreDialogs>().RunCwParamsDlg(GetFormatoScreen()))
+        return false;
+    // A part shown alone lays its pages out afresh as it is drawn.
+    Redraw();
+    return true;
+}
+
 bool Partitura::HasLabel(char letter)
 {
     return std::ranges::count(CurScore().GetLabels(), letter, &Label::letter) > 0;
@@ -355,7 +381,10 @@ bool Partitura::AddLabel(char letter, MeasureKey measure)
         ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", "Partitura", "AddLabel()");
         return false;
     }
-    return carrier->InsLettera(std::string(1, letter));
+    if (!carrier->InsLettera(std::string(1, letter)))
+        return false;
+    CurScore().NoteLabelAdded(letter);
+    return true;
 }
 
 void Partitura::RemoveLabel(char letter)
@@ -400,6 +429,35 @@ bool Partitura::SaveVDS() const
     }
     // A score folder that cannot be made is passed over without a word, and the writer tells of its own failure.
     return EnsureDir(path->parent_path()) != DirReady::Failed && Use<ScoreFiles>().WriteScoreText(CurScore(), *path);
+}
+
+bool Partitura::ParseBuffer(std::string text)
+{
+    Use<ScoreFiles>().ParseMeasureText(std::move(text));
+    return true;
+}
+
+Path Partitura::GetNetworkTestScorePath()
+{
+    return GetTempDir() / "nettest.vds";
+}
+
+void Partitura::ReadFromNetwork(const EditCommand& command)
+{
+    if (m_role) {
+        m_role->ReadFromNetwork(command);
+        return;
+    }
+    Spartito* first = CurScore().parts.GetFirst();
+    if (command.CommandId != Cmd::EmptyCommandFile || !first)
+        return;
+    std::optional<std::string> text = ReadFile(GetNetworkTestScorePath());
+    if (!text)
+        return;
+    first->ClearContents();
+    ParseBuffer(std::move(*text));
+    CurScore().CompleteAfterLoading();
+    Redraw();
 }
 
 bool Partitura::SaveAs(const std::string& name)
@@ -461,11 +519,10 @@ bool Partitura::Commit()
     return true;
 }
 
-bool Partitura::ImportMidi()
+bool Partitura::ImportMidi(const std::string& file, int track, int key)
 {
-    const EditCommand command = m_command;
     const int kept = CurScore().parts.GetCount();
-    if (!Use<ScoreFiles>().ImportMidi(CurScore(), PathFromText(command.Text), command.ArgV[0], command.ArgV[1]))
+    if (!Use<ScoreFiles>().ImportMidi(CurScore(), PathFromText(file), track, key))
         return false;
     CurScore().CompleteAfterLoading();
     // The edits made so far stay in the log: they concern the parts that were there, which keep their places.
@@ -473,6 +530,80 @@ bool Partitura::ImportMidi()
         const std::string& name = CurScore().parts.GetAt(place - 1)->GetNome();
         Use<ScorePackage>().NotifyPartInserted(place, name.empty() ? "new part" : name);
     }
+    return true;
+}
+
+bool Partitura::ImportPendingMidi()
+{
+    const EditCommand command = m_command;
+    return ImportMidi(command.Text, command.ArgV[0], command.ArgV[1]);
+}
+
+bool Partitura::JoinParts(int first, int second, int third)
+{
+    const std::array<std::int16_t, 3> places{static_cast<std::int16_t>(first), static_cast<std::int16_t>(second),
+                                             static_cast<std::int16_t>(third)};
+    if (!partora::JoinParts(GetPartsAt(places)))
+        return false;
+    GotoTop();
+    return true;
+}
+
+bool Partitura::MergeParts(int first, int second)
+{
+    const std::vector<Spartito*> parts =
+        GetPartsAt(std::array{static_cast<std::int16_t>(first), static_cast<std::int16_t>(second)});
+    if (parts.size() != 2 || !partora::MergeParts(*parts[0], *parts[1]))
+        return false;
+    GotoTop();
+    return true;
+}
+
+bool Partitura::CanMerge(int first, int second)
+{
+    const Spartito* one = first >= 0 ? CurScore().parts.GetAt(first) : nullptr;
+    const Spartito* other = second >= 0 ? CurScore().parts.GetAt(second) : nullptr;
+    return one && other && partora::CanMerge(*one, *other);
+}
+
+bool Partitura::SplitPartByLayer(Spartito& part)
+{
+    if (!partora::SplitPartByLayer(part))
+        return false;
+    GotoTop();
+    return true;
+}
+
+bool Partitura::DisjoinStaves(Spartito& part)
+{
+    if (!partora::DisjoinStaves(part))
+        return false;
+    GotoTop();
+    return true;
+}
+
+Spartito& Partitura::InsertPart(std::unique_ptr<Spartito> part, const Spartito& reference, bool above)
+{
+    ListaSpartiti& parts = CurScore().parts;
+    const int index = parts.IndexOf(&reference);
+    return parts.InsertPart(index < 0 ? 0 : above ? index : index + 1, std::move(part));
+}
+
+bool Partitura::AutoBeam()
+{
+    const auto choice = Use<ScoreDialogs>().ChooseBeamingRange();
+    if (!choice)
+        return false;
+    partora::AutoBeam(choice->first, choice->second);
+    return true;
+}
+
+bool Partitura::AutoStems()
+{
+    const auto range = Use<ScoreDialogs>().ChooseStemRange();
+    if (!range)
+        return false;
+    partora::AutoStems(*range);
     return true;
 }
 
@@ -494,8 +625,7 @@ bool Partitura::DoCommandImmediate()
     }
 
     if (IsBetween(command.CommandId, Cmd::FirstNetworkTest, Cmd::LastNetworkTest)) {
-        if (m_role)
-            m_role->ReadFromNetwork(command);
+        ReadFromNetwork(command);
         return true;
     }
 
@@ -503,25 +633,23 @@ bool Partitura::DoCommandImmediate()
     switch (command.CommandId) {
     // Parts that cannot be put together are left as they are, and the command ends like one carried out.
     case Cmd::JoinParts:
-        if (!JoinParts(GetPartsAt({command.ArgV.data(), 3}))) {
+        if (!JoinParts(command.ArgV[0], command.ArgV[1], command.ArgV[2])) {
             finish();
             return false;
         }
         break;
-    case Cmd::MergeParts: {
-        const std::vector<Spartito*> parts = GetPartsAt({command.ArgV.data(), 2});
-        if (parts.size() != 2 || !MergeParts(*parts[0], *parts[1])) {
+    case Cmd::MergeParts:
+        if (!MergeParts(command.ArgV[0], command.ArgV[1])) {
             finish();
             return false;
         }
         break;
-    }
     case Cmd::NewScore:
         PostNetCommand(command);
         Reset();
         break;
     case Cmd::Load: changed = !command.Text.empty() && Load(command.Text); break;
-    case Cmd::ImportMidi: changed = !command.Text.empty() && ImportMidi(); break;
+    case Cmd::ImportMidi: changed = !command.Text.empty() && ImportPendingMidi(); break;
     case Cmd::Justify: Use<ScoreDialogs>().RunJustifyDialog(); break;
     case Cmd::Transpose: {
         const auto choice = Use<ScoreDialogs>().RunTransposeDialog();
@@ -535,7 +663,7 @@ bool Partitura::DoCommandImmediate()
     case Cmd::Save: return SaveAs(command.Text);
     case Cmd::Commit: return Commit();
     case Cmd::ExportMidi:
-        if (command.Text.empty() || !Use<ScoreFiles>().ExportMidi(CurScore())) {
+        if (command.Text.empty() || !ExportMidi()) {
             ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DoCommandImmediate()");
             return false;
         }

@@ -63,8 +63,14 @@ public:
     /// Every score answers `HookRequest::kPartList` with the one list of parts that all windows share.
     std::int32_t Hook0(HookRequest* request) override;
 
-    /// The window's client size. The canvas is made that large, or larger where the page needs it.
-    void SetArea(PageSize window) { m_window = window; }
+    /// The window's client size. The canvas is made that large, or larger where the page needs it. The part list
+    /// keeps it as the room of the current view.
+    void SetArea(PageSize window);
+    /// The room of the paper that the print view lays the parts out in, which the part list keeps.
+    static void SetPrintArea(const GRect& area) { CurScore().parts.SetPrintArea(area); }
+    /// For the page format of the current view: the paper's room at the format's magnification, which the device
+    /// takes too; then the view shows its first page.
+    void SetupPageArea();
     /// Lays the page out and draws it on the cleared canvas.
     void Redraw();
     /// Draws it again as it was laid out.
@@ -140,6 +146,9 @@ public:
     /// The same for the computer view, of which only the first block counts.
     static PrintParams& GetFormatoScreen() { return CurScore().GetViewedSetup().screen; }
     static void SetScreenMargins(int top, int bottom, int left, int right, int staffDistance);
+    /// The margins and staff distance of the computer view, in their dialog. True when the user confirmed them; the
+    /// view is then laid out with them.
+    bool EditScreenMargins();
 
     /// What was read and where the score is saved, within the score-text directory.
     static void SetLoadFile(const std::string& name) { CurSession().loadFile = name; }
@@ -174,6 +183,16 @@ public:
     bool Load(const std::string& name);
     /// Writes the score text: the main file and one file for each part, in the score's folder.
     bool SaveVDS() const;
+    /// Reads a score text into the open score: measures go to the parts that the text names. A syntax error is shown
+    /// with its line, and the score keeps what it had. Answers true either way.
+    static bool ParseBuffer(std::string text);
+    /// The score text that the network test `EmptyCommandFile` reads into the first part, in place of its measures.
+    static Path GetNetworkTestScorePath();
+    /// The network tests from `FirstNetworkTest` to `LastNetworkTest`: the window's role takes them; a score without
+    /// one takes `EmptyCommandFile` alone, and refills its first part from the test score, when that file is there.
+    void ReadFromNetwork(const EditCommand& command);
+    /// No part sings the words of that item of the package any longer.
+    static void ForgetPackageItem(const TDFTreeItemData& item) { Use<ScorePackage>().ForgetItem(item); }
 
     /// What the Save command writes: the score text, or, for a score that lives as its edits to another, the action
     /// log. The log's header tells its two forms apart.
@@ -184,6 +203,41 @@ public:
     /// old name with ".hid." and the time in place of its extension. Answers the copy's name; none after a failure.
     static std::optional<std::string> HiddenScoreCopy(const std::string& sourceDir, const std::string& sourceFile,
                                                       const std::string& targetDir, const std::string& targetName);
+
+    // The score-wide operations. Parts are named by their places from 0, and -1 names none.
+    /// The parts become the staves of a new last part, and the view shows the top. False, with nothing changed, when
+    /// none is given or they cannot be joined.
+    bool JoinParts(int first, int second, int third);
+    /// A new last part holds the voices of both as its layers, and the view shows the top.
+    bool MergeParts(int first, int second);
+    static bool CanMerge(int first, int second);
+    /// The layers that the user chooses move to a new last part; then the view shows the top.
+    bool SplitPartByLayer(Spartito& part);
+    /// Each staff becomes a part, at the end; then the view shows the top.
+    bool DisjoinStaves(Spartito& part);
+    /// After `reference`, or with `above` after the part before it: at the top when it is the first.
+    static Spartito& InsertPart(std::unique_ptr<Spartito> part, const Spartito& reference, bool above);
+    /// The column of the first part's measure with that identifier is remembered for a paste; none is remembered when
+    /// there is no such measure or when a measure of the column has several staves, which is told.
+    static bool CopyMeasureColumn(MeasurePosition measure);
+    /// A copy of the remembered column goes in by the measure with that identifier. Without one, the user is told.
+    static bool PasteMeasureColumn(MeasurePosition target);
+    /// The same for one measure, named by its part's number and its own number; its copy takes the target's place.
+    static bool CopySingleMeasure(int part, MeasureKey measure);
+    static bool PasteSingleMeasure(int part, MeasureKey measure);
+    /// Over the range and in the way that the user chooses in their dialogs; false when the user cancels.
+    static bool AutoBeam();
+    static bool AutoStems();
+    /// The parts of the file join the score; track 0 means all of them, `key` is a key code.
+    bool ImportMidi(const std::string& file, int track, int key);
+    /// Asks for the file and the format.
+    static bool ExportMidi() { return Use<ScoreFiles>().ExportMidi(CurScore()); }
+    /// A box on one of the first ten pages of the current view becomes the one being moved: the box itself, taken
+    /// off its page, or a copy of it. False when it is on none of them.
+    static bool CutBox(const DrawObject& box);
+    static bool CopyBox(const DrawObject& box);
+    /// A copy of the box being moved goes onto the current page at the click; false when none is being moved.
+    static bool PlaceBox(GPoint click);
 
     /// The command stays armed for further clicks.
     void SetCommand(EditCommand command);
@@ -236,7 +290,7 @@ private:
     bool SaveAs(const std::string& name);
     bool SaveLog(const std::string& name) const;
     bool Commit();
-    bool ImportMidi();
+    bool ImportPendingMidi();
 
     /// Highlighted until the selection is dropped.
     void AddToSelection(DrawObject& symbol);

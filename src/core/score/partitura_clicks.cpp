@@ -335,23 +335,61 @@ bool Partitura::BoxCommand(GPoint click)
 {
     if (!CurView().IsPrintView())
         return false;
-    std::unique_ptr<Casella>& copied = CurSession().copiedBox;
     const Cmd id = m_command.CommandId;
-    ListaPagine& pages = CurScore().GetViewedSetup().pages;
     if (id == Cmd::AddTextBox)
-        return pages.AddTextBox(click, CurScore().range->page);
-    if (id == Cmd::PasteBox && copied) {
-        pages.DropCopy(*copied, click, CurScore().range->page);
-        Use<ScorePackage>().NotifyModified();
-        return true;
-    }
+        return CurScore().GetViewedSetup().pages.AddTextBox(click, CurScore().range->page);
+    if (id == Cmd::PasteBox && CurSession().copiedBox)
+        return PlaceBox(click);
+    const Casella* box =
+        id == Cmd::PasteBox ? nullptr : CurScore().GetViewedSetup().pages.FindCasella(click, CurScore().range->page);
+    return box && (id == Cmd::CutBox ? CutBox(*box) : CopyBox(*box));
+}
 
-    const Casella* box = id == Cmd::PasteBox ? nullptr : pages.FindCasella(click, CurScore().range->page);
-    if (box)
-        copied = id == Cmd::CutBox ? pages.RemoveCasella(box, CurScore().range->page) : box->Clone();
-    if (box && id == Cmd::CutBox)
-        Use<ScorePackage>().NotifyModified();
-    return box != nullptr;
+namespace {
+
+/// The first of the pages that a command can reach that holds the box, or 0.
+int FindBoxPage(const ListaPagine& pages, const DrawObject& box)
+{
+    constexpr int kBoxPages = 10;
+    for (int page = 1; page <= kBoxPages; ++page) {
+        const Pagina* holder = pages.GetPagina(page);
+        if (holder && std::ranges::find(*holder, &box, [](const Casella& on) { return &on; }) != holder->end())
+            return page;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool Partitura::CutBox(const DrawObject& box)
+{
+    ListaPagine& pages = CurScore().GetViewedSetup().pages;
+    const int page = FindBoxPage(pages, box);
+    if (page == 0)
+        return false;
+    CurSession().copiedBox = pages.RemoveCasella(&box, page);
+    Use<ScorePackage>().NotifyModified();
+    return true;
+}
+
+bool Partitura::CopyBox(const DrawObject& box)
+{
+    const ListaPagine& pages = CurScore().GetViewedSetup().pages;
+    const int page = FindBoxPage(pages, box);
+    if (page == 0)
+        return false;
+    CurSession().copiedBox = static_cast<const Casella&>(box).Clone();
+    return true;
+}
+
+bool Partitura::PlaceBox(GPoint click)
+{
+    const std::unique_ptr<Casella>& copied = CurSession().copiedBox;
+    if (!copied)
+        return false;
+    CurScore().GetViewedSetup().pages.DropCopy(*copied, click, CurScore().range->page);
+    Use<ScorePackage>().NotifyModified();
+    return true;
 }
 
 bool Partitura::DoCommandRectSel(const GRect& band)

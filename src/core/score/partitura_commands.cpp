@@ -159,6 +159,36 @@ bool MoveLayer(Spartito& part)
 
 }  // namespace
 
+bool Partitura::CopyMeasureColumn(MeasurePosition measure)
+{
+    CurSession().copiedMeasure = nullptr;
+    const Spartito* first = CurScore().parts.GetFirst();
+    Battuta* source = first ? first->GetMeasures().At(measure) : nullptr;
+    return source && CopyMeasure(*source, true);
+}
+
+bool Partitura::PasteMeasureColumn(MeasurePosition target)
+{
+    const Spartito* first = CurScore().parts.GetFirst();
+    Battuta* measure = first ? first->GetMeasures().At(target) : nullptr;
+    return measure && PasteMeasure(*measure, true);
+}
+
+bool Partitura::CopySingleMeasure(int part, MeasureKey measure)
+{
+    CurSession().copiedMeasure = nullptr;
+    const Spartito* holder = CurScore().parts.GetSpartito(part);
+    Battuta* source = holder ? holder->FindBattuta(measure) : nullptr;
+    return source && CopyMeasure(*source, false);
+}
+
+bool Partitura::PasteSingleMeasure(int part, MeasureKey measure)
+{
+    const Spartito* holder = CurScore().parts.GetSpartito(part);
+    Battuta* target = holder ? holder->FindBattuta(measure) : nullptr;
+    return target && PasteMeasure(*target, false);
+}
+
 bool Partitura::Notify(const EditCommand& command)
 {
     if (Modifies(command.CommandId)) {
@@ -300,6 +330,8 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
                                                            : one->SymCommand(copy) == CommandResult::Done;
         done |= took && Notify(copy);
     }
+    if (done && id == Cmd::Label)
+        CurScore().NoteLabelAdded(command.Text.c_str()[0]);
     // A new tempo needs no new compile: the times of the measures follow it at once.
     if (done && id == Cmd::TempoMark && compiled) {
         Use<ScoreViews>().RetimeExecution();

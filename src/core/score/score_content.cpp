@@ -34,7 +34,18 @@ std::vector<Label> ScoreContent::GetLabels() const
                 labels.push_back({text.front(), measure.Position()});
         }
     }
+    const auto addedAt = [this](const Label& label) -> std::ptrdiff_t {
+        const auto added = std::ranges::find(addedLabels, label.letter);
+        return added == addedLabels.end() ? -1 : added - addedLabels.begin();
+    };
+    std::ranges::stable_sort(labels, {}, addedAt);
     return labels;
+}
+
+void ScoreContent::NoteLabelAdded(char letter)
+{
+    std::erase(addedLabels, letter);
+    addedLabels.push_back(letter);
 }
 
 Spartito& ScoreContent::AddNewSpartito(int index, int staves, const std::string& name)

@@ -31,6 +31,8 @@ struct ScoreContent {
     std::string midiKeyText;
     /// A byte of the score record that a reader sets to 1 when the file it reads holds a symbolic score.
     std::uint8_t marker = 0;
+    /// The letters of the labels that the user added, in that order.
+    std::vector<char> addedLabels;
 
     /// Null while the current view shows the full score.
     Spartito* GetViewedPart() const { return parts.GetAt(CurView().CurPartView - 1); }
@@ -46,8 +48,12 @@ struct ScoreContent {
     }
     /// Those of the part that the view shows, none when there is no such part; in the full score those of every part.
     int CountViewStaves() const;
-    /// The rehearsal letters, one for each letter: those of the first part, then those that only later parts have.
+    /// The rehearsal letters, one for each letter, in the order in which they were added: those that the score was
+    /// read with, in the order of the measures (those of the first part, then those that only later parts have),
+    /// then those that the user added since.
     std::vector<Label> GetLabels() const;
+    /// The letter was put over a measure, after all that were there: it comes last among the labels.
+    void NoteLabelAdded(char letter);
 
     /// With the measures and meters of the first part, and a brace if it has several staves.
     Spartito& AddNewSpartito(int index, int staves, const std::string& name);

@@ -76,9 +76,14 @@ public:
     /// Two layer indices below `layers`.
     virtual std::optional<std::pair<int, int>> RunMoveLayerDialog(int /*layers*/) { return std::nullopt; }
     virtual std::vector<int> ChooseLayers(int /*layers*/) { return {}; }
+    /// The measures to beam, and whether to beam them (else their beams are taken away).
+    virtual std::optional<std::pair<MeasureRange, bool>> ChooseBeamingRange() { return std::nullopt; }
+    virtual std::optional<MeasureRange> ChooseStemRange() { return std::nullopt; }
     /// 1 when the dialog was shown.
     virtual int RunViewLayerDlg(Spartito&) { return 0; }
     virtual bool EditTextBox(CasellaTxt&) { return false; }
+    /// The margins and staff distance of the first block of the computer view's format.
+    virtual bool RunCwParamsDlg(PrintParams& /*screen*/) { return false; }
     /// Adds the chosen file to the package.
     virtual bool EditImageBox(CasellaImg&) { return false; }
 };
@@ -98,6 +103,9 @@ public:
     /// Each copy, with the spanners that lie wholly in its measure, goes in at `position` of its part, or after the
     /// last measure of a part that has fewer. Either all go in, or none.
     virtual bool PasteMeasures(const std::vector<MeasureCopy>&, MeasurePosition) { return false; }
+    /// Reads the measures of a score text into the parts of the open score that it names, after their last measures.
+    /// A syntax error is shown with its line; then nothing changes, and the answer is false.
+    virtual bool ParseMeasureText(std::string /*text*/) { return false; }
 
     /// The syllables of a lyric file, bound to the figures of `part`. None for bytes that are no lyric of that part.
     virtual std::optional<ListaSillabe> ReadLyr(std::string_view /*text*/, const Spartito& /*part*/)
@@ -114,6 +122,8 @@ public:
     virtual bool ExportMidi(ScoreContent&) { return false; }
 };
 
+class TDFTreeItemData;
+
 /// Places count from 1.
 class ScorePackage {
 public:
@@ -128,6 +138,8 @@ public:
     virtual void NotifyLyricChanged(const Spartito&) {}
     /// Writes the part's words into the file of its lyric, so that they outlive the part. False when that failed.
     virtual bool StoreLyric(const Spartito&) { return true; }
+    /// The item leaves the package: a part that sang its words no longer does.
+    virtual void ForgetItem(const TDFTreeItemData&) {}
     /// A file of the package in its folder, or a copy taken out of its pack, which the caller deletes once it has
     /// read it. Empty when a packed package has no such file.
     struct PackageFile {

@@ -68,6 +68,31 @@ Spartito::~Spartito()
     m_spanners.DeleteAll();
 }
 
+void Spartito::SetMidiInfo(const MidiInfo& info)
+{
+    midi.SetName(info.GetName());
+    midi.SetCode(info.GetCode());
+    midi.SetVolume(info.GetVolume());
+    midi.SetChannel(info.GetChannel());
+    midi.mute = info.mute;
+    midi.SetSolo(info.GetSolo());
+    midi.trackIndex = info.trackIndex;
+}
+
+Extents Spartito::GetExtents() const
+{
+    const System* first = Systems().empty() ? nullptr : &Systems().front();
+    const int distance = first ? first->staffDistance : 0;
+    const int length = first ? first->length : 0;
+    const Extents top = m_staves.front().GetExtents(distance, length);
+    int height = 0;
+    for (const Pentagramma& staff : m_staves) {
+        const Extents room = staff.GetExtents(distance, length);
+        height += room.up + room.down;
+    }
+    return {top.up, height - top.up, top.left, top.right};
+}
+
 std::int32_t Spartito::Hook0(HookRequest* request)
 {
     MessageBoxAlone("Score " + GetNome());
@@ -446,6 +471,8 @@ System& Spartito::PlaceSystem(const System* relativeTo, GPoint point, std::size_
         Systems().resize(system + 1);
     System& placed = Systems()[system];
     placed = {point - GPoint{0, staffDistance + GetStaffTopLine(0)}, length, staffDistance};
+    if (system == 0)
+        SetPos(placed.origin);
     return placed;
 }
 

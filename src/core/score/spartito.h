@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace partora {
@@ -30,7 +31,8 @@ struct NextBattuta {
     explicit operator bool() const { return measure != nullptr; }
 };
 
-class Spartito : public HookBlock, public Watchable {
+/// It is drawn where its first staff is, on the first system of the current view.
+class Spartito : public DrawObject {
 public:
     /// With one empty measure; a reader starts with `GetMeasures().DeleteAllBattute()`.
     explicit Spartito(int staves = 1, std::string name = {});
@@ -45,8 +47,10 @@ public:
     /// Unique in the score; 0 until it is in one.
     int GetNumero() const { return m_number; }
     void SetNumero(int number) { m_number = number; }
-    /// The whole record, with what it marks as set: a confirmed mixer row replaces what the part had.
-    void SetMidiInfo(const MidiInfo& info) { midi = info; }
+    /// Takes the name, program, volume and channel through the settings' own setters, which mark what they choose as
+    /// set and never unmark it, and then the mute and solo flags and the track. A mixer row that replaces what the
+    /// part had is assigned to `midi` whole.
+    void SetMidiInfo(const MidiInfo& info);
     /// One track of the song that the writer is writing: the conductor's, or one of its voices.
     void WriteMidi(ScoreMidiWriter& writer) const { writer.WritePart(*this); }
     const std::string& GetNome() const { return m_name; }
@@ -54,6 +58,10 @@ public:
 
     /// Shows the part's name, then hands the request on to its measures.
     std::int32_t Hook0(HookRequest* request) override;
+
+    /// The room of the first system of the current view: above, that of its first staff; below, that of all its
+    /// staves but the first one's room above; to the right, the length of the first staff.
+    Extents GetExtents() const override;
 
     int GetNumPentagrammi() const { return static_cast<int>(m_staves.size()); }
     /// One to three; any other count gives one staff. The measures keep theirs, for a reader fills them afterwards.
@@ -185,7 +193,8 @@ public:
     void RebuildSpannerTables();
 
     /// Commands on its measures and spanners, addressed by the command's paths.
-    CommandResult SymCommand(EditCommand& command);
+    CommandResult SymCommand(EditCommand& command) override;
+    using DrawObject::DeleteSym;
     /// Deletes a spanner, or anything in `measure`. What hangs on a figure goes into the action log first.
     bool DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& deletion);
     /// Gives a clef, key or meter command to the measures from `first` on, as long as they have what `first` had.
@@ -237,9 +246,11 @@ public:
     /// and the margins of `block`: on the screen as many as the page's height holds, in print as many lines as the
     /// format asks for, at most twenty staves either way. On the screen each ends ten units short of the right margin.
     void LayoutPartPage(const GRect& page, bool print, const PageBlock& block);
-    /// The format that prints it on its own.
-    PrintParams& GetFormato() { return setup.print; }
-    const PrintParams& GetFormato() const { return setup.print; }
+    /// The format that prints it on its own, or the one that stands in for it while one is set.
+    PrintParams& GetFormato() { return m_formatOverride ? *m_formatOverride : setup.print; }
+    const PrintParams& GetFormato() const { return m_formatOverride ? *m_formatOverride : setup.print; }
+    /// Not owned: whoever sets it keeps it alive and takes it back with null.
+    void SetFormatoOverride(PrintParams* format) { m_formatOverride = format; }
     /// The format of its own page, whose first block `SetPartMargins` writes.
     PrintParams& GetPartFormato() { return setup.print; }
     void SetPartMargins(int top, int bottom, int left, int right, int staffDistance);
@@ -301,6 +312,7 @@ public:
     /// False when two measures in a row each begin a line of the current view.
     bool CheckLineKinds() const;
     void Draw() const;
+    void Draw() override { std::as_const(*this).Draw(); }
     /// With the boxes of its own page that the current view shows, when it has that page.
     void DrawPage();
     /// Only the staff lines.
@@ -314,6 +326,7 @@ public:
     /// takes one in up to the next where it takes none; in each measure up to the first figure after them that it
     /// leaves out. False, with the paths as they were, when it takes in none.
     bool SelectRect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const;
+    using DrawObject::SelectByKind;
     /// What a path of this part names at `level`, and the measure that its element names: a spanner, a measure, a
     /// figure, or a sign of either. Nothing for another part's path. The part itself is the score's to answer.
     std::pair<DrawObject*, Battuta*> SelectByKind(const SelectionPath& path, SelObjType level) const;
@@ -331,6 +344,7 @@ public:
     void RemoveSymbolRefs(DrawObject& symbol);
     /// Empties every layer of the measure, with the spanners and syllables of its figures.
     void ClearBattuta(Battuta& measure);
+    using DrawObject::SelectAt;
     /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none.
     std::pair<DrawObject*, Battuta*> SelectAt(GPoint point, SelObjType level) const;
 
@@ -353,6 +367,7 @@ private:
     ListaIntEst m_spanners;
     ListaSillabe m_lyrics;
     PerView<std::vector<System>> m_systems;
+    PrintParams* m_formatOverride = nullptr;
 };
 
 }  // namespace partora

@@ -286,7 +286,7 @@ bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& dele
     }
     if (figure && measure) {
         Use<ActionLog>().NotifyDeleting(*figure);
-        LogAttached(*figure, deletion);
+        partora::LogAttached(*figure, deletion);
         // The count of a multi-measure rest or measure repeat is the measure's, and goes with its figure.
         if (figure->GetKind() == Kind::PGenerica)
             deletion.Text = measure->GetSignText(MeasureSlot::Count);

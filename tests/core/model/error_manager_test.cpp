@@ -59,6 +59,48 @@ TEST_F(ErrorReports, TheThresholdHidesLesserSeveritiesButNotTheEndOfTheProgram)
     EXPECT_EQ(fatalStatus, 3);
 }
 
+TEST_F(ErrorReports, EachAreaAndSeverityIsShownByItsOwnName)
+{
+    struct Area {
+        ErrorArea area;
+        const char* file;
+        const char* name;
+    };
+    for (const auto& [area, file, name] : {Area{ErrorArea::General, "general.err", "generale"},
+                                           {ErrorArea::Musical, "musical.err", "musicale"},
+                                           {ErrorArea::LoadSave, "loadsav.err", "load & save"},
+                                           {ErrorArea::Network, "net.err", "rete"},
+                                           {ErrorArea::Pvm, "pvm.err", "PVM"}}) {
+        Load(file, "EC_HERE 3 Qui\n");
+        prompts.messages.clear();
+        errors.Report(area, "EC_HERE", "C", "M()");
+        EXPECT_THAT(prompts.messages, testing::ElementsAre(std::string("Area ") + name +
+                                                           ":\nError: Qui\nClasse : C"
+                                                           "\nMetodo : M()"));
+        ASSERT_TRUE(WriteFile(folder / file, ""));
+    }
+
+    Load("general.err", "EC_0 0 a\nEC_1 1 b\nEC_2 2 c\nEC_3 3 d\nEC_4 4 e\nEC_5 5 f\n");
+    errors.SetThreshold(Severity::Debug);
+    prompts.messages.clear();
+    std::vector<int> ends;
+    errors.SetFatalHandler([&](int status) { ends.push_back(status); });
+    for (const char* code : {"EC_0", "EC_1", "EC_2", "EC_3", "EC_4", "EC_5"})
+        errors.Report(ErrorArea::General, code, "C", "M()");
+    std::vector<std::string> severities;
+    for (const std::string& shown : prompts.messages)
+        severities.push_back(shown.substr(15, shown.find(':', 15) - 15));
+    EXPECT_THAT(severities, testing::ElementsAre("Debug", "Information", "Warning", "Error", "Fault", "Critical"));
+    EXPECT_THAT(ends, testing::ElementsAre(4, 5)) << "each at its position in its file";
+}
+
+TEST_F(ErrorReports, BeforeTheMessagesAreReadEveryCodeIsUnknown)
+{
+    ErrorManager fresh;
+    fresh.Report(ErrorArea::General, "EC_MEMORYFAULT", "Lista", "InsertEnd()");
+    EXPECT_THAT(prompts.messages, testing::ElementsAre(testing::StartsWith("Il tipo di errore specificato")));
+}
+
 TEST_F(ErrorReports, ACodeThatTheAreaDoesNotListIsAlwaysShownAndNeverEndsTheProgram)
 {
     Load("net.err", "EC_ELSEWHERE 5 Rete\n");

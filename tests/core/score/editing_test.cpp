@@ -175,6 +175,29 @@ TEST(Editing, APathNamesTheLevelOfItsInnermostFigureAndClearingItKeepsTheThirdPa
     EXPECT_EQ(command.Path3, chordInGroup.GetPath());
 }
 
+TEST(Editing, ACopiedCommandKeepsEveryFieldAndTwoHundredCharactersOfItsText)
+{
+    SelectionPath path;
+    path.part = 2;
+    path.container = PathContainer::Spanners;
+    path.symbol = 7;
+    for (const std::size_t length : {std::size_t{199}, std::size_t{200}, std::size_t{260}}) {
+        EditCommand source = MakeCommand(Cmd::Slur, {{kArgColor, 3}, {14, -5}}, std::string(length, 'x'));
+        source.SelectionType = SelectionType::TwoClicks;
+        source.SelObjType = SelObjType::Figure;
+        source.Path1 = source.Path2 = source.Path3 = path;
+        source.IsUndo = true;
+        EditCommand copy;
+        CopyEditCommand(copy, source);
+        EXPECT_EQ(copy.Text.size(), std::min<std::size_t>(length, 200)) << length;
+        copy.Text = source.Text;
+        EXPECT_EQ(std::tie(copy.CommandId, copy.SelectionType, copy.SelObjType, copy.Path1, copy.Path2, copy.Path3,
+                           copy.ArgV, copy.Text, copy.IsUndo),
+                  std::tie(source.CommandId, source.SelectionType, source.SelObjType, source.Path1, source.Path2,
+                           source.Path3, source.ArgV, source.Text, source.IsUndo));
+    }
+}
+
 TEST(Editing, ClearingACommandKeepsOnlyItsNumberAndHowItIsAimed)
 {
     SelectionPath path;
@@ -238,6 +261,89 @@ TEST(Editing, CopiesOfMeasuresAndSplitsOfPartsSayWhyTheyCannotBeMade)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Impossible to split\nonly one layer is present",
                                                     "Impossible to disjoin\nonly one staff is present"));
     EXPECT_THAT(score.prompts.captions, ElementsAre("Information", "Information"));
+}
+
+TEST(Editing, TheScoreCombinesItsPartsByTheirPlacesAndThenShowsTheTop)
+{
+    TestScore score(1, "Voice");
+    score.AddPart(1, "Voice");
+    score.EnsureMeasures(3);
+    const std::string before = Describe(CurScore());
+    EXPECT_FALSE(score.editor.JoinParts(-1, -1, -1));
+    EXPECT_FALSE(Partitura::CanMerge(0, 5));
+    EXPECT_FALSE(score.editor.MergeParts(0, 5));
+    EXPECT_EQ(Describe(CurScore()), before) << "nothing named, nothing changed";
+
+    CurScore().range->first = 3;
+    ASSERT_TRUE(score.editor.JoinParts(1, 0, -1));
+    ASSERT_EQ(CurScore().parts.GetCount(), 1);
+    EXPECT_EQ(score.Part().GetNumPentagrammi(), 2);
+    EXPECT_EQ(CurScore().range->first, 1);
+
+    CurScore().range->first = 2;
+    ASSERT_TRUE(score.editor.DisjoinStaves(score.Part()));
+    EXPECT_EQ(CurScore().parts.GetCount(), 2);
+    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_TRUE(Partitura::CanMerge(0, 1));
+    EXPECT_FALSE(score.editor.SplitPartByLayer(score.Part())) << "one layer";
+}
+
+TEST(Editing, APartGoesInAfterItsReferenceOrAfterThePartBeforeIt)
+{
+    TestScore score(1, "A");
+    score.AddPart(1, "B");
+    const auto names = [] {
+        std::string order;
+        for (const Spartito& part : CurScore().parts)
+            order += part.GetNome();
+        return order;
+    };
+    Partitura::InsertPart(std::make_unique<Spartito>(1, "C"), score.Part(2), true);
+    EXPECT_EQ(names(), "ACB");
+    Partitura::InsertPart(std::make_unique<Spartito>(1, "D"), score.Part(1), true);
+    EXPECT_EQ(names(), "DACB") << "above the first is at the top";
+    Partitura::InsertPart(std::make_unique<Spartito>(1, "E"), score.Part(4), false);
+    EXPECT_EQ(names(), "DACBE");
+}
+
+TEST(Editing, TheScoreCopiesMeasuresByIdentifierOrByNumberAndRefusesAPasteWithoutACopy)
+{
+    TestScore score(2);
+    score.EnsureMeasures(2);
+    EXPECT_FALSE(Partitura::PasteMeasureColumn(1));
+    EXPECT_FALSE(Partitura::CopySingleMeasure(score.Part().GetNumero(), score.Measure(1).Key()));
+    EXPECT_FALSE(Partitura::PasteSingleMeasure(score.Part().GetNumero(), score.Measure(2).Key()));
+    EXPECT_FALSE(Partitura::CopyMeasureColumn(1));
+    EXPECT_FALSE(Partitura::CopyMeasureColumn(9)) << "no such measure, and nothing said";
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Warning! Use Copy Measure Column first", "Sorry, I cannot copy a multistaff measure",
+                            "Warning! Use Copy Single Measure first", "Sorry, I cannot copy multistaff measures"));
+
+    TestScore flat;
+    flat.EnsureMeasures(2);
+    EXPECT_TRUE(Partitura::CopySingleMeasure(flat.Part().GetNumero(), flat.Measure(2).Key()));
+    EXPECT_EQ(CurSession().copiedMeasure.Get(), &flat.Measure(2));
+    EXPECT_FALSE(Partitura::CopyMeasureColumn(9));
+    EXPECT_EQ(CurSession().copiedMeasure.Get(), nullptr) << "a copy that finds nothing forgets the last";
+}
+
+TEST(PageBoxes, TheScoreCutsOrCopiesABoxOfAnyOfItsFirstTenPagesAndPlacesACopyAtAClick)
+{
+    TestScore score;
+    ListaPagine& pages = CurScore().setup.pages;
+    Casella& far = pages.AddCasella(std::make_unique<CasellaTxt>(), 7);
+    Casella& near = pages.AddCasella(std::make_unique<CasellaTxt>(), 1);
+    Casella& beyond = pages.AddCasella(std::make_unique<CasellaTxt>(), 11);
+    EXPECT_FALSE(Partitura::PlaceBox({10, 10})) << "no box is being moved";
+    EXPECT_FALSE(Partitura::CutBox(beyond));
+    EXPECT_TRUE(Partitura::CopyBox(near));
+    EXPECT_EQ(pages.GetPagina(1)->GetCount(), 1);
+    EXPECT_TRUE(Partitura::CutBox(far));
+    EXPECT_EQ(pages.GetPagina(7)->GetCount(), 0);
+    ASSERT_TRUE(CurSession().copiedBox);
+    EXPECT_TRUE(Partitura::PlaceBox({10, 10}));
+    EXPECT_EQ(pages.GetPagina(CurScore().range->page)->GetCount(), 2);
+    EXPECT_TRUE(CurSession().copiedBox) << "it can be placed again";
 }
 
 TEST(Editing, ASecondClickThatFindsNothingLeavesTheFirstInPlace)
@@ -356,6 +462,31 @@ TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
     Justify({.first = 23, .last = 0}, JustificationType::Linear, 100);
     EXPECT_THAT(score.prompts.progress,
                 ElementsAre("Justifying... Measure 0", "Measure 24", "Measure 25", "Measure 26"));
+}
+
+TEST(Editing, TheScoreBeamsAndTurnsStemsOverTheRangeThatTheUserChooses)
+{
+    struct : ScoreDialogs {
+        std::optional<MeasureRange> range;
+        std::optional<std::pair<MeasureRange, bool>> ChooseBeamingRange() override
+        {
+            return range ? std::optional(std::pair(*range, false)) : std::nullopt;
+        }
+        std::optional<MeasureRange> ChooseStemRange() override { return range; }
+    } dialogs;
+    const Provide<ScoreDialogs> provided(dialogs);
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    ASSERT_TRUE(score.Figure(1, 0).GetContainer()) << "beamed as it was written";
+    score.prompts.progress.clear();
+    EXPECT_FALSE(Partitura::AutoBeam());
+    EXPECT_FALSE(Partitura::AutoStems());
+    EXPECT_THAT(score.prompts.progress, testing::IsEmpty());
+    dialogs.range = MeasureRange{.first = 1, .last = 1, .part = 1};
+    EXPECT_TRUE(Partitura::AutoBeam());
+    EXPECT_FALSE(score.Figure(1, 0).GetContainer()) << "its beams taken away";
+    EXPECT_TRUE(Partitura::AutoStems());
+    EXPECT_THAT(score.prompts.progress, ElementsAre("Beaming... Measure 0", "Deciding Up/Down... Measure 0"));
 }
 
 TEST(Editing, JustifyingReachesTheLongestPartAndInAPartViewOnlyThatPart)

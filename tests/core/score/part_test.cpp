@@ -118,6 +118,34 @@ TEST(PartList, RehearsalLettersAreOnePerLetterAndKnowTheirMeasure)
     EXPECT_THAT(score.prompts.messages, ElementsAre(testing::HasSubstr("AddLabel()")));
 }
 
+TEST(PartList, RehearsalLettersComeInTheOrderInWhichTheyWereAdded)
+{
+    TestScore score;
+    score.EnsureMeasures(4);
+    ASSERT_TRUE(score.Measure(3).InsLettera("R")) << "as a file brings it";
+    EXPECT_TRUE(Partitura::AddLabel('B', score.Measure(4).Key()));
+    EXPECT_TRUE(Partitura::AddLabel('A', score.Measure(2).Key()));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "C"), score.Measure(1)));
+    const auto letters = [] {
+        std::string shown;
+        for (int i = 0; i < Partitura::CountLabels(); ++i)
+            shown += static_cast<char>(Partitura::GetLabelAt(i));
+        return shown;
+    };
+    EXPECT_EQ(letters(), "RBAC");
+    EXPECT_EQ(Partitura::GetBattEtichetta('C'), 1);
+    Partitura::RemoveLabel('B');
+    EXPECT_TRUE(Partitura::AddLabel('B', score.Measure(4).Key()));
+    EXPECT_EQ(letters(), "RACB") << "a letter put back comes last";
+
+    Partitura::Clear(false);
+    Partitura::InitParts();
+    score.EnsureMeasures(2);
+    ASSERT_TRUE(score.Measure(2).InsLettera("C"));
+    ASSERT_TRUE(score.Measure(1).InsLettera("B"));
+    EXPECT_EQ(letters(), "BC") << "an emptied score forgets the order in which its letters came";
+}
+
 TEST(PartList, TheScoreKnowsTheNamesItWasReadFromAndIsSavedUnderAndCountsMeasuresByPart)
 {
     TestScore score;
@@ -150,6 +178,115 @@ TEST(PartList, AViewTakesTheMarginsOfItsPartOrOfTheFullScore)
     Partitura::SetScreenMargins(1, 2, 3, 4, 5);
     EXPECT_EQ(score.Part(2).setup.screen.first.staffDistance, 5);
     EXPECT_EQ(CurScore().setup.screen.first.staffDistance, 15);
+}
+
+TEST(PartList, KeepsTheRoomOfEachViewAndOfThePaperAcrossScores)
+{
+    TestScore score;
+    score.editor.SetArea({800, 600});
+    EXPECT_EQ(CurScore().parts.GetArea(), GRect({0, 0}, {800, 600}));
+    {
+        const ViewGuard guard;
+        CurView().CurViewIndex = 3;
+        EXPECT_EQ(CurScore().parts.GetArea(), GRect()) << "another view has its own";
+        CurScore().parts.SetArea(GRect({5, 5}, {50, 40}));
+    }
+    EXPECT_EQ(CurScore().parts.GetArea(), GRect({0, 0}, {800, 600}));
+
+    score.Part().setup.print.magnification = 0.5F;
+    CurScore().setup.print.magnification = 2;
+    {
+        const ViewGuard guard;
+        CurView().CurViewKind = ViewKind::Print;
+        score.editor.SetupPageArea();
+        const PageSize paper = CurScore().setup.print.GetPaperSize();
+        EXPECT_EQ(CurScore().parts.GetPrintArea(), GRect({0, 0}, {paper.width / 2, paper.height / 2}));
+        EXPECT_EQ(Screen().GetZoom(), 2);
+        CurView().ShowPart(1);
+        score.editor.SetupPageArea();
+        EXPECT_EQ(CurScore().parts.GetPrintArea(), GRect({0, 0}, {paper.width * 2, paper.height * 2}))
+            << "a part view, by the part's own format";
+        EXPECT_EQ(Screen().GetZoom(), 0.5F);
+    }
+    Partitura::SetPrintArea(GRect({0, 0}, {300, 400}));
+    score.editor.Reset();
+    EXPECT_EQ(CurScore().parts.GetArea(), GRect({0, 0}, {800, 600}));
+    EXPECT_EQ(CurScore().parts.GetPrintArea(), GRect({0, 0}, {300, 400}));
+}
+
+TEST(PartList, TheComputerViewMarginsAreEditedInTheirDialogForTheView)
+{
+    struct : ScoreDialogs {
+        std::optional<PageBlock> given;
+        bool RunCwParamsDlg(PrintParams& screen) override
+        {
+            if (given)
+                screen.first = *given;
+            return given.has_value();
+        }
+    } dialogs;
+    const Provide<ScoreDialogs> provided(dialogs);
+    TestScore score;
+    score.AddPart();
+    const PageBlock before = CurScore().setup.screen.first;
+    EXPECT_FALSE(score.editor.EditScreenMargins());
+    EXPECT_EQ(CurScore().setup.screen.first, before);
+    dialogs.given = PageBlock{.topMargin = 40, .bottomMargin = 10, .leftMargin = 70, .staffDistance = 30};
+    const ViewGuard guard;
+    CurView().ShowPart(2);
+    EXPECT_TRUE(score.editor.EditScreenMargins());
+    EXPECT_EQ(score.Part(2).setup.screen.first.leftMargin, 70);
+    EXPECT_EQ(CurScore().setup.screen.first, before);
+    ASSERT_FALSE(score.Part(2).Systems().empty()) << "laid out again at once";
+    EXPECT_EQ(score.Part(2).Systems().front().staffDistance, 30);
+}
+
+TEST(Part, IsADrawableAsLargeAsTheStavesOfItsFirstSystem)
+{
+    TestScore score(2);
+    score.Write("C5/1");
+    score.editor.Redraw();
+    Spartito& part = score.Part();
+    ASSERT_FALSE(part.Systems().empty());
+    const System& first = part.Systems().front();
+    const DrawObject& drawable = part;
+    EXPECT_EQ(drawable.GetKind(), Kind::None);
+    EXPECT_EQ(drawable.GetPos(), first.origin);
+    const int distance = first.staffDistance;
+    // Each staff takes its span and the distance above, and one less than the distance below.
+    EXPECT_EQ(drawable.GetVU2Up(), 24 + distance);
+    EXPECT_EQ(drawable.GetVU2Dwn(), (24 + distance + distance - 1) * 2 - (24 + distance));
+    EXPECT_EQ(drawable.GetVU2Lft(), 0);
+    EXPECT_EQ(drawable.GetVU2Rgt(), first.length);
+    EXPECT_TRUE(drawable.IsPointIn(first.origin + GPoint{1, 1}));
+    EXPECT_FALSE(drawable.IsPointIn(first.origin + GPoint{first.length + 1, 0}));
+}
+
+TEST(Part, TakesMidiSettingsThroughTheirSettersAndAFormatThatStandsInForItsOwn)
+{
+    TestScore score;
+    Spartito& part = score.Part();
+    part.midi.SetCode(40);
+    MidiInfo chosen;
+    chosen.SetName("Oboe");
+    chosen.SetSolo(true);
+    chosen.mute = true;
+    chosen.trackIndex = 2;
+    part.SetMidiInfo(chosen);
+    const MidiInfo& midi = part.midi;
+    EXPECT_EQ(std::tuple(midi.GetName(), midi.GetCode(), midi.GetVolume(), midi.GetChannel()),
+              std::tuple("Oboe", 0, 127, 0));
+    EXPECT_EQ(std::tuple(midi.IsCodeSet(), midi.IsVolumeSet(), midi.IsChannelSet()), std::tuple(true, true, true))
+        << "what the setters mark stays marked";
+    EXPECT_EQ(std::tuple(midi.mute, midi.GetSolo(), midi.trackIndex), std::tuple(true, true, 2));
+
+    PrintParams& own = part.GetFormato();
+    EXPECT_EQ(&part.GetFormato(), &own);
+    PrintParams other;
+    part.SetFormatoOverride(&other);
+    EXPECT_EQ(&part.GetFormato(), &other);
+    part.SetFormatoOverride(nullptr);
+    EXPECT_EQ(&part.GetFormato(), &own);
 }
 
 TEST(Part, TellsWhetherTwoMeasuresInARowBeganLinesAndForgetsTheNumbersOfARun)
@@ -311,6 +448,55 @@ TEST(PartLines, EndFlushWithTheLineAndAfterAMeasureMarkedToBreakIt)
     EXPECT_THAT(lines[0].GetMeasures(), ElementsAre(&score.Measure(1), &score.Measure(2)));
     EXPECT_EQ(lines[1].GetMeasures().front(), &score.Measure(3));
     EXPECT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
+}
+
+TEST(PartLines, AreFilledOneByOneOnThePartsOwnSystemsAndMakeUpItsPage)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/2 E5 | F5/4 G5 A5 B5 | C6/1");
+    const ViewGuard view;
+    CurView().ShowPart(1);
+    Spartito& part = score.Part();
+    ListaBattute& measures = part.GetMeasures();
+    const auto frame = [&] { part.LayoutPartPage(GRect({0, 900}, {999, 1}), false, CurScore().setup.screen.first); };
+    frame();
+    ASSERT_GE(part.Systems().size(), 2U);
+    const int room = part.Systems()[0].length;
+    std::vector<int> firstWidths;
+    for (const bool lineBreaking : {false, true}) {
+        CurView().LineBreakMode = lineBreaking;
+        const auto next = lineBreaking ? measures.FillLineJustified(1, 0, true) : measures.FillLine(1, 0, true);
+        EXPECT_EQ(next, std::nullopt) << "the part ends on its first line, with line breaking " << lineBreaking;
+        const System& line = part.Systems()[0];
+        ASSERT_EQ(line.GetMeasures().size(), 4U) << lineBreaking;
+        const Battuta& last = *line.GetMeasures().back();
+        EXPECT_EQ(last.GetPos().x + last.GetWidth(), line.origin.x + room)
+            << "flush, with line breaking " << lineBreaking;
+        EXPECT_EQ(score.Measure(1).GetLineKind(), LineKind::PartStart);
+        EXPECT_EQ(score.Measure(2).GetLineKind(), LineKind::Inside);
+        firstWidths.push_back(score.Measure(1).GetWidth());
+    }
+    EXPECT_GT(firstWidths[1], firstWidths[0]) << "with line breaking the first measure takes its share too";
+
+    CurView().LineBreakMode = false;
+    score.Measure(2).lineBreak = PerLayout<bool>(true);
+    score.Measure(2).MusicChanged();
+    frame();
+    EXPECT_EQ(measures.FillLine(1, 0, true), 3) << "a marked measure ends its line";
+    EXPECT_THAT(part.Systems()[0].GetMeasures(), ElementsAre(&score.Measure(1), &score.Measure(2)));
+    EXPECT_EQ(measures.FillLine(3, 1, true), std::nullopt);
+    EXPECT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
+    EXPECT_EQ(measures.FillLine(1, 40, true), std::nullopt) << "no such system";
+
+    ViewRange& range = *CurScore().range;
+    range.first = 1;
+    frame();
+    measures.LayoutPage(range, 0, 1, true);
+    EXPECT_EQ(range.end, 3) << "one line shown";
+    frame();
+    measures.LayoutPage(range, 0, 2, true);
+    EXPECT_EQ(range.end, measures.GetCount() + 1) << "the last measure shown";
+    EXPECT_THAT(part.Systems()[1].GetMeasures(), ElementsAre(&score.Measure(3), &score.Measure(4)));
 }
 
 TEST(MeasureList, ANewMeasureGetsAKeyOfItsOwnAndTheFinalBarStaysAtTheEnd)
