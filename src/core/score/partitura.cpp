@@ -625,6 +625,7 @@ bool Partitura::DoCommandImmediate()
 
     if (IsBetween(command.CommandId, Cmd::FirstNetworkTest, Cmd::LastNetworkTest)) {
         ReadFromNetwork(command);
+        finish();
         return true;
     }
 

@@ -605,6 +605,16 @@ TEST(Editing, AnImmediateCommandThatTheScoreDoesNotKnowIsReported)
     EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::None);
 }
 
+TEST(Editing, ANetworkTestCommandEndsLikeAnyImmediateCommandCarriedOut)
+{
+    TestScore score;
+    EditCommand test = MakeCommand(Cmd::DrawTestRectangle);
+    test.SelectionType = SelectionType::Immediate;
+    score.editor.SetCommand(test);
+    EXPECT_TRUE(score.editor.DoCommandImmediate());
+    EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::None);
+}
+
 TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
 {
     TestScore score;
