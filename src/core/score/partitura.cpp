@@ -476,6 +476,7 @@ bool Partitura::SaveAs(const std::string& name)
     if (!CurView().PartWindowActive())
         ShowName(name);
     InfoBox("Score saved in " + name);
+    Redraw();
     return true;
 }
 
