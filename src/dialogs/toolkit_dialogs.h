@@ -32,6 +32,7 @@ public:
     std::vector<int> ChooseLayers(int layers) override;
     std::optional<std::pair<MeasureRange, bool>> ChooseBeamingRange() override;
     std::optional<MeasureRange> ChooseStemRange() override;
+    bool RunCwParamsDlg(PrintParams& screen) override;
     int RunViewLayerDlg(Spartito& part) override;
     bool EditTextBox(CasellaTxt& box) override;
     bool EditImageBox(CasellaImg& box) override;
@@ -58,7 +59,6 @@ public:
     void RunMidiOrchDlg(const std::string& title) override;
     void EditFontDetails(FontSlot slot) override;
     bool RunPrintParamsDlg() override;
-    bool RunCwParamsDlg(PrintParams& screen) override;
 
     void RunDebugRuskaDlg(const std::string& label, const std::string& trace, const std::string& state) override;
 

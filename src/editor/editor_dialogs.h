@@ -76,9 +76,9 @@ public:
     virtual void RunStemRangeDlg() {}
     virtual void RunMidiOrchDlg(const std::string& /*title*/) {}
     virtual void EditFontDetails(FontSlot) {}
-    /// These two answer whether the format was changed; the first edits that of the current view.
+    /// Answers whether the format of the current view was changed. The computer view's margins are the score's to
+    /// edit (`Partitura::EditScreenMargins`).
     virtual bool RunPrintParamsDlg() { return false; }
-    virtual bool RunCwParamsDlg(PrintParams& /*screen*/) { return false; }
 };
 
 }  // namespace partora

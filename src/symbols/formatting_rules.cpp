@@ -1,9 +1,11 @@
 #include "symbols/formatting_rules.h"
 
+#include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 
 namespace partora {
 namespace {
@@ -86,8 +88,14 @@ void RuskaSymbols::NextSymbol()
 
 void RuskaSymbols::LoadFonts(const FontSource& fonts) const
 {
-    for (int group = 0; group < GetFontCount(); ++group)
-        Screen().LoadFont(GetGroupSlot(group), GetFontFileName(m_fonts[group]), fonts);
+    for (int group = 0; group < GetFontCount(); ++group) {
+        // A font that cannot be made for want of memory leaves its slot empty; the other groups still load.
+        try {
+            Screen().LoadFont(GetGroupSlot(group), GetFontFileName(m_fonts[group]), fonts);
+        } catch (const std::bad_alloc&) {
+            ReportError(ErrorArea::General, "EC_MEMORYFAULT", "GScreen", "GScreen");
+        }
+    }
 }
 
 void RuskaSymbols::LoadGlyph(FontSlot slot, int index) const

@@ -33,6 +33,7 @@ TEST_F(VoiceAnalysis, ReadsTupletsRestsAndTheBottomLineAsTheMeasureHasThem)
     const Case cases[] = {
         {"C4/8(3 D4/8 E4/8) r/4", {"2/4"}, "C4,1/12,;D4,1/12,;E4,1/12,;~,1/4,;"},
         {"r/1", {"4/4"}, "~,1/1,;"},
+        {"r/1", {"5/4"}, "~,5/4,;"},  // a whole rest is a rest of the whole measure, whatever it holds
         {"E4/4", {"3/4", 0, Kind::CViolino}, "E4,1/4,;"},
         {"G2/4", {"3/4", 0, Kind::CBasso}, "G2,1/4,;"},
     };
@@ -83,6 +84,27 @@ TEST_F(VoiceAnalysis, EachAppendedNoteHasAFigureContainerWhoseTagItCarries)
     EXPECT_EQ(query->CountChildren("an_figurecontainer"), 2);
     const std::unique_ptr<an_node> stretch = query->NewSubnode(1, 1);
     EXPECT_EQ(stretch->CountChildren("an_figurecontainer"), 1) << "a voice given its notes anew has only theirs";
+}
+
+TEST_F(VoiceAnalysis, ItsFirstRepresentationHoldsItsNotesFromTheFirstOneOn)
+{
+    an_voice voice(0);
+    BuildFromSpartito(voice, score->AddPart("C4/4 D4/4 | E4/2"), 1);
+    ASSERT_EQ(voice.CountRepresentations(), 1) << "before it is prepared";
+    const SearchCriterion& own = *voice.GetRepresentation();
+    EXPECT_EQ(own.GetKind(), CriterionKind::Voice);
+    EXPECT_EQ(own.GetText(), "C4,1/4,;D4,1/4,;E4,1/2,;");
+    EXPECT_EQ(voice.an_node::GetLength(), 3);
+
+    voice.InsertNoteAtIndex(ParseNote("G4,0/1"), 0, 1);
+    voice.RemoveNoteAt(0);
+    voice.SetPitch(1, ParseNote("F4").pitch);
+    EXPECT_EQ(voice.GetRepresentation()->GetText(), voice.GetContent()) << "edits reach it at once";
+    const std::unique_ptr<SearchCriterion> stretch = voice.Subsequence(1, 2);
+    ASSERT_TRUE(stretch);
+    EXPECT_EQ(stretch->GetText(), "F4,1/4,;E4,1/2,;");
+    voice.PrepareTree();
+    EXPECT_EQ(voice.GetRepresentation()->GetText(), voice.GetContent());
 }
 
 TEST(Voice, NamesItselfAndPlacesAndTimesItsNotes)

@@ -100,7 +100,7 @@ TEST_F(DialogGallery, EveryModalDialogOpensAndCancelChangesNothing)
         {"move-layer", "Move Layer", "button5", [&] { dialogs.RunMoveLayerDialog(4); }},
         {"split", "Splitting Part", "cancel", [&] { dialogs.ChooseLayers(8); }},
         {"parts", "Joining", "buttoncancel", [&] { editor.ChooseParts(3, "Joining"); }},
-        {"margins", "Computer View Parameters", "button96", [&] { editor.RunCwParamsDlg(CurScore().setup.screen); }},
+        {"margins", "Computer View Parameters", "button96", [&] { dialogs.RunCwParamsDlg(CurScore().setup.screen); }},
         {"page-format", "Print Parameters", "cancel_b", [&] { editor.RunPrintParamsDlg(); }},
     };
     const std::string before = Describe(CurScore());

@@ -28,7 +28,8 @@ std::string Describe(const EditCommand& command)
     return command.Text.empty() ? text : text + " " + command.Text;
 }
 
-struct Answers : EditorDialogs {
+/// Also the score's dialog of the computer view's margins.
+struct Answers : EditorDialogs, ScoreDialogs {
     std::optional<std::string> text;
     std::optional<int> key;
     std::optional<Tuplet> tuplet;
@@ -124,6 +125,7 @@ protected:
     }
 
     Fresh<Answers, EditorDialogs> m_dialogs;
+    Provide<ScoreDialogs> m_asScoreDialogs{m_dialogs};
     wxVORozodFrame& m_frame = Open();
 };
 

@@ -566,6 +566,8 @@ TEST_F(Frames, ToolsMoveByMeasuresAndInThePrintViewByPages)
     EXPECT_EQ(Prompt(frame), "Move one page after");
 
     Choose(frame, 45);
+    const PageSize paper = m_score.setup.print.GetPageSize();
+    EXPECT_EQ(m_score.parts.GetPrintArea(), GRect({0, 0}, {paper.width, paper.height})) << "the view takes its paper";
     const MeasurePosition secondPage = m_score.range->end;
     EXPECT_EQ(firstAfter(ToolId::PageForward), secondPage);
     EXPECT_EQ(m_score.range->page, 2);

@@ -77,8 +77,13 @@ TEST_F(Groups, AdmitInOrderAndRefuseBadNames)
     User alice("alice");
     alice.Create();
     User bob("bob"), twin("alice"), blank("  "), forger("x\xA6y\xB7z");
+    // The creator hears of its group, then of itself as its first member.
+    EXPECT_THAT(alice.events.TextsOf("OnInfoMessage"), testing::Contains("User 'alice' joined the group 'quartet'"));
+    ASSERT_EQ(alice.events.Named("OnUserAdded").size(), 1U);
+    EXPECT_EQ(alice.events.Named("OnUserAdded")[0].user, alice.Nickname());
     bob.Join(alice);
     EXPECT_THAT(bob.events.TextsOf("OnUserAdded"), ElementsAre("alice", "bob"));
+    EXPECT_TRUE(alice.events.Await("OnUserAdded", 2));
     for (const auto& [user, reason] : {std::pair{&twin, "1"}, {&blank, "2"}, {&forger, "2"}}) {
         user->AskToJoin();
         EXPECT_TRUE(user->events.Await("OnJoinError", reason)) << user->name;
@@ -146,6 +151,8 @@ TEST_F(Groups, PassToTheFirstRemainingMemberWithTheirLog)
     alice.core.LeaveGroup();
     EXPECT_TRUE(bob.events.Await("OnInfoMessage", "You are the new administrator!"));
     EXPECT_TRUE(carol.events.Await("OnInfoMessage", "New administrator: " + bob.Nickname() + " - bob"));
+    for (const User* member : {&bob, &carol})
+        EXPECT_THAT(member->events.TextsOf("OnInfoMessage"), testing::Contains("The administrator left..."));
     ASSERT_TRUE(dave.events.Await("ADC"));
     dave.Join(bob);
     EXPECT_THAT(dave.core.GetUserNames(), ElementsAre("bob", "carol", "dave"));
@@ -231,7 +238,11 @@ TEST_F(Groups, SendTheirFilesBeforeAdmitting)
     bob.Join(alice);
     EXPECT_THAT(bob.events.TextsOf("OnAddToContext"), ElementsAre(pathOf(bob, "binary"), pathOf(bob, "empty")));
     EXPECT_EQ(bob.events.Named("OnAddToContext").at(0).user, "alice");
+    const std::size_t additions = bob.events.Named("ACS").size();
+    EXPECT_FALSE(alice.core.AddToContext(pathOf(alice, "absent")));
     EXPECT_TRUE(alice.core.AddToContext(pathOf(alice, "later")));
+    ASSERT_TRUE(bob.events.Await("ACS", additions + 1));
+    EXPECT_EQ(bob.events.TextsOf("ACS").back(), pathOf(alice, "later"));
     EXPECT_EQ(bob.events.TextsOf("OnAddToContext").back(), pathOf(bob, "later"));
     // While files belong to a context, both sides name the other peer by its nickname; a file added later names the
     // receiving member by user name at the sender.

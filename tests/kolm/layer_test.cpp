@@ -496,20 +496,6 @@ bool StaysStill(const Counter& counter)
     return counter.passes == start;
 }
 
-TEST(Thread, AThreadOfItsOwnChangesOnlyItsOwnPriority)
-{
-    errno = 0;
-    const int processNice = getpriority(PRIO_PROCESS, 0);
-    int threadNice = 0;
-    std::thread([&] {
-        // Below normal: no process may be refused that.
-        SetCurrentThreadPriority(-2);
-        threadNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-    }).join();
-    EXPECT_EQ(threadNice, std::min(processNice + 2, 19));
-    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), processNice);
-}
-
 TEST(Thread, IsMadeSuspendedRunsOnlyWithoutSuspensionsAndEndsWhenTerminated)
 {
     Counter counter;

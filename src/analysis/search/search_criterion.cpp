@@ -356,6 +356,12 @@ void SearchCriterion::RemoveAt(int index)
         elements->RemoveAt(index);
 }
 
+void SearchCriterion::SetAt(int index, ElementBytes element)
+{
+    if (ElementArray* elements = SeenArray())
+        elements->SetAt(index, element);
+}
+
 bool SearchCriterion::GetNote(int index, AnNote& note) const
 {
     const std::byte* element = ElementAt(index);

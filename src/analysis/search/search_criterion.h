@@ -188,6 +188,8 @@ public:
     int Append(ElementBytes element);
     void InsertAt(ElementBytes element, int index);
     void RemoveAt(int index);
+    /// An index outside the elements is ignored.
+    void SetAt(int index, ElementBytes element);
 
     /// False when there is no element at `index`, or the kind is not made of notes (outline, text); otherwise the
     /// note that the element gives.

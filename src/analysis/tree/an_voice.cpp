@@ -80,6 +80,40 @@ void an_voice::AppendNote(AnNote note, int measure, Handle<Figura> source)
     m_figures.push_back(&figure);
     m_notes.push_back(std::move(note));
     m_sources.push_back(std::move(source));
+    MirrorNotesFrom(GetLength() - 1);
+}
+
+void an_voice::SetPitch(int index, Pitch pitch)
+{
+    m_notes[index].pitch = pitch;
+    MirrorNote(index);
+}
+
+VoiceCriterion* an_voice::OwnNotes()
+{
+    EnsureRepresentation();
+    return Representations().empty() ? nullptr : dynamic_cast<VoiceCriterion*>(Representations().front().get());
+}
+
+void an_voice::MirrorNote(int index)
+{
+    VoiceCriterion* own = OwnNotes();
+    if (!own || index >= own->Count())
+        return MirrorNotesFrom(index);
+    std::vector<std::byte> element(own->GetElementSize());
+    own->NoteToElement(m_notes[index], element.data(), index);
+    own->SetAt(index, element);
+}
+
+void an_voice::MirrorNotesFrom(int first)
+{
+    VoiceCriterion* own = OwnNotes();
+    if (!own)
+        return;
+    while (own->Count() > std::max(first, 0))
+        own->RemoveAt(own->Count() - 1);
+    for (int index = own->Count(); index < GetLength(); ++index)
+        own->AppendNote(m_notes[index]);
 }
 
 void an_voice::ProlongLastNote(Fraction duration)
@@ -96,6 +130,7 @@ void an_voice::TransposeVoice(FifthsInterval by)
         return;
     for (AnNote& note : m_notes)
         note.pitch = Transpose(note.pitch, by);
+    MirrorNotesFrom(0);
     for (an_measure* measure : m_measures)
         measure->TransposeKey(by.fifths);
 }
@@ -174,10 +209,14 @@ void an_voice::TakeRepresentation(const SearchCriterion& representation)
             RemoveChild(*figure);
     }
     m_times = {0};
-    for (int i = 0; i < representation.Count(); ++i) {
-        AnNote note;
-        representation.GetNote(i, note);
-        AppendNote(note, note.measure);
+    // The representation may be the first, which the notes are written into as they come.
+    std::vector<AnNote> notes(representation.Count());
+    for (int i = 0; i < representation.Count(); ++i)
+        representation.GetNote(i, notes[i]);
+    MirrorNotesFrom(0);
+    for (AnNote& note : notes) {
+        const int measure = note.measure;
+        AppendNote(std::move(note), measure);
     }
 }
 

@@ -48,7 +48,7 @@ public:
     /// figure container that holds a copy of the note, numbered with its index.
     void AppendNote(AnNote note, int measure = -1, Handle<Figura> source = {});
     void AppendRest(Fraction duration, int measure = -1) { AppendNote({kRest, duration}, measure); }
-    void SetPitch(int index, Pitch pitch) { m_notes[index].pitch = pitch; }
+    void SetPitch(int index, Pitch pitch);
     /// From the start of the note's measure.
     void SetOnset(int index, Fraction onset) { m_notes[index].onset = onset; }
     /// Adds to the duration of the last note that has one, as a tie does.
@@ -95,7 +95,7 @@ public:
     /// Out of the sequence of notes only: the measures are not told, as whoever removes notes bars the voice anew.
     void RemoveNoteAt(int index);
 
-    /// Of its own notes: the representations are empty until the voice is prepared, and its own notes come first.
+    /// Of its own notes, which come first; the others are empty until the voice is prepared.
     std::unique_ptr<SearchCriterion> NewRepresentation() const override;
     /// Whether the stretch can be a motive: one note must sound, and several must vary in pitch and in rhythm
     /// without only rocking between two letters.
@@ -124,6 +124,12 @@ private:
     void ForgetTimesAfter(int index);
     /// The note at that index has been replaced.
     void RenewFigure(int index);
+    /// The first representation, made when there is none: it holds the notes from the first one appended on, and
+    /// each change to a note is written into it. Null when the first is of another kind.
+    VoiceCriterion* OwnNotes();
+    void MirrorNote(int index);
+    /// The notes from that index to the end, written anew.
+    void MirrorNotesFrom(int first);
 
     std::vector<AnNote> m_notes;
     std::vector<Handle<Figura>> m_sources;  ///< One for each note.

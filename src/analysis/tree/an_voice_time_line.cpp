@@ -56,6 +56,7 @@ void an_voice::Rebar()
     }
     for (; next < GetLength(); ++next)
         m_notes[next].measure = -1;
+    MirrorNotesFrom(0);
 }
 
 Fraction an_voice::MeasureStart(int measure) const
@@ -163,6 +164,7 @@ void an_voice::ReplaceNoteAt(int index, AnNote note)
     note.measure = m_notes[index].measure;
     m_notes[index] = std::move(note);
     RenewFigure(index);
+    MirrorNote(index);
     ForgetTimesAfter(index);
 }
 
@@ -176,6 +178,7 @@ void an_voice::RemoveNoteAt(int index)
     m_figures.erase(m_figures.begin() + index);
     if (figure)
         RemoveChild(*figure);
+    MirrorNotesFrom(index);
     ForgetTimesAfter(index);
 }
 
@@ -186,12 +189,14 @@ void an_voice::InsertNoteAtIndex(AnNote note, int measure, int index)
     m_notes.insert(m_notes.begin() + index, std::move(note));
     m_sources.emplace(m_sources.begin() + index);
     m_figures.insert(m_figures.begin() + index, nullptr);
+    MirrorNotesFrom(index);
     ForgetTimesAfter(index);
 }
 
 void an_voice::SetDuration(int index, Fraction duration)
 {
     m_notes[index].duration = duration;
+    MirrorNote(index);
     ForgetTimesAfter(index);
 }
 

@@ -108,14 +108,15 @@ Figura* FindFigNext(const Figura& figure, const Battuta* dying)
     return after;
 }
 
-/// The measure and layer that a bound syllable's walks go through.
-std::pair<const Battuta*, int> GetHome(const Sillaba& syllable)
-{
-    const Battuta* measure = syllable.start->GetBattuta();
-    return {measure, measure ? std::max(ListaSillabe::FindLayerOf(measure, *syllable.start), 0) : 0};
-}
-
 }  // namespace
+
+void LyricMarks::Set(const Figura& figure, int line, bool value)
+{
+    if (value)
+        m_marked.emplace(&figure, line);
+    else
+        m_marked.erase({&figure, line});
+}
 
 void Sillaba::Bind(Figura* first, Figura* last, int further, bool hyphen, bool elision)
 {
@@ -124,6 +125,37 @@ void Sillaba::Bind(Figura* first, Figura* last, int further, bool hyphen, bool e
     hyphenated = first != last && hyphen;
     elided = hyphenated && elision;
     span = further;
+}
+
+void Sillaba::Bind(Figura* first, Figura* last, int layer, int further, const Battuta* measure, bool hyphen,
+                   bool elision, LyricMarks& marks)
+{
+    Bind(first, last, further, hyphen, elision);
+    if (first && last)
+        MarkRange(*first, *last, layer, measure, line, true, hyphenated, marks);
+}
+
+int Sillaba::GetLayer() const
+{
+    const Battuta* measure = GetStartMeasure();
+    return measure ? std::max(ListaSillabe::FindLayerOf(measure, *start), 0) : 0;
+}
+
+const Battuta* Sillaba::GetStartMeasure() const
+{
+    return start ? start->GetBattuta() : nullptr;
+}
+
+const Battuta* Sillaba::GetEndMeasure() const
+{
+    return end ? end->GetBattuta() : nullptr;
+}
+
+char Sillaba::GetRefrainMark() const
+{
+    if (opening == '%' && closes)
+        return '2';
+    return closes ? ']' : opening;
 }
 
 void Sillaba::SetSeparator(char character, int count)
@@ -158,29 +190,24 @@ void Sillaba::JoinText(std::string_view first, char joint, std::string_view seco
     text = std::string(first) + joint + std::string(second);
 }
 
-void ListaSillabe::MarkRange(const Figura& start, const Figura& end, int layer, const Battuta* measure, int line,
-                             bool value, bool hyphenated) const
+void Sillaba::MarkRange(const Figura& first, const Figura& last, int layer, const Battuta* measure, int line,
+                        bool value, bool hyphenated, LyricMarks& marks) const
 {
-    const auto mark = [&](const Figura& figure, bool on) {
-        if (on)
-            m_covered.emplace(&figure, line);
-        else
-            m_covered.erase({&figure, line});
-    };
-    if (&start == &end || !measure)
-        return mark(start, value);
+    if (!measure)
+        return;
+    if (&first == &last)
+        return marks.Set(first, line, value);
     // Walked to a measure's layer that does not hold it, the end is not reached: the start covers itself alone.
     std::vector<const Figura*> range;
-    const bool reached = WalkLayer(start, *measure, layer, [&](const Figura& figure) {
+    const bool reached = WalkLayer(first, *measure, layer, [&](const Figura& figure) {
         range.push_back(&figure);
-        return &figure != &end;
+        return &figure != &last;
     });
     if (!reached)
         range.resize(std::min<std::size_t>(range.size(), 1));
-    // The end of hyphens stays free for the next syllable, which starts there.
     for (const Figura* figure : range) {
-        if (!(reached && figure == &end && hyphenated))
-            mark(*figure, value);
+        if (!(reached && figure == &last && hyphenated))
+            marks.Set(*figure, line, value);
     }
 }
 
@@ -189,10 +216,10 @@ bool ListaSillabe::IsRangeTaken(const Figura& start, const Figura& end, const Ba
 {
     Reindex();
     if (&start == &end || !measure)
-        return m_covered.contains({&start, line});
+        return m_covered.Get(start, line);
     bool taken = false;
     WalkLayer(start, *measure, layer, [&](const Figura& figure) {
-        taken = m_covered.contains({&figure, line});
+        taken = m_covered.Get(figure, line);
         return !taken && &figure != &end;
     });
     return taken;
@@ -230,8 +257,6 @@ void ListaSillabe::Index(std::size_t index) const
     if (!syllable.IsBound())
         return;
     m_byFigure.emplace(syllable.start.Get(), index);
-    const auto [measure, layer] = GetHome(syllable);
-    MarkRange(*syllable.start, *syllable.end, layer, measure, syllable.line, true, syllable.hyphenated);
     if (syllable.IsExtended())
         m_byFigure.emplace(syllable.end.Get(), index);
 }
@@ -241,9 +266,14 @@ void ListaSillabe::Reindex() const
     if (std::exchange(m_indexed, true))
         return;
     m_byFigure.clear();
-    m_covered.clear();
-    for (std::size_t index = 0; index < m_syllables.size(); ++index)
+    m_covered.Clear();
+    for (std::size_t index = 0; index < m_syllables.size(); ++index) {
+        const Sillaba& syllable = m_syllables[index];
         Index(index);
+        if (syllable.IsBound())
+            syllable.MarkRange(*syllable.start, *syllable.end, syllable.GetLayer(), syllable.GetStartMeasure(),
+                               syllable.line, true, syllable.hyphenated, m_covered);
+    }
 }
 
 void ListaSillabe::Add(Sillaba syllable)
@@ -252,9 +282,12 @@ void ListaSillabe::Add(Sillaba syllable)
     // A bound syllable marks its figures on one of the four verse lines; free text keeps the line it was given.
     if (syllable.IsBound()) {
         syllable.line = std::clamp(syllable.line, 1, kVerseLines);
-        const auto [measure, layer] = GetHome(syllable);
+        const Battuta* measure = syllable.GetStartMeasure();
+        const int layer = syllable.GetLayer();
         if (IsRangeTaken(*syllable.start, *syllable.end, measure, syllable.line, layer))
             return;
+        syllable.Bind(syllable.start.Get(), syllable.end.Get(), layer, syllable.span, measure, syllable.hyphenated,
+                      syllable.elided, m_covered);
     }
     syllable.number = m_nextNumber++;
     m_syllables.push_back(std::move(syllable));

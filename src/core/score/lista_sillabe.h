@@ -38,6 +38,18 @@ struct SyllableView {
     int baselineY = -1;                 ///< -1 until laid out
 };
 
+/// Which figures a verse line already covers: a syllable of the line stands there, or its extension runs over them.
+/// Kept by the lyric beside its syllables and rebuilt from them, so that no figure keeps the mark of a syllable gone.
+class LyricMarks {
+public:
+    bool Get(const Figura& figure, int line) const { return m_marked.contains({&figure, line}); }
+    void Set(const Figura& figure, int line, bool value);
+    void Clear() { m_marked.clear(); }
+
+private:
+    std::set<std::pair<const Figura*, int>> m_marked;
+};
+
 /// Without figures it is free text, which keeps its place in the lyric and is never drawn.
 struct Sillaba {
     std::string text;
@@ -62,6 +74,22 @@ struct Sillaba {
     /// To the figures from `first` to `last`, which cover `further` figures after the first; hyphens and an
     /// elision only where it runs on.
     void Bind(Figura* first, Figura* last, int further, bool hyphen, bool elision);
+    /// The same, and marks the figures that it now covers on its line, walking `layer` from `measure` on.
+    void Bind(Figura* first, Figura* last, int layer, int further, const Battuta* measure, bool hyphen, bool elision,
+              LyricMarks& marks);
+    /// Sets the marks of the line on the figures from `first` to `last`, walking `layer` of `measure` and the measures
+    /// after it; nothing without a measure. The end of hyphens stays free for the next syllable, which starts there;
+    /// where the measures run out before `last`, the first figure alone is marked.
+    void MarkRange(const Figura& first, const Figura& last, int layer, const Battuta* measure, int line, bool value,
+                   bool hyphenated, LyricMarks& marks) const;
+    /// The first of its measure's layers that holds its start figure; 0 for free text.
+    int GetLayer() const;
+    const Battuta* GetStartMeasure() const;
+    const Battuta* GetEndMeasure() const;
+    std::int16_t GetNumber() const { return number; }
+    /// In one character: ' ' none, '[' a refrain begins, ']' a refrain or verse ends after it, '%' a
+    /// further verse begins, '2' both '%' and ']'. A refrain of one syllable answers that it ends.
+    char GetRefrainMark() const;
     /// With the hyphens or the extender line that it stands for.
     void SetSeparator(char character, int count);
     std::string GetTokenText() const;
@@ -193,9 +221,6 @@ public:
 
 private:
     void Index(std::size_t index) const;
-    /// Marks, or clears, the figures that a syllable of the line covers as taken.
-    void MarkRange(const Figura& start, const Figura& end, int layer, const Battuta* measure, int line, bool value,
-                   bool hyphenated) const;
     void Reindex() const;
     void Repair(std::size_t index, const Figura& figure, const Battuta* dying);
     /// The extension of the syllable at `index`, from `start`, loses its end figure `deleted`; `next` starts there.
@@ -214,7 +239,7 @@ private:
 
     std::vector<Sillaba> m_syllables;
     mutable std::unordered_multimap<const Figura*, std::size_t> m_byFigure;  ///< by both ends
-    mutable std::set<std::pair<const Figura*, int>> m_covered;
+    mutable LyricMarks m_covered;
     mutable bool m_indexed = true;
     std::int16_t m_nextNumber = 1;
     mutable std::array<std::optional<std::size_t>, kVerseLines> m_open;  ///< of each verse line, while laid out

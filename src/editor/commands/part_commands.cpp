@@ -209,7 +209,7 @@ void PrintParameters()
             image->EditPrintParameters();
     } else if (Dialogs().RunPrintParamsDlg()) {
         Use<ScorePackage>().NotifyModified();
-        CurWindow().Go(Move::GotoStart);
+        CurWindow().GetScore().SetupPageArea();
     }
     Views().RefreshAll();
 }

@@ -83,13 +83,13 @@ void PrintView()
         return;
     CurView().CurViewKind = ViewKind::Print;
     if (!image)
-        CurWindow().Go(Move::GotoStart);
+        CurWindow().GetScore().SetupPageArea();
     RefreshCurrent();
 }
 
 void ComputerViewParameters()
 {
-    if (Use<EditorDialogs>().RunCwParamsDlg(CurScore().GetViewedSetup().screen)) {
+    if (CurWindow().GetScore().EditScreenMargins()) {
         Use<ScorePackage>().NotifyModified();
         Views().RefreshAll();
     }

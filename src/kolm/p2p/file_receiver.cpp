@@ -33,12 +33,15 @@ void FileReceiver::Start(P2PSocket requests)
     m_requests = std::move(requests);
     m_transferNumber = m_manager.NewTransferNumber();
     m_manager.ReportDebug("FileReceiver::AnalyzeRequest(): Effettuato bind() socket UDP");
-    m_thread = std::jthread([this](std::stop_token stop) { run(stop); });
+    m_halt = {};
+    Create();
+    Resume();
 }
 
 void FileReceiver::Cleanup()
 {
-    m_thread = {};
+    m_halt.request_stop();
+    Terminate();
     // The offer socket first, so that a sender that still waits for its peer ends at once. The sender is ended
     // outside the lock, since those who hear its last events may read its progress.
     CloseTransferSocket();
@@ -62,15 +65,21 @@ void FileReceiver::CloseTransferSocket()
 
 void FileReceiver::GivingFile(std::optional<PeerAddress> peer, const std::string& path, TransferDone done)
 {
-    if (!peer || !MakeSendingRequest(*peer, FileOffer::NameOf(path))) {
+    const auto fail = [&] {
         m_manager.ReportCommunicationError("GivingFile: Errore nella richiesta al peer");
         if (done)
             done->Signal();
-        return;
-    }
+    };
+    if (!peer || !MakeSendingRequest(*peer, FileOffer::NameOf(path)))
+        return fail();
     // The sender before has let go of the offer socket, so its thread has ended or is about to.
-    auto sender = std::make_unique<FileSender>(m_offerSocket, *peer, path, m_manager, std::move(done));
+    auto sender = std::make_unique<FileSender>(m_offerSocket, *peer, path, m_manager, done);
     sender->Resume();
+    // Without a thread of its own nobody would give the signal, nor let go of the offer socket.
+    if (!sender->IsRunning()) {
+        CloseTransferSocket();
+        return fail();
+    }
     ReleaseSender(std::move(sender));
 }
 
@@ -107,14 +116,16 @@ bool FileReceiver::MakeSendingRequest(PeerAddress peer, const std::string& name)
     return true;
 }
 
-void FileReceiver::run(const std::stop_token& stop)
+int FileReceiver::run()
 {
+    const std::stop_token stop = m_halt.get_token();
     OfferReader reader;
     while (!stop.stop_requested()) {
         m_manager.ReportDebug("FileReceiver::run(): FileReceiver waiting for connections...");
         if (const std::optional<FileOffer> offer = AnalyzeRequest(reader, stop))
             Fetch(*offer, stop);
     }
+    return 0;
 }
 
 std::optional<FileOffer> FileReceiver::AnalyzeRequest(OfferReader& reader, const std::stop_token& stop)
@@ -129,7 +140,7 @@ std::optional<FileOffer> FileReceiver::AnalyzeRequest(OfferReader& reader, const
         Datagram datagram;
         const SocketError error = m_requests.RecvFrom(datagram, FileOffer::kMaxName + 1, Deadline(stop));
         if (error && error != kTooLong)
-            return Sleep(stop, m_manager.GetTimings().backOff) ? fail("porta") : std::nullopt;
+            return kolm::Sleep(stop, m_manager.GetTimings().backOff) ? fail("porta") : std::nullopt;
 
         const FileOffer& offer = reader.Offer();
         switch (reader.Read(datagram)) {

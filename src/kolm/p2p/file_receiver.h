@@ -12,7 +12,7 @@ namespace kolm {
 
 class PeerManager;
 
-class FileReceiver : public TransferProgress {
+class FileReceiver : public Thread, public TransferProgress {
 public:
     explicit FileReceiver(PeerManager& manager);
     ~FileReceiver() override;
@@ -54,7 +54,7 @@ private:
         const FileReceiver& m_owner;
     };
 
-    void run(const std::stop_token& stop);
+    int run() override;
     /// Waits for the next offer; none when it is malformed or not wanted.
     std::optional<FileOffer> AnalyzeRequest(OfferReader& reader, const std::stop_token& stop);
     bool IsWanted(const FileOffer& offer, const std::stop_token& stop);
@@ -77,7 +77,7 @@ private:
     mutable std::mutex m_senderLock;
     std::unique_ptr<FileSender> m_sender;
     OutgoingStatus m_outgoing{*this};
-    std::jthread m_thread;
+    std::stop_source m_halt;
 };
 
 }  // namespace kolm

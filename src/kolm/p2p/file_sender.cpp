@@ -56,16 +56,10 @@ FileSender::FileSender(OfferSocket& listener, PeerAddress peer, std::string path
       m_disconnected(manager.UntilDisconnected())
 {
     Begin(m_peer.ToString(), m_path);
+    Create();
 }
 
-FileSender::~FileSender() = default;
-
-void FileSender::Resume()
-{
-    m_thread = std::jthread([this] { run(); });
-}
-
-void FileSender::run()
+int FileSender::run()
 {
     const auto report = [&](const char* name, int number = 0) {
         m_manager.Raise({.name = name, .user = m_manager.GetNicknameOf(m_peer), .text = m_path, .number = number});
@@ -80,7 +74,7 @@ void FileSender::run()
     }
     if (m_done)
         m_done->Signal();
-    m_ended = true;
+    return 0;
 }
 
 bool FileSender::AcceptingConnection(P2PSocket& connection)

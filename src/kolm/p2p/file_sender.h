@@ -4,7 +4,6 @@
 #include "kolm/p2p/p2p_socket.h"
 #include "kolm/p2p/transfer_status.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -45,18 +44,15 @@ private:
     std::optional<P2PSocket> m_connection;
 };
 
-/// One offer, from its datagrams until the file has gone or the peer has not come for it.
-class FileSender : public TransferProgress {
+/// One offer, from its datagrams until the file has gone or the peer has not come for it. Its thread is made
+/// suspended, and waits for the peer and sends the file once resumed.
+class FileSender : public TransferProgress, public Thread {
 public:
     FileSender(OfferSocket& listener, PeerAddress peer, std::string path, PeerManager& manager, TransferDone done);
-    ~FileSender() override;
-
-    /// Starts the thread that waits for the peer and sends the file.
-    void Resume();
-    bool HasEnded() const { return m_ended; }
+    ~FileSender() override { Terminate(); }
 
 private:
-    void run();
+    int run() override;
     bool AcceptingConnection(P2PSocket& connection);
     bool TransferringFile(P2PSocket& connection);
 
@@ -66,8 +62,6 @@ private:
     PeerManager& m_manager;
     const TransferDone m_done;
     const std::stop_token m_disconnected;
-    std::atomic<bool> m_ended = false;
-    std::jthread m_thread;
 };
 
 }  // namespace kolm

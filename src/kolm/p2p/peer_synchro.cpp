@@ -75,12 +75,16 @@ SynchroServer::SynchroServer(PeerManager& manager, const SharedClock& clock)
 void SynchroServer::Start()
 {
     m_requests.clear();
-    m_thread = std::jthread([this](std::stop_token stop) { run(stop); });
+    m_halt = {};
+    Create();
+    SetPriority(kAboveNormal);
+    Resume();
 }
 
 void SynchroServer::Stop()
 {
-    m_thread = {};
+    m_halt.request_stop();
+    Terminate();
 }
 
 void SynchroServer::SynchroWithPeer(PeerAddress peer)
@@ -91,9 +95,9 @@ void SynchroServer::SynchroWithPeer(PeerAddress peer)
     m_requested.notify_one();
 }
 
-void SynchroServer::run(const std::stop_token& stop)
+int SynchroServer::run()
 {
-    SetCurrentThreadPriority(kAboveNormal);
+    const std::stop_token stop = m_halt.get_token();
     while (!stop.stop_requested()) {
         const auto nextPass = Deadline::Clock::now() + GetInterval();
         while (const std::optional<PeerAddress> peer = TakeRequest(stop, nextPass)) {
@@ -102,6 +106,7 @@ void SynchroServer::run(const std::stop_token& stop)
         }
         SynchroAll();
     }
+    return 0;
 }
 
 void SynchroServer::SynchroAll()
@@ -140,9 +145,10 @@ void SynchroServer::ComputeOffset(PeerAddress peer, const std::stop_token& stop)
     const Timings& timings = m_manager.GetTimings();
     // On a very slow link the tolerance would take hours to catch up, while the other peers wait.
     const Deadline giveUp(stop, timings.exchange);
-    m_manager.RaiseAtZero("OnDebugMessage", EventKind::Debug,
-                          SettleWithPeer([&] { return SendSynchroMsg(peer, stop).value_or(kFailedExchange); },
-                                         [&] { return !giveUp.HasPassed() && Sleep(stop, timings.synchroRetry); }));
+    m_manager.RaiseAtZero(
+        "OnDebugMessage", EventKind::Debug,
+        SettleWithPeer([&] { return SendSynchroMsg(peer, stop).value_or(kFailedExchange); },
+                       [&] { return !giveUp.HasPassed() && kolm::Sleep(stop, timings.synchroRetry); }));
 }
 
 std::optional<Stamp> SynchroServer::SendSynchroMsg(PeerAddress peer, const std::stop_token& stop)
@@ -195,7 +201,10 @@ bool SynchroClient::Prepare()
 
 void SynchroClient::Start()
 {
-    m_thread = std::jthread([this](std::stop_token stop) { run(stop); });
+    m_halt = {};
+    Create();
+    SetPriority(kAboveNormal);
+    Resume();
 }
 
 void SynchroClient::Start(P2PSocket listener)
@@ -206,13 +215,14 @@ void SynchroClient::Start(P2PSocket listener)
 
 void SynchroClient::Stop()
 {
-    m_thread = {};
+    m_halt.request_stop();
+    Terminate();
     m_listener.Close();
 }
 
-void SynchroClient::run(const std::stop_token& stop)
+int SynchroClient::run()
 {
-    SetCurrentThreadPriority(kAboveNormal);
+    const std::stop_token stop = m_halt.get_token();
     const Timings& timings = m_manager.GetTimings();
     do {
         P2PSocket connection;
@@ -224,7 +234,8 @@ void SynchroClient::run(const std::stop_token& stop)
             m_offer.Connected(source.ip, std::move(connection));
         else if (m_manager.GetInterface().Reaches(source.ip))
             WaitForSynchro(connection, stop);
-    } while (Sleep(stop, timings.synchroPause));
+    } while (kolm::Sleep(stop, timings.synchroPause));
+    return 0;
 }
 
 int SynchroClient::WaitForSynchro(P2PSocket& connection, const std::stop_token& stop)

@@ -43,13 +43,13 @@ private:
 std::string SettleWithPeer(const std::function<Stamp()>& exchange, const std::function<bool()>& tryAgain);
 
 /// Pushes this peer's clock to every other peer at intervals, and to a newcomer at once.
-class SynchroServer {
+class SynchroServer : public Thread {
 public:
     SynchroServer(PeerManager& manager, const SharedClock& clock);
+    ~SynchroServer() override { Stop(); }
 
     void Start();
     void Stop();
-    bool IsRunning() const { return m_thread.joinable(); }
     /// Only asks the server's thread for it, so a silent peer does not hold up the caller.
     void SynchroWithPeer(PeerAddress peer);
     /// Asks for an exchange with every known peer but this one, in the order of the peer table.
@@ -60,7 +60,7 @@ public:
     Milliseconds GetInterval() const { return m_interval; }
 
 private:
-    void run(const std::stop_token& stop);
+    int run() override;
     std::optional<PeerAddress> TakeRequest(const std::stop_token& stop, Deadline::Clock::time_point until);
     void ComputeOffset(PeerAddress peer, const std::stop_token& stop);
     /// One exchange. Answers by how much its two measurements of the delay differ.
@@ -72,14 +72,15 @@ private:
     std::mutex m_lock;
     std::condition_variable_any m_requested;
     std::deque<PeerAddress> m_requests;
-    std::jthread m_thread;
+    std::stop_source m_halt;
 };
 
 /// Answers the servers of other peers. Its port is also the one at which an offered file waits: a server speaks
 /// first, whereas a peer that comes for the file stays silent and is passed on to the offer.
-class SynchroClient {
+class SynchroClient : public Thread {
 public:
     SynchroClient(PeerManager& manager, SharedClock& clock, OfferSocket& offer);
+    ~SynchroClient() override { Stop(); }
 
     /// Listens at this peer's clock port on every address. The client runs whether or not it could: it then reports
     /// each accept that fails.
@@ -88,10 +89,9 @@ public:
     void Start();
     void Start(P2PSocket listener);
     void Stop();
-    bool IsRunning() const { return m_thread.joinable(); }
 
 private:
-    void run(const std::stop_token& stop);
+    int run() override;
     /// 0 after a whole exchange, -1 otherwise.
     int WaitForSynchro(P2PSocket& connection, const std::stop_token& stop);
 
@@ -99,7 +99,7 @@ private:
     SharedClock& m_clock;
     OfferSocket& m_offer;
     P2PSocket m_listener;
-    std::jthread m_thread;
+    std::stop_source m_halt;
 };
 
 class PeerSynchro {

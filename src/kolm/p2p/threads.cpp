@@ -15,12 +15,6 @@ namespace {
 constexpr Milliseconds kStopCheckInterval{50};
 constexpr Milliseconds kLongestPoll = std::chrono::hours(1);
 
-int NiceFor(int baseNice, int priority)
-{
-    constexpr int kHighestNice = -20, kLowestNice = 19;
-    return std::clamp(baseNice - priority, kHighestNice, kLowestNice);
-}
-
 /// Turns a stop request into something that `poll` can see.
 class Alarm {
 public:
@@ -124,14 +118,8 @@ void Thread::SetPriority(int priority)
 
 void Thread::ApplyPriority() const
 {
-    setpriority(PRIO_PROCESS, m_threadId, NiceFor(m_baseNice, m_priority));
-}
-
-void SetCurrentThreadPriority(int priority)
-{
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, 0);
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), NiceFor(errno == 0 ? nice : 0, priority));
+    constexpr int kHighestNice = -20, kLowestNice = 19;
+    setpriority(PRIO_PROCESS, m_threadId, std::clamp(m_baseNice - m_priority, kHighestNice, kLowestNice));
 }
 
 void Thread::Resume()

@@ -45,10 +45,6 @@ WaitResult WaitFor(int descriptor, short events, const Deadline& deadline);
 /// False when it was stopped.
 bool Sleep(const std::stop_token& stop, Milliseconds duration);
 
-/// Steps above normal lower the calling thread's nice value below the process's by as many, which the system may
-/// refuse.
-void SetCurrentThreadPriority(int priority);
-
 template <class T>
 class GuardedValue {
 public:

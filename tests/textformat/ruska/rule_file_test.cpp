@@ -1,4 +1,5 @@
 #include "base/directories.h"
+#include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 #include "support/recorded_prompts.h"
 #include "symbols/nota.h"
@@ -8,6 +9,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <new>
 
 namespace partora {
 namespace {
@@ -395,6 +398,75 @@ TEST(RuleFile, LoadsDeclaredFontsByPlainNamesOnly)
     EXPECT_THAT(asked, ElementsAre("pedals1.fon", "pedals1.tbl"));
     EXPECT_EQ(Screen().GetFont(static_cast<FontSlot>(6)).GetName(), "pedals1.fon");
     EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("Error opening font")));
+}
+
+// Only the first twenty conditions of a rule count; a rule whose action is the other table's is never tried; a second
+// load of the same file leaves nothing of the first.
+TEST(RuleFile, KeepsTwentyConditionsAndOnlyTheRulesOfTheirOwnTable)
+{
+    std::string conditions = "NOTE STEMUP";
+    for (int i = 1; i < 25; ++i)
+        conditions += " AND NOTE STEMUP";
+    const std::string text = "RULEPOS a STEM RELNOTE LENGTH=5;\nRULEIMM i STEM RELNOTE STEMUP;\nposIF " + conditions +
+                             " THEN a;\nimmIF NOTE STEMUP THEN a;\nposIF NOTE STEMUP THEN i;";
+    const auto parsed = ParseRules(text);
+    ASSERT_TRUE(parsed.rules);
+    ASSERT_EQ(parsed.rules->RuskaPosTable.size(), 1);
+    const auto& rules = parsed.rules->RuskaPosTable.at(ruska::Token::Stem);
+    ASSERT_EQ(rules.size(), 1);
+    EXPECT_EQ(rules.front().conditions.size(), 20);
+    EXPECT_THAT(parsed.rules->RuskaImmTable, IsEmpty());
+
+    RecordedPrompts prompts;
+    Ruska loaded;
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(loaded.LoadRuska(text, "twice.txt"));
+        EXPECT_EQ(GetUsualStem(loaded), 30);
+    }
+    EXPECT_THAT(prompts.messages, IsEmpty());
+}
+
+// A group whose font cannot be made for want of memory is reported; the other groups and the rules still load.
+TEST(RuleFile, ReportsAGroupFontThatCannotBeMade)
+{
+    struct Reports : ErrorManager {
+        void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            reports.push_back(std::to_string(static_cast<int>(area)) + " " + std::string(code) + " " +
+                              std::string(className) + " " + std::string(method));
+        }
+        std::vector<std::string> reports;
+    } errors;
+    const Provide<ErrorManager> providing{errors};
+    RecordedPrompts prompts;
+    const auto source = [](const std::string& name) -> std::optional<std::string> {
+        if (name == "huge.fon")
+            throw std::bad_alloc();
+        return ReadFromFontDir(name);
+    };
+    Ruska rules;
+    EXPECT_TRUE(rules.LoadRuska("DEFGROUP \"huge\"; DEFGROUP \"generic1\";\nRULEPOS a STEM RELNOTE LENGTH=5;\n"
+                                "posIF NOTE STEMUP THEN a;",
+                                "", source));
+    EXPECT_THAT(errors.reports, ElementsAre("0 EC_MEMORYFAULT GScreen GScreen"));
+    EXPECT_EQ(Screen().GetFont(static_cast<FontSlot>(6)).GetName(), "generic1.fon");
+    EXPECT_EQ(GetUsualStem(rules), 30);
+}
+
+// A reload that finds no rules anywhere is told of and leaves the rules in force; the program goes on.
+TEST(RuleFile, AReloadThatFindsNoRulesKeepsThoseInForce)
+{
+    RecordedPrompts prompts;
+    Ruska rules;
+    ASSERT_TRUE(rules.LoadRuska("RULEPOS a STEM RELNOTE LENGTH=5; posIF NOTE STEMUP THEN a;", "mine.txt"));
+    const TemporaryFolder work;
+    const TemporaryFolder noFonts;
+    StoreDirVariable(kFontDirVariable, noFonts.GetPath());
+    const bool reloaded = rules.Reload(work.GetPath());
+    StoreDirVariable(kFontDirVariable, DataDir() / "font");
+    EXPECT_FALSE(reloaded);
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("Ruska.txt\"\nNOT FOUND")));
+    EXPECT_EQ(GetUsualStem(rules), 30);
 }
 
 }  // namespace
