@@ -239,17 +239,21 @@ bool Partitura::DoCommandInterv(EditCommand& command)
 }
 
 /// A click where no measure takes the insertion does nothing and is no fault; a measure that refuses it is one, in a
-/// part window too.
+/// part window too, unless another part's measure took it: those views are then brought up to date.
 bool Partitura::InsertAtPoint(GPoint click)
 {
+    bool done = false;
     bool refused = false;
     for (Battuta* measure : GetColumnAt(click, m_command.SelObjType)) {
         EditCommand command = m_command;
         command.Path1 = measure->GetPath();
-        if (measure->LocateInsertion(click, command))
-            refused |= !Execute(FindByPath(command.Path1, SelObjType::Measure), command);
+        if (!measure->LocateInsertion(click, command))
+            continue;
+        const bool took = Execute(FindByPath(command.Path1, SelObjType::Measure), command);
+        done |= took;
+        refused |= !took;
     }
-    return !refused;
+    return done || !refused;
 }
 
 bool Partitura::PlaceAtPoint(GPoint click)
