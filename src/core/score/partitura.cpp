@@ -477,6 +477,7 @@ bool Partitura::SaveAs(const std::string& name)
     if (!CurView().PartWindowActive())
         ShowName(name);
     InfoBox("Score saved in " + name);
+    Redraw();
     return true;
 }
 
@@ -626,6 +627,7 @@ bool Partitura::DoCommandImmediate()
 
     if (IsBetween(command.CommandId, Cmd::FirstNetworkTest, Cmd::LastNetworkTest)) {
         ReadFromNetwork(command);
+        finish();
         return true;
     }
 

@@ -239,17 +239,21 @@ bool Partitura::DoCommandInterv(EditCommand& command)
 }
 
 /// A click where no measure takes the insertion does nothing and is no fault; a measure that refuses it is one, in a
-/// part window too.
+/// part window too, unless another part's measure took it: those views are then brought up to date.
 bool Partitura::InsertAtPoint(GPoint click)
 {
+    bool done = false;
     bool refused = false;
     for (Battuta* measure : GetColumnAt(click, m_command.SelObjType)) {
         EditCommand command = m_command;
         command.Path1 = measure->GetPath();
-        if (measure->LocateInsertion(click, command))
-            refused |= !Execute(FindByPath(command.Path1, SelObjType::Measure), command);
+        if (!measure->LocateInsertion(click, command))
+            continue;
+        const bool took = Execute(FindByPath(command.Path1, SelObjType::Measure), command);
+        done |= took;
+        refused |= !took;
     }
-    return !refused;
+    return done || !refused;
 }
 
 bool Partitura::PlaceAtPoint(GPoint click)
@@ -265,16 +269,20 @@ bool Partitura::PlaceAtPoint(GPoint click)
 bool Partitura::ImmediateSel(GPoint click)
 {
     const Cmd id = m_command.CommandId;
-    if (id == Cmd::AddTextBox || IsBetween(id, Cmd::CutBox, Cmd::PasteBox))
+    // Outside the print view the box commands are none of the score's own, and are refused as such.
+    const bool boxCommand = IsBetween(id, Cmd::CutBox, Cmd::PasteBox);
+    if (id == Cmd::AddTextBox || (boxCommand && CurView().IsPrintView()))
         return BoxCommand(click);
 
     Selection target = HitTest(click, m_command.SelObjType);
-    if (!target && Alterazione::KindOf(id))
+    if (!target && (Alterazione::KindOf(id) || id == Cmd::PasteBox))
         target = HitTest(click, SelObjType::Symbol);
     if (!target)
         return Fail(ErrorArea::Musical, GetMissingCode(id),
                     id == Cmd::DeleteFigureColumn ? "DoCommandDelColFig()" : "ImmediateSel()",
                     IsBetween(id, Cmd::FirstClef, Cmd::LastKey) ? InPartWindow("ParteD") : "Partitura");
+    if (boxCommand)
+        return Fail(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "SymCommand()");
     if (id == Cmd::ClearMeasure && target.object && SymbolGroupTable::GetState(target.object->GetKind()) == 0) {
         InfoBox("Utente non abilitato a questa cancellazione");
         return false;

@@ -654,6 +654,37 @@ TEST(Editing, AnImmediateCommandThatTheScoreDoesNotKnowIsReported)
     EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::None);
 }
 
+TEST(Editing, ANetworkTestCommandEndsLikeAnyImmediateCommandCarriedOut)
+{
+    TestScore score;
+    EditCommand test = MakeCommand(Cmd::DrawTestRectangle);
+    test.SelectionType = SelectionType::Immediate;
+    score.editor.SetCommand(test);
+    EXPECT_TRUE(score.editor.DoCommandImmediate());
+    EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::None);
+}
+
+TEST(Editing, ABoxCommandOutsideThePrintViewIsNoneOfTheScoresCommands)
+{
+    for (const Cmd command : {Cmd::CutBox, Cmd::CopyBox, Cmd::PasteBox}) {
+        TestScore score;
+        score.editor.Redraw();
+        const std::string before = Describe(CurScore());
+        EXPECT_FALSE(score.Click(MakeCommand(command), SelectionType::Symbol, SelObjType::Measure,
+                                 score.Measure(1).GetRect().Center()));
+        EXPECT_THAT(score.prompts.messages,
+                    ElementsAre(AllOf(HasSubstr("Command_not_applicable_here"), HasSubstr("SymCommand()")),
+                                HasSubstr("DoCommand()")))
+            << static_cast<int>(command);
+        score.prompts.messages.clear();
+        EXPECT_FALSE(score.Click(MakeCommand(command), SelectionType::Symbol, SelObjType::Measure, {-50, -50}));
+        EXPECT_THAT(score.prompts.messages,
+                    ElementsAre(AllOf(HasSubstr("Nothing_found_at_this_place"), HasSubstr("ImmediateSel()")),
+                                HasSubstr("DoCommand()")));
+        EXPECT_EQ(Describe(CurScore()), before);
+    }
+}
+
 TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
 {
     TestScore score;

@@ -131,6 +131,18 @@ TEST_F(Saving, AnImportedFileAddsItsPartsAndLeavesTheEditsOfTheScoreUndoable)
     EXPECT_EQ(m_log.cleared, 0);
 }
 
+TEST_F(Saving, TheViewIsDrawnAgainOnceTheScoreTextIsSaved)
+{
+    m_score.Write("C5/4");
+    m_score.editor.Redraw();
+    const GPoint head = m_score.Figure(1, 0).GetPos();
+    ASSERT_TRUE(m_score.IsInked(head));
+    m_score.canvas.Clear();
+    CurSession().scoreDir = "drawn/";
+    ASSERT_TRUE(Save(Partitura::SaveMode::ScoreText, "drawn.vds"));
+    EXPECT_TRUE(m_score.IsInked(head));
+}
+
 TEST_F(Saving, AScoreTextIsWrittenIntoAScoreFolderThatIsThereOnlyWhenTheUserSaysSo)
 {
     m_score.prompts.messages.clear();
