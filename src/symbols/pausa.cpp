@@ -52,6 +52,9 @@ void Pausa::SetValue(Kind value)
 {
     SetKind(value);
     SetStaffStep(GetInfo(value).step);
+    // A rest of a value takes its glyph's room from the start, before a layer first places it.
+    if (IsBetween(value, Kind::PQuattroBattute, Kind::PGenerica))
+        SetBaseExtents(GetMetrics(GetInfo(value).measured).GetExtents());
     ResetAutomaticSpacing();
 }
 

@@ -1036,6 +1036,29 @@ TEST(Rests, AreClassesOfTheirKindWithTheirDuration)
     }
 }
 
+TEST(Rests, TakeTheRoomOfTheirGlyphBeforeALayerPlacesThem)
+{
+    using namespace glyph;
+    struct Case {
+        std::unique_ptr<Figura> rest;
+        Glyph measured;
+    };
+    Case cases[] = {
+        {std::make_unique<PQuattroBattute>(), kFourMeasureRest},
+        {std::make_unique<PSemibreve>(), kWholeRest},  // not its block, which both whole and half rests draw
+        {std::make_unique<PMinima>(), kHalfRest},
+        {std::make_unique<PCroma>(), kEighthRest},
+        {std::make_unique<PGenerica>(), kMultiMeasureRest},
+    };
+    for (const Case& c : cases) {
+        const Extents expected = GetMetrics(c.measured).GetExtents();
+        const Extents base = c.rest->GetBaseExtents();
+        EXPECT_EQ((std::vector<int>{base.up, base.down, base.left, base.right}),
+                  (std::vector<int>{expected.up, expected.down, expected.left, expected.right}))
+            << ToInt(c.rest->GetKind());
+    }
+}
+
 TEST(MeasureSigns, EachIsAClassOfItsKindFontAndText)
 {
     struct Case {
