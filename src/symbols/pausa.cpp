@@ -67,7 +67,8 @@ float Pausa::GetNominalDuration() const
 
 void Pausa::PlaceAt(int x)
 {
-    m_base = GetMetrics(GetInfo(GetKind()).measured).GetExtents();
+    if (IsBetween(GetKind(), Kind::PQuattroBattute, Kind::PGenerica))
+        m_base = GetMetrics(GetInfo(GetKind()).measured).GetExtents();
     Figura::PlaceAt(x);
 }
 

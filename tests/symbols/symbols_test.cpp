@@ -1057,6 +1057,14 @@ TEST(Rests, TakeTheRoomOfTheirGlyphBeforeALayerPlacesThem)
                   (std::vector<int>{expected.up, expected.down, expected.left, expected.right}))
             << ToInt(c.rest->GetKind());
     }
+
+    // A rest of no value has no glyph, and keeps a figure's room when it is placed.
+    TestScore score;
+    Pausa plain;
+    plain.PlaceAt(10);
+    const Extents base = plain.GetBaseExtents();
+    EXPECT_EQ((std::vector<int>{base.up, base.down, base.left, base.right}),
+              (std::vector<int>{kFigureExtents.up, kFigureExtents.down, kFigureExtents.left, kFigureExtents.right}));
 }
 
 TEST(MeasureSigns, EachIsAClassOfItsKindFontAndText)
