@@ -43,6 +43,12 @@ Pausa::Pausa() : Figura(Kind::Pausa)
     SetStaffStep(kMiddleLineStep);
 }
 
+Pausa::Pausa(double nominal) : Figura(nominal)
+{
+    SetKind(Kind::Pausa);
+    SetStaffStep(kMiddleLineStep);
+}
+
 Pausa::Pausa(Kind value) : Figura(value)
 {
     SetValue(value);

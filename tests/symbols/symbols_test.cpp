@@ -1034,6 +1034,15 @@ TEST(Rests, AreClassesOfTheirKindWithTheirDuration)
         c.figure->SetStatus(FigureStatus::Normal);
         EXPECT_EQ(c.figure->GetDuration(), c.duration) << "as before the grace, " << ToInt(c.kind);
     }
+
+    // A rest of no value class takes no time, or the time it is made with.
+    const Pausa plain;
+    const Pausa timed(0.375);
+    for (const auto& [rest, duration] : {std::pair(&plain, 0.0F), std::pair(&timed, 0.375F)}) {
+        EXPECT_EQ(rest->GetKind(), Kind::Pausa);
+        EXPECT_EQ(rest->GetDuration(), duration);
+        EXPECT_FALSE(rest->IsSmall());
+    }
 }
 
 TEST(Rests, TakeTheRoomOfTheirGlyphBeforeALayerPlacesThem)
