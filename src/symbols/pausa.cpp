@@ -43,6 +43,12 @@ Pausa::Pausa() : Figura(Kind::Pausa)
     SetStaffStep(kMiddleLineStep);
 }
 
+Pausa::Pausa(double nominal) : Figura(nominal)
+{
+    SetKind(Kind::Pausa);
+    SetStaffStep(kMiddleLineStep);
+}
+
 Pausa::Pausa(Kind value) : Figura(value)
 {
     SetValue(value);
@@ -52,6 +58,9 @@ void Pausa::SetValue(Kind value)
 {
     SetKind(value);
     SetStaffStep(GetInfo(value).step);
+    // A rest of a value takes its glyph's room from the start, before a layer first places it.
+    if (IsBetween(value, Kind::PQuattroBattute, Kind::PGenerica))
+        SetBaseExtents(GetMetrics(GetInfo(value).measured).GetExtents());
     ResetAutomaticSpacing();
 }
 
@@ -64,7 +73,8 @@ float Pausa::GetNominalDuration() const
 
 void Pausa::PlaceAt(int x)
 {
-    m_base = GetMetrics(GetInfo(GetKind()).measured).GetExtents();
+    if (IsBetween(GetKind(), Kind::PQuattroBattute, Kind::PGenerica))
+        m_base = GetMetrics(GetInfo(GetKind()).measured).GetExtents();
     Figura::PlaceAt(x);
 }
 

@@ -9,6 +9,8 @@ class Pausa : public Figura {
 public:
     /// A rest of no value class, on the middle line, which takes no time.
     Pausa();
+    /// A rest of no value class that takes the given time, in wholes.
+    explicit Pausa(double nominal);
     /// On its usual staff step.
     explicit Pausa(Kind value);
 

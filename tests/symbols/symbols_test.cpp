@@ -1034,6 +1034,46 @@ TEST(Rests, AreClassesOfTheirKindWithTheirDuration)
         c.figure->SetStatus(FigureStatus::Normal);
         EXPECT_EQ(c.figure->GetDuration(), c.duration) << "as before the grace, " << ToInt(c.kind);
     }
+
+    // A rest of no value class takes no time, or the time it is made with.
+    const Pausa plain;
+    const Pausa timed(0.375);
+    for (const auto& [rest, duration] : {std::pair(&plain, 0.0F), std::pair(&timed, 0.375F)}) {
+        EXPECT_EQ(rest->GetKind(), Kind::Pausa);
+        EXPECT_EQ(rest->GetDuration(), duration);
+        EXPECT_FALSE(rest->IsSmall());
+    }
+}
+
+TEST(Rests, TakeTheRoomOfTheirGlyphBeforeALayerPlacesThem)
+{
+    using namespace glyph;
+    struct Case {
+        std::unique_ptr<Figura> rest;
+        Glyph measured;
+    };
+    Case cases[] = {
+        {std::make_unique<PQuattroBattute>(), kFourMeasureRest},
+        {std::make_unique<PSemibreve>(), kWholeRest},  // not its block, which both whole and half rests draw
+        {std::make_unique<PMinima>(), kHalfRest},
+        {std::make_unique<PCroma>(), kEighthRest},
+        {std::make_unique<PGenerica>(), kMultiMeasureRest},
+    };
+    for (const Case& c : cases) {
+        const Extents expected = GetMetrics(c.measured).GetExtents();
+        const Extents base = c.rest->GetBaseExtents();
+        EXPECT_EQ((std::vector<int>{base.up, base.down, base.left, base.right}),
+                  (std::vector<int>{expected.up, expected.down, expected.left, expected.right}))
+            << ToInt(c.rest->GetKind());
+    }
+
+    // A rest of no value has no glyph, and keeps a figure's room when it is placed.
+    TestScore score;
+    Pausa plain;
+    plain.PlaceAt(10);
+    const Extents base = plain.GetBaseExtents();
+    EXPECT_EQ((std::vector<int>{base.up, base.down, base.left, base.right}),
+              (std::vector<int>{kFigureExtents.up, kFigureExtents.down, kFigureExtents.left, kFigureExtents.right}));
 }
 
 TEST(MeasureSigns, EachIsAClassOfItsKindFontAndText)
