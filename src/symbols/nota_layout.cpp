@@ -367,8 +367,8 @@ void Nota::DrawStemAndFlags(GPoint foot) const
     if (m_stem == 0)
         return;
     const GPoint tip = GetStemStart() + GPoint{0, m_stem};
-    // Ending within its beam, a stem cannot show beyond a sloping one.
-    const int inset = GetContainer() ? 2 : 1;
+    // Ending within its beam, a stem cannot show beyond a sloping one; a note standing alone has its whole length.
+    const int inset = GetContainer() ? 2 : 0;
     CurDevice().DrawLine(foot, tip - GPoint{0, m_stem > 0 ? inset : -inset});
     if (GetFlag())
         DrawFlags(tip);

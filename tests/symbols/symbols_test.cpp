@@ -229,6 +229,30 @@ TEST(Note, StacksItsFlagsAlongTheStem)
     }
 }
 
+TEST(Note, StandingAloneDrawsItsStemItsWholeLengthFromTheHead)
+{
+    for (const char* music : {"C4/4", "F5/4", "C4/8", "F5/8"}) {
+        for (const bool small : {false, true}) {
+            TestScore score;
+            score.Write(music);
+            Nota& note = score.Note(1, 0);
+            if (small) {
+                ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+            }
+            score.editor.Redraw();
+            ASSERT_NE(note.GetStemLength(), 0) << music;
+            RecordingDevice device;
+            note.Draw();
+            const GPoint foot{note.GetStemX(), note.GetStemY()};
+            const auto stem = std::ranges::find_if(device.lines, [&](const RecordingDevice::Stroke& line) {
+                return line.from == foot && line.to.x == foot.x;
+            });
+            ASSERT_NE(stem, device.lines.end()) << music << " " << small;
+            EXPECT_EQ(stem->to.y, foot.y + note.GetStemLength()) << music << " " << small;
+        }
+    }
+}
+
 TEST(Note, ItsBodyIsTheHeadStemFlagsAccidentalsDotsAndFingeringAlone)
 {
     TestScore score;
