@@ -171,6 +171,9 @@ protected:
     virtual void ArrangeHeads();
     void StackSigns(LayoutPass pass);
     void DrawStemAndFlags(GPoint foot) const;
+    void DrawStem(GPoint foot) const;
+    /// At the tip of the stem, when it has a stem and shows its flags.
+    void DrawOwnFlags() const;
     void AddStemExtents(Extents& extents) const;
 
 private:

@@ -305,18 +305,28 @@ void Nota::PlaceTremolo()
 
 void Nota::Draw()
 {
+    // The note's own signs come over its head and stem, the figure's before them, and the flags last of all.
+    constexpr SignSlot kNoteSigns[] = {SignSlot::Accidental, SignSlot::Articulation, SignSlot::Ornament,
+                                       SignSlot::Fingering,  SignSlot::Mute,         SignSlot::Harmonic,
+                                       SignSlot::StemStrokes};
     if (!IsVisible())
         return;
-    Figura::Draw();
+    DrawSigns(kNoteSigns);
     DrawLedgerLines();
     DrawHead();
-    DrawStemAndFlags(GetStemStart());
+    DrawStem(GetStemStart());
+    for (const SignSlot slot : kNoteSigns) {
+        for (Indicazione* sign : GetSigns(slot))
+            sign->Draw();
+    }
+    CurDevice().SetColor(GetShownColor());
+    DrawOwnFlags();
 }
 
 void Nota::DrawBody()
 {
     DrawHead();
-    DrawStemAndFlags(GetStemStart());
+    DrawStem(GetStemStart());
     for (Indicazione* accidental : GetSigns(SignSlot::Accidental))
         accidental->Draw();
     CurDevice().SetColor(GetShownColor());
@@ -324,6 +334,7 @@ void Nota::DrawBody()
         for (Indicazione* sign : GetSigns(slot))
             sign->Draw();
     }
+    DrawOwnFlags();
 }
 
 void Nota::DrawHead() const
@@ -364,14 +375,24 @@ void Nota::DrawLedgerLines() const
 
 void Nota::DrawStemAndFlags(GPoint foot) const
 {
+    DrawStem(foot);
+    DrawOwnFlags();
+}
+
+void Nota::DrawStem(GPoint foot) const
+{
     if (m_stem == 0)
         return;
     const GPoint tip = GetStemStart() + GPoint{0, m_stem};
     // Ending within its beam, a stem cannot show beyond a sloping one; a note standing alone has its whole length.
     const int inset = GetContainer() ? 2 : 0;
     CurDevice().DrawLine(foot, tip - GPoint{0, m_stem > 0 ? inset : -inset});
-    if (GetFlag())
-        DrawFlags(tip);
+}
+
+void Nota::DrawOwnFlags() const
+{
+    if (m_stem != 0 && GetFlag())
+        DrawFlags(GetStemStart() + GPoint{0, m_stem});
 }
 
 void Nota::DrawFlags(GPoint tip) const

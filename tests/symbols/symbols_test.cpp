@@ -253,6 +253,30 @@ TEST(Note, StandingAloneDrawsItsStemItsWholeLengthFromTheHead)
     }
 }
 
+TEST(Note, DrawsTheFiguresSignsThenItsHeadAndStemThenItsOwnSignsAndItsFlagsLast)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "A3/8");
+    ASSERT_TRUE(score.ApplyEach({Cmd::Sharp, Cmd::OneDot, Cmd::FirstFinger + 1, Cmd::Staccato}, note));
+    score.editor.Redraw();
+    const auto drawnBy = [](auto draw) {
+        RecordingDevice device;
+        draw();
+        return std::pair(device.Codes(), device.color);
+    };
+    const int dot = drawnBy([&] { note.GetSign(SignSlot::Dots)->Draw(); }).first.at(0);
+    const auto [drawn, color] = drawnBy([&] { note.Draw(); });
+    const auto at = [&](int code) { return std::ranges::find(drawn, code) - drawn.begin(); };
+    const int head = note.GetHeadGlyph();
+    const int flag = (note.GetStemLength() > 0 ? glyph::kFlagUp : glyph::kFlagDown).code;
+    ASSERT_LT(at(flag), std::ssize(drawn));
+    EXPECT_LT(at(dot), at(head)) << "the dots are the figure's";
+    EXPECT_LT(at(head), at(glyph::kSharp.code));
+    EXPECT_LT(at(glyph::kSharp.code), at(note.GetSign(SignSlot::Articulation)->GetGlyph().code));
+    EXPECT_EQ(at(flag), std::ssize(drawn) - 1) << "the flag comes last";
+    EXPECT_EQ(color, note.GetShownColor());
+}
+
 TEST(Note, ItsBodyIsTheHeadStemFlagsAccidentalsDotsAndFingeringAlone)
 {
     TestScore score;
