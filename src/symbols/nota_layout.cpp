@@ -178,11 +178,12 @@ void Nota::StackSigns(LayoutPass pass)
     // Slurs pass at the last of their entries; what stands before it lies under them, as all do in a list without one.
     const auto slur = list.IndexOf(ToInt(Kind::Legatura)) < 0 ? order.end() : order.begin() + list.GetSlurIndex();
     bool inside = false;
+    GPoint offset;
     for (const int entry :
          pass == LayoutPass::UnderSlurs ? std::span(order.begin(), slur) : std::span(slur, order.end())) {
         for (Indicazione& sign : GetSigns()) {
             if (IsNamedBy(entry, sign))
-                StackSign(sign, inside);
+                StackSign(sign, inside, offset);
         }
     }
 }
@@ -211,13 +212,18 @@ const Indicazione* Nota::GetOutermostSign(bool above) const
     return outermost;
 }
 
-void Nota::StackSign(Indicazione& sign, bool& inside)
+void Nota::StackSign(Indicazione& sign, bool& inside, GPoint& offset)
 {
     // The look-up of the placement comes first, as it is the one that shows a trace.
-    const std::optional<bool> onStaff = Rules().RuskaPosLookupFor(sign, *this).value_or(SignPlacement{}).onStaff;
-    const GPoint offset = Rules().RuskaOffset(sign, *this);
+    const std::optional<SignPlacement> placement = Rules().RuskaPosLookupFor(sign, *this);
+    if (sign.GetSlot() != SignSlot::Articulation)
+        offset = Rules().RuskaOffset(sign, *this);
+    else if (placement)
+        offset = placement->offset;
     switch (sign.GetSlot()) {
-    case SignSlot::Articulation: inside = onStaff.value_or(inside); return PlaceArticulation(sign, inside, offset);
+    case SignSlot::Articulation:
+        inside = placement.value_or(SignPlacement{}).onStaff.value_or(inside);
+        return PlaceArticulation(sign, inside, offset);
     case SignSlot::Ornament: return PlaceOrnament(static_cast<Abbellimento&>(sign), offset);
     case SignSlot::Fingering: return PlaceFingering(sign);
     case SignSlot::Mute: return PlaceMute(sign);
