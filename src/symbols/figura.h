@@ -261,6 +261,8 @@ protected:
         int gap = 1;
         std::optional<int> staffGap = gap;  ///< how far clear of the staff it is pushed, if at all
     };
+    /// Its signs but those of the slots left out, in the order of drawing; then the device takes its colour.
+    void DrawSigns(std::span<const SignSlot> leftOut = {});
     /// Puts a sign outside what is there already, above or below, and grows the extents.
     void Stack(Indicazione& sign, bool above, const Stacking& stacking);
     void PlaceOuterSigns();

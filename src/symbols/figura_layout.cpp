@@ -158,18 +158,25 @@ void Figura::Stack(Indicazione& sign, bool above, const Stacking& stacking)
 
 void Figura::Draw()
 {
-    if (!IsVisible())
-        return;
+    if (IsVisible())
+        DrawSigns();
+}
+
+void Figura::DrawSigns(std::span<const SignSlot> leftOut)
+{
+    const auto drawn = [&](const Indicazione& sign) {
+        return std::ranges::find(leftOut, sign.GetSlot()) == leftOut.end();
+    };
     // Every figure of a page is drawn for each measuring and printing of it, and most have few signs or none: the
     // list is walked for each slot, without gathering the slot's signs first.
     for (const SignSlot slot : kDrawOrder) {
         for (Indicazione& sign : m_signs) {
-            if (sign.GetSlot() == slot)
+            if (sign.GetSlot() == slot && drawn(sign))
                 sign.Draw();
         }
     }
     for (Indicazione& sign : m_signs) {
-        if (std::ranges::find(kDrawOrder, sign.GetSlot()) == std::end(kDrawOrder))
+        if (std::ranges::find(kDrawOrder, sign.GetSlot()) == std::end(kDrawOrder) && drawn(sign))
             sign.Draw();
     }
     CurDevice().SetColor(GetShownColor());

@@ -171,6 +171,9 @@ protected:
     virtual void ArrangeHeads();
     void StackSigns(LayoutPass pass);
     void DrawStemAndFlags(GPoint foot) const;
+    void DrawStem(GPoint foot) const;
+    /// At the tip of the stem, when it has a stem and shows its flags.
+    void DrawOwnFlags() const;
     void AddStemExtents(Extents& extents) const;
 
 private:
@@ -179,7 +182,8 @@ private:
     void ChooseHead();
     Extents GetHeadExtents() const;
     /// `inside` tells whether the articulations stand within the staff; a rule that names no place keeps it.
-    void StackSign(Indicazione& sign, bool& inside);
+    /// `offset` is the last that the rules gave: an articulation without a rule of its own keeps it.
+    void StackSign(Indicazione& sign, bool& inside, GPoint& offset);
     void GiveFingeringRoom(Indicazione& fingering);
     // The steps that stack one kind of sign beside the note, each on the side that the sign's placement gives, with
     // the offsets that the formatting rules give it.

@@ -178,11 +178,12 @@ void Nota::StackSigns(LayoutPass pass)
     // Slurs pass at the last of their entries; what stands before it lies under them, as all do in a list without one.
     const auto slur = list.IndexOf(ToInt(Kind::Legatura)) < 0 ? order.end() : order.begin() + list.GetSlurIndex();
     bool inside = false;
+    GPoint offset;
     for (const int entry :
          pass == LayoutPass::UnderSlurs ? std::span(order.begin(), slur) : std::span(slur, order.end())) {
         for (Indicazione& sign : GetSigns()) {
             if (IsNamedBy(entry, sign))
-                StackSign(sign, inside);
+                StackSign(sign, inside, offset);
         }
     }
 }
@@ -211,13 +212,18 @@ const Indicazione* Nota::GetOutermostSign(bool above) const
     return outermost;
 }
 
-void Nota::StackSign(Indicazione& sign, bool& inside)
+void Nota::StackSign(Indicazione& sign, bool& inside, GPoint& offset)
 {
     // The look-up of the placement comes first, as it is the one that shows a trace.
-    const std::optional<bool> onStaff = Rules().RuskaPosLookupFor(sign, *this).value_or(SignPlacement{}).onStaff;
-    const GPoint offset = Rules().RuskaOffset(sign, *this);
+    const std::optional<SignPlacement> placement = Rules().RuskaPosLookupFor(sign, *this);
+    if (sign.GetSlot() != SignSlot::Articulation)
+        offset = Rules().RuskaOffset(sign, *this);
+    else if (placement)
+        offset = placement->offset;
     switch (sign.GetSlot()) {
-    case SignSlot::Articulation: inside = onStaff.value_or(inside); return PlaceArticulation(sign, inside, offset);
+    case SignSlot::Articulation:
+        inside = placement.value_or(SignPlacement{}).onStaff.value_or(inside);
+        return PlaceArticulation(sign, inside, offset);
     case SignSlot::Ornament: return PlaceOrnament(static_cast<Abbellimento&>(sign), offset);
     case SignSlot::Fingering: return PlaceFingering(sign);
     case SignSlot::Mute: return PlaceMute(sign);
@@ -305,18 +311,28 @@ void Nota::PlaceTremolo()
 
 void Nota::Draw()
 {
+    // The note's own signs come over its head and stem, the figure's before them, and the flags last of all.
+    constexpr SignSlot kNoteSigns[] = {SignSlot::Accidental, SignSlot::Articulation, SignSlot::Ornament,
+                                       SignSlot::Fingering,  SignSlot::Mute,         SignSlot::Harmonic,
+                                       SignSlot::StemStrokes};
     if (!IsVisible())
         return;
-    Figura::Draw();
+    DrawSigns(kNoteSigns);
     DrawLedgerLines();
     DrawHead();
-    DrawStemAndFlags(GetStemStart());
+    DrawStem(GetStemStart());
+    for (const SignSlot slot : kNoteSigns) {
+        for (Indicazione* sign : GetSigns(slot))
+            sign->Draw();
+    }
+    CurDevice().SetColor(GetShownColor());
+    DrawOwnFlags();
 }
 
 void Nota::DrawBody()
 {
     DrawHead();
-    DrawStemAndFlags(GetStemStart());
+    DrawStem(GetStemStart());
     for (Indicazione* accidental : GetSigns(SignSlot::Accidental))
         accidental->Draw();
     CurDevice().SetColor(GetShownColor());
@@ -324,6 +340,7 @@ void Nota::DrawBody()
         for (Indicazione* sign : GetSigns(slot))
             sign->Draw();
     }
+    DrawOwnFlags();
 }
 
 void Nota::DrawHead() const
@@ -364,14 +381,24 @@ void Nota::DrawLedgerLines() const
 
 void Nota::DrawStemAndFlags(GPoint foot) const
 {
+    DrawStem(foot);
+    DrawOwnFlags();
+}
+
+void Nota::DrawStem(GPoint foot) const
+{
     if (m_stem == 0)
         return;
     const GPoint tip = GetStemStart() + GPoint{0, m_stem};
-    // Ending within its beam, a stem cannot show beyond a sloping one.
-    const int inset = GetContainer() ? 2 : 1;
+    // Ending within its beam, a stem cannot show beyond a sloping one; a note standing alone has its whole length.
+    const int inset = GetContainer() ? 2 : 0;
     CurDevice().DrawLine(foot, tip - GPoint{0, m_stem > 0 ? inset : -inset});
-    if (GetFlag())
-        DrawFlags(tip);
+}
+
+void Nota::DrawOwnFlags() const
+{
+    if (m_stem != 0 && GetFlag())
+        DrawFlags(GetStemStart() + GPoint{0, m_stem});
 }
 
 void Nota::DrawFlags(GPoint tip) const

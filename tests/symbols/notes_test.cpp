@@ -947,6 +947,26 @@ TEST(Articulations, StayWithinTheStaffAfterOneWhoseRuleKeepsItThereUntilARuleSay
     }
 }
 
+TEST(Articulations, WithoutARuleOfTheirOwnTakeTheOffsetsOfTheOneBefore)
+{
+    TestScore score;
+    ASSERT_TRUE(score.rules.LoadRuska("RULEPRI STACCATO TENUTO ACCENTO LEG FINGER;\n"
+                                      "RULEPOS Dot STACCATO RELNOTE OUTSIDESTAFF DX=1 DY=0;\n"
+                                      "RULEPOS Stress ACCENTO RELNOTE OUTSIDESTAFF DX=0 DY=0;\n"
+                                      "posIF NOTE ONLINE THEN Dot;\n"
+                                      "posIF NOTE ONLINE THEN Stress;\n",
+                                      "test"));
+    score.Write("G4/1");
+    Nota& note = score.Note(1, 0);
+    for (const Cmd sign : {Cmd::Staccato, Cmd::Tenuto, Cmd::Accento})
+        ASSERT_TRUE(score.Apply(MakeCommand(sign, {{kArgSide, static_cast<int>(Side::Above)}}), note));
+    score.editor.Redraw();
+    const auto shift = [&](Kind kind) { return note.FindSign(kind)->GetPos().x - note.GetPos().x; };
+    ASSERT_NE(shift(Kind::Staccato), 0);
+    EXPECT_EQ(shift(Kind::Tenuto), shift(Kind::Staccato)) << "no rule of its own";
+    EXPECT_EQ(shift(Kind::Accento), 0) << "its own rule without offsets";
+}
+
 TEST(Fingering, KeepsARoomOfItsOwnAboveAStaccatoDot)
 {
     TestScore score;

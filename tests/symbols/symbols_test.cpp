@@ -229,6 +229,54 @@ TEST(Note, StacksItsFlagsAlongTheStem)
     }
 }
 
+TEST(Note, StandingAloneDrawsItsStemItsWholeLengthFromTheHead)
+{
+    for (const char* music : {"C4/4", "F5/4", "C4/8", "F5/8"}) {
+        for (const bool small : {false, true}) {
+            TestScore score;
+            score.Write(music);
+            Nota& note = score.Note(1, 0);
+            if (small) {
+                ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+            }
+            score.editor.Redraw();
+            ASSERT_NE(note.GetStemLength(), 0) << music;
+            RecordingDevice device;
+            note.Draw();
+            const GPoint foot{note.GetStemX(), note.GetStemY()};
+            const auto stem = std::ranges::find_if(device.lines, [&](const RecordingDevice::Stroke& line) {
+                return line.from == foot && line.to.x == foot.x;
+            });
+            ASSERT_NE(stem, device.lines.end()) << music << " " << small;
+            EXPECT_EQ(stem->to.y, foot.y + note.GetStemLength()) << music << " " << small;
+        }
+    }
+}
+
+TEST(Note, DrawsTheFiguresSignsThenItsHeadAndStemThenItsOwnSignsAndItsFlagsLast)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "A3/8");
+    ASSERT_TRUE(score.ApplyEach({Cmd::Sharp, Cmd::OneDot, Cmd::FirstFinger + 1, Cmd::Staccato}, note));
+    score.editor.Redraw();
+    const auto drawnBy = [](auto draw) {
+        RecordingDevice device;
+        draw();
+        return std::pair(device.Codes(), device.color);
+    };
+    const int dot = drawnBy([&] { note.GetSign(SignSlot::Dots)->Draw(); }).first.at(0);
+    const auto [drawn, color] = drawnBy([&] { note.Draw(); });
+    const auto at = [&](int code) { return std::ranges::find(drawn, code) - drawn.begin(); };
+    const int head = note.GetHeadGlyph();
+    const int flag = (note.GetStemLength() > 0 ? glyph::kFlagUp : glyph::kFlagDown).code;
+    ASSERT_LT(at(flag), std::ssize(drawn));
+    EXPECT_LT(at(dot), at(head)) << "the dots are the figure's";
+    EXPECT_LT(at(head), at(glyph::kSharp.code));
+    EXPECT_LT(at(glyph::kSharp.code), at(note.GetSign(SignSlot::Articulation)->GetGlyph().code));
+    EXPECT_EQ(at(flag), std::ssize(drawn) - 1) << "the flag comes last";
+    EXPECT_EQ(color, note.GetShownColor());
+}
+
 TEST(Note, ItsBodyIsTheHeadStemFlagsAccidentalsDotsAndFingeringAlone)
 {
     TestScore score;
