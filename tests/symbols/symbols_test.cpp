@@ -265,7 +265,8 @@ TEST(Note, DrawsTheFiguresSignsThenItsHeadAndStemThenItsOwnSignsAndItsFlagsLast)
         return std::pair(device.Codes(), device.color);
     };
     const int dot = drawnBy([&] { note.GetSign(SignSlot::Dots)->Draw(); }).first.at(0);
-    const auto [drawn, color] = drawnBy([&] { note.Draw(); });
+    const auto recorded = drawnBy([&] { note.Draw(); });
+    const auto& drawn = recorded.first;
     const auto at = [&](int code) { return std::ranges::find(drawn, code) - drawn.begin(); };
     const int head = note.GetHeadGlyph();
     const int flag = (note.GetStemLength() > 0 ? glyph::kFlagUp : glyph::kFlagDown).code;
@@ -274,7 +275,7 @@ TEST(Note, DrawsTheFiguresSignsThenItsHeadAndStemThenItsOwnSignsAndItsFlagsLast)
     EXPECT_LT(at(head), at(glyph::kSharp.code));
     EXPECT_LT(at(glyph::kSharp.code), at(note.GetSign(SignSlot::Articulation)->GetGlyph().code));
     EXPECT_EQ(at(flag), std::ssize(drawn) - 1) << "the flag comes last";
-    EXPECT_EQ(color, note.GetShownColor());
+    EXPECT_EQ(recorded.second, note.GetShownColor());
 }
 
 TEST(Note, ItsBodyIsTheHeadStemFlagsAccidentalsDotsAndFingeringAlone)
