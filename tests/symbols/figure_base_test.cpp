@@ -193,14 +193,23 @@ TEST(FigureState, ClearingItsSignsEmptiesItButKeepsItsKindDurationSpacingAndLink
     figure.ClearSpannerRefs();
 }
 
-TEST(FigurePlacement, OnAStaffItRisesByItsStepAndKeepsItsExtents)
-{
+/// A figure four steps up with room of its own, and a staff at (10, 100) to place it on.
+class FigurePlacement : public ::testing::Test {
+protected:
+    FigurePlacement()
+    {
+        staff.SetPos({10, 100});
+        figure.SetStaffStep(4);
+        figure.GrowExtents(9, 8);
+    }
+
     TestScore score;
     Figura staff;
-    staff.SetPos({10, 100});
     Figura figure;
-    figure.SetStaffStep(4);
-    figure.GrowExtents(9, 8);
+};
+
+TEST_F(FigurePlacement, OnAStaffItRisesByItsStepAndKeepsItsExtents)
+{
     EXPECT_EQ(figure.PlaceOnStaff(&staff, {5, 2}), 12);
     EXPECT_EQ(figure.GetPos(), (GPoint{15, 114}));
     EXPECT_EQ(figure.GetExtents().up, 9);
@@ -210,14 +219,8 @@ TEST(FigurePlacement, OnAStaffItRisesByItsStepAndKeepsItsExtents)
     EXPECT_EQ(figure.GetPos(), (GPoint{5, -7}));
 }
 
-TEST(FigurePlacement, SetOnAStaffItRisesByItsStepAndTakesBackItsOwnBox)
+TEST_F(FigurePlacement, SetOnAStaffItRisesByItsStepAndTakesBackItsOwnBox)
 {
-    TestScore score;
-    Figura staff;
-    staff.SetPos({10, 100});
-    Figura figure;
-    figure.SetStaffStep(4);
-    figure.GrowExtents(9, 8);
     figure.SetPos(&staff, {5, 2});
     EXPECT_EQ(figure.GetPos(), (GPoint{15, 114}));
     EXPECT_EQ(std::tuple(figure.GetVU2Up(), figure.GetVU2Dwn(), figure.GetVU2Lft(), figure.GetVU2Rgt()),
