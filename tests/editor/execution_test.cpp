@@ -858,6 +858,43 @@ TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
+TEST_F(Performing, TheArrowKeysSteerARunThatTheScrollBarsCannotMove)
+{
+    wxVORozodFrame& frame = Initialised();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    const auto scrollDown = [&] {
+        canvas.SetVirtualSize(4000, 4000);
+        canvas.Scroll(0, 0);
+        wxScrollWinEvent event(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxVERTICAL);
+        event.SetEventObject(&canvas);
+        canvas.GetEventHandler()->ProcessEvent(event);
+        return canvas.GetViewStart().y;
+    };
+    Press(frame, ToolId::Start);
+    ASSERT_TRUE(Window().IsRunning());
+    EXPECT_EQ(scrollDown(), 0);
+
+    // Each key does what its tool does: the rate moves by the same step.
+    Press(frame, ToolId::Slower);
+    const int step = -Window().GetRate();
+    ASSERT_GT(step, 0);
+    struct Key {
+        const char* name;
+        int rate;
+        ExecPhase phase;
+    };
+    for (const Key& key : {Key{"Left", -2 * step, ExecPhase::Running}, Key{"Right", -step, ExecPhase::Running},
+                           Key{"Down", -step, ExecPhase::Running}, Key{"Up", -step, ExecPhase::Standby},
+                           Key{"Up", -step, ExecPhase::Running}}) {
+        Type(frame, "key "s + key.name);
+        EXPECT_EQ(Window().GetRate(), key.rate) << key.name;
+        EXPECT_EQ(m_execution.GetPhase(), key.phase) << key.name;
+    }
+
+    m_execution.LockExecution();
+    EXPECT_GT(scrollDown(), 0) << "the view scrolls once the run is over";
+}
+
 TEST_F(Performing, TheMastersPointerShowsTheModeOfTheExecutionAndALecternsStaysAsItIs)
 {
     constexpr int kEditing = 0;
