@@ -598,6 +598,32 @@ TEST_F(Commands, TheFormatViewAndHelpItemsOpenWhatTheyName)
     EXPECT_THAT(m_prompts.captions, ElementsAre("About"));
 }
 
+TEST_F(Commands, TheFormatTogglesReachEveryFrameAndEachFontTableItemOpensItsFont)
+{
+    struct Tables : EditorDialogs {
+        void EditFontDetails(FontSlot slot) override { slots.push_back(static_cast<int>(slot)); }
+        std::vector<int> slots;
+    };
+    Fresh<Tables, EditorDialogs> tables;
+    for (int item = 117; item <= 123; ++item)
+        Choose(m_frame, item);
+    EXPECT_THAT(tables.slots, ElementsAre(0, 1, 5, 6, 7, 8, 9));
+
+    wxVORozodFrame& other = Open(1);
+    for (const int item : {menu::kSeeInvisible, menu::kAutoBeaming}) {
+        const bool before = m_frame.GetMenus().IsChecked(item);
+        Choose(m_frame, item);
+        for (const wxVORozodFrame* frame : {&m_frame, &other})
+            EXPECT_EQ(frame->GetMenus().IsChecked(item), !before) << item;
+    }
+    EXPECT_TRUE(other.GetCanvas().GetWindow()->NeedsLayout()) << "the invisible figures are shown in every view";
+    EXPECT_EQ(Options().seeInvisibleFigures, m_frame.GetMenus().IsChecked(menu::kSeeInvisible));
+    EXPECT_EQ(Options().AutoBeaming, m_frame.GetMenus().IsChecked(menu::kAutoBeaming));
+
+    Choose(m_frame, 132);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("No .wav or .mp3 files associated with the REVARIZEVE object"));
+}
+
 TEST_F(Commands, OrchestrationIsOfTheWholeScore)
 {
     Choose(m_frame, 131);
