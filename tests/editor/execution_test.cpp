@@ -8,6 +8,7 @@
 #include "editor/lectern/nkebo_window.h"
 #include "editor/lectern/torvi_window.h"
 #include "package/performance_component.h"
+#include "package/score_components.h"
 #include "packagefiles/talvo_file.h"
 
 #include <gmock/gmock.h>
@@ -858,6 +859,18 @@ TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
+TEST_F(Performing, ClosingTheFrameThatRunsStopsTheRunAndLeavesNoFrameInExecution)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    ASSERT_EQ(Views().GetExecFrame(), &frame);
+    ASSERT_EQ(m_execution.GetPhase(), ExecPhase::Running);
+    Choose(frame, 15);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
+    EXPECT_EQ(Views().GetExecFrame(), nullptr);
+    EXPECT_FALSE(m_timer.waiting) << "no tick is left to come";
+}
+
 TEST_F(Performing, TheArrowKeysSteerARunThatTheScrollBarsCannotMove)
 {
     wxVORozodFrame& frame = Initialised();
@@ -944,6 +957,27 @@ TEST_F(Performing, AnImageScoreOpenedFirstLeavesTheScoreWithoutAName)
     EXPECT_EQ(m_session.fileName, "");
     EXPECT_EQ(Views().GetPackage(), &song.package);
     EXPECT_EQ(Views().GetWorkDir(), song.package.GetWorkDir());
+}
+
+TEST_F(Performing, ThePackageTheEditorWasGivenGainsAndLosesTheScoresParts)
+{
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    EditorPackage items;
+    const auto names = [&] {
+        std::vector<std::string> parts;
+        for (int part = 1; const SymKFMainScore* item = song.package.GetSymbolicScore(part); ++part)
+            parts.push_back(item->GetName());
+        return parts;
+    };
+    items.NotifyPartInserted(2, "Viola");
+    EXPECT_THAT(names(), ElementsAre("Single Part")) << "no package was given";
+    SetEditorPackage(&song.package);
+    items.NotifyPartInserted(2, "Viola");
+    EXPECT_THAT(names(), ElementsAre("Single Part", "Viola"));
+    items.NotifyPartRemoved(1);
+    EXPECT_THAT(names(), ElementsAre("Viola"));
+    SetEditorPackage(nullptr);
 }
 
 TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)

@@ -810,6 +810,25 @@ TEST_F(Frames, ClosingAnyViewStopsTheExecutionAndTellsTheScoreThatItsWindowClose
     EXPECT_THAT(ran.ids, ElementsAre(Cmd::Quit, Cmd::Quit));
 }
 
+TEST_F(Frames, AnObjectOfTheViewThatAnswersAReleaseWithAClosingClosesTheFrame)
+{
+    struct Closer : ScrObject {
+        int LeftUp(GPoint) override { return ScrEvent::kCloseWindow; }
+        Extents GetExtents() const override { return {}; }
+        void Draw() override {}
+    };
+    wxVORozodFrame& other = Open(1);
+    wxVORozodFrame& frame = Open();
+    auto closer = std::make_unique<Closer>();
+    const Closer* listed = closer.get();
+    closer->SetDrawArea(&frame.GetCanvas().GetImage());
+    ScreenObjectList().InsertAt(0, std::move(closer));
+    Click(frame.GetCanvas(), {150, 90});
+    WaitFor([&] { return Views().GetFrames() == std::vector{&other}; });
+    EXPECT_EQ(Views().GetCurrentFrame(), &other);
+    ScreenObjectList().Delete(listed);
+}
+
 TEST_F(Frames, ALyricEditorClosesWithItsFrame)
 {
     wxVORozodFrame& frame = Open();
