@@ -69,6 +69,18 @@ TEST_F(Writing, EachClickOfADoubleClickPutsInANote)
     WaitFor([&] { return Figures(1, 1).size() == 2; });
 }
 
+TEST_F(Writing, TheNoteKeysOfAnImageViewArmTheNoteForTheScoresViews)
+{
+    wxVORozodFrame& score = Open();
+    ASSERT_TRUE(Main(nullptr, std::make_unique<BlankPages>(), 0));
+    wxVORozodFrame& image = *Views().GetCurrentFrame();
+    WaitFor([&] { return image.IsActive(); });
+    Type(image, "key 5");
+    WaitFor([&] { return Pending(score).CommandId == Cmd{102}; });
+    EXPECT_EQ(Prompt(image), " Quarter note: Select Note position");
+    EXPECT_NE(Pending(image).CommandId, Cmd{102}) << "the pages take no note";
+}
+
 TEST_F(Writing, AfterAnUndoNoViewWaitsForAClickAndThePromptSaysSo)
 {
     wxVORozodFrame& part = Open(1);
