@@ -1,6 +1,8 @@
 // Performing a score, on a clock that the test winds.
 #include "base/directories.h"
+#include "base/external_programs.h"
 #include "base/id_generator.h"
+#include "base/process.h"
 #include "base/ui/wx_text.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
@@ -978,6 +980,36 @@ TEST_F(Performing, ThePackageTheEditorWasGivenGainsAndLosesTheScoresParts)
     items.NotifyPartRemoved(1);
     EXPECT_THAT(names(), ElementsAre("Viola"));
     SetEditorPackage(nullptr);
+}
+
+TEST_F(Performing, TheRulesAreEditedInThePackagesFolderWhenTheyAreThereElseInTheFontFolder)
+{
+    struct Desktop : Launcher, FileAssociations {
+        bool Start(const Arguments& arguments, PathSearch) override
+        {
+            opened.push_back(Path(arguments.back()).lexically_normal());
+            return true;
+        }
+        std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"writer"}; }
+        std::vector<Path> opened;
+        Provide<Launcher> launcher{*this};
+        Provide<FileAssociations> associations{*this};
+    } desktop;
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    const std::optional<Path> fonts = GetConfiguredDir(kFontDirVariable);
+    const TemporaryFolder ownFonts;
+    ASSERT_TRUE(StoreDirVariable(kFontDirVariable, ownFonts.GetPath()));
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 0));
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+
+    Choose(frame, 108);
+    ASSERT_TRUE(WriteFile(song.package.GetWorkDir() / "ruska.txt", "#"));
+    Choose(frame, 108);
+    EXPECT_THAT(desktop.opened,
+                ElementsAre(ownFonts / "ruska.txt", (song.package.GetWorkDir() / "ruska.txt").lexically_normal()))
+        << "the font folder's, even before it is written";
+    StoreDirVariable(kFontDirVariable, fonts.value_or(Path()));
 }
 
 TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)
