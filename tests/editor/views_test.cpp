@@ -829,6 +829,38 @@ TEST_F(Frames, AnObjectOfTheViewThatAnswersAReleaseWithAClosingClosesTheFrame)
     ScreenObjectList().Delete(listed);
 }
 
+TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAskedTo)
+{
+    struct Pages : BlankPages {
+        void FitToWindow() override { ++fits; }
+        int fits = 0;
+    };
+    auto pages = std::make_unique<Pages>();
+    const Pages& shown = *pages;
+    ASSERT_TRUE(Main(nullptr, std::move(pages), 0));
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+    WaitFor([&] { return frame.IsActive(); });
+
+    Choose(frame, menu::kSeeBarlines);
+    EXPECT_TRUE(frame.GetMenus().IsChecked(menu::kSeeBarlines));
+    EXPECT_TRUE(frame.GetCanvas().GetView().SeeBarlines);
+
+    // The window takes its new size when the canvas is painted next.
+    const auto widen = [&](int by) {
+        const int before = shown.fits;
+        frame.SetSize(frame.GetSize() + wxSize(by, 0));
+        WaitFor([&] { return frame.GetCanvas().GetWindow()->GetWidth() == frame.GetCanvas().GetClientSize().x; });
+        return shown.fits - before;
+    };
+    EXPECT_GT(widen(40), 0) << "fitted after the window has changed";
+    Choose(frame, menu::kAutoFit);
+    EXPECT_FALSE(frame.GetMenus().IsChecked(menu::kAutoFit));
+    EXPECT_EQ(widen(40), 0);
+    const int fitted = shown.fits;
+    Choose(frame, 52);
+    EXPECT_EQ(shown.fits, fitted + 1) << "fitted when asked";
+}
+
 TEST_F(Frames, ALyricEditorClosesWithItsFrame)
 {
     wxVORozodFrame& frame = Open();
