@@ -779,6 +779,34 @@ TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
     EXPECT_EQ(Window().GetTimeExec(9), 4000) << "not timed again";
 }
 
+TEST_F(Performing, TheMastersEndOfACompilingRunStoresThePerformanceBesideTheScoreAndAnEndOfARunNothing)
+{
+    const TemporaryFolder scores;
+    StoreDirVariable(kScoreDirVariable, scores.GetPath());
+    std::filesystem::create_directory(scores / "a");
+    m_session.scoreDir = "a/";
+    wxVORozodFrame& frame = Initialised();
+    KeboWindow& master = CurWindow();
+
+    master.EndRun();
+    EXPECT_THAT(m_prompts.messages, IsEmpty()) << "not while compiling";
+    EXPECT_FALSE(std::filesystem::exists(scores / "a" / "song.ett"));
+
+    Press(frame, ToolId::Start);
+    m_timer.Advance(5 * 2000ms);
+    master.StopExec();
+    master.SetExecState(2);
+    master.EndRun();
+    EXPECT_THAT(m_prompts.messages, ElementsAre("End of Compiling."));
+    EXPECT_EQ(m_session.execState, 5);
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_EQ(m_score.range->first, 1) << "back at the first measure";
+    const auto stored = ExecTable::ReadETT(ReadFile(scores / "a" / "song.ett").value_or(""), {});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetExecCount(), 25);
+    EXPECT_EQ(stored->GetTimeExec(24), 2000) << "timed again from the marks";
+}
+
 TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAndReportsARefusal)
 {
     struct Reports : ErrorManager {
@@ -1166,6 +1194,35 @@ TEST(LecternMessages, MarkEachNewPageOnceAndCarryFourCharactersForEveryValue)
     EXPECT_THAT(network.sent, ElementsAre("\x01\x7F\x70\x70\x70\x73\x70\x70\x70"s + "\x73\x70\x70\x70" + one +
                                               "\x78\x7F\x70\x70" + one + "\x7F\x7F\x7F\x7F\x72\x70\x70\x70" + '\0',
                                           "\x01\x7E\x70\x70\x70\x74\x71\x70\x70\x00"s));
+}
+
+TEST(LecternMessages, TheEndOfACompilationCarriesNoMarksAndAnEmptiedTableStartsAgainFromTheFirstMeasure)
+{
+    Fresh<Messages, Network> network;
+    LdMas lectern;
+    lectern.AggiungiPagina(MeasureKey{5}, 7, MeasureKey{3});
+    lectern.SendEndImp();
+    lectern.ClearPages();
+    lectern.AggiungiPagina(MeasureKey{9}, 2, MeasureKey{4});
+    lectern.SetPage();
+    const std::string one = "\x71\x70\x70\x70";
+    EXPECT_THAT(network.sent, ElementsAre("\x01\x70\x71\x70\x70\x00"s,
+                                          "\x01\x7F\x70\x70\x70"s + one + "\x74\x70\x70\x70" + one + '\0'));
+}
+
+TEST_F(Performing, ALecternClosesItsMessagesOnlyAtTheEndOfACompilation)
+{
+    Fresh<Messages, Network> network;
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    network.sent.clear();
+    CurWindow().EndRun();
+    EXPECT_THAT(network.sent, IsEmpty()) << "not while compiling";
+    CurWindow().SetExecState(1);
+    CurWindow().EndRun();
+    EXPECT_THAT(network.sent, ElementsAre(LecternMessage({16})));
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
 TEST_F(Performing, RunsOnTheRealClockWithRealMidiAndColoursWhatSounds)

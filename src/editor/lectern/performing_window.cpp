@@ -369,7 +369,7 @@ int PerformingWindow::MeasureStep()
         HaltExecution();
         m_sound = std::move(sound);
         Execution().SetExecLocked();
-        EndRun();
+        FinishRun();
         return measure ? stored : -1;
     }
 

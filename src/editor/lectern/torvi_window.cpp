@@ -93,6 +93,24 @@ void TorviWindow::EndOfSweep()
 
 void TorviWindow::EndRun()
 {
+    constexpr int kRestingStep = 5;
+    m_cursorStep = kRestingStep;
+    LeaveExecMode();
+    if (!IsExecuting())
+        return;
+    TimeMeasuresAgain();
+    const std::optional<Path> folder = GetConfiguredDir(kScoreDirVariable);
+    if (const auto path = folder ? SafeJoin(*folder, CurSession().scoreDir + GetPerformanceName(CurSession().fileName))
+                                 : std::nullopt)
+        GetTable().SaveETT(*path);
+    Go(Move::GotoStart);
+    SetExecState(5);
+    ClearExecFlags();
+    InfoBox("End of Compiling.");
+}
+
+void TorviWindow::FinishRun()
+{
     InfoBox("Execution ended");
 }
 

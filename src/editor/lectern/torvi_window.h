@@ -53,7 +53,10 @@ private:
     bool TicksByPageTick() const override { return !HasNextPage(); }
     void BeginTiming() override { m_turnCountdown = 1; }
     void AimCursor(MeasurePosition measure, bool countIn) override;
+    /// While compiling, the compilation ends: every measure is timed again and the times are stored beside the
+    /// score as its default performance.
     void EndRun() override;
+    void FinishRun() override;
 
     int m_cursorStep = 0;
     int m_turnCountdown = 0;
