@@ -1013,6 +1013,7 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
     ASSERT_TRUE(Window().StartRun());
     const std::vector<int> revealed = RunLectern(m_timer, 24);
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    EXPECT_NE(m_execution.GetPhase(), ExecPhase::Locked) << "the editor's execution is the master's to lock";
     // The first two systems reveal nothing; then each step of a line reveals the same strip.
     EXPECT_THAT(std::vector(revealed.begin(), revealed.begin() + 3), ElementsAre(0, 0, 0));
     for (std::size_t step = 3; step < 15; ++step) {

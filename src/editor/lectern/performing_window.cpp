@@ -368,7 +368,6 @@ int PerformingWindow::MeasureStep()
         std::unique_ptr<PerformanceSound> sound = std::move(m_sound);
         HaltExecution();
         m_sound = std::move(sound);
-        Execution().SetExecLocked();
         FinishRun();
         return measure ? stored : -1;
     }

@@ -167,7 +167,7 @@ protected:
     virtual void AimCursor(MeasurePosition measure, bool countIn) = 0;
     /// A page step failed, or a compilation that runs through the pages has come to its end.
     void EndRun() override = 0;
-    /// The measure step found the end of the performance; the run has stopped and the execution is locked.
+    /// The measure step found the end of the performance, and the run has stopped.
     virtual void FinishRun() = 0;
     /// The ticks are no longer armed; a run under way is left to its caller.
     void LeaveExecMode() { m_execMode = false; }

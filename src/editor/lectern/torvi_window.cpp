@@ -3,6 +3,7 @@
 #include "base/directories.h"
 #include "base/prompts.h"
 #include "core/graphics/gscreen.h"
+#include "editor/commands/execution_commands.h"
 #include "editor/views/view_manager.h"
 #include "package/package.h"
 
@@ -112,6 +113,7 @@ void TorviWindow::EndRun()
 void TorviWindow::FinishRun()
 {
     InfoBox("Execution ended");
+    Execution().SetExecLocked();
 }
 
 std::vector<ExecMark> TorviWindow::GetMarks() const
