@@ -110,6 +110,14 @@ void TorviWindow::EndRun()
     InfoBox("End of Compiling.");
 }
 
+void TorviWindow::EndImageRun()
+{
+    ClearExecFlags();
+    InfoBox("Execution Completed");
+    Execution().SetExecLocked();
+    CurSession().compileState = std::min(CurSession().compileState, ScoreSession::CompileState::Initialised);
+}
+
 void TorviWindow::FinishRun()
 {
     InfoBox("Execution ended");

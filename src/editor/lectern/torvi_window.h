@@ -47,6 +47,8 @@ public:
     void ShowEditMode() override;
     void ShowJumpMode() override;
     void ShowRunMode() override;
+    /// An image score has played its pages to the end: the execution is locked until it is initialised again.
+    void EndImageRun();
 
 private:
     void RefusePerformance() const override;
