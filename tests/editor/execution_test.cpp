@@ -1573,6 +1573,8 @@ TEST_F(Performing, TheMastersTurnCountdownTurnsThePageAtARunsFirstMeasureAndThen
     Press(frame, ToolId::Jump);
     Press(frame, ToolId::Start);
     EXPECT_EQ(master.GetTurnCountdown(), -1) << "a count-in sweeps";
+    EXPECT_EQ(master.GetTicksLeft(), 10);
+    EXPECT_EQ(master.GetSweepLength(), Measure(1, 20).GetPos().x * 9 / 100);
 
     // On the last page a tick counts the measure on.
     m_timer.Advance(2000ms);
