@@ -564,6 +564,15 @@ TEST_F(Performing, APerformanceAcceptedLeavesTheScoreIdleAndTheTimerPausesAndRes
     EXPECT_EQ(m_session.execState, 5);
 }
 
+TEST_F(Performing, TheMastersStopLeavesTheScoreIdleAlsoWhenNoRunIsUnderWay)
+{
+    Initialised();
+    ASSERT_EQ(m_session.execState, 0);
+    CurWindow().StopExec();
+    EXPECT_EQ(m_session.execState, 5);
+    EXPECT_FALSE(Window().IsExecMode());
+}
+
 TEST_F(Performing, EachStepIsTimedFromTheMarksAndARunRecordsTheClockAtEachMeasureChange)
 {
     Measure(1, 5).SetSign(MeasureSlot::TempoMark,

@@ -18,7 +18,11 @@ public:
     void StartExec() override;
     MaMass& GetRole() { return m_role; }
     /// The run that the master leads answers for it; a lectern leaves these to its window's commands.
-    void StopExec() override { HaltExecution(); }
+    void StopExec() override
+    {
+        HaltExecution();
+        SetExecState(5);
+    }
     void JumpToMeasure(MeasurePosition measure) override { JumpExecution(measure); }
     MeasurePosition GetExecMeasure() const override { return GetNextMeasure(); }
     int GetTicksLeft() const override { return GetTicksToGo(); }
