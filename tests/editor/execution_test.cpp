@@ -1184,6 +1184,10 @@ TEST_F(Performing, TheLecternsOfTheMasterFoldTheEmptyMeasuresOfTheirParts)
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 24);
     master.SetAllLecternValues(0);
     m_execution.ControlExecution({Cmd::Compile});
+    EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 24)
+        << "the pages found before stand, and with them the lecterns' values";
+    CurWindow().ClearFormatted();
+    m_execution.ControlExecution({Cmd::Compile});
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 1);
 }
 

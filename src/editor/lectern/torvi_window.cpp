@@ -11,7 +11,9 @@ namespace partora {
 
 void TorviWindow::StartExec()
 {
-    m_role.ApplyLecternValues();
+    // Pages already found stand as they are, and so do the measures that the lecterns fold.
+    if (!IsFormatted())
+        m_role.ApplyLecternValues();
     m_turnCountdown = -1;
     PerformingWindow::StartExec();
     const Package* package = Views().GetPackage();

@@ -14,7 +14,8 @@ public:
         GetScore().SetRole(m_role);
     }
 
-    /// Also applies the lecterns' values first, and writes the computed times as the default performance.
+    /// Also applies the lecterns' values first, unless the pages have been found already, and writes the computed
+    /// times as the default performance.
     void StartExec() override;
     MaMass& GetRole() { return m_role; }
     /// The run that the master leads answers for it; a lectern leaves these to its window's commands.
