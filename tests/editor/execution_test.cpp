@@ -103,6 +103,15 @@ struct Answers : EditorDialogs {
         cursorDuringJump = CurFrame().GetCanvas().GetImage().GetCursorKind();
         return measure;
     }
+
+    std::optional<std::string> savedName;  ///< none for a cancelled save
+    std::vector<std::pair<std::string, std::string>> saveOffers;
+
+    std::optional<std::string> RunSaveETTDlg(const std::string& folder, const std::string& wanted) override
+    {
+        saveOffers.emplace_back(folder, wanted);
+        return savedName;
+    }
 };
 
 struct Messages : Network {
@@ -1036,6 +1045,25 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
     const int height = CurWindow().GetDrawArea()->GetHeight();
     EXPECT_GT(revealed[14] + (revealed[14] - revealed[13]), height);
     EXPECT_THAT(std::vector(revealed.begin() + 15, revealed.end()), testing::Each(0));
+}
+
+TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideTheScore)
+{
+    const TemporaryFolder scores;
+    StoreDirVariable(kScoreDirVariable, scores.GetPath());
+    std::filesystem::create_directory(scores / "a");
+    m_session.scoreDir = "a/";
+    m_dialogs.savedName = "take.ett";
+    ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(30 * 2000ms);
+    CurWindow().MeasureStep();
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    EXPECT_THAT(m_dialogs.saveOffers, ElementsAre(std::pair("a/"s, "song.ett"s)));
+    const auto stored = ExecTable::ReadETT(ReadFile(scores / "a" / "take.ett").value_or(""), {});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetExecCount(), 25);
+    EXPECT_EQ(stored->GetTimeExec(3), 2000) << "as the clock measured it";
 }
 
 TEST_F(Performing, ALecternPausesAtOnceOnAPagesFirstLineAndLaterOnlyOnceTheStripsHaveReachedTheLineBefore)
