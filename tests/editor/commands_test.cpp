@@ -183,9 +183,13 @@ TEST_F(Commands, AToolChangesOnlyItsOwnArgumentOfThePendingCommand)
     EXPECT_EQ(Button(Notes, 4), "102 5 2 1=12 2=1");
     EXPECT_EQ(after(ToolId::Layer), "102 5 2 1=1 2=1");
     EXPECT_EQ(m_frame.GetTools().GetTool(ToolId::Layer).GetLabel(), "L1");
-    for (const int head : {4, 7, 6, 8, 9, 18, 1, 2, 3, 0}) {
+    EXPECT_EQ(m_frame.GetTools().HeadIndex(), 0);
+    // The head tool's places skip the pictures that it never shows.
+    for (const auto& [head, place] :
+         {std::pair{4, 1}, {7, 2}, {6, 3}, {8, 4}, {9, 5}, {18, 7}, {1, 10}, {2, 11}, {3, 14}, {0, 0}}) {
         Press(m_frame, ToolId::Head);
         EXPECT_EQ(Pending(m_frame).ArgV[kArgHeadKind], head);
+        EXPECT_EQ(m_frame.GetTools().HeadIndex(), place) << head;
     }
 
     // A new stem direction goes to the pending command of the view whose tool it is, and to no other.
@@ -229,6 +233,7 @@ TEST_F(Commands, TheToolBarsOwnToolsSayWhatTheyDoAndTheLineStyleSendsNothing)
     for (int press = 0; press < 3; ++press) {
         Press(m_frame, ToolId::LineStyle);
         styles.push_back(m_input.LineStyle);
+        EXPECT_EQ(m_frame.GetTools().LineStyleIndex(), static_cast<int>(m_input.LineStyle));
         EXPECT_EQ(Describe(Pending(m_frame)), pending) << "the pending command stays as it was";
     }
     EXPECT_THAT(styles, ElementsAre(LineStyle::Dashed, LineStyle::Dotted, LineStyle::Solid));
