@@ -1145,6 +1145,25 @@ TEST_F(Commands, AModeButtonWhosePaletteIsNotOpenIsReported)
     EXPECT_EQ(m_input.MuteKind, MuteKind::Brass);
 }
 
+/// Rules that cannot hand out their symbols for want of memory.
+struct ExhaustedRules : FormattingRules {
+    const partora::RuskaSymbols& RuskaSymbols() const override { throw std::bad_alloc(); }
+};
+
+TEST_F(Commands, APaletteThatCannotBeMadeIsReportedByItsBuilderAndLeavesItsItemUnchecked)
+{
+    m_errors.SetThreshold(Severity::Debug);
+    Fresh<ExhaustedRules, FormattingRules> rules;
+    Choose(m_frame, 92);
+    EXPECT_EQ(FindPalette(GenericSymbols), nullptr);
+    EXPECT_FALSE(m_frame.GetMenus().IsChecked(92));
+    ASSERT_EQ(m_prompts.messages.size(), 1U);
+    EXPECT_THAT(m_prompts.messages.front(),
+                testing::AllOf(testing::HasSubstr("KeboMenu"), testing::HasSubstr("CreateGenericExpMenu()")));
+    Choose(m_frame, 93);
+    EXPECT_NE(FindPalette(Ornaments), nullptr) << "the others still open";
+}
+
 TEST_F(Commands, AChosenDynamicGoesToThisViewAndAChosenChordDiagramToAll)
 {
     wxVORozodFrame& other = Open();
