@@ -1145,6 +1145,90 @@ TEST_F(Commands, AModeButtonWhosePaletteIsNotOpenIsReported)
     EXPECT_EQ(m_input.MuteKind, MuteKind::Brass);
 }
 
+TEST_F(Commands, EveryBuilderOpensItsPaletteOfFullSizedButtonsOnce)
+{
+    namespace K = KeboMenu;
+    const std::pair<int (*)(), PaletteId> kBuilders[] = {
+        {K::CreateNotaMenu, Notes},
+        {K::CreateSmallNotesMenu, SmallNotes},
+        {K::CreateBeamingMenu, Beaming},
+        {K::CreateRestsMenu, Rests},
+        {K::CreateAccidentalsMenu, Accidentals},
+        {K::CreateAugmentationsMenu, Augmentations},
+        {K::CreateRepeatsMenu, Repeats},
+        {K::CreateBarlinesMenu, Barlines},
+        {K::CreateClefsMenu, Clefs},
+        {K::CreateBracketsMenu, Brackets},
+        {K::CreateHorizontalsMenu, Horizontals},
+        {K::CreateRefrainsMenu, Refrains},
+        {K::CreateExpressionsMenu, Expressions},
+        {K::CreateGenericExpMenu, GenericSymbols},
+        {K::CreateOrnamentsMenu, Ornaments},
+        {K::CreateFingeringMenu, Fingering},
+        {K::CreateMutesMenu, Mutes},
+        {K::CreateHarmonicsMenu, Harmonics},
+        {K::CreateBreathGlassMenu, BreathGlass},
+        {K::CreateStringsMenu, Strings},
+        {K::CreatePedalsMenu, Pedals},
+        {K::CreateViolinMenu, Violin},
+    };
+    for (const auto& [builder, id] : kBuilders) {
+        m_frame.GetCanvas().RunForUser([builder = builder] { builder(); });
+        m_frame.GetCanvas().RunForUser([builder = builder] { builder(); });
+        Palette* palette = FindPalette(id);
+        ASSERT_NE(palette, nullptr) << static_cast<int>(id);
+        EXPECT_TRUE(m_frame.GetMenus().IsChecked(static_cast<int>(id))) << static_cast<int>(id);
+        for (int item = 1; item < palette->GetItemCount(); ++item) {
+            const partora::Button& button = palette->GetItem(item);
+            EXPECT_EQ(std::pair(button.GetWidth(), button.GetHeight()), std::pair(25, 25)) << item;
+            EXPECT_EQ(button.GetFaceColor(), Color::LightGrey) << item;
+        }
+    }
+    EXPECT_EQ(OpenPalettes().size(), std::size(kBuilders)) << "a second call opens no second palette";
+}
+
+TEST_F(Commands, TheQuestionsOfThePalettesAskInTheirOwnWordsAndACancelledTupletSendsNothing)
+{
+    const std::tuple<PaletteId, int, const char*, const char*> kQuestions[] = {
+        {Rests, 11, "Insert the number of rest measures: ", "Generic Rest"},
+        {Repeats, 4, "Insert times the measure has to be repeated", "Repeat Measure"},
+        {Repeats, 5, "Insert the number of cuts ", "Suddivisione Nota"},
+        {Brackets, 1, "Insert part name:", "Part name"},
+        {Ornaments, 13, "Insert the number of lines (1-5): ", "Tremolo"},
+        {Ornaments, 7, "Sorry! Not Available in this version.", nullptr},
+        {Ornaments, 8, "Sorry! Not Available in this version.", nullptr},
+    };
+    EXPECT_EQ(Button(Notes, 2), "100 5 2 1=1 2=2 3=2");
+    for (const auto& [palette, button, message, caption] : kQuestions) {
+        m_prompts.messages.clear();
+        m_prompts.captions.clear();
+        EXPECT_EQ(Button(palette, button), "100 5 2 1=1 2=2 3=2") << message;
+        EXPECT_THAT(m_prompts.messages, ElementsAre(message));
+        if (caption) {
+            EXPECT_THAT(m_prompts.captions, ElementsAre(caption));
+        }
+    }
+    EXPECT_EQ(Button(Beaming, 3), "100 5 2 1=1 2=2 3=2") << "the tuplet dialog was cancelled";
+    EXPECT_EQ(m_input.StemMode, Side::Automatic);
+
+    // With the accidentals' palette closed, the parenthesis button only switches the mode.
+    PressPaletteButton(Accidentals, 12);
+    EXPECT_EQ(KeboMenu::GetParenthesisMode(), 1);
+    EXPECT_EQ(FindPalette(Accidentals), nullptr);
+}
+
+TEST_F(Commands, ARestLeavesNoMarkerWhenItsStemsAreAutomatic)
+{
+    wxVORozodFrame& other = Open();
+    for (const Side stems : {Side::Below, Side::Above, Side::Automatic}) {
+        m_input.StemMode = stems;
+        Button(Rests, 5);
+        const bool marked = stems != Side::Automatic;
+        EXPECT_EQ(m_frame.GetCanvas().GetWindow()->IsMarkerOn(), marked) << static_cast<int>(stems);
+        EXPECT_EQ(other.GetCanvas().GetWindow()->IsMarkerOn(), marked) << static_cast<int>(stems);
+    }
+}
+
 /// Rules that cannot hand out their symbols for want of memory.
 struct ExhaustedRules : FormattingRules {
     const partora::RuskaSymbols& RuskaSymbols() const override { throw std::bad_alloc(); }
