@@ -392,6 +392,40 @@ TEST_F(Commands, GenericSymbolsComeInPagesOfTwenty)
     EXPECT_EQ(Button(GenericSymbols, 4), "272 6 5 0=2 1=2");
 }
 
+TEST_F(Commands, TheGenericSymbolsPageBackAndShowEachSymbolInItsGroupsFont)
+{
+    Fresh<DeclaredSymbols, FormattingRules> rules;
+    rules.symbols.Reset();
+    rules.symbols.DeclareFont("\"first\"");
+    rules.symbols.DeclareFont("\"second\"");
+    for (int index = 0; index < 45; ++index) {
+        rules.symbols.SetSymbolFont(index % 2 ? "\"second\"" : "\"first\"");
+        rules.symbols.SetSymbolCode(65 + index);
+        rules.symbols.NextSymbol();
+    }
+    EXPECT_EQ(GetPalette(GenericSymbols).items().back().click(), 0) << "a page button of a closed palette";
+    Choose(m_frame, 92);
+    const auto shown = [] {
+        Palette& palette = *FindPalette(GenericSymbols);
+        return std::pair(palette.GetItem(2).GetText(), palette.GetItem(2).GetFont());
+    };
+    EXPECT_EQ(shown(), std::pair(std::string("A"), FontSlot{5}));
+    for (const auto& [button, offset] : {std::pair{22, 20}, {22, 25}, {22, 25}, {1, 5}, {1, 0}, {1, 0}, {22, 20}}) {
+        Button(GenericSymbols, button);
+        EXPECT_EQ(m_input.GenExpOffset, offset);
+    }
+    EXPECT_EQ(shown(), std::pair(std::string("U"), FontSlot{5}));
+    EXPECT_EQ(FindPalette(GenericSymbols)->GetItem(3).GetFont(), FontSlot{6});
+    EXPECT_EQ(Button(GenericSymbols, 4), "272 6 5 0=2 1=22");
+    EXPECT_EQ(Prompt(m_frame), " Generic Expressions: Select Note");
+
+    rules.Declare(15);
+    Choose(m_frame, 92);
+    Choose(m_frame, 92);
+    Button(GenericSymbols, 17);
+    EXPECT_EQ(m_input.GenExpOffset, 0) << "fewer than a page";
+}
+
 TEST_F(Commands, SomeModesLastOnlyWhileTheirPaletteIsOpen)
 {
     const auto labels = [] {

@@ -404,7 +404,7 @@ Items GenericSymbols()
     const int first = Input().GenExpOffset = std::clamp(Input().GenExpOffset, 0, std::max(count - kPage, 0));
     const auto turn = [](int step) {
         return [step] {
-            ChangeShownBy(PaletteId::GenericSymbols, "TipoString()", [step] { Input().GenExpOffset += step; });
+            return ChangeShownBy(PaletteId::GenericSymbols, "TipoString()", [step] { Input().GenExpOffset += step; });
         };
     };
 
