@@ -1158,6 +1158,26 @@ TEST_F(Commands, ANewStemDirectionGoesIntoThePendingCommandOfThisViewWhereverItC
     }
 }
 
+TEST_F(Commands, TheStemToolPutsTheNewDirectionWhereEachKindOfCommandCarriesItAndLeavesTheMarker)
+{
+    m_dialogs.tuplet = {.number = 3, .above = true, .drawLine = true};
+    // Sent with the stems up; the tool turns them automatic.
+    const std::tuple<PaletteId, int, const char*> kCases[] = {
+        {Horizontals, 2, "56 4 4 0=1 3=2 4=1"}, {Horizontals, 4, "62 4 4 0=1 3=2"},
+        {Beaming, 1, "78 3 0 0=1 3=2"},         {Rests, 3, "110 5 2 1=1 2=2 3=2"},
+        {Expressions, 1, "271 6 5 0=2"},        {Beaming, 3, "60 4 4 0=1 1=3 3=2 4=1"},
+    };
+    for (const auto& [palette, button, turned] : kCases) {
+        m_input.StemMode = Side::Above;
+        const std::string sent = Button(palette, button);
+        const bool marked = m_frame.GetCanvas().GetWindow()->IsMarkerOn();
+        m_input.StemMode = Side::Above;
+        Press(m_frame, ToolId::Stem);
+        EXPECT_EQ(Describe(Pending(m_frame)), turned) << sent;
+        EXPECT_EQ(m_frame.GetCanvas().GetWindow()->IsMarkerOn(), marked) << sent;
+    }
+}
+
 TEST_F(Commands, AModeButtonWhosePaletteIsNotOpenIsReported)
 {
     m_errors.SetThreshold(Severity::Debug);
