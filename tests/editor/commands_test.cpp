@@ -9,6 +9,7 @@
 #include "editor/commands/view_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
+#include "support/score/recording_device.h"
 #include "symbols/formatting_rules.h"
 
 #include <gmock/gmock.h>
@@ -1090,6 +1091,57 @@ TEST_F(Commands, EveryPaletteButtonShowsItsFacePromptsAndSendsItsCommandToItsVie
         EXPECT_EQ(here.IsMarkerOn(), row.after == On) << name;
         EXPECT_EQ(there.IsMarkerOn(), row.scope == All ? row.after == On : row.after == Off) << name;
     }
+}
+
+/// Each glyph of a face as its character, and its pen from the middle of the button; then each stroke.
+std::vector<std::string> DrawnFace(PaletteId palette, int button)
+{
+    RecordingDevice device;
+    const GRect rect({100, 200}, {124, 224});
+    std::get<partora::Button::DrawFace>(GetPalette(palette).items().at(button - 1).face)(rect);
+    std::vector<std::string> drawn;
+    for (std::size_t glyph = 0; glyph < device.texts.size(); ++glyph) {
+        const GPoint pen = device.textPens[glyph] - rect.Center();
+        const int code = static_cast<unsigned char>(device.texts[glyph].at(0));
+        drawn.push_back(Format("%d (%d,%d)", code, pen.x, pen.y));
+    }
+    for (const auto& [from, to, thickness] : device.lines) {
+        const GPoint a = from - rect.Center();
+        const GPoint b = to - rect.Center();
+        drawn.push_back(Format("line (%d,%d)-(%d,%d)", a.x, a.y, b.x, b.y));
+    }
+    return drawn;
+}
+
+TEST_F(Commands, TheDrawnFacesOfNotesBeamsAndClefsPlaceEachGlyphByItsPen)
+{
+    using V = std::vector<std::string>;
+    const std::tuple<PaletteId, int, V> kFaces[] = {
+        {SmallNotes, 1, V{"101 (-13,-10)", "210 (-1,-3)", "59 (6,-6)"}},
+        {SmallNotes, 2, V{"59 (-13,-6)", "210 (-4,-3)", "101 (3,-10)"}},
+        {SmallNotes, 3, V{"101 (-13,-10)", "210 (-1,-3)", "59 (6,-6)", "line (8,-1)-(14,4)"}},
+        {Beaming, 1, V{"83 (-14,-7)", "83 (-9,-7)", "210 (-4,-6)", "211 (3,-6)"}},
+        {Beaming, 2, V{"211 (-16,-6)", "210 (-4,-6)", "83 (2,-7)", "83 (8,-7)"}},
+        {Clefs, 1, V{"61 (-10,-10)", "38 (-7,-13)"}},
+        {Clefs, 2, V{"61 (-10,-10)", "63 (-7,0)"}},
+        {Clefs, 3, V{"61 (-10,-10)", "63 (-7,-4)"}},
+        {Clefs, 4, V{"61 (-10,-10)", "66 (-7,1)"}},
+        {Clefs, 5, V{"61 (-10,-10)", "156 (-7,1)"}},
+        {Clefs, 6, V{"61 (-10,-10)", "66 (-7,-3)"}},
+        {Clefs, 7, V{"61 (-10,-10)", "66 (-7,-6)"}},
+        {Clefs, 8, V{"61 (-10,-10)", "66 (-7,-10)"}},
+        {Clefs, 9, V{"61 (-10,-10)", "86 (-7,-13)"}},
+        {Clefs, 10, V{"61 (-10,-10)", "163 (-7,-13)"}},
+        {Clefs, 11, V{"61 (-10,-10)", "74 (-7,1)"}},
+        {Clefs, 12, V{"61 (-10,-10)", "168 (-7,1)"}},
+        {Clefs, 13, V{"61 (-10,-10)", "166 (-7,2)", "line (-10,-16)-(10,-16)"}},
+        {Clefs, 14, V{"61 (-10,-10)", "165 (-7,-9)"}},
+        {Clefs, 15, V{"61 (-10,-10)", "161 (-7,-7)"}},
+        {Clefs, 16, V{"61 (-10,-10)", "93 (-7,-13)"}},
+        {Clefs, 17, V{"61 (-10,-10)", "162 (-7,-12)"}},
+    };
+    for (const auto& [palette, button, drawn] : kFaces)
+        EXPECT_EQ(DrawnFace(palette, button), drawn) << static_cast<int>(palette) << " " << button;
 }
 
 TEST_F(Commands, EveryPaletteHasItsTitleAndOneItemMoreThanItsButtons)

@@ -189,8 +189,8 @@ Items Augmentations()
 Items SmallNotes()
 {
     return {
-        {face::Change(kFlaggedNoteIcon, kSmallNoteIcon), Tool{" Note->Small Note: Select Note", Cmd::MakeSmall, kFigure}},
-        {face::Change(kSmallNoteIcon, kFlaggedNoteIcon),
+        {face::NoteToSmallNote(), Tool{" Note->Small Note: Select Note", Cmd::MakeSmall, kFigure}},
+        {face::SmallNoteToNote(),
          Tool{" Small Note->Note: Select small Note", Cmd::MakeNormal, kFigure}},
         {face::Acciaccatura(), OnNote("8th Note->Acciaccatura", Cmd::Acciaccatura)},
     };
@@ -199,9 +199,8 @@ Items SmallNotes()
 Items Beaming()
 {
     return {
-        {Of(kBeamedPairIcon), Tool{" Notes->Beamed Notes: Select a set of consecutive figures", Cmd::Beam, kArea}},
-        {Of({{kFlaggedNoteIcon, {-5, 0}}, {kFlaggedNoteIcon, {6, 0}}}),
-         Tool{" Beamed Notes->Notes: Select a Beam", Cmd::Unbeam, kBeamedGroup}},
+        {face::NotesToBeamed(), Tool{" Notes->Beamed Notes: Select a set of consecutive figures", Cmd::Beam, kArea}},
+        {face::BeamedToNotes(), Tool{" Beamed Notes->Notes: Select a Beam", Cmd::Unbeam, kBeamedGroup}},
         {Sign(kTupletIcon), KeboMenu::Tuplets},
     };
 }
@@ -231,23 +230,23 @@ Items Clefs()
         return OnMeasure(name, Cmd::FirstClef + place, reach);
     };
     return {
-        {Clef(kTrebleClefIcon, 0),          clef("Clef Treble", 0)},
-        {Clef(kBassClefIcon, 2),            clef("Clef Bass", 3)},
-        {Clef(kBassClefIcon, -2),           clef("Clef Baritone", 7)},
-        {Clef(kCClefIcon, 3),               clef("Clef Tenor", 8)},
-        {Clef(kC8ClefIcon, 0),              clef("Clef Tenor 8up", 9, CurrentView)},
-        {Clef(kCClefIcon, 0),               clef("Clef Alto", 10)},
-        {Clef(kCClefIcon, -3),              clef("MezzoSoprano", 11)},
-        {Clef(kCClefIcon, -6),              clef("Soprano", 12)},
-        {Clef(kTreble8BelowClefIcon, 0),    clef("Clef Treble 8va", 1, CurrentView)},
-        {Clef(kTreble8AboveClefIcon, 0),    clef("Clef Treble 8vb", 2, CurrentView)},
-        {Clef(kBass8BelowClefIcon, 0),      clef("Clef Bass 8vb", 4)},
-        {Clef(kBass8AboveClefIcon, 2),      clef("Clef Bass 8va", 5, CurrentView)},
-        {face::Tablature(),                 clef("Clef Tablature", 15, CurrentView)},
-        {Clef(kPercussionBoxClefIcon, 0),   clef("Clef Percussion Box", 13, CurrentView)},
-        {Clef(kPercussionLinesClefIcon, 0), clef("Clef Percus 2 Lines", 14, CurrentView)},
-        {Clef(kEmptyClefIcon, 0),              clef("Clef Empty", 16, CurrentView)},
-        {Clef(kOldBassClefIcon, 2),         clef("Clef Basso Old", 6, CurrentView)},
+        {Clef(kTrebleClefIcon, 1, -7),          clef("Clef Treble", 0)},
+        {Clef(kBassClefIcon, 3, -2),            clef("Clef Bass", 3)},
+        {Clef(kBassClefIcon, 2, -2),            clef("Clef Baritone", 7)},
+        {Clef(kCClefIcon, 2, 3),                clef("Clef Tenor", 8)},
+        {Clef(kC8ClefIcon, 2, 3),               clef("Clef Tenor 8up", 9, CurrentView)},
+        {Clef(kCClefIcon, 1, 3),                clef("Clef Alto", 10)},
+        {Clef(kCClefIcon, 0, 4),                clef("MezzoSoprano", 11)},
+        {Clef(kCClefIcon, -1, 4),               clef("Soprano", 12)},
+        {Clef(kTreble8BelowClefIcon, 1, -7),    clef("Clef Treble 8va", 1, CurrentView)},
+        {Clef(kTreble8AboveClefIcon, 1, -7),    clef("Clef Treble 8vb", 2, CurrentView)},
+        {Clef(kBass8BelowClefIcon, 3, -1),      clef("Clef Bass 8vb", 4)},
+        {Clef(kBass8AboveClefIcon, 3, -1),      clef("Clef Bass 8va", 5, CurrentView)},
+        {face::Tablature(),                     clef("Clef Tablature", 15, CurrentView)},
+        {Clef(kPercussionBoxClefIcon, 2, -7),   clef("Clef Percussion Box", 13, CurrentView)},
+        {Clef(kPercussionLinesClefIcon, 2, -5), clef("Clef Percus 2 Lines", 14, CurrentView)},
+        {Clef(kEmptyClefIcon, 1, -7),           clef("Clef Empty", 16, CurrentView)},
+        {Clef(kOldBassClefIcon, 1, -6),         clef("Clef Basso Old", 6, CurrentView)},
     };
 }
 
