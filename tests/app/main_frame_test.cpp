@@ -15,6 +15,7 @@
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "media/recordings.h"
+#include "media/tdf_image_frame.h"
 #include "package/classification.h"
 #include "package/component_groups.h"
 #include "package/media_components.h"
@@ -1797,6 +1798,83 @@ TEST_F(MainWindow, TheMediaViewsGripIsSwitchedByTheMainWindow)
     frame->SetMediaViewResizable(false);
     frame->CloseContentWindows();
     EXPECT_TRUE(grip.IsEnabled()) << "closing what shows gives the grip back";
+}
+
+TEST_F(MainWindow, TheMediaViewGrowsByWhatItIsAskedWithinTheScreenAndNeverBelowItsSmallestSize)
+{
+    Choose(menu::MediaView);
+    Settle();
+    const TMMCanvas& view = frame->GetMediaCanvas();
+    const auto settled = [&](wxSize expected) {
+        for (int round = 0; round < 100 && view.GetExtraSize() != expected; ++round) {
+            wxMilliSleep(20);
+            Settle();
+        }
+        return view.GetExtraSize();
+    };
+    const wxSize before = view.GetExtraSize();
+    EXPECT_FALSE(frame->ResizeMediaView(-before.x - 1, 0));
+    EXPECT_FALSE(frame->ResizeMediaView(0, -before.y - 1));
+    EXPECT_FALSE(frame->ResizeMediaView(wxGetDisplaySize().x, 0));
+    EXPECT_FALSE(frame->ResizeMediaView(0, wxGetDisplaySize().y));
+    EXPECT_EQ(view.GetExtraSize(), before);
+    EXPECT_TRUE(frame->ResizeMediaView(-before.x, -before.y));
+    EXPECT_EQ(settled({0, 0}), wxSize(0, 0));
+    EXPECT_TRUE(frame->ResizeMediaView(30, 20));
+    EXPECT_EQ(settled({30, 20}), wxSize(30, 20));
+}
+
+TEST_F(MainWindow, EachBestViewClickSwitchesTheFitOfPicturesFromEitherMenu)
+{
+    const bool first = Use<BestViewSetting>().on;
+    Choose(menu::BestView);
+    EXPECT_EQ(Use<BestViewSetting>().on, !first);
+    EXPECT_EQ(frame->GetMenuBar()->IsChecked(menu::BestView), !first);
+    Choose(menu::BestView);
+    EXPECT_EQ(Use<BestViewSetting>().on, first);
+
+    Choose(menu::MediaView);
+    Choose(menu::MediaBestView);
+    EXPECT_EQ(Use<BestViewSetting>().on, !first);
+    Choose(menu::MediaMediaView);
+    EXPECT_EQ(frame->GetMenuBar()->IsChecked(menu::BestView), !first) << "the normal layout's menu follows";
+    Choose(menu::BestView);
+    EXPECT_EQ(Use<BestViewSetting>().on, first);
+}
+
+TEST_F(MainWindow, AutosaveRunsOnlyForAPackageThatCanBeSavedAndEveryGivenMinutes)
+{
+    TdfSettings& settings = Use<TdfSettings>();
+    const wxTimer& timer = frame->GetAutosaveTimer();
+    settings.autosave = true;
+    frame->RestartAutosaveTimer(5);
+    EXPECT_FALSE(timer.IsRunning()) << "no package";
+
+    Choose(menu::New, "Demo");
+    struct Case {
+        bool autosave;
+        int minutes;
+        int interval;
+    };
+    for (const auto& [autosave, minutes, interval] :
+         {Case{true, 5, 300'000}, {true, 7, 420'000}, {false, 5, 0}, {true, 0, 0}, {true, -1, 0}}) {
+        settings.autosave = autosave;
+        frame->RestartAutosaveTimer(minutes);
+        EXPECT_EQ(timer.IsRunning() ? timer.GetInterval() : 0, interval) << autosave << " " << minutes;
+    }
+
+    settings.autosave = true;
+    settings.autosaveMinutes = 3;
+    frame->RestartAutosaveTimer(5);
+    Choose(menu::Save);
+    Choose(menu::Close);
+    EXPECT_FALSE(timer.IsRunning()) << "closing the package restarts the timer with the settings' minutes";
+    Choose(menu::New, "Other");
+    EXPECT_EQ(timer.GetInterval(), 180'000);
+    EXPECT_TRUE(timer.IsRunning());
+    settings.autosave = false;
+    settings.autosaveMinutes = 0;
+    frame->RestartAutosaveTimer(0);
 }
 
 TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
