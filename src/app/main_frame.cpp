@@ -355,12 +355,13 @@ void TDFFrame::OnRunTool(wxCommandEvent& event)
 {
     const auto tool = std::ranges::find(kToolsMenu, event.GetId(), &MenuEntry::id);
     if (tool != std::end(kToolsMenu) && tool->program)
-        RunExternalProgram(*tool->program);
+        Use<TdfSettings>().RunExternalProgram({}, *tool->program);
 }
 
 void TDFFrame::OnRuskaEditor(wxCommandEvent&)
 {
-    OpenWithAssociatedProgram(SafeJoin(TdfSettings::GetFontPath(), "ruska.txt").value_or(Path()));
+    TdfSettings::OpenWithAssociatedProgram(SafeJoin(TdfSettings::GetFontPath(), "ruska.txt").value_or(Path()),
+                                           ProgramSlot::RuskaEditor);
 }
 
 void TDFFrame::OnInternalAudioPlayer(wxCommandEvent&)

@@ -175,7 +175,7 @@ void EditRuska()
 {
     for (const auto& folder : {Views().GetWorkDir(), GetConfiguredDir(kFontDirVariable)}) {
         if (const auto file = folder ? SafeJoinPlain(*folder, "ruska.txt") : std::nullopt; file && FileExists(*file))
-            return OpenWithAssociatedProgram(*file);
+            return TdfSettings::OpenWithAssociatedProgram(*file, ProgramSlot::RuskaEditor);
     }
 }
 
