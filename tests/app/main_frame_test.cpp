@@ -2163,7 +2163,7 @@ TEST_F(MainWindow, TheAudioPlayerOpensBesideTheSplashWindow)
     frame->CloseContentWindows();
 }
 
-TEST_F(MainWindow, AboutClosesTheSplashWindowFromEitherMenu)
+TEST_F(MainWindow, AboutFromEitherMenuAndHelpCloseTheSplashWindow)
 {
     const auto splashShown = [] {
         const wxWindow* splash = wxWindow::FindWindowByName("welcome");
@@ -2177,6 +2177,17 @@ TEST_F(MainWindow, AboutClosesTheSplashWindowFromEitherMenu)
         EXPECT_FALSE(splashShown()) << id;
         EXPECT_THAT(prompts.captions, ElementsAre("About")) << id;
     }
+
+    // Help closes it before the help book opens.
+    ShowWelcome();
+    Choose(menu::Help);
+    EXPECT_FALSE(splashShown());
+    const auto help = std::ranges::find_if(wxTopLevelWindows, [](const wxWindow* window) {
+        return window->IsShown() && FromWx(window->GetLabel()).starts_with("Help");
+    });
+    ASSERT_NE(help, wxTopLevelWindows.end());
+    (*help)->Close();
+    Settle();
 }
 
 TEST_F(MainWindow, SaveOnANodeCopiesItsComponentIntoTheLibrary)

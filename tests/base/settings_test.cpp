@@ -339,6 +339,8 @@ struct Desktop : Launcher, FileAssociations {
     {
         if (extension == "zzz")
             return std::nullopt;
+        if (extension == "bad")
+            return Arguments{"absent"};
         return extension == "yyy" ? Arguments{} : Arguments{extension + "-viewer"};
     }
 
@@ -353,20 +355,22 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
     Desktop desktop;
     RecordedPrompts prompts;
     for (const char* name :
-         {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "/x.zzz", "/x.yyy"})
+         {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "/x.zzz", "/x.yyy", "/x.bad"})
         TdfSettings::OpenWithAssociatedProgram(name, ProgramSlot::TextEditor);
-    EXPECT_THAT(desktop.started, ElementsAre(Arguments{"pdf-viewer", "/a\" ; rm \"b.pdf"},
-                                             Arguments{"html-viewer", "http://www.x.test/index.html"},
-                                             Arguments{"html-viewer", "http://x.test/p.htm"}));
+    EXPECT_THAT(desktop.started,
+                ElementsAre(Arguments{"pdf-viewer", "/a\" ; rm \"b.pdf"},
+                            Arguments{"html-viewer", "http://www.x.test/index.html"},
+                            Arguments{"html-viewer", "http://x.test/p.htm"}, Arguments{"absent", "/x.bad"}));
 
     const Provide<TdfSettings> installed(settings);
     settings.RunExternalProgram({}, ProgramSlot::Browser);
     settings.SetProgramCommand(ProgramSlot::Browser, "absent -n");
     settings.RunExternalProgram({}, ProgramSlot::Browser);
-    EXPECT_THAT(prompts.messages, ElementsAre("No program associated with the extension:\nzzz",
-                                              "No program is correctly associated with the extension:\nyyy",
-                                              "Impossible to Execute, set the setting !\n",
-                                              "Impossible to Execute, correct the settings!\nabsent -n"));
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("No program associated with the extension:\nzzz",
+                            "No program is correctly associated with the extension:\nyyy",
+                            "Impossible to Execute!\nabsent", "Impossible to Execute, set the setting !\n",
+                            "Impossible to Execute, correct the settings!\nabsent -n"));
 }
 
 /// Whatever sort of program the caller has in mind, the file opens in the one associated with its type. Asked to, the
