@@ -1419,11 +1419,15 @@ TEST_F(MainWindow, APackageOpenedFromAnAddressOffersItsEditingEntriesAndItsComma
 {
     NewPackageOfTwoDocuments();
     Choose(menu::Save);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "");
     const Path folder = frame->GetPackage().GetFolder();
     const WebServer server(folder.parent_path());
     ASSERT_TRUE(frame->OpenAtStart(server.GetAddress() + "/" + folder.filename().string() + "/Demo.tdf"));
     Settle();
     ASSERT_TRUE(frame->GetPackage().IsRemote());
+    const std::string shown = FromWx(frame->GetStatusBar()->GetStatusText(1));
+    EXPECT_EQ(shown, frame->GetPackage().GetBaseAddress());
+    EXPECT_THAT(shown, testing::StartsWith(server.GetAddress())) << "the status shows where the package came from";
     const auto enabled = [&](const std::string& node) {
         Select(node);
         std::string labels;
