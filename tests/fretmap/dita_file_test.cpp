@@ -2,6 +2,7 @@
 
 #include "base/service.h"
 #include "base/text.h"
+#include "support/small_disk.h"
 
 #include <chrono>
 #include <gmock/gmock.h>
@@ -287,6 +288,33 @@ TEST(DitaFile, TwoEditorsAddingChordsAtOnceKeepBothUnderVariantsOfTheirOwn)
     }
     EXPECT_EQ(file.CountVariants(6, "C"), 3);
     EXPECT_THAT(comments, testing::UnorderedElementsAre("", "this", "other"));
+}
+
+TEST(DitaFile, AChordThatAFullDiskRefusesLeavesTheFileAsItWasAndComesBackNoLater)
+{
+    const TemporaryFolder folder;
+    const bool ran = RunOnSmallDisk(folder.GetPath(), 64 << 10, [&] {
+        // A file that fills its blocks to the last byte, so that a chord more needs a block of its own.
+        std::string chords = kChords;
+        chords += "X; 0; 1; ; 0; ;" + std::string(4096 - chords.size() - 16, ' ') + "\n";
+        const Path path = folder / "chords.dat";
+        ASSERT_TRUE(WriteFile(path, chords));
+        DitaFile file(path);
+        FillDisk(folder / "filler");
+        const DitaCorde g("G", 6, "32ooo3", "00", 0, "217773");
+        EXPECT_EQ(file.WriteCorde(g, "refused"), -1);
+        EXPECT_EQ(ReadFile(path), chords);
+
+        std::filesystem::remove(folder / "filler");
+        EXPECT_EQ(file.CountVariants(6, "G"), 0);
+        ASSERT_EQ(file.WriteCorde(g, "taken"), 0);
+        const std::string taken = chords + FormatChordRecord({g.Shape(), 1, "taken"}) + "\n";
+        EXPECT_EQ(ReadFile(path), taken);
+        file.Close();
+        EXPECT_EQ(ReadFile(path), taken);
+    });
+    if (!ran)
+        GTEST_SKIP() << "no mount table of its own";
 }
 
 TEST(DitaFile, ListsAtMostTwelveTonics)
