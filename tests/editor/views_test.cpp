@@ -877,6 +877,19 @@ TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAsked
     EXPECT_EQ(shown.fits, fitted + 1) << "fitted when asked";
 }
 
+TEST_F(Frames, OpeningAllPalettesLeavesTheOpenOnesAsTheyAre)
+{
+    wxVORozodFrame& frame = Open();
+    Choose(frame, 78);
+    const Palette* notes = FindPalette(PaletteId::Notes);
+    ASSERT_NE(notes, nullptr);
+    Choose(frame, 60);
+    EXPECT_EQ(OpenPalettes().size(), 22U);
+    EXPECT_EQ(FindPalette(PaletteId::Notes), notes);
+    for (int id = 78; id <= 100; ++id)
+        EXPECT_TRUE(id == 79 || frame.GetMenus().IsChecked(id)) << id;
+}
+
 TEST_F(Frames, ALyricEditorClosesWithItsFrame)
 {
     wxVORozodFrame& frame = Open();
