@@ -494,6 +494,19 @@ TEST_F(Performing, PauseHoldsAtTheEndOfTheMeasureAndAJumpStartsOnItsPage)
     EXPECT_EQ(m_sounds.log, "start1 pause resume3 stop start20 stop ");
 }
 
+TEST_F(Performing, StartAndPauseGiveTheScoreTheKeyboardFocus)
+{
+    wxVORozodFrame& frame = Initialised();
+    auto* elsewhere = new wxTextCtrl(&frame, wxID_ANY);
+    for (const ToolId tool : {ToolId::Start, ToolId::Pause}) {
+        elsewhere->SetFocus();
+        WaitFor([&] { return wxWindow::FindFocus() == elsewhere; });
+        Press(frame, tool);
+        WaitFor([&] { return wxWindow::FindFocus() == &frame.GetCanvas(); });
+    }
+    elsewhere->Destroy();
+}
+
 TEST_F(Performing, RefusesWhatIsNotReady)
 {
     wxVORozodFrame& other = Open();
