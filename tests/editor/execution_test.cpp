@@ -7,6 +7,7 @@
 #include "editor/lectern/exec_timer.h"
 #include "editor/lectern/nkebo_window.h"
 #include "editor/lectern/torvi_window.h"
+#include "editor/logs/log_file.h"
 #include "package/performance_component.h"
 #include "packagefiles/talvo_file.h"
 
@@ -1208,8 +1209,10 @@ TEST_F(Performing, TheMasterCarriesOutTheCommandFileAndTheOtherNetworkTests)
     Run(Cmd::StartNetworkRun);
     EXPECT_EQ(m_sounds.log, "start1 ");
     Window().StopExec();
+    ASSERT_GT(Log().Count(), 0U);
     Run(Cmd::NewScore);
     EXPECT_EQ(master.GetNetCommand().CommandId, Cmd::NewScore);
+    EXPECT_EQ(Log().Count(), 0U) << "a new score starts with an empty action log";
 }
 
 TEST_F(Performing, ALecternWritesWhereItsMeasuresStandAndRefusesTheCommandFile)
