@@ -839,6 +839,22 @@ TEST_F(Performing, TheMastersEndOfACompilingRunStoresThePerformanceBesideTheScor
     EXPECT_EQ(stored->GetTimeExec(24), 2000) << "timed again from the marks";
 }
 
+TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
+{
+    for (const int part : {1, 0}) {
+        wxVORozodFrame& frame = Open(part);
+        EditCommand tempo{Cmd::TempoMark, SelectionType::Symbol, SelObjType::Measure};
+        tempo.Text = "Lento";
+        tempo.ArgV[0] = static_cast<std::int16_t>(Kind::NSemiminima);
+        tempo.ArgV[2] = 60;
+        CurWindow().SendCommand(tempo);
+        Click(frame.GetCanvas(), PointOf(frame, *Measure(1, 3).GetNested().front()));
+        EXPECT_EQ(Measure(1, 3).GetMovimento() != nullptr, part == 0) << part;
+        EXPECT_THAT(m_prompts.messages, IsEmpty()) << part;
+        frame.Close();
+    }
+}
+
 TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAndReportsARefusal)
 {
     struct Reports : ErrorManager {
