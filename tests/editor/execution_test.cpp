@@ -855,6 +855,32 @@ TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
     }
 }
 
+TEST_F(Performing, ABeamAcrossTwoMeasuresIsRefusedInTheNameOfTheViewsScore)
+{
+    struct Reports : ErrorManager {
+        std::vector<std::string> codes;
+        void Report(ErrorArea, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            codes.push_back(std::string(code) + " " + std::string(className) + " " + std::string(method));
+        }
+    } reports;
+    const Provide<ErrorManager> provided(reports);
+    for (const int part : {1, 0}) {
+        wxVORozodFrame& frame = Open(part);
+        reports.codes.clear();
+        EditCommand beam{Cmd::Beam, SelectionType::Rectangle, SelObjType::Symbol};
+        beam.ArgV[0] = 1;  // the first layer
+        CurWindow().SendCommand(beam);
+        const GPoint first = Measure(1, 1).GetNested().front()->GetPos();
+        const GPoint second = Measure(1, 2).GetNested().front()->GetPos();
+        EXPECT_FALSE(CurWindow().GetScore().DoCommandRectSel({first + GPoint{-4, 30}, second + GPoint{8, -30}}));
+        ASSERT_FALSE(reports.codes.empty()) << part;
+        EXPECT_EQ(reports.codes.front(),
+                  std::string("EC_SELEZIONE_ERRATA ") + (part == 0 ? "Partitura" : "ParteL") + " DoCommandGruppo()");
+        frame.Close();
+    }
+}
+
 TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAndReportsARefusal)
 {
     struct Reports : ErrorManager {
