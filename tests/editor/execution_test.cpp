@@ -9,6 +9,7 @@
 #include "editor/lectern/exec_timer.h"
 #include "editor/lectern/nkebo_window.h"
 #include "editor/lectern/torvi_window.h"
+#include "editor/logs/log_file.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
 #include "packagefiles/talvo_file.h"
@@ -841,6 +842,48 @@ TEST_F(Performing, TheMastersEndOfACompilingRunStoresThePerformanceBesideTheScor
     EXPECT_EQ(stored->GetTimeExec(24), 2000) << "timed again from the marks";
 }
 
+TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
+{
+    for (const int part : {1, 0}) {
+        wxVORozodFrame& frame = Open(part);
+        EditCommand tempo{Cmd::TempoMark, SelectionType::Symbol, SelObjType::Measure};
+        tempo.Text = "Lento";
+        tempo.ArgV[0] = static_cast<std::int16_t>(Kind::NSemiminima);
+        tempo.ArgV[2] = 60;
+        CurWindow().SendCommand(tempo);
+        Click(frame.GetCanvas(), PointOf(frame, *Measure(1, 3).GetNested().front()));
+        EXPECT_EQ(Measure(1, 3).GetMovimento() != nullptr, part == 0) << part;
+        EXPECT_THAT(m_prompts.messages, IsEmpty()) << part;
+        frame.Close();
+    }
+}
+
+TEST_F(Performing, ABeamAcrossTwoMeasuresIsRefusedInTheNameOfTheViewsScore)
+{
+    struct Reports : ErrorManager {
+        std::vector<std::string> codes;
+        void Report(ErrorArea, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            codes.push_back(std::string(code) + " " + std::string(className) + " " + std::string(method));
+        }
+    } reports;
+    const Provide<ErrorManager> provided(reports);
+    for (const int part : {1, 0}) {
+        wxVORozodFrame& frame = Open(part);
+        reports.codes.clear();
+        EditCommand beam{Cmd::Beam, SelectionType::Rectangle, SelObjType::Symbol};
+        beam.ArgV[0] = 1;  // the first layer
+        CurWindow().SendCommand(beam);
+        const GPoint first = Measure(1, 1).GetNested().front()->GetPos();
+        const GPoint second = Measure(1, 2).GetNested().front()->GetPos();
+        EXPECT_FALSE(CurWindow().GetScore().DoCommandRectSel({first + GPoint{-4, 30}, second + GPoint{8, -30}}));
+        ASSERT_FALSE(reports.codes.empty()) << part;
+        EXPECT_EQ(reports.codes.front(),
+                  std::string("EC_SELEZIONE_ERRATA ") + (part == 0 ? "Partitura" : "ParteL") + " DoCommandGruppo()");
+        frame.Close();
+    }
+}
+
 TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAndReportsARefusal)
 {
     struct Reports : ErrorManager {
@@ -1311,8 +1354,10 @@ TEST_F(Performing, TheMasterCarriesOutTheCommandFileAndTheOtherNetworkTests)
     Run(Cmd::StartNetworkRun);
     EXPECT_EQ(m_sounds.log, "start1 ");
     Window().StopExec();
+    ASSERT_GT(Log().Count(), 0U);
     Run(Cmd::NewScore);
     EXPECT_EQ(master.GetNetCommand().CommandId, Cmd::NewScore);
+    EXPECT_EQ(Log().Count(), 0U) << "a new score starts with an empty action log";
 }
 
 TEST_F(Performing, ALecternWritesWhereItsMeasuresStandAndRefusesTheCommandFile)
