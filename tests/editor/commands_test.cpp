@@ -1435,6 +1435,12 @@ TEST_F(Commands, AChosenDynamicGoesToThisViewAndAChosenChordDiagramToAll)
     EXPECT_EQ(Prompt(m_frame), " FretBoards: Select Figure");
     EXPECT_EQ(Describe(Pending(other)), "183 6 4 0=1 Am xo2231 00 0 770231");
     EXPECT_EQ(m_input.ChordReply, "Am xo2231 00 0 770231") << "kept for the run";
+    // The stem mode goes with it, and the pointer marker goes off in this view.
+    m_input.StemMode = Side::Automatic;
+    m_frame.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
+    m_prompts.choices = {14};
+    EXPECT_EQ(Item(71), "202 6 4 0=2 1=27");
+    EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn());
 }
 
 TEST_F(Commands, CancelledQuestionsSendNothingAndTheToggleButtonsShowTheirMode)

@@ -4,6 +4,7 @@
 #include "base/id_generator.h"
 #include "base/process.h"
 #include "base/ui/wx_text.h"
+#include "editor/commands/part_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
 #include "editor/lectern/exec_timer.h"
@@ -1042,6 +1043,35 @@ TEST_F(Performing, TheArrowKeysSteerARunThatTheScrollBarsCannotMove)
 
     m_execution.LockExecution();
     EXPECT_GT(scrollDown(), 0) << "the view scrolls once the run is over";
+}
+
+TEST_F(Performing, InitialisingShowsTheJumpModeAndTheExecutionCommandsLeaveTheMarkerAlone)
+{
+    constexpr int kJumping = 2;
+    wxVORozodFrame& frame = Open();
+    const auto marked = [&] {
+        frame.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
+        return [&] { return frame.GetCanvas().GetWindow()->IsMarkerOn(); };
+    };
+    const auto isMarked = marked();
+    Choose(frame, 135);
+    EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), kJumping);
+    EXPECT_TRUE(isMarked()) << "initialised";
+    for (const ToolId tool : {ToolId::Start, ToolId::Pause, ToolId::Slower, ToolId::Faster, ToolId::Stop}) {
+        Press(frame, tool);
+        EXPECT_TRUE(isMarked()) << static_cast<int>(tool);
+    }
+    frame.GetCanvas().RunForUser([] { KeboMenu::OutputMidi(); });
+    EXPECT_TRUE(isMarked()) << "MIDI output";
+    EXPECT_EQ(Prompt(frame), " Output to MIDI device");
+
+    m_dialogs.performance.reset();
+    Choose(frame, 135);
+    EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), Canvas::kBusyCursor) << "no performance chosen";
+
+    ASSERT_NE(frame.GetStatusBar(), nullptr);
+    frame.GetCanvas().RunForUser([] { ShowActiveFrameStatus("Following the recording"); });
+    EXPECT_EQ(FromWx(frame.GetStatusBar()->GetStatusText(0)), "Following the recording");
 }
 
 TEST_F(Performing, TheMastersPointerShowsTheModeOfTheExecutionAndALecternsStaysAsItIs)
