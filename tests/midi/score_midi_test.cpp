@@ -507,6 +507,24 @@ TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
     EXPECT_FALSE(RestOfClass(-1));
 }
 
+TEST(MidiImport, CompletesTheLayersOfEachMeasureWhenThatIsAsked)
+{
+    TestScore score;
+    // Five quarters of silence before the end of the track are more than rests up to a whole one can fill.
+    const Midi_buffer file(FileOfHex({"00FF580405021808 00FF2F00", "00903C40 83603C00 B440FF2F00"}));
+    const auto silentMeasure = [&] {
+        const auto imported = Imported(file);
+        Battuta& measure = *imported.value().parts.GetFirst()->GetMeasures().At(2);
+        std::vector<Kind> kinds;
+        std::ranges::transform(measure.GetLayer(0).GetFigures(), std::back_inserter(kinds), &Figura::GetKind);
+        return kinds;
+    };
+    EXPECT_THAT(silentMeasure(), testing::IsEmpty());
+    Options().completeLayers = true;
+    EXPECT_THAT(silentMeasure(), ElementsAre(Kind::PSemibreve));
+    Options().completeLayers = false;
+}
+
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)
 {
     TestScore score;

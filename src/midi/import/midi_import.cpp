@@ -107,6 +107,8 @@ private:
             TieTo(before, figure);
         }
         measure.ApplyRuskaStems();
+        if (Options().completeLayers)
+            measure.CompleteLayers();
         if (Options().AutoBeaming)
             measure.UpdateLayers();
     }
