@@ -220,6 +220,13 @@ TEST(Transcription, AKeyStruckAgainEndsTheNoteItSounded)
     const ImportPart doubled = Transcriber(FileOf({{}, {on(0), on(0), off(1920)}})).TranscribeTrack(1);
     EXPECT_EQ(Rhythm(doubled), "1(60)");
     EXPECT_EQ(doubled.unplaced, 1U);
+
+    // Some programs write the release of a key after the stroke that repeats it at the same tick: that release
+    // ends the note before, not the new one.
+    const ImportPart repeated =
+        Transcriber(FileOf({{}, {on(0), on(480), off(480), on(960), off(960), off(1440)}})).TranscribeTrack(1);
+    EXPECT_EQ(Rhythm(repeated), "4(60) 4(60) 4(60) r4");
+    EXPECT_EQ(repeated.unplaced, 0U);
 }
 
 TEST(Transcription, RefusesWhatNoScoreCanHold)
