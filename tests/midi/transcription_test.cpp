@@ -84,6 +84,9 @@ TEST(Transcription, ReadsAFileTimedInFramesAsIfAQuarterLastedHalfASecond)
     std::string file = FileOfHex({"00FF2F00", "00903C40 87683C00 00FF2F00"});
     file.replace(12, 2, FromHex("E728"));
     EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(file)).TranscribeTrack(1)), "2(60) r2");
+    // So is one of a single track, which is made into one of many first.
+    const std::string single = FromHex("4D546864 00000006 0000 0001 E728 4D54726B 0000000B 00903C40 87683C00 00FF2F00");
+    EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(single)).TranscribeTrack(1)), "2(60) r2");
     file.replace(12, 2, FromHex("E200"));
     EXPECT_EQ(ErrorOf([&] { Transcriber{Midi_decoder(file)}; }), kMalformedMidi);
 }

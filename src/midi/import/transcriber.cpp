@@ -36,10 +36,10 @@ void CountQuartersOfFrames(Midi_song& song)
 
 Midi_song ReadTracks(const Midi_decoder& file)
 {
-    Midi_song song = file.Decode();
+    Midi_song song = file.GetFormat() == SmfFormat::SingleTrack
+                         ? Midi_decoder(Midi_file::Convert(SmfFormat::MultiTrack, file).GetBytes()).Decode()
+                         : file.Decode();
     CountQuartersOfFrames(song);
-    if (file.GetFormat() == SmfFormat::SingleTrack)
-        song = Midi_decoder(Midi_file::Convert(SmfFormat::MultiTrack, file).GetBytes()).Decode();
     // The first track only conducts, so one that is alone has to be there twice.
     if (song.tracks.size() == 1)
         song.tracks.push_back(Midi_track(song.tracks.front()));
