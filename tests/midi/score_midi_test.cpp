@@ -479,6 +479,23 @@ TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
     ASSERT_EQ(CurScore().parts.GetCount(), 2);
     EXPECT_EQ(score.Measure(1, 2).GetArmatura(0), 2) << "the forced key";
 
+    // A file of one track is read as its converted image, whose tracks the caller counts; only so much of the image
+    // as the size given is read.
+    MidiImport single;
+    single.SetSource(FromHex("4D546864 00000006 0000 0001 01E0 4D54726B 00000012 00903C40 00913E40 8360803C00 00913E00 "
+                             "00FF2F00"));
+    single.UseConverted(1);
+    single.SetTrackCount(single.GetImage().GetNumTracks());
+    ASSERT_TRUE(single.ReadHeader(true));
+    EXPECT_EQ(std::tuple(single.GetFormat(), single.GetTrackCount()), std::tuple(0, 3));
+    single.SetSize(single.GetImage().GetSize() - 1);
+    EXPECT_EQ(ErrorOf([&] { single.ReadHeader(false); }), "Reached the end of the buffer! ");
+    single.SetSize(single.GetImage().GetSize());
+    ASSERT_TRUE(single.ReadHeader(false));
+    single.SetScore(CurScore());
+    single.ImportAll();
+    EXPECT_EQ(CurScore().parts.GetCount(), 4) << "a part for each channel";
+
     const TemporaryFolder folder;
     testing::internal::CaptureStdout();
     const Import missing(folder / "missing.mid");
