@@ -122,8 +122,7 @@ private:
                 m_notes[sounding->second].end = event.time;
                 m_lateRelease[channelKey] = event.time;
             }
-            m_sounding[channelKey] = m_notes.size();
-            m_notes.push_back({key, event.time, {}});
+            AddNote(key, event.Channel(), event.time);
         } else if (const auto late = m_lateRelease.find(channelKey);
                    late != m_lateRelease.end() && late->second == event.time) {
             m_lateRelease.erase(late);
@@ -131,6 +130,13 @@ private:
             m_notes[sounding->second].end = event.time;
             m_sounding.erase(sounding);
         }
+    }
+
+    /// Sounding until its key is let go.
+    void AddNote(int key, int channel, Ticks time)
+    {
+        m_sounding[{channel, key}] = m_notes.size();
+        m_notes.push_back({key, time, {}});
     }
 
     void ReadSetting(const Midi_struct& event)
