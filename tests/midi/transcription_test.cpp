@@ -118,6 +118,11 @@ TEST(Transcription, FindsTheRhythm)
         {{{0, 180}, {120, 360, 64}}, "16.(60) 8(64) r2 r4 r32"},
         {{{0, 360}, {100, 460, 64}}, "8.(60 64) r2 r4 r16"},
         {{{0, 360}, {200, 560, 64}}, "8(60) 16(~60 64) 8(~64) r2 r8."},
+        // An eighth entering a quarter in its second half sounds with its tied second part, in its first half with
+        // its first; a half entering a half early sounds with its second quarter and goes on tied.
+        {{{0, 480}, {260, 500, 64}}, "8(60) 8(~60 64) r2 r4"},
+        {{{0, 480}, {100, 340, 64}}, "8(60 64) 8(~60) r2 r4"},
+        {{{0, 960}, {300, 1260, 64}}, "4(60) 4(~60 64) 4(~64) r4"},
     };
     for (const auto& [notes, rhythm] : cases)
         EXPECT_EQ(Rhythm(Transcribe(notes)), rhythm);
