@@ -542,6 +542,21 @@ TEST(MidiImport, CompletesTheLayersOfEachMeasureWhenThatIsAsked)
     Options().completeLayers = false;
 }
 
+TEST(MidiImport, TiesBendAwayFromTheMiddleLineAndAChordsOuterTiesOutwards)
+{
+    TestScore score;
+    // Held over the bar line: a chord of three keys in one part, a note above the middle line in another.
+    const auto imported =
+        Imported(FileOf({{}, TrackOf({{960, 2880}, {960, 2880, 67}, {960, 2880, 76}}), TrackOf({{960, 2880, 74}})}));
+    std::vector<std::pair<int, bool>> ties;
+    for (const Spartito& part : imported.value().parts) {
+        for (const IntEsteso& tie : part.GetSpanners())
+            ties.emplace_back(tie.GetStartFigure()->GetStaffStep(), tie.GetUpDown());
+    }
+    std::ranges::sort(ties);
+    EXPECT_THAT(ties, ElementsAre(std::pair(-2, false), std::pair(2, false), std::pair(6, true), std::pair(7, true)));
+}
+
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)
 {
     TestScore score;
