@@ -123,6 +123,15 @@ TEST(Transcription, FindsTheRhythm)
         {{{0, 480}, {260, 500, 64}}, "8(60) 8(~60 64) r2 r4"},
         {{{0, 480}, {100, 340, 64}}, "8(60 64) 8(~60) r2 r4"},
         {{{0, 960}, {300, 1260, 64}}, "4(60) 4(~60 64) 4(~64) r4"},
+        // A 32nd late in a sixteenth follows it. A quarter early in a dotted eighth makes it a quarter chord; late in
+        // it, the quarter follows when it overlaps by about a 32nd and is lost when by more. A dotted eighth near the
+        // end of a quarter follows it; early in it, the quarter shortens to a dotted eighth and ties on.
+        {{{0, 120}, {70, 130, 64}}, "16(60) 32(64) r2 r4 r8 r32"},
+        {{{0, 360}, {120, 600, 64}}, "4(60 64) r2 r4"},
+        {{{0, 360}, {290, 770, 64}}, "8.(60) 4(64) r2 r16"},
+        {{{0, 360}, {250, 730, 64}}, "8.(60) r2 r4 r16"},
+        {{{0, 480}, {400, 760, 64}}, "4(60) 8.(64) r2 r16"},
+        {{{0, 480}, {150, 510, 64}}, "8.(60 64) 16(~60) r2 r4"},
     };
     for (const auto& [notes, rhythm] : cases)
         EXPECT_EQ(Rhythm(Transcribe(notes)), rhythm);
