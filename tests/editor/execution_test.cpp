@@ -103,6 +103,15 @@ struct Answers : EditorDialogs {
         cursorDuringJump = CurFrame().GetCanvas().GetImage().GetCursorKind();
         return measure;
     }
+
+    std::optional<std::string> savedName;  ///< none for a cancelled save
+    std::vector<std::pair<std::string, std::string>> saveOffers;
+
+    std::optional<std::string> RunSaveETTDlg(const std::string& folder, const std::string& wanted) override
+    {
+        saveOffers.emplace_back(folder, wanted);
+        return savedName;
+    }
 };
 
 struct Messages : Network {
@@ -485,6 +494,19 @@ TEST_F(Performing, PauseHoldsAtTheEndOfTheMeasureAndAJumpStartsOnItsPage)
     EXPECT_EQ(m_sounds.log, "start1 pause resume3 stop start20 stop ");
 }
 
+TEST_F(Performing, StartAndPauseGiveTheScoreTheKeyboardFocus)
+{
+    wxVORozodFrame& frame = Initialised();
+    auto* elsewhere = new wxTextCtrl(&frame, wxID_ANY);
+    for (const ToolId tool : {ToolId::Start, ToolId::Pause}) {
+        elsewhere->SetFocus();
+        WaitFor([&] { return wxWindow::FindFocus() == elsewhere; });
+        Press(frame, tool);
+        WaitFor([&] { return wxWindow::FindFocus() == &frame.GetCanvas(); });
+    }
+    elsewhere->Destroy();
+}
+
 TEST_F(Performing, RefusesWhatIsNotReady)
 {
     wxVORozodFrame& other = Open();
@@ -562,6 +584,15 @@ TEST_F(Performing, APerformanceAcceptedLeavesTheScoreIdleAndTheTimerPausesAndRes
     EXPECT_EQ(m_sounds.log, "start1 pause resume3 ") << "a second call of either changes nothing";
     Press(frame, ToolId::Stop);
     EXPECT_EQ(m_session.execState, 5);
+}
+
+TEST_F(Performing, TheMastersStopLeavesTheScoreIdleAlsoWhenNoRunIsUnderWay)
+{
+    Initialised();
+    ASSERT_EQ(m_session.execState, 0);
+    CurWindow().StopExec();
+    EXPECT_EQ(m_session.execState, 5);
+    EXPECT_FALSE(Window().IsExecMode());
 }
 
 TEST_F(Performing, EachStepIsTimedFromTheMarksAndARunRecordsTheClockAtEachMeasureChange)
@@ -779,6 +810,34 @@ TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
     EXPECT_EQ(Window().GetTimeExec(9), 4000) << "not timed again";
 }
 
+TEST_F(Performing, TheMastersEndOfACompilingRunStoresThePerformanceBesideTheScoreAndAnEndOfARunNothing)
+{
+    const TemporaryFolder scores;
+    StoreDirVariable(kScoreDirVariable, scores.GetPath());
+    std::filesystem::create_directory(scores / "a");
+    m_session.scoreDir = "a/";
+    wxVORozodFrame& frame = Initialised();
+    KeboWindow& master = CurWindow();
+
+    master.EndRun();
+    EXPECT_THAT(m_prompts.messages, IsEmpty()) << "not while compiling";
+    EXPECT_FALSE(std::filesystem::exists(scores / "a" / "song.ett"));
+
+    Press(frame, ToolId::Start);
+    m_timer.Advance(5 * 2000ms);
+    master.StopExec();
+    master.SetExecState(2);
+    master.EndRun();
+    EXPECT_THAT(m_prompts.messages, ElementsAre("End of Compiling."));
+    EXPECT_EQ(m_session.execState, 5);
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_EQ(m_score.range->first, 1) << "back at the first measure";
+    const auto stored = ExecTable::ReadETT(ReadFile(scores / "a" / "song.ett").value_or(""), {});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetExecCount(), 25);
+    EXPECT_EQ(stored->GetTimeExec(24), 2000) << "timed again from the marks";
+}
+
 TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAndReportsARefusal)
 {
     struct Reports : ErrorManager {
@@ -985,6 +1044,7 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
     ASSERT_TRUE(Window().StartRun());
     const std::vector<int> revealed = RunLectern(m_timer, 24);
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    EXPECT_NE(m_execution.GetPhase(), ExecPhase::Locked) << "the editor's execution is the master's to lock";
     // The first two systems reveal nothing; then each step of a line reveals the same strip.
     EXPECT_THAT(std::vector(revealed.begin(), revealed.begin() + 3), ElementsAre(0, 0, 0));
     for (std::size_t step = 3; step < 15; ++step) {
@@ -998,6 +1058,25 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
     const int height = CurWindow().GetDrawArea()->GetHeight();
     EXPECT_GT(revealed[14] + (revealed[14] - revealed[13]), height);
     EXPECT_THAT(std::vector(revealed.begin() + 15, revealed.end()), testing::Each(0));
+}
+
+TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideTheScore)
+{
+    const TemporaryFolder scores;
+    StoreDirVariable(kScoreDirVariable, scores.GetPath());
+    std::filesystem::create_directory(scores / "a");
+    m_session.scoreDir = "a/";
+    m_dialogs.savedName = "take.ett";
+    ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(30 * 2000ms);
+    CurWindow().MeasureStep();
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    EXPECT_THAT(m_dialogs.saveOffers, ElementsAre(std::pair("a/"s, "song.ett"s)));
+    const auto stored = ExecTable::ReadETT(ReadFile(scores / "a" / "take.ett").value_or(""), {});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetExecCount(), 25);
+    EXPECT_EQ(stored->GetTimeExec(3), 2000) << "as the clock measured it";
 }
 
 TEST_F(Performing, ALecternPausesAtOnceOnAPagesFirstLineAndLaterOnlyOnceTheStripsHaveReachedTheLineBefore)
@@ -1146,6 +1225,10 @@ TEST_F(Performing, TheLecternsOfTheMasterFoldTheEmptyMeasuresOfTheirParts)
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 24);
     master.SetAllLecternValues(0);
     m_execution.ControlExecution({Cmd::Compile});
+    EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 24)
+        << "the pages found before stand, and with them the lecterns' values";
+    CurWindow().ClearFormatted();
+    m_execution.ControlExecution({Cmd::Compile});
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 1);
 }
 
@@ -1166,6 +1249,35 @@ TEST(LecternMessages, MarkEachNewPageOnceAndCarryFourCharactersForEveryValue)
     EXPECT_THAT(network.sent, ElementsAre("\x01\x7F\x70\x70\x70\x73\x70\x70\x70"s + "\x73\x70\x70\x70" + one +
                                               "\x78\x7F\x70\x70" + one + "\x7F\x7F\x7F\x7F\x72\x70\x70\x70" + '\0',
                                           "\x01\x7E\x70\x70\x70\x74\x71\x70\x70\x00"s));
+}
+
+TEST(LecternMessages, TheEndOfACompilationCarriesNoMarksAndAnEmptiedTableStartsAgainFromTheFirstMeasure)
+{
+    Fresh<Messages, Network> network;
+    LdMas lectern;
+    lectern.AggiungiPagina(MeasureKey{5}, 7, MeasureKey{3});
+    lectern.SendEndImp();
+    lectern.ClearPages();
+    lectern.AggiungiPagina(MeasureKey{9}, 2, MeasureKey{4});
+    lectern.SetPage();
+    const std::string one = "\x71\x70\x70\x70";
+    EXPECT_THAT(network.sent, ElementsAre("\x01\x70\x71\x70\x70\x00"s,
+                                          "\x01\x7F\x70\x70\x70"s + one + "\x74\x70\x70\x70" + one + '\0'));
+}
+
+TEST_F(Performing, ALecternClosesItsMessagesOnlyAtTheEndOfACompilation)
+{
+    Fresh<Messages, Network> network;
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    network.sent.clear();
+    CurWindow().EndRun();
+    EXPECT_THAT(network.sent, IsEmpty()) << "not while compiling";
+    CurWindow().SetExecState(1);
+    CurWindow().EndRun();
+    EXPECT_THAT(network.sent, ElementsAre(LecternMessage({16})));
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
 TEST_F(Performing, RunsOnTheRealClockWithRealMidiAndColoursWhatSounds)
@@ -1515,6 +1627,8 @@ TEST_F(Performing, TheMastersTurnCountdownTurnsThePageAtARunsFirstMeasureAndThen
     Press(frame, ToolId::Jump);
     Press(frame, ToolId::Start);
     EXPECT_EQ(master.GetTurnCountdown(), -1) << "a count-in sweeps";
+    EXPECT_EQ(master.GetTicksLeft(), 10);
+    EXPECT_EQ(master.GetSweepLength(), Measure(1, 20).GetPos().x * 9 / 100);
 
     // On the last page a tick counts the measure on.
     m_timer.Advance(2000ms);

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <fstream>
 #include <memory>
 #include <span>
 #include <thread>
@@ -433,6 +434,20 @@ TEST_F(Frames, MenusOfferWhatTheViewCanDo)
                                      48, 49, 51, 52, 53, 62, 132, 133, 134));
 }
 
+TEST_F(Frames, AnImageViewOffersOnlyWhatNeedsNoSymbols)
+{
+    const MEMenuBar& menus = OpenScoreFrame(std::make_unique<BlankPages>(), 0, "Pages").GetMenus();
+    std::vector<int> enabled;
+    for (std::size_t index = 0; index < menus.GetMenuCount(); ++index) {
+        for (const wxMenuItem* item : menus.GetMenu(index)->GetMenuItems()) {
+            if (!item->IsSeparator() && item->IsEnabled())
+                enabled.push_back(item->GetId());
+        }
+    }
+    EXPECT_THAT(enabled,
+                ElementsAre(10, 11, 12, 15, 44, 45, 12, 51, 53, 52, 62, 67, 68, 77, 126, 125, 132, 135, 136, 137));
+}
+
 TEST_F(Frames, ItemsOfWhatThisVersionLacksSaySoInBoxesOfTheirOwn)
 {
     wxVORozodFrame& frame = Open();
@@ -506,11 +521,12 @@ TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForItsView)
     EXPECT_EQ(ItemsOf(*bar.GetViewMenu()), "44 45 - 46 12 - 48 49 - 53 52 54 55");
     ASSERT_NE(bar.GetMiscMenu(), nullptr);
     EXPECT_EQ(ItemsOf(*bar.GetMiscMenu()), "62 63 - 67");
-    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(52, 53, 54, 55, 62));
+    // The jump items are left to the view that opens.
+    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(52, 53, 54, 55));
     ViewState part;
     part.ShowPart(1);
     bar.EnableForView(part);
-    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(8, 48, 49, 52, 53, 62, 132));
+    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(8, 48, 49, 52, 53, 132));
 }
 
 TEST_F(Frames, PaintingAnotherViewLeavesTheUsersViewCurrent)

@@ -190,7 +190,10 @@ void ToolBar::AddExecutionTools()
     constexpr int kCounterWidth = 40;
     AddIconTool(ToolId::Initialise, "initialise", "Initialize", [this] { Initialise(); });
     AddIconTool(ToolId::Start, "start", "Start", [this] { Start(); });
-    AddIconTool(ToolId::Pause, "pause", "Pause or resume", [] { Performance().Standby(); });
+    AddIconTool(ToolId::Pause, "pause", "Pause or resume", [this] {
+        m_frame.GetCanvas().SetFocus();
+        Performance().Standby();
+    });
     AddIconTool(ToolId::Stop, "stop", "Stop", [] { Performance().LockExecution(); });
     AddIconTool(ToolId::Slower, "slower", "Slower", [] { Performance().DecreaseRate(); });
     AddField(ToolId::Counter1, kCounterWidth).SetToolTip("Beats a minute");
@@ -284,8 +287,11 @@ bool ToolBar::Initialise()
 
 void ToolBar::Start()
 {
-    if (RequireComputerView())
-        Performance().RunExecution();
+    if (!RequireComputerView())
+        return;
+    // The arrow keys steer the rate and the stand-by while the score has the keys.
+    m_frame.GetCanvas().SetFocus();
+    Performance().RunExecution();
 }
 
 }  // namespace partora
