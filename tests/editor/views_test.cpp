@@ -936,6 +936,19 @@ TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
     EXPECT_THAT(host.chosen, ElementsAre(std::pair{1000, 2}, std::pair{1100, 2}));
 }
 
+TEST_F(Frames, AClickInAnotherFrameGivesItTheKeys)
+{
+    m_workspace.SetWindowRect(kScoreWindowName, {0, 0, 800, 400});
+    wxVORozodFrame& first = Open();
+    m_workspace.SetWindowRect(kScoreWindowName, {790, 550, 800, 400});
+    wxVORozodFrame& second = Open(1);
+    ASSERT_TRUE(second.IsActive());
+    Click(first.GetCanvas(), {300, 200});
+    WaitFor([&] { return first.IsActive() && first.GetCanvas().HasFocus(); });
+    EXPECT_EQ(Views().GetCurrentFrame(), &first);
+    EXPECT_EQ(CurView().CurPartView, 0);
+}
+
 TEST_F(Frames, ALyricEditorClosesWithItsFrame)
 {
     wxVORozodFrame& frame = Open();
