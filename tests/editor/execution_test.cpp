@@ -873,6 +873,38 @@ TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAn
     EXPECT_THAT(reports.codes, ElementsAre("EC_CMDNET_FAULT ParteM DoNetSymCmd()"));
 }
 
+TEST_F(Performing, TheMasterReportsWhatAReceivedCommandFoundMissing)
+{
+    struct Reports : ErrorManager {
+        std::vector<std::string> codes;
+        void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            codes.push_back(Format("%d ", static_cast<int>(area)) + std::string(code) + " " + std::string(className) +
+                            " " + std::string(method));
+        }
+    } reports;
+    const Provide<ErrorManager> provided(reports);
+    Initialised();
+    const std::string noPath = "0 0 0 0 0 0 0 0 0 0 0 0";
+    const std::string measure2 = "1 1 2 0 0 0 0 0 0 0 0 0";
+    struct Case {
+        std::string command;
+        const char* code;
+    };
+    for (const Case& row : {
+             Case{"55 6 0  9 1 2 0 0 0 0 0 0 0 0 0  " + noPath, "EC_SPA_NOTFOUND"},
+             Case{"78 4 2  1 1 99 0 0 0 0 0 0 0 0 2  " + noPath, "EC_BAT_NOTFOUND"},
+             Case{"79 4 2  1 1 99 0 0 0 0 0 0 0 0 2  " + noPath, "EC_BAT_NOTFOUND"},
+             Case{"81 6 2  " + measure2 + "  9 0 0 0 0 0 0 0 0 0 0 0", "EC_SPA_NOTFOUND"},
+             Case{"0 6 0  1 1 2 0 5 0 0 0 0 0 0 0  " + noPath, "EC_OGG_NOTFOUND"},
+         }) {
+        reports.codes.clear();
+        ASSERT_TRUE(WriteFile(GetCommandFilePath(), row.command));
+        Run(Cmd::RunCommandFile);
+        EXPECT_THAT(reports.codes, ElementsAre(Format("1 %s ParteM DoNetSymCmd()", row.code))) << row.command;
+    }
+}
+
 TEST_F(Performing, CompilingAsksFirstAndFallsBackToEditingWhenRefusedOrUnnamed)
 {
     Open(1);

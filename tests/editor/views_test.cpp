@@ -331,10 +331,10 @@ TEST_F(Frames, ThePointerMarkerFollowsTheMouseWithoutAButton)
     };
 
     const wxPoint first = moveAbove(Measure(1, 2));
-    EXPECT_EQ(GetMouse().GetPos(), GPoint(first.x, canvas.GetImage().FlipY(first.y)));
+    EXPECT_EQ(GetMouse().GetPos(), (GPoint{first.x, canvas.GetImage().FlipY(first.y)}));
     WaitFor([&] { return ledgerBlack(first, Measure(1, 2)) > 0; });
     const wxPoint second = moveAbove(Measure(1, 1));
-    EXPECT_EQ(GetMouse().GetPos(), GPoint(second.x, canvas.GetImage().FlipY(second.y)));
+    EXPECT_EQ(GetMouse().GetPos(), (GPoint{second.x, canvas.GetImage().FlipY(second.y)}));
     WaitFor([&] { return ledgerBlack(second, Measure(1, 1)) > 0; });
     EXPECT_EQ(ledgerBlack(first, Measure(1, 2)), 0) << "the marker has left the first place";
 }

@@ -178,9 +178,9 @@ void EditRuska()
         return folder ? SafeJoinPlain(*folder, "ruska.txt") : std::nullopt;
     };
     if (const auto own = inFolder(Views().GetWorkDir()); own && FileExists(*own))
-        OpenWithAssociatedProgram(*own);
+        TdfSettings::OpenWithAssociatedProgram(*own, ProgramSlot::RuskaEditor);
     else if (const auto common = inFolder(GetConfiguredDir(kFontDirVariable)))
-        OpenWithAssociatedProgram(*common);
+        TdfSettings::OpenWithAssociatedProgram(*common, ProgramSlot::RuskaEditor);
 }
 
 void ReloadRuska()
