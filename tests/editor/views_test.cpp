@@ -1177,6 +1177,23 @@ TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
     EXPECT_THAT(m_prompts.messages, ElementsAre("TDFPartAdded"));
 }
 
+TEST_F(Frames, ClosingTheEditorClosesEveryFrameAndForgetsThePackageUntilTheNextScoreOpens)
+{
+    struct : Package {
+        bool PrepareFolder() override { return true; }
+    } package;
+    ASSERT_TRUE(OpenSymbolicView(&package, 1));
+    Open();
+    EXPECT_TRUE(CloseEditor());
+    Settle();
+    EXPECT_TRUE(Views().GetFrames().empty());
+    EXPECT_EQ(Views().GetPackage(), nullptr);
+    EXPECT_EQ(Views().GetCurrentFrame(), nullptr);
+    InitEditor(EditorStage::OpenScore);
+    Open(2);
+    EXPECT_EQ(Views().GetFrames().size(), 1U);
+}
+
 TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
 {
     Open();
