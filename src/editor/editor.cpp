@@ -59,12 +59,13 @@ void InitEditor(EditorStage stage)
     }
 }
 
-void CloseEditor()
+bool CloseEditor()
 {
     Views().CloseAll();
     SetEditorPackage(nullptr);
     Log().Clear();
     LogFile::CloseChanges();
+    return true;
 }
 
 void SetEditorPackage(Package* package)

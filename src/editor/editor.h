@@ -25,8 +25,8 @@ struct EditorRun {
 /// Each stage runs once; a later call with a stage that has run does nothing.
 void InitEditor(EditorStage stage);
 /// Closes every score frame and palette, and forgets the package and the action log. Due before the score or the
-/// package goes.
-void CloseEditor();
+/// package goes. Always true.
+bool CloseEditor();
 
 /// The package whose parts the score tells of, and whose files the views work on; null for none.
 void SetEditorPackage(Package* package);

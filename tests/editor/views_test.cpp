@@ -936,6 +936,19 @@ TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
     EXPECT_THAT(host.chosen, ElementsAre(std::pair{1000, 2}, std::pair{1100, 2}));
 }
 
+TEST_F(Frames, AClickInAnotherFrameGivesItTheKeys)
+{
+    m_workspace.SetWindowRect(kScoreWindowName, {0, 0, 800, 400});
+    wxVORozodFrame& first = Open();
+    m_workspace.SetWindowRect(kScoreWindowName, {790, 550, 800, 400});
+    wxVORozodFrame& second = Open(1);
+    ASSERT_TRUE(second.IsActive());
+    Click(first.GetCanvas(), {300, 200});
+    WaitFor([&] { return first.IsActive() && first.GetCanvas().HasFocus(); });
+    EXPECT_EQ(Views().GetCurrentFrame(), &first);
+    EXPECT_EQ(CurView().CurPartView, 0);
+}
+
 TEST_F(Frames, ALyricEditorClosesWithItsFrame)
 {
     wxVORozodFrame& frame = Open();
@@ -1162,6 +1175,23 @@ TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
 
     NotifyPartAdded(1, "partName");
     EXPECT_THAT(m_prompts.messages, ElementsAre("TDFPartAdded"));
+}
+
+TEST_F(Frames, ClosingTheEditorClosesEveryFrameAndForgetsThePackageUntilTheNextScoreOpens)
+{
+    struct : Package {
+        bool PrepareFolder() override { return true; }
+    } package;
+    ASSERT_TRUE(OpenSymbolicView(&package, 1));
+    Open();
+    EXPECT_TRUE(CloseEditor());
+    Settle();
+    EXPECT_TRUE(Views().GetFrames().empty());
+    EXPECT_EQ(Views().GetPackage(), nullptr);
+    EXPECT_EQ(Views().GetCurrentFrame(), nullptr);
+    InitEditor(EditorStage::OpenScore);
+    Open(2);
+    EXPECT_EQ(Views().GetFrames().size(), 1U);
 }
 
 TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
