@@ -1,6 +1,8 @@
 // Performing a score, on a clock that the test winds.
 #include "base/directories.h"
+#include "base/external_programs.h"
 #include "base/id_generator.h"
+#include "base/process.h"
 #include "base/ui/wx_text.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
@@ -8,6 +10,7 @@
 #include "editor/lectern/nkebo_window.h"
 #include "editor/lectern/torvi_window.h"
 #include "package/performance_component.h"
+#include "package/score_components.h"
 #include "packagefiles/talvo_file.h"
 
 #include <gmock/gmock.h>
@@ -870,6 +873,38 @@ TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAn
     EXPECT_THAT(reports.codes, ElementsAre("EC_CMDNET_FAULT ParteM DoNetSymCmd()"));
 }
 
+TEST_F(Performing, TheMasterReportsWhatAReceivedCommandFoundMissing)
+{
+    struct Reports : ErrorManager {
+        std::vector<std::string> codes;
+        void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            codes.push_back(Format("%d ", static_cast<int>(area)) + std::string(code) + " " + std::string(className) +
+                            " " + std::string(method));
+        }
+    } reports;
+    const Provide<ErrorManager> provided(reports);
+    Initialised();
+    const std::string noPath = "0 0 0 0 0 0 0 0 0 0 0 0";
+    const std::string measure2 = "1 1 2 0 0 0 0 0 0 0 0 0";
+    struct Case {
+        std::string command;
+        const char* code;
+    };
+    for (const Case& row : {
+             Case{"55 6 0  9 1 2 0 0 0 0 0 0 0 0 0  " + noPath, "EC_SPA_NOTFOUND"},
+             Case{"78 4 2  1 1 99 0 0 0 0 0 0 0 0 2  " + noPath, "EC_BAT_NOTFOUND"},
+             Case{"79 4 2  1 1 99 0 0 0 0 0 0 0 0 2  " + noPath, "EC_BAT_NOTFOUND"},
+             Case{"81 6 2  " + measure2 + "  9 0 0 0 0 0 0 0 0 0 0 0", "EC_SPA_NOTFOUND"},
+             Case{"0 6 0  1 1 2 0 5 0 0 0 0 0 0 0  " + noPath, "EC_OGG_NOTFOUND"},
+         }) {
+        reports.codes.clear();
+        ASSERT_TRUE(WriteFile(GetCommandFilePath(), row.command));
+        Run(Cmd::RunCommandFile);
+        EXPECT_THAT(reports.codes, ElementsAre(Format("1 %s ParteM DoNetSymCmd()", row.code))) << row.command;
+    }
+}
+
 TEST_F(Performing, CompilingAsksFirstAndFallsBackToEditingWhenRefusedOrUnnamed)
 {
     Open(1);
@@ -915,6 +950,55 @@ TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
     EXPECT_EQ(m_dialogs.cursorDuringJump, Canvas::kBusyCursor);
     EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), 0) << "the mode shown before the dialog";
     EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
+TEST_F(Performing, ClosingTheFrameThatRunsStopsTheRunAndLeavesNoFrameInExecution)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    ASSERT_EQ(Views().GetExecFrame(), &frame);
+    ASSERT_EQ(m_execution.GetPhase(), ExecPhase::Running);
+    Choose(frame, 15);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
+    EXPECT_EQ(Views().GetExecFrame(), nullptr);
+    EXPECT_FALSE(m_timer.waiting) << "no tick is left to come";
+}
+
+TEST_F(Performing, TheArrowKeysSteerARunThatTheScrollBarsCannotMove)
+{
+    wxVORozodFrame& frame = Initialised();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    const auto scrollDown = [&] {
+        canvas.SetVirtualSize(4000, 4000);
+        canvas.Scroll(0, 0);
+        wxScrollWinEvent event(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxVERTICAL);
+        event.SetEventObject(&canvas);
+        canvas.GetEventHandler()->ProcessEvent(event);
+        return canvas.GetViewStart().y;
+    };
+    Press(frame, ToolId::Start);
+    ASSERT_TRUE(Window().IsRunning());
+    EXPECT_EQ(scrollDown(), 0);
+
+    // Each key does what its tool does: the rate moves by the same step.
+    Press(frame, ToolId::Slower);
+    const int step = -Window().GetRate();
+    ASSERT_GT(step, 0);
+    struct Key {
+        const char* name;
+        int rate;
+        ExecPhase phase;
+    };
+    for (const Key& key : {Key{"Left", -2 * step, ExecPhase::Running}, Key{"Right", -step, ExecPhase::Running},
+                           Key{"Down", -step, ExecPhase::Running}, Key{"Up", -step, ExecPhase::Standby},
+                           Key{"Up", -step, ExecPhase::Running}}) {
+        Type(frame, "key "s + key.name);
+        EXPECT_EQ(Window().GetRate(), key.rate) << key.name;
+        EXPECT_EQ(m_execution.GetPhase(), key.phase) << key.name;
+    }
+
+    m_execution.LockExecution();
+    EXPECT_GT(scrollDown(), 0) << "the view scrolls once the run is over";
 }
 
 TEST_F(Performing, TheMastersPointerShowsTheModeOfTheExecutionAndALecternsStaysAsItIs)
@@ -966,6 +1050,57 @@ TEST_F(Performing, AnImageScoreOpenedFirstLeavesTheScoreWithoutAName)
     EXPECT_EQ(m_session.fileName, "");
     EXPECT_EQ(Views().GetPackage(), &song.package);
     EXPECT_EQ(Views().GetWorkDir(), song.package.GetWorkDir());
+}
+
+TEST_F(Performing, ThePackageTheEditorWasGivenGainsAndLosesTheScoresParts)
+{
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    EditorPackage items;
+    const auto names = [&] {
+        std::vector<std::string> parts;
+        for (int part = 1; const SymKFMainScore* item = song.package.GetSymbolicScore(part); ++part)
+            parts.push_back(item->GetName());
+        return parts;
+    };
+    items.NotifyPartInserted(2, "Viola");
+    EXPECT_THAT(names(), ElementsAre("Single Part")) << "no package was given";
+    SetEditorPackage(&song.package);
+    items.NotifyPartInserted(2, "Viola");
+    EXPECT_THAT(names(), ElementsAre("Single Part", "Viola"));
+    items.NotifyPartRemoved(1);
+    EXPECT_THAT(names(), ElementsAre("Viola"));
+    SetEditorPackage(nullptr);
+}
+
+TEST_F(Performing, TheRulesAreEditedInThePackagesFolderWhenTheyAreThereElseInTheFontFolder)
+{
+    struct Desktop : Launcher, FileAssociations {
+        bool Start(const Arguments& arguments, PathSearch) override
+        {
+            opened.push_back(Path(arguments.back()).lexically_normal());
+            return true;
+        }
+        std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"writer"}; }
+        std::vector<Path> opened;
+        Provide<Launcher> launcher{*this};
+        Provide<FileAssociations> associations{*this};
+    } desktop;
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    const std::optional<Path> fonts = GetConfiguredDir(kFontDirVariable);
+    const TemporaryFolder ownFonts;
+    ASSERT_TRUE(StoreDirVariable(kFontDirVariable, ownFonts.GetPath()));
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 0));
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+
+    Choose(frame, 108);
+    ASSERT_TRUE(WriteFile(song.package.GetWorkDir() / "ruska.txt", "#"));
+    Choose(frame, 108);
+    EXPECT_THAT(desktop.opened,
+                ElementsAre(ownFonts / "ruska.txt", (song.package.GetWorkDir() / "ruska.txt").lexically_normal()))
+        << "the font folder's, even before it is written";
+    StoreDirVariable(kFontDirVariable, fonts.value_or(Path()));
 }
 
 TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)

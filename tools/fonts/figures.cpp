@@ -237,4 +237,12 @@ Shape Icon(const Shape& sign)
     return size > kRoom ? sign.Scale(kRoom / size).Centre() : sign;
 }
 
+Shape ClefIcon(const Shape& clef, double rise)
+{
+    constexpr double kRoom = 21;
+    constexpr double kStaffScale = 4.0 / kStaffSpace;
+    const double height = clef.GetBounds().Height();
+    return clef.Scale(std::min(kStaffScale, kRoom / height)).Move(0, rise);
+}
+
 }  // namespace partora::fonts

@@ -49,5 +49,8 @@ Shape Staff(double width, double pitch);
 Shape WholeNote(int value);
 /// Made to fit a palette button.
 Shape Icon(const Shape& sign);
+/// A clef of a palette button, no larger than the staff of four-pixel spaces that it stands on, with the line that it
+/// names `rise` pixels above the pen.
+Shape ClefIcon(const Shape& clef, double rise);
 
 }  // namespace partora::fonts

@@ -231,6 +231,16 @@ void ToolBar::ShowInputState()
     GetTool(ToolId::Stem).SetLabel(kStemLabels[static_cast<int>(input.StemMode)]);
 }
 
+int ToolBar::HeadIndex() const
+{
+    return std::ranges::find(kHeadCycle, Input().HeadKind, &HeadChoice::kind)->index;
+}
+
+int ToolBar::LineStyleIndex() const
+{
+    return static_cast<int>(Input().LineStyle);
+}
+
 bool ToolBar::IsInExecution() const
 {
     return m_mode == "execution";

@@ -14,14 +14,27 @@ struct PlacedGlyph {
 Button::DrawFace Of(std::vector<PlacedGlyph> glyphs);
 Button::DrawFace Of(Glyph glyph);
 
-/// What a command makes of a figure.
-Button::DrawFace Change(Glyph from, Glyph to);
+/// What a command makes of a figure: an arrow from the figure before to the figure after. These place each glyph by
+/// its pen, in pixels from the middle of the button, and the glyphs of the palette font stand where those pens need.
+Button::DrawFace NoteToSmallNote();
+Button::DrawFace SmallNoteToNote();
 Button::DrawFace Acciaccatura();
+Button::DrawFace NotesToBeamed();
+Button::DrawFace BeamedToNotes();
+
 Button::DrawFace OverNote(Glyph sign);
 Button::DrawFace BetweenNotes(Glyph sign);
-/// On a staff, with its middle `rise` units above the middle line.
-Button::DrawFace Clef(Glyph clef, int rise);
+/// The clef on a staff: see `KeboMenu::DrawClefIcon`.
+Button::DrawFace Clef(Glyph clef, int line, int shift);
 Button::DrawFace Tablature();
 Button::DrawFace WavyGlissando();
 
 }  // namespace partora::face
+
+namespace partora::KeboMenu {
+
+/// A staff of five lines, four pixels apart, and the clef over it with its pen `shift` + 4 x `line` pixels above the
+/// bottom line; each clef of the palette font stands on the line it names as far above its pen as its shift needs.
+void DrawClefIcon(const GRect& button, Glyph clef, int line, int shift);
+
+}  // namespace partora::KeboMenu
