@@ -126,6 +126,19 @@ TEST(Playback, TellsOfTheNotesOfHalfASecondAheadOfTheirSound)
     // Told as the clock of the sound passes the time, in its steps of 20 ms; the next half second is told from
     // its start.
     EXPECT_THAT(told, ElementsAre("0:1", "120:2", "120:1", "208:2", "500:1", "500:2"));
+
+    // A song that starts after a rest of a quarter, at the standard tempo.
+    Midi_track late = TrackOf({{240, 480, 60}});
+    late.front().measure = late.back().measure = 1;
+    told.clear();
+    output.now = {};
+    Midi_sequencer afterARest({{{late}}, {0}}, [&](const PlaybackEvent& event) {
+        if (event.type != PlaybackEvent::Type::AllStop)
+            told.push_back(Format("%d:%d", int(output.now / 1ms), int(event.type)));
+    });
+    afterARest.Start();
+    AwaitEnd(afterARest);
+    EXPECT_THAT(told, ElementsAre("140:1", "500:2"));
 }
 
 TEST(Playback, HowFarItGotIsKnownWithinALongNote)

@@ -165,11 +165,11 @@ void Midi_player::PlanNotices(Ticks end)
     }
 }
 
-void Midi_player::TellNotices(std::size_t last)
+void Midi_player::TellNotices(std::optional<std::size_t> last)
 {
     for (; m_nextNotice < m_notices.size(); ++m_nextNotice) {
         const Notice& notice = m_notices[m_nextNotice];
-        if (notice.due > m_chunkClock && notice.event > last)
+        if (notice.due > m_chunkClock && (!last || notice.event > *last))
             break;
         OnEvent(m_events[notice.event]);
     }

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace partora {
@@ -71,7 +72,7 @@ private:
     /// When each event of the chunk up to `end` is told of, from the chunk's start.
     void PlanNotices(Ticks end);
     /// Of the events whose time to be told of has come, and of all up to `last` (an index in `m_events`).
-    void TellNotices(std::size_t last = 0);
+    void TellNotices(std::optional<std::size_t> last = std::nullopt);
 
     Midi_track m_events;  ///< The channel messages and tempo events of all tracks.
     std::vector<std::pair<Ticks, MidiTempo>> m_tempoMap;
