@@ -354,6 +354,24 @@ void GPrint::DrawFitted(Corner lowerLeft, int boxWidth, int boxHeight, const Pic
     PrintLine(Fixed{lowerLeft.x}, "PU", Fixed{lowerLeft.y + boxHeight - height * factor}, "PU translate",
               kEndOfCommand);
     PrintLine(Fixed{width * factor}, "PU", Fixed{height * factor}, "PU scale\n");
+    WriteGreyImage(picture);
+}
+
+void GPrint::DrawStretched(Corner lowerLeft, int boxWidth, int boxHeight, const Picture& picture)
+{
+    if (picture.pixels.empty())
+        return;
+    PrintLine("gsave");
+    PrintLine(Fixed{lowerLeft.x}, Fixed{lowerLeft.y}, "translate", kEndOfCommand);
+    PrintLine(Fixed{double(boxWidth)}, Fixed{double(boxHeight)}, "scale");
+    WriteGreyImage(picture);
+}
+
+/// Its rows from the top down, two hexadecimal digits a pixel and a line end after every 32nd pixel of the whole.
+void GPrint::WriteGreyImage(const Picture& picture)
+{
+    const int width = picture.width;
+    const int height = picture.height;
     PrintLine("/picstr", width, "string def");
     PrintLine(Format("%d %d 8 [%d 0 0 -%d 0 %d] {currentfile picstr readhexstring pop} bind image ", width, height,
                      width, height, height));

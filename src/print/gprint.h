@@ -125,11 +125,15 @@ public:
     /// In grey, with all its pixels, as large as fits into a box without changing its proportions. It
     /// hangs from the upper left corner.
     void DrawFitted(Corner lowerLeft, int boxWidth, int boxHeight, const Picture& picture);
+    /// In grey, with all its pixels, over the whole box, whose corner and size are in points: an image score's
+    /// page, as its index measured it.
+    void DrawStretched(Corner lowerLeft, int boxWidth, int boxHeight, const Picture& picture);
     /// A line of a text box with its base line from `pen`; a backslash makes the character after it a sign of the
     /// music font.
     void ShowBoxLine(Corner pen, std::string_view line, const SystemFont& font);
 
 private:
+    void WriteGreyImage(const Picture& picture);
     /// A number and its unit, " PU".
     static constexpr std::size_t kLongestLength = PrintBuffer::kLongestNumber + 3;
 

@@ -38,14 +38,20 @@ void Print(GPrint& printer, const CasellaTxt& box)
     }
 }
 
-/// The picture at all its pixels, standing on the box's upper edge and as large as fits into it. Pictures are read
-/// now, whether or not the box was shown; one that cannot be is left out.
+/// The picture at all its pixels, standing on the box's upper edge and as large as fits into it; a page of an image
+/// score stretched over its box. Pictures are read now, whether or not the box was shown; one that cannot be is left
+/// out.
 void Print(GPrint& printer, const CasellaImg& box)
 {
     if (box.width <= 0 || box.height <= 0)
         return;
+    constexpr int kAllPixels = -1;
+    if (const PageImage* page = box.GetPageImage()) {
+        if (const auto picture = Use<ScorePackage>().ReadPicture(page->file, kAllPixels, kAllPixels))
+            printer.DrawStretched({ToUnits(box.x), ToUnits(box.y)}, box.width, box.height, *picture);
+        return;
+    }
     WithPictureFile(box.GetContent(), [&](const Path& file) {
-        constexpr int kAllPixels = -1;
         const auto picture = Use<ScorePackage>().ReadPicture(file, kAllPixels, kAllPixels);
         if (picture)
             printer.DrawFitted({ToUnits(box.x), ToUnits(box.y)}, box.width, box.height, *picture);

@@ -105,6 +105,42 @@ TEST(Playback, TellsWhichNotesSoundAndHowFarItGot)
     EXPECT_EQ(sequencer.CheckProgress(100).perMille, 200) << "20 ticks ahead of the 80 expected";
 }
 
+TEST(Playback, TellsOfTheNotesOfHalfASecondAheadOfTheirSound)
+{
+    // At 500000 a quarter, 200 ticks last 208 ms and 40 ticks 41 ms; the notes are told half of each gap above
+    // 50 ms ahead, and a gap up to 50 ms not at all.
+    RecordedOutput output;
+    Midi_track notes = TrackOf({{0, 200, 60}, {240, 440, 62}, {480, 520, 64}});
+    for (Midi_struct& event : notes)
+        event.measure = 1;
+    const ScoreSong score{{{{TempoEvent(0, 500'000)}, notes}}, {0}};
+    std::vector<std::string> told;
+    Midi_sequencer sequencer(score, [&](const PlaybackEvent& event) {
+        if (event.type != PlaybackEvent::Type::AllStop)
+            told.push_back(Format("%d:%d", int(output.now / 1ms), int(event.type)));
+    });
+    sequencer.Start();
+    AwaitEnd(sequencer);
+    EXPECT_THAT(output.messages,
+                ElementsAre("0:90 60", "208:80 60", "250:90 62", "458:80 62", "500:90 64", "541:80 64"));
+    // Told as the clock of the sound passes the time, in its steps of 20 ms; the next half second is told from
+    // its start.
+    EXPECT_THAT(told, ElementsAre("0:1", "120:2", "120:1", "208:2", "500:1", "500:2"));
+
+    // A song that starts after a rest of a quarter, at the standard tempo.
+    Midi_track late = TrackOf({{240, 480, 60}});
+    late.front().measure = late.back().measure = 1;
+    told.clear();
+    output.now = {};
+    Midi_sequencer afterARest({{{late}}, {0}}, [&](const PlaybackEvent& event) {
+        if (event.type != PlaybackEvent::Type::AllStop)
+            told.push_back(Format("%d:%d", int(output.now / 1ms), int(event.type)));
+    });
+    afterARest.Start();
+    AwaitEnd(afterARest);
+    EXPECT_THAT(told, ElementsAre("140:1", "500:2"));
+}
+
 TEST(Playback, HowFarItGotIsKnownWithinALongNote)
 {
     RecordedOutput output;

@@ -2235,6 +2235,42 @@ TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
     EXPECT_EQ(package.sizes.size(), 2U);
 }
 
+TEST(Printing, StretchesAnImageScoresPageOverItsBox)
+{
+    struct Pages : ScorePackage {
+        std::optional<Picture> ReadPicture(const Path& file, int width, int height) override
+        {
+            sizes.emplace_back(width, height);
+            return file.filename() == "main1.png"
+                       ? std::optional(Picture{33, 1, std::vector<std::uint32_t>(33, 0xFF000000)})
+                       : std::nullopt;
+        }
+        std::vector<std::pair<int, int>> sizes;
+    } package;
+    const Provide<ScorePackage> installed(package);
+    TestScore score;
+    for (const char* name : {"main1.png", "main2.png"}) {
+        auto box = std::make_unique<CasellaImg>();
+        box->SetPageImage({Path("Image") / name, 33, 1});
+        box->x = 30;
+        box->y = 40;
+        box->width = 300;
+        box->height = 200;
+        CurScore().setup.pages.AddCasella(std::move(box), 1);
+    }
+
+    const Printout paper;
+    // In the page's own units and not fitted: an image score's pages fill the paper as its index measured them.
+    const std::string expected = "\ngsave\n37.500000 50.000000 translate \n\n300.000000 200.000000 scale\n/picstr 33 "
+                                 "string def\n33 1 8 [33 0 0 -1 0 1] {currentfile picstr readhexstring pop} bind "
+                                 "image \n" +
+                                 std::string(64, '0') + "\n00\n grestore\n";
+    EXPECT_NE(paper.text.find(expected), std::string::npos) << "the box's corner at a zoom of 0.8";
+    EXPECT_EQ(paper.Count("bind image"), 1) << "the second page's file cannot be read";
+    using Size = std::pair<int, int>;
+    EXPECT_THAT(package.sizes, testing::ElementsAre(Size{-1, -1}, Size{-1, -1}));
+}
+
 TEST(Watermark, CarriesItsCodeWithCheckBytes)
 {
     const std::string digits = "123456789";

@@ -9,10 +9,13 @@ namespace partora {
 namespace {
 
 using std::chrono::microseconds;
+using std::chrono::milliseconds;
 
 constexpr microseconds kChunkDuration{500'000};
 /// The longest that a stop or a pause is kept waiting.
 constexpr microseconds kSlice{20'000};
+/// A gap between two events that the notices of the events keep; of a longer one they keep only half.
+constexpr milliseconds kLongestKeptGap{50};
 
 }  // namespace
 
@@ -125,6 +128,7 @@ bool Midi_player::PlayChunk(MidiStream& stream)
 {
     m_tempo = m_requestedTempo.load();
     const Ticks end = m_position + ChunkLength(m_division, m_tempo);
+    PlanNotices(end);
     for (; m_next < m_events.size() && m_events[m_next].time < end; ++m_next) {
         const Midi_struct& event = m_events[m_next];
         if (!PlayUntil(stream, event.time) || EndsBefore(event))
@@ -133,9 +137,42 @@ bool Midi_player::PlayChunk(MidiStream& stream)
             m_tempo = m_requestedTempo = *tempo;
         else
             stream.Send(event);
-        OnEvent(event);
+        TellNotices(m_next);
     }
     return m_next < m_events.size() && PlayUntil(stream, end);
+}
+
+void Midi_player::PlanNotices(Ticks end)
+{
+    m_notices.clear();
+    m_nextNotice = 0;
+    m_chunkClock = {};
+    MidiTempo tempo = m_tempo;
+    Ticks last = m_position;
+    microseconds due{};
+    for (std::size_t next = m_next; next < m_events.size() && m_events[next].time < end; ++next) {
+        const Midi_struct& event = m_events[next];
+        if (IsPastTheEnd(event))
+            break;
+        const auto gap = std::chrono::duration_cast<milliseconds>(
+            microseconds(std::int64_t{event.time - last} * tempo / m_division));
+        if (gap > kLongestKeptGap)
+            due += milliseconds(gap.count() / 2);
+        last = event.time;
+        if (const auto changed = event.GetTempo())
+            tempo = *changed;
+        m_notices.push_back({due, next});
+    }
+}
+
+void Midi_player::TellNotices(std::optional<std::size_t> last)
+{
+    for (; m_nextNotice < m_notices.size(); ++m_nextNotice) {
+        const Notice& notice = m_notices[m_nextNotice];
+        if (notice.due > m_chunkClock && (!last || notice.event > *last))
+            break;
+        OnEvent(m_events[notice.event]);
+    }
 }
 
 bool Midi_player::PlayUntil(MidiStream& stream, Ticks time)
@@ -150,6 +187,8 @@ bool Midi_player::PlayUntil(MidiStream& stream, Ticks time)
         if (!WaitWhilePaused(stream))
             return false;
         stream.Advance(std::min(left, kSlice));
+        m_chunkClock += std::min(left, kSlice);
+        TellNotices();
         const Ticks played = ticks * (length - left + std::min(left, kSlice)).count() / length.count();
         OnTicksPlayed(played - reported);
         reported = played;

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace partora {
@@ -53,6 +54,10 @@ protected:
 
     /// Called on the playing thread.
     virtual bool EndsBefore(const Midi_struct& /*event*/) { return false; }
+    /// Whether the playing ends before this event, without telling anyone.
+    virtual bool IsPastTheEnd(const Midi_struct& /*event*/) const { return false; }
+    /// Ahead of the event's sound: the events of each half second are walked from its start, waiting half of each
+    /// gap above 50 ms and none of a shorter one.
     virtual void OnEvent(const Midi_struct& /*event*/) {}
     virtual void OnTicksPlayed(Ticks /*ticks*/) {}
 
@@ -64,6 +69,10 @@ private:
     bool PlayUntil(MidiStream& stream, Ticks time);
     bool WaitWhilePaused(MidiStream& stream);
     void RingOut(MidiStream& stream);
+    /// When each event of the chunk up to `end` is told of, from the chunk's start.
+    void PlanNotices(Ticks end);
+    /// Of the events whose time to be told of has come, and of all up to `last` (an index in `m_events`).
+    void TellNotices(std::optional<std::size_t> last = std::nullopt);
 
     Midi_track m_events;  ///< The channel messages and tempo events of all tracks.
     std::vector<std::pair<Ticks, MidiTempo>> m_tempoMap;
@@ -75,6 +84,14 @@ private:
     std::atomic<Ticks> m_position = 0;
     std::atomic<MidiTempo> m_tempo = kStandardTempo;
     std::atomic<MidiTempo> m_requestedTempo = kStandardTempo;
+
+    struct Notice {
+        std::chrono::microseconds due;  ///< From the start of the chunk.
+        std::size_t event;              ///< In `m_events`.
+    };
+    std::vector<Notice> m_notices;
+    std::size_t m_nextNotice = 0;
+    std::chrono::microseconds m_chunkClock{};
 
     mutable std::mutex m_stateLock;
     std::condition_variable m_stateChanged;

@@ -43,9 +43,14 @@ Ticks Midi_sequencer::GetMeasureLength(MeasurePosition measure) const
     return measure >= 1 && measure < count ? m_measureStarts[measure] - m_measureStarts[measure - 1] : 0;
 }
 
+bool Midi_sequencer::IsPastTheEnd(const Midi_struct& event) const
+{
+    return m_stopMeasure >= 1 && event.measure > m_stopMeasure;
+}
+
 bool Midi_sequencer::EndsBefore(const Midi_struct& event)
 {
-    if (m_stopMeasure < 1 || event.measure <= m_stopMeasure)
+    if (!IsPastTheEnd(event))
         return false;
     if (m_listener)
         m_listener({PlaybackEvent::Type::AllStop, nullptr});

@@ -57,6 +57,7 @@ public:
 
 private:
     bool EndsBefore(const Midi_struct& event) override;
+    bool IsPastTheEnd(const Midi_struct& event) const override;
     void OnEvent(const Midi_struct& event) override;
     void OnTicksPlayed(Ticks ticks) override { AddPlayedTicks(ticks); }
 

@@ -6,6 +6,7 @@
 #include "midi/score_midi.h"
 #include "print/print_pages.h"
 #include "support/score/test_score.h"
+#include "symbols/accordo.h"
 #include "xmlscore/score_file.h"
 
 #include <gmock/gmock.h>
@@ -16,7 +17,9 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <set>
 #include <sstream>
+#include <thread>
 
 namespace partora {
 namespace {
@@ -329,6 +332,120 @@ TEST_P(RealMidi, ComesThroughTheWholeProgram)
     EXPECT_LE(std::ranges::count_if(score.prompts.messages,
                                     [](const std::string& message) { return message.starts_with(kUnplaced); }),
               1);
+}
+
+/// Keeps the keys of the notes that are started, on a clock that costs no time.
+class HeardKeys : public MidiOutput {
+public:
+    std::vector<int> keys;
+
+    std::unique_ptr<MidiStream> OpenStream() override { return std::make_unique<Stream>(keys); }
+
+private:
+    struct Stream : MidiStream {
+        explicit Stream(std::vector<int>& heard) : keys(heard) {}
+
+        void Send(const Midi_struct& message) override
+        {
+            if (message.Type() == MidiType::NoteOn && message.Byte(1) > 0)
+                keys.push_back(message.Byte(0));
+        }
+        void Advance(std::chrono::microseconds) override {}
+        void Pause(bool) override {}
+
+        std::vector<int>& keys;
+    };
+
+    Provide<MidiOutput> m_installed{*this};
+};
+
+std::vector<int> StartedKeys(const Midi_song& song)
+{
+    std::vector<int> keys;
+    for (const Midi_struct& event : song.MergeTracks()) {
+        if (event.Type() == MidiType::NoteOn && event.Byte(1) > 0)
+            keys.push_back(event.Byte(0));
+    }
+    std::ranges::sort(keys);
+    return keys;
+}
+
+/// The notes of the score that must start a sound of their own: all but those that a tie carries on from the note
+/// or chord before them in their voice.
+std::set<const DrawObject*> NotesThatStartASound(const ScoreContent& score)
+{
+    std::set<const DrawObject*> notes;
+    for (const Spartito& part : score.parts) {
+        // Whether each voice's last note or chord ties on, by the voice's index.
+        std::map<int, bool> tiedOn;
+        for (const Battuta& measure : part.GetMeasures()) {
+            for (const Layer& layer : measure.GetLayers()) {
+                bool& tied = tiedOn[layer.GetIndex()];
+                layer.ForEachNested([&](Figura& figure) {
+                    if (!figure.IsNota()) {
+                        tied = tied && figure.GetKind() != Kind::Pausa;
+                        return;
+                    }
+                    bool tiesOn = false;
+                    figure.ForSelfAndMembers([&](Figura& member) {
+                        if (IsNote(member.GetKind())) {
+                            if (!tied)
+                                notes.insert(&member);
+                            tiesOn = tiesOn || static_cast<Nota&>(member).IsTieStart();
+                        }
+                    });
+                    tied = tiesOn;
+                });
+            }
+        }
+    }
+    return notes;
+}
+
+/// What is played of an imported file is what is exported of it: the same notes at the same keys, each one that
+/// a tie does not carry on, and the keys of the file but for the notes that the import said it left out.
+TEST_P(RealMidi, IsPlayedAndExportedWithEveryNoteOfItsScore)
+{
+    TestScore score;
+    const Path song = kSongs / (GetParam() + ".mid");
+    score.editor.Adopt(ImportMidi(song).value());
+    const std::size_t told = CountUnplaced(score.prompts.messages);
+
+    HeardKeys output;
+    // Followed only here, once the playing has ended.
+    std::vector<Handle<DrawObject>> starts;
+    std::unique_ptr<Midi_sequencer> sequencer = MakeSequencer(CurScore(), [&](const PlaybackEvent& event) {
+        if (event.type == PlaybackEvent::Type::NoteStarts)
+            starts.push_back(event.symbol);
+    });
+    ASSERT_TRUE(sequencer);
+    sequencer->Start();
+    while (sequencer->GetState() != PlayerState::Stopped)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sequencer->Stop();
+    std::set<const DrawObject*> started;
+    for (const Handle<DrawObject>& symbol : starts)
+        started.insert(symbol.Get());
+
+    const std::vector<int> exported =
+        StartedKeys(Midi_decoder(EncodeScore(CurScore(), SmfFormat::MultiTrack).GetBytes()).Decode());
+    RecordProperty("exported", Format("%zu", exported.size()));
+    ASSERT_FALSE(exported.empty());
+    std::vector<int> played = output.keys;
+    std::ranges::sort(played);
+    EXPECT_TRUE(played == exported) << played.size() << " notes played, " << exported.size() << " exported";
+
+    const std::set<const DrawObject*> notes = NotesThatStartASound(CurScore());
+    EXPECT_EQ(starts.size(), exported.size());
+    std::vector<const DrawObject*> unheard;
+    std::ranges::set_difference(notes, started, std::back_inserter(unheard));
+    EXPECT_THAT(unheard, testing::IsEmpty()) << "of " << notes.size() << " notes of the score";
+
+    const std::vector<int> inTheFile = StartedKeys(Midi_decoder(ReadFile(song).value()).Decode());
+    std::vector<int> notInTheFile;
+    std::ranges::set_difference(exported, inTheFile, std::back_inserter(notInTheFile));
+    EXPECT_THAT(notInTheFile, testing::IsEmpty());
+    EXPECT_EQ(exported.size() + told, inTheFile.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(, RealMidi, testing::ValuesIn(FindSongs()), [](const auto& song) { return song.param; });
