@@ -171,14 +171,15 @@ void Accordo::ArrangeHeads()
     SetBaseExtents(extents);
 }
 
-void Accordo::Layout(LayoutPass pass)
+LayoutPass Accordo::Layout(LayoutPass pass)
 {
-    Nota::Layout(pass);
+    const LayoutPass done = Nota::Layout(pass);
     if (pass == LayoutPass::OutsideSlurs) {
         PlaceDots();
         PlaceArpeggio();
         PlaceFingerings();
     }
+    return done;
 }
 
 /// From the top down: an accidental that would reach the one placed before it goes left of it, any other to the

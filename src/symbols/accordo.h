@@ -34,7 +34,7 @@ public:
     void UpdateStemExtents() override;
     /// A chord's heads may change sides with its stem's length, so it is placed again whole.
     void FitStem() override { PlaceAt(GetPos().x); }
-    void Layout(LayoutPass pass) override;
+    LayoutPass Layout(LayoutPass pass) override;
     void Draw() override;
     /// Framed, as a measure is: a tint would not reach its notes.
     void Highlight() override { HighlightByFrame(); }

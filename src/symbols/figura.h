@@ -211,7 +211,8 @@ public:
     /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step; answers how far that
     /// raised it. Its extents stay as they are.
     int PlaceOnStaff(const DrawObject* staff, GPoint point);
-    virtual void Layout(LayoutPass pass);
+    /// Answers the pass it ran.
+    virtual LayoutPass Layout(LayoutPass pass);
     void Draw() override;
     /// Its sound, in the voice that the writer is writing. Notes, chords and rests sound; other figures add nothing.
     virtual void WriteMidi(FigureMidiWriter& /*writer*/) {}

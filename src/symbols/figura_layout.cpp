@@ -102,11 +102,12 @@ int Figura::PlaceOnStaff(const DrawObject* staff, GPoint point)
     return m_step * kStaffStep;
 }
 
-void Figura::Layout(LayoutPass pass)
+LayoutPass Figura::Layout(LayoutPass pass)
 {
     PlaceDots();
     if (pass == LayoutPass::OutsideSlurs)
         PlaceOuterSigns();
+    return pass;
 }
 
 void Figura::PlaceDots()

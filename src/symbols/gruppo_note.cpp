@@ -6,6 +6,7 @@
 #include "symbols/spazio.h"
 
 #include <cmath>
+#include <optional>
 
 namespace partora {
 
@@ -240,7 +241,7 @@ void GruppoNote::PlaceAt(int x)
     SetPos({x, GetStaffY(GetStaffRange().first)});
 }
 
-void GruppoNote::Layout(LayoutPass pass)
+LayoutPass GruppoNote::Layout(LayoutPass pass)
 {
     if (pass == LayoutPass::UnderSlurs) {
         PlaceMembers();
@@ -259,6 +260,7 @@ void GruppoNote::Layout(LayoutPass pass)
     if (pass == LayoutPass::UnderSlurs)
         KeepRestsClearOfBeams();
     Measure();
+    return pass;
 }
 
 void GruppoNote::PlaceMembers()
@@ -275,25 +277,46 @@ void GruppoNote::PlaceMembers()
     }
 }
 
-/// Answers the point that the beam must pass through: the tip of the outermost stem, or midway between two staves.
+/// Answers the point that the beam must pass through: the tip of the stem of the note nearest the beam, which is
+/// the highest note of the top staff for stems up and the lowest of the bottom staff for stems down; across two
+/// staves, the middle between them at the stem of the note nearest to it.
 GPoint GruppoNote::PointStems(const std::vector<Nota*>& notes)
 {
-    const auto tip = [](const Nota* note) { return note->GetStemStart().y + note->GetStemLength(); };
     if (!IsCrossStaff()) {
-        const Nota* outermost =
-            m_stems == GroupStems::Up ? std::ranges::max(notes, {}, tip) : std::ranges::min(notes, {}, tip);
-        return {outermost->GetStemStart().x, tip(outermost)};
+        const bool up = m_stems == GroupStems::Up;
+        // Taken from the top of the page down, the first of them in the group where two stand alike.
+        const auto height = [up](const Nota* note) {
+            return up ? std::pair(note->GetStaff(), -note->GetStaffStep())
+                      : std::pair(-note->GetStaff(), note->GetStaffStep());
+        };
+        const Nota& reference = **std::ranges::min_element(notes, {}, height);
+        const GPoint foot = reference.GetStemStart();
+        return {foot.x, foot.y + reference.GetStemLength()};
     }
-    const auto [lowest, highest] = std::ranges::minmax(notes, {}, [](const Nota* note) { return note->GetPos().y; });
-    const int middle = (lowest->GetPos().y + highest->GetPos().y) / 2;
+    // The notes on the staff that the pair leaves out are not measured for the middle.
+    const int outside = m_stems == GroupStems::Staff12 ? 2 : 0;
+    std::optional<std::pair<int, int>> range;
+    for (const Nota* note : notes) {
+        if (note->GetStaff() == outside)
+            continue;
+        const int y = note->GetPos().y;
+        range = range ? std::pair(std::min(range->first, y), std::max(range->second, y)) : std::pair(y, y);
+    }
+    if (!range)
+        range = std::pair(notes.front()->GetPos().y, notes.front()->GetPos().y);
+    const int middle = (range->first + range->second) / 2;
     for (Nota* note : notes) {
         note->SetStemLength(note->GetPos().y <= middle ? 1 : -1);
         note->PlaceAt(note->GetPos().x);
     }
-    return {(notes.front()->GetPos().x + notes.back()->GetPos().x) / 2, middle};
+    const Nota& reference = **std::ranges::min_element(
+        notes, {}, [middle](const Nota* note) { return std::abs(note->GetPos().y - middle); });
+    // Its stem reaches the middle from where it leaves the head.
+    const GPoint foot = reference.GetStemStart();
+    return {foot.x, middle - reference.GetPos().y + foot.y};
 }
 
-/// The slope of the formatting rules, unless that would leave a stem too short.
+/// The slope of the formatting rules, unless that would leave a stem too short: then the beam lies flat.
 GruppoNote::BeamLine GruppoNote::FitBeam(const std::vector<Nota*>& notes)
 {
     constexpr float kSteepest = 100;

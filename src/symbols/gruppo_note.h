@@ -67,7 +67,7 @@ public:
 
     int GetSpacing() const override;
     void PlaceAt(int x) override;
-    void Layout(LayoutPass pass) override;
+    LayoutPass Layout(LayoutPass pass) override;
     void Draw() override;
     /// Framed, as a chord is.
     void Highlight() override { HighlightByFrame(); }

@@ -146,7 +146,7 @@ public:
                    AccidentalStates& newStates, bool up);
 
     void PlaceAt(int x) override;
-    void Layout(LayoutPass pass) override;
+    LayoutPass Layout(LayoutPass pass) override;
     void Draw() override;
     /// The head with its stem and flags, accidentals, dots and fingering: no ledger lines and no other sign.
     void DrawBody();

@@ -131,7 +131,7 @@ void Nota::UpdateStemExtents()
     SetBaseExtents(extents);
 }
 
-void Nota::Layout(LayoutPass pass)
+LayoutPass Nota::Layout(LayoutPass pass)
 {
     if (pass == LayoutPass::UnderSlurs) {
         if (IsTraced() && !IsSmall() && !GetContainer())
@@ -139,13 +139,14 @@ void Nota::Layout(LayoutPass pass)
         m_extents = m_base;
         StackSigns(pass);
         m_underSlur = m_extents;
-        return;
+        return pass;
     }
     PlaceAccidentals();
     StackSigns(pass);
     PlaceTremolo();
-    Figura::Layout(pass);
+    const LayoutPass done = Figura::Layout(pass);
     SetTraced(false);
+    return done;
 }
 
 int Nota::GetReachUnderSlur(bool above) const

@@ -10,12 +10,12 @@ Spazio::Spazio(int size) : Figura(Kind::Spazio), m_size(std::clamp(size, -1000, 
     SetColor(Color::LightGrey);
 }
 
-void Spazio::Layout(LayoutPass pass)
+LayoutPass Spazio::Layout(LayoutPass pass)
 {
     constexpr int kBreathHeight = 33;
     if (Indicazione* breath = GetSign(SignSlot::Breath))
         breath->SetPos({GetPos().x, GetStaffY(GetStaff()) + kBreathHeight});
-    Figura::Layout(pass);
+    return Figura::Layout(pass);
 }
 
 void Spazio::Draw()

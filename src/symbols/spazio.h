@@ -15,7 +15,7 @@ public:
     int GetSize() const { return m_size; }
     int Between(int previous, int next) const { return previous + m_size * (next - previous) / 100; }
 
-    void Layout(LayoutPass pass) override;
+    LayoutPass Layout(LayoutPass pass) override;
     void Draw() override;
     /// A space shows its box when it is highlighted, whether spaces are shown or not.
     void Highlight() override;

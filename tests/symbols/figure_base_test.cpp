@@ -250,6 +250,17 @@ TEST(FigureLayout, WithoutAMeasureItsSignsStayClearOfALineAtZero)
     }
 }
 
+TEST(FigureLayout, AnswersThePassItRanForEveryKindOfFigure)
+{
+    TestScore score;
+    // A lone note, the members of a chord, a beamed group and a rest.
+    score.Write("C5/4 E4+G4/4 C5/8 D5 r/4");
+    for (Figura& figure : score.Measure(1).GetLayer(0).GetFigures()) {
+        for (const LayoutPass pass : {LayoutPass::UnderSlurs, LayoutPass::OutsideSlurs})
+            EXPECT_EQ(figure.Layout(pass), pass) << ToInt(figure.GetKind());
+    }
+}
+
 TEST(FigureDrawing, DrawsItsDotsFermataAndDynamicInThatOrderAndNothingWhileHidden)
 {
     TestScore score;

@@ -1162,6 +1162,60 @@ TEST(Beam, ACrossStaffStemEndsOnTheBeamLine)
     }
 }
 
+TEST(Beam, PassesThroughTheStemTipOfTheNoteNearestIt)
+{
+    // The 64ths have the longer stems, but the beam starts from the higher note, whose stem the beam meets first;
+    // stems down, from the lower one. That stem keeps the length that the rules give it, and reaches into the beams.
+    struct Case {
+        const char* music;
+        int stems;      ///< the beam command's mode: 0 down, 1 up
+        int reference;  ///< among the notes of the group
+    };
+    for (const auto& [music, stems, reference] :
+         {Case{"G4/16 F4/64 F4 F4/32 r/8 r/4 r/2", 1, 0}, Case{"F5/16 G5/64 G5 G5/32 r/8 r/4 r/2", 0, 0},
+          Case{"F4/64 F4 F4/32 G4/16 r/8 r/4 r/2", 1, 3}}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write(music);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, stems}}), score.Measure(1)))
+            << music;
+        score.editor.Redraw();
+        const auto& group = static_cast<const GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << music;
+        const std::vector<Nota*> notes = group.GetNotes();
+        ASSERT_EQ(notes.size(), 4U) << music;
+        const Nota& nearest = *notes[static_cast<std::size_t>(reference)];
+        const int direction = stems == 1 ? 1 : -1;
+        const int throughBeams = group.CountBeams() * group.GetBeamPitch() - 8;
+        EXPECT_EQ(nearest.GetStemLength() - direction * throughBeams,
+                  direction * static_cast<int>(Rules().RuskaStemLength(nearest, direction > 0)))
+            << music;
+    }
+}
+
+TEST(Beam, AcrossStavesPassesThroughTheMiddleAtTheStemOfTheNoteNearestIt)
+{
+    // Rising, falling and turning: the stem of the note nearest to the middle between the outer heads ends there.
+    for (const char* music : {"C3/16 D3 B6 C7 r/4 r/2", "C7/16 B6 D3 C3 r/4 r/2", "C3/16 C7 C3 D7 r/4 r/2"}) {
+        TestScore score(2);
+        Options().AutoBeaming = false;
+        score.Write(music);
+        score.Write("r/1", {.staff = 1});
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 3}}), score.Measure(1)));
+        score.editor.Redraw();
+        const auto& group = static_cast<const GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        ASSERT_EQ(group.GetStemDir(), GroupStems::Staff12) << music;
+        ASSERT_NE(group.GetBeamLine().slope, 0) << music;
+        const std::vector<Nota*> notes = group.GetNotes();
+        const auto [lowest, highest] =
+            std::ranges::minmax(notes, {}, [](const Nota* note) { return note->GetPos().y; });
+        const int middle = (lowest->GetPos().y + highest->GetPos().y) / 2;
+        const Nota& nearest = **std::ranges::min_element(
+            notes, {}, [&](const Nota* note) { return std::abs(note->GetPos().y - middle); });
+        EXPECT_EQ(nearest.GetPos().y + nearest.GetStemLength(), middle) << music;
+    }
+}
+
 TEST(BreathMark, StandsAtOneHeightAboveTheStaff)
 {
     TestScore score;
