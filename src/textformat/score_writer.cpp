@@ -235,10 +235,11 @@ std::string WriteVDS(const ListaParentesi& brackets, const ListaSpartiti& parts)
 
 std::string WriteVDS(const Parentesi& bracket, const ListaSpartiti& parts)
 {
-    // The reader numbers the parts in their order.
+    // The reader numbers the parts in their order. The file counts brackets from 0 in the order they were added,
+    // where the score counts them from 1.
     const auto place = [&](const Handle<Spartito>& part) { return parts.IndexOf(part.Get()) + 1; };
     return Format("BRA %s (%d,%d) %d\n", NameOf(vds::kBrackets, bracket.GetKind()), place(bracket.upper),
-                  place(bracket.lower), bracket.number);
+                  place(bracket.lower), bracket.number - 1);
 }
 
 std::string WriteVDS(const Spartito& part)

@@ -27,13 +27,27 @@ struct LoadedPart {
     std::string lyricId;
 };
 
+/// A bracket as a file gives it: its kind, the numbers of its first and last part, and its number.
+struct LoadedBracket {
+    Kind kind;
+    int upper;
+    int lower;
+    int number;
+};
+
 /// What a part's file gives the score.
 struct LoadedFile {
     /// In file order, never none. The program writes one to a file; a file from elsewhere may hold several.
     std::vector<LoadedPart> parts;
     /// The volumes that it gives dynamic levels of the whole score, as level and volume, in file order.
     std::vector<std::pair<int, int>> dynamicVolumes;
+    /// The braces and square brackets that it sets between parts of the score, in file order.
+    std::vector<LoadedBracket> brackets;
 };
+
+/// Each bracket between the parts of the score that it names by number; one that names a part the score lacks is
+/// passed over.
+void AddLoadedBrackets(ScoreContent& score, const std::vector<LoadedBracket>& brackets);
 
 /// The formatting rules must be loaded: files carry only the direction of stems.
 std::optional<LoadedFile> LoadXML(const std::string& fileName, std::string_view text);

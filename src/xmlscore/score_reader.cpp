@@ -155,22 +155,28 @@ void CollectDynamicVolumes(Element parent, std::vector<std::pair<int, int>>& vol
 
 /// The page formats and boxes that stand outside the parts belong to the last part, the one that the file has just
 /// added.
+/// Brackets stand on their own or within a part. One of a kind that the table lacks is reported and left out.
+void CollectBrackets(Element parent, std::vector<LoadedBracket>& brackets)
+{
+    for (const Element element : parent.ScoreChildren()) {
+        if (element.Name() == "score") {
+            CollectBrackets(element, brackets);
+        } else if (element.Name() == "bracket") {
+            if (const auto kind = element.Choice("TYPE", xml::kBrackets))
+                brackets.push_back(
+                    {*kind, element.Int("STARTPARTID"), element.Int("ENDPARTID"), element.Int("ID", 0, INT16_MAX)});
+        }
+    }
+}
+
 LoadedFile TakePartFile(XMLSymbolicHandler& handler)
 {
-    LoadedFile file{std::move(handler.GetParts()), {}};
+    LoadedFile file{std::move(handler.GetParts()), {}, {}};
     if (!file.parts.empty())
         xml::ReadPageSetup(handler.GetBody(), file.parts.back().part->setup, xml::kStavesPerPage);
     CollectDynamicVolumes(handler.GetBody(), file.dynamicVolumes);
+    CollectBrackets(handler.GetBody(), file.brackets);
     return file;
-}
-
-void ReadBracket(Element element, ScoreContent& score)
-{
-    const auto kind = element.Choice("TYPE", xml::kBrackets);
-    Spartito* upper = score.parts.GetSpartito(element.Int("STARTPARTID"));
-    Spartito* lower = score.parts.GetSpartito(element.Int("ENDPARTID"));
-    if (kind && upper && lower)
-        score.brackets.Add(*kind, *upper, *lower, element.Int("ID", 0, INT16_MAX));
 }
 
 void ReportFailedPart(const std::string& path)
@@ -311,12 +317,21 @@ bool LoadPartXML(ScoreContent& score, const xercesc::InputSource& source)
     CollectDynamicVolumes(body, volumes);
     for (const auto& [level, volume] : volumes)
         score.SetDynamicVolume(level, volume);
-    for (const Element element : Element(body).ScoreChildren()) {
-        if (element.Name() == "bracket")
-            ReadBracket(element, score);
-    }
+    std::vector<LoadedBracket> brackets;
+    CollectBrackets(body, brackets);
+    AddLoadedBrackets(score, brackets);
     score.CompleteAfterLoading();
     return true;
+}
+
+void AddLoadedBrackets(ScoreContent& score, const std::vector<LoadedBracket>& brackets)
+{
+    for (const LoadedBracket& bracket : brackets) {
+        Spartito* upper = score.parts.GetSpartito(bracket.upper);
+        Spartito* lower = score.parts.GetSpartito(bracket.lower);
+        if (upper && lower)
+            score.brackets.Add(bracket.kind, *upper, *lower, bracket.number);
+    }
 }
 
 void ReportUnreadXML(const std::string& path, const std::string& fault, bool mainScore)
@@ -344,6 +359,7 @@ ClipboardPart LoadClipboardXML()
         }
         for (const auto& [level, volume] : file.dynamicVolumes)
             CurScore().SetDynamicVolume(level, volume);
+        AddLoadedBrackets(CurScore(), file.brackets);
         read.clean = read.part && clean;
     } else {
         InfoBox("Cannot open " + path.string());

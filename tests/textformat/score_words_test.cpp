@@ -571,8 +571,26 @@ TEST_F(ScoreWords, TheMainFileNamesEachBracketByItsPartsAndNumber)
     EXPECT_EQ(files.back().first, "song.vds");
     EXPECT_THAT(
         files.back().second,
-        testing::EndsWith("SRC 1.song.vds\nSRC 2.song.vds\nSRC 3.song.vds\nBRA SQ (1,3) 1\nBRA BRK (2,3) 2\nEP\n"));
+        testing::EndsWith("SRC 1.song.vds\nSRC 2.song.vds\nSRC 3.song.vds\nBRA SQ (1,3) 0\nBRA BRK (2,3) 1\nEP\n"));
     EXPECT_EQ(files[1].first, "2.song.vds");
+}
+
+TEST_F(ScoreWords, BracketNumbersComeBackAsTheyWereFromOurFilesOldAndNew)
+{
+    score.AddPart();
+    CurScore().AddQuadra(score.Part(1), score.Part(2), 0);
+    CurScore().AddGraffa(score.Part(1), score.Part(2), 0);
+    const std::string written = WriteVDS(CurScore().brackets, CurScore().parts);
+    const std::string parts = "BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR BPR 2 BM 1,1 LAYER 1 BL SGL EM EPR ";
+    // Files written before the count started from 0 hold 1 and 2.
+    for (const std::string& lines : {written, std::string("BRA SQ (1,2) 1 BRA BRK (1,2) 2 ")}) {
+        const std::optional<ScoreContent> read = ParseScoreText("BP " + parts + lines + "EP", "x");
+        ASSERT_TRUE(read) << lines;
+        std::vector<int> numbers;
+        for (const Parentesi& bracket : read->brackets)
+            numbers.push_back(bracket.number);
+        EXPECT_THAT(numbers, ElementsAre(1, 2)) << lines;
+    }
 }
 
 TEST_F(ScoreWords, APartFileMissingBesideItsScoreIsLookedForWhereTheProgramStands)

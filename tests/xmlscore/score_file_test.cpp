@@ -282,6 +282,25 @@ TEST(XmlScore, CutsALongPartNameAndTakesTheVolumesOfDynamicsWhereverTheyStand)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// A bracket joins the parts of the score that it names, whichever file it stands in.
+TEST(XmlScore, ABracketInAPartsFileJoinsThePartsOfTheScore)
+{
+    TestScore score;
+    score.AddPart();
+    const std::string part = R"(<SKF_Part><score ID="3"><bracket ID="4" TYPE="BRACE" STARTPARTID="1" ENDPARTID="2"/>)"
+                             R"(</score><bracket TYPE="CURLY" STARTPARTID="1" ENDPARTID="2"/>)"
+                             R"(<bracket ID="5" TYPE="BRACKET" STARTPARTID="2" ENDPARTID="9"/></SKF_Part>)";
+    ASSERT_EQ(LoadXML("part", part).value().brackets.size(), 2);
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("element: bracket\nattribute: TYPE=CURLY")));
+    ASSERT_TRUE(WriteFile(GetClipboardPath(), part));
+    LoadClipboardXML();
+    std::vector<std::tuple<Kind, int, int, int>> brackets;
+    for (const Parentesi& bracket : CurScore().brackets)
+        brackets.emplace_back(bracket.GetKind(), bracket.upper->GetNumero(), bracket.lower->GetNumero(),
+                              bracket.number);
+    EXPECT_THAT(brackets, ElementsAre(std::tuple(Kind::ParGraffa, 1, 2, 4))) << "part 9 is not in the score";
+}
+
 // Each `score` element makes a part, also a second one in the same file.
 TEST(XmlScore, ReadsEveryPartThatAFileHolds)
 {

@@ -23,6 +23,7 @@ bool SymbolicScore::LoadPart(const std::string& fileName, const TDFProtectedInpu
         if (auto* item = dynamic_cast<LyrKF*>(id.IsValid() ? package.FindComponentById(id) : nullptr))
             LoadLyrics(part, *item, package);
     }
+    AddLoadedBrackets(m_content, loaded->brackets);
     return true;
 }
 
