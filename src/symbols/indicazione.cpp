@@ -109,6 +109,12 @@ std::unique_ptr<Indicazione> Indicazione::Make(Kind kind)
     case Kind::ViaSordText: return std::make_unique<ViaSord>(static_cast<int>(kind));
     case Kind::ArmoniciStrings:
     case Kind::ArmoniciBrass: return std::make_unique<Armonici>(static_cast<int>(kind));
+    case Kind::ArcoGiu: return std::make_unique<ArcoGiu>();
+    case Kind::ArcoSu: return std::make_unique<ArcoSu>();
+    case Kind::Punta: return std::make_unique<Punta>();
+    case Kind::Tallone: return std::make_unique<Tallone>();
+    case Kind::Tastiera: return std::make_unique<Tastiera>();
+    case Kind::Ponticello: return std::make_unique<Ponticello>();
     case Kind::Arco: return std::make_unique<Arco>();
     case Kind::Pizzicato: return std::make_unique<Pizzicato>();
     case Kind::Pedal: return std::make_unique<Pedal>();
@@ -296,6 +302,14 @@ Extents Indicazione::GetExtents() const
     }
     default: return metrics.GetExtents();
     }
+}
+
+Extents PosizArco::GetExtents() const
+{
+    if (GetKind() != Kind::Text)
+        return Indicazione::GetExtents();
+    const Extents text = MeasureText("", FontSlot::Text);
+    return {text.up, text.down, 0, text.right};
 }
 
 void Indicazione::Draw()

@@ -40,13 +40,13 @@ void Corona::FillLogEntry(EditCommand& entry) const
 void PuntoValore::Draw()
 {
     CurDevice().SetColor(GetShownColor());
-    CurDevice().DrawText(GetShownPos(), std::string(m_count, kDot.code), kDot.font);
+    CurDevice().DrawText(GetShownPos(), std::string(GetCount(), kDot.code), kDot.font);
 }
 
 void PuntoValore::FillLogEntry(EditCommand& entry) const
 {
     FillKindAndColor(entry);
-    entry.ArgV[kArgSubVariant] = m_count;
+    entry.ArgV[kArgSubVariant] = GetCount();
 }
 
 bool Suddivisione::Equals(const Indicazione& other) const

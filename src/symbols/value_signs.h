@@ -9,10 +9,25 @@ namespace partora {
 
 enum class FermataType { Medium, Long, Short };
 
-/// A fermata.
-class Corona : public Indicazione {
+/// A sign that changes how long its figure lasts: the fermata and the augmentation dots. It keeps one value of its
+/// own, the dots' count. One made as itself has no kind and neither draws nor takes room.
+class VariazioneValore : public Indicazione {
 public:
-    explicit Corona(FermataType type) : Indicazione(Kind::Corona), m_type(type) {}
+    VariazioneValore() : Indicazione(Kind::None, SignSlot::Dots) {}
+
+    int GetValue() const { return m_value; }
+
+protected:
+    VariazioneValore(Kind kind, int value) : Indicazione(kind), m_value(value) {}
+
+private:
+    int m_value = 0;
+};
+
+/// A fermata.
+class Corona : public VariazioneValore {
+public:
+    explicit Corona(FermataType type) : VariazioneValore(Kind::Corona, 0), m_type(type) {}
 
     FermataType GetType() const { return m_type; }
     Glyph GetGlyph() const override;
@@ -24,20 +39,17 @@ private:
 
 /// Augmentation dots. The commands make one to three, which lengthen the value; a file may hold more, which are only
 /// drawn.
-class PuntoValore : public Indicazione {
+class PuntoValore : public VariazioneValore {
 public:
     static constexpr int kMostLengthening = 3;
     static constexpr int kMost = 8;  ///< kept of a file's count, so that the row stays on the page
 
-    explicit PuntoValore(int count) : Indicazione(Kind::PuntoValore), m_count(std::clamp(count, 0, kMost)) {}
+    explicit PuntoValore(int count) : VariazioneValore(Kind::PuntoValore, std::clamp(count, 0, kMost)) {}
 
-    int GetCount() const { return m_count; }
-    Extents GetExtents() const override { return {2, 1, 1, 5 * m_count}; }
+    int GetCount() const { return GetValue(); }
+    Extents GetExtents() const override { return {2, 1, 1, 5 * GetCount()}; }
     void Draw() override;
     void FillLogEntry(EditCommand& entry) const override;
-
-private:
-    int m_count;
 };
 
 /// The strokes through a stem that have a note repeated.
