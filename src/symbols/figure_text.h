@@ -39,7 +39,9 @@ public:
     Timpano(std::string text, bool arrow) : Strumento(Kind::Timpano), m_text(std::move(text)), m_arrow(arrow) {}
 
     const std::string& GetText() const { return m_text; }
+    void SetText(std::string_view text) { m_text = text; }
     bool HasArrow() const { return m_arrow; }
+    void SetArrow(bool arrow) { m_arrow = arrow; }
 
     bool Equals(const Indicazione& other) const override;
     Extents GetExtents() const override;

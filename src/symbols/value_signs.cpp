@@ -141,6 +141,16 @@ bool TDinamico::SetDinamica(int dynamic)
     return true;
 }
 
+Glyph TDinamico::GetGlyph() const
+{
+    return m_dynamic >= 0 && m_dynamic < std::ssize(kDynamics) ? kDynamics[m_dynamic].glyph : Glyph{};
+}
+
+Extents TDinamico::GetExtents() const
+{
+    return GetGlyph().code != 0 ? Indicazione::GetExtents() : Extents{};
+}
+
 bool TDinamico::Equals(const Indicazione& other) const
 {
     return Indicazione::Equals(other) && static_cast<const TDinamico&>(other).m_dynamic == m_dynamic;
