@@ -75,6 +75,19 @@ SignInfo GetInfo(Kind kind)
     return found == std::end(kSigns) ? SignInfo{kind, SignSlot::Ornament} : *found;
 }
 
+/// The bowing and pizzicato signs, what a bowing sign holds, and the string number.
+bool IsStringSign(Kind kind, SignSlot slot)
+{
+    switch (slot) {
+    case SignSlot::Instrument: return kind == Kind::Arco || kind == Kind::Pizzicato;
+    case SignSlot::BowDirection:
+    case SignSlot::BowPart:
+    case SignSlot::BowPosition:
+    case SignSlot::StringNumber: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 SignSlot GetSlot(Kind kind)
@@ -264,6 +277,9 @@ void Indicazione::SetPlacement(Side side, const Figura& figure)
         return;
     else if (GetKind() == Kind::EspGenerica)
         m_above = Rules().RuskaGenericPlacement(GetGlyph(), figure);
+    else if (IsStringSign(GetKind(), m_slot))
+        // The string signs take any answer but down as above, a beam's direction among them.
+        m_above = Rules().RuskaStemDir(GetKind(), figure) != RuleDirection::Down;
     else
         m_above = Rules().RuskaStemDir(GetKind(), figure) == RuleDirection::Up;
 }

@@ -787,6 +787,32 @@ TEST(StringNumber, IsRefusedOnlyWithTheSameNumberNumeralsAndFrameEvenForTheStrin
     Options().romanStringNumbers = roman;
 }
 
+/// Rules that answer a beam's direction for every sign.
+struct BeamingRules : FormattingRules {
+    RuleDirection answer = RuleDirection::Beam12;
+    RuleDirection RuskaStemDir(Kind /*kind*/, const Figura& /*figure*/) const override { return answer; }
+};
+
+TEST(Bowing, ASignPlacedByTheRulesStandsAboveForEveryAnswerButDown)
+{
+    for (const RuleDirection answer :
+         {RuleDirection::Down, RuleDirection::Up, RuleDirection::Beam12, RuleDirection::Beam23}) {
+        TestScore score;
+        BeamingRules rules;
+        rules.answer = answer;
+        const Provide<FormattingRules> provided{rules};
+        Nota& note = FirstNote(score, "G4/1");
+        const bool above = answer != RuleDirection::Down;
+        for (const Cmd command : {Cmd::Arco, Cmd::UpBow, Cmd::BowTip, Cmd::Bridge, Cmd::FirstString + 2}) {
+            ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 2}}), note)) << static_cast<int>(command);
+        }
+        for (const SignSlot slot : {SignSlot::Instrument, SignSlot::BowDirection, SignSlot::BowPart,
+                                    SignSlot::BowPosition, SignSlot::StringNumber})
+            EXPECT_EQ(note.GetSign(slot)->IsAbove(), above)
+                << static_cast<int>(answer) << " " << static_cast<int>(slot);
+    }
+}
+
 TEST(Timpani, TakesItsWordsAndArrowAfterItIsMadeAndItsRoomFollows)
 {
     TestScore score;
