@@ -157,8 +157,6 @@ void Print(GPrint& printer, const TDinamico& dynamic)
 
 void Print(GPrint& printer, const FigureText& text)
 {
-    if (text.GetKind() == Kind::Timpano)
-        return PrintTimpano(printer, static_cast<const Timpano&>(text));
     if (text.IsHidden() && !Options().showHiddenTexts)
         return;
     const int shift = text.GetKind() == Kind::TGenerico ? text.GetWidth() / 2 : 0;
@@ -275,7 +273,7 @@ void Print(GPrint& printer, const Indicazione& sign)
     default: break;
     }
     if (sign.GetKind() == Kind::Timpano)
-        return Print(printer, static_cast<const FigureText&>(sign));
+        return PrintTimpano(printer, static_cast<const Timpano&>(sign));
     if (sign.GetKind() == Kind::EspGenerica)
         return PrintDeclaredSymbol(printer, static_cast<const EspGenerica&>(sign));
     // A pedal mark of no particular kind, or a mute or harmonic of no variant, has no glyph.

@@ -6,10 +6,10 @@
 
 namespace partora {
 
-class DitaCorde : public Indicazione {
+class DitaCorde : public Strumento {
 public:
     /// The shape must be valid, unless the diagram is only read and never drawn.
-    explicit DitaCorde(ChordShape shape) : Indicazione(Kind::DitaCorde), m_shape(std::move(shape)) {}
+    explicit DitaCorde(ChordShape shape) : Strumento(Kind::DitaCorde), m_shape(std::move(shape)) {}
     /// The first `strings` frets and fingers; a string that the fingers leave out has none.
     DitaCorde(std::string name, int strings, std::string_view frets, std::string barre, int position,
               std::string_view fingers);

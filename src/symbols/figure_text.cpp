@@ -33,12 +33,15 @@ bool FigureText::Inspect()
 
 bool Timpano::Equals(const Indicazione& other) const
 {
-    return FigureText::Equals(other) && static_cast<const Timpano&>(other).m_arrow == m_arrow;
+    if (!Indicazione::Equals(other))
+        return false;
+    const auto& timpano = static_cast<const Timpano&>(other);
+    return timpano.m_text == m_text && timpano.m_arrow == m_arrow;
 }
 
 Extents Timpano::GetExtents() const
 {
-    const Extents text = MeasureText(GetText(), FontSlot::Text);
+    const Extents text = MeasureText(m_text, FontSlot::Text);
     return {text.up + 1, 5, m_arrow ? 34 : 5, text.right + 5};
 }
 
@@ -46,11 +49,11 @@ void Timpano::Draw()
 {
     // Its box is drawn even before the sign is placed; its text and arrow only once it is.
     const bool placed = GetPos() != GPoint{};
-    if (placed)
-        FigureText::Draw();
     const GPoint pen = GetShownPos();
     const Extents extents = GetExtents();
     CurDevice().SetColor(GetShownColor());
+    if (placed)
+        CurDevice().DrawText(pen, m_text, FontSlot::Text);
     CurDevice().DrawRect(GRect::FromExtents(pen, {extents.up, 4, 4, extents.right}), false);
     if (!m_arrow || !placed)
         return;

@@ -33,25 +33,22 @@ private:
 using TGenerico = OfKind<FigureText, Kind::TGenerico>;
 using Annotazione = OfKind<FigureText, Kind::Annotazione>;
 
-/// The boxed text over a rest that tells the timpanist to retune.
-class Timpano : public FigureText {
+/// The boxed text over a rest that tells the timpanist to retune. A technique sign, though it is written as words.
+class Timpano : public Strumento {
 public:
-    Timpano(std::string text, bool arrow) : FigureText(Kind::Timpano, std::move(text)), m_arrow(arrow) {}
+    Timpano(std::string text, bool arrow) : Strumento(Kind::Timpano), m_text(std::move(text)), m_arrow(arrow) {}
 
+    const std::string& GetText() const { return m_text; }
+    void SetText(std::string_view text) { m_text = text; }
     bool HasArrow() const { return m_arrow; }
+    void SetArrow(bool arrow) { m_arrow = arrow; }
 
     bool Equals(const Indicazione& other) const override;
     Extents GetExtents() const override;
     void Draw() override;
-    /// Not the text dialog: a retuning is written anew.
-    bool Inspect() override { return DrawObject::Inspect(); }  // NOLINT(bugprone-parent-virtual-call)
-    /// As the other technique signs.
-    void FillLogEntry(EditCommand& entry) const override
-    {
-        Indicazione::FillLogEntry(entry);  // NOLINT(bugprone-parent-virtual-call)
-    }
 
 private:
+    std::string m_text;
     bool m_arrow;
 };
 

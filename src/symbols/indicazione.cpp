@@ -75,6 +75,19 @@ SignInfo GetInfo(Kind kind)
     return found == std::end(kSigns) ? SignInfo{kind, SignSlot::Ornament} : *found;
 }
 
+/// The bowing and pizzicato signs, what a bowing sign holds, and the string number.
+bool IsStringSign(Kind kind, SignSlot slot)
+{
+    switch (slot) {
+    case SignSlot::Instrument: return kind == Kind::Arco || kind == Kind::Pizzicato;
+    case SignSlot::BowDirection:
+    case SignSlot::BowPart:
+    case SignSlot::BowPosition:
+    case SignSlot::StringNumber: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 SignSlot GetSlot(Kind kind)
@@ -109,6 +122,12 @@ std::unique_ptr<Indicazione> Indicazione::Make(Kind kind)
     case Kind::ViaSordText: return std::make_unique<ViaSord>(static_cast<int>(kind));
     case Kind::ArmoniciStrings:
     case Kind::ArmoniciBrass: return std::make_unique<Armonici>(static_cast<int>(kind));
+    case Kind::ArcoGiu: return std::make_unique<ArcoGiu>();
+    case Kind::ArcoSu: return std::make_unique<ArcoSu>();
+    case Kind::Punta: return std::make_unique<Punta>();
+    case Kind::Tallone: return std::make_unique<Tallone>();
+    case Kind::Tastiera: return std::make_unique<Tastiera>();
+    case Kind::Ponticello: return std::make_unique<Ponticello>();
     case Kind::Arco: return std::make_unique<Arco>();
     case Kind::Pizzicato: return std::make_unique<Pizzicato>();
     case Kind::Pedal: return std::make_unique<Pedal>();
@@ -258,6 +277,9 @@ void Indicazione::SetPlacement(Side side, const Figura& figure)
         return;
     else if (GetKind() == Kind::EspGenerica)
         m_above = Rules().RuskaGenericPlacement(GetGlyph(), figure);
+    else if (IsStringSign(GetKind(), m_slot))
+        // The string signs take any answer but down as above, a beam's direction among them.
+        m_above = Rules().RuskaStemDir(GetKind(), figure) != RuleDirection::Down;
     else
         m_above = Rules().RuskaStemDir(GetKind(), figure) == RuleDirection::Up;
 }
@@ -296,6 +318,14 @@ Extents Indicazione::GetExtents() const
     }
     default: return metrics.GetExtents();
     }
+}
+
+Extents PosizArco::GetExtents() const
+{
+    if (GetKind() != Kind::Text)
+        return Indicazione::GetExtents();
+    const Extents text = MeasureText("", FontSlot::Text);
+    return {text.up, text.down, 0, text.right};
 }
 
 void Indicazione::Draw()

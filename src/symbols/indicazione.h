@@ -138,27 +138,41 @@ public:
     explicit Armonici(int code);
 };
 
-/// A piano pedal mark, kept where the figure keeps its technique sign. One of no particular kind draws nothing.
-class Pedal : public Indicazione {
+/// A sign of how an instrument is played: the string signs, the pedal marks and the chord diagram. One made as
+/// itself is of no particular technique: it has no kind and neither draws nor takes room.
+class Strumento : public Indicazione {
 public:
-    Pedal() : Indicazione(Kind::Pedal) {}
+    Strumento() : Indicazione(Kind::None, SignSlot::Instrument) {}
 
 protected:
-    explicit Pedal(Kind kind) : Indicazione(kind) {}
+    explicit Strumento(Kind kind) : Indicazione(kind) {}
+    Strumento(Kind kind, SignSlot slot) : Indicazione(kind, slot) {}
+};
+
+/// A piano pedal mark, kept where the figure keeps its technique sign. One of no particular kind draws nothing.
+class Pedal : public Strumento {
+public:
+    Pedal() : Strumento(Kind::Pedal) {}
+
+protected:
+    explicit Pedal(Kind kind) : Strumento(kind) {}
 };
 
 /// Signs of one glyph, which differ in their kind alone.
 using Occhiali = OfKind<Indicazione, Kind::Occhiali>;
 using PrFiato = OfKind<Indicazione, Kind::PrFiato>;
 /// A technique sign of the strings, which holds the string number beside it on its figure.
-class Violino : public Indicazione {
+class Violino : public Strumento {
 public:
+    /// Of no particular technique, as a `Strumento` made as itself.
+    Violino() : Strumento(Kind::None, SignSlot::Instrument) {}
+
     /// 222-229 give the string 0-7, roman and framed as the string-number palette has it (as logged, for a command
     /// carried out again). The same number again is refused; another replaces it.
     CommandResult CmdViolinoCorda(EditCommand& command, Side mode);
 
 protected:
-    explicit Violino(Kind kind) : Indicazione(kind) {}
+    explicit Violino(Kind kind) : Strumento(kind) {}
 };
 
 /// The bowing sign, which holds the bow's direction, part and position and the string number. They hang on its figure
@@ -208,13 +222,44 @@ private:
 
     bool m_shown = false;
 };
-using ArcoGiu = OfKind<Indicazione, Kind::ArcoGiu>;
-using ArcoSu = OfKind<Indicazione, Kind::ArcoSu>;
 using Pizzicato = OfKind<Violino, Kind::Pizzicato>;
-using Punta = OfKind<Indicazione, Kind::Punta>;
-using Tallone = OfKind<Indicazione, Kind::Tallone>;
-using Tastiera = OfKind<Indicazione, Kind::Tastiera>;
-using Ponticello = OfKind<Indicazione, Kind::Ponticello>;
+
+/// The direction of the bow, up or down. One made as itself has no kind and neither draws nor takes room.
+class DirezArco : public Indicazione {
+public:
+    DirezArco() : Indicazione(Kind::None, SignSlot::BowDirection) {}
+
+protected:
+    explicit DirezArco(Kind kind) : Indicazione(kind) {}
+};
+using ArcoGiu = OfKind<DirezArco, Kind::ArcoGiu>;
+using ArcoSu = OfKind<DirezArco, Kind::ArcoSu>;
+
+/// The part of the bow to play with, the tip or the frog. One made as itself has no kind and neither draws nor
+/// takes room.
+class ParteArco : public Indicazione {
+public:
+    ParteArco() : Indicazione(Kind::None, SignSlot::BowPart) {}
+
+protected:
+    explicit ParteArco(Kind kind) : Indicazione(kind) {}
+};
+using Punta = OfKind<ParteArco, Kind::Punta>;
+using Tallone = OfKind<ParteArco, Kind::Tallone>;
+
+/// Where the bow is drawn, written as a word: near the bridge or over the fingerboard. One made as itself is a text
+/// of no words: it keeps the kind of a text, draws nothing, and its room is the text font's height alone.
+class PosizArco : public Indicazione {
+public:
+    PosizArco() : Indicazione(Kind::Text, SignSlot::BowPosition) {}
+
+    Extents GetExtents() const override;
+
+protected:
+    explicit PosizArco(Kind kind) : Indicazione(kind) {}
+};
+using Tastiera = OfKind<PosizArco, Kind::Tastiera>;
+using Ponticello = OfKind<PosizArco, Kind::Ponticello>;
 
 class PedalDown : public Pedal {
 public:

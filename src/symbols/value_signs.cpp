@@ -40,13 +40,13 @@ void Corona::FillLogEntry(EditCommand& entry) const
 void PuntoValore::Draw()
 {
     CurDevice().SetColor(GetShownColor());
-    CurDevice().DrawText(GetShownPos(), std::string(m_count, kDot.code), kDot.font);
+    CurDevice().DrawText(GetShownPos(), std::string(GetCount(), kDot.code), kDot.font);
 }
 
 void PuntoValore::FillLogEntry(EditCommand& entry) const
 {
     FillKindAndColor(entry);
-    entry.ArgV[kArgSubVariant] = m_count;
+    entry.ArgV[kArgSubVariant] = GetCount();
 }
 
 bool Suddivisione::Equals(const Indicazione& other) const
@@ -139,6 +139,16 @@ bool TDinamico::SetDinamica(int dynamic)
         return false;
     m_dynamic = dynamic;
     return true;
+}
+
+Glyph TDinamico::GetGlyph() const
+{
+    return m_dynamic >= 0 && m_dynamic < std::ssize(kDynamics) ? kDynamics[m_dynamic].glyph : Glyph{};
+}
+
+Extents TDinamico::GetExtents() const
+{
+    return GetGlyph().code != 0 ? Indicazione::GetExtents() : Extents{};
 }
 
 bool TDinamico::Equals(const Indicazione& other) const

@@ -9,10 +9,25 @@ namespace partora {
 
 enum class FermataType { Medium, Long, Short };
 
-/// A fermata.
-class Corona : public Indicazione {
+/// A sign that changes how long its figure lasts: the fermata and the augmentation dots. It keeps one value of its
+/// own, the dots' count. One made as itself has no kind and neither draws nor takes room.
+class VariazioneValore : public Indicazione {
 public:
-    explicit Corona(FermataType type) : Indicazione(Kind::Corona), m_type(type) {}
+    VariazioneValore() : Indicazione(Kind::None, SignSlot::Dots) {}
+
+    int GetValue() const { return m_value; }
+
+protected:
+    VariazioneValore(Kind kind, int value) : Indicazione(kind), m_value(value) {}
+
+private:
+    int m_value = 0;
+};
+
+/// A fermata.
+class Corona : public VariazioneValore {
+public:
+    explicit Corona(FermataType type) : VariazioneValore(Kind::Corona, 0), m_type(type) {}
 
     FermataType GetType() const { return m_type; }
     Glyph GetGlyph() const override;
@@ -24,20 +39,17 @@ private:
 
 /// Augmentation dots. The commands make one to three, which lengthen the value; a file may hold more, which are only
 /// drawn.
-class PuntoValore : public Indicazione {
+class PuntoValore : public VariazioneValore {
 public:
     static constexpr int kMostLengthening = 3;
     static constexpr int kMost = 8;  ///< kept of a file's count, so that the row stays on the page
 
-    explicit PuntoValore(int count) : Indicazione(Kind::PuntoValore), m_count(std::clamp(count, 0, kMost)) {}
+    explicit PuntoValore(int count) : VariazioneValore(Kind::PuntoValore, std::clamp(count, 0, kMost)) {}
 
-    int GetCount() const { return m_count; }
-    Extents GetExtents() const override { return {2, 1, 1, 5 * m_count}; }
+    int GetCount() const { return GetValue(); }
+    Extents GetExtents() const override { return {2, 1, 1, 5 * GetCount()}; }
     void Draw() override;
     void FillLogEntry(EditCommand& entry) const override;
-
-private:
-    int m_count;
 };
 
 /// The strokes through a stem that have a note repeated.
@@ -100,13 +112,22 @@ public:
     }
 
     int GetNumber() const { return m_number; }
+    /// Its glyph follows: a number outside 1-7 shows "0".
+    void SetCorda(int number) { m_number = number; }
     bool IsRoman() const { return m_roman; }
     NumberFrame GetFrame() const { return m_frame; }
+    /// The same number, numerals and frame: the string "0" differs by its numerals and frame too, as the command
+    /// that asks for it again with other ones replaces it.
     bool Equals(const Indicazione& other) const override
     {
-        return other.GetKind() == GetKind() && other.GetGlyph().code == GetGlyph().code;
+        if (other.GetKind() != GetKind())
+            return false;
+        const auto& string = static_cast<const Corda&>(other);
+        return string.m_number == m_number && string.m_roman == m_roman && string.m_frame == m_frame;
     }
     Glyph GetGlyph() const override;
+    /// The character of its glyph in the small music font, as the log keeps it.
+    std::uint8_t GetGlyphCode() const { return static_cast<std::uint8_t>(GetGlyph().code); }
     void FillLogEntry(EditCommand& entry) const override;
 
 private:
@@ -125,19 +146,22 @@ std::span<const DynamicInfo> GetDynamics();
 
 class TDinamico : public Indicazione {
 public:
-    /// `dynamic` must be an index of `GetDynamics`.
+    /// Of no dynamic until one is set: it neither draws nor takes room.
+    TDinamico() : Indicazione(Kind::TDinamico) {}
+    /// One that names none of the dynamics is kept as such and shows nothing.
     explicit TDinamico(int dynamic) : Indicazione(Kind::TDinamico), m_dynamic(dynamic) {}
 
     int GetDinamica() const { return m_dynamic; }
     /// False, and nothing changed, for a number that names none of the dynamics.
     bool SetDinamica(int dynamic);
     bool Equals(const Indicazione& other) const override;
-    Glyph GetGlyph() const override { return GetDynamics()[m_dynamic].glyph; }
+    Glyph GetGlyph() const override;
+    Extents GetExtents() const override;
     /// A mark cannot be undone, and its command is logged as it was sent.
     void FillLogEntry(EditCommand& /*entry*/) const override {}
 
 private:
-    int m_dynamic;
+    int m_dynamic = -1;
 };
 
 /// An articulation that the rule file declares. It keeps its name and glyph when other rules are loaded.

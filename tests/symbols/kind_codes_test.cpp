@@ -1,6 +1,7 @@
 #include "core/graphics/text.h"
 #include "core/score/battuta.h"
 #include "core/score/parentesi.h"
+#include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
 #include "symbols/accordo.h"
@@ -218,6 +219,59 @@ TEST(KindCodes, AClassWithoutANumberOfItsOwnAnswersItsBasesOrNone)
     }
     EXPECT_EQ(ToInt(Armonici(112).GetKind()), 0);
     EXPECT_EQ(ToInt(Armonici(102).GetKind()), 0);
+}
+
+// The families of the playing and value signs: a sign made as the family itself has no number (the bow position
+// keeps that of a text), and each member belongs to its family.
+TEST(KindCodes, TheSignFamiliesAnswerNoNumberOfTheirOwnAndHoldTheirMembers)
+{
+    TestScore score;
+    const Row bare[] = {
+        {0, Made<Strumento>()}, {0, Made<Violino>()},   {0, Made<DirezArco>()},
+        {0, Made<ParteArco>()}, {2, Made<PosizArco>()}, {0, Made<VariazioneValore>()},
+    };
+    for (const Row& row : bare) {
+        const std::unique_ptr<DrawObject> sign = row.make();
+        EXPECT_EQ(ToInt(sign->GetKind()), row.code);
+        RecordingDevice device;
+        sign->Draw();
+        EXPECT_TRUE(device.texts.empty() && device.glyphs.empty()) << row.code;
+    }
+    const Extents font = MeasureText("", FontSlot::Text);
+    const Extents position = PosizArco().GetExtents();
+    EXPECT_EQ(position.up, font.up);
+    EXPECT_EQ(position.down, font.down);
+    EXPECT_EQ(position.left, 0);
+    EXPECT_EQ(position.right, 0) << "the width of no words";
+    EXPECT_EQ(Strumento().GetSlot(), SignSlot::Instrument);
+
+    const auto is = [](const DrawObject& sign, const auto* family) {
+        using Family = std::remove_cvref_t<decltype(*family)>;
+        return dynamic_cast<const Family*>(&sign) != nullptr;
+    };
+    EXPECT_TRUE(is(ArcoSu(), static_cast<DirezArco*>(nullptr)));
+    EXPECT_TRUE(is(ArcoGiu(), static_cast<DirezArco*>(nullptr)));
+    EXPECT_TRUE(is(Punta(), static_cast<ParteArco*>(nullptr)));
+    EXPECT_TRUE(is(Tallone(), static_cast<ParteArco*>(nullptr)));
+    EXPECT_TRUE(is(Tastiera(), static_cast<PosizArco*>(nullptr)));
+    EXPECT_TRUE(is(Ponticello(), static_cast<PosizArco*>(nullptr)));
+    EXPECT_TRUE(is(Arco(), static_cast<Violino*>(nullptr)));
+    EXPECT_TRUE(is(Pizzicato(), static_cast<Violino*>(nullptr)));
+    EXPECT_TRUE(is(Arco(), static_cast<Strumento*>(nullptr)));
+    EXPECT_TRUE(is(PedalDown(), static_cast<Strumento*>(nullptr)));
+    EXPECT_TRUE(is(DitaCorde(ChordShape{}), static_cast<Strumento*>(nullptr)));
+    EXPECT_TRUE(is(Timpano("in G", false), static_cast<Strumento*>(nullptr)));
+    EXPECT_TRUE(is(Corona(FermataType::Medium), static_cast<VariazioneValore*>(nullptr)));
+    EXPECT_EQ(PuntoValore(2).GetValue(), 2) << "the dots' count is the family's value";
+    EXPECT_FALSE(is(TDinamico(5), static_cast<Strumento*>(nullptr)));
+
+    // Signs made by kind, as the readers and the commands make them, are of their family's class.
+    for (const Kind kind : {Kind::ArcoSu, Kind::ArcoGiu})
+        EXPECT_NE(dynamic_cast<DirezArco*>(Indicazione::Make(kind).get()), nullptr) << ToInt(kind);
+    for (const Kind kind : {Kind::Punta, Kind::Tallone})
+        EXPECT_NE(dynamic_cast<ParteArco*>(Indicazione::Make(kind).get()), nullptr) << ToInt(kind);
+    for (const Kind kind : {Kind::Tastiera, Kind::Ponticello})
+        EXPECT_NE(dynamic_cast<PosizArco*>(Indicazione::Make(kind).get()), nullptr) << ToInt(kind);
 }
 
 TEST(KindCodes, AFigureKeepsTheNumberOfItsClassWhenItsSignsAreCleared)

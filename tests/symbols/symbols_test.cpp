@@ -747,6 +747,85 @@ TEST(Bowing, AStringNumberGoesWithBowingOrPizzicatoAlone)
     EXPECT_FALSE(score.Apply(Cmd::FirstString + 1, note)) << "a pedal holds none";
 }
 
+TEST(StringNumber, ShowsTheGlyphOfItsNumberNumeralsAndFrameAndZeroOutsideOneToSeven)
+{
+    struct Case {
+        int number;
+        bool roman;
+        NumberFrame frame;
+        int code;
+    };
+    for (const auto& [number, roman, frame, code] :
+         {Case{3, true, NumberFrame::Circled1, '_'}, Case{1, false, NumberFrame::Plain, 159},
+          Case{7, true, NumberFrame::Circled2, 'j'}, Case{7, false, NumberFrame::Circled2, 186},
+          Case{0, true, NumberFrame::Brackets, '0'}, Case{8, false, NumberFrame::Plain, '0'}}) {
+        Corda string(number, roman, frame);
+        EXPECT_EQ(string.GetGlyphCode(), code) << number << roman;
+        EXPECT_EQ(string.GetGlyph().font, FontSlot::SmallMusic);
+    }
+    Corda string(1, true, NumberFrame::Brackets);
+    string.SetCorda(4);
+    EXPECT_EQ(string.GetNumber(), 4);
+    EXPECT_EQ(string.GetGlyphCode(), 79 + 7 + 3);
+    string.SetCorda(0);
+    EXPECT_EQ(string.GetGlyphCode(), '0');
+}
+
+TEST(StringNumber, IsRefusedOnlyWithTheSameNumberNumeralsAndFrameEvenForTheStringZero)
+{
+    const bool roman = Options().romanStringNumbers;
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    Options().romanStringNumbers = false;
+    ASSERT_TRUE(score.Apply(Cmd::FirstString, note));
+    EXPECT_FALSE(score.Apply(Cmd::FirstString, note)) << "the same again";
+    Options().romanStringNumbers = true;
+    EXPECT_TRUE(score.Apply(Cmd::FirstString, note)) << "other numerals, though both show \"0\"";
+    const auto* string = dynamic_cast<const Corda*>(note.GetSign(SignSlot::StringNumber));
+    ASSERT_NE(string, nullptr);
+    EXPECT_TRUE(string->IsRoman());
+    Options().romanStringNumbers = roman;
+}
+
+/// Rules that answer a beam's direction for every sign.
+struct BeamingRules : FormattingRules {
+    RuleDirection answer = RuleDirection::Beam12;
+    RuleDirection RuskaStemDir(Kind /*kind*/, const Figura& /*figure*/) const override { return answer; }
+};
+
+TEST(Bowing, ASignPlacedByTheRulesStandsAboveForEveryAnswerButDown)
+{
+    for (const RuleDirection answer :
+         {RuleDirection::Down, RuleDirection::Up, RuleDirection::Beam12, RuleDirection::Beam23}) {
+        TestScore score;
+        BeamingRules rules;
+        rules.answer = answer;
+        const Provide<FormattingRules> provided{rules};
+        Nota& note = FirstNote(score, "G4/1");
+        const bool above = answer != RuleDirection::Down;
+        for (const Cmd command : {Cmd::Arco, Cmd::UpBow, Cmd::BowTip, Cmd::Bridge, Cmd::FirstString + 2}) {
+            ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 2}}), note)) << static_cast<int>(command);
+        }
+        for (const SignSlot slot : {SignSlot::Instrument, SignSlot::BowDirection, SignSlot::BowPart,
+                                    SignSlot::BowPosition, SignSlot::StringNumber})
+            EXPECT_EQ(note.GetSign(slot)->IsAbove(), above)
+                << static_cast<int>(answer) << " " << static_cast<int>(slot);
+    }
+}
+
+TEST(Timpani, TakesItsWordsAndArrowAfterItIsMadeAndItsRoomFollows)
+{
+    TestScore score;
+    Timpano sign("", false);
+    sign.SetText("G-C");
+    EXPECT_EQ(sign.GetText(), "G-C");
+    EXPECT_EQ(sign.GetExtents().left, 5);
+    sign.SetArrow(true);
+    EXPECT_TRUE(sign.HasArrow());
+    EXPECT_EQ(sign.GetExtents().left, 34) << "room for the arrow";
+    EXPECT_EQ(sign.GetExtents().right, MeasureText("G-C", FontSlot::Text).right + 5);
+}
+
 TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHidden)
 {
     TestScore score;
@@ -1165,6 +1244,26 @@ TEST(Dynamic, TakesOnlyOneOfItsThirtyDynamics)
     ASSERT_TRUE(mark.SetDinamica(19));
     EXPECT_EQ(sp.code, mark.GetGlyph().code);
     EXPECT_NE(sp.font, mark.GetGlyph().font) << "the same code from the small font";
+}
+
+TEST(Dynamic, OfNoneOfTheThirtyItNeitherDrawsNorTakesRoom)
+{
+    TestScore score;
+    for (TDinamico mark : {TDinamico(), TDinamico(30), TDinamico(-1)}) {
+        EXPECT_EQ(ToInt(mark.GetKind()), 142);
+        const Extents room = mark.GetExtents();
+        EXPECT_EQ(room.up, 0);
+        EXPECT_EQ(room.down, 0);
+        EXPECT_EQ(room.left, 0);
+        EXPECT_EQ(room.right, 0);
+        mark.SetPos({100, 100});
+        RecordingDevice device;
+        mark.Draw();
+        EXPECT_TRUE(device.glyphs.empty() && device.texts.empty()) << mark.GetDinamica();
+    }
+    TDinamico mark;
+    ASSERT_TRUE(mark.SetDinamica(7));
+    EXPECT_EQ(mark.GetGlyph().code, 70);
 }
 
 TEST(Dynamic, EachIsOneGlyphOfTheMusicFontsAndIsWrittenByItsName)
