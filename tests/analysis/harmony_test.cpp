@@ -123,6 +123,30 @@ TEST(Harmony, TheGridIsAsFineAsEachBeatNeedsAndChordsJoinOnlyWithinAMeasure)
     EXPECT_EQ(describe(AggregateChords(cells)), "0:1/2 1:1/2 ");
 }
 
+TEST(Harmony, ABeatIsTheUnitOfItsTimeSignatureAndANoteLongerThanABeatSoundsInEachOfItsCells)
+{
+    struct Case {
+        const char* meter;
+        const char* notes;
+        const char* cells;
+    };
+    const Case cases[] = {
+        {"6/8", "C5/2.", "0/1:1/8 1/8:1/8 1/4:1/8 3/8:1/8 1/2:1/8 5/8:1/8 "},
+        {"3/4", "C5/2.", "0/1:1/4 1/4:1/4 1/2:1/4 "},
+    };
+    for (const Case& row : cases) {
+        TypedScore score;
+        score.AddPart(row.notes, {row.meter});
+        std::string text;
+        for (const HarmonyEvent& event : Quantize(*BuildFromScore())) {
+            text += Format("%d/%d:%d/%d ", event.onset.Numerator(), event.onset.Denominator(),
+                           event.duration.Numerator(), event.duration.Denominator());
+            EXPECT_EQ(event.GetNotes().at(0).duration, Fraction(3, 4)) << row.meter << " keeps the whole length";
+        }
+        EXPECT_EQ(text, row.cells) << row.meter;
+    }
+}
+
 TEST(Harmony, TheGaugeShowsEachNewPercentOfTheMeasuresDone)
 {
     struct Gauge : Prompts {
