@@ -311,6 +311,11 @@ void TDFFrame::ToggleMediaView()
     Use<WorkSpace>().SetMMView(m_viewer.IsMediaViewOn());
 }
 
+bool TDFFrame::ResizeMediaView(int dw, int dh)
+{
+    return m_mediaCanvas->ResizeTo(m_mediaCanvas->GetExtraSize() + wxSize(dw, dh));
+}
+
 void TDFFrame::OnBestView(wxCommandEvent&)
 {
     Use<BestViewSetting>().on = !Use<BestViewSetting>().on;
@@ -350,12 +355,13 @@ void TDFFrame::OnRunTool(wxCommandEvent& event)
 {
     const auto tool = std::ranges::find(kToolsMenu, event.GetId(), &MenuEntry::id);
     if (tool != std::end(kToolsMenu) && tool->program)
-        RunExternalProgram(*tool->program);
+        Use<TdfSettings>().RunExternalProgram({}, *tool->program);
 }
 
 void TDFFrame::OnRuskaEditor(wxCommandEvent&)
 {
-    OpenWithAssociatedProgram(SafeJoin(TdfSettings::GetFontPath(), "ruska.txt").value_or(Path()));
+    TdfSettings::OpenWithAssociatedProgram(SafeJoin(TdfSettings::GetFontPath(), "ruska.txt").value_or(Path()),
+                                           ProgramSlot::RuskaEditor);
 }
 
 void TDFFrame::OnInternalAudioPlayer(wxCommandEvent&)
@@ -470,10 +476,12 @@ void TDFFrame::SetMediaView(bool on)
             Move(stored->x, stored->y);
         const wxSize wanted = stored ? wxSize(stored->w, stored->h) : wxGetDisplaySize() * 8 / 10 - wxSize(800, 600);
         const wxSize extra{wanted.x > 0 ? wanted.x : m_mediaExtra.x, wanted.y > 0 ? wanted.y : m_mediaExtra.y};
-        // The bars that are hidden leave their room to the view only once the toolkit has laid them out.
+        // The bars that are hidden leave their room to the view only once the toolkit has laid them out; until then
+        // they count into the smallest size of the frame as well, which would keep the view above its own smallest.
         const auto place = [this, extra, centre = !stored] {
             if (!m_viewer.IsMediaViewOn())
                 return;
+            SetMediaViewResizable(m_mediaCanvas->IsResizable());
             SetClientSize(m_mediaCanvas->GetViewSize(extra));
             Layout();
             if (centre)

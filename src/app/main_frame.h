@@ -6,6 +6,7 @@
 #include "app/help_book.h"
 #include "app/item_viewer.h"
 #include "app/package_tree.h"
+#include "media/tmm_canvas.h"
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/talvo_file.h"
 
@@ -19,7 +20,7 @@
 
 namespace partora {
 
-class TDFFrame : public wxFrame {
+class TDFFrame : public wxFrame, public MediaViewFrame {
 public:
     TDFFrame();
 
@@ -44,11 +45,13 @@ public:
     /// Switches the media view's resize grip. In the media view layout the frame keeps its size while the grip is off,
     /// and cannot be made smaller than the view's smallest size while it is on, as the grip's own limits have it.
     void SetMediaViewResizable(bool resizable);
-    /// With the interval that the settings now give.
-    void RestartAutosaveTimer();
+    /// Saves every so many minutes while a package that can be saved is open and the settings have autosave on.
+    void RestartAutosaveTimer(int minutes);
+    const wxTimer& GetAutosaveTimer() const { return m_saveTimer; }
     /// The normal layout's place and size, as the workspace's "TDFEditor".
     void SaveWindowRect();
     void ToggleMediaView();
+    bool ResizeMediaView(int dw, int dh) override;
     /// The menus and the status bar, after a change of the package's state.
     void UpdateStatus();
     /// The recent objects in the menu of the layout that is shown.

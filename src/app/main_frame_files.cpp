@@ -141,7 +141,7 @@ void TDFFrame::ShowPackage()
 {
     m_tree->FillTree(m_package);
     UpdateStatus();
-    RestartAutosaveTimer();
+    RestartAutosaveTimer(Use<TdfSettings>().autosaveMinutes);
 }
 
 void TDFFrame::ShowOpeningContent()
@@ -176,13 +176,12 @@ void TDFFrame::WriteCopy(const char* caption, bool (TalvoFile::*write)(const std
         ShowPackage();
 }
 
-void TDFFrame::RestartAutosaveTimer()
+void TDFFrame::RestartAutosaveTimer(int minutes)
 {
     constexpr int kMinute = 60'000;
-    const TdfSettings& settings = Use<TdfSettings>();
     m_saveTimer.Stop();
-    if (m_package.IsWritable() && settings.autosave && settings.autosaveMinutes > 0)
-        m_saveTimer.Start(std::min(settings.autosaveMinutes, INT_MAX / kMinute) * kMinute);
+    if (m_package.IsWritable() && Use<TdfSettings>().autosave && minutes > 0)
+        m_saveTimer.Start(std::min(minutes, INT_MAX / kMinute) * kMinute);
 }
 
 /// While a modal dialog is open, an edit may be half done, or the user may be deciding to discard the changes.

@@ -190,7 +190,7 @@ public:
 
     void OpenWithAssociatedProgram(const std::string& address) override
     {
-        partora::OpenWithAssociatedProgram(PathFromText(address));
+        TdfSettings::OpenWithAssociatedProgram(PathFromText(address), ProgramSlot::Browser);
     }
 
 private:

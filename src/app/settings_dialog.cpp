@@ -171,7 +171,7 @@ void TDFConfigDlg::StoreControls()
     m_settings.autosaveMinutes = m_minutes.GetInt();
     m_settings.autosave = m_autosave.Get();
     if (auto* frame = dynamic_cast<TDFFrame*>(wxTheApp->GetTopWindow()))
-        frame->RestartAutosaveTimer();
+        frame->RestartAutosaveTimer(m_settings.autosaveMinutes);
     if (!m_settings.Save())
         MessageBox("The settings could not be saved", "Error!", Icon::Warning);
 }

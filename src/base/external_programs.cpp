@@ -50,7 +50,7 @@ std::optional<Arguments> FileAssociations::FindOpenCommand(const std::string& ex
     return program ? Arguments{"xdg-open"} : Arguments{};
 }
 
-void OpenWithAssociatedProgram(const Path& fileOrAddress)
+void TdfSettings::OpenWithAssociatedProgram(const Path& fileOrAddress, ProgramSlot /*kind*/, bool removeWhenDone)
 {
     const bool onTheWeb = IsWebAddress(fileOrAddress.native());
     const std::string extension = onTheWeb ? "html" : GetFileExtension(fileOrAddress.native());
@@ -67,14 +67,17 @@ void OpenWithAssociatedProgram(const Path& fileOrAddress)
     std::error_code error;
     Arguments command = *program;
     command.push_back(onTheWeb ? PageOf(fileOrAddress) : std::filesystem::absolute(fileOrAddress, error).native());
-    if (!StartProgram(command))
+    const bool started = removeWhenDone
+                             ? StartProgram(command, std::make_shared<CleanAfterProcessTermination>(fileOrAddress))
+                             : StartProgram(command);
+    if (!started)
         Complain("Impossible to Execute!\n" + Shown(*program));
 }
 
-void RunExternalProgram(ProgramSlot slot, const Arguments& arguments)
+void TdfSettings::RunExternalProgram(const Arguments& arguments, ProgramSlot slot) const
 {
     // The settings dialog's file chooser stores a bare path, which may have blanks in it.
-    const std::string& line = Use<TdfSettings>().GetProgramCommand(slot);
+    const std::string& line = GetProgramCommand(slot);
     Arguments command = line.starts_with('/') && FileExists(line) ? Arguments{line} : SplitCommandLine(line);
     if (command.empty())
         return Complain("Impossible to Execute, set the setting !\n");

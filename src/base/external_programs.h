@@ -1,5 +1,6 @@
-/// The two roads to other programs: the desktop's file associations, and the tools that the user configured. Neither
-/// waits for the program; failures are told to the user.
+/// The two roads to other programs, `TdfSettings::OpenWithAssociatedProgram` and `TdfSettings::RunExternalProgram`:
+/// the desktop's file associations, and the tools that the user configured. Neither waits for the program; failures
+/// are told to the user.
 #pragma once
 
 #include "base/process.h"
@@ -15,10 +16,16 @@ public:
     virtual std::optional<Arguments> FindOpenCommand(const std::string& extension);
 };
 
-/// Opens a file, or a web address (one that starts with "http" or "www"). A name without extension opens nothing.
-void OpenWithAssociatedProgram(const Path& fileOrAddress);
+/// Watches a program that was started to open a file, from its start until it ends; then the watcher goes, and the
+/// file stays where it is.
+class CleanAfterProcessTermination {
+public:
+    explicit CleanAfterProcessTermination(Path file) : m_file(std::move(file)) {}
+    const Path& GetFile() const { return m_file; }
 
-void RunExternalProgram(ProgramSlot slot, const Arguments& arguments = {});
+private:
+    Path m_file;
+};
 
 /// The program part of an open command that the desktop registered for a type: without the quoted placeholder of the
 /// file, and of a command for the message exchange only the program's quoted path.

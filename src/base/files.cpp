@@ -134,6 +134,16 @@ bool DirExists(const Path& path)
     return fs::is_directory(path, error);
 }
 
+std::optional<std::string> FileVersion(const Path& path)
+{
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
+        return std::nullopt;
+    return Format("%ju %jd.%ld %jd", static_cast<std::uintmax_t>(file.st_ino),
+                  static_cast<std::intmax_t>(file.st_mtim.tv_sec), file.st_mtim.tv_nsec,
+                  static_cast<std::intmax_t>(file.st_size));
+}
+
 DirReady EnsureDir(const Path& path)
 {
     std::error_code error;

@@ -34,6 +34,9 @@ Path WithoutClosingSeparator(const Path& folder);
 std::optional<std::string> ReadFile(const Path& path);
 
 bool FileExists(const Path& path);
+/// What tells one save of a file from another: its inode, time of change and size. A file that another program saved
+/// since this one read or wrote it has a version of its own. None when there is no file.
+std::optional<std::string> FileVersion(const Path& path);
 bool DirExists(const Path& path);
 /// What `EnsureDir` answers, with the values callers have always compared with. Not a truth value, so that a test of
 /// it cannot be read the wrong way round.

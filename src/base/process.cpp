@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,6 +44,28 @@ std::vector<char*> MakeArgv(const Arguments& arguments)
     return argv;
 }
 
+/// Runs the program in a forked child, which the caller is to reap. None when it could not be started.
+std::optional<pid_t> StartChild(const Arguments& arguments)
+{
+    std::vector<char*> argv = MakeArgv(arguments);
+    int failurePipe[2];
+    if (arguments.empty() || pipe2(failurePipe, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        Execute(argv.data(), PathSearch::Yes);
+        [[maybe_unused]] const ssize_t told = write(failurePipe[1], "!", 1);
+        _exit(127);
+    }
+    close(failurePipe[1]);
+    char failure = 0;
+    const bool started = child > 0 && TEMP_FAILURE_RETRY(read(failurePipe[0], &failure, 1)) == 0;
+    close(failurePipe[0]);
+    if (child > 0 && !started)
+        TEMP_FAILURE_RETRY(waitpid(child, nullptr, 0));
+    return started ? std::optional(child) : std::nullopt;
+}
+
 }  // namespace
 
 bool Launcher::Start(const Arguments& arguments, PathSearch search)
@@ -67,27 +90,11 @@ bool Launcher::Start(const Arguments& arguments, PathSearch search)
 
 Outcome Launcher::StartWatched(const Arguments& arguments, std::chrono::milliseconds watch)
 {
-    std::vector<char*> argv = MakeArgv(arguments);
-    int failurePipe[2];
-    if (arguments.empty() || pipe2(failurePipe, O_CLOEXEC) != 0)
+    const std::optional<pid_t> started = StartChild(arguments);
+    if (!started)
         return Outcome::NotStarted;
-    const pid_t child = fork();
-    if (child == 0) {
-        Execute(argv.data(), PathSearch::Yes);
-        [[maybe_unused]] const ssize_t told = write(failurePipe[1], "!", 1);
-        _exit(127);
-    }
-    close(failurePipe[1]);
-    char failure = 0;
-    const bool started = child > 0 && TEMP_FAILURE_RETRY(read(failurePipe[0], &failure, 1)) == 0;
-    close(failurePipe[0]);
-    if (child <= 0)
-        return Outcome::NotStarted;
+    const pid_t child = *started;
     int status = 0;
-    if (!started) {
-        TEMP_FAILURE_RETRY(waitpid(child, &status, 0));
-        return Outcome::NotStarted;
-    }
     const auto deadline = std::chrono::steady_clock::now() + watch;
     for (;;) {
         if (TEMP_FAILURE_RETRY(waitpid(child, &status, WNOHANG)) == child)
@@ -99,6 +106,23 @@ Outcome Launcher::StartWatched(const Arguments& arguments, std::chrono::millisec
     // Whenever it ends, it is not left behind as a zombie.
     std::thread([child] { TEMP_FAILURE_RETRY(waitpid(child, nullptr, 0)); }).detach();
     return Outcome::Running;
+}
+
+bool Launcher::StartKeeping(const Arguments& arguments, ProgramWatch watch)
+{
+    const std::optional<pid_t> child = StartChild(arguments);
+    if (child) {
+        std::thread([child = *child, watch = std::move(watch)]() mutable {
+            TEMP_FAILURE_RETRY(waitpid(child, nullptr, 0));
+            watch.reset();
+        }).detach();
+    }
+    return child.has_value();
+}
+
+bool StartProgram(const Arguments& arguments, ProgramWatch watch)
+{
+    return !arguments.empty() && Use<Launcher>().StartKeeping(arguments, std::move(watch));
 }
 
 bool StartProgram(const Arguments& arguments, PathSearch search)

@@ -3,6 +3,7 @@
 
 #include "base/config.h"
 #include "base/directories.h"
+#include "base/process.h"
 
 #include <array>
 #include <map>
@@ -82,6 +83,12 @@ public:
     /// Command lines are UTF-8, as the system takes them.
     const std::string& GetProgramCommand(ProgramSlot slot) const { return m_commands.at(static_cast<int>(slot)); }
     void SetProgramCommand(ProgramSlot slot, const std::string& command);
+    /// Starts the program of that slot with those arguments.
+    void RunExternalProgram(const Arguments& arguments, ProgramSlot slot) const;
+    /// Opens a file, or a web address (one that starts with "http" or "www"), in the program that the desktop
+    /// associates with its type, whichever sort of program `kind` is meant. A name without extension opens nothing.
+    /// With `removeWhenDone` a `CleanAfterProcessTermination` watches the program that opens it.
+    static void OpenWithAssociatedProgram(const Path& fileOrAddress, ProgramSlot kind, bool removeWhenDone = false);
 
     /// Most recent first, as the menu shows them.
     const std::vector<Path>& GetRecentObjects() const { return m_recent; }

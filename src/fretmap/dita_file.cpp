@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace fretmap {
@@ -13,6 +14,23 @@ int CountStrings(const ChordRecord& record)
 {
     return static_cast<int>(record.shape.frets.size());
 }
+
+/// Holds the file against the other editors of this user while a record is added, so that no two choose the same
+/// variant or write at the same end. The system lets go of it when the program ends, however it ends.
+class AddingLock {
+public:
+    explicit AddingLock(std::FILE* file) : m_descriptor(fileno(file))
+    {
+        while (flock(m_descriptor, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~AddingLock() { flock(m_descriptor, LOCK_UN); }
+    AddingLock(const AddingLock&) = delete;
+    AddingLock& operator=(const AddingLock&) = delete;
+
+private:
+    int m_descriptor;
+};
 
 }  // namespace
 
@@ -77,6 +95,7 @@ int DitaFile::WriteCorde(const DitaCorde& chord, const std::string& comment)
 {
     if (!IsOpen())
         return -1;
+    const AddingLock adding(File());
     ChordRecord record{chord.Shape(), 1, comment};
     while (FindVariant(chord.GetNumStrings(), chord.GetName(), record.variant) == 1)
         ++record.variant;

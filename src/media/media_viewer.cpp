@@ -91,7 +91,8 @@ void MediaViewer::ShowImage(BitmapKF& image)
 
 void MediaViewer::ShowDocument(const std::string& title, const Path& file)
 {
-    HtmlViewer::CanShow(file) ? Make<HtmlViewer>(title).LoadUrl(file) : OpenWithAssociatedProgram(file);
+    HtmlViewer::CanShow(file) ? Make<HtmlViewer>(title).LoadUrl(file)
+                              : TdfSettings::OpenWithAssociatedProgram(file, ProgramSlot::TextEditor);
 }
 
 void MediaViewer::PlaySlideShow(ExecKF& performance)

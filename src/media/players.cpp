@@ -158,7 +158,7 @@ bool VideoPlayer::OpenFile(const Path& file)
         if (IsDismissed())
             return;
         Dismiss();
-        OpenWithAssociatedProgram(file);
+        TdfSettings::OpenWithAssociatedProgram(file, ProgramSlot::VideoPlayer);
     });
     m_loading.StartOnce(kLongestLoadMillis);
     SetPlayback(std::make_unique<FilmPlayback>(*film, std::move(display)));
@@ -174,7 +174,8 @@ HtmlViewer::HtmlViewer(TMMCanvas* view, std::string_view title)
     (void)filterAdded;
     m_page->Bind(wxEVT_HTML_LINK_CLICKED, [](wxHtmlLinkEvent& event) {
         const wxString address = event.GetLinkInfo().GetHref();
-        address.StartsWith("http") ? OpenWithAssociatedProgram(PathFromWx(address)) : event.Skip();
+        address.StartsWith("http") ? TdfSettings::OpenWithAssociatedProgram(PathFromWx(address), ProgramSlot::Browser)
+                                   : event.Skip();
     });
     SetContent(m_page);
     Centre();

@@ -94,6 +94,11 @@ void TMMCanvas::SetResizable(bool resizable)
     m_grip->Refresh();
 }
 
+bool TMMCanvas::IsResizable() const
+{
+    return m_grip->IsEnabled();
+}
+
 void TMMCanvas::OnGripMouse(wxMouseEvent& event)
 {
     if (event.LeftDown() && m_grip->IsEnabled()) {
@@ -106,7 +111,13 @@ void TMMCanvas::OnGripMouse(wxMouseEvent& event)
     // The grip moves with the view, and an event that came before the last resize took effect is placed on the grip
     // as it was: read against the grip as it is now, it would run the view ahead of the pointer.
     const wxPoint pointer = wxGetMousePosition();
-    ResizeTo(m_gripDrag->second + wxSize(pointer.x - m_gripDrag->first.x, pointer.y - m_gripDrag->first.y));
+    const wxSize wanted = m_gripDrag->second + wxSize(pointer.x - m_gripDrag->first.x, pointer.y - m_gripDrag->first.y);
+    if (auto* frame = dynamic_cast<MediaViewFrame*>(m_frame)) {
+        const wxSize step = wanted - GetExtraSize();
+        frame->ResizeMediaView(step.x, step.y);
+    } else {
+        ResizeTo(wanted);
+    }
     if (event.LeftUp()) {
         m_gripDrag.reset();
         if (m_grip->HasCapture())

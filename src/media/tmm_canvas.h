@@ -9,6 +9,17 @@ namespace partora {
 /// Its button of this identifier asks the main window for the pop-up menu.
 constexpr int kMediaMenuButtonId = 104;
 
+/// The window that the media view fills, which grows and shrinks with it as the user drags the view's grip.
+class MediaViewFrame {
+public:
+    /// By so much more, or less, than the view's present extra size. False, and nothing changes, below the smallest
+    /// size or when the view would not fit on the screen.
+    virtual bool ResizeMediaView(int dw, int dh) = 0;
+
+protected:
+    ~MediaViewFrame() = default;
+};
+
 class TMMCanvas : public wxPanel, public Watchable {
 public:
     /// Without any extra width and height.
@@ -27,6 +38,7 @@ public:
     bool ResizeTo(wxSize extra);
     /// Whether its grip resizes it. The editor keeps the size while it docks a score.
     void SetResizable(bool resizable);
+    bool IsResizable() const;
 
     ContentMode GetContentMode() const;
     ContentFrame* GetContentFrame() const { return m_content.Get(); }

@@ -6,6 +6,20 @@
 #include "package/package.h"
 
 namespace partora {
+namespace {
+
+/// The sort of program that opens a component's file outside, by the component's kind.
+ProgramSlot ProgramFor(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Audio: return ProgramSlot::AudioPlayer;
+    case ItemKind::Image: return ProgramSlot::ImageWatermarker;
+    case ItemKind::Document: return ProgramSlot::TextEditor;
+    default: return ProgramSlot::VideoPlayer;
+    }
+}
+
+}  // namespace
 
 TDFRefModel::TDFRefModel(ItemKind kind, std::string itemName, std::string descriptorName)
     : TDFTreeItemData(kind, std::move(itemName))
@@ -49,7 +63,7 @@ bool TDFRefModel::OpenInOtherProgram(const std::string& caption)
         return false;
     const Path file = GetOwner().ProvideFile(*this, GetMainFile());
     if (!file.empty())
-        OpenWithAssociatedProgram(file);
+        TdfSettings::OpenWithAssociatedProgram(file, ProgramFor(GetKind()));
     return !file.empty();
 }
 

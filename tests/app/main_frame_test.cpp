@@ -15,6 +15,7 @@
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "media/recordings.h"
+#include "media/tdf_image_frame.h"
 #include "package/classification.h"
 #include "package/component_groups.h"
 #include "package/media_components.h"
@@ -1418,11 +1419,15 @@ TEST_F(MainWindow, APackageOpenedFromAnAddressOffersItsEditingEntriesAndItsComma
 {
     NewPackageOfTwoDocuments();
     Choose(menu::Save);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "");
     const Path folder = frame->GetPackage().GetFolder();
     const WebServer server(folder.parent_path());
     ASSERT_TRUE(frame->OpenAtStart(server.GetAddress() + "/" + folder.filename().string() + "/Demo.tdf"));
     Settle();
     ASSERT_TRUE(frame->GetPackage().IsRemote());
+    const std::string shown = FromWx(frame->GetStatusBar()->GetStatusText(1));
+    EXPECT_EQ(shown, frame->GetPackage().GetBaseAddress());
+    EXPECT_THAT(shown, testing::StartsWith(server.GetAddress())) << "the status shows where the package came from";
     const auto enabled = [&](const std::string& node) {
         Select(node);
         std::string labels;
@@ -1799,6 +1804,83 @@ TEST_F(MainWindow, TheMediaViewsGripIsSwitchedByTheMainWindow)
     EXPECT_TRUE(grip.IsEnabled()) << "closing what shows gives the grip back";
 }
 
+TEST_F(MainWindow, TheMediaViewGrowsByWhatItIsAskedWithinTheScreenAndNeverBelowItsSmallestSize)
+{
+    Choose(menu::MediaView);
+    Settle();
+    const TMMCanvas& view = frame->GetMediaCanvas();
+    const auto settled = [&](wxSize expected) {
+        for (int round = 0; round < 100 && view.GetExtraSize() != expected; ++round) {
+            wxMilliSleep(20);
+            Settle();
+        }
+        return view.GetExtraSize();
+    };
+    const wxSize before = view.GetExtraSize();
+    EXPECT_FALSE(frame->ResizeMediaView(-before.x - 1, 0));
+    EXPECT_FALSE(frame->ResizeMediaView(0, -before.y - 1));
+    EXPECT_FALSE(frame->ResizeMediaView(wxGetDisplaySize().x, 0));
+    EXPECT_FALSE(frame->ResizeMediaView(0, wxGetDisplaySize().y));
+    EXPECT_EQ(view.GetExtraSize(), before);
+    EXPECT_TRUE(frame->ResizeMediaView(-before.x, -before.y));
+    EXPECT_EQ(settled({0, 0}), wxSize(0, 0));
+    EXPECT_TRUE(frame->ResizeMediaView(30, 20));
+    EXPECT_EQ(settled({30, 20}), wxSize(30, 20));
+}
+
+TEST_F(MainWindow, EachBestViewClickSwitchesTheFitOfPicturesFromEitherMenu)
+{
+    const bool first = Use<BestViewSetting>().on;
+    Choose(menu::BestView);
+    EXPECT_EQ(Use<BestViewSetting>().on, !first);
+    EXPECT_EQ(frame->GetMenuBar()->IsChecked(menu::BestView), !first);
+    Choose(menu::BestView);
+    EXPECT_EQ(Use<BestViewSetting>().on, first);
+
+    Choose(menu::MediaView);
+    Choose(menu::MediaBestView);
+    EXPECT_EQ(Use<BestViewSetting>().on, !first);
+    Choose(menu::MediaMediaView);
+    EXPECT_EQ(frame->GetMenuBar()->IsChecked(menu::BestView), !first) << "the normal layout's menu follows";
+    Choose(menu::BestView);
+    EXPECT_EQ(Use<BestViewSetting>().on, first);
+}
+
+TEST_F(MainWindow, AutosaveRunsOnlyForAPackageThatCanBeSavedAndEveryGivenMinutes)
+{
+    TdfSettings& settings = Use<TdfSettings>();
+    const wxTimer& timer = frame->GetAutosaveTimer();
+    settings.autosave = true;
+    frame->RestartAutosaveTimer(5);
+    EXPECT_FALSE(timer.IsRunning()) << "no package";
+
+    Choose(menu::New, "Demo");
+    struct Case {
+        bool autosave;
+        int minutes;
+        int interval;
+    };
+    for (const auto& [autosave, minutes, interval] :
+         {Case{true, 5, 300'000}, {true, 7, 420'000}, {false, 5, 0}, {true, 0, 0}, {true, -1, 0}}) {
+        settings.autosave = autosave;
+        frame->RestartAutosaveTimer(minutes);
+        EXPECT_EQ(timer.IsRunning() ? timer.GetInterval() : 0, interval) << autosave << " " << minutes;
+    }
+
+    settings.autosave = true;
+    settings.autosaveMinutes = 3;
+    frame->RestartAutosaveTimer(5);
+    Choose(menu::Save);
+    Choose(menu::Close);
+    EXPECT_FALSE(timer.IsRunning()) << "closing the package restarts the timer with the settings' minutes";
+    Choose(menu::New, "Other");
+    EXPECT_EQ(timer.GetInterval(), 180'000);
+    EXPECT_TRUE(timer.IsRunning());
+    settings.autosave = false;
+    settings.autosaveMinutes = 0;
+    frame->RestartAutosaveTimer(0);
+}
+
 TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
 {
     Choose(menu::SaveWorkspace);
@@ -2085,7 +2167,7 @@ TEST_F(MainWindow, TheAudioPlayerOpensBesideTheSplashWindow)
     frame->CloseContentWindows();
 }
 
-TEST_F(MainWindow, AboutClosesTheSplashWindowFromEitherMenu)
+TEST_F(MainWindow, AboutFromEitherMenuAndHelpCloseTheSplashWindow)
 {
     const auto splashShown = [] {
         const wxWindow* splash = wxWindow::FindWindowByName("welcome");
@@ -2099,6 +2181,17 @@ TEST_F(MainWindow, AboutClosesTheSplashWindowFromEitherMenu)
         EXPECT_FALSE(splashShown()) << id;
         EXPECT_THAT(prompts.captions, ElementsAre("About")) << id;
     }
+
+    // Help closes it before the help book opens.
+    ShowWelcome();
+    Choose(menu::Help);
+    EXPECT_FALSE(splashShown());
+    const auto help = std::ranges::find_if(wxTopLevelWindows, [](const wxWindow* window) {
+        return window->IsShown() && FromWx(window->GetLabel()).starts_with("Help");
+    });
+    ASSERT_NE(help, wxTopLevelWindows.end());
+    (*help)->Close();
+    Settle();
 }
 
 TEST_F(MainWindow, SaveOnANodeCopiesItsComponentIntoTheLibrary)

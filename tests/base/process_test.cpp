@@ -35,6 +35,29 @@ TEST(StartWatchedProgram, TellsAProgramThatFailsAtOnceFromOneThatWorksOrGoesOn)
         EXPECT_EQ(StartWatchedProgram(command, 1500ms), outcome) << (command.empty() ? "" : command.back());
 }
 
+TEST(StartProgram, KeepsWhatItIsGivenUntilTheProgramHasEnded)
+{
+    const auto released = [](const std::weak_ptr<const void>& kept) {
+        for (int tries = 0; tries < 1000 && !kept.expired(); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return kept.expired();
+    };
+    const TemporaryFolder folder;
+    auto watch = std::make_shared<int>(1);
+    const std::weak_ptr<const void> kept = watch;
+    ASSERT_TRUE(StartProgram({"sh", "-c", "while [ ! -e \"$0\" ]; do sleep 0.01; done", folder / "end"}, watch));
+    watch.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(kept.expired()) << "the program still runs";
+    ASSERT_TRUE(WriteFile(folder / "end", ""));
+    EXPECT_TRUE(released(kept));
+
+    auto unused = std::make_shared<int>(2);
+    const std::weak_ptr<const void> refused = unused;
+    EXPECT_FALSE(StartProgram({"no-such-program"}, std::move(unused)));
+    EXPECT_TRUE(refused.expired());
+}
+
 TEST(SplitCommandLine, KeepsQuotedBlanks)
 {
     EXPECT_EQ(SplitCommandLine(R"( "/my tools/view"  -x "" )"), (Arguments{"/my tools/view", "-x", ""}));

@@ -329,14 +329,23 @@ struct Desktop : Launcher, FileAssociations {
         return arguments[0] != "absent";
     }
 
+    bool StartKeeping(const Arguments& arguments, ProgramWatch watch) override
+    {
+        watches.push_back(std::move(watch));
+        return Start(arguments, PathSearch::Yes);
+    }
+
     std::optional<Arguments> FindOpenCommand(const std::string& extension) override
     {
         if (extension == "zzz")
             return std::nullopt;
+        if (extension == "bad")
+            return Arguments{"absent"};
         return extension == "yyy" ? Arguments{} : Arguments{extension + "-viewer"};
     }
 
     std::vector<Arguments> started;
+    std::vector<ProgramWatch> watches;
     Provide<Launcher> launcher{*this};
     Provide<FileAssociations> associations{*this};
 };
@@ -346,20 +355,41 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
     Desktop desktop;
     RecordedPrompts prompts;
     for (const char* name :
-         {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "/x.zzz", "/x.yyy"})
-        OpenWithAssociatedProgram(name);
-    EXPECT_THAT(desktop.started, ElementsAre(Arguments{"pdf-viewer", "/a\" ; rm \"b.pdf"},
-                                             Arguments{"html-viewer", "http://www.x.test/index.html"},
-                                             Arguments{"html-viewer", "http://x.test/p.htm"}));
+         {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "/x.zzz", "/x.yyy", "/x.bad"})
+        TdfSettings::OpenWithAssociatedProgram(name, ProgramSlot::TextEditor);
+    EXPECT_THAT(desktop.started,
+                ElementsAre(Arguments{"pdf-viewer", "/a\" ; rm \"b.pdf"},
+                            Arguments{"html-viewer", "http://www.x.test/index.html"},
+                            Arguments{"html-viewer", "http://x.test/p.htm"}, Arguments{"absent", "/x.bad"}));
 
     const Provide<TdfSettings> installed(settings);
-    RunExternalProgram(ProgramSlot::Browser);
+    settings.RunExternalProgram({}, ProgramSlot::Browser);
     settings.SetProgramCommand(ProgramSlot::Browser, "absent -n");
-    RunExternalProgram(ProgramSlot::Browser);
-    EXPECT_THAT(prompts.messages, ElementsAre("No program associated with the extension:\nzzz",
-                                              "No program is correctly associated with the extension:\nyyy",
-                                              "Impossible to Execute, set the setting !\n",
-                                              "Impossible to Execute, correct the settings!\nabsent -n"));
+    settings.RunExternalProgram({}, ProgramSlot::Browser);
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("No program associated with the extension:\nzzz",
+                            "No program is correctly associated with the extension:\nyyy",
+                            "Impossible to Execute!\nabsent", "Impossible to Execute, set the setting !\n",
+                            "Impossible to Execute, correct the settings!\nabsent -n"));
+}
+
+/// Whatever sort of program the caller has in mind, the file opens in the one associated with its type. Asked to, the
+/// program is watched with the file's name until it ends, and the file stays.
+TEST_F(Settings, AnAssociatedProgramCanBeWatchedWithTheNameOfItsFile)
+{
+    Desktop desktop;
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "take.wav", "sound"));
+    TdfSettings::OpenWithAssociatedProgram(folder / "take.wav", ProgramSlot::AudioPlayer, true);
+    TdfSettings::OpenWithAssociatedProgram(folder / "take.wav", ProgramSlot::VideoPlayer, false);
+    EXPECT_THAT(desktop.started, ElementsAre(Arguments{"wav-viewer", folder / "take.wav"},
+                                             Arguments{"wav-viewer", folder / "take.wav"}));
+    ASSERT_EQ(desktop.watches.size(), 1);
+    const std::weak_ptr<const void> watch = desktop.watches.front();
+    EXPECT_EQ(static_cast<const CleanAfterProcessTermination*>(watch.lock().get())->GetFile(), folder / "take.wav");
+    desktop.watches.clear();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(FileExists(folder / "take.wav"));
 }
 
 TEST(OpenCommands, GiveTheirProgramWithoutThePlaceOfTheFile)

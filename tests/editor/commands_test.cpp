@@ -9,6 +9,7 @@
 #include "editor/commands/view_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
+#include "support/score/recording_device.h"
 #include "symbols/formatting_rules.h"
 
 #include <gmock/gmock.h>
@@ -183,9 +184,13 @@ TEST_F(Commands, AToolChangesOnlyItsOwnArgumentOfThePendingCommand)
     EXPECT_EQ(Button(Notes, 4), "102 5 2 1=12 2=1");
     EXPECT_EQ(after(ToolId::Layer), "102 5 2 1=1 2=1");
     EXPECT_EQ(m_frame.GetTools().GetTool(ToolId::Layer).GetLabel(), "L1");
-    for (const int head : {4, 7, 6, 8, 9, 18, 1, 2, 3, 0}) {
+    EXPECT_EQ(m_frame.GetTools().HeadIndex(), 0);
+    // The head tool's places skip the pictures that it never shows.
+    for (const auto& [head, place] :
+         {std::pair{4, 1}, {7, 2}, {6, 3}, {8, 4}, {9, 5}, {18, 7}, {1, 10}, {2, 11}, {3, 14}, {0, 0}}) {
         Press(m_frame, ToolId::Head);
         EXPECT_EQ(Pending(m_frame).ArgV[kArgHeadKind], head);
+        EXPECT_EQ(m_frame.GetTools().HeadIndex(), place) << head;
     }
 
     // A new stem direction goes to the pending command of the view whose tool it is, and to no other.
@@ -229,6 +234,7 @@ TEST_F(Commands, TheToolBarsOwnToolsSayWhatTheyDoAndTheLineStyleSendsNothing)
     for (int press = 0; press < 3; ++press) {
         Press(m_frame, ToolId::LineStyle);
         styles.push_back(m_input.LineStyle);
+        EXPECT_EQ(m_frame.GetTools().LineStyleIndex(), static_cast<int>(m_input.LineStyle));
         EXPECT_EQ(Describe(Pending(m_frame)), pending) << "the pending command stays as it was";
     }
     EXPECT_THAT(styles, ElementsAre(LineStyle::Dashed, LineStyle::Dotted, LineStyle::Solid));
@@ -390,6 +396,40 @@ TEST_F(Commands, GenericSymbolsComeInPagesOfTwenty)
     Choose(m_frame, 110);
     EXPECT_EQ(palette.GetItemCount(), 6);
     EXPECT_EQ(Button(GenericSymbols, 4), "272 6 5 0=2 1=2");
+}
+
+TEST_F(Commands, TheGenericSymbolsPageBackAndShowEachSymbolInItsGroupsFont)
+{
+    Fresh<DeclaredSymbols, FormattingRules> rules;
+    rules.symbols.Reset();
+    rules.symbols.DeclareFont("\"first\"");
+    rules.symbols.DeclareFont("\"second\"");
+    for (int index = 0; index < 45; ++index) {
+        rules.symbols.SetSymbolFont(index % 2 ? "\"second\"" : "\"first\"");
+        rules.symbols.SetSymbolCode(65 + index);
+        rules.symbols.NextSymbol();
+    }
+    EXPECT_EQ(GetPalette(GenericSymbols).items().back().click(), 0) << "a page button of a closed palette";
+    Choose(m_frame, 92);
+    const auto shown = [] {
+        Palette& palette = *FindPalette(GenericSymbols);
+        return std::pair(palette.GetItem(2).GetText(), palette.GetItem(2).GetFont());
+    };
+    EXPECT_EQ(shown(), std::pair(std::string("A"), FontSlot{5}));
+    for (const auto& [button, offset] : {std::pair{22, 20}, {22, 25}, {22, 25}, {1, 5}, {1, 0}, {1, 0}, {22, 20}}) {
+        Button(GenericSymbols, button);
+        EXPECT_EQ(m_input.GenExpOffset, offset);
+    }
+    EXPECT_EQ(shown(), std::pair(std::string("U"), FontSlot{5}));
+    EXPECT_EQ(FindPalette(GenericSymbols)->GetItem(3).GetFont(), FontSlot{6});
+    EXPECT_EQ(Button(GenericSymbols, 4), "272 6 5 0=2 1=22");
+    EXPECT_EQ(Prompt(m_frame), " Generic Expressions: Select Note");
+
+    rules.Declare(15);
+    Choose(m_frame, 92);
+    Choose(m_frame, 92);
+    Button(GenericSymbols, 17);
+    EXPECT_EQ(m_input.GenExpOffset, 0) << "fewer than a page";
 }
 
 TEST_F(Commands, SomeModesLastOnlyWhileTheirPaletteIsOpen)
@@ -596,6 +636,32 @@ TEST_F(Commands, TheFormatViewAndHelpItemsOpenWhatTheyName)
     EXPECT_EQ(Options().showSpaces, !shown) << "see Anchorages";
     Choose(m_frame, 137);
     EXPECT_THAT(m_prompts.captions, ElementsAre("About"));
+}
+
+TEST_F(Commands, TheFormatTogglesReachEveryFrameAndEachFontTableItemOpensItsFont)
+{
+    struct Tables : EditorDialogs {
+        void EditFontDetails(FontSlot slot) override { slots.push_back(static_cast<int>(slot)); }
+        std::vector<int> slots;
+    };
+    Fresh<Tables, EditorDialogs> tables;
+    for (int item = 117; item <= 123; ++item)
+        Choose(m_frame, item);
+    EXPECT_THAT(tables.slots, ElementsAre(0, 1, 5, 6, 7, 8, 9));
+
+    wxVORozodFrame& other = Open(1);
+    for (const int item : {menu::kSeeInvisible, menu::kAutoBeaming}) {
+        const bool before = m_frame.GetMenus().IsChecked(item);
+        Choose(m_frame, item);
+        for (const wxVORozodFrame* frame : {&m_frame, &other})
+            EXPECT_EQ(frame->GetMenus().IsChecked(item), !before) << item;
+    }
+    EXPECT_TRUE(other.GetCanvas().GetWindow()->NeedsLayout()) << "the invisible figures are shown in every view";
+    EXPECT_EQ(Options().seeInvisibleFigures, m_frame.GetMenus().IsChecked(menu::kSeeInvisible));
+    EXPECT_EQ(Options().AutoBeaming, m_frame.GetMenus().IsChecked(menu::kAutoBeaming));
+
+    Choose(m_frame, 132);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("No .wav or .mp3 files associated with the REVARIZEVE object"));
 }
 
 TEST_F(Commands, OrchestrationIsOfTheWholeScore)
@@ -1058,6 +1124,83 @@ TEST_F(Commands, EveryPaletteButtonShowsItsFacePromptsAndSendsItsCommandToItsVie
     }
 }
 
+/// Each glyph of a face as its character, and its pen from the middle of the button; then each stroke.
+std::vector<std::string> DrawnFace(PaletteId palette, int button)
+{
+    RecordingDevice device;
+    const GRect rect({100, 200}, {124, 224});
+    std::get<partora::Button::DrawFace>(GetPalette(palette).items().at(button - 1).face)(rect);
+    std::vector<std::string> drawn;
+    for (std::size_t glyph = 0; glyph < device.texts.size(); ++glyph) {
+        const GPoint pen = device.textPens[glyph] - rect.Center();
+        const int code = static_cast<unsigned char>(device.texts[glyph].at(0));
+        drawn.push_back(Format("%d (%d,%d)", code, pen.x, pen.y));
+    }
+    for (const auto& [from, to, thickness] : device.lines) {
+        const GPoint a = from - rect.Center();
+        const GPoint b = to - rect.Center();
+        drawn.push_back(Format("line (%d,%d)-(%d,%d)", a.x, a.y, b.x, b.y));
+    }
+    return drawn;
+}
+
+TEST_F(Commands, TheDrawnFacesPlaceEachGlyphByItsPen)
+{
+    using V = std::vector<std::string>;
+    const std::tuple<PaletteId, int, V> kFaces[] = {
+        {SmallNotes, 1, V{"101 (-13,-10)", "210 (-1,-3)", "59 (6,-6)"}},
+        {SmallNotes, 2, V{"59 (-13,-6)", "210 (-4,-3)", "101 (3,-10)"}},
+        {SmallNotes, 3, V{"101 (-13,-10)", "210 (-1,-3)", "59 (6,-6)", "line (8,-1)-(14,4)"}},
+        {Beaming, 1, V{"83 (-14,-7)", "83 (-9,-7)", "210 (-4,-6)", "211 (3,-6)"}},
+        {Beaming, 2, V{"211 (-16,-6)", "210 (-4,-6)", "83 (2,-7)", "83 (8,-7)"}},
+        {Clefs, 1, V{"61 (-10,-10)", "38 (-7,-13)"}},
+        {Clefs, 2, V{"61 (-10,-10)", "63 (-7,0)"}},
+        {Clefs, 3, V{"61 (-10,-10)", "63 (-7,-4)"}},
+        {Clefs, 4, V{"61 (-10,-10)", "66 (-7,1)"}},
+        {Clefs, 5, V{"61 (-10,-10)", "156 (-7,1)"}},
+        {Clefs, 6, V{"61 (-10,-10)", "66 (-7,-3)"}},
+        {Clefs, 7, V{"61 (-10,-10)", "66 (-7,-6)"}},
+        {Clefs, 8, V{"61 (-10,-10)", "66 (-7,-10)"}},
+        {Clefs, 9, V{"61 (-10,-10)", "86 (-7,-13)"}},
+        {Clefs, 10, V{"61 (-10,-10)", "163 (-7,-13)"}},
+        {Clefs, 11, V{"61 (-10,-10)", "74 (-7,1)"}},
+        {Clefs, 12, V{"61 (-10,-10)", "168 (-7,1)"}},
+        {Clefs, 13, V{"61 (-10,-10)", "166 (-7,2)", "line (-10,-16)-(10,-16)"}},
+        {Clefs, 14, V{"61 (-10,-10)", "165 (-7,-9)"}},
+        {Clefs, 15, V{"61 (-10,-10)", "161 (-7,-7)"}},
+        {Clefs, 16, V{"61 (-10,-10)", "93 (-7,-13)"}},
+        {Clefs, 17, V{"61 (-10,-10)", "162 (-7,-12)"}},
+        {Expressions, 1, V{"81 (0,-18)", "107 (0,-12)"}},
+        {Expressions, 2, V{"81 (0,-18)", "62 (0,-12)"}},
+        {Expressions, 3, V{"81 (0,-18)", "169 (0,-12)"}},
+        {Expressions, 4, V{"81 (0,-18)", "94 (0,-12)"}},
+        {Expressions, 5, V{"81 (0,-18)", "95 (0,-12)"}},
+        {Expressions, 6, V{"81 (0,-18)", "60 (0,-12)"}},
+        {Expressions, 7, V{"81 (0,-18)", "176 (0,-12)"}},
+        {Ornaments, 3, V{"81 (-6,-17)", "84 (-9,-9)"}},
+        {Ornaments, 4, V{"81 (-6,-17)", "82 (-9,-9)"}},
+        {Ornaments, 5, V{"81 (-6,-17)", "105 (-9,-9)"}},
+        {Ornaments, 6, V{"81 (-6,-17)", "106 (-9,-9)"}},
+        {Ornaments, 7, V{"81 (-12,-18)", "84 (-6,-10)", "81 (6,-18)"}},
+        {Ornaments, 8, V{"81 (-12,-18)", "82 (-6,-10)", "81 (6,-18)"}},
+        {Ornaments, 9, V{"81 (-3,-16)", "109 (-9,-9)"}},
+        {Ornaments, 10, V{"81 (-3,-16)", "77 (-9,-9)"}},
+        {Ornaments, 11, V{"81 (-3,-16)", "197 (-9,-9)"}},
+        {Ornaments, 12, V{"81 (-3,-16)", "196 (-9,-9)"}},
+        {Ornaments, 13, V{"243 (-6,-17)", "243 (-6,-13)", "243 (-6,-21)"}},
+        {Ornaments, 14, V{"188 (-12,-16)"}},
+    };
+    for (const auto& [palette, button, drawn] : kFaces)
+        EXPECT_EQ(DrawnFace(palette, button), drawn) << static_cast<int>(palette) << " " << button;
+
+    // The wavy glissando: a wave of 32 strokes climbing from x = -12 to 20, and the straight line under it.
+    const std::vector<std::string> wave = DrawnFace(Ornaments, 15);
+    ASSERT_EQ(wave.size(), 33U);
+    EXPECT_EQ(wave.front(), "line (-12,-5)-(-11,-2)");
+    EXPECT_EQ(wave[31], "line (19,7)-(20,5)");
+    EXPECT_EQ(wave.back(), "line (-12,-6)-(20,10)");
+}
+
 TEST_F(Commands, EveryPaletteHasItsTitleAndOneItemMoreThanItsButtons)
 {
     const std::tuple<PaletteId, const char*, int> kPalettes[] = {
@@ -1124,6 +1267,26 @@ TEST_F(Commands, ANewStemDirectionGoesIntoThePendingCommandOfThisViewWhereverItC
     }
 }
 
+TEST_F(Commands, TheStemToolPutsTheNewDirectionWhereEachKindOfCommandCarriesItAndLeavesTheMarker)
+{
+    m_dialogs.tuplet = {.number = 3, .above = true, .drawLine = true};
+    // Sent with the stems up; the tool turns them automatic.
+    const std::tuple<PaletteId, int, const char*> kCases[] = {
+        {Horizontals, 2, "56 4 4 0=1 3=2 4=1"}, {Horizontals, 4, "62 4 4 0=1 3=2"},
+        {Beaming, 1, "78 3 0 0=1 3=2"},         {Rests, 3, "110 5 2 1=1 2=2 3=2"},
+        {Expressions, 1, "271 6 5 0=2"},        {Beaming, 3, "60 4 4 0=1 1=3 3=2 4=1"},
+    };
+    for (const auto& [palette, button, turned] : kCases) {
+        m_input.StemMode = Side::Above;
+        const std::string sent = Button(palette, button);
+        const bool marked = m_frame.GetCanvas().GetWindow()->IsMarkerOn();
+        m_input.StemMode = Side::Above;
+        Press(m_frame, ToolId::Stem);
+        EXPECT_EQ(Describe(Pending(m_frame)), turned) << sent;
+        EXPECT_EQ(m_frame.GetCanvas().GetWindow()->IsMarkerOn(), marked) << sent;
+    }
+}
+
 TEST_F(Commands, AModeButtonWhosePaletteIsNotOpenIsReported)
 {
     m_errors.SetThreshold(Severity::Debug);
@@ -1143,6 +1306,109 @@ TEST_F(Commands, AModeButtonWhosePaletteIsNotOpenIsReported)
     EXPECT_THAT(m_prompts.messages.back(), testing::HasSubstr("TipoString()"));
     EXPECT_EQ(KeboMenu::CycleMuteKind(), 1) << "the mutes need no palette";
     EXPECT_EQ(m_input.MuteKind, MuteKind::Brass);
+}
+
+TEST_F(Commands, EveryBuilderOpensItsPaletteOfFullSizedButtonsOnce)
+{
+    namespace K = KeboMenu;
+    const std::pair<int (*)(), PaletteId> kBuilders[] = {
+        {K::CreateNotaMenu, Notes},
+        {K::CreateSmallNotesMenu, SmallNotes},
+        {K::CreateBeamingMenu, Beaming},
+        {K::CreateRestsMenu, Rests},
+        {K::CreateAccidentalsMenu, Accidentals},
+        {K::CreateAugmentationsMenu, Augmentations},
+        {K::CreateRepeatsMenu, Repeats},
+        {K::CreateBarlinesMenu, Barlines},
+        {K::CreateClefsMenu, Clefs},
+        {K::CreateBracketsMenu, Brackets},
+        {K::CreateHorizontalsMenu, Horizontals},
+        {K::CreateRefrainsMenu, Refrains},
+        {K::CreateExpressionsMenu, Expressions},
+        {K::CreateGenericExpMenu, GenericSymbols},
+        {K::CreateOrnamentsMenu, Ornaments},
+        {K::CreateFingeringMenu, Fingering},
+        {K::CreateMutesMenu, Mutes},
+        {K::CreateHarmonicsMenu, Harmonics},
+        {K::CreateBreathGlassMenu, BreathGlass},
+        {K::CreateStringsMenu, Strings},
+        {K::CreatePedalsMenu, Pedals},
+        {K::CreateViolinMenu, Violin},
+    };
+    for (const auto& [builder, id] : kBuilders) {
+        m_frame.GetCanvas().RunForUser([builder = builder] { builder(); });
+        m_frame.GetCanvas().RunForUser([builder = builder] { builder(); });
+        Palette* palette = FindPalette(id);
+        ASSERT_NE(palette, nullptr) << static_cast<int>(id);
+        EXPECT_TRUE(m_frame.GetMenus().IsChecked(static_cast<int>(id))) << static_cast<int>(id);
+        for (int item = 1; item < palette->GetItemCount(); ++item) {
+            const partora::Button& button = palette->GetItem(item);
+            EXPECT_EQ(std::pair(button.GetWidth(), button.GetHeight()), std::pair(25, 25)) << item;
+            EXPECT_EQ(button.GetFaceColor(), Color::LightGrey) << item;
+        }
+    }
+    EXPECT_EQ(OpenPalettes().size(), std::size(kBuilders)) << "a second call opens no second palette";
+}
+
+TEST_F(Commands, TheQuestionsOfThePalettesAskInTheirOwnWordsAndACancelledTupletSendsNothing)
+{
+    const std::tuple<PaletteId, int, const char*, const char*> kQuestions[] = {
+        {Rests, 11, "Insert the number of rest measures: ", "Generic Rest"},
+        {Repeats, 4, "Insert times the measure has to be repeated", "Repeat Measure"},
+        {Repeats, 5, "Insert the number of cuts ", "Suddivisione Nota"},
+        {Brackets, 1, "Insert part name:", "Part name"},
+        {Ornaments, 13, "Insert the number of lines (1-5): ", "Tremolo"},
+        {Ornaments, 7, "Sorry! Not Available in this version.", nullptr},
+        {Ornaments, 8, "Sorry! Not Available in this version.", nullptr},
+    };
+    EXPECT_EQ(Button(Notes, 2), "100 5 2 1=1 2=2 3=2");
+    for (const auto& [palette, button, message, caption] : kQuestions) {
+        m_prompts.messages.clear();
+        m_prompts.captions.clear();
+        EXPECT_EQ(Button(palette, button), "100 5 2 1=1 2=2 3=2") << message;
+        EXPECT_THAT(m_prompts.messages, ElementsAre(message));
+        if (caption) {
+            EXPECT_THAT(m_prompts.captions, ElementsAre(caption));
+        }
+    }
+    EXPECT_EQ(Button(Beaming, 3), "100 5 2 1=1 2=2 3=2") << "the tuplet dialog was cancelled";
+    EXPECT_EQ(m_input.StemMode, Side::Automatic);
+
+    // With the accidentals' palette closed, the parenthesis button only switches the mode.
+    PressPaletteButton(Accidentals, 12);
+    EXPECT_EQ(KeboMenu::GetParenthesisMode(), 1);
+    EXPECT_EQ(FindPalette(Accidentals), nullptr);
+}
+
+TEST_F(Commands, ARestLeavesNoMarkerWhenItsStemsAreAutomatic)
+{
+    wxVORozodFrame& other = Open();
+    for (const Side stems : {Side::Below, Side::Above, Side::Automatic}) {
+        m_input.StemMode = stems;
+        Button(Rests, 5);
+        const bool marked = stems != Side::Automatic;
+        EXPECT_EQ(m_frame.GetCanvas().GetWindow()->IsMarkerOn(), marked) << static_cast<int>(stems);
+        EXPECT_EQ(other.GetCanvas().GetWindow()->IsMarkerOn(), marked) << static_cast<int>(stems);
+    }
+}
+
+/// Rules that cannot hand out their symbols for want of memory.
+struct ExhaustedRules : FormattingRules {
+    const partora::RuskaSymbols& RuskaSymbols() const override { throw std::bad_alloc(); }
+};
+
+TEST_F(Commands, APaletteThatCannotBeMadeIsReportedByItsBuilderAndLeavesItsItemUnchecked)
+{
+    m_errors.SetThreshold(Severity::Debug);
+    Fresh<ExhaustedRules, FormattingRules> rules;
+    Choose(m_frame, 92);
+    EXPECT_EQ(FindPalette(GenericSymbols), nullptr);
+    EXPECT_FALSE(m_frame.GetMenus().IsChecked(92));
+    ASSERT_EQ(m_prompts.messages.size(), 1U);
+    EXPECT_THAT(m_prompts.messages.front(),
+                testing::AllOf(testing::HasSubstr("KeboMenu"), testing::HasSubstr("CreateGenericExpMenu()")));
+    Choose(m_frame, 93);
+    EXPECT_NE(FindPalette(Ornaments), nullptr) << "the others still open";
 }
 
 TEST_F(Commands, AChosenDynamicGoesToThisViewAndAChosenChordDiagramToAll)

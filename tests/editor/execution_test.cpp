@@ -1,6 +1,8 @@
 // Performing a score, on a clock that the test winds.
 #include "base/directories.h"
+#include "base/external_programs.h"
 #include "base/id_generator.h"
+#include "base/process.h"
 #include "base/ui/wx_text.h"
 #include "editor/commands/part_commands.h"
 #include "editor/editor_dialogs.h"
@@ -8,7 +10,9 @@
 #include "editor/lectern/exec_timer.h"
 #include "editor/lectern/nkebo_window.h"
 #include "editor/lectern/torvi_window.h"
+#include "editor/logs/log_file.h"
 #include "package/performance_component.h"
+#include "package/score_components.h"
 #include "packagefiles/talvo_file.h"
 
 #include <gmock/gmock.h>
@@ -103,6 +107,15 @@ struct Answers : EditorDialogs {
     {
         cursorDuringJump = CurFrame().GetCanvas().GetImage().GetCursorKind();
         return measure;
+    }
+
+    std::optional<std::string> savedName;  ///< none for a cancelled save
+    std::vector<std::pair<std::string, std::string>> saveOffers;
+
+    std::optional<std::string> RunSaveETTDlg(const std::string& folder, const std::string& wanted) override
+    {
+        saveOffers.emplace_back(folder, wanted);
+        return savedName;
     }
 };
 
@@ -486,6 +499,19 @@ TEST_F(Performing, PauseHoldsAtTheEndOfTheMeasureAndAJumpStartsOnItsPage)
     EXPECT_EQ(m_sounds.log, "start1 pause resume3 stop start20 stop ");
 }
 
+TEST_F(Performing, StartAndPauseGiveTheScoreTheKeyboardFocus)
+{
+    wxVORozodFrame& frame = Initialised();
+    auto* elsewhere = new wxTextCtrl(&frame, wxID_ANY);
+    for (const ToolId tool : {ToolId::Start, ToolId::Pause}) {
+        elsewhere->SetFocus();
+        WaitFor([&] { return wxWindow::FindFocus() == elsewhere; });
+        Press(frame, tool);
+        WaitFor([&] { return wxWindow::FindFocus() == &frame.GetCanvas(); });
+    }
+    elsewhere->Destroy();
+}
+
 TEST_F(Performing, RefusesWhatIsNotReady)
 {
     wxVORozodFrame& other = Open();
@@ -563,6 +589,15 @@ TEST_F(Performing, APerformanceAcceptedLeavesTheScoreIdleAndTheTimerPausesAndRes
     EXPECT_EQ(m_sounds.log, "start1 pause resume3 ") << "a second call of either changes nothing";
     Press(frame, ToolId::Stop);
     EXPECT_EQ(m_session.execState, 5);
+}
+
+TEST_F(Performing, TheMastersStopLeavesTheScoreIdleAlsoWhenNoRunIsUnderWay)
+{
+    Initialised();
+    ASSERT_EQ(m_session.execState, 0);
+    CurWindow().StopExec();
+    EXPECT_EQ(m_session.execState, 5);
+    EXPECT_FALSE(Window().IsExecMode());
 }
 
 TEST_F(Performing, EachStepIsTimedFromTheMarksAndARunRecordsTheClockAtEachMeasureChange)
@@ -780,6 +815,76 @@ TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
     EXPECT_EQ(Window().GetTimeExec(9), 4000) << "not timed again";
 }
 
+TEST_F(Performing, TheMastersEndOfACompilingRunStoresThePerformanceBesideTheScoreAndAnEndOfARunNothing)
+{
+    const TemporaryFolder scores;
+    StoreDirVariable(kScoreDirVariable, scores.GetPath());
+    std::filesystem::create_directory(scores / "a");
+    m_session.scoreDir = "a/";
+    wxVORozodFrame& frame = Initialised();
+    KeboWindow& master = CurWindow();
+
+    master.EndRun();
+    EXPECT_THAT(m_prompts.messages, IsEmpty()) << "not while compiling";
+    EXPECT_FALSE(std::filesystem::exists(scores / "a" / "song.ett"));
+
+    Press(frame, ToolId::Start);
+    m_timer.Advance(5 * 2000ms);
+    master.StopExec();
+    master.SetExecState(2);
+    master.EndRun();
+    EXPECT_THAT(m_prompts.messages, ElementsAre("End of Compiling."));
+    EXPECT_EQ(m_session.execState, 5);
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_EQ(m_score.range->first, 1) << "back at the first measure";
+    const auto stored = ExecTable::ReadETT(ReadFile(scores / "a" / "song.ett").value_or(""), {});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetExecCount(), 25);
+    EXPECT_EQ(stored->GetTimeExec(24), 2000) << "timed again from the marks";
+}
+
+TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
+{
+    for (const int part : {1, 0}) {
+        wxVORozodFrame& frame = Open(part);
+        EditCommand tempo{Cmd::TempoMark, SelectionType::Symbol, SelObjType::Measure};
+        tempo.Text = "Lento";
+        tempo.ArgV[0] = static_cast<std::int16_t>(Kind::NSemiminima);
+        tempo.ArgV[2] = 60;
+        CurWindow().SendCommand(tempo);
+        Click(frame.GetCanvas(), PointOf(frame, *Measure(1, 3).GetNested().front()));
+        EXPECT_EQ(Measure(1, 3).GetMovimento() != nullptr, part == 0) << part;
+        EXPECT_THAT(m_prompts.messages, IsEmpty()) << part;
+        frame.Close();
+    }
+}
+
+TEST_F(Performing, ABeamAcrossTwoMeasuresIsRefusedInTheNameOfTheViewsScore)
+{
+    struct Reports : ErrorManager {
+        std::vector<std::string> codes;
+        void Report(ErrorArea, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            codes.push_back(std::string(code) + " " + std::string(className) + " " + std::string(method));
+        }
+    } reports;
+    const Provide<ErrorManager> provided(reports);
+    for (const int part : {1, 0}) {
+        wxVORozodFrame& frame = Open(part);
+        reports.codes.clear();
+        EditCommand beam{Cmd::Beam, SelectionType::Rectangle, SelObjType::Symbol};
+        beam.ArgV[0] = 1;  // the first layer
+        CurWindow().SendCommand(beam);
+        const GPoint first = Measure(1, 1).GetNested().front()->GetPos();
+        const GPoint second = Measure(1, 2).GetNested().front()->GetPos();
+        EXPECT_FALSE(CurWindow().GetScore().DoCommandRectSel({first + GPoint{-4, 30}, second + GPoint{8, -30}}));
+        ASSERT_FALSE(reports.codes.empty()) << part;
+        EXPECT_EQ(reports.codes.front(),
+                  std::string("EC_SELEZIONE_ERRATA ") + (part == 0 ? "Partitura" : "ParteL") + " DoCommandGruppo()");
+        frame.Close();
+    }
+}
+
 TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAndReportsARefusal)
 {
     struct Reports : ErrorManager {
@@ -810,6 +915,38 @@ TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAn
     ASSERT_TRUE(WriteFile(GetCommandFilePath(), "170 6 2  " + path));
     Run(Cmd::RunCommandFile);
     EXPECT_THAT(reports.codes, ElementsAre("EC_CMDNET_FAULT ParteM DoNetSymCmd()"));
+}
+
+TEST_F(Performing, TheMasterReportsWhatAReceivedCommandFoundMissing)
+{
+    struct Reports : ErrorManager {
+        std::vector<std::string> codes;
+        void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            codes.push_back(Format("%d ", static_cast<int>(area)) + std::string(code) + " " + std::string(className) +
+                            " " + std::string(method));
+        }
+    } reports;
+    const Provide<ErrorManager> provided(reports);
+    Initialised();
+    const std::string noPath = "0 0 0 0 0 0 0 0 0 0 0 0";
+    const std::string measure2 = "1 1 2 0 0 0 0 0 0 0 0 0";
+    struct Case {
+        std::string command;
+        const char* code;
+    };
+    for (const Case& row : {
+             Case{"55 6 0  9 1 2 0 0 0 0 0 0 0 0 0  " + noPath, "EC_SPA_NOTFOUND"},
+             Case{"78 4 2  1 1 99 0 0 0 0 0 0 0 0 2  " + noPath, "EC_BAT_NOTFOUND"},
+             Case{"79 4 2  1 1 99 0 0 0 0 0 0 0 0 2  " + noPath, "EC_BAT_NOTFOUND"},
+             Case{"81 6 2  " + measure2 + "  9 0 0 0 0 0 0 0 0 0 0 0", "EC_SPA_NOTFOUND"},
+             Case{"0 6 0  1 1 2 0 5 0 0 0 0 0 0 0  " + noPath, "EC_OGG_NOTFOUND"},
+         }) {
+        reports.codes.clear();
+        ASSERT_TRUE(WriteFile(GetCommandFilePath(), row.command));
+        Run(Cmd::RunCommandFile);
+        EXPECT_THAT(reports.codes, ElementsAre(Format("1 %s ParteM DoNetSymCmd()", row.code))) << row.command;
+    }
 }
 
 TEST_F(Performing, CompilingAsksFirstAndFallsBackToEditingWhenRefusedOrUnnamed)
@@ -857,6 +994,55 @@ TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
     EXPECT_EQ(m_dialogs.cursorDuringJump, Canvas::kBusyCursor);
     EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), 0) << "the mode shown before the dialog";
     EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
+TEST_F(Performing, ClosingTheFrameThatRunsStopsTheRunAndLeavesNoFrameInExecution)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    ASSERT_EQ(Views().GetExecFrame(), &frame);
+    ASSERT_EQ(m_execution.GetPhase(), ExecPhase::Running);
+    Choose(frame, 15);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
+    EXPECT_EQ(Views().GetExecFrame(), nullptr);
+    EXPECT_FALSE(m_timer.waiting) << "no tick is left to come";
+}
+
+TEST_F(Performing, TheArrowKeysSteerARunThatTheScrollBarsCannotMove)
+{
+    wxVORozodFrame& frame = Initialised();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    const auto scrollDown = [&] {
+        canvas.SetVirtualSize(4000, 4000);
+        canvas.Scroll(0, 0);
+        wxScrollWinEvent event(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxVERTICAL);
+        event.SetEventObject(&canvas);
+        canvas.GetEventHandler()->ProcessEvent(event);
+        return canvas.GetViewStart().y;
+    };
+    Press(frame, ToolId::Start);
+    ASSERT_TRUE(Window().IsRunning());
+    EXPECT_EQ(scrollDown(), 0);
+
+    // Each key does what its tool does: the rate moves by the same step.
+    Press(frame, ToolId::Slower);
+    const int step = -Window().GetRate();
+    ASSERT_GT(step, 0);
+    struct Key {
+        const char* name;
+        int rate;
+        ExecPhase phase;
+    };
+    for (const Key& key : {Key{"Left", -2 * step, ExecPhase::Running}, Key{"Right", -step, ExecPhase::Running},
+                           Key{"Down", -step, ExecPhase::Running}, Key{"Up", -step, ExecPhase::Standby},
+                           Key{"Up", -step, ExecPhase::Running}}) {
+        Type(frame, "key "s + key.name);
+        EXPECT_EQ(Window().GetRate(), key.rate) << key.name;
+        EXPECT_EQ(m_execution.GetPhase(), key.phase) << key.name;
+    }
+
+    m_execution.LockExecution();
+    EXPECT_GT(scrollDown(), 0) << "the view scrolls once the run is over";
 }
 
 TEST_F(Performing, InitialisingShowsTheJumpModeAndTheExecutionCommandsLeaveTheMarkerAlone)
@@ -939,6 +1125,57 @@ TEST_F(Performing, AnImageScoreOpenedFirstLeavesTheScoreWithoutAName)
     EXPECT_EQ(Views().GetWorkDir(), song.package.GetWorkDir());
 }
 
+TEST_F(Performing, ThePackageTheEditorWasGivenGainsAndLosesTheScoresParts)
+{
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    EditorPackage items;
+    const auto names = [&] {
+        std::vector<std::string> parts;
+        for (int part = 1; const SymKFMainScore* item = song.package.GetSymbolicScore(part); ++part)
+            parts.push_back(item->GetName());
+        return parts;
+    };
+    items.NotifyPartInserted(2, "Viola");
+    EXPECT_THAT(names(), ElementsAre("Single Part")) << "no package was given";
+    SetEditorPackage(&song.package);
+    items.NotifyPartInserted(2, "Viola");
+    EXPECT_THAT(names(), ElementsAre("Single Part", "Viola"));
+    items.NotifyPartRemoved(1);
+    EXPECT_THAT(names(), ElementsAre("Viola"));
+    SetEditorPackage(nullptr);
+}
+
+TEST_F(Performing, TheRulesAreEditedInThePackagesFolderWhenTheyAreThereElseInTheFontFolder)
+{
+    struct Desktop : Launcher, FileAssociations {
+        bool Start(const Arguments& arguments, PathSearch) override
+        {
+            opened.push_back(Path(arguments.back()).lexically_normal());
+            return true;
+        }
+        std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"writer"}; }
+        std::vector<Path> opened;
+        Provide<Launcher> launcher{*this};
+        Provide<FileAssociations> associations{*this};
+    } desktop;
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    const std::optional<Path> fonts = GetConfiguredDir(kFontDirVariable);
+    const TemporaryFolder ownFonts;
+    ASSERT_TRUE(StoreDirVariable(kFontDirVariable, ownFonts.GetPath()));
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 0));
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+
+    Choose(frame, 108);
+    ASSERT_TRUE(WriteFile(song.package.GetWorkDir() / "ruska.txt", "#"));
+    Choose(frame, 108);
+    EXPECT_THAT(desktop.opened,
+                ElementsAre(ownFonts / "ruska.txt", (song.package.GetWorkDir() / "ruska.txt").lexically_normal()))
+        << "the font folder's, even before it is written";
+    StoreDirVariable(kFontDirVariable, fonts.value_or(Path()));
+}
+
 TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)
 {
     SongPackage song;
@@ -1015,6 +1252,7 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
     ASSERT_TRUE(Window().StartRun());
     const std::vector<int> revealed = RunLectern(m_timer, 24);
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    EXPECT_NE(m_execution.GetPhase(), ExecPhase::Locked) << "the editor's execution is the master's to lock";
     // The first two systems reveal nothing; then each step of a line reveals the same strip.
     EXPECT_THAT(std::vector(revealed.begin(), revealed.begin() + 3), ElementsAre(0, 0, 0));
     for (std::size_t step = 3; step < 15; ++step) {
@@ -1028,6 +1266,25 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
     const int height = CurWindow().GetDrawArea()->GetHeight();
     EXPECT_GT(revealed[14] + (revealed[14] - revealed[13]), height);
     EXPECT_THAT(std::vector(revealed.begin() + 15, revealed.end()), testing::Each(0));
+}
+
+TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideTheScore)
+{
+    const TemporaryFolder scores;
+    StoreDirVariable(kScoreDirVariable, scores.GetPath());
+    std::filesystem::create_directory(scores / "a");
+    m_session.scoreDir = "a/";
+    m_dialogs.savedName = "take.ett";
+    ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(30 * 2000ms);
+    CurWindow().MeasureStep();
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    EXPECT_THAT(m_dialogs.saveOffers, ElementsAre(std::pair("a/"s, "song.ett"s)));
+    const auto stored = ExecTable::ReadETT(ReadFile(scores / "a" / "take.ett").value_or(""), {});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetExecCount(), 25);
+    EXPECT_EQ(stored->GetTimeExec(3), 2000) << "as the clock measured it";
 }
 
 TEST_F(Performing, ALecternPausesAtOnceOnAPagesFirstLineAndLaterOnlyOnceTheStripsHaveReachedTheLineBefore)
@@ -1127,8 +1384,10 @@ TEST_F(Performing, TheMasterCarriesOutTheCommandFileAndTheOtherNetworkTests)
     Run(Cmd::StartNetworkRun);
     EXPECT_EQ(m_sounds.log, "start1 ");
     Window().StopExec();
+    ASSERT_GT(Log().Count(), 0U);
     Run(Cmd::NewScore);
     EXPECT_EQ(master.GetNetCommand().CommandId, Cmd::NewScore);
+    EXPECT_EQ(Log().Count(), 0U) << "a new score starts with an empty action log";
 }
 
 TEST_F(Performing, ALecternWritesWhereItsMeasuresStandAndRefusesTheCommandFile)
@@ -1176,6 +1435,10 @@ TEST_F(Performing, TheLecternsOfTheMasterFoldTheEmptyMeasuresOfTheirParts)
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 24);
     master.SetAllLecternValues(0);
     m_execution.ControlExecution({Cmd::Compile});
+    EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 24)
+        << "the pages found before stand, and with them the lecterns' values";
+    CurWindow().ClearFormatted();
+    m_execution.ControlExecution({Cmd::Compile});
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 1);
 }
 
@@ -1196,6 +1459,35 @@ TEST(LecternMessages, MarkEachNewPageOnceAndCarryFourCharactersForEveryValue)
     EXPECT_THAT(network.sent, ElementsAre("\x01\x7F\x70\x70\x70\x73\x70\x70\x70"s + "\x73\x70\x70\x70" + one +
                                               "\x78\x7F\x70\x70" + one + "\x7F\x7F\x7F\x7F\x72\x70\x70\x70" + '\0',
                                           "\x01\x7E\x70\x70\x70\x74\x71\x70\x70\x00"s));
+}
+
+TEST(LecternMessages, TheEndOfACompilationCarriesNoMarksAndAnEmptiedTableStartsAgainFromTheFirstMeasure)
+{
+    Fresh<Messages, Network> network;
+    LdMas lectern;
+    lectern.AggiungiPagina(MeasureKey{5}, 7, MeasureKey{3});
+    lectern.SendEndImp();
+    lectern.ClearPages();
+    lectern.AggiungiPagina(MeasureKey{9}, 2, MeasureKey{4});
+    lectern.SetPage();
+    const std::string one = "\x71\x70\x70\x70";
+    EXPECT_THAT(network.sent, ElementsAre("\x01\x70\x71\x70\x70\x00"s,
+                                          "\x01\x7F\x70\x70\x70"s + one + "\x74\x70\x70\x70" + one + '\0'));
+}
+
+TEST_F(Performing, ALecternClosesItsMessagesOnlyAtTheEndOfACompilation)
+{
+    Fresh<Messages, Network> network;
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    network.sent.clear();
+    CurWindow().EndRun();
+    EXPECT_THAT(network.sent, IsEmpty()) << "not while compiling";
+    CurWindow().SetExecState(1);
+    CurWindow().EndRun();
+    EXPECT_THAT(network.sent, ElementsAre(LecternMessage({16})));
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
 TEST_F(Performing, RunsOnTheRealClockWithRealMidiAndColoursWhatSounds)
@@ -1545,6 +1837,8 @@ TEST_F(Performing, TheMastersTurnCountdownTurnsThePageAtARunsFirstMeasureAndThen
     Press(frame, ToolId::Jump);
     Press(frame, ToolId::Start);
     EXPECT_EQ(master.GetTurnCountdown(), -1) << "a count-in sweeps";
+    EXPECT_EQ(master.GetTicksLeft(), 10);
+    EXPECT_EQ(master.GetSweepLength(), Measure(1, 20).GetPos().x * 9 / 100);
 
     // On the last page a tick counts the measure on.
     m_timer.Advance(2000ms);

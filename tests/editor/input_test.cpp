@@ -59,6 +59,28 @@ TEST_F(Writing, ADigitAndAClickMakeANoteThatEveryViewShows)
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
+// The second press of a quick pair comes as a double click, and is a press all the same: quick entry loses no note.
+TEST_F(Writing, EachClickOfADoubleClickPutsInANote)
+{
+    wxVORozodFrame& frame = Open();
+    Arm(frame, "key 5", Cmd{102});
+    const wxPoint place = frame.GetCanvas().ClientToScreen(PointAtEnd(frame, Measure(1, 1), 5));
+    Type(frame, Format("mousemove %d %d click --repeat 2 --delay 60 1", place.x, place.y));
+    WaitFor([&] { return Figures(1, 1).size() == 2; });
+}
+
+TEST_F(Writing, TheNoteKeysOfAnImageViewArmTheNoteForTheScoresViews)
+{
+    wxVORozodFrame& score = Open();
+    ASSERT_TRUE(Main(nullptr, std::make_unique<BlankPages>(), 0));
+    wxVORozodFrame& image = *Views().GetCurrentFrame();
+    WaitFor([&] { return image.IsActive(); });
+    Type(image, "key 5");
+    WaitFor([&] { return Pending(score).CommandId == Cmd{102}; });
+    EXPECT_EQ(Prompt(image), " Quarter note: Select Note position");
+    EXPECT_NE(Pending(image).CommandId, Cmd{102}) << "the pages take no note";
+}
+
 TEST_F(Writing, AfterAnUndoNoViewWaitsForAClickAndThePromptSaysSo)
 {
     wxVORozodFrame& part = Open(1);

@@ -347,5 +347,32 @@ TEST_F(Lyrics, SaveAsLeavesTheEditorWithoutAFileAndAnUnreadableOneIsReported)
                                    std::string("Open ") + kText, "Save HTML Files (*.htm)|*.htm"));
 }
 
+TEST_F(Lyrics, ASaveOverAnotherProgramsSaveSinceTheOpeningIsMadeOnlyWhenTheUserSaysSo)
+{
+    constexpr int kOpen = 5000;
+    const WindowDriver editor = NewLyric();
+    ASSERT_TRUE(WriteFile(m_folder / "words.txt", "Hel-lo"));
+    m_prompts.paths = {m_folder / "words.txt"};
+    Run(editor, kOpen);
+    editor.Type("text", "Hel-lo here");
+    ASSERT_TRUE(WriteFile(m_folder / "words.txt", "Hel-lo there")) << "the other program's save";
+
+    m_prompts.messages.clear();
+    m_prompts.paths = {m_folder / "mine.txt"};
+    Run(editor, kSave);
+    ASSERT_THAT(m_prompts.messages, ElementsAre(testing::HasSubstr("was saved by another program")));
+    EXPECT_EQ(ReadFile(m_folder / "words.txt"), "Hel-lo there") << "answered No";
+    EXPECT_EQ(ReadFile(m_folder / "mine.txt"), "Hel-lo here") << "saved under the name then asked for";
+
+    m_prompts.answers = {Answer::Yes};
+    Run(editor, kSave);
+    EXPECT_EQ(ReadFile(m_folder / "words.txt"), "Hel-lo here");
+    m_prompts.messages.clear();
+    editor.Type("text", "Hel-lo again");
+    Run(editor, kSave);
+    EXPECT_THAT(m_prompts.messages, IsEmpty()) << "its own save is no other program's";
+    EXPECT_EQ(ReadFile(m_folder / "words.txt"), "Hel-lo again");
+}
+
 }  // namespace
 }  // namespace partora

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <fstream>
 #include <memory>
 #include <span>
 #include <thread>
@@ -289,6 +290,55 @@ TEST_F(Frames, AScoreIsDrawnOnAWhiteSunkenPanelThatCanBeMadeByName)
     EXPECT_EQ(canvas.GetBackgroundColour(), *wxWHITE);
 }
 
+TEST_F(Frames, AFrameHoldsItsToolBarAndAOneFieldStatusLineByTheirNames)
+{
+    wxVORozodFrame& frame = Open();
+    EXPECT_EQ(frame.GetName(), "frame");
+    const wxWindow& tools = frame.GetTools();
+    EXPECT_EQ(tools.GetName(), "layoutWindow");
+    EXPECT_EQ(tools.GetId(), 1);
+    EXPECT_EQ(tools.GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(tools.GetSize().y, 30);
+    EXPECT_EQ(frame.GetCanvas().GetPosition(), wxPoint(0, 30));
+    const wxStatusBar* status = frame.GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetName(), "status_line");
+    EXPECT_EQ(status->GetId(), 0);
+    EXPECT_EQ(status->GetFieldsCount(), 1);
+    EXPECT_TRUE(status->HasFlag(wxSTB_SIZEGRIP));
+}
+
+TEST_F(Frames, ThePointerMarkerFollowsTheMouseWithoutAButton)
+{
+    wxVORozodFrame& frame = Open();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    Type(frame, "key 4");
+    WaitFor([&] { return canvas.GetWindow()->IsMarkerOn(); });
+    // Over a measure, high above its staff: the marker shows the ledger lines that a note there would take.
+    const auto moveAbove = [&](const Battuta& measure) {
+        const wxPoint pointer = PointAtEnd(frame, measure, 16);
+        const wxPoint place = canvas.ClientToScreen(pointer);
+        Type(frame, Format("mousemove %d %d", place.x, place.y));
+        return pointer;
+    };
+    const auto ledgerBlack = [&](wxPoint pointer, const Battuta& measure) {
+        const ScreenShot shown = TakeScreenShot(canvas);
+        const int y = PointAtEnd(frame, measure, 10).y;
+        int black = 0;
+        for (int x = pointer.x - 12; x <= pointer.x + 12; ++x)
+            black += shown.At(x, y) == 0;
+        return black;
+    };
+
+    const wxPoint first = moveAbove(Measure(1, 2));
+    EXPECT_EQ(GetMouse().GetPos(), (GPoint{first.x, canvas.GetImage().FlipY(first.y)}));
+    WaitFor([&] { return ledgerBlack(first, Measure(1, 2)) > 0; });
+    const wxPoint second = moveAbove(Measure(1, 1));
+    EXPECT_EQ(GetMouse().GetPos(), (GPoint{second.x, canvas.GetImage().FlipY(second.y)}));
+    WaitFor([&] { return ledgerBlack(second, Measure(1, 1)) > 0; });
+    EXPECT_EQ(ledgerBlack(first, Measure(1, 2)), 0) << "the marker has left the first place";
+}
+
 TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClickCameTo)
 {
     ExpectMadeByName<wxMEMenuCanvas>("wxMEMenuCanvas");
@@ -433,6 +483,20 @@ TEST_F(Frames, MenusOfferWhatTheViewCanDo)
                                      48, 49, 51, 52, 53, 62, 132, 133, 134));
 }
 
+TEST_F(Frames, AnImageViewOffersOnlyWhatNeedsNoSymbols)
+{
+    const MEMenuBar& menus = OpenScoreFrame(std::make_unique<BlankPages>(), 0, "Pages").GetMenus();
+    std::vector<int> enabled;
+    for (std::size_t index = 0; index < menus.GetMenuCount(); ++index) {
+        for (const wxMenuItem* item : menus.GetMenu(index)->GetMenuItems()) {
+            if (!item->IsSeparator() && item->IsEnabled())
+                enabled.push_back(item->GetId());
+        }
+    }
+    EXPECT_THAT(enabled,
+                ElementsAre(10, 11, 12, 15, 44, 45, 12, 51, 53, 52, 62, 67, 68, 77, 126, 125, 132, 135, 136, 137));
+}
+
 TEST_F(Frames, ItemsOfWhatThisVersionLacksSaySoInBoxesOfTheirOwn)
 {
     wxVORozodFrame& frame = Open();
@@ -506,11 +570,12 @@ TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForItsView)
     EXPECT_EQ(ItemsOf(*bar.GetViewMenu()), "44 45 - 46 12 - 48 49 - 53 52 54 55");
     ASSERT_NE(bar.GetMiscMenu(), nullptr);
     EXPECT_EQ(ItemsOf(*bar.GetMiscMenu()), "62 63 - 67");
-    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(52, 53, 54, 55, 62));
+    // The jump items are left to the view that opens.
+    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(52, 53, 54, 55));
     ViewState part;
     part.ShowPart(1);
     bar.EnableForView(part);
-    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(8, 48, 49, 52, 53, 62, 132));
+    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(8, 48, 49, 52, 53, 132));
 }
 
 TEST_F(Frames, PaintingAnotherViewLeavesTheUsersViewCurrent)
@@ -759,6 +824,140 @@ TEST_F(Frames, ClosingAnyViewStopsTheExecutionAndTellsTheScoreThatItsWindowClose
     EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
     full.Close();
     EXPECT_THAT(ran.ids, ElementsAre(Cmd::Quit, Cmd::Quit));
+}
+
+TEST_F(Frames, AnObjectOfTheViewThatAnswersAReleaseWithAClosingClosesTheFrame)
+{
+    struct Closer : ScrObject {
+        int LeftUp(GPoint) override { return ScrEvent::kCloseWindow; }
+        Extents GetExtents() const override { return {}; }
+        void Draw() override {}
+    };
+    wxVORozodFrame& other = Open(1);
+    wxVORozodFrame& frame = Open();
+    auto closer = std::make_unique<Closer>();
+    const Closer* listed = closer.get();
+    closer->SetDrawArea(&frame.GetCanvas().GetImage());
+    ScreenObjectList().InsertAt(0, std::move(closer));
+    Click(frame.GetCanvas(), {150, 90});
+    WaitFor([&] { return Views().GetFrames() == std::vector{&other}; });
+    EXPECT_EQ(Views().GetCurrentFrame(), &other);
+    ScreenObjectList().Delete(listed);
+}
+
+TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAskedTo)
+{
+    struct Pages : BlankPages {
+        void FitToWindow() override { ++fits; }
+        int fits = 0;
+    };
+    auto pages = std::make_unique<Pages>();
+    const Pages& shown = *pages;
+    ASSERT_TRUE(Main(nullptr, std::move(pages), 0));
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+    WaitFor([&] { return frame.IsActive(); });
+
+    Choose(frame, menu::kSeeBarlines);
+    EXPECT_TRUE(frame.GetMenus().IsChecked(menu::kSeeBarlines));
+    EXPECT_TRUE(frame.GetCanvas().GetView().SeeBarlines);
+
+    // The window takes its new size when the canvas is painted next.
+    const auto widen = [&](int by) {
+        const int before = shown.fits;
+        frame.SetSize(frame.GetSize() + wxSize(by, 0));
+        WaitFor([&] { return frame.GetCanvas().GetWindow()->GetWidth() == frame.GetCanvas().GetClientSize().x; });
+        return shown.fits - before;
+    };
+    EXPECT_GT(widen(40), 0) << "fitted after the window has changed";
+    Choose(frame, menu::kAutoFit);
+    EXPECT_FALSE(frame.GetMenus().IsChecked(menu::kAutoFit));
+    EXPECT_EQ(widen(40), 0);
+    const int fitted = shown.fits;
+    Choose(frame, 52);
+    EXPECT_EQ(shown.fits, fitted + 1) << "fitted when asked";
+}
+
+TEST_F(Frames, OpeningAllPalettesLeavesTheOpenOnesAsTheyAre)
+{
+    wxVORozodFrame& frame = Open();
+    Choose(frame, 78);
+    const Palette* notes = FindPalette(PaletteId::Notes);
+    ASSERT_NE(notes, nullptr);
+    Choose(frame, 60);
+    EXPECT_EQ(OpenPalettes().size(), 22U);
+    EXPECT_EQ(FindPalette(PaletteId::Notes), notes);
+    for (int id = 78; id <= 100; ++id)
+        EXPECT_TRUE(id == 79 || frame.GetMenus().IsChecked(id)) << id;
+}
+
+TEST_F(Frames, AnImageWithoutItsPrintViewIsNeitherPrintedNorShownPaged)
+{
+    struct Pages : BlankPages {
+        void Print() override { done.emplace_back("print"); }
+        void EditPrintParameters() override { done.emplace_back("parameters"); }
+        std::vector<std::string> done;
+    };
+    auto pages = std::make_unique<Pages>();
+    const Pages& shown = *pages;
+    ASSERT_TRUE(Main(nullptr, std::move(pages), 0));
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+    for (const int item : {11, 12, 45})
+        Choose(frame, item);
+    EXPECT_THAT(shown.done, testing::IsEmpty());
+    EXPECT_EQ(frame.GetCanvas().GetView().CurViewKind, ViewKind::Computer);
+}
+
+TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
+{
+    struct Host : EditorHost {
+        struct Analysis : FrameMenu {
+            explicit Analysis(std::vector<std::pair<int, int>>& chosen) : chosen(chosen) {}
+            wxMenu* CreateMenu() override
+            {
+                auto* menu = new wxMenu;
+                menu->Append(FrameMenu::kFirstId, "first");
+                menu->Append(FrameMenu::kLastId, "last");
+                return menu;
+            }
+            void OnCommand(int id) override { chosen.emplace_back(id, CurView().CurPartView); }
+            std::vector<std::pair<int, int>>& chosen;
+        };
+        std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, Package*, Partitura&, int) override
+        {
+            return std::make_unique<Analysis>(chosen);
+        }
+        std::vector<std::pair<int, int>> chosen;
+    };
+    Fresh<Host, EditorHost> host;
+    wxVORozodFrame& part = Open(2);
+    Open();
+    Choose(part, FrameMenu::kFirstId);
+    Choose(part, FrameMenu::kLastId);
+    EXPECT_THAT(host.chosen, ElementsAre(std::pair{1000, 2}, std::pair{1100, 2}));
+}
+
+TEST_F(Frames, ALyricEditorClosesWithItsFrame)
+{
+    wxVORozodFrame& frame = Open();
+    frame.GetLyricEditor();
+    ASSERT_NE(FindTopWindow("lyric_editor"), nullptr);
+    Choose(frame, 15);
+    Settle();
+    EXPECT_EQ(FindTopWindow("lyric_editor"), nullptr);
+}
+
+TEST_F(Frames, AnEditInAPartRefreshesTheViewsOfThatPartAndOfTheFullScore)
+{
+    Open(1);
+    Open(2);
+    Open();
+    wxVORozodFrame& editing = Open(2);
+    Settle();
+    std::vector<bool> refreshed;
+    editing.GetCanvas().RunForUser([] { Views().RefreshViews(2); });
+    for (const wxVORozodFrame* frame : Views().GetFrames())
+        refreshed.push_back(frame->GetCanvas().GetWindow()->NeedsLayout());
+    EXPECT_THAT(refreshed, ElementsAre(false, true, true, testing::_)) << "part 1 is left as it is";
 }
 
 TEST_F(Frames, AGaugeInTheStatusBarShowsProgressAndAnExecutionFixesTheSize)

@@ -1,8 +1,14 @@
 #include "fretmap/dita_file.h"
 
+#include "base/service.h"
 #include "base/text.h"
+#include "support/small_disk.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fretmap {
 namespace {
@@ -218,6 +224,97 @@ TEST(DitaFile, GivesANewRecordTheFirstFreeVariantAndSkipsDeletedLinesAtTheStart)
     ASSERT_EQ(file.WriteCorde(DitaCorde("Am", 6, "x02210", "00", 0, "772317"), ""), 0);
     EXPECT_EQ(file.FindVariant(6, "Am", 2), 1);
     EXPECT_EQ(file.CountVariants(6, "Am"), 3);
+}
+
+/// A disk on which another editor adds a chord to the file at the moment this one is about to write its own.
+class AnotherEditorMeanwhile : public Disk {
+public:
+    explicit AnotherEditorMeanwhile(Path path) : m_path(std::move(path)) {}
+    ~AnotherEditorMeanwhile() override { Await(std::chrono::minutes(1)); }
+
+    bool Write(std::FILE* file, std::string_view bytes) override
+    {
+        if (!std::exchange(m_started, true) && (m_other = fork()) == 0) {
+            DitaFile other(m_path);
+            _exit(other.WriteCorde(DitaCorde("C", 6, "x32o1o", "00", 0, "732717"), "other") == 0 ? 0 : 1);
+        }
+        // An editor that waits for this one to finish its write is not waited for here.
+        Await(std::chrono::milliseconds(300));
+        return Disk::Write(file, bytes);
+    }
+
+    /// Whether the other editor has ended, having written its chord.
+    bool Await(std::chrono::steady_clock::duration longest)
+    {
+        const auto until = std::chrono::steady_clock::now() + longest;
+        while (m_other > 0 && !m_ended && std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(m_other, &status, WNOHANG) == m_other)
+                m_ended = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : -1;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return m_ended == 1;
+    }
+
+private:
+    Path m_path;
+    bool m_started = false;
+    pid_t m_other = -1;
+    int m_ended = 0;
+    Provide<Disk> m_installed{*this};
+};
+
+TEST(DitaFile, TwoEditorsAddingChordsAtOnceKeepBothUnderVariantsOfTheirOwn)
+{
+    const TemporaryFolder folder;
+    const Path path = folder / "chords.dat";
+    ASSERT_TRUE(WriteFile(path, kChords));
+    {
+        DitaFile file(path);
+        AnotherEditorMeanwhile other(path);
+        ASSERT_EQ(file.WriteCorde(DitaCorde("C", 6, "x32o1o", "00", 0, "732717"), "this"), 0);
+        ASSERT_TRUE(other.Await(std::chrono::minutes(1)));
+    }
+    DitaFile file(path);
+    EXPECT_EQ(file.CountVariants(6, "Am"), 2) << "what stood there before is kept";
+    std::vector<std::string> comments;
+    std::vector<int> variants;
+    for (int variant = 1; variant <= 3; ++variant) {
+        ASSERT_EQ(file.FindVariant(6, "C", variant), 1) << variant;
+        std::string comment;
+        ASSERT_TRUE(file.ReadCorde(nullptr, &comment));
+        comments.push_back(comment);
+    }
+    EXPECT_EQ(file.CountVariants(6, "C"), 3);
+    EXPECT_THAT(comments, testing::UnorderedElementsAre("", "this", "other"));
+}
+
+TEST(DitaFile, AChordThatAFullDiskRefusesLeavesTheFileAsItWasAndComesBackNoLater)
+{
+    const TemporaryFolder folder;
+    const bool ran = RunOnSmallDisk(folder.GetPath(), 64 << 10, [&] {
+        // A file that fills its blocks to the last byte, so that a chord more needs a block of its own.
+        std::string chords = kChords;
+        chords += "X; 0; 1; ; 0; ;" + std::string(4096 - chords.size() - 16, ' ') + "\n";
+        const Path path = folder / "chords.dat";
+        ASSERT_TRUE(WriteFile(path, chords));
+        DitaFile file(path);
+        FillDisk(folder / "filler");
+        const DitaCorde g("G", 6, "32ooo3", "00", 0, "217773");
+        EXPECT_EQ(file.WriteCorde(g, "refused"), -1);
+        EXPECT_EQ(ReadFile(path), chords);
+
+        std::filesystem::remove(folder / "filler");
+        EXPECT_EQ(file.CountVariants(6, "G"), 0);
+        ASSERT_EQ(file.WriteCorde(g, "taken"), 0);
+        const std::string taken = chords + FormatChordRecord({g.Shape(), 1, "taken"}) + "\n";
+        EXPECT_EQ(ReadFile(path), taken);
+        file.Close();
+        EXPECT_EQ(ReadFile(path), taken);
+    });
+    if (!ran)
+        GTEST_SKIP() << "no mount table of its own";
 }
 
 TEST(DitaFile, ListsAtMostTwelveTonics)

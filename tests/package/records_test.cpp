@@ -85,6 +85,51 @@ TEST(Records, AnswerTheirFieldsByKeysOfAnyCase)
         EXPECT_EQ(InstrumentTonalityName(index), name) << index;
 }
 
+TEST(Records, AnIdentificationAnswersEveryKeyOfItsTableAndACopyOfItTheSame)
+{
+    using Record = TDFIdentificationR;
+    const std::pair<const char*, std::string Record::*> texts[] = {
+        {"PUBLISHER", &Record::publisher},
+        {"MUSICGEOGRAPHICAREA", &Record::musicGeographicArea},
+        {"CATALOGUEIDENTIFICATION", &Record::catalogId},
+        {"SECONDPUBLISHER", &Record::secondPublisher},
+        {"SERVERURL", &Record::uri},
+        {"LOCATIONPUBLISHING", &Record::publishingLocation},
+        {"LOCALDISTRIBUTORID", &Record::localDistributorId},
+        {"LOCALDISTRIBUTORNAME", &Record::localDistributorName},
+        {"RESPONSIBLENAME", &Record::responsibleName},
+    };
+    Record identification;
+    for (const auto& [key, field] : texts)
+        identification.*field = std::string("of ") + key;
+    identification.isxx[2] = {IsxxType::Isrc, "IT-A00"};
+    identification.qualityLevel = -7;
+    identification.preparationDate.SetDate(3, 4, 1999);
+    identification.SetModified();
+    identification.IncrementVersion();
+    identification.SetModified();
+
+    const Record copy = identification;
+    Record assigned;
+    assigned = identification;
+    for (const Record* record : std::array<const Record*, 3>{&identification, &copy, &assigned}) {
+        for (const auto& [key, field] : texts) {
+            EXPECT_EQ(record->GetFieldText(key), std::string("of ") + key);
+            EXPECT_EQ(record->GetFieldText(ToLower(key)), std::string("of ") + key);
+        }
+        for (const auto& [key, text] : {std::pair{"ISXX3-TYPE", "ISRC"},
+                                        {"ISXX3-CODE", "IT-A00"},
+                                        {"QUALITYLEVEL", "-7"},
+                                        {"VERSION", "1.1"},
+                                        {"DATEOFPREPARATION-YMD", "1999/03/04"},
+                                        {"DATEOFPREPARATION-DMY", "04/03/1999"},
+                                        {"DATEOFPREPARATION-MDY", "03/04/1999"}})
+            EXPECT_EQ(record->GetFieldText(key), text) << key;
+        EXPECT_TRUE(record->IsModified());
+        EXPECT_EQ(record->GetKind(), ItemKind::Identification);
+    }
+}
+
 TEST(Records, AClassificationAnswersEveryKeyOfItsTable)
 {
     using Record = TDFClassificationR;

@@ -431,6 +431,43 @@ TEST_F(Commands, OrderAndFlagsCountAsChanges)
                  HideShowCategory(package, ItemKind::Document, true));
 }
 
+TEST_F(Commands, AFileIsFoundByItsOwnNameOrItsDescriptorsAmongTheComponentsOfItsKindOnly)
+{
+    const auto add = [&]<class Component>(Component*, const char* file, const char* descriptor) -> ExtKF& {
+        auto& component = package.Add(std::make_unique<Component>(file));
+        component.fileName = file;
+        component.secondText = descriptor;
+        return component;
+    };
+    ExtKF& report = add(static_cast<DocKF*>(nullptr), "renamed.pdf", "report-pdf.DKF");
+    add(static_cast<VideoKF*>(nullptr), "clip.wav", "clip-wav.VKF");
+    add(static_cast<ScoreKF*>(nullptr), "song.sib", "song-sib.XKF");
+    ExtKF& odd = add(static_cast<BitmapKF*>(nullptr), "scan.xyz", "scan-xyz.BKF");
+    for (const auto& [file, found] : {std::pair{"/elsewhere/REPORT.PDF", &report},
+                                      {"/elsewhere/Renamed.pdf", &report},
+                                      {"clip.wav", nullptr},
+                                      {"song.sib", nullptr},
+                                      {"scan.xyz", &odd},
+                                      {"report-pdf", nullptr}})
+        EXPECT_EQ(FindItemByFile(package, file), found) << file;
+}
+
+TEST_F(Commands, AnImageScoresPartsChangePlacesButItsMainScoreKeepsItsOwn)
+{
+    for (const char* part : {"main", "a", "b"}) {
+        Page(std::string("score/") + part + "/p.png", 1);
+        ASSERT_TRUE(ImportScoreImageFolder(package, root / "outside/score" / part));
+    }
+    ASSERT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "a", "b"));
+    ImgKF& main = *package.GetImageScore(0);
+    EXPECT_FALSE(MoveItem(main, MoveDirection::Down, false));
+    EXPECT_FALSE(MoveItem(*package.GetImageScore(1), MoveDirection::Up, false));
+    EXPECT_TRUE(MoveItem(*package.GetImageScore(1), MoveDirection::Down, false));
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "b", "a"));
+    EXPECT_EQ(package.GetImageScore(1)->GetName(), "b");
+    EXPECT_EQ(package.GetImageScore(0), &main);
+}
+
 TEST_F(Commands, PartItemsFollowTheScoreAndKeepTheirNumbersWhenHidden)
 {
     package.InsertPartItem(2, "Viola");

@@ -1,5 +1,6 @@
 #include "packagefiles/package_fixture.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <set>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@ namespace partora {
 namespace {
 
 using testing::AllOf;
+using testing::AnyOf;
 using testing::AnyOfArray;
 using testing::Contains;
 using testing::ElementsAre;
@@ -80,6 +82,18 @@ public:
         for (const std::string_view line : SplitLines(printed))
             lines.emplace_back(line);
         return lines;
+    }
+
+    /// Ends it at once, wherever it is.
+    void Kill()
+    {
+        kill(m_process, SIGKILL);
+        int status = 0;
+        EXPECT_EQ(waitpid(m_process, &status, 0), m_process);
+        for (int* end : {&m_input, &m_output}) {
+            if (*end >= 0)
+                close(std::exchange(*end, -1));
+        }
     }
 
 private:
@@ -204,6 +218,60 @@ TEST_F(TwoPrograms, SavingAtOnceLeavesOneOfTheSavesWhole)
         EXPECT_THAT(ListFolder(demo),
                     ElementsAre("1.singlepart.skf", "2.viola.skf", "Demo.tdf", "main.skf", "song-mp3.AKF", "song.mp3"));
     }
+}
+
+TEST_F(TwoPrograms, ASaveKilledAtAnyMomentLeavesThePackageWhollyAsItWasOrAsItWasSaved)
+{
+    package.Close();
+    const Path start = root / "start";
+    std::filesystem::copy(demo, start);
+    const auto restart = [&] {
+        std::filesystem::remove_all(demo);
+        std::filesystem::copy(start, demo);
+    };
+    const std::string before = ContentsOf(demo);
+    OtherProgram timed(demo, "alpha", {"--wait"});
+    ASSERT_TRUE(timed.AwaitReady());
+    const auto began = std::chrono::steady_clock::now();
+    timed.GoOn();
+    ASSERT_THAT(timed.Finish(), ElementsAre("saved"));
+    const auto took = std::chrono::steady_clock::now() - began;
+    const std::string after = ContentsOf(demo);
+    ASSERT_NE(after, before);
+
+    constexpr int kTrials = 24;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        restart();
+        OtherProgram killed(demo, "alpha", {"--wait"});
+        ASSERT_TRUE(killed.AwaitReady());
+        killed.GoOn();
+        std::this_thread::sleep_for(took * trial / kTrials);
+        killed.Kill();
+        EXPECT_THAT(ContentsOf(demo), AnyOf(before, after)) << trial;
+        EXPECT_THAT(ListFolder(demo),
+                    ElementsAre("1.singlepart.skf", "2.viola.skf", "Demo.tdf", "main.skf", "song-mp3.AKF", "song.mp3"))
+            << trial;
+    }
+}
+
+TEST_F(TwoPrograms, StartingOneNeverTakesTheTemporaryFilesOfAnotherThatRuns)
+{
+    package.Close();
+    const Path theirs = GetTempDir() / "extracted";
+    const Path marker = GetTempDir() / ".starts-left";
+    ASSERT_TRUE(WriteFile(marker, "5"));
+    ASSERT_TRUE(WriteFile(theirs, "in use"));
+    OtherProgram running(demo, "alpha", {"--start", "--wait"});
+    ASSERT_TRUE(running.AwaitReady());
+    ASSERT_TRUE(FileExists(theirs)) << "its own start was no tenth";
+
+    ASSERT_TRUE(WriteFile(marker, "1"));
+    CleanTempDir();
+    EXPECT_EQ(ReadFile(theirs), "in use");
+    running.GoOn();
+    ASSERT_THAT(running.Finish(), ElementsAre("saved"));
+    CleanTempDir();
+    EXPECT_FALSE(FileExists(theirs)) << "the tenth start that finds no other program cleans";
 }
 
 TEST_F(TwoPrograms, NeverGiveOutOneIdentifierTwice)

@@ -410,10 +410,14 @@ bool Partitura::Load(const std::string& name)
             ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "Load()");
         return false;
     }
+    // Taken before the reading, so that a save of another program while it is read is not mistaken for this one.
+    const std::optional<std::string> version = FileVersion(*path);
     std::optional<ScoreContent> content = Use<ScoreFiles>().ReadScoreText(*path);
     if (!content)
         return false;
     Adopt(std::move(*content));
+    CurSession().seenFile = std::filesystem::absolute(*path);
+    CurSession().seenVersion = version;
     CurSession().fileName = CurSession().loadFile = name;
     CurSession().loadDir = CurSession().scoreDir;
     ShowName(name);
@@ -427,8 +431,30 @@ bool Partitura::SaveVDS() const
         ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "SaveVDS()");
         return false;
     }
+    if (!MayReplaceOtherSave(*path))
+        return false;
     // A score folder that cannot be made is passed over without a word, and the writer tells of its own failure.
-    return EnsureDir(path->parent_path()) != DirReady::Failed && Use<ScoreFiles>().WriteScoreText(CurScore(), *path);
+    if (EnsureDir(path->parent_path()) == DirReady::Failed || !Use<ScoreFiles>().WriteScoreText(CurScore(), *path))
+        return false;
+    CurSession().seenFile = std::filesystem::absolute(*path);
+    CurSession().seenVersion = FileVersion(*path);
+    return true;
+}
+
+/// Another program may have saved the score text since it was read or written here.
+bool Partitura::MayReplaceOtherSave(const Path& path)
+{
+    const ScoreSession& session = CurSession();
+    std::error_code error;
+    const bool seen = std::filesystem::absolute(path, error) == session.seenFile ||
+                      std::filesystem::equivalent(path, session.seenFile, error);
+    if (!seen || FileVersion(path) == session.seenVersion)
+        return true;
+    return AskYesNo(PathToText(path.filename()) +
+                        " was saved by another program after it was read here.\nSaving it now replaces that save, "
+                        "and the other program's changes will be lost.\n\nSave over them? Answer No to keep them, "
+                        "and save the score under another name.",
+                    "Warning!");
 }
 
 bool Partitura::ParseBuffer(std::string text)

@@ -31,6 +31,10 @@ struct ScoreSession {
     /// The score text that was read last, and the directory, within the score-text directory, that it was read from.
     std::string loadFile;
     std::string loadDir;
+    /// The score text's main file as it was read or last written here, so that a save of another program since is
+    /// noticed before it is written over.
+    Path seenFile;
+    std::optional<std::string> seenVersion;
 
     Handle<Battuta> copiedMeasure;
     bool copiedColumn = false;
@@ -271,6 +275,7 @@ public:
     static Selection Select(DrawObject& symbol);
 
 private:
+    static bool MayReplaceOtherSave(const Path& path);
     bool Scroll(int measures);
     /// After a command was carried out: the score is changed, and the command logged.
     bool Notify(const EditCommand& command);

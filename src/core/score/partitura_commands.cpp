@@ -42,6 +42,16 @@ bool Fail(ErrorArea area, const char* code)
     return false;
 }
 
+/// What a command received from a lectern looked for when its first path names nothing.
+const char* GetMissingTargetCode(Cmd id)
+{
+    if (id == Cmd::Tie)
+        return "EC_SPA_NOTFOUND";
+    if (id == Cmd::Beam || id == Cmd::Unbeam)
+        return "EC_BAT_NOTFOUND";
+    return "EC_OGG_NOTFOUND";
+}
+
 /// Whether a command that was carried out has changed the score.
 bool Modifies(Cmd id)
 {
@@ -275,9 +285,12 @@ bool Partitura::DoReceivedCommand(EditCommand& command)
         command.SelObjType = SelObjType::MeasureByX;
         return true;
     }
+    // A lectern names the part whose measure it clears by the second path.
+    if (command.CommandId == Cmd::ClearMeasure && !CurScore().parts.GetSpartito(command.Path2.part))
+        return Fail(ErrorArea::Musical, "EC_SPA_NOTFOUND");
     const Selection target = FindByPath(command.Path1, GetTargetLevel(command));
     if (!target)
-        return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND");
+        return Fail(ErrorArea::Musical, GetMissingTargetCode(command.CommandId));
     return Execute(target, command) || Fail(ErrorArea::General, "EC_CMDNET_FAULT");
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <gtk/gtk.h>
+#include <new>
 #include <utility>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
@@ -323,7 +324,15 @@ void OpenPalette(PaletteId id)
     const wxSize screen = wxGetDisplaySize();
     const MenuPosition stored =
         Use<WorkSpace>().GetMenuPosition(static_cast<int>(id), screen.x, screen.y).value_or(MenuPosition{});
-    auto palette = std::make_unique<Palette>(GetPalette(id), stored.horizontal);
+    const PaletteInfo& info = GetPalette(id);
+    std::unique_ptr<Palette> palette;
+    try {
+        palette = std::make_unique<Palette>(info, stored.horizontal);
+    } catch (const std::bad_alloc&) {
+        ReportError(ErrorArea::General, "EC_MEMORYFAULT", "KeboMenu", info.builder);
+        Views().CheckMenuItemAll(static_cast<int>(id), false);
+        return;
+    }
     if (!palette->GNewDrawArea(stored.x, stored.y))
         return;
     palette->Draw();

@@ -190,7 +190,10 @@ void ToolBar::AddExecutionTools()
     constexpr int kCounterWidth = 40;
     AddIconTool(ToolId::Initialise, "initialise", "Initialize", [this] { Initialise(); });
     AddIconTool(ToolId::Start, "start", "Start", [this] { Start(); });
-    AddIconTool(ToolId::Pause, "pause", "Pause or resume", [] { Performance().Standby(); });
+    AddIconTool(ToolId::Pause, "pause", "Pause or resume", [this] {
+        m_frame.GetCanvas().SetFocus();
+        Performance().Standby();
+    });
     AddIconTool(ToolId::Stop, "stop", "Stop", [] { Performance().LockExecution(); });
     AddIconTool(ToolId::Slower, "slower", "Slower", [] { Performance().DecreaseRate(); });
     AddField(ToolId::Counter1, kCounterWidth).SetToolTip("Beats a minute");
@@ -226,6 +229,16 @@ void ToolBar::ShowInputState()
         .SetBitmap(LoadToolIcon(std::ranges::find(kHeadCycle, input.HeadKind, &HeadChoice::kind)->icon));
     GetTool(ToolId::LineStyle).SetBitmap(LoadToolIcon(kLineIcons[static_cast<int>(input.LineStyle)]));
     GetTool(ToolId::Stem).SetLabel(kStemLabels[static_cast<int>(input.StemMode)]);
+}
+
+int ToolBar::HeadIndex() const
+{
+    return std::ranges::find(kHeadCycle, Input().HeadKind, &HeadChoice::kind)->index;
+}
+
+int ToolBar::LineStyleIndex() const
+{
+    return static_cast<int>(Input().LineStyle);
 }
 
 bool ToolBar::IsInExecution() const
@@ -284,8 +297,11 @@ bool ToolBar::Initialise()
 
 void ToolBar::Start()
 {
-    if (RequireComputerView())
-        Performance().RunExecution();
+    if (!RequireComputerView())
+        return;
+    // The arrow keys steer the rate and the stand-by while the score has the keys.
+    m_frame.GetCanvas().SetFocus();
+    Performance().RunExecution();
 }
 
 }  // namespace partora

@@ -63,6 +63,10 @@ public:
     void ShowCounters(int first, int second);
     /// Brings the faces of the editing tools up to date.
     void ShowInputState();
+    /// The head tool's place in its cycle, that of the head that new notes get; 0 for the classic head.
+    int HeadIndex() const;
+    /// The line-style tool's place in its cycle: 0 continuous, 1 dashed, 2 dotted.
+    int LineStyleIndex() const;
 
     wxTextCtrl& GetPromptField() const { return Find<wxTextCtrl>(ToolId::Prompt); }
     wxTextCtrl& GetCounterField1() const { return Find<wxTextCtrl>(ToolId::Counter1); }

@@ -10,7 +10,10 @@ namespace menu {
 
 /// The items that other code ticks or enables.
 constexpr int kSeeBarlines = 51;
+constexpr int kFitImage = 52;
 constexpr int kAutoFit = 53;
+constexpr int kJumpToSymbolic = 62;
+constexpr int kJumpToImage = 63;
 constexpr int kSeeLinks = 67;
 constexpr int kEditLinks = 68;
 constexpr int kLineBreaking = 104;

@@ -10,64 +10,118 @@ namespace {
 
 using namespace glyph;
 
-void DrawCentred(Glyph glyph, GPoint centre)
+/// A glyph with its pen so many pixels from the middle of the button, y upwards.
+struct PennedGlyph {
+    Glyph glyph;
+    GPoint pen;
+};
+
+struct Stroke {
+    GPoint from;
+    GPoint to;
+};
+
+void DrawAtPens(const GRect& button, std::initializer_list<PennedGlyph> glyphs,
+                std::initializer_list<Stroke> strokes = {})
 {
-    const GlyphMetrics& ink = GetMetrics(glyph);
-    DrawGlyph(centre - GPoint{(ink.right - ink.left) / 2, (ink.up - ink.down) / 2}, glyph);
+    const GPoint centre = button.Center();
+    for (const auto& [glyph, pen] : glyphs)
+        DrawGlyphAtPen(centre + pen, glyph);
+    for (const auto& [from, to] : strokes)
+        CurDevice().DrawLine(centre + from, centre + to);
 }
 
-/// With a straight line whose ends are given from the middle of the button.
-Button::DrawFace WithLine(Button::DrawFace face, GPoint from, GPoint to)
+/// The note, the arrow and the small note.
+void DrawNoteToSmallNote(const GRect& button, std::initializer_list<Stroke> strokes = {})
 {
-    return [=](const GRect& button) {
-        face(button);
-        Screen().DrawLine(button.Center() + from, button.Center() + to);
-    };
+    DrawAtPens(button, {{kEighthIcon, {-13, -10}}, {kRightArrowIcon, {-1, -3}}, {kSmallNoteIcon, {6, -6}}}, strokes);
 }
 
 }  // namespace
 
-Button::DrawFace Of(std::vector<PlacedGlyph> glyphs)
+Button::DrawFace NoteToSmallNote()
 {
-    return [glyphs = std::move(glyphs)](const GRect& button) {
-        for (const auto& [glyph, offset] : glyphs)
-            DrawCentred(glyph, button.Center() + offset);
+    return [](const GRect& button) { DrawNoteToSmallNote(button); };
+}
+
+Button::DrawFace SmallNoteToNote()
+{
+    return [](const GRect& button) {
+        DrawAtPens(button, {{kSmallNoteIcon, {-13, -6}}, {kRightArrowIcon, {-4, -3}}, {kEighthIcon, {3, -10}}});
     };
-}
-
-Button::DrawFace Of(Glyph glyph)
-{
-    return Of({{glyph, {0, 0}}});
-}
-
-Button::DrawFace Change(Glyph from, Glyph to)
-{
-    return Of({{from, {-6, 2}}, {to, {6, 2}}, {kRightArrowIcon, {0, -9}}});
 }
 
 Button::DrawFace Acciaccatura()
 {
-    return WithLine(Of(kSmallNoteIcon), {-3, -1}, {6, 5});
+    // The small note that it makes is struck through.
+    return [](const GRect& button) { DrawNoteToSmallNote(button, {{{8, -1}, {14, 4}}}); };
 }
 
-Button::DrawFace OverNote(Glyph sign)
+Button::DrawFace NotesToBeamed()
 {
-    return Of({{sign, {0, 5}}, {kWholeIcon, {0, -6}}});
+    return [](const GRect& button) {
+        DrawAtPens(button, {{kFlaggedNoteIcon, {-14, -7}},
+                            {kFlaggedNoteIcon, {-9, -7}},
+                            {kRightArrowIcon, {-4, -6}},
+                            {kBeamedPairIcon, {3, -6}}});
+    };
 }
 
-Button::DrawFace BetweenNotes(Glyph sign)
+Button::DrawFace BeamedToNotes()
 {
-    return Of({{sign, {0, 5}}, {kWholeIcon, {-6, -6}}, {kWholeIcon, {6, -6}}});
+    return [](const GRect& button) {
+        DrawAtPens(button, {{kBeamedPairIcon, {-16, -6}},
+                            {kRightArrowIcon, {-4, -6}},
+                            {kFlaggedNoteIcon, {2, -7}},
+                            {kFlaggedNoteIcon, {8, -7}}});
+    };
 }
 
-Button::DrawFace Clef(Glyph clef, int rise)
+Button::DrawFace Articulation(Glyph sign)
 {
-    return Of({{kStaffIcon, {0, 0}}, {clef, {0, rise}}});
+    return [=](const GRect& button) { DrawAtPens(button, {{kCarrierIcon, {0, -18}}, {sign, {0, -12}}}); };
+}
+
+Button::DrawFace Turn(Glyph sign)
+{
+    return [=](const GRect& button) { DrawAtPens(button, {{kCarrierIcon, {-6, -17}}, {sign, {-9, -9}}}); };
+}
+
+Button::DrawFace TurnBetweenNotes(Glyph sign)
+{
+    return [=](const GRect& button) {
+        DrawAtPens(button, {{kCarrierIcon, {-12, -18}}, {sign, {-6, -10}}, {kCarrierIcon, {6, -18}}});
+    };
+}
+
+Button::DrawFace Mordent(Glyph sign)
+{
+    return [=](const GRect& button) { DrawAtPens(button, {{kCarrierIcon, {-3, -16}}, {sign, {-9, -9}}}); };
+}
+
+Button::DrawFace Tremolo()
+{
+    return [](const GRect& button) {
+        DrawAtPens(button, {{kTremoloIcon, {-6, -17}}, {kTremoloIcon, {-6, -13}}, {kTremoloIcon, {-6, -21}}});
+    };
+}
+
+Button::DrawFace Glissando()
+{
+    return [](const GRect& button) { DrawAtPens(button, {{kGlissandoIcon, {-12, -16}}}); };
+}
+
+Button::DrawFace Clef(Glyph clef, int line, int shift)
+{
+    return [=](const GRect& button) { KeboMenu::DrawClefIcon(button, clef, line, shift); };
 }
 
 Button::DrawFace Tablature()
 {
-    return WithLine(Of({{kStaffIcon, {0, 2}}, {kTabClefIcon, {0, 0}}}), {-10, -10}, {10, -10});
+    return [](const GRect& button) {
+        KeboMenu::DrawClefIcon(button, kTabClefIcon, 3, 0);
+        DrawAtPens(button, {}, {{{-10, -16}, {10, -16}}});
+    };
 }
 
 Button::DrawFace WavyGlissando()
@@ -81,11 +135,24 @@ Button::DrawFace WavyGlissando()
         const auto at = [&](int x) {
             return centre + GPoint{x, static_cast<int>(5 * std::sin(kAngleStep * x) + 0.5 * x)};
         };
-        Screen().SetColor(kForeColor);
+        CurDevice().SetColor(kForeColor);
         for (int x = kFirst; x < kLast; ++x)
-            Screen().DrawLine(at(x), at(x + 1));
-        Screen().DrawLine(centre + GPoint{kFirst, -6}, centre + GPoint{kLast, 10});
+            CurDevice().DrawLine(at(x), at(x + 1));
+        CurDevice().DrawLine(centre + GPoint{kFirst, -6}, centre + GPoint{kLast, 10});
     };
 }
 
 }  // namespace partora::face
+
+namespace partora::KeboMenu {
+
+void DrawClefIcon(const GRect& button, Glyph clef, int line, int shift)
+{
+    constexpr int kBottomLine = -10;
+    constexpr int kLineSpace = 4;
+    const GPoint centre = button.Center();
+    DrawGlyphAtPen(centre + GPoint{-10, kBottomLine}, glyph::kStaffIcon);
+    DrawGlyphAtPen(centre + GPoint{-10 + 3, kBottomLine + shift + kLineSpace * line}, clef);
+}
+
+}  // namespace partora::KeboMenu

@@ -5,23 +5,34 @@
 
 namespace partora::face {
 
-/// The middle of the glyph's ink lies at `offset` from the middle of the button.
-struct PlacedGlyph {
-    Glyph glyph;
-    GPoint offset;
-};
+/// Every face places each glyph by its pen, in pixels from the middle of the button, y upwards; the glyphs of the
+/// palette font stand where those pens need them.
 
-Button::DrawFace Of(std::vector<PlacedGlyph> glyphs);
-Button::DrawFace Of(Glyph glyph);
-
-/// What a command makes of a figure.
-Button::DrawFace Change(Glyph from, Glyph to);
+/// What a command makes of a figure: an arrow from the figure before to the figure after.
+Button::DrawFace NoteToSmallNote();
+Button::DrawFace SmallNoteToNote();
 Button::DrawFace Acciaccatura();
-Button::DrawFace OverNote(Glyph sign);
-Button::DrawFace BetweenNotes(Glyph sign);
-/// On a staff, with its middle `rise` units above the middle line.
-Button::DrawFace Clef(Glyph clef, int rise);
+Button::DrawFace NotesToBeamed();
+Button::DrawFace BeamedToNotes();
+
+/// A sign over the note that carries it.
+Button::DrawFace Articulation(Glyph sign);
+Button::DrawFace Turn(Glyph sign);
+Button::DrawFace TurnBetweenNotes(Glyph sign);
+Button::DrawFace Mordent(Glyph sign);
+Button::DrawFace Tremolo();
+Button::DrawFace Glissando();
+/// The clef on a staff: see `KeboMenu::DrawClefIcon`.
+Button::DrawFace Clef(Glyph clef, int line, int shift);
 Button::DrawFace Tablature();
 Button::DrawFace WavyGlissando();
 
 }  // namespace partora::face
+
+namespace partora::KeboMenu {
+
+/// A staff of five lines, four pixels apart, and the clef over it with its pen `shift` + 4 x `line` pixels above the
+/// bottom line; each clef of the palette font stands on the line it names as far above its pen as its shift needs.
+void DrawClefIcon(const GRect& button, Glyph clef, int line, int shift);
+
+}  // namespace partora::KeboMenu

@@ -17,7 +17,6 @@ namespace {
 
 using namespace glyph;
 using enum Reach;
-using face::Of;
 using Items = std::vector<PaletteItem>;
 
 /// A label of one glyph of a music font.
@@ -189,8 +188,8 @@ Items Augmentations()
 Items SmallNotes()
 {
     return {
-        {face::Change(kFlaggedNoteIcon, kSmallNoteIcon), Tool{" Note->Small Note: Select Note", Cmd::MakeSmall, kFigure}},
-        {face::Change(kSmallNoteIcon, kFlaggedNoteIcon),
+        {face::NoteToSmallNote(), Tool{" Note->Small Note: Select Note", Cmd::MakeSmall, kFigure}},
+        {face::SmallNoteToNote(),
          Tool{" Small Note->Note: Select small Note", Cmd::MakeNormal, kFigure}},
         {face::Acciaccatura(), OnNote("8th Note->Acciaccatura", Cmd::Acciaccatura)},
     };
@@ -199,9 +198,8 @@ Items SmallNotes()
 Items Beaming()
 {
     return {
-        {Of(kBeamedPairIcon), Tool{" Notes->Beamed Notes: Select a set of consecutive figures", Cmd::Beam, kArea}},
-        {Of({{kFlaggedNoteIcon, {-5, 0}}, {kFlaggedNoteIcon, {6, 0}}}),
-         Tool{" Beamed Notes->Notes: Select a Beam", Cmd::Unbeam, kBeamedGroup}},
+        {face::NotesToBeamed(), Tool{" Notes->Beamed Notes: Select a set of consecutive figures", Cmd::Beam, kArea}},
+        {face::BeamedToNotes(), Tool{" Beamed Notes->Notes: Select a Beam", Cmd::Unbeam, kBeamedGroup}},
         {Sign(kTupletIcon), KeboMenu::Tuplets},
     };
 }
@@ -231,23 +229,23 @@ Items Clefs()
         return OnMeasure(name, Cmd::FirstClef + place, reach);
     };
     return {
-        {Clef(kTrebleClefIcon, 0),          clef("Clef Treble", 0)},
-        {Clef(kBassClefIcon, 2),            clef("Clef Bass", 3)},
-        {Clef(kBassClefIcon, -2),           clef("Clef Baritone", 7)},
-        {Clef(kCClefIcon, 3),               clef("Clef Tenor", 8)},
-        {Clef(kC8ClefIcon, 0),              clef("Clef Tenor 8up", 9, CurrentView)},
-        {Clef(kCClefIcon, 0),               clef("Clef Alto", 10)},
-        {Clef(kCClefIcon, -3),              clef("MezzoSoprano", 11)},
-        {Clef(kCClefIcon, -6),              clef("Soprano", 12)},
-        {Clef(kTreble8BelowClefIcon, 0),    clef("Clef Treble 8va", 1, CurrentView)},
-        {Clef(kTreble8AboveClefIcon, 0),    clef("Clef Treble 8vb", 2, CurrentView)},
-        {Clef(kBass8BelowClefIcon, 0),      clef("Clef Bass 8vb", 4)},
-        {Clef(kBass8AboveClefIcon, 2),      clef("Clef Bass 8va", 5, CurrentView)},
-        {face::Tablature(),                 clef("Clef Tablature", 15, CurrentView)},
-        {Clef(kPercussionBoxClefIcon, 0),   clef("Clef Percussion Box", 13, CurrentView)},
-        {Clef(kPercussionLinesClefIcon, 0), clef("Clef Percus 2 Lines", 14, CurrentView)},
-        {Clef(kEmptyClefIcon, 0),              clef("Clef Empty", 16, CurrentView)},
-        {Clef(kOldBassClefIcon, 2),         clef("Clef Basso Old", 6, CurrentView)},
+        {Clef(kTrebleClefIcon, 1, -7),          clef("Clef Treble", 0)},
+        {Clef(kBassClefIcon, 3, -2),            clef("Clef Bass", 3)},
+        {Clef(kBassClefIcon, 2, -2),            clef("Clef Baritone", 7)},
+        {Clef(kCClefIcon, 2, 3),                clef("Clef Tenor", 8)},
+        {Clef(kC8ClefIcon, 2, 3),               clef("Clef Tenor 8up", 9, CurrentView)},
+        {Clef(kCClefIcon, 1, 3),                clef("Clef Alto", 10)},
+        {Clef(kCClefIcon, 0, 4),                clef("MezzoSoprano", 11)},
+        {Clef(kCClefIcon, -1, 4),               clef("Soprano", 12)},
+        {Clef(kTreble8BelowClefIcon, 1, -7),    clef("Clef Treble 8va", 1, CurrentView)},
+        {Clef(kTreble8AboveClefIcon, 1, -7),    clef("Clef Treble 8vb", 2, CurrentView)},
+        {Clef(kBass8BelowClefIcon, 3, -1),      clef("Clef Bass 8vb", 4)},
+        {Clef(kBass8AboveClefIcon, 3, -1),      clef("Clef Bass 8va", 5, CurrentView)},
+        {face::Tablature(),                     clef("Clef Tablature", 15, CurrentView)},
+        {Clef(kPercussionBoxClefIcon, 2, -7),   clef("Clef Percussion Box", 13, CurrentView)},
+        {Clef(kPercussionLinesClefIcon, 2, -5), clef("Clef Percus 2 Lines", 14, CurrentView)},
+        {Clef(kEmptyClefIcon, 1, -7),           clef("Clef Empty", 16, CurrentView)},
+        {Clef(kOldBassClefIcon, 1, -6),         clef("Clef Basso Old", 6, CurrentView)},
     };
 }
 
@@ -314,21 +312,22 @@ Items Refrains()
 
 Items Expressions()
 {
-    using face::OverNote;
+    using face::Articulation;
     return {
-        {OverNote(kStaccatoIcon),            OnNote("Staccato", Cmd::Staccato)},
-        {OverNote(kAccentIcon),              OnNote("Accent", Cmd::Accento)},
-        {OverNote(kMartellatoAboveIcon),     OnNote("Martellato", Cmd::Martellato)},
-        {OverNote(kSforzatoAboveIcon),       OnNote("Sforzato", Cmd::Sforzato)},
-        {OverNote(kTenutoIcon),              OnNote("Tenuto", Cmd::Tenuto)},
-        {OverNote(kSoftMartellatoAboveIcon), OnNote("Martellato dolce", Cmd::MartDolce)},
-        {OverNote(kLengtheningDotIcon),      OnNote("Punto allungato", Cmd::PuntoAllung)},
+        {Articulation(kStaccatoIcon),            OnNote("Staccato", Cmd::Staccato)},
+        {Articulation(kAccentIcon),              OnNote("Accent", Cmd::Accento)},
+        {Articulation(kMartellatoAboveIcon),     OnNote("Martellato", Cmd::Martellato)},
+        {Articulation(kSforzatoAboveIcon),       OnNote("Sforzato", Cmd::Sforzato)},
+        {Articulation(kTenutoIcon),              OnNote("Tenuto", Cmd::Tenuto)},
+        {Articulation(kSoftMartellatoAboveIcon), OnNote("Martellato dolce", Cmd::MartDolce)},
+        {Articulation(kLengtheningDotIcon),      OnNote("Punto allungato", Cmd::PuntoAllung)},
     };
 }
 
 Items Ornaments()
 {
-    using face::OverNote;
+    using face::Mordent;
+    using face::Turn;
     const auto arpeggio = [](const std::string& name, Cmd command, Reach reach) {
         return Tool{" " + name + ": Select Chord", command, kNoteOrChord, reach};
     };
@@ -336,18 +335,18 @@ Items Ornaments()
     return {
         {Sign(kTrillIcon),                     OnNote("Trill", Cmd::Trill)},
         {Signs({kTrillIcon, kTrillWaveIcon}), Line("Trill-", Cmd::TrillLine)},
-        {OverNote(kUpperTurnIcon),           OnNote("Gruppetto Sup", Cmd::UpperTurn)},
-        {OverNote(kLowerTurnIcon),           OnNote("Gruppetto Inf", Cmd::LowerTurn)},
-        {OverNote(kSlashedTurnIcon),         OnNote("Gruppetto Sup", Cmd::SlashedTurn, CurrentView)},
-        {OverNote(kUpwardTurnIcon),          OnNote("Gruppetto Sup", Cmd::UpwardTurn, CurrentView)},
-        {face::BetweenNotes(kUpperTurnIcon), NotAvailableInVersion},
-        {face::BetweenNotes(kLowerTurnIcon), NotAvailableInVersion},
-        {OverNote(kUpperMordentIcon),        OnNote("Mordente Sup", Cmd::UpperMordent)},
-        {OverNote(kLowerMordentIcon),        OnNote("Mordente Inf", Cmd::LowerMordent)},
-        {OverNote(kDoubleUpperMordentIcon),  OnNote("Mordente Doppio Sup", Cmd::DoubleUpperMordent)},
-        {OverNote(kDoubleLowerMordentIcon),  OnNote("Mordente Doppio Inf", Cmd::DoubleLowerMordent)},
-        {Of({{kTremoloIcon, {0, 4}}, {kTremoloIcon, {0, 0}}, {kTremoloIcon, {0, -4}}}), KeboMenu::Tremolo},
-        {Of(kGlissandoIcon),                 OnNote("Glissato", Cmd::Glissando, AllViews, {above})},
+        {Turn(kUpperTurnIcon),           OnNote("Gruppetto Sup", Cmd::UpperTurn)},
+        {Turn(kLowerTurnIcon),           OnNote("Gruppetto Inf", Cmd::LowerTurn)},
+        {Turn(kSlashedTurnIcon),         OnNote("Gruppetto Sup", Cmd::SlashedTurn, CurrentView)},
+        {Turn(kUpwardTurnIcon),          OnNote("Gruppetto Sup", Cmd::UpwardTurn, CurrentView)},
+        {face::TurnBetweenNotes(kUpperTurnIcon), NotAvailableInVersion},
+        {face::TurnBetweenNotes(kLowerTurnIcon), NotAvailableInVersion},
+        {Mordent(kUpperMordentIcon),        OnNote("Mordente Sup", Cmd::UpperMordent)},
+        {Mordent(kLowerMordentIcon),        OnNote("Mordente Inf", Cmd::LowerMordent)},
+        {Mordent(kDoubleUpperMordentIcon),  OnNote("Mordente Doppio Sup", Cmd::DoubleUpperMordent)},
+        {Mordent(kDoubleLowerMordentIcon),  OnNote("Mordente Doppio Inf", Cmd::DoubleLowerMordent)},
+        {face::Tremolo(), KeboMenu::Tremolo},
+        {face::Glissando(),                 OnNote("Glissato", Cmd::Glissando, AllViews, {above})},
         {face::WavyGlissando(),              OnNote("Gliss-wave", Cmd::WavyGlissando, CurrentView, {above})},
         {Sign(kArpeggioIcon),                  arpeggio("Arpeggio", Cmd::Arpeggio, AllViews)},
         {Sign(kArpeggioUpIcon),                arpeggio("Arpeggio Up", Cmd::ArpeggioUp, CurrentView)},
@@ -404,7 +403,7 @@ Items GenericSymbols()
     const int first = Input().GenExpOffset = std::clamp(Input().GenExpOffset, 0, std::max(count - kPage, 0));
     const auto turn = [](int step) {
         return [step] {
-            ChangeShownBy(PaletteId::GenericSymbols, "TipoString()", [step] { Input().GenExpOffset += step; });
+            return ChangeShownBy(PaletteId::GenericSymbols, "TipoString()", [step] { Input().GenExpOffset += step; });
         };
     };
 
@@ -466,32 +465,32 @@ Items Strings()
 }
 
 constexpr PaletteInfo kPalettes[] = {
-    {PaletteId::Notes, " Notes Menu", Notes},
-    {PaletteId::SmallNotes, " Small Notes Menu", SmallNotes},
-    {PaletteId::Beaming, " Beaming Menu", Beaming},
-    {PaletteId::Rests, " Rests Menu", Rests},
-    {PaletteId::Accidentals, " Accidentals Menu", Accidentals},
-    {PaletteId::Augmentations, "Augmentations Menu", Augmentations},
-    {PaletteId::Repeats, " Repeats Menu", Repeats},
-    {PaletteId::Barlines, " Barlines Menu", Barlines},
-    {PaletteId::Clefs, " Clefs Menu", Clefs},
-    {PaletteId::Brackets, " Brackets Menu", Brackets},
-    {PaletteId::Horizontals, " Horizontals Menu", Horizontals},
-    {PaletteId::Refrains, " Refrains Menu", Refrains},
-    {PaletteId::Expressions, " Expressions Menu", Expressions},
-    {PaletteId::GenericSymbols, " GenericExp Menu", GenericSymbols},
-    {PaletteId::Ornaments, " Ornaments Menu", Ornaments},
-    {PaletteId::Fingering, " Fingering Menu", Fingering, [] { Input().FingerKind = 0; }},
-    {PaletteId::Mutes, " Mutes Menu", Mutes},
-    {PaletteId::Harmonics, " Harmonics Menu", Harmonics},
-    {PaletteId::BreathGlass, " BreathGlass Menu", BreathGlass},
-    {PaletteId::Pedals, " Pedals Menu", Pedals},
-    {PaletteId::Strings, " Strings Menu", Strings,
+    {PaletteId::Notes, " Notes Menu", "CreateNotaMenu()", Notes},
+    {PaletteId::SmallNotes, " Small Notes Menu", "CreateSmallNotesMenu()", SmallNotes},
+    {PaletteId::Beaming, " Beaming Menu", "CreateBeamingMenu()", Beaming},
+    {PaletteId::Rests, " Rests Menu", "CreateRestsMenu()", Rests},
+    {PaletteId::Accidentals, " Accidentals Menu", "CreateAccidentalsMenu()", Accidentals},
+    {PaletteId::Augmentations, "Augmentations Menu", "CreateAugmentationsMenu()", Augmentations},
+    {PaletteId::Repeats, " Repeats Menu", "CreateRepeatsMenu()", Repeats},
+    {PaletteId::Barlines, " Barlines Menu", "CreateBarlinesMenu()", Barlines},
+    {PaletteId::Clefs, " Clefs Menu", "CreateClefsMenu()", Clefs},
+    {PaletteId::Brackets, " Brackets Menu", "CreateBracketsMenu()", Brackets},
+    {PaletteId::Horizontals, " Horizontals Menu", "CreateHorizontalsMenu()", Horizontals},
+    {PaletteId::Refrains, " Refrains Menu", "CreateRefrainsMenu()", Refrains},
+    {PaletteId::Expressions, " Expressions Menu", "CreateExpressionsMenu()", Expressions},
+    {PaletteId::GenericSymbols, " GenericExp Menu", "CreateGenericExpMenu()", GenericSymbols},
+    {PaletteId::Ornaments, " Ornaments Menu", "CreateOrnamentsMenu()", Ornaments},
+    {PaletteId::Fingering, " Fingering Menu", "CreateFingeringMenu()", Fingering, [] { Input().FingerKind = 0; }},
+    {PaletteId::Mutes, " Mutes Menu", "CreateMutesMenu()", Mutes},
+    {PaletteId::Harmonics, " Harmonics Menu", "CreateHarmonicsMenu()", Harmonics},
+    {PaletteId::BreathGlass, " BreathGlass Menu", "CreateBreathGlassMenu()", BreathGlass},
+    {PaletteId::Pedals, " Pedals Menu", "CreatePedalsMenu()", Pedals},
+    {PaletteId::Strings, " Strings Menu", "CreateStringsMenu()", Strings,
      [] {
          Options().stringNumberFrame = NumberFrame::Plain;
          Input().StringNumberingSwitched = false;
      }},
-    {PaletteId::Violin, " Violin Menu", Violin},
+    {PaletteId::Violin, " Violin Menu", "CreateViolinMenu()", Violin},
 };
 
 }  // namespace

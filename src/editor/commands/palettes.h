@@ -53,6 +53,8 @@ struct PaletteItem {
 struct PaletteInfo {
     PaletteId id;
     const char* title;
+    /// The operation that builds it, as a report that it could not be made names it.
+    const char* builder;
     /// As the input state now has them, without the handle.
     std::vector<PaletteItem> (*items)();
     /// Takes back a mode that lasts only while the palette is open.

@@ -67,7 +67,7 @@ bool RunShortcut(int key, bool forRests)
     case WXK_RIGHT: Performance().IncreaseRate(); return true;
     case 'B': KeboMenu::ToggleAutoBeaming(); return true;
     }
-    return CurView().SymbolicView && RunPaletteShortcut(FromKeypad(key, forRests), forRests);
+    return RunPaletteShortcut(FromKeypad(key, forRests), forRests);
 }
 
 }  // namespace partora

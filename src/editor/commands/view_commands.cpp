@@ -173,10 +173,14 @@ int EditLink(bool on)
 
 void EditRuska()
 {
-    for (const auto& folder : {Views().GetWorkDir(), GetConfiguredDir(kFontDirVariable)}) {
-        if (const auto file = folder ? SafeJoinPlain(*folder, "ruska.txt") : std::nullopt; file && FileExists(*file))
-            return OpenWithAssociatedProgram(*file);
-    }
+    // The package's own rules when it has them; else the common ones, which the user may be about to write.
+    const auto inFolder = [](const std::optional<Path>& folder) {
+        return folder ? SafeJoinPlain(*folder, "ruska.txt") : std::nullopt;
+    };
+    if (const auto own = inFolder(Views().GetWorkDir()); own && FileExists(*own))
+        TdfSettings::OpenWithAssociatedProgram(*own, ProgramSlot::RuskaEditor);
+    else if (const auto common = inFolder(GetConfiguredDir(kFontDirVariable)))
+        TdfSettings::OpenWithAssociatedProgram(*common, ProgramSlot::RuskaEditor);
 }
 
 void ReloadRuska()

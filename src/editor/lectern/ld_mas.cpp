@@ -49,9 +49,13 @@ void LdMas::Req_NBat(int count)
 
 void LdMas::SendEndImp()
 {
-    SetPage();
-    m_lastPage = -1;
     Send({kEnd});
+}
+
+void LdMas::ClearPages()
+{
+    m_marks.clear();
+    m_lastPage = -1;
 }
 
 }  // namespace partora

@@ -23,8 +23,10 @@ public:
     void SetPage();
     /// Asks for measures, once only.
     void Req_NBat(int count);
-    /// Sends what is left and ends the compilation.
+    /// Tells that the compilation has ended.
     void SendEndImp();
+    /// The next mark is again the first of a compilation.
+    void ClearPages();
 
     /// The measure at which the page being read begins during a run, 0 before the first turn.
     MeasurePosition GetPagePosition() const { return m_pagePosition; }

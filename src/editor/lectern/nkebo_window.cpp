@@ -29,6 +29,13 @@ void NkeboWindow::StartExec()
         }
         m_messages.Req_NBat(kMeasuresRequested);
     }
+    CloseMessages();
+}
+
+void NkeboWindow::CloseMessages()
+{
+    m_messages.SetPage();
+    m_messages.ClearPages();
     m_messages.SendEndImp();
 }
 
@@ -174,6 +181,15 @@ void NkeboWindow::EndOfSweep()
 }
 
 void NkeboWindow::EndRun()
+{
+    constexpr int kRestingStep = 5;
+    if (IsExecuting())
+        CloseMessages();
+    m_cursorStep = kRestingStep;
+    LeaveExecMode();
+}
+
+void NkeboWindow::FinishRun()
 {
     if (std::exchange(m_completed, true))
         return;

@@ -43,7 +43,12 @@ private:
     void RefusePerformance() const override;
     void BeginTiming() override;
     void AimCursor(MeasurePosition measure, bool countIn) override;
+    /// While compiling, the lectern's messages are closed.
     void EndRun() override;
+    /// Once only: the user may then store the performance as it was played.
+    void FinishRun() override;
+    /// The marks still unsent, and the end of the compilation.
+    void CloseMessages();
 
     /// The next strip of the next page, below what is revealed.
     void RevealStrip();

@@ -368,8 +368,7 @@ int PerformingWindow::MeasureStep()
         std::unique_ptr<PerformanceSound> sound = std::move(m_sound);
         HaltExecution();
         m_sound = std::move(sound);
-        Execution().SetExecLocked();
-        EndRun();
+        FinishRun();
         return measure ? stored : -1;
     }
 

@@ -165,7 +165,12 @@ protected:
     virtual void BeginTiming() {}
     /// For the ticks of a measure, or of the count-in that leads to it.
     virtual void AimCursor(MeasurePosition measure, bool countIn) = 0;
+    /// A page step failed, or a compilation that runs through the pages has come to its end.
     void EndRun() override = 0;
+    /// The measure step found the end of the performance, and the run has stopped.
+    virtual void FinishRun() = 0;
+    /// The ticks are no longer armed; a run under way is left to its caller.
+    void LeaveExecMode() { m_execMode = false; }
 
     int m_ticksLeft = 0;
     int m_ticksTotal = 1;

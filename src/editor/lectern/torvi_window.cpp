@@ -3,6 +3,7 @@
 #include "base/directories.h"
 #include "base/prompts.h"
 #include "core/graphics/gscreen.h"
+#include "editor/commands/execution_commands.h"
 #include "editor/views/view_manager.h"
 #include "package/package.h"
 
@@ -10,7 +11,9 @@ namespace partora {
 
 void TorviWindow::StartExec()
 {
-    m_role.ApplyLecternValues();
+    // Pages already found stand as they are, and so do the measures that the lecterns fold.
+    if (!IsFormatted())
+        m_role.ApplyLecternValues();
     m_turnCountdown = -1;
     PerformingWindow::StartExec();
     const Package* package = Views().GetPackage();
@@ -93,7 +96,34 @@ void TorviWindow::EndOfSweep()
 
 void TorviWindow::EndRun()
 {
+    constexpr int kRestingStep = 5;
+    m_cursorStep = kRestingStep;
+    LeaveExecMode();
+    if (!IsExecuting())
+        return;
+    TimeMeasuresAgain();
+    const std::optional<Path> folder = GetConfiguredDir(kScoreDirVariable);
+    if (const auto path = folder ? SafeJoin(*folder, CurSession().scoreDir + GetPerformanceName(CurSession().fileName))
+                                 : std::nullopt)
+        GetTable().SaveETT(*path);
+    Go(Move::GotoStart);
+    SetExecState(5);
+    ClearExecFlags();
+    InfoBox("End of Compiling.");
+}
+
+void TorviWindow::EndImageRun()
+{
+    ClearExecFlags();
+    InfoBox("Execution Completed");
+    Execution().SetExecLocked();
+    CurSession().compileState = std::min(CurSession().compileState, ScoreSession::CompileState::Initialised);
+}
+
+void TorviWindow::FinishRun()
+{
     InfoBox("Execution ended");
+    Execution().SetExecLocked();
 }
 
 std::vector<ExecMark> TorviWindow::GetMarks() const

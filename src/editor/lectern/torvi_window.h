@@ -14,11 +14,16 @@ public:
         GetScore().SetRole(m_role);
     }
 
-    /// Also applies the lecterns' values first, and writes the computed times as the default performance.
+    /// Also applies the lecterns' values first, unless the pages have been found already, and writes the computed
+    /// times as the default performance.
     void StartExec() override;
     MaMass& GetRole() { return m_role; }
     /// The run that the master leads answers for it; a lectern leaves these to its window's commands.
-    void StopExec() override { HaltExecution(); }
+    void StopExec() override
+    {
+        HaltExecution();
+        SetExecState(5);
+    }
     void JumpToMeasure(MeasurePosition measure) override { JumpExecution(measure); }
     MeasurePosition GetExecMeasure() const override { return GetNextMeasure(); }
     int GetTicksLeft() const override { return GetTicksToGo(); }
@@ -47,13 +52,18 @@ public:
     void ShowEditMode() override;
     void ShowJumpMode() override;
     void ShowRunMode() override;
+    /// An image score has played its pages to the end: the execution is locked until it is initialised again.
+    void EndImageRun();
 
 private:
     void RefusePerformance() const override;
     bool TicksByPageTick() const override { return !HasNextPage(); }
     void BeginTiming() override { m_turnCountdown = 1; }
     void AimCursor(MeasurePosition measure, bool countIn) override;
+    /// While compiling, the compilation ends: every measure is timed again and the times are stored beside the
+    /// score as its default performance.
     void EndRun() override;
+    void FinishRun() override;
 
     int m_cursorStep = 0;
     int m_turnCountdown = 0;

@@ -243,6 +243,8 @@ void LyricFrame::OnOpen()
     const auto path = Use<Prompts>().AskFileToOpen({"Open", kTextFiles});
     if (!path || path->empty())
         return;
+    // Taken before the reading, so that a save of another program while it is read is not mistaken for this one.
+    const std::optional<std::string> version = FileVersion(*path);
     const std::optional<std::string> file = ReadFile(*path);
     if (!file)
         return ReportFileFault(*path);
@@ -250,6 +252,7 @@ void LyricFrame::OnOpen()
     for (const std::string_view line : SplitLines(*file))
         text.append(line) += '\n';
     m_file = *path;
+    m_fileVersion = version;
     TakeAsSaved(text);
     ShowTokenText();
 }
@@ -258,9 +261,18 @@ void LyricFrame::OnSave()
 {
     if (m_file.empty())
         return SaveAs();
+    // Another program may have saved the file since it was opened here, and its words would be lost unasked.
+    if (FileVersion(m_file) != m_fileVersion &&
+        !AskYesNo(PathToText(m_file) +
+                      " was saved by another program after it was opened here.\nSaving it now replaces that save, "
+                      "and the other program's changes will be lost.\n\nSave over them? Answer No to save the text "
+                      "under another name.",
+                  "Warning!"))
+        return SaveAs();
     const std::string text = GetSavedForm();
     if (!WriteFile(m_file, text))
         return ReportFileFault(m_file);
+    m_fileVersion = FileVersion(m_file);
     TakeAsSaved(text);
 }
 

@@ -74,9 +74,10 @@ private:
     double m_lineDistance = 1;
     double m_baseLine = 1;
     bool m_tokenView = false;
-    std::string m_tokenText;  ///< as last taken from the control or loaded
-    std::string m_savedText;  ///< the token text as last saved or loaded
-    Path m_file;              ///< the one last opened
+    std::string m_tokenText;                   ///< as last taken from the control or loaded
+    std::string m_savedText;                   ///< the token text as last saved or loaded
+    Path m_file;                               ///< the one last opened
+    std::optional<std::string> m_fileVersion;  ///< of that file as it was read or last saved here
     std::string m_language;
 };
 

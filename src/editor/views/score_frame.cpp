@@ -77,7 +77,7 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
     m_tools->Show(!m_docked);
     m_canvas = new wxVORozodCanvas(*this, window, view);
     if (!m_docked)
-        CreateStatusBar(1, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+        CreateStatusBar(1, wxSTB_DEFAULT_STYLE, 0, "status_line");
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(m_tools, wxSizerFlags().Expand());

@@ -32,6 +32,10 @@ wxVORozodFrame& ViewManager::OpenFrame(std::unique_ptr<KeboWindow> window, int p
     ScreenObjectList().InsertEnd(std::move(window));
     auto* frame = new wxVORozodFrame(ToWx(title), opened, view);
     slot = frame;
+    // Each kind of score jumps only to the other, and only an image is fitted to the window.
+    MEMenuBar& menus = frame->GetMenus();
+    menus.EnableItem(view.SymbolicView ? menu::kJumpToSymbolic : menu::kJumpToImage, false);
+    menus.EnableItem(menu::kFitImage, !view.SymbolicView);
     if (frame->IsDocked())
         Use<EditorHost>().Dock(*frame);
     frame->Show();

@@ -178,6 +178,10 @@ void ImagePerformance::Tick()
     while (m_step < m_steps.size() && IsStepOver())
         ++m_step;
     if (m_step == m_steps.size()) {
+        Halt();
+        m_ready = false;
+        if (m_follower.EndRun())
+            return;
         EditingMode();
         return InfoBox("Execution Completed");
     }

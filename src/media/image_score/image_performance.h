@@ -18,6 +18,9 @@ public:
         /// Shows the measure that is being played; 0 when none is.
         virtual void Mark(int measure) = 0;
         virtual std::optional<int> AskMeasure() = 0;
+        /// The performance has played to its end, and the paging has stopped. Whether the window that shows the
+        /// pages has ended the run its own way; otherwise the execution goes back to editing.
+        virtual bool EndRun() = 0;
     };
 
     ImagePerformance(const IPartitura& score, Follower& follower) : m_score(score), m_follower(follower) {}

@@ -9,6 +9,9 @@
 #include "dialogs/records/record_dialogs.h"
 #include "editor/editor.h"
 #include "editor/editor_host.h"
+#include "editor/lectern/torvi_window.h"
+#include "editor/views/score_canvas.h"
+#include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "media/image_score/image_performance.h"
 #include "media/tdf_image_frame.h"
@@ -164,6 +167,19 @@ private:
     }
 
     std::optional<int> AskMeasure() override { return RunJumpMeasureDlg("Jump", GetMeasureCount()); }
+
+    /// The full score's run ends as that of the symbolic score does, in the view that shows it.
+    bool EndRun() override
+    {
+        for (wxVORozodFrame* frame : Views().GetFrames()) {
+            auto* master = dynamic_cast<TorviWindow*>(frame->GetCanvas().GetWindow());
+            if (master && master->GetImageScore() == this) {
+                frame->GetCanvas().RunInView([master] { master->EndImageRun(); });
+                return true;
+            }
+        }
+        return false;
+    }
 
     void Refresh() const
     {

@@ -165,6 +165,34 @@ TEST_F(Saving, AScoreTextIsWrittenIntoAScoreFolderThatIsThereOnlyWhenTheUserSays
     EXPECT_TRUE(FileExists(m_folder / "fresh/new.vds"));
 }
 
+TEST_F(Saving, AScoreTextThatAnotherProgramSavedSinceItWasReadIsWrittenOverOnlyWhenTheUserSaysSo)
+{
+    const auto commit = [&] {
+        m_score.editor.SetCommand(MakeCommand(Cmd::Commit));
+        return m_score.editor.DoCommandImmediate();
+    };
+    constexpr const char* kTheirs = "BP\nSRC 1.song.vds\nEP\n% theirs\n";
+    m_score.prompts.messages.clear();
+    ASSERT_TRUE(WriteFile(m_folder / "song.vds", kTheirs)) << "the other program's save";
+    EXPECT_FALSE(commit());
+    EXPECT_EQ(ReadFile(m_folder / "song.vds"), kTheirs);
+    m_score.prompts.answers = {Answer::Yes, Answer::No};
+    EXPECT_FALSE(Save(Partitura::SaveMode::ScoreText, "song.vds"));
+    EXPECT_EQ(ReadFile(m_folder / "song.vds"), kTheirs);
+    ASSERT_THAT(m_score.prompts.messages,
+                testing::ElementsAre(testing::HasSubstr("song.vds was saved by another program"),
+                                     " VDS file already exists : Overwrite?",
+                                     testing::HasSubstr("song.vds was saved by another program")));
+    EXPECT_EQ(m_score.prompts.captions.back(), "Warning!");
+
+    m_score.prompts.answers = {Answer::Yes};
+    EXPECT_TRUE(commit());
+    EXPECT_EQ(ReadFile(m_folder / "song.vds"), "BP\nEP\n");
+    m_score.prompts.messages.clear();
+    EXPECT_TRUE(commit()) << "its own save is no other program's";
+    EXPECT_THAT(m_score.prompts.messages, testing::IsEmpty());
+}
+
 TEST_F(Saving, OnlyTheFullScoreTakesTheNameItIsSavedUnderAsItsTitle)
 {
     struct Titles : ScoreViews {

@@ -620,13 +620,12 @@ TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
         Subject subject;
         int (UndoLogFile::*inverse)(EditCommand&);
     };
-    for (const auto& [change, subject, inverse] :
-         {Case{Change::Insertion, Subject::Sign, &UndoLogFile::RemoveSign},
-          Case{Change::Insertion, Subject::Spanner, &UndoLogFile::RemoveSpanner},
-          Case{Change::Deletion, Subject::Sign, &UndoLogFile::ReinsertSign},
-          Case{Change::Deletion, Subject::Spanner, &UndoLogFile::ReinsertSpanner}}) {
-        const auto entry = std::ranges::find_if(m_log.GetEntries(), [&](const LogEntry& one) {
-            return one.GetClass().Is(change, subject) && one.command.ArgV[kArgKind] != 83;
+    for (const Case& row : {Case{Change::Insertion, Subject::Sign, &UndoLogFile::RemoveSign},
+                            Case{Change::Insertion, Subject::Spanner, &UndoLogFile::RemoveSpanner},
+                            Case{Change::Deletion, Subject::Sign, &UndoLogFile::ReinsertSign},
+                            Case{Change::Deletion, Subject::Spanner, &UndoLogFile::ReinsertSpanner}}) {
+        const auto entry = std::ranges::find_if(m_log.GetEntries(), [&](const LogEntry& logged) {
+            return logged.GetClass().Is(row.change, row.subject) && logged.command.ArgV[kArgKind] != 83;
         });
         ASSERT_NE(entry, m_log.GetEntries().end());
         EditCommand command = entry->command;
@@ -636,7 +635,7 @@ TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
             std::vector<Cmd> sent;
         } views;
         const Provide<ScoreViews> viewing{views};
-        EXPECT_EQ((m_log.*inverse)(command), 1) << entry->FormatLine();
+        EXPECT_EQ((m_log.*row.inverse)(command), 1) << entry->FormatLine();
         EXPECT_EQ(views.sent.size(), 2U) << entry->FormatLine();
         EXPECT_EQ(views.sent.back(), Cmd::Nothing) << "after the inverse, whether it ran or not";
     }

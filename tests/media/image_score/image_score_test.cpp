@@ -127,6 +127,11 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
     timer.Advance(12s);
     EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
     EXPECT_FALSE(timer.waiting);
+    // As at the end of a run of the symbolic score: locked, under the hourglass, until it is initialised again.
+    EXPECT_EQ(Execution().GetPhase(), ExecPhase::Locked);
+    EXPECT_EQ(Views().GetCurrentFrame()->GetCanvas().GetImage().GetCursorKind(), Canvas::kBusyCursor);
+    InView([] { Performance().RunExecution(); });
+    EXPECT_EQ(m_prompts.messages.back(), "Operation not allowed, please initialize first");
 }
 
 TEST_F(ImageScoreTest, TurnsItsPagesWithARecording)
