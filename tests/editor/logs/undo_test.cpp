@@ -949,6 +949,34 @@ TEST(ActionLogNames, AnEntrysDumpListsEveryFieldOfItsCommandAndItsClass)
                   " ArgV : 0 0 0 7 0 0 0 0 0 0 0 0 0 0 0\n Text : sharp\n IsUndo : TRUE\n CategoryId : 2 2 2");
 }
 
+TEST(ActionLogNames, ACommandIsWrittenFieldByFieldWithoutItsUndoFlagOrClass)
+{
+    EditCommand command{Cmd::Staccato, SelectionType::Symbol, SelObjType::NoteOrChord};
+    command.Path1 = {.part = 1,
+                     .container = PathContainer::Measures,
+                     .measure = MeasureKey{3},
+                     .layer = 2,
+                     .figure = {4, 5, 6},
+                     .symbol = 91,
+                     .staffPosition = -2,
+                     .accidentalSlot = 1,
+                     .accidentalCount = 2,
+                     .level = 5};
+    command.Path3.level = 4;
+    command.ArgV[0] = 7;
+    command.ArgV[14] = -1;
+    command.Text = "ab";
+    command.IsUndo = true;
+    const auto int16 = [](int value) { return std::string{static_cast<char>(value), static_cast<char>(value >> 8)}; };
+    const auto int32 = [&](int value) { return int16(value) + int16(value >> 16); };
+    std::string expected = int32(271) + int32(6) + int32(5) + int16(5);
+    for (const int element : {1, 1, 3, 2, 4, 5, 6, 91, -2, 1, 2})
+        expected += int16(element);
+    expected += int16(0) + std::string(22, '\0') + int16(4) + std::string(22, '\0') + int16(7) + std::string(26, '\0') +
+                int16(-1) + int32(2) + "ab";
+    EXPECT_EQ(Write(command), expected);
+}
+
 TEST(ActionLogNames, AClefAtAPlaceThatNamesNoClefStaysAnUnnamedInsertion)
 {
     // The space that carries a clef within a measure names the clef by its place; a place of no clef names nothing.
