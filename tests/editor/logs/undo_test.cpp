@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
 #include <regex>
 
 namespace partora {
@@ -27,7 +28,9 @@ std::string ScoreText(TestScore& score)
     for (std::size_t at = text.find("\tNMM "); at != std::string::npos; at = text.find("\tNMM ", at))
         text.erase(at, text.find('\n', at) + 1 - at);
     // The room that the justification gave a layer and each figure follows from how the measure was filled.
-    text = std::regex_replace(text, std::regex("(SLY| G) [0-9]+ "), "$1 ");
+    text = std::regex_replace(text, std::regex("(SLY| G| GPV)( -?[0-9]+)+"), "$1");
+    // A beamed group made again takes the next free number.
+    text = std::regex_replace(text, std::regex("\tBB [0-9]+"), "\tBB");
     // A spanner that comes back keeps its number, and goes to the end of the list.
     std::vector<std::string_view> lines = Split(text, '\n');
     const auto spanner = [](std::string_view line) { return line.starts_with("BI "); };
@@ -946,6 +949,34 @@ TEST(ActionLogNames, AnEntrysDumpListsEveryFieldOfItsCommandAndItsClass)
                   " ArgV : 0 0 0 7 0 0 0 0 0 0 0 0 0 0 0\n Text : sharp\n IsUndo : TRUE\n CategoryId : 2 2 2");
 }
 
+TEST(ActionLogNames, ACommandIsWrittenFieldByFieldWithoutItsUndoFlagOrClass)
+{
+    EditCommand command{Cmd::Staccato, SelectionType::Symbol, SelObjType::NoteOrChord};
+    command.Path1 = {.part = 1,
+                     .container = PathContainer::Measures,
+                     .measure = MeasureKey{3},
+                     .layer = 2,
+                     .figure = {4, 5, 6},
+                     .symbol = 91,
+                     .staffPosition = -2,
+                     .accidentalSlot = 1,
+                     .accidentalCount = 2,
+                     .level = 5};
+    command.Path3.level = 4;
+    command.ArgV[0] = 7;
+    command.ArgV[14] = -1;
+    command.Text = "ab";
+    command.IsUndo = true;
+    const auto int16 = [](int value) { return std::string{static_cast<char>(value), static_cast<char>(value >> 8)}; };
+    const auto int32 = [&](int value) { return int16(value) + int16(value >> 16); };
+    std::string expected = int32(271) + int32(6) + int32(5) + int16(5);
+    for (const int element : {1, 1, 3, 2, 4, 5, 6, 91, -2, 1, 2})
+        expected += int16(element);
+    expected += int16(0) + std::string(22, '\0') + int16(4) + std::string(22, '\0') + int16(7) + std::string(26, '\0') +
+                int16(-1) + int32(2) + "ab";
+    EXPECT_EQ(Write(command), expected);
+}
+
 TEST(ActionLogNames, AClefAtAPlaceThatNamesNoClefStaysAnUnnamedInsertion)
 {
     // The space that carries a clef within a measure names the clef by its place; a place of no clef names nothing.
@@ -979,6 +1010,161 @@ TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
     EXPECT_TRUE(file.ends_with('S' + m_log.GetEntries().front().Serialize()));
     EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1));
 }
+
+/// A user who edits at random, clicking as the views do, with the commands that the log can take back. Chords, ties,
+/// glissandos and tremolos stay out: a note taken back out of a chord keeps another number, the ties of a chord do not
+/// all go with the one logged, and an ornament that the layout drops when no note follows it is not logged at all.
+class UndoableEdits {
+public:
+    UndoableEdits(TestScore& score, unsigned seed) : m_score(score), m_random(seed) {}
+
+    void Step()
+    {
+        m_score.editor.GotoMeasure(Pick(1, 3));
+        const int die = Pick(0, 99);
+        if (die < 35)
+            InsertFigure();
+        else if (die < 65)
+            AttachSign();
+        else if (die < 80)
+            DrawSpanner();
+        else
+            Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, Pick(0, 1) ? SelObjType::Symbol : SelObjType::Figure,
+                  true);
+    }
+
+private:
+    int Pick(int first, int last) { return std::uniform_int_distribution(first, last)(m_random); }
+    Cmd Pick(Cmd first, Cmd last) { return first + Pick(0, last - first); }
+
+    GPoint PickPoint(bool onFigure)
+    {
+        std::vector<GPoint> points;
+        for (const Spartito& part : CurScore().parts) {
+            for (const Battuta& measure : part.GetMeasures()) {
+                const GRect rect = measure.GetRect();
+                if (rect.right > rect.left)
+                    points.push_back({Pick(rect.left, rect.right), Pick(rect.bottom, rect.top)});
+                for (Figura* figure : measure.GetNested()) {
+                    figure->ForSelfAndMembers([&](const Figura& one) {
+                        points.push_back(one.GetPos() + GPoint{0, onFigure ? 0 : Pick(-4, 4) * kStaffStep});
+                    });
+                }
+            }
+        }
+        return points.empty() ? GPoint{} : points[Pick(0, static_cast<int>(points.size()) - 1)];
+    }
+
+    void Click(EditCommand command, SelectionType type, SelObjType level, bool onFigure)
+    {
+        command.SelectionType = type;
+        command.SelObjType = level;
+        m_score.editor.SetCommand(std::move(command));
+        m_score.editor.DoCommand(PickPoint(onFigure));
+        if (m_score.editor.AwaitsSecondClick())
+            m_score.editor.DoCommand(PickPoint(true));
+    }
+
+    void InsertFigure()
+    {
+        const Cmd id = Pick(0, 3) > 0 ? Cmd::FirstNote + Pick(2, 5) : Pick(Cmd::FirstNote, Cmd::Space);
+        Click(MakeCommand(id, {{kArgLayer, 1}}), SelectionType::Insertion, SelObjType::Measure, false);
+    }
+
+    void AttachSign()
+    {
+        // clang-format off
+        static constexpr std::pair<int, int> kSigns[] = {
+            {174, 182}, {222, 240}, {242, 242}, {245, 245}, {247, 249}, {251, 254}, {259, 282}, {284, 284}, {288, 293},
+        };
+        // clang-format on
+        const auto [first, last] = kSigns[Pick(0, std::ssize(kSigns) - 1)];
+        Click(MakeCommand(Cmd{Pick(first, last)}, {{kArgSide, Pick(0, 2)}}), SelectionType::Symbol,
+              Pick(0, 1) ? SelObjType::SingleNote : SelObjType::Figure, true);
+    }
+
+    void DrawSpanner()
+    {
+        const Cmd id = Pick(0, 3) == 0   ? Cmd::Slur
+                       : Pick(0, 2) == 0 ? Pick(Cmd::Crescendo, Cmd::Tuplet)
+                       : Pick(0, 1)      ? Pick(Cmd::Octave8va, Cmd::Octave15mb)
+                                         : Pick(Cmd::TrillLine, Cmd::PedalLine);
+        Click(MakeCommand(id, {{kArgValue, 3}}), SelectionType::TwoClicks, SelObjType::Figure, true);
+    }
+
+    TestScore& m_score;
+    std::mt19937 m_random;
+};
+
+class UndoingAtRandom : public Undoing, public testing::WithParamInterface<unsigned> {
+protected:
+    /// The entries logged since `first`.
+    std::string LoggedSince(std::size_t first) const
+    {
+        std::string lines;
+        for (std::size_t entry = first; entry < m_log.Count(); ++entry)
+            lines += m_log.GetEntries()[entry].FormatLine() + "\n";
+        return lines;
+    }
+
+    bool CanUndoAllSince(std::size_t first) const
+    {
+        return m_log.Count() > first &&
+               std::all_of(m_log.GetEntries().begin() + static_cast<std::ptrdiff_t>(first), m_log.GetEntries().end(),
+                           [](const LogEntry& entry) { return entry.GetClass().Kind != CommandClass::Change::Other; });
+    }
+};
+
+TEST_P(UndoingAtRandom, TakesEveryEditBackAndForthWithoutLosingANote)
+{
+    m_score.Write("C4/8 D4 E4 F4 G4+B4/4 r | C5/2 D5/16 E5 F5 G5 r/4 | E4/1");
+    m_log.Clear();
+    UndoableEdits user(m_score, GetParam());
+    struct Edit {
+        std::string before;
+        std::string after;
+        std::size_t firstEntry;
+    };
+    std::vector<Edit> edits;
+    for (int step = 0; step < 200; ++step) {
+        const std::string before = ScoreText(m_score);
+        const std::size_t logged = m_log.Count();
+        user.Step();
+        std::string after = ScoreText(m_score);
+        if (after == before && m_log.Count() == logged)
+            continue;
+        // An edit that the log cannot take back is where taking back stops.
+        if (!CanUndoAllSince(logged))
+            edits.clear();
+        else
+            edits.push_back({before, std::move(after), logged});
+    }
+    m_score.prompts.messages.clear();
+    ASSERT_GE(edits.size(), 20U);
+
+    // Undo Last, edit by edit from the last; then each undoing is undone in turn, which does every edit again.
+    std::vector<std::size_t> undoneFrom(edits.size());
+    for (std::size_t edit = edits.size(); edit-- > 0;) {
+        undoneFrom[edit] = m_log.Count();
+        ASSERT_TRUE(m_log.UndoLast()) << edit << testing::PrintToString(m_score.prompts.messages);
+        ASSERT_EQ(ScoreText(m_score), edits[edit].before) << "edit:\n"
+                                                          << LoggedSince(edits[edit].firstEntry) << "undone by:\n"
+                                                          << LoggedSince(undoneFrom[edit]);
+    }
+    const std::size_t undoneTo = m_log.Count();
+    for (std::size_t edit = 0; edit < edits.size(); ++edit) {
+        const std::size_t end = edit == 0 ? undoneTo : undoneFrom[edit - 1];
+        for (std::size_t entry = end; entry-- > undoneFrom[edit];) {
+            if (!m_log.GetEntries()[entry].done) {
+                ASSERT_TRUE(m_log.UndoEntry(entry)) << m_log.GetEntries()[entry].FormatLine();
+            }
+        }
+        ASSERT_EQ(ScoreText(m_score), edits[edit].after) << edit;
+    }
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoingAtRandom, testing::Range(1U, 4U));
 
 }  // namespace
 }  // namespace partora
