@@ -41,12 +41,17 @@ void Midi_player::SetSong(const Midi_song& song)
     std::erase_if(m_events, [](const Midi_struct& event) {
         return event.Type() == MidiType::System && event.GetTempo().value_or(0) == 0;
     });
+    BuildTempoMap();
+    m_tempo = m_requestedTempo = TempoAt(0);
+}
+
+void Midi_player::BuildTempoMap()
+{
     m_tempoMap.clear();
     for (const Midi_struct& event : m_events) {
         if (const auto tempo = event.GetTempo())
             m_tempoMap.emplace_back(event.time, *tempo);
     }
-    m_tempo = m_requestedTempo = TempoAt(0);
 }
 
 void Midi_player::Play(Ticks start)

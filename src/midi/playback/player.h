@@ -62,6 +62,8 @@ protected:
     virtual void OnTicksPlayed(Ticks /*ticks*/) {}
 
 private:
+    /// The tempo events of every track, in time order; a song without any plays at the standard tempo.
+    void BuildTempoMap();
     void Run(MidiStream& stream);
     void ResendControllers(MidiStream& stream);
     /// These three answer false when the playing is to end.
