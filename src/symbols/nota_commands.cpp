@@ -227,8 +227,13 @@ CommandResult Nota::Resize(const EditCommand& command)
             SetStemDown();
     } else if (small)
         RefreshStem();
-    else if (side == Side::Below || side == Side::Above || side == Side::Automatic)
-        SetStem(side);  // any other mode keeps the stem as it was
+    else if (side == Side::Below || side == Side::Above || side == Side::Automatic) {
+        // Any other mode keeps the stem as it was. While the rules are debugged, they show how they give the new
+        // stem its length.
+        SetTraced(true);
+        SetStem(side);
+        SetTraced(false);
+    }
     return CommandResult::Done;
 }
 

@@ -15,6 +15,7 @@
 #include "symbols/nota.h"
 #include "symbols/transposition.h"
 #include "symbols/value_signs.h"
+#include "textformat/ruska/ruska.h"
 
 #include <gmock/gmock.h>
 
@@ -302,6 +303,27 @@ TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
     eighth.SetSmall(false);
     EXPECT_FALSE(score.Apply(Cmd::MakeNormal, eighth));
     EXPECT_TRUE(eighth.IsAcciaccatura()) << "a refused command changes nothing";
+}
+
+TEST(NoteSize, BackToNormalShowsHowTheRulesGiveTheNewStemWhileTheyAreDebugged)
+{
+    struct Traces : RuleDebugger {
+        std::vector<std::string> labels;
+        Provide<RuleDebugger> installed{*this};
+        void RunDebugRuskaDlg(const std::string& label, const std::string&, const std::string&) override
+        {
+            labels.push_back(label);
+        }
+    } debugger;
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+    Options().RuskaInsertionDebug = true;
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, static_cast<int>(Side::Below)}}), note));
+    Options().RuskaInsertionDebug = false;
+    EXPECT_THAT(debugger.labels, testing::Contains("STEM LENGTH"));
+    EXPECT_FALSE(note.IsTraced()) << "asked once";
 }
 
 TEST(NoteCommands, AddAccidentalsUpToTwoAndReplaceOrnamentsOfAnyKind)
