@@ -104,6 +104,12 @@ try {
         import.SetKey(key->Name(), score.midiKeyText == kKeyNotCoded);
     source.LoadFile(file);
     import.SetSource(source.GetBytes());
+    // A file of one track is read as one of many.
+    if (source.GetFormat() == SmfFormat::SingleTrack) {
+        import.UseConverted(1);
+        import.SetTrackCount(import.GetImage().GetNumTracks());
+    }
+    import.SetSize(import.GetImage().GetSize());
     // What the file cannot give throws before the score is touched.
     import.ReadHeader(false);
     import.SetScore(score);

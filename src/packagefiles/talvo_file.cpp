@@ -17,8 +17,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace partora {
 namespace {
@@ -419,19 +422,51 @@ bool TalvoFile::AutoLoad()
     return true;
 }
 
+namespace {
+
+/// Every running program of the user holds a shared lock on the temporary folder, which the system lets go of when
+/// the program ends, however it ends. Only a program that finds none but its own may empty the folder, since the
+/// others keep their extracted, downloaded and logged files there. Answers whether it is alone.
+bool HoldTempDirAlone(const Path& folder)
+{
+    static int held = -1;
+    struct stat seen {};
+    struct stat current {};
+    if (held >= 0 && (fstat(held, &seen) != 0 || stat(folder.c_str(), &current) != 0 || seen.st_dev != current.st_dev ||
+                      seen.st_ino != current.st_ino))
+        close(std::exchange(held, -1));
+    if (held < 0 && (held = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0)
+        return true;
+    const bool alone = flock(held, LOCK_EX | LOCK_NB) == 0;
+    while (flock(held, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    return alone;
+}
+
+}  // namespace
+
 void CleanTempDir()
 {
     constexpr int kStartsBetweenCleanings = 10;
     constexpr const char* kMarker = ".starts-left";
-    int startsLeft = LeadingInt(ReadFile(GetTempDir() / kMarker).value_or(""));
-    if (startsLeft <= 1) {
+    const Path folder = GetTempDir();
+    int startsLeft = LeadingInt(ReadFile(folder / kMarker).value_or(""));
+    // The folder itself stays, so that the lock on it goes on guarding it; a start that is not alone leaves the
+    // cleaning to the next one.
+    if (startsLeft <= 1 && HoldTempDirAlone(folder)) {
         std::error_code error;
-        fs::remove_all(GetTempDir(), error);
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+            std::error_code ignored;
+            fs::remove_all(entry->path(), ignored);
+        }
         startsLeft = kStartsBetweenCleanings;
-    } else {
+    } else if (startsLeft > 1) {
+        HoldTempDirAlone(folder);
         --startsLeft;
+    } else {
+        startsLeft = 1;
     }
-    std::ignore = WriteFile(GetTempDir() / kMarker, std::to_string(startsLeft));
+    std::ignore = WriteFile(folder / kMarker, std::to_string(startsLeft));
 }
 
 }  // namespace partora

@@ -108,7 +108,8 @@ private:
     std::vector<std::pair<TDFRefModel*, std::string>> m_gone;
 };
 
-/// Empties the program's temporary folder at every tenth start.
+/// Empties the program's temporary folder at every tenth start; while another program of the user runs, which keeps
+/// its files there, the next start that finds none does it.
 void CleanTempDir();
 
 }  // namespace partora

@@ -16,6 +16,7 @@ struct EditingOptions {
     bool romanStringNumbers = true;
     NumberFrame stringNumberFrame = NumberFrame::Plain;
     bool RuskaInsertionDebug = false;  ///< Shows how the rules decide about each new symbol.
+    bool completeLayers = false;       ///< Each measure that a MIDI file is imported into has its layers completed.
 };
 
 inline EditingOptions& Options()

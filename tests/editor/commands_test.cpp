@@ -1144,7 +1144,7 @@ std::vector<std::string> DrawnFace(PaletteId palette, int button)
     return drawn;
 }
 
-TEST_F(Commands, TheDrawnFacesOfNotesBeamsAndClefsPlaceEachGlyphByItsPen)
+TEST_F(Commands, TheDrawnFacesPlaceEachGlyphByItsPen)
 {
     using V = std::vector<std::string>;
     const std::tuple<PaletteId, int, V> kFaces[] = {
@@ -1170,9 +1170,35 @@ TEST_F(Commands, TheDrawnFacesOfNotesBeamsAndClefsPlaceEachGlyphByItsPen)
         {Clefs, 15, V{"61 (-10,-10)", "161 (-7,-7)"}},
         {Clefs, 16, V{"61 (-10,-10)", "93 (-7,-13)"}},
         {Clefs, 17, V{"61 (-10,-10)", "162 (-7,-12)"}},
+        {Expressions, 1, V{"81 (0,-18)", "107 (0,-12)"}},
+        {Expressions, 2, V{"81 (0,-18)", "62 (0,-12)"}},
+        {Expressions, 3, V{"81 (0,-18)", "169 (0,-12)"}},
+        {Expressions, 4, V{"81 (0,-18)", "94 (0,-12)"}},
+        {Expressions, 5, V{"81 (0,-18)", "95 (0,-12)"}},
+        {Expressions, 6, V{"81 (0,-18)", "60 (0,-12)"}},
+        {Expressions, 7, V{"81 (0,-18)", "176 (0,-12)"}},
+        {Ornaments, 3, V{"81 (-6,-17)", "84 (-9,-9)"}},
+        {Ornaments, 4, V{"81 (-6,-17)", "82 (-9,-9)"}},
+        {Ornaments, 5, V{"81 (-6,-17)", "105 (-9,-9)"}},
+        {Ornaments, 6, V{"81 (-6,-17)", "106 (-9,-9)"}},
+        {Ornaments, 7, V{"81 (-12,-18)", "84 (-6,-10)", "81 (6,-18)"}},
+        {Ornaments, 8, V{"81 (-12,-18)", "82 (-6,-10)", "81 (6,-18)"}},
+        {Ornaments, 9, V{"81 (-3,-16)", "109 (-9,-9)"}},
+        {Ornaments, 10, V{"81 (-3,-16)", "77 (-9,-9)"}},
+        {Ornaments, 11, V{"81 (-3,-16)", "197 (-9,-9)"}},
+        {Ornaments, 12, V{"81 (-3,-16)", "196 (-9,-9)"}},
+        {Ornaments, 13, V{"243 (-6,-17)", "243 (-6,-13)", "243 (-6,-21)"}},
+        {Ornaments, 14, V{"188 (-12,-16)"}},
     };
     for (const auto& [palette, button, drawn] : kFaces)
         EXPECT_EQ(DrawnFace(palette, button), drawn) << static_cast<int>(palette) << " " << button;
+
+    // The wavy glissando: a wave of 32 strokes climbing from x = -12 to 20, and the straight line under it.
+    const std::vector<std::string> wave = DrawnFace(Ornaments, 15);
+    ASSERT_EQ(wave.size(), 33U);
+    EXPECT_EQ(wave.front(), "line (-12,-5)-(-11,-2)");
+    EXPECT_EQ(wave[31], "line (19,7)-(20,5)");
+    EXPECT_EQ(wave.back(), "line (-12,-6)-(20,10)");
 }
 
 TEST_F(Commands, EveryPaletteHasItsTitleAndOneItemMoreThanItsButtons)
@@ -1409,6 +1435,12 @@ TEST_F(Commands, AChosenDynamicGoesToThisViewAndAChosenChordDiagramToAll)
     EXPECT_EQ(Prompt(m_frame), " FretBoards: Select Figure");
     EXPECT_EQ(Describe(Pending(other)), "183 6 4 0=1 Am xo2231 00 0 770231");
     EXPECT_EQ(m_input.ChordReply, "Am xo2231 00 0 770231") << "kept for the run";
+    // The stem mode goes with it, and the pointer marker goes off in this view.
+    m_input.StemMode = Side::Automatic;
+    m_frame.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
+    m_prompts.choices = {14};
+    EXPECT_EQ(Item(71), "202 6 4 0=2 1=27");
+    EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn());
 }
 
 TEST_F(Commands, CancelledQuestionsSendNothingAndTheToggleButtonsShowTheirMode)

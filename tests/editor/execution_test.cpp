@@ -4,11 +4,13 @@
 #include "base/id_generator.h"
 #include "base/process.h"
 #include "base/ui/wx_text.h"
+#include "editor/commands/part_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
 #include "editor/lectern/exec_timer.h"
 #include "editor/lectern/nkebo_window.h"
 #include "editor/lectern/torvi_window.h"
+#include "editor/logs/log_file.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
 #include "packagefiles/talvo_file.h"
@@ -841,6 +843,48 @@ TEST_F(Performing, TheMastersEndOfACompilingRunStoresThePerformanceBesideTheScor
     EXPECT_EQ(stored->GetTimeExec(24), 2000) << "timed again from the marks";
 }
 
+TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
+{
+    for (const int part : {1, 0}) {
+        wxVORozodFrame& frame = Open(part);
+        EditCommand tempo{Cmd::TempoMark, SelectionType::Symbol, SelObjType::Measure};
+        tempo.Text = "Lento";
+        tempo.ArgV[0] = static_cast<std::int16_t>(Kind::NSemiminima);
+        tempo.ArgV[2] = 60;
+        CurWindow().SendCommand(tempo);
+        Click(frame.GetCanvas(), PointOf(frame, *Measure(1, 3).GetNested().front()));
+        EXPECT_EQ(Measure(1, 3).GetMovimento() != nullptr, part == 0) << part;
+        EXPECT_THAT(m_prompts.messages, IsEmpty()) << part;
+        frame.Close();
+    }
+}
+
+TEST_F(Performing, ABeamAcrossTwoMeasuresIsRefusedInTheNameOfTheViewsScore)
+{
+    struct Reports : ErrorManager {
+        std::vector<std::string> codes;
+        void Report(ErrorArea, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            codes.push_back(std::string(code) + " " + std::string(className) + " " + std::string(method));
+        }
+    } reports;
+    const Provide<ErrorManager> provided(reports);
+    for (const int part : {1, 0}) {
+        wxVORozodFrame& frame = Open(part);
+        reports.codes.clear();
+        EditCommand beam{Cmd::Beam, SelectionType::Rectangle, SelObjType::Symbol};
+        beam.ArgV[0] = 1;  // the first layer
+        CurWindow().SendCommand(beam);
+        const GPoint first = Measure(1, 1).GetNested().front()->GetPos();
+        const GPoint second = Measure(1, 2).GetNested().front()->GetPos();
+        EXPECT_FALSE(CurWindow().GetScore().DoCommandRectSel({first + GPoint{-4, 30}, second + GPoint{8, -30}}));
+        ASSERT_FALSE(reports.codes.empty()) << part;
+        EXPECT_EQ(reports.codes.front(),
+                  std::string("EC_SELEZIONE_ERRATA ") + (part == 0 ? "Partitura" : "ParteL") + " DoCommandGruppo()");
+        frame.Close();
+    }
+}
+
 TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAndReportsARefusal)
 {
     struct Reports : ErrorManager {
@@ -999,6 +1043,35 @@ TEST_F(Performing, TheArrowKeysSteerARunThatTheScrollBarsCannotMove)
 
     m_execution.LockExecution();
     EXPECT_GT(scrollDown(), 0) << "the view scrolls once the run is over";
+}
+
+TEST_F(Performing, InitialisingShowsTheJumpModeAndTheExecutionCommandsLeaveTheMarkerAlone)
+{
+    constexpr int kJumping = 2;
+    wxVORozodFrame& frame = Open();
+    const auto marked = [&] {
+        frame.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
+        return [&] { return frame.GetCanvas().GetWindow()->IsMarkerOn(); };
+    };
+    const auto isMarked = marked();
+    Choose(frame, 135);
+    EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), kJumping);
+    EXPECT_TRUE(isMarked()) << "initialised";
+    for (const ToolId tool : {ToolId::Start, ToolId::Pause, ToolId::Slower, ToolId::Faster, ToolId::Stop}) {
+        Press(frame, tool);
+        EXPECT_TRUE(isMarked()) << static_cast<int>(tool);
+    }
+    frame.GetCanvas().RunForUser([] { KeboMenu::OutputMidi(); });
+    EXPECT_TRUE(isMarked()) << "MIDI output";
+    EXPECT_EQ(Prompt(frame), " Output to MIDI device");
+
+    m_dialogs.performance.reset();
+    Choose(frame, 135);
+    EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), Canvas::kBusyCursor) << "no performance chosen";
+
+    ASSERT_NE(frame.GetStatusBar(), nullptr);
+    frame.GetCanvas().RunForUser([] { ShowActiveFrameStatus("Following the recording"); });
+    EXPECT_EQ(FromWx(frame.GetStatusBar()->GetStatusText(0)), "Following the recording");
 }
 
 TEST_F(Performing, TheMastersPointerShowsTheModeOfTheExecutionAndALecternsStaysAsItIs)
@@ -1311,8 +1384,10 @@ TEST_F(Performing, TheMasterCarriesOutTheCommandFileAndTheOtherNetworkTests)
     Run(Cmd::StartNetworkRun);
     EXPECT_EQ(m_sounds.log, "start1 ");
     Window().StopExec();
+    ASSERT_GT(Log().Count(), 0U);
     Run(Cmd::NewScore);
     EXPECT_EQ(master.GetNetCommand().CommandId, Cmd::NewScore);
+    EXPECT_EQ(Log().Count(), 0U) << "a new score starts with an empty action log";
 }
 
 TEST_F(Performing, ALecternWritesWhereItsMeasuresStandAndRefusesTheCommandFile)

@@ -877,6 +877,65 @@ TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAsked
     EXPECT_EQ(shown.fits, fitted + 1) << "fitted when asked";
 }
 
+TEST_F(Frames, OpeningAllPalettesLeavesTheOpenOnesAsTheyAre)
+{
+    wxVORozodFrame& frame = Open();
+    Choose(frame, 78);
+    const Palette* notes = FindPalette(PaletteId::Notes);
+    ASSERT_NE(notes, nullptr);
+    Choose(frame, 60);
+    EXPECT_EQ(OpenPalettes().size(), 22U);
+    EXPECT_EQ(FindPalette(PaletteId::Notes), notes);
+    for (int id = 78; id <= 100; ++id)
+        EXPECT_TRUE(id == 79 || frame.GetMenus().IsChecked(id)) << id;
+}
+
+TEST_F(Frames, AnImageWithoutItsPrintViewIsNeitherPrintedNorShownPaged)
+{
+    struct Pages : BlankPages {
+        void Print() override { done.emplace_back("print"); }
+        void EditPrintParameters() override { done.emplace_back("parameters"); }
+        std::vector<std::string> done;
+    };
+    auto pages = std::make_unique<Pages>();
+    const Pages& shown = *pages;
+    ASSERT_TRUE(Main(nullptr, std::move(pages), 0));
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+    for (const int item : {11, 12, 45})
+        Choose(frame, item);
+    EXPECT_THAT(shown.done, testing::IsEmpty());
+    EXPECT_EQ(frame.GetCanvas().GetView().CurViewKind, ViewKind::Computer);
+}
+
+TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
+{
+    struct Host : EditorHost {
+        struct Analysis : FrameMenu {
+            explicit Analysis(std::vector<std::pair<int, int>>& chosen) : chosen(chosen) {}
+            wxMenu* CreateMenu() override
+            {
+                auto* menu = new wxMenu;
+                menu->Append(FrameMenu::kFirstId, "first");
+                menu->Append(FrameMenu::kLastId, "last");
+                return menu;
+            }
+            void OnCommand(int id) override { chosen.emplace_back(id, CurView().CurPartView); }
+            std::vector<std::pair<int, int>>& chosen;
+        };
+        std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, Package*, Partitura&, int) override
+        {
+            return std::make_unique<Analysis>(chosen);
+        }
+        std::vector<std::pair<int, int>> chosen;
+    };
+    Fresh<Host, EditorHost> host;
+    wxVORozodFrame& part = Open(2);
+    Open();
+    Choose(part, FrameMenu::kFirstId);
+    Choose(part, FrameMenu::kLastId);
+    EXPECT_THAT(host.chosen, ElementsAre(std::pair{1000, 2}, std::pair{1100, 2}));
+}
+
 TEST_F(Frames, ALyricEditorClosesWithItsFrame)
 {
     wxVORozodFrame& frame = Open();

@@ -479,6 +479,23 @@ TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
     ASSERT_EQ(CurScore().parts.GetCount(), 2);
     EXPECT_EQ(score.Measure(1, 2).GetArmatura(0), 2) << "the forced key";
 
+    // A file of one track is read as its converted image, whose tracks the caller counts; only so much of the image
+    // as the size given is read.
+    MidiImport single;
+    single.SetSource(FromHex("4D546864 00000006 0000 0001 01E0 4D54726B 00000012 00903C40 00913E40 8360803C00 00913E00 "
+                             "00FF2F00"));
+    single.UseConverted(1);
+    single.SetTrackCount(single.GetImage().GetNumTracks());
+    ASSERT_TRUE(single.ReadHeader(true));
+    EXPECT_EQ(std::tuple(single.GetFormat(), single.GetTrackCount()), std::tuple(0, 3));
+    single.SetSize(single.GetImage().GetSize() - 1);
+    EXPECT_EQ(ErrorOf([&] { single.ReadHeader(false); }), "Reached the end of the buffer! ");
+    single.SetSize(single.GetImage().GetSize());
+    ASSERT_TRUE(single.ReadHeader(false));
+    single.SetScore(CurScore());
+    single.ImportAll();
+    EXPECT_EQ(CurScore().parts.GetCount(), 4) << "a part for each channel";
+
     const TemporaryFolder folder;
     testing::internal::CaptureStdout();
     const Import missing(folder / "missing.mid");
@@ -505,6 +522,39 @@ TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
     }
     EXPECT_FALSE(NoteOfClass(14));
     EXPECT_FALSE(RestOfClass(-1));
+}
+
+TEST(MidiImport, CompletesTheLayersOfEachMeasureWhenThatIsAsked)
+{
+    TestScore score;
+    // Five quarters of silence before the end of the track are more than rests up to a whole one can fill.
+    const Midi_buffer file(FileOfHex({"00FF580405021808 00FF2F00", "00903C40 83603C00 B440FF2F00"}));
+    const auto silentMeasure = [&] {
+        const auto imported = Imported(file);
+        Battuta& measure = *imported.value().parts.GetFirst()->GetMeasures().At(2);
+        std::vector<Kind> kinds;
+        std::ranges::transform(measure.GetLayer(0).GetFigures(), std::back_inserter(kinds), &Figura::GetKind);
+        return kinds;
+    };
+    EXPECT_THAT(silentMeasure(), testing::IsEmpty());
+    Options().completeLayers = true;
+    EXPECT_THAT(silentMeasure(), ElementsAre(Kind::PSemibreve));
+    Options().completeLayers = false;
+}
+
+TEST(MidiImport, TiesBendAwayFromTheMiddleLineAndAChordsOuterTiesOutwards)
+{
+    TestScore score;
+    // Held over the bar line: a chord of three keys in one part, a note above the middle line in another.
+    const auto imported =
+        Imported(FileOf({{}, TrackOf({{960, 2880}, {960, 2880, 67}, {960, 2880, 76}}), TrackOf({{960, 2880, 74}})}));
+    std::vector<std::pair<int, bool>> ties;
+    for (const Spartito& part : imported.value().parts) {
+        for (const IntEsteso& tie : part.GetSpanners())
+            ties.emplace_back(tie.GetStartFigure()->GetStaffStep(), tie.GetUpDown());
+    }
+    std::ranges::sort(ties);
+    EXPECT_THAT(ties, ElementsAre(std::pair(-2, false), std::pair(2, false), std::pair(6, true), std::pair(7, true)));
 }
 
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)

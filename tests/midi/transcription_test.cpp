@@ -84,6 +84,9 @@ TEST(Transcription, ReadsAFileTimedInFramesAsIfAQuarterLastedHalfASecond)
     std::string file = FileOfHex({"00FF2F00", "00903C40 87683C00 00FF2F00"});
     file.replace(12, 2, FromHex("E728"));
     EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(file)).TranscribeTrack(1)), "2(60) r2");
+    // So is one of a single track, which is made into one of many first.
+    const std::string single = FromHex("4D546864 00000006 0000 0001 E728 4D54726B 0000000B 00903C40 87683C00 00FF2F00");
+    EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(single)).TranscribeTrack(1)), "2(60) r2");
     file.replace(12, 2, FromHex("E200"));
     EXPECT_EQ(ErrorOf([&] { Transcriber{Midi_decoder(file)}; }), kMalformedMidi);
 }
@@ -115,6 +118,20 @@ TEST(Transcription, FindsTheRhythm)
         {{{0, 180}, {120, 360, 64}}, "16.(60) 8(64) r2 r4 r32"},
         {{{0, 360}, {100, 460, 64}}, "8.(60 64) r2 r4 r16"},
         {{{0, 360}, {200, 560, 64}}, "8(60) 16(~60 64) 8(~64) r2 r8."},
+        // An eighth entering a quarter in its second half sounds with its tied second part, in its first half with
+        // its first; a half entering a half early sounds with its second quarter and goes on tied.
+        {{{0, 480}, {260, 500, 64}}, "8(60) 8(~60 64) r2 r4"},
+        {{{0, 480}, {100, 340, 64}}, "8(60 64) 8(~60) r2 r4"},
+        {{{0, 960}, {300, 1260, 64}}, "4(60) 4(~60 64) 4(~64) r4"},
+        // A 32nd late in a sixteenth follows it. A quarter early in a dotted eighth makes it a quarter chord; late in
+        // it, the quarter follows when it overlaps by about a 32nd and is lost when by more. A dotted eighth near the
+        // end of a quarter follows it; early in it, the quarter shortens to a dotted eighth and ties on.
+        {{{0, 120}, {70, 130, 64}}, "16(60) 32(64) r2 r4 r8 r32"},
+        {{{0, 360}, {120, 600, 64}}, "4(60 64) r2 r4"},
+        {{{0, 360}, {290, 770, 64}}, "8.(60) 4(64) r2 r16"},
+        {{{0, 360}, {250, 730, 64}}, "8.(60) r2 r4 r16"},
+        {{{0, 480}, {400, 760, 64}}, "4(60) 8.(64) r2 r16"},
+        {{{0, 480}, {150, 510, 64}}, "8.(60 64) 16(~60) r2 r4"},
     };
     for (const auto& [notes, rhythm] : cases)
         EXPECT_EQ(Rhythm(Transcribe(notes)), rhythm);
@@ -220,6 +237,13 @@ TEST(Transcription, AKeyStruckAgainEndsTheNoteItSounded)
     const ImportPart doubled = Transcriber(FileOf({{}, {on(0), on(0), off(1920)}})).TranscribeTrack(1);
     EXPECT_EQ(Rhythm(doubled), "1(60)");
     EXPECT_EQ(doubled.unplaced, 1U);
+
+    // Some programs write the release of a key after the stroke that repeats it at the same tick: that release
+    // ends the note before, not the new one.
+    const ImportPart repeated =
+        Transcriber(FileOf({{}, {on(0), on(480), off(480), on(960), off(960), off(1440)}})).TranscribeTrack(1);
+    EXPECT_EQ(Rhythm(repeated), "4(60) 4(60) 4(60) r4");
+    EXPECT_EQ(repeated.unplaced, 0U);
 }
 
 TEST(Transcription, RefusesWhatNoScoreCanHold)

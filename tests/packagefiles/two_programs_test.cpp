@@ -254,6 +254,26 @@ TEST_F(TwoPrograms, ASaveKilledAtAnyMomentLeavesThePackageWhollyAsItWasOrAsItWas
     }
 }
 
+TEST_F(TwoPrograms, StartingOneNeverTakesTheTemporaryFilesOfAnotherThatRuns)
+{
+    package.Close();
+    const Path theirs = GetTempDir() / "extracted";
+    const Path marker = GetTempDir() / ".starts-left";
+    ASSERT_TRUE(WriteFile(marker, "5"));
+    ASSERT_TRUE(WriteFile(theirs, "in use"));
+    OtherProgram running(demo, "alpha", {"--start", "--wait"});
+    ASSERT_TRUE(running.AwaitReady());
+    ASSERT_TRUE(FileExists(theirs)) << "its own start was no tenth";
+
+    ASSERT_TRUE(WriteFile(marker, "1"));
+    CleanTempDir();
+    EXPECT_EQ(ReadFile(theirs), "in use");
+    running.GoOn();
+    ASSERT_THAT(running.Finish(), ElementsAre("saved"));
+    CleanTempDir();
+    EXPECT_FALSE(FileExists(theirs)) << "the tenth start that finds no other program cleans";
+}
+
 TEST_F(TwoPrograms, NeverGiveOutOneIdentifierTwice)
 {
     // The other program starts before this one adds a recording to its package, and adds one to another package.

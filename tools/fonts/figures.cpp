@@ -245,4 +245,18 @@ Shape ClefIcon(const Shape& clef, double rise)
     return clef.Scale(std::min(kStaffScale, kRoom / height)).Move(0, rise);
 }
 
+Shape SignIcon(const Shape& sign, double middle, double rise)
+{
+    const Shape fitted = Icon(sign);
+    const Bounds bounds = fitted.GetBounds();
+    return fitted.Move(middle - (bounds.left + bounds.right) / 2, rise - bounds.bottom).AtPen();
+}
+
+Shape CarrierNote()
+{
+    const Shape head = Feta("noteheads.s2");
+    const double stemX = head.GetBounds().left + 0.5;
+    return head + Line(stemX, -1, stemX, -11, 1);
+}
+
 }  // namespace partora::fonts

@@ -52,5 +52,10 @@ Shape Icon(const Shape& sign);
 /// A clef of a palette button, no larger than the staff of four-pixel spaces that it stands on, with the line that it
 /// names `rise` pixels above the pen.
 Shape ClefIcon(const Shape& clef, double rise);
+/// A sign of a palette button whose ink is centred `middle` pixels right of the pen and begins `rise` pixels above it,
+/// where the button's face puts it over its note.
+Shape SignIcon(const Shape& sign, double middle, double rise);
+/// The black note under the signs of the palette buttons: its stem goes down, as the signs stand above it.
+Shape CarrierNote();
 
 }  // namespace partora::fonts

@@ -4,6 +4,7 @@
 #include "core/score/spartito.h"
 #include "symbols/editing_options.h"
 #include "symbols/inspector.h"
+#include "symbols/pausa.h"
 
 #include <cmath>
 #include <optional>
@@ -313,6 +314,29 @@ void Battuta::UpdateLayers()
             layer.AutoBeam();
     }
     InvalidateJustification();
+}
+
+void Battuta::CompleteLayers()
+{
+    // In 128ths of a whole note, from the longest. A whole rest would stand for the whole measure.
+    constexpr std::pair<Kind, int> kRests[] = {{Kind::PMinima, 64},   {Kind::PSemiminima, 32}, {Kind::PCroma, 16},
+                                               {Kind::PSemicroma, 8}, {Kind::PBiscroma, 4},    {Kind::PSemibiscroma, 2},
+                                               {Kind::PFusa, 1}};
+    ApplyTimeSignature();
+    for (int index = 0; index < m_layers.GetCount(); ++index) {
+        Layer& layer = *m_layers.GetAt(index);
+        // The first layer has to fill the measure; the others only when they are there.
+        if (layer.IsEmpty()) {
+            if (index == 0)
+                AddFigura(std::make_unique<Pausa>(Kind::PSemibreve), 0);
+            continue;
+        }
+        auto missing = static_cast<int>(std::lround((GetDuration() - layer.SumDurations()) * 128));
+        for (const auto& [rest, length] : kRests) {
+            for (; missing >= length; missing -= length)
+                AddFigura(std::make_unique<Pausa>(rest), index);
+        }
+    }
 }
 
 void Battuta::MusicChanged()

@@ -258,6 +258,9 @@ public:
     bool CheckTime();
     /// Beams the layers that fill the measure, and takes the beams from those that do not.
     void UpdateLayers();
+    /// Ends every layer that holds figures but falls short of the measure with rests. An empty first layer gets a
+    /// measure rest; the other layers without figures stay absent.
+    void CompleteLayers();
     /// Has the measure justified again, and beamed again if that is automatic.
     void MusicChanged();
     void InvalidateJustification();

@@ -167,6 +167,62 @@ bool MoveLayer(Spartito& part)
     return true;
 }
 
+/// A symbol that a command may take the place of, and the deletion that would remove it.
+struct Replaceable {
+    Handle<DrawObject> symbol;
+    EditCommand deletion;
+};
+
+Replaceable MakeReplaceable(DrawObject& symbol)
+{
+    EditCommand deletion{Cmd::Delete, SelectionType::Symbol, SelObjType::Symbol};
+    deletion.Path1 = Partitura::Select(symbol).path;
+    deletion.ArgV[kArgKind] = static_cast<std::int16_t>(ToInt(symbol.GetKind()));
+    symbol.FillLogEntry(deletion);
+    return {&symbol, std::move(deletion)};
+}
+
+/// The signs that a command on the figure may take the place of: those of the note or chord and of its notes. Many
+/// accidentals and articulations go on one head, so none of them is ever replaced.
+std::vector<Replaceable> FindReplaceableSigns(DrawObject* object)
+{
+    std::vector<Replaceable> found;
+    auto* figure = dynamic_cast<Figura*>(object);
+    if (!figure)
+        return found;
+    Figura* chord = figure->GetContainer() && figure->GetContainer()->IsNota() ? figure->GetContainer() : figure;
+    chord->ForSelfAndMembers([&](Figura& one) {
+        for (Indicazione& sign : one.GetSigns()) {
+            // A bowing sign that shows no word only holds the bow's signs, which bring it back with them.
+            const auto* bowing = dynamic_cast<const Arco*>(&sign);
+            if (sign.GetSlot() != SignSlot::Accidental && sign.GetSlot() != SignSlot::Articulation &&
+                !(bowing && !bowing->IsArcoShown()))
+                found.push_back(MakeReplaceable(sign));
+        }
+    });
+    return found;
+}
+
+/// A note or rest put into a space takes its place.
+std::vector<Replaceable> FindSpaces(Battuta& measure)
+{
+    std::vector<Replaceable> found;
+    for (Figura* figure : measure.GetNested()) {
+        if (figure->IsSpace())
+            found.push_back(MakeReplaceable(*figure));
+    }
+    return found;
+}
+
+/// Those that the command took away are logged before the command itself.
+void LogReplaced(const std::vector<Replaceable>& before, const EditCommand& command)
+{
+    for (const auto& [symbol, deletion] : before) {
+        if (!symbol)
+            Use<ActionLog>().NotifyReplaced(command, deletion);
+    }
+}
+
 }  // namespace
 
 bool Partitura::CopyMeasureColumn(MeasurePosition measure)
@@ -245,7 +301,14 @@ bool Partitura::Execute(const Selection& target, EditCommand& command)
     case Addressee::PartByMeasure:
         return target.part && target.part->SymCommand(command) == CommandResult::Done && Notify(command);
     case Addressee::Column: return target.measure && ExecuteOnColumn(*target.measure, command);
-    case Addressee::Measure: return target.measure && ExecuteOnMeasure(*target.measure, command) && Notify(command);
+    case Addressee::Measure: {
+        if (!target.measure)
+            return false;
+        const std::vector<Replaceable> spaces = FindSpaces(*target.measure);
+        const bool done = ExecuteOnMeasure(*target.measure, command);
+        LogReplaced(spaces, command);
+        return done && Notify(command);
+    }
     case Addressee::Symbol: break;
     }
     if (!target.object)
@@ -266,8 +329,12 @@ bool Partitura::Execute(const Selection& target, EditCommand& command)
         }
         // Logged as any command that was carried out, though it may have changed nothing.
         Use<ActionLog>().NotifyCommand(command);
-    } else if (target.object->SymCommand(command) != CommandResult::Done || !Notify(command)) {
-        return false;
+    } else {
+        const std::vector<Replaceable> signs = FindReplaceableSigns(target.object);
+        const CommandResult result = target.object->SymCommand(command);
+        LogReplaced(signs, command);
+        if (result != CommandResult::Done || !Notify(command))
+            return false;
     }
     if (measure)
         measure->InvalidateJustification();

@@ -45,6 +45,9 @@ public:
     virtual bool AddSymEntry(const EditCommand&) { return false; }
     /// Before a figure of a part goes, and its syllables move to its neighbours.
     virtual void NotifyDeleting(const Figura&) {}
+    /// For each sign or space that a command put out of its place, with the deletion that would have removed it,
+    /// before the command itself is told.
+    virtual void NotifyReplaced(const EditCommand& /*command*/, const EditCommand& /*deletion*/) {}
     /// When another score is started or loaded, and when the edits are committed.
     virtual void Clear() {}
     /// When the edits are committed: the symbols that they made no longer stand out as new.

@@ -235,7 +235,8 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
         (tie &&
          (end->GetBattuta()->Position() > start->GetBattuta()->Position() + 1 || end->GetLayerIndex() >= kTiedLayers)))
         return CommandResult::Refused;
-    if (!tie)
+    // A spanner that comes back keeps the ends it had, which later edits may have moved past each other.
+    if (!tie && !command.IsUndo)
         OrderEnds(start, end);
 
     const DirectionInputs shape = GetShapeValues(*start, *end);

@@ -104,8 +104,9 @@ void ExecutionCommands::LockExecution()
     if (!CurView().CurScrObject)
         return;
     ShowPrompt(" Locked execution");
-    RunImmediate(Cmd::StopExecution);
-    SetExecLocked();
+    CurWindow().ShowLockedMode();
+    SendImmediate(Cmd::StopExecution);
+    m_phase = ExecPhase::Locked;
 }
 
 void ExecutionCommands::CompileScore()
@@ -133,7 +134,7 @@ void ExecutionCommands::CompileScore()
         return;
     }
     CurWindow().ShowLockedMode();
-    RunImmediate(Cmd::Compile);
+    SendImmediate(Cmd::Compile);
     CurWindow().MarkerOff();
     m_phase = ExecPhase::Compiled;
 }
@@ -146,12 +147,12 @@ bool ExecutionCommands::InitLecterns()
     }
     LockExecution();
     ShowPrompt(" Initialization of lecterns");
-    RunImmediate(Cmd::InitExecution);
+    CurWindow().ShowLockedMode();
+    // Once a performance is chosen, the window shows its jump mode.
+    SendImmediate(Cmd::InitExecution);
     m_phase = ExecPhase::Initialised;
     ShowExecCounters(0, 0, 0);
-    const bool ready = CurSession().compileState == CompileState::Positioned;
-    ready ? CurWindow().ShowEditMode() : CurWindow().ShowLockedMode();
-    return ready;
+    return CurSession().compileState == CompileState::Positioned;
 }
 
 bool ExecutionCommands::Initialise()
@@ -160,8 +161,10 @@ bool ExecutionCommands::Initialise()
     if (!CanCompile("Score without name: execution impossible!"))
         return false;
     Window().StartExec();
-    if (std::optional<ExecTable> table = ChoosePerformance(std::exchange(m_performanceName, {})))
+    if (std::optional<ExecTable> table = ChoosePerformance(std::exchange(m_performanceName, {}))) {
         Window().LoadPerformance(std::move(*table));
+        CurWindow().ShowJumpMode();
+    }
     return true;
 }
 
@@ -171,7 +174,7 @@ void ExecutionCommands::RunExecution()
         return InfoBox("Operation not allowed, please initialize first");
     ShowPrompt(" Under execution");
     CurWindow().ShowRunMode();
-    RunImmediate(Cmd::RunExecution);
+    SendImmediate(Cmd::RunExecution);
     if (Window().IsRunning())
         m_phase = ExecPhase::Running;
 }
@@ -187,7 +190,7 @@ void ExecutionCommands::JumpInExecution()
     CurWindow().ShowLockedMode();
     if (const auto measure =
             Use<EditorDialogs>().RunJumpInExecDlg(CurScore().GetLabels(), Window().GetMeasureCount())) {
-        RunImmediate(Cmd::JumpExecution, {{0, std::clamp(*measure, 0, INT16_MAX)}});
+        SendImmediate(Cmd::JumpExecution, {{0, std::clamp(*measure, 0, INT16_MAX)}});
         CurWindow().ShowJumpMode();
         if (CurFrame().IsDocked())
             Use<EditorHost>().ShowCounter(0);
@@ -224,7 +227,7 @@ void ExecutionCommands::Standby()
     if (!RequireRunning())
         return;
     ShowPrompt(" Execution in standby");
-    RunImmediate(Cmd::StandbyExecution);
+    SendImmediate(Cmd::StandbyExecution);
     m_phase = m_phase == ExecPhase::Running ? ExecPhase::Standby : ExecPhase::Running;
 }
 
@@ -233,7 +236,7 @@ void ExecutionCommands::ChangeRate(const char* prompt, Cmd command)
     if (!RequireRunning())
         return;
     ShowPrompt(prompt);
-    RunImmediate(command);
+    SendImmediate(command);
     ShowRateCounters(CurWindow(), Window().GetFollowSteps());
 }
 

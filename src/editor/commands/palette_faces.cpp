@@ -10,12 +10,6 @@ namespace {
 
 using namespace glyph;
 
-void DrawCentred(Glyph glyph, GPoint centre)
-{
-    const GlyphMetrics& ink = GetMetrics(glyph);
-    DrawGlyph(centre - GPoint{(ink.right - ink.left) / 2, (ink.up - ink.down) / 2}, glyph);
-}
-
 /// A glyph with its pen so many pixels from the middle of the button, y upwards.
 struct PennedGlyph {
     Glyph glyph;
@@ -44,19 +38,6 @@ void DrawNoteToSmallNote(const GRect& button, std::initializer_list<Stroke> stro
 }
 
 }  // namespace
-
-Button::DrawFace Of(std::vector<PlacedGlyph> glyphs)
-{
-    return [glyphs = std::move(glyphs)](const GRect& button) {
-        for (const auto& [glyph, offset] : glyphs)
-            DrawCentred(glyph, button.Center() + offset);
-    };
-}
-
-Button::DrawFace Of(Glyph glyph)
-{
-    return Of({{glyph, {0, 0}}});
-}
 
 Button::DrawFace NoteToSmallNote()
 {
@@ -96,14 +77,38 @@ Button::DrawFace BeamedToNotes()
     };
 }
 
-Button::DrawFace OverNote(Glyph sign)
+Button::DrawFace Articulation(Glyph sign)
 {
-    return Of({{sign, {0, 5}}, {kWholeIcon, {0, -6}}});
+    return [=](const GRect& button) { DrawAtPens(button, {{kCarrierIcon, {0, -18}}, {sign, {0, -12}}}); };
 }
 
-Button::DrawFace BetweenNotes(Glyph sign)
+Button::DrawFace Turn(Glyph sign)
 {
-    return Of({{sign, {0, 5}}, {kWholeIcon, {-6, -6}}, {kWholeIcon, {6, -6}}});
+    return [=](const GRect& button) { DrawAtPens(button, {{kCarrierIcon, {-6, -17}}, {sign, {-9, -9}}}); };
+}
+
+Button::DrawFace TurnBetweenNotes(Glyph sign)
+{
+    return [=](const GRect& button) {
+        DrawAtPens(button, {{kCarrierIcon, {-12, -18}}, {sign, {-6, -10}}, {kCarrierIcon, {6, -18}}});
+    };
+}
+
+Button::DrawFace Mordent(Glyph sign)
+{
+    return [=](const GRect& button) { DrawAtPens(button, {{kCarrierIcon, {-3, -16}}, {sign, {-9, -9}}}); };
+}
+
+Button::DrawFace Tremolo()
+{
+    return [](const GRect& button) {
+        DrawAtPens(button, {{kTremoloIcon, {-6, -17}}, {kTremoloIcon, {-6, -13}}, {kTremoloIcon, {-6, -21}}});
+    };
+}
+
+Button::DrawFace Glissando()
+{
+    return [](const GRect& button) { DrawAtPens(button, {{kGlissandoIcon, {-12, -16}}}); };
 }
 
 Button::DrawFace Clef(Glyph clef, int line, int shift)
@@ -130,10 +135,10 @@ Button::DrawFace WavyGlissando()
         const auto at = [&](int x) {
             return centre + GPoint{x, static_cast<int>(5 * std::sin(kAngleStep * x) + 0.5 * x)};
         };
-        Screen().SetColor(kForeColor);
+        CurDevice().SetColor(kForeColor);
         for (int x = kFirst; x < kLast; ++x)
-            Screen().DrawLine(at(x), at(x + 1));
-        Screen().DrawLine(centre + GPoint{kFirst, -6}, centre + GPoint{kLast, 10});
+            CurDevice().DrawLine(at(x), at(x + 1));
+        CurDevice().DrawLine(centre + GPoint{kFirst, -6}, centre + GPoint{kLast, 10});
     };
 }
 

@@ -5,25 +5,23 @@
 
 namespace partora::face {
 
-/// The middle of the glyph's ink lies at `offset` from the middle of the button.
-struct PlacedGlyph {
-    Glyph glyph;
-    GPoint offset;
-};
+/// Every face places each glyph by its pen, in pixels from the middle of the button, y upwards; the glyphs of the
+/// palette font stand where those pens need them.
 
-Button::DrawFace Of(std::vector<PlacedGlyph> glyphs);
-Button::DrawFace Of(Glyph glyph);
-
-/// What a command makes of a figure: an arrow from the figure before to the figure after. These place each glyph by
-/// its pen, in pixels from the middle of the button, and the glyphs of the palette font stand where those pens need.
+/// What a command makes of a figure: an arrow from the figure before to the figure after.
 Button::DrawFace NoteToSmallNote();
 Button::DrawFace SmallNoteToNote();
 Button::DrawFace Acciaccatura();
 Button::DrawFace NotesToBeamed();
 Button::DrawFace BeamedToNotes();
 
-Button::DrawFace OverNote(Glyph sign);
-Button::DrawFace BetweenNotes(Glyph sign);
+/// A sign over the note that carries it.
+Button::DrawFace Articulation(Glyph sign);
+Button::DrawFace Turn(Glyph sign);
+Button::DrawFace TurnBetweenNotes(Glyph sign);
+Button::DrawFace Mordent(Glyph sign);
+Button::DrawFace Tremolo();
+Button::DrawFace Glissando();
 /// The clef on a staff: see `KeboMenu::DrawClefIcon`.
 Button::DrawFace Clef(Glyph clef, int line, int shift);
 Button::DrawFace Tablature();

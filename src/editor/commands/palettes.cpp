@@ -17,7 +17,6 @@ namespace {
 
 using namespace glyph;
 using enum Reach;
-using face::Of;
 using Items = std::vector<PaletteItem>;
 
 /// A label of one glyph of a music font.
@@ -313,21 +312,22 @@ Items Refrains()
 
 Items Expressions()
 {
-    using face::OverNote;
+    using face::Articulation;
     return {
-        {OverNote(kStaccatoIcon),            OnNote("Staccato", Cmd::Staccato)},
-        {OverNote(kAccentIcon),              OnNote("Accent", Cmd::Accento)},
-        {OverNote(kMartellatoAboveIcon),     OnNote("Martellato", Cmd::Martellato)},
-        {OverNote(kSforzatoAboveIcon),       OnNote("Sforzato", Cmd::Sforzato)},
-        {OverNote(kTenutoIcon),              OnNote("Tenuto", Cmd::Tenuto)},
-        {OverNote(kSoftMartellatoAboveIcon), OnNote("Martellato dolce", Cmd::MartDolce)},
-        {OverNote(kLengtheningDotIcon),      OnNote("Punto allungato", Cmd::PuntoAllung)},
+        {Articulation(kStaccatoIcon),            OnNote("Staccato", Cmd::Staccato)},
+        {Articulation(kAccentIcon),              OnNote("Accent", Cmd::Accento)},
+        {Articulation(kMartellatoAboveIcon),     OnNote("Martellato", Cmd::Martellato)},
+        {Articulation(kSforzatoAboveIcon),       OnNote("Sforzato", Cmd::Sforzato)},
+        {Articulation(kTenutoIcon),              OnNote("Tenuto", Cmd::Tenuto)},
+        {Articulation(kSoftMartellatoAboveIcon), OnNote("Martellato dolce", Cmd::MartDolce)},
+        {Articulation(kLengtheningDotIcon),      OnNote("Punto allungato", Cmd::PuntoAllung)},
     };
 }
 
 Items Ornaments()
 {
-    using face::OverNote;
+    using face::Mordent;
+    using face::Turn;
     const auto arpeggio = [](const std::string& name, Cmd command, Reach reach) {
         return Tool{" " + name + ": Select Chord", command, kNoteOrChord, reach};
     };
@@ -335,18 +335,18 @@ Items Ornaments()
     return {
         {Sign(kTrillIcon),                     OnNote("Trill", Cmd::Trill)},
         {Signs({kTrillIcon, kTrillWaveIcon}), Line("Trill-", Cmd::TrillLine)},
-        {OverNote(kUpperTurnIcon),           OnNote("Gruppetto Sup", Cmd::UpperTurn)},
-        {OverNote(kLowerTurnIcon),           OnNote("Gruppetto Inf", Cmd::LowerTurn)},
-        {OverNote(kSlashedTurnIcon),         OnNote("Gruppetto Sup", Cmd::SlashedTurn, CurrentView)},
-        {OverNote(kUpwardTurnIcon),          OnNote("Gruppetto Sup", Cmd::UpwardTurn, CurrentView)},
-        {face::BetweenNotes(kUpperTurnIcon), NotAvailableInVersion},
-        {face::BetweenNotes(kLowerTurnIcon), NotAvailableInVersion},
-        {OverNote(kUpperMordentIcon),        OnNote("Mordente Sup", Cmd::UpperMordent)},
-        {OverNote(kLowerMordentIcon),        OnNote("Mordente Inf", Cmd::LowerMordent)},
-        {OverNote(kDoubleUpperMordentIcon),  OnNote("Mordente Doppio Sup", Cmd::DoubleUpperMordent)},
-        {OverNote(kDoubleLowerMordentIcon),  OnNote("Mordente Doppio Inf", Cmd::DoubleLowerMordent)},
-        {Of({{kTremoloIcon, {0, 4}}, {kTremoloIcon, {0, 0}}, {kTremoloIcon, {0, -4}}}), KeboMenu::Tremolo},
-        {Of(kGlissandoIcon),                 OnNote("Glissato", Cmd::Glissando, AllViews, {above})},
+        {Turn(kUpperTurnIcon),           OnNote("Gruppetto Sup", Cmd::UpperTurn)},
+        {Turn(kLowerTurnIcon),           OnNote("Gruppetto Inf", Cmd::LowerTurn)},
+        {Turn(kSlashedTurnIcon),         OnNote("Gruppetto Sup", Cmd::SlashedTurn, CurrentView)},
+        {Turn(kUpwardTurnIcon),          OnNote("Gruppetto Sup", Cmd::UpwardTurn, CurrentView)},
+        {face::TurnBetweenNotes(kUpperTurnIcon), NotAvailableInVersion},
+        {face::TurnBetweenNotes(kLowerTurnIcon), NotAvailableInVersion},
+        {Mordent(kUpperMordentIcon),        OnNote("Mordente Sup", Cmd::UpperMordent)},
+        {Mordent(kLowerMordentIcon),        OnNote("Mordente Inf", Cmd::LowerMordent)},
+        {Mordent(kDoubleUpperMordentIcon),  OnNote("Mordente Doppio Sup", Cmd::DoubleUpperMordent)},
+        {Mordent(kDoubleLowerMordentIcon),  OnNote("Mordente Doppio Inf", Cmd::DoubleLowerMordent)},
+        {face::Tremolo(), KeboMenu::Tremolo},
+        {face::Glissando(),                 OnNote("Glissato", Cmd::Glissando, AllViews, {above})},
         {face::WavyGlissando(),              OnNote("Gliss-wave", Cmd::WavyGlissando, CurrentView, {above})},
         {Sign(kArpeggioIcon),                  arpeggio("Arpeggio", Cmd::Arpeggio, AllViews)},
         {Sign(kArpeggioUpIcon),                arpeggio("Arpeggio Up", Cmd::ArpeggioUp, CurrentView)},

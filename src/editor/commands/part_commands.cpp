@@ -164,7 +164,7 @@ void ImportMidi()
 void OutputMidi()
 {
     ShowPrompt(" Output to MIDI device");
-    RunImmediate(Cmd::ExportMidi, {}, "test.mid");
+    SendImmediate(Cmd::ExportMidi, {}, "test.mid");
 }
 
 int Orchestration()

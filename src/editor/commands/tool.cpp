@@ -81,9 +81,14 @@ void Tool::operator()() const
 
 void RunImmediate(Cmd command, const std::vector<Argument>& arguments, const std::string& text)
 {
+    CurWindow().MarkerOff();
+    SendImmediate(command, arguments, text);
+}
+
+void SendImmediate(Cmd command, const std::vector<Argument>& arguments, const std::string& text)
+{
     EditCommand edit{.CommandId = command, .Text = text};
     PutArguments(edit, arguments);
-    CurWindow().MarkerOff();
     CurWindow().SendCommand(edit);
     CurWindow().DoCommandImmediate();
 }

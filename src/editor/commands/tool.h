@@ -56,8 +56,10 @@ struct Tool {
     void operator()() const;
 };
 
-/// Carries out a command that needs no click.
+/// Carries out a command that needs no click, with the pointer marker off.
 void RunImmediate(Cmd command, const std::vector<Argument>& arguments = {}, const std::string& text = {});
+/// The same, leaving the pointer marker as it is.
+void SendImmediate(Cmd command, const std::vector<Argument>& arguments = {}, const std::string& text = {});
 
 /// Tells the user and answers false when the current view shows a single part.
 bool RequireFullScore();

@@ -44,6 +44,27 @@ constexpr InsertionClass kInsertionClasses[] = {
     {Cmd::Arpeggio,        Cmd::ArpeggioDown,       Subject::Sign, 16},
 };
 
+/// A deleted symbol of a kind from `first` to `last`, by the numbers that log files store.
+struct DeletionClass {
+    int first;
+    int last;
+    Subject subject;
+    int subType = 0;
+};
+
+/// What a deletion removed, whatever the variant that it logged.
+constexpr DeletionClass kDeletionClasses[] = {
+    {10,  18,  Subject::Sign, 2},  {168, 169, Subject::Sign, 2},  {43,  54,  Subject::Figure}, {56, 64, Subject::Figure},
+    {70,  74,  Subject::Spanner},  {76,  77,  Subject::Spanner},  {79,  79,  Subject::Spanner}, {81, 82, Subject::Spanner},
+    {83,  83,  Subject::Sign, 3},  {84,  84,  Subject::Sign, 10}, {85,  85,  Subject::Sign, 13}, {86, 86, Subject::Sign, 6},
+    {91,  98,  Subject::Sign, 5},  {99,  99,  Subject::Sign, 7},  {102, 104, Subject::Sign, 9},
+    {106, 108, Subject::Sign, 9},  {110, 111, Subject::Sign, 8},  {113, 114, Subject::Sign, 1},
+    {116, 117, Subject::Sign, 1},  {119, 121, Subject::Sign, 1},  {170, 171, Subject::Sign, 1},
+    {124, 125, Subject::Sign, 4},  {126, 126, Subject::Sign, 15}, {128, 128, Subject::Sign, 15},
+    {139, 140, Subject::Sign, 15}, {131, 132, Subject::Sign, 11}, {134, 135, Subject::Sign, 12},
+    {136, 136, Subject::Sign, 14},
+};
+
 /// A symbol of that kind is made by `first`, or by one of the `count` commands from there on, which the logged argument
 /// `slot` chooses, counting from `lowest`.
 struct Maker {
@@ -185,6 +206,12 @@ CommandClass CommandClass::Classify(const EditCommand& command)
     for (const InsertionClass& row : kInsertionClasses) {
         if (insertion && IsBetween(*insertion, row.first, row.last))
             return {deletion ? Change::Deletion : Change::Insertion, row.subject, row.subType};
+    }
+    // A variant that no insertion makes is still the deletion of its kind, which the undo refuses.
+    const int kind = command.ArgV[kArgKind];
+    for (const DeletionClass& row : kDeletionClasses) {
+        if (deletion && kind >= row.first && kind <= row.last)
+            return {Change::Deletion, row.subject, row.subType};
     }
     return {};
 }

@@ -98,6 +98,16 @@ void LogFile::NotifyDeleting(const Figura& figure)
         m_lyricsBefore.emplace(part->GetNumero(), LyricsRecord(*part));
 }
 
+void LogFile::NotifyReplaced(const EditCommand& command, const EditCommand& deletion)
+{
+    const CommandClass kind = CommandClass::Classify(command);
+    if (kind.Kind != Change::Insertion || kind.Category == Subject::Spanner)
+        return;
+    EditCommand entry = deletion;
+    entry.IsUndo = command.IsUndo;
+    Append(entry, true);
+}
+
 void LogFile::NotifyCommand(const EditCommand& command)
 {
     Append(command, false);

@@ -23,6 +23,9 @@ public:
                   LogEntry::Place first, LogEntry::Place second, bool remote, bool marked);
     bool AddSymEntry(const EditCommand& command) override { return Append(command, true); }
     void NotifyDeleting(const Figura& figure) override;
+    /// A sign or space that an insertion took the place of is logged as deleted with it, so that undoing the
+    /// insertion brings it back.
+    void NotifyReplaced(const EditCommand& command, const EditCommand& deletion) override;
     void Clear() override;
     /// Gives the marked symbols that pass the filter their own colours back.
     void ClearMarks() override;
@@ -126,6 +129,7 @@ public:
 private:
     /// Figures, signs and spanners go alike.
     int Remove(EditCommand& command);
+    int RefuseUnknown();
     template <typename Run>
     int RunInverse(const EditCommand& inverse, SelObjType shownTarget, Run run);
 

@@ -207,6 +207,13 @@ std::vector<DrawObject*> FindTiedWith(IntEsteso& tie, const EditCommand& logged,
 
 }  // namespace
 
+/// A logged variant that no insertion makes again.
+int UndoLogFile::RefuseUnknown()
+{
+    MessageBox(kNotAvailable);
+    return 1;
+}
+
 /// While the inverse command runs it is the pending command of every open view, with its target and none of its
 /// arguments; afterwards no view has one, whether the command succeeded or not.
 template <typename Run>
@@ -225,7 +232,10 @@ int UndoLogFile::CheckUndo(const EditCommand& command)
     const CommandClass kind = CommandClass::Classify(command);
     int place = 0;
     Refusal refusal = kNotAvailable;
-    if (kind.Kind == Change::Deletion) {
+    if (kind.Kind == Change::Deletion && !GetInsertionFor(command)) {
+        // Without an insertion of its own the inverse would delete instead of restore.
+        refusal = kNotAvailable;
+    } else if (kind.Kind == Change::Deletion) {
         refusal = kind.Category == Subject::Figure ? FindPlace(command, GetEntries(), place)
                   : kind.Category == Subject::Sign ? CheckHolder(command)
                                                    : CheckEnds(command);
@@ -247,7 +257,10 @@ int UndoLogFile::CheckUndo(const EditCommand& command)
 
 int UndoLogFile::ReinsertFigure(EditCommand& command)
 {
-    command.CommandId = *GetInsertionFor(command);
+    const std::optional<Cmd> insertion = GetInsertionFor(command);
+    if (!insertion)
+        return RefuseUnknown();
+    command.CommandId = *insertion;
     command.SelectionType = SelectionType::Insertion;
     command.SelObjType = SelObjType::Measure;
     return RunInverse(command, command.SelObjType, [&] {
@@ -260,18 +273,30 @@ int UndoLogFile::ReinsertFigure(EditCommand& command)
 
 int UndoLogFile::ReinsertSign(EditCommand& command)
 {
-    AimAtHolder(command);
-    command.CommandId = *GetInsertionFor(command);
+    const std::optional<Cmd> insertion = GetInsertionFor(command);
+    if (!insertion)
+        return RefuseUnknown();
+    const bool held = FindSignHolder(command) != nullptr;
+    if (held)
+        AimAtHolder(command);
+    command.CommandId = *insertion;
     command.SelectionType = SelectionType::Symbol;
     return RunInverse(command, GetShownTarget(GetLoggedKind(command)),
-                      [&] { return Partitura().DoNetSymCmd(command); });
+                      [&] { return held && Partitura().DoNetSymCmd(command); });
 }
 
 int UndoLogFile::ReinsertSpanner(EditCommand& command)
 {
-    AimAtEnds(command);
-    command.CommandId = *GetInsertionFor(command);
-    return RunInverse(command, command.SelObjType, [&] { return Partitura().DoNetSymCmd(command); });
+    const std::optional<Cmd> insertion = GetInsertionFor(command);
+    if (!insertion)
+        return RefuseUnknown();
+    const bool ended = !CheckEnds(command);
+    if (ended)
+        AimAtEnds(command);
+    command.CommandId = *insertion;
+    command.SelectionType = SelectionType::TwoClicks;
+    command.SelObjType = SelObjType::Figure;
+    return RunInverse(command, command.SelObjType, [&] { return ended && Partitura().DoNetSymCmd(command); });
 }
 
 int UndoLogFile::RemoveFigure(EditCommand& command)
@@ -297,6 +322,8 @@ int UndoLogFile::Remove(EditCommand& command)
     auto* spanner = dynamic_cast<IntEsteso*>(symbol);
     command = EditCommand{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
     return RunInverse(command, command.SelObjType, [&] {
+        if (!symbol)
+            return false;
         for (DrawObject* one : spanner ? FindTiedWith(*spanner, logged, GetEntries()) : std::vector{symbol}) {
             EditCommand deletion = command;
             if (ReachesOn(logged)) {

@@ -107,6 +107,8 @@ private:
             TieTo(before, figure);
         }
         measure.ApplyRuskaStems();
+        if (Options().completeLayers)
+            measure.CompleteLayers();
         if (Options().AutoBeaming)
             measure.UpdateLayers();
     }
@@ -187,14 +189,22 @@ void MidiImport::SetKey(std::string_view name, bool forced)
     m_keyForced = forced;
 }
 
+void MidiImport::UseConverted(int mode)
+{
+    m_converted.reset();
+    if (mode == 1)
+        m_converted = Midi_file::Convert(SmfFormat::MultiTrack, m_source);
+}
+
 bool MidiImport::ReadHeader(bool headerOnly)
 {
     m_format = static_cast<int>(m_source.GetValue(9, 1));
-    m_trackCount = m_source.GetNumTracks();
+    if (m_format != 0)
+        m_trackCount = m_source.GetNumTracks();
     m_division = m_source.GetDivision();
     if (headerOnly)
         return true;
-    m_transcriber.emplace(m_source, m_chosenKey, m_keyForced);
+    m_transcriber.emplace(Midi_decoder(GetImage().GetBytes().substr(0, m_size)), m_chosenKey, m_keyForced);
     m_trackCount = m_transcriber->PartCount() + 1;
     return true;
 }
@@ -205,15 +215,21 @@ void MidiImport::ImportAll()
     const std::vector<ImportPart> parts =
         m_transcriber->TranscribeAll([&](int track) { progress.Update(track, Format("Track %d", track)); });
     ScoreContent& score = *GetScore();
-    const int kept = score.parts.GetCount();
+    m_kept = score.parts.GetCount();
     for (const ImportPart& part : parts) {
-        Count(part, score.parts.GetCount() - kept + 1);
+        Count(part, score.parts.GetCount() - m_kept + 1);
         AddPart(part);
     }
-    if (parts.empty())
+    FillMeasures();
+}
+
+void MidiImport::FillMeasures()
+{
+    ScoreContent& score = *GetScore();
+    if (score.parts.GetCount() == m_kept)
         return;
-    const Spartito& longest = *score.parts.GetAt(kept);
-    for (int place = 0; place < kept; ++place)
+    const Spartito& longest = *score.parts.GetAt(m_kept);
+    for (int place = 0; place < m_kept; ++place)
         LengthenWithRests(*score.parts.GetAt(place), longest);
 }
 

@@ -48,7 +48,17 @@ public:
     void SetKey(std::string_view name, bool forced);
     /// The bytes of the whole file.
     void SetSource(std::string bytes) { m_source = Midi_decoder(std::move(bytes)); }
-    /// Reads the header; unless `headerOnly`, also the conductor track and the tuning of the durations.
+    /// 1 reads the file as a converter of the import's own makes it into one of many tracks; 0 reads it as it was
+    /// loaded.
+    void UseConverted(int mode);
+    /// What is read: the converted file, or the file as it was loaded.
+    const Midi_buffer& GetImage() const { return m_converted ? *m_converted : m_source; }
+    /// The tracks of the converted file, which the header of a file of one track does not count.
+    void SetTrackCount(int count) { m_trackCount = count; }
+    /// No byte after the first `size` of what is read is read.
+    void SetSize(std::size_t size) { m_size = size; }
+    /// Reads the header of the file as it was loaded; unless `headerOnly`, also the conductor track and the tuning of
+    /// the durations.
     bool ReadHeader(bool headerOnly);
 
     /// A part for each track after the first, appended to the score; the parts of the score that are shorter than
@@ -65,6 +75,8 @@ public:
     std::string UnplacedNotes() const;
 
 private:
+    /// The parts that were in the score before get measures of whole rests up to the length of the imported ones.
+    void FillMeasures();
     void Count(const ImportPart& part, int track);
     void AddPart(const ImportPart& part);
 
@@ -75,6 +87,8 @@ private:
     };
 
     Midi_decoder m_source;
+    std::optional<Midi_buffer> m_converted;
+    std::size_t m_size = std::string::npos;
     std::optional<MidiKey> m_chosenKey;
     bool m_keyForced = false;
     int m_format = 0;
@@ -82,6 +96,7 @@ private:
     int m_division = 0;
     std::optional<Transcriber> m_transcriber;
     std::vector<Shortfall> m_shortfalls;
+    int m_kept = 0;  ///< The parts that the score held before.
 };
 
 }  // namespace partora

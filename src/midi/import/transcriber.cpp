@@ -36,10 +36,10 @@ void CountQuartersOfFrames(Midi_song& song)
 
 Midi_song ReadTracks(const Midi_decoder& file)
 {
-    Midi_song song = file.Decode();
+    Midi_song song = file.GetFormat() == SmfFormat::SingleTrack
+                         ? Midi_decoder(Midi_file::Convert(SmfFormat::MultiTrack, file).GetBytes()).Decode()
+                         : file.Decode();
     CountQuartersOfFrames(song);
-    if (file.GetFormat() == SmfFormat::SingleTrack)
-        song = Midi_decoder(Midi_file::Convert(SmfFormat::MultiTrack, file).GetBytes()).Decode();
     // The first track only conducts, so one that is alone has to be there twice.
     if (song.tracks.size() == 1)
         song.tracks.push_back(Midi_track(song.tracks.front()));
@@ -117,15 +117,26 @@ private:
             if (m_notes.empty() && !m_part.program)
                 m_part.channel = event.Channel();
             // A key is struck again only after it was let go, whatever the releases say. Struck twice at once, it
-            // sounds once.
-            if (sounding != m_sounding.end() && m_notes[sounding->second].start < event.time)
+            // sounds once. A release that follows the new stroke at its tick still belongs to the note before.
+            if (sounding != m_sounding.end() && m_notes[sounding->second].start < event.time) {
                 m_notes[sounding->second].end = event.time;
-            m_sounding[channelKey] = m_notes.size();
-            m_notes.push_back({key, event.time, {}});
+                m_lateRelease[channelKey] = event.time;
+            }
+            AddNote(key, event.Channel(), event.time);
+        } else if (const auto late = m_lateRelease.find(channelKey);
+                   late != m_lateRelease.end() && late->second == event.time) {
+            m_lateRelease.erase(late);
         } else if (sounding != m_sounding.end()) {
             m_notes[sounding->second].end = event.time;
             m_sounding.erase(sounding);
         }
+    }
+
+    /// Sounding until its key is let go.
+    void AddNote(int key, int channel, Ticks time)
+    {
+        m_sounding[{channel, key}] = m_notes.size();
+        m_notes.push_back({key, time, {}});
     }
 
     void ReadSetting(const Midi_struct& event)
@@ -162,6 +173,7 @@ private:
     std::optional<std::string> m_instrumentName;
     std::vector<Played> m_notes;
     std::map<std::pair<int, int>, std::size_t> m_sounding;  ///< By channel and key.
+    std::map<std::pair<int, int>, Ticks> m_lateRelease;     ///< Where a stroke ended the note before it.
     bool m_fadesIn = false;
     Ticks m_end = 0;
 };

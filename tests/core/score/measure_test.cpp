@@ -583,6 +583,33 @@ TEST(Measure, TwoMeasuresHaveTheSameHeaderByTheClefKeyAndMeterOfTheirFirstStaff)
     EXPECT_FALSE(score.Measure(1).SameHeader(score.Measure(2)));
 }
 
+TEST(Measure, CompletesEachLayerThatHoldsFiguresWithRestsAndAnEmptyMeasureWithAMeasureRest)
+{
+    TestScore score;
+    Battuta measure;
+    measure.GetIntestazione(0).SetMeter(*Meter::FromText("5/4"));
+    measure.AddFigura(std::make_unique<Nota>(Kind::NSemiminima), 0);
+    measure.AddFigura(std::make_unique<Nota>(Kind::NCroma), 0);
+    measure.AddFigura(std::make_unique<Nota>(Kind::NMinima), 1);
+    measure.AddFigura(std::make_unique<Nota>(Kind::NSemibiscroma), 2);
+    measure.CompleteLayers();
+    // A whole rest would stand for the whole measure: what is longer than a half is written in halves.
+    EXPECT_THAT(GetKinds(measure.GetLayer(0)),
+                ElementsAre(Kind::NSemiminima, Kind::NCroma, Kind::PMinima, Kind::PSemiminima, Kind::PCroma));
+    EXPECT_THAT(GetKinds(measure.GetLayer(1)), ElementsAre(Kind::NMinima, Kind::PMinima, Kind::PSemiminima));
+    EXPECT_EQ(measure.GetLayer(2).SumDurations(), 1.25F);
+    EXPECT_TRUE(measure.GetLayer(3).IsEmpty()) << "a layer without figures stays absent";
+    EXPECT_TRUE(measure.CheckTime());
+
+    Battuta empty;
+    empty.CompleteLayers();
+    EXPECT_THAT(GetKinds(empty.GetLayer(0)), ElementsAre(Kind::PSemibreve));
+    EXPECT_TRUE(empty.GetLayer(1).IsEmpty());
+    // A full layer is left as it is.
+    empty.CompleteLayers();
+    EXPECT_THAT(GetKinds(empty.GetLayer(0)), ElementsAre(Kind::PSemibreve));
+}
+
 TEST(Layer, HandsOutANumberOnlyOnceAndLetsTheNumberOfAReplacedSpaceGo)
 {
     TestScore score;

@@ -56,6 +56,7 @@ TEST(CommandClass, ADeletionIsClassifiedByTheKindOfTheSymbolRemoved)
               {
                   {{{83, 83}}, 3},
                   {{{84, 84}}, 10},
+                  {{{85, 85}}, 13},
                   {{{86, 86}}, 6},
                   {{{87, 87}}, kArpeggios},
                   {{{91, 98}}, 5},
@@ -80,6 +81,25 @@ TEST(CommandClass, ADeletionIsClassifiedByTheKindOfTheSymbolRemoved)
     dots.ArgV[kArgKind] = static_cast<std::int16_t>(Kind::PuntoValore);
     dots.ArgV[kArgSubVariant] = 2;
     EXPECT_EQ(Numbers(CommandClass::Classify(dots)), (std::array{1, 2, 13}));
+
+    // A variant that no insertion makes again keeps the class of its kind.
+    struct Variant {
+        int kind;
+        int slot;
+        int value;
+        std::array<int, 3> numbers;
+    };
+    for (const auto& [kind, slot, value, numbers] :
+         {Variant{83, kArgVariant, 7, {1, 2, 3}}, Variant{85, kArgSubVariant, 4, {1, 2, 13}},
+          Variant{99, kArgDigit, 9, {1, 2, 7}}, Variant{116, kArgSubVariant, 2, {1, 2, 1}},
+          Variant{136, kArgDigit, 8, {1, 2, 14}}, Variant{73, kArgSubVariant, 2, {1, 3, 0}},
+          Variant{74, kArgVariant, 4, {1, 3, 0}}}) {
+        EditCommand deletion{.CommandId = Cmd::Delete};
+        deletion.ArgV[kArgKind] = static_cast<std::int16_t>(kind);
+        deletion.ArgV[slot] = static_cast<std::int16_t>(value);
+        EXPECT_EQ(Numbers(CommandClass::Classify(deletion)), numbers) << "kind " << kind;
+        EXPECT_FALSE(GetInsertionFor(deletion)) << "kind " << kind;
+    }
 }
 
 TEST(CommandClass, AnInsertionIsClassifiedByItsCommandAndOnlyWhenItCanBeUndone)

@@ -4,8 +4,11 @@
 #include "support/score/test_score.h"
 #include "symbols/intestazione.h"
 #include "symbols/value_signs.h"
+#include "textformat/score_text.h"
 
 #include <gmock/gmock.h>
+
+#include <regex>
 
 namespace partora {
 namespace {
@@ -13,6 +16,34 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
+
+/// The score as its files would keep it, without what its layout alone decides.
+std::string ScoreText(TestScore& score)
+{
+    score.editor.Redraw();
+    std::string text;
+    for (const auto& [name, content] : WriteVDS(CurScore(), "song.vds"))
+        text += name + "\n" + content;
+    for (std::size_t at = text.find("\tNMM "); at != std::string::npos; at = text.find("\tNMM ", at))
+        text.erase(at, text.find('\n', at) + 1 - at);
+    // The room that the justification gave a layer and each figure follows from how the measure was filled.
+    text = std::regex_replace(text, std::regex("(SLY| G) [0-9]+ "), "$1 ");
+    // A spanner that comes back keeps its number, and goes to the end of the list.
+    std::vector<std::string_view> lines = Split(text, '\n');
+    const auto spanner = [](std::string_view line) { return line.starts_with("BI "); };
+    for (auto first = std::ranges::find_if(lines, spanner); first != lines.end();
+         first = std::find_if(first, lines.end(), spanner)) {
+        const auto last = std::find_if_not(first, lines.end(), spanner);
+        std::sort(first, last, [](std::string_view a, std::string_view b) {
+            return LeadingInt(a.substr(3)) < LeadingInt(b.substr(3));
+        });
+        first = last;
+    }
+    std::string sorted;
+    for (const std::string_view line : lines)
+        sorted.append(line).append("\n");
+    return sorted;
+}
 
 class Undoing : public testing::Test {
 protected:
@@ -259,6 +290,48 @@ TEST_F(Undoing, UndoLastBringsADeletedNoteBackWithItsSigns)
     EXPECT_TRUE(m_log.UndoLast());
     EXPECT_TRUE(m_log.UndoLast());
     EXPECT_FALSE(m_log.UndoLast());
+}
+
+TEST_F(Undoing, WhatAnInsertionTookThePlaceOfComesBackWhenItIsUndone)
+{
+    Figura& note = m_score.Figure(2, 0);
+    struct Case {
+        std::vector<Cmd> before;
+        Cmd replacing;
+    };
+    // An ornament in place of another, the pedal in place of a bowing and its bow, a fermata of another type.
+    for (const auto& [before, replacing] :
+         {Case{{Cmd::Trill}, Cmd::UpperMordent}, Case{{Cmd::Arco, Cmd::UpBow}, Cmd::PedalDown},
+          Case{{Cmd::UpBow}, Cmd::Pizzicato}, Case{{Cmd::FirstFermata}, Cmd::LastFermata}}) {
+        for (const Cmd id : before)
+            ASSERT_TRUE(m_score.Apply(id, note)) << static_cast<int>(id);
+        const std::string marked = ScoreText(m_score);
+        ASSERT_TRUE(m_score.Apply(replacing, note)) << static_cast<int>(replacing);
+        const std::string replaced = ScoreText(m_score);
+        ASSERT_TRUE(m_log.UndoLast());
+        EXPECT_EQ(ScoreText(m_score), marked) << static_cast<int>(replacing);
+        for (std::size_t entry = m_log.Count(); entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;)
+            EXPECT_TRUE(m_log.UndoEntry(entry)) << static_cast<int>(replacing);
+        EXPECT_EQ(ScoreText(m_score), replaced) << "and again: " << static_cast<int>(replacing);
+        note.ClearAttached();
+        m_log.Clear();
+    }
+
+    // A rest or a note put into a space takes its place.
+    Battuta& measure = m_score.Measure(2);
+    for (const Cmd id : {Cmd::FirstRest + 4, Cmd::FirstNote + 3}) {
+        const int last = m_score.Figure(2, 1).GetSeqNumber();
+        ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Space, {{kArgLayer, 1}, {kArgReference, last}}), measure));
+        const std::string spaced = ScoreText(m_score);
+        const int space = m_score.Figure(2, 2).GetSeqNumber();
+        ASSERT_TRUE(m_score.Figure(2, 2).IsSpace());
+        ASSERT_TRUE(m_score.Apply(MakeCommand(id, {{kArgLayer, 1}, {kArgInto, 1}, {kArgReference, space}}), measure));
+        ASSERT_FALSE(m_score.Figure(2, 2).IsSpace()) << static_cast<int>(id);
+        ASSERT_TRUE(m_log.UndoLast());
+        EXPECT_EQ(ScoreText(m_score), spaced) << static_cast<int>(id);
+        ASSERT_TRUE(m_log.UndoLast());
+    }
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
 TEST_F(Undoing, ABowingSignWhoseWordWasDeletedShowsItAgainAndKeepsWhatItHolds)
@@ -519,9 +592,51 @@ TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
 
     const std::string before = Describe(CurScore());
     EXPECT_FALSE(m_log.UndoEntry(0));
-    EXPECT_FALSE(m_log.UndoEntry(2));
+    EXPECT_FALSE(m_log.UndoEntry(m_log.Count() - 1));
+    EXPECT_FALSE(m_log.UndoLast()) << "it is the last that can be undone, and is refused";
     EXPECT_EQ(Describe(CurScore()), before);
-    EXPECT_THAT(m_score.prompts.messages, ElementsAre("Undo not possible", "Sorry! Not Available in this version."));
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("Undo not possible", "Sorry! Not Available in this version.",
+                                                      "Sorry! Not Available in this version."));
+
+    // Called without the check, an inverse refuses such a variant, and one whose symbol is gone fails.
+    m_score.prompts.messages.clear();
+    EditCommand copy = strange;
+    EXPECT_EQ(m_log.ReinsertSign(copy), 1);
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("Sorry! Not Available in this version."));
+    Figura& note = m_score.Figure(2, 1);
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, note));
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, m_score.Figure(2, 0), note));
+    Delete(*note.GetSigns().begin());
+    Delete(m_score.Figure(2, 0));
+    Delete(m_score.Figure(2, 0));
+    const std::string bare = Describe(CurScore());
+    using Change = CommandClass::Change;
+    using Subject = CommandClass::Subject;
+    struct Case {
+        Change change;
+        Subject subject;
+        int (UndoLogFile::*inverse)(EditCommand&);
+    };
+    for (const Case& row : {Case{Change::Insertion, Subject::Sign, &UndoLogFile::RemoveSign},
+                            Case{Change::Insertion, Subject::Spanner, &UndoLogFile::RemoveSpanner},
+                            Case{Change::Deletion, Subject::Sign, &UndoLogFile::ReinsertSign},
+                            Case{Change::Deletion, Subject::Spanner, &UndoLogFile::ReinsertSpanner}}) {
+        const auto entry = std::ranges::find_if(m_log.GetEntries(), [&](const LogEntry& logged) {
+            return logged.GetClass().Is(row.change, row.subject) && logged.command.ArgV[kArgKind] != 83;
+        });
+        ASSERT_NE(entry, m_log.GetEntries().end());
+        EditCommand command = entry->command;
+        command.IsUndo = true;
+        struct Views : ScoreViews {
+            void SendCommandToAll(const EditCommand& command) override { sent.push_back(command.CommandId); }
+            std::vector<Cmd> sent;
+        } views;
+        const Provide<ScoreViews> viewing{views};
+        EXPECT_EQ((m_log.*row.inverse)(command), 1) << entry->FormatLine();
+        EXPECT_EQ(views.sent.size(), 2U) << entry->FormatLine();
+        EXPECT_EQ(views.sent.back(), Cmd::Nothing) << "after the inverse, whether it ran or not";
+    }
+    EXPECT_EQ(Describe(CurScore()), bare);
 }
 
 TEST_F(Undoing, FindsTheSignThatAMeasureCommandGaveAndTheMeasureThatAColumnAdded)

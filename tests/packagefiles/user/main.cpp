@@ -7,6 +7,7 @@
 //   --save-as F  save a copy into the folder F instead, named as the folder is
 //   --yes        answer the first question with Yes
 //   --store F    store F as the SYNC file of a timed score first, as the synchroniser does, and print "stored"
+//   --start      first look after the temporary folder, as the editor does when it starts
 #include "packagefiles/package_fixture.h"
 
 #include <iostream>
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
             copyName = argv[++index];
         else if (option == "--store" && index + 1 < argc)
             stored = argv[++index];
+        else if (option == "--start")
+            CleanTempDir();
         else
             return 2;
     }
