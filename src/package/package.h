@@ -6,6 +6,7 @@
 #include "package/entry_stream.h"
 #include "package/package_score.h"
 
+#include <map>
 #include <set>
 
 namespace partora {
@@ -153,6 +154,9 @@ protected:
         std::shared_ptr<FolderLock> lock;
         /// The header as this program last read or wrote it, so that a save of another program is noticed.
         std::optional<std::string> headerSeen;
+        /// The same of each file of the folder, by name: another program may write one without a save. A file not
+        /// named was not there, or could not be seen.
+        std::map<std::string, std::string> filesSeen;
         bool headerOnly = false;
         bool packed = false;
         bool modified = false;
@@ -166,6 +170,13 @@ protected:
     virtual void Fetch(std::string_view /*name*/) const {}
     /// Called before a file of the folder is written outside a save.
     virtual bool PrepareFolder() = 0;
+    /// Remembers the file of the folder as it is now, or that it is not there.
+    void NoteFileSeen(const std::string& name);
+    /// The same for every file of the folder, when it is opened or has become this package's folder.
+    void NoteFolderSeen();
+    /// Whether the file is no longer as this program last read or wrote it, so that another program wrote it. A file
+    /// that it never saw is not known to be another's.
+    bool IsChangedSinceSeen(const std::string& name) const;
     /// The pack that holds the component's files. What belongs to no group lies with the symbolic score.
     std::string GetPackName(const TDFRefModel& component) const;
     /// The same for `ProvideFile`, which also takes a pack filed under the identifier without publisher.

@@ -165,13 +165,42 @@ std::optional<Path> Package::PlaceInFolder(std::string_view name)
 bool Package::WriteComponentFile(std::string_view name, std::string_view bytes)
 {
     const auto path = PlaceInFolder(name);
-    return path && WriteFile(*path, bytes);
+    const bool written = path && WriteFile(*path, bytes);
+    NoteFileSeen(std::string(name));
+    return written;
 }
 
 bool Package::ImportFile(const Path& source, std::string_view name)
 {
     const auto path = PlaceInFolder(name);
-    return path && CopyFileWithProgress(source, *path);
+    const bool imported = path && CopyFileWithProgress(source, *path);
+    NoteFileSeen(std::string(name));
+    return imported;
+}
+
+void Package::NoteFileSeen(const std::string& name)
+{
+    const auto path = SafeJoin(GetFolder(), name);
+    const auto version = path && !IsRemote() ? FileVersion(*path) : std::nullopt;
+    if (version)
+        m_state.filesSeen[name] = *version;
+    else
+        m_state.filesSeen.erase(name);
+}
+
+void Package::NoteFolderSeen()
+{
+    m_state.filesSeen.clear();
+    for (const std::string& file : IsRemote() ? std::vector<std::string>() : ListFolder(GetFolder()))
+        NoteFileSeen(file);
+}
+
+bool Package::IsChangedSinceSeen(const std::string& name) const
+{
+    const auto path = SafeJoin(GetFolder(), name);
+    const auto version = path && !IsRemote() ? FileVersion(*path) : std::nullopt;
+    const auto seen = m_state.filesSeen.find(name);
+    return version && seen != m_state.filesSeen.end() && seen->second != *version;
 }
 
 TDFRefModel* Package::FindUserOfFile(std::string_view name, const TDFRefModel* except) const

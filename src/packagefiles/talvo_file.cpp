@@ -82,6 +82,7 @@ bool TalvoFile::CreateNew(const std::string& name)
     state.name = name;
     state.folder = fs::absolute(FolderFor(name));
     state.headerSeen = IdentifyHeader(state.folder, created.GetFileName());
+    created.NoteFolderSeen();
     state.modified = true;
     for (const std::string& file : ListFolder(state.folder))
         state.removals.insert(file);
@@ -134,6 +135,7 @@ bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference)
         TalvoFile loaded;
         const auto headerName = loaded.FindHeader(location, preference);
         const auto before = headerName ? IdentifyHeader(loaded.GetFolder(), *headerName) : std::nullopt;
+        loaded.NoteFolderSeen();
         if (!headerName || !loaded.ReadPackage(*headerName))
             return false;
         if (!loaded.IsHeaderOnly() && !loaded.ReadScore()) {
@@ -403,7 +405,7 @@ bool TalvoFile::PrepareFolder()
 {
     // A file written at once could replace one that another program saved since this one read the package.
     return EnsurePath(GetFolder()) && (m_state.lock || (m_state.lock = FolderLock::Take(GetFolder()))) &&
-           FinishPendingUpdate(GetFolder()) && MayReplaceOtherSave();
+           FinishPendingUpdate(GetFolder()) && MayReplaceOtherSave({});
 }
 
 bool TalvoFile::AutoLoad()

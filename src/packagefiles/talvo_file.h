@@ -88,7 +88,8 @@ private:
     Outcome WriteFiles(const std::string& name, const Path& folder, PackageCondition form, std::string& fault,
                        std::shared_ptr<FolderLock>* lock);
     bool MayGoUnguarded(const Path& folder, const std::string& why) const;
-    bool MayReplaceOtherSave() const;
+    bool MayReplaceOtherSave(const Texts& texts) const;
+    bool MayReplaceOtherWrites(const Texts& texts) const;
     bool CompleteIdentifiers(std::string& fault);
     void MatchPartItemsToScore();
     std::optional<Texts> RenderTexts() const;

@@ -162,6 +162,7 @@ bool TalvoFile::BecomeCopy(const std::string& name, const Path& givenFolder, Pac
     m_state.readOnly.clear();
     m_state.removals.clear();
     m_state.modified = false;
+    NoteFolderSeen();
     for (TDFRefModel* component : GetItems<TDFRefModel>())
         component->CheckAvailability();
     return true;
@@ -245,7 +246,7 @@ auto TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageC
         return declined ? Outcome::Declined : Outcome::Failed;
     };
     const bool inPlace = IsSameFolder(folder, GetFolder());
-    if (declined || (inPlace && update.GetFault().empty() && (declined = !MayReplaceOtherSave())))
+    if (declined || (inPlace && update.GetFault().empty() && (declined = !MayReplaceOtherSave(*texts))))
         return failed();
     const bool keepsForm = IsPacked() == (form == PackageCondition::Packed);
     const FileList files = inPlace && keepsForm && !IsPacked() ? FileList() : ListComponentFiles();
@@ -253,12 +254,17 @@ auto TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageC
                                            : StagePlainFiles(update, files, *texts)))
         return failed();
 
+    std::vector<std::string> replaced;
     if (inPlace) {
         for (const std::string& file : ListDueRemovals())
-            update.Remove(file);
+            replaced.push_back(file);
         for (const auto& [file, component] : files)
-            update.Remove(IsPacked() ? GetPackName(*component) : file);
+            replaced.push_back(IsPacked() ? GetPackName(*component) : file);
+        for (const std::string& file : replaced)
+            update.Remove(file);
         update.Remove(GetFileName());
+        for (const auto& [file, text] : *texts)
+            replaced.push_back(file);
     } else {
         for (const std::string& file : ListFolder(folder))
             update.Remove(file);
@@ -272,6 +278,8 @@ auto TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageC
     if (!update.Write(name + ".tdf", WriteHeader(*this, form)) || !update.Commit())
         return failed();
     m_written = IdentifyHeader(folder, name + ".tdf");
+    for (const std::string& file : replaced)
+        NoteFileSeen(file);
     if (lock)
         *lock = update.GetLock();
     return Outcome::Written;
@@ -286,16 +294,31 @@ bool TalvoFile::MayGoUnguarded(const Path& folder, const std::string& why) const
                     "Warning!");
 }
 
-/// Another program may have saved the package since this one read it, once it let go of it.
-bool TalvoFile::MayReplaceOtherSave() const
+/// Another program may have saved the package since this one read it, once it let go of it. Then every file of that
+/// save is its own, and the one question covers them.
+bool TalvoFile::MayReplaceOtherSave(const Texts& texts) const
 {
     if (IdentifyHeader(GetFolder(), GetFileName()) == m_state.headerSeen)
-        return true;
+        return MayReplaceOtherWrites(texts);
     return AskYesNo(GetName() +
                         " was saved by another program after it was opened here.\nSaving it now replaces that save, "
                         "and the other program's changes will be lost.\n\nSave over them? Answer No to keep them: "
                         "\"Save As...\" then keeps your changes under another name.",
                     "Warning!");
+}
+
+/// Another program may also have written a file of the package directly, which leaves the header as it was; the
+/// user decides whether this save replaces each such file that it writes.
+bool TalvoFile::MayReplaceOtherWrites(const Texts& texts) const
+{
+    return std::ranges::all_of(texts, [&](const Texts::value_type& text) {
+        return !IsChangedSinceSeen(text.first) ||
+               AskYesNo(text.first + " in " + GetName() +
+                            " was saved by another program after it was opened here.\nSaving it now replaces that "
+                            "save, and the other program's changes will be lost.\n\nSave over them? Answer No to keep "
+                            "them: \"Save As...\" then keeps your changes under another name.",
+                        "Warning!");
+    });
 }
 
 /// What could not be given an identifier when it came gets one now, since none is saved without one.

@@ -184,6 +184,37 @@ TEST_F(TwoPrograms, WhatTheFirstRemovedIsNamedAndLeftOutByTheSecondsSaves)
     EXPECT_TRUE(withoutRecording(demo));
 }
 
+TEST_F(TwoPrograms, AFileThatAnotherProgramWroteIntoThePackageSinceItWasReadIsSavedOverOnlyWhenTheUserSaysSo)
+{
+    ScoreOf(package).lyric = &package.NewLyricComponent("", 1, "ITA", "Words");
+    ScoreOf(package).words = "mine";
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::string file = ScoreOf(package).lyric->secondText;
+    package.Close();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+        OtherProgram other(demo, "theirs", {"--wait", "--write", file});
+        ASSERT_TRUE(other.AwaitReady());
+        ASSERT_TRUE(package.Load(demo));
+        ScoreOf(package).lyric = package.GetItems<LyrKF>().at(0);
+        ScoreOf(package).words = "mine again";
+        package.SetModified();
+        other.GoOn();
+        EXPECT_THAT(other.Finish(), ElementsAre("written"));
+
+        prompts.messages.clear();
+        prompts.answers = {answer};
+        EXPECT_EQ(package.Save(Report::No), answer == Answer::Yes);
+        EXPECT_THAT(prompts.messages,
+                    ElementsAre(file + " in Demo was saved by another program after it was opened here.\nSaving it "
+                                       "now replaces that save, and the other program's changes will be lost.\n\n"
+                                       "Save over them? Answer No to keep them: \"Save As...\" then keeps your "
+                                       "changes under another name."));
+        EXPECT_EQ(ReadFile(demo / file), answer == Answer::Yes ? "mine again" : "theirs");
+        package.Close();
+    }
+}
+
 TEST_F(TwoPrograms, SavingAtOnceLeavesOneOfTheSavesWhole)
 {
     package.Close();

@@ -8,6 +8,8 @@
 //   --yes        answer the first question with Yes
 //   --store F    store F as the SYNC file of a timed score first, as the synchroniser does, and print "stored"
 //   --start      first look after the temporary folder, as the editor does when it starts
+//   --write F    instead of saving, write the word into the package's file F, as linking a lyric does, print
+//                "written" and end
 #include "packagefiles/package_fixture.h"
 
 #include <iostream>
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
     std::string added;
     std::string copyName;
     std::string stored;
+    std::string written;
     RecordedPrompts prompts;
     for (int index = 3; index < argc; ++index) {
         const std::string_view option = argv[index];
@@ -34,6 +37,8 @@ int main(int argc, char** argv)
             copyName = argv[++index];
         else if (option == "--store" && index + 1 < argc)
             stored = argv[++index];
+        else if (option == "--write" && index + 1 < argc)
+            written = argv[++index];
         else if (option == "--start")
             CleanTempDir();
         else
@@ -55,6 +60,10 @@ int main(int argc, char** argv)
     if (saved && !stored.empty() &&
         package.StorePerformance(stored, Format("SYNC sym \"song.mp3\" 1\r\n0 0 0 \r\n1 0 0 %s\r\n", argv[2])))
         std::cout << "stored\n";
+    if (!written.empty()) {
+        std::cout << (saved && package.WriteComponentFile(written, argv[2]) ? "written" : "refused") << '\n';
+        return 0;
+    }
     saved = saved && (added.empty() || DropFiles(package, {added}));
     if (saved) {
         ScoreOf(package).parts.at(0) = argv[2];
