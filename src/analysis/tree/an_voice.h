@@ -119,7 +119,9 @@ private:
     /// The index of the note that sounds at that time; the length of the voice when none does.
     int IndexAtTime(Fraction time) const;
     void InsertAtStartOf(int index, AnNote note);
-    void Overwrite(int index, AnNote note);
+    /// A remainder left at the voice's end is written there when `fillAtEnd` is set (after a rest that ended the
+    /// voice); otherwise it follows the note directly, as where a note is cut by one written inside it.
+    void Overwrite(int index, AnNote note, bool fillAtEnd = true);
     void SetDuration(int index, Fraction duration);
     void ForgetTimesAfter(int index);
     /// The note at that index has been replaced.

@@ -119,7 +119,7 @@ void an_voice::InsertNoteAt(AnNote note, Fraction time)
     } else if (!note.pitch.IsRest() || !m_notes[index].pitch.IsRest()) {
         InsertNoteAtIndex({kRest, m_notes[index].duration - elapsed}, -1, index + 1);
         SetDuration(index, elapsed);
-        Overwrite(index + 1, std::move(note));
+        Overwrite(index + 1, std::move(note), false);
     }
 }
 
@@ -142,7 +142,7 @@ void an_voice::InsertAtStartOf(int index, AnNote note)
 
 /// Puts the note in the place of a rest, cut to its length or followed by what is left of it; a rest takes it
 /// all. What is left of the last rest is written at the voice's new end.
-void an_voice::Overwrite(int index, AnNote note)
+void an_voice::Overwrite(int index, AnNote note, bool fillAtEnd)
 {
     const Fraction room = m_notes[index].duration;
     const Fraction duration = note.pitch.IsRest() ? room : std::min(TimeTaken(note), room);
@@ -151,7 +151,7 @@ void an_voice::Overwrite(int index, AnNote note)
     RenewFigure(index);
     if (duration == room)
         return;
-    if (index + 1 == GetLength())
+    if (fillAtEnd && index + 1 == GetLength())
         InsertNoteAt({kRest, room - duration}, TimeAt(index + 1));
     else
         InsertNoteAtIndex({kRest, room - duration}, -1, index + 1);
