@@ -26,6 +26,15 @@ using std::chrono::milliseconds;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+/// Keeps each reported error as "CODE Class Method()".
+struct ReportedCodes : ErrorManager {
+    std::vector<std::string> codes;
+    void Report(ErrorArea, std::string_view code, std::string_view className, std::string_view method) override
+    {
+        codes.push_back(std::string(code) + " " + std::string(className) + " " + std::string(method));
+    }
+};
+
 struct FakeTimer : ExecTimer {
     milliseconds now{};
     milliseconds due{};
@@ -861,13 +870,7 @@ TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
 
 TEST_F(Performing, ABeamAcrossTwoMeasuresIsRefusedInTheNameOfTheViewsScore)
 {
-    struct Reports : ErrorManager {
-        std::vector<std::string> codes;
-        void Report(ErrorArea, std::string_view code, std::string_view className, std::string_view method) override
-        {
-            codes.push_back(std::string(code) + " " + std::string(className) + " " + std::string(method));
-        }
-    } reports;
+    ReportedCodes reports;
     const Provide<ErrorManager> provided(reports);
     for (const int part : {1, 0}) {
         wxVORozodFrame& frame = Open(part);
@@ -887,13 +890,7 @@ TEST_F(Performing, ABeamAcrossTwoMeasuresIsRefusedInTheNameOfTheViewsScore)
 
 TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAndReportsARefusal)
 {
-    struct Reports : ErrorManager {
-        std::vector<std::string> codes;
-        void Report(ErrorArea, std::string_view code, std::string_view className, std::string_view method) override
-        {
-            codes.push_back(std::string(code) + " " + std::string(className) + " " + std::string(method));
-        }
-    } reports;
+    ReportedCodes reports;
     const Provide<ErrorManager> provided(reports);
     Initialised();
     const MaMass& master = static_cast<TorviWindow&>(CurWindow()).GetRole();

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <set>
 #include <sys/wait.h>
 #include <thread>
@@ -112,6 +113,18 @@ protected:
         Drop<AudioKF>("song.mp3", "sound");
         EXPECT_TRUE(package.Save(Report::No));
     }
+
+    /// Closes the package and answers what puts its folder back as it was saved.
+    std::function<void()> CloseAndKeepTheSavedPackage()
+    {
+        package.Close();
+        const Path start = root / "start";
+        std::filesystem::copy(demo, start);
+        return [this, start] {
+            std::filesystem::remove_all(demo);
+            std::filesystem::copy(start, demo);
+        };
+    }
 };
 
 TEST_F(TwoPrograms, TheSecondToOpenAPackageIsToldAndCannotSaveOverTheFirst)
@@ -217,13 +230,7 @@ TEST_F(TwoPrograms, AFileThatAnotherProgramWroteIntoThePackageSinceItWasReadIsSa
 
 TEST_F(TwoPrograms, SavingAtOnceLeavesOneOfTheSavesWhole)
 {
-    package.Close();
-    const Path start = root / "start";
-    std::filesystem::copy(demo, start);
-    const auto restart = [&] {
-        std::filesystem::remove_all(demo);
-        std::filesystem::copy(start, demo);
-    };
+    const auto restart = CloseAndKeepTheSavedPackage();
     std::map<std::string, std::string> saved;
     for (const char* word : {"alpha", "beta"}) {
         restart();
@@ -253,13 +260,7 @@ TEST_F(TwoPrograms, SavingAtOnceLeavesOneOfTheSavesWhole)
 
 TEST_F(TwoPrograms, ASaveKilledAtAnyMomentLeavesThePackageWhollyAsItWasOrAsItWasSaved)
 {
-    package.Close();
-    const Path start = root / "start";
-    std::filesystem::copy(demo, start);
-    const auto restart = [&] {
-        std::filesystem::remove_all(demo);
-        std::filesystem::copy(start, demo);
-    };
+    const auto restart = CloseAndKeepTheSavedPackage();
     const std::string before = ContentsOf(demo);
     OtherProgram timed(demo, "alpha", {"--wait"});
     ASSERT_TRUE(timed.AwaitReady());
