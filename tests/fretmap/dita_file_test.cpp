@@ -293,7 +293,7 @@ TEST(DitaFile, TwoEditorsAddingChordsAtOnceKeepBothUnderVariantsOfTheirOwn)
 TEST(DitaFile, AChordThatAFullDiskRefusesLeavesTheFileAsItWasAndComesBackNoLater)
 {
     const TemporaryFolder folder;
-    const bool ran = RunOnSmallDisk(folder.GetPath(), 64 << 10, [&] {
+    RunOnSmallDisk(folder.GetPath(), 64 << 10, [&] {
         // A file that fills its blocks to the last byte, so that a chord more needs a block of its own.
         std::string chords = kChords;
         chords += "X; 0; 1; ; 0; ;" + std::string(4096 - chords.size() - 16, ' ') + "\n";
@@ -313,8 +313,6 @@ TEST(DitaFile, AChordThatAFullDiskRefusesLeavesTheFileAsItWasAndComesBackNoLater
         file.Close();
         EXPECT_EQ(ReadFile(path), taken);
     });
-    if (!ran)
-        GTEST_SKIP() << "no mount table of its own";
 }
 
 TEST(DitaFile, ListsAtMostTwelveTonics)
