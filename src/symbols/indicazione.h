@@ -224,39 +224,42 @@ private:
 };
 using Pizzicato = OfKind<Violino, Kind::Pizzicato>;
 
-/// The direction of the bow, up or down. One made as itself has no kind and neither draws nor takes room.
-class DirezArco : public Indicazione {
+/// The signs of one family hang on their figure in the family's slot. One made as the family itself has the kind
+/// given here and no sign of its own; each member is made with its own kind.
+template <SignSlot kSlot, Kind kAsItself = Kind::None>
+class SignFamily : public Indicazione {
 public:
-    DirezArco() : Indicazione(Kind::None, SignSlot::BowDirection) {}
+    SignFamily() : Indicazione(kAsItself, kSlot) {}
 
 protected:
-    explicit DirezArco(Kind kind) : Indicazione(kind) {}
+    explicit SignFamily(Kind kind) : Indicazione(kind) {}
+};
+
+/// The direction of the bow, up or down. One made as itself has no kind and neither draws nor takes room.
+class DirezArco : public SignFamily<SignSlot::BowDirection> {
+protected:
+    using SignFamily::SignFamily;
 };
 using ArcoGiu = OfKind<DirezArco, Kind::ArcoGiu>;
 using ArcoSu = OfKind<DirezArco, Kind::ArcoSu>;
 
 /// The part of the bow to play with, the tip or the frog. One made as itself has no kind and neither draws nor
 /// takes room.
-class ParteArco : public Indicazione {
-public:
-    ParteArco() : Indicazione(Kind::None, SignSlot::BowPart) {}
-
+class ParteArco : public SignFamily<SignSlot::BowPart> {
 protected:
-    explicit ParteArco(Kind kind) : Indicazione(kind) {}
+    using SignFamily::SignFamily;
 };
 using Punta = OfKind<ParteArco, Kind::Punta>;
 using Tallone = OfKind<ParteArco, Kind::Tallone>;
 
 /// Where the bow is drawn, written as a word: near the bridge or over the fingerboard. One made as itself is a text
 /// of no words: it keeps the kind of a text, draws nothing, and its room is the text font's height alone.
-class PosizArco : public Indicazione {
+class PosizArco : public SignFamily<SignSlot::BowPosition, Kind::Text> {
 public:
-    PosizArco() : Indicazione(Kind::Text, SignSlot::BowPosition) {}
-
     Extents GetExtents() const override;
 
 protected:
-    explicit PosizArco(Kind kind) : Indicazione(kind) {}
+    using SignFamily::SignFamily;
 };
 using Tastiera = OfKind<PosizArco, Kind::Tastiera>;
 using Ponticello = OfKind<PosizArco, Kind::Ponticello>;

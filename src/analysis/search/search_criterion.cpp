@@ -750,35 +750,27 @@ void StepToNote(const std::byte* element, AnNote& note)
 
 }  // namespace
 
-int RhythmIntervalCriterion::BuildFrom(const SearchCriterion& source)
+template <CriterionKind kKind, bool kExact>
+int RhythmStepsCriterion<kKind, kExact>::BuildFrom(const SearchCriterion& source)
 {
-    return BuildSteps(*this, source, true);
+    return BuildSteps(*this, source, kExact);
 }
 
-void RhythmIntervalCriterion::ElementToNote(const std::byte* element, AnNote& note) const
+template <CriterionKind kKind, bool kExact>
+void RhythmStepsCriterion<kKind, kExact>::ElementToNote(const std::byte* element, AnNote& note) const
 {
     StepToNote(element, note);
 }
 
-std::optional<Occurrence> RhythmIntervalCriterion::FindNext(int& position, const SearchCriterion& query) const
+template <CriterionKind kKind, bool kExact>
+std::optional<Occurrence> RhythmStepsCriterion<kKind, kExact>::FindNext(int& position,
+                                                                        const SearchCriterion& query) const
 {
     return OneNoteLonger(SearchCriterion::FindNext(position, query));
 }
 
-int RhythmApproxIntervalCriterion::BuildFrom(const SearchCriterion& source)
-{
-    return BuildSteps(*this, source, false);
-}
-
-void RhythmApproxIntervalCriterion::ElementToNote(const std::byte* element, AnNote& note) const
-{
-    StepToNote(element, note);
-}
-
-std::optional<Occurrence> RhythmApproxIntervalCriterion::FindNext(int& position, const SearchCriterion& query) const
-{
-    return OneNoteLonger(SearchCriterion::FindNext(position, query));
-}
+template class RhythmStepsCriterion<CriterionKind::RhythmInterval, true>;
+template class RhythmStepsCriterion<CriterionKind::RhythmApproxInterval, false>;
 
 int FiguredBassCriterion::BuildFrom(const SearchCriterion& source)
 {

@@ -320,22 +320,26 @@ public:
     std::optional<Occurrence> FindNext(int& position, const SearchCriterion& query) const override;
 };
 
-/// Each interval with the duration of the note that it starts from.
-class RhythmIntervalCriterion : public CriterionOf<CriterionKind::RhythmInterval, NoteCriterion> {
+/// Each interval with the duration of the note that it starts from, the intervals exact or without their qualities.
+template <CriterionKind kKind, bool kExact>
+class RhythmStepsCriterion : public CriterionOf<kKind, NoteCriterion> {
 public:
-    using CriterionOf::CriterionOf;
+    using CriterionOf<kKind, NoteCriterion>::CriterionOf;
     int BuildFrom(const SearchCriterion& source) override;
     void ElementToNote(const std::byte* element, AnNote& note) const override;
     std::optional<Occurrence> FindNext(int& position, const SearchCriterion& query) const override;
 };
 
-/// As `RhythmIntervalCriterion`, without the qualities.
-class RhythmApproxIntervalCriterion : public CriterionOf<CriterionKind::RhythmApproxInterval, NoteCriterion> {
+/// Each interval with the duration of the note that it starts from.
+class RhythmIntervalCriterion : public RhythmStepsCriterion<CriterionKind::RhythmInterval, true> {
 public:
-    using CriterionOf::CriterionOf;
-    int BuildFrom(const SearchCriterion& source) override;
-    void ElementToNote(const std::byte* element, AnNote& note) const override;
-    std::optional<Occurrence> FindNext(int& position, const SearchCriterion& query) const override;
+    using RhythmStepsCriterion::RhythmStepsCriterion;
+};
+
+/// As `RhythmIntervalCriterion`, without the qualities.
+class RhythmApproxIntervalCriterion : public RhythmStepsCriterion<CriterionKind::RhythmApproxInterval, false> {
+public:
+    using RhythmStepsCriterion::RhythmStepsCriterion;
 };
 
 /// The intervals of a bass, each with the figure written over its note.

@@ -9,13 +9,19 @@ namespace {
 using Change = CommandClass::Change;
 using Subject = CommandClass::Subject;
 
-/// The insertions from `first` to `last` can be undone.
-struct InsertionClass {
-    Cmd first;
-    Cmd last;
+/// The commands or kinds from `first` to `last`, and what they change.
+template <typename Code>
+struct ClassOfRange {
+    Code first;
+    Code last;
     Subject subject;
     int subType = 0;
+
+    bool Holds(Code code) const { return !(code < first) && !(last < code); }
 };
+
+/// The insertions from `first` to `last` can be undone.
+using InsertionClass = ClassOfRange<Cmd>;
 
 // clang-format off
 constexpr InsertionClass kInsertionClasses[] = {
@@ -45,12 +51,7 @@ constexpr InsertionClass kInsertionClasses[] = {
 };
 
 /// A deleted symbol of a kind from `first` to `last`, by the numbers that log files store.
-struct DeletionClass {
-    int first;
-    int last;
-    Subject subject;
-    int subType = 0;
-};
+using DeletionClass = ClassOfRange<int>;
 
 /// What a deletion removed, whatever the variant that it logged.
 constexpr DeletionClass kDeletionClasses[] = {
@@ -204,13 +205,13 @@ CommandClass CommandClass::Classify(const EditCommand& command)
     const bool deletion = command.CommandId == Cmd::Delete;
     const std::optional<Cmd> insertion = deletion ? GetInsertionFor(command) : command.CommandId;
     for (const InsertionClass& row : kInsertionClasses) {
-        if (insertion && IsBetween(*insertion, row.first, row.last))
+        if (insertion && row.Holds(*insertion))
             return {deletion ? Change::Deletion : Change::Insertion, row.subject, row.subType};
     }
     // A variant that no insertion makes is still the deletion of its kind, which the undo refuses.
     const int kind = command.ArgV[kArgKind];
     for (const DeletionClass& row : kDeletionClasses) {
-        if (deletion && kind >= row.first && kind <= row.last)
+        if (deletion && row.Holds(kind))
             return {Change::Deletion, row.subject, row.subType};
     }
     return {};
