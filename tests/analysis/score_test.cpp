@@ -403,6 +403,19 @@ TEST_F(ScoreAnalysis, ARuleFitsTheSameShapeOnAnyDegreeAndAOneNoteRuleFitsEveryNo
     }
 }
 
+TEST_F(ScoreAnalysis, EachRuleKeepsItsOwnMeasureWhenItIsShortOrHasNoResult)
+{
+    an_rewritrule rules;
+    rules.AddRule(0, NewQueryVoice("C4,1/4;")->GetNotes(), ParseNote("C4,1/8"));
+    rules.Add<an_singlerule>(1).Add<an_rulecondition>().AddNote(ParseNote("D4,1/2"));
+    rules.AddRule(2, NewQueryVoice("E4,1/4;")->GetNotes(), ParseNote("E4,1/4"));
+    score->AddPart("");
+    rules.RulesToScore();
+    EXPECT_EQ(score->Read(0), "C4/4 | D4/2 | E4/4");
+    EXPECT_EQ(score->Read(1), "C4/8 | | E4/4");
+    EXPECT_EQ(rules.GetChildren().size(), 3U);
+}
+
 TEST_F(ScoreAnalysis, AStepToOrFromARestMatchesAnyOtherStepWithARestAndMovesTheResultNowhere)
 {
     an_rewritrule toRest;
