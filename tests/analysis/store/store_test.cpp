@@ -366,6 +366,15 @@ TEST_F(Store, ASavedRewritingRuleAppliesOnAnyDegree)
     EXPECT_EQ(score->Read(1), "C4/4");
 }
 
+TEST_F(Store, RulesAppliedToAScoreWithoutVoicesAddNoPart)
+{
+    SaveAs(SaveRewritingRulesAs, "C4/4 E4/4", "C4/4", "thirds");
+    ASSERT_EQ(CurScore().parts.GetCount(), 0);
+    window->ruleSet = 0;
+    Run(ApplyRewritingRules);
+    EXPECT_EQ(CurScore().parts.GetCount(), 0);
+}
+
 TEST_F(Store, ANameThatIsTakenIsOverriddenOnlyWithConsent)
 {
     SaveAs(SaveRewritingRulesAs, "C4/2", "D4/2", "one");
