@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace partora {
@@ -602,6 +603,28 @@ TEST(Slurs, NewEndsKeepTheFactorsButNotAsTheUsersShape)
     slur = Slur({0, 0}, {100, 0});
     slur.SetControlsDown(6);
     EXPECT_NEAR(slur.Evaluate(0.5), below + 0.75 * 6, 1e-9) << "both inner points raised by the offset";
+}
+
+TEST_F(Graphics, ASlurIsDrawnInItsOwnColourAndNewEndsMakeItSolidInTheColourTheyBring)
+{
+    Screen().SetColor(Color::Red);
+    Screen().DrawSlur(Slur({5, 100}, {55, 110}));
+    std::set<std::uint32_t> inks;
+    for (int row = 0; row < canvas.GetHeight(); ++row) {
+        for (int column = 0; column < canvas.GetWidth(); ++column)
+            inks.insert(canvas.GetPixel(column, row));
+    }
+    EXPECT_EQ(inks, (std::set<std::uint32_t>{0xFFFFFF, ToRgb(kForeColor)})) << "the colour that new objects get";
+
+    RecordingDevice device;
+    Slur slur({0, 0}, {100, 0}, true, LineStyle::Dotted, Color::Blue);
+    slur.Draw(device);
+    EXPECT_EQ(device.color, Color::Blue);
+    slur.Set({0, 0}, {80, 10}, Color::Green);
+    EXPECT_EQ(slur.GetLineStyle(), LineStyle::Solid);
+    EXPECT_EQ(slur.GetColor(), Color::Green);
+    slur.SetLineStyle(LineStyle::Dashed);
+    EXPECT_EQ(slur.GetLineStyle(), LineStyle::Dashed);
 }
 
 TEST_F(Graphics, ASlurIsTheSameFromEitherEndAndEachTimeItIsDrawn)
