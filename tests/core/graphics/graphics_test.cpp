@@ -389,6 +389,44 @@ TEST_F(Graphics, AFontDrawsItsGlyphsOnTheirBaseLineOneAdvanceApart)
     EXPECT_THAT(inked, testing::ElementsAre(10 * 2 + 4, 10 * 7 + 4, 10 * 9 + 4, 10 * 14 + 4));
 }
 
+TEST_F(Graphics, EachBuiltInFontKnowsItsSlotAndAFontReadTwiceIsTheSame)
+{
+    for (const FontSlot slot : {FontSlot::Music, FontSlot::SmallMusic, FontSlot::Music2, FontSlot::Text, FontSlot::Big})
+        EXPECT_EQ(Screen().GetFont(slot).GetIndex(), slot) << static_cast<int>(slot);
+
+    const std::string name = Screen().GetFont(FontSlot::Music).GetName();
+    GFont font(name);
+    const GFont first = font;
+    ASSERT_TRUE(font.ReadFon(name));
+    EXPECT_EQ(font.SetIndex(FontSlot::Music), 0);
+    for (int code = 0; code < 256; ++code) {
+        const auto glyph = static_cast<GlyphCode>(code);
+        EXPECT_EQ(font.GetMetrics(glyph), first.GetMetrics(glyph)) << code;
+        EXPECT_EQ(font.GetAdvance(glyph), first.GetAdvance(glyph)) << code;
+        EXPECT_EQ(font.GetInkBox(glyph), first.GetInkBox(glyph)) << code;
+        EXPECT_EQ(font.GetHeight(glyph), first.GetHeight(glyph)) << code;
+        EXPECT_EQ(font.GetAscent(glyph), first.GetAscent(glyph)) << code;
+    }
+}
+
+TEST_F(Graphics, ACodeThatTheFontLacksHasNoHeight)
+{
+    // Only '-' and 'A', three rows high with two above the base line.
+    std::string file(800, '\0');
+    file[fon::kAscentAt] = 2;
+    file[fon::kHeightAt] = 3;
+    file[fon::kFirstCodeAt] = '-';
+    file[fon::kLastCodeAt] = 'A';
+    const GFont font("test.fon",
+                     [&](const std::string& name) { return name == "test.fon" ? std::optional(file) : std::nullopt; });
+    for (const GlyphCode code : {GlyphCode{'-'}, GlyphCode{'A'}}) {
+        EXPECT_EQ(font.GetHeight(code), 3) << code;
+        EXPECT_EQ(font.GetAscent(code), 2) << code;
+    }
+    EXPECT_EQ(font.GetHeight('B'), 0);
+    EXPECT_EQ(font.GetAscent(','), 0);
+}
+
 TEST_F(Graphics, ALineOfAMetricsTableStartsWithItsCode)
 {
     const auto [code, metrics] = ParseMetricsLine("0x41 1 2 3 4 5 6").value();
