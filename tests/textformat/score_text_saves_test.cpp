@@ -1,6 +1,7 @@
 #include "base/text.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
+#include "support/small_disk.h"
 #include "textformat/score_text.h"
 #include "xmlscore/lyric_file.h"
 
@@ -171,6 +172,29 @@ TEST_F(ScoreTextSaves, ASaveThatTheDiskStopsAmongItsRenamesIsFinishedByTheNextRe
     ASSERT_TRUE(read);
     EXPECT_EQ(Describe(*read), contents[0]);
     EXPECT_EQ(ContentsOf(folder.GetPath()), firstFiles);
+}
+
+TEST_F(ScoreTextSaves, ASaveThatAFullDiskRefusesLeavesTheFilesAsTheyWereAndNothingBeside)
+{
+    RunOnSmallDisk(folder.GetPath(), 160 << 10, [&] {
+        ASSERT_TRUE(files.WriteScoreText(second, main));
+        ASSERT_EQ(ContentsOf(folder.GetPath()), secondFiles);
+        // Room for nothing, for the journal and one file, and for all but the last file or two.
+        for (const std::size_t room : {0, 8 << 10, 40 << 10}) {
+            SCOPED_TRACE(room);
+            score.prompts.messages.clear();
+            ASSERT_TRUE(WriteFile(folder / "spare", std::string(room, 's')));
+            FillDisk(folder / "filler");
+            std::filesystem::remove(folder / "spare");
+            EXPECT_FALSE(files.WriteScoreText(first, main));
+            EXPECT_THAT(score.prompts.messages, ElementsAre("Can't open file for writing"));
+            std::filesystem::remove(folder / "filler");
+            EXPECT_EQ(ContentsOf(folder.GetPath()), secondFiles);
+            EXPECT_EQ(Describe(files.ReadScoreText(main).value()), contents[1]);
+        }
+        EXPECT_TRUE(files.WriteScoreText(first, main));
+        EXPECT_EQ(ContentsOf(folder.GetPath()), firstFiles);
+    });
 }
 
 TEST_F(ScoreTextSaves, TwoProgramsSavingAtOnceLeaveOneWholeSet)
