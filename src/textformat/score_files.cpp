@@ -29,6 +29,21 @@ Path GetLyricPath(const Path& score, int place)
     return taken || FileExists(own) ? own : usual;
 }
 
+/// A hidden name beside `file`, which tells what it is for: the file's own name where the system has room for it,
+/// else a short one drawn from it.
+Path HiddenNameBeside(const Path& file, std::string_view ending)
+{
+    constexpr std::size_t kLongestName = 255;
+    const std::string name = file.filename().native();
+    if (name.size() + ending.size() + 1 <= kLongestName)
+        return file.parent_path() / ("." + name + std::string(ending));
+    // The same name must come out in every program, so the hash is spelled out here (FNV-1a).
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return file.parent_path() / Format(".%016llx%s", static_cast<unsigned long long>(hash), std::string(ending));
+}
+
 /// What makes a save of the several files of a score text one change. Its lines name the files that the save
 /// replaces, before each is written beside its target under a hidden name; an empty line closes them once all are on
 /// the disk. From then on the save is made: a program killed among the renames leaves them to the next one that reads
@@ -39,8 +54,7 @@ class RenameJournal {
 public:
     /// Waits for any other program that holds it, and finishes or undoes what a killed save left. A reading finds
     /// nothing to hold where there is no journal; a save makes one.
-    RenameJournal(const Path& main, bool forSave)
-        : m_path(main.parent_path() / ("." + main.filename().native() + ".renames"))
+    RenameJournal(const Path& main, bool forSave) : m_path(HiddenNameBeside(main, ".renames"))
     {
         for (;;) {
             int descriptor = open(m_path.c_str(), O_RDWR | O_CLOEXEC | (forSave ? O_CREAT : 0), 0666);
@@ -84,10 +98,7 @@ public:
     RenameJournal(const RenameJournal&) = delete;
     RenameJournal& operator=(const RenameJournal&) = delete;
 
-    static Path TemporaryOf(const Path& target)
-    {
-        return target.parent_path() / ("." + target.filename().native() + ".new");
-    }
+    static Path TemporaryOf(const Path& target) { return HiddenNameBeside(target, ".new"); }
 
     /// Names the files that the save is about to write beside their targets. Refused while the renames of a killed
     /// save cannot be finished, whose new files are left for a later try.

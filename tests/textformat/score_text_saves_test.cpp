@@ -197,6 +197,16 @@ TEST_F(ScoreTextSaves, ASaveThatAFullDiskRefusesLeavesTheFilesAsTheyWereAndNothi
     });
 }
 
+TEST_F(ScoreTextSaves, AScoreWhoseNameLeavesNoRoomForAHiddenNameBesideItIsSavedAsBefore)
+{
+    const Path longer = folder / "long" / (std::string(248, 'n') + ".vds");
+    ASSERT_TRUE(files.WriteScoreText(first, longer));
+    ASSERT_TRUE(files.WriteScoreText(second, longer));
+    EXPECT_EQ(Describe(files.ReadScoreText(longer).value()), contents[1]);
+    for (const auto& entry : ContentsOf(folder / "long"))
+        EXPECT_NE(entry.first.front(), '.') << entry.first;
+}
+
 TEST_F(ScoreTextSaves, TwoProgramsSavingAtOnceLeaveOneWholeSet)
 {
     for (int round = 0; round < 8; ++round) {
