@@ -249,14 +249,18 @@ TEST_F(TwoPrograms, AFileThatAnotherProgramWroteSinceItWasReadIsWrittenAtOnceOnl
         ASSERT_TRUE(WriteFile(demo / "unseen.txt", "theirs")) << "a file that came after the opening";
 
         prompts.messages.clear();
-        prompts.answers = {answer, Answer::Yes};
-        EXPECT_EQ(package.WriteComponentFile(file, "mine"), answer == Answer::Yes);
-        EXPECT_EQ(ReadFile(demo / file), answer == Answer::Yes ? "mine" : "theirs");
-        // Declining leaves the file the other program's, and the next write asks again; a file that this program
-        // wrote, or never saw, is written without a question.
+        prompts.answers = {answer};
+        const bool yes = answer == Answer::Yes;
+        EXPECT_EQ(package.WriteComponentFile(file, "mine"), yes);
+        EXPECT_EQ(ReadFile(demo / file), yes ? "mine" : "theirs");
+        // Declining leaves the file the other program's, and the next write or import asks again (an empty queue
+        // declines); a file that this program wrote, or never saw, is written without a question.
+        EXPECT_EQ(package.ImportFile(Outside("imported.lkf", "imported"), file), yes);
+        EXPECT_EQ(ReadFile(demo / file), yes ? "imported" : "theirs");
+        prompts.answers = {Answer::Yes};
         EXPECT_TRUE(package.WriteComponentFile(file, "mine again"));
         EXPECT_TRUE(package.WriteComponentFile("unseen.txt", "mine"));
-        EXPECT_EQ(prompts.messages, std::vector<std::string>(answer == Answer::Yes ? 1 : 2, question));
+        EXPECT_EQ(prompts.messages, std::vector<std::string>(yes ? 1 : 3, question));
         EXPECT_EQ(ReadFile(demo / file), "mine again");
         EXPECT_EQ(ReadFile(demo / "unseen.txt"), "mine");
         package.Close();
