@@ -63,10 +63,8 @@ public:
                 descriptor = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
             if (descriptor < 0)
                 return;
-            int locked = 0;
-            do
-                locked = flock(descriptor, LOCK_EX);
-            while (locked != 0 && errno == EINTR);
+            while (flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+            }
             // The program that held it last removes it when it is done, so the one locked may be gone by now.
             struct stat held {};
             struct stat named {};
