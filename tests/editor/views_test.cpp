@@ -1162,7 +1162,7 @@ TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
     EXPECT_EQ(done, std::bitset<3>("011"));
 
     struct : Package {
-        bool PrepareFolder() override { return true; }
+        bool PrepareFolder(std::string_view) override { return true; }
     } package;
     Views().SetPackage(&package);
     InitEditor(EditorStage::Exit);
@@ -1180,7 +1180,7 @@ TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
 TEST_F(Frames, ClosingTheEditorClosesEveryFrameAndForgetsThePackageUntilTheNextScoreOpens)
 {
     struct : Package {
-        bool PrepareFolder() override { return true; }
+        bool PrepareFolder(std::string_view) override { return true; }
     } package;
     ASSERT_TRUE(OpenSymbolicView(&package, 1));
     Open();

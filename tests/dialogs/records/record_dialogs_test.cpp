@@ -45,7 +45,7 @@ protected:
     }
 
     struct : Package {
-        bool PrepareFolder() override { return true; }
+        bool PrepareFolder(std::string_view) override { return true; }
     } package;
     RecordedPrompts prompts;
 };
