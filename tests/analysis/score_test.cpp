@@ -535,6 +535,7 @@ TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
         {"4/4", "C4,2/5,;D4,2/5,;~,1/5,;", "C4/2(5 D4/2 r/4) |"},
         {"4/4", "E4,0/1,;G4,0/1,;C5,1/4,;~,3/4,;", "E4,G4,C5/4 r/2 r/4 |"},
         {"4/4", "C4,1/4,;~,1/4,;E4,0/1,;G4,1/4,;~,1/4,;", "C4/4 r/4 E4,G4/4 r/4 |"},
+        {"4/4", "C4,1/1,;D4,1/1,;E4,1/1,;", "C4/1 | D4/1"},
     };
     for (const auto& [meter, content, written] : cases) {
         NewScore();
