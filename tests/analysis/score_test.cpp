@@ -467,6 +467,25 @@ TEST_F(ScoreAnalysis, ARuleComparesTheTextThatAVoicesNoteCarriesNowAndAnEmptySco
     EXPECT_EQ(rules.GetOutputVoice(), nullptr);
 }
 
+TEST(RuleNodes, TakeTheirFieldsBackFromTheAttributesThatTheDatabaseHolds)
+{
+    const std::unique_ptr<an_node> set = CreateNode("an_chordset", 0);
+    set->ApplyAttribute("name", "Jazz");
+    EXPECT_EQ(set->GetName(), "Jazz");
+    auto& chord = dynamic_cast<an_chordtemplate&>(CreateNode("an_chordtemplate", *set, 0));
+    an_node& label = CreateNode("an_figurecontainer", CreateNode("an_ruleresult", chord, 0), 0);
+    label.ApplyAttribute("Tag", "dominant");
+    EXPECT_EQ(chord.GetLabel(), "") << "a label without its note names nothing";
+    label.ApplyAttribute("Figure", "G4,1/4,");
+    EXPECT_EQ(chord.GetLabel(), "dominant");
+
+    auto& tonality = dynamic_cast<an_tonalitycontainer&>(CreateNode("an_tonalitycontainer", chord, 1));
+    tonality.ApplyAttribute("Figure", "D4,1/4,");
+    tonality.ApplyAttribute("Mode", "Minor");
+    EXPECT_EQ(tonality.GetTonic(), ParseNote("D4").pitch);
+    EXPECT_EQ(tonality.GetMode(), "Minor");
+}
+
 TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)
 {
     score->AddPart("C4,E4,G4/4 B4/4 | D4,F4/2 | A4/2", {"2/4"});
