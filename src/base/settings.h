@@ -67,9 +67,9 @@ public:
     bool autosave = false;
     int autosaveMinutes = 0;
 
-    /// Reads the configuration, then imports a "setapp.con" that an earlier version left in `importFolder`. False when
-    /// one of the four required directories is not set.
-    bool Load(const Path& importFolder = ProgramDir());
+    /// Reads the configuration, then imports a "setapp.con" that an earlier version left in `importFolder`; without a
+    /// folder, only the configuration. False when one of the four required directories is not set.
+    bool Load(const std::optional<Path>& importFolder = ProgramDir());
     bool Save() const;
 
     /// Takes "vds", "midi", "errmsg" and "font" of `root` as the four required directories, and saves.

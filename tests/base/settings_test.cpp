@@ -233,6 +233,21 @@ TEST_F(Settings, AnOldFileIsImportedOnceAndAMalformedOneIsKept)
     EXPECT_EQ(GetDirVariable(kFontDirVariable), "/f/");
 }
 
+TEST_F(Settings, TheInstallDirectoriesAreSavedBeforeAnOldFileIsImportedOverThem)
+{
+    const Directories restore;
+    const Path file = programFolder / "setapp.con";
+    ASSERT_TRUE(WriteFile(file, R"(dezedezevuz(fontpath = "/old/font").)"));
+    settings.Load(std::nullopt);
+    EXPECT_TRUE(FileExists(file)) << "only the configuration is read";
+    settings.SetDirectoriesBelow("/d");
+    EXPECT_TRUE(settings.Load(programFolder.GetPath()));
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_EQ(GetDirVariable(kFontDirVariable), "/old/font/");
+    EXPECT_EQ(GetDirVariable(kMidiDirVariable), "/d/midi/");
+    EXPECT_EQ(Config().Read("/paths/fontpath"), "/old/font");
+}
+
 TEST_F(Settings, AnOldFileNamesNoLanguageSoNoneIsChosenUntilTheUserDoes)
 {
     const Directories restore;
