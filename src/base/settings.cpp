@@ -165,9 +165,25 @@ void TdfSettings::SetDirectoriesBelow(const Path& root) const
     Save();
 }
 
+namespace {
+
+bool IsProgramSlot(ProgramSlot slot)
+{
+    return static_cast<int>(slot) >= 0 && static_cast<int>(slot) < kProgramSlotCount;
+}
+
+}  // namespace
+
+const std::string& TdfSettings::GetProgramCommand(ProgramSlot slot) const
+{
+    static const std::string none;
+    return IsProgramSlot(slot) ? m_commands[static_cast<int>(slot)] : none;
+}
+
 void TdfSettings::SetProgramCommand(ProgramSlot slot, const std::string& command)
 {
-    m_commands.at(static_cast<int>(slot)) = command;
+    if (IsProgramSlot(slot))
+        m_commands[static_cast<int>(slot)] = command;
 }
 
 void TdfSettings::AddRecentObject(Path path)

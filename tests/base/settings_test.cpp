@@ -60,6 +60,17 @@ TEST_F(Settings, HoldNothingUntilLoadedAndKnowTheMediaViewOnceAllFourValuesAreSt
     EXPECT_EQ(settings.GetLanguage(), "ENG");
 }
 
+TEST_F(Settings, ASlotBeyondTheSixteenHasNoProgramAndTakesNone)
+{
+    settings.Load();
+    for (const int slot : {-1, kProgramSlotCount}) {
+        settings.SetProgramCommand(ProgramSlot{slot}, "beyond");
+        EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{slot}), "") << slot;
+    }
+    for (int slot = 0; slot < kProgramSlotCount; ++slot)
+        EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{slot}), "") << slot;
+}
+
 TEST_F(Settings, ComeBackAtTheNextStart)
 {
     settings.Load();
