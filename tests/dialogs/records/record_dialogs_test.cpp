@@ -934,6 +934,7 @@ TEST_F(RecordDialogs, AComponentsNumberFieldTakesADecimalIntegerOrNothing)
     // Nought is shown as a digit; closing the window is not an OK.
     audio.recording.duration = 0;
     InNextDialog([](Window window) {
+        window.Look("audio");
         EXPECT_EQ(window.Value("tc5"), "0");
         window.Type("tc5", "7");
         window.Window().Close();
@@ -944,6 +945,7 @@ TEST_F(RecordDialogs, AComponentsNumberFieldTakesADecimalIntegerOrNothing)
     prompts.messages.clear();
     DocKF& document = Add<DocKF>("Notes", "ABCD09000001");
     InNextDialog([](Window window) {
+        window.Look("documents");
         window.Type("tc1", "A4");
         window.Click("ok_b");
         window.Click("cancel_b");
@@ -986,6 +988,41 @@ TEST_F(RecordDialogs, AnIdentificationPointsAtTheMissingHalfOfItsIdAndStoresAnIm
         window.Click("cancel_b");
     });
     ShowIdentificationDialog(DialogMode::Edit, record);
+}
+
+TEST_F(RecordDialogs, ViewingAnIdentificationOrARecordingDisablesEveryField)
+{
+    struct Fields {
+        int count = 0;
+        std::vector<std::string> enabled;
+    };
+    const std::function<void(const wxWindow&, Fields&)> collect = [&](const wxWindow& parent, Fields& fields) {
+        for (const wxWindow* child : parent.GetChildren()) {
+            if (dynamic_cast<const wxTextCtrl*>(child) || dynamic_cast<const wxChoice*>(child)) {
+                ++fields.count;
+                if (child->IsEnabled())
+                    fields.enabled.push_back(child->GetName().ToStdString());
+            }
+            collect(*child, fields);
+        }
+    };
+    const auto view = [&](const std::function<bool()>& show) {
+        Fields fields;
+        InNextDialog([&](Window window) {
+            collect(window.Window(), fields);
+            window.Click("ok_b");
+        });
+        EXPECT_FALSE(show());
+        return fields;
+    };
+    TDFIdentificationR record;
+    const Fields identification = view([&] { return ShowIdentificationDialog(DialogMode::View, record); });
+    EXPECT_EQ(identification.count, 23);
+    EXPECT_THAT(identification.enabled, testing::IsEmpty());
+    AudioKF& audio = Add<AudioKF>("Song", "ABCD11000001");
+    const Fields recording = view([&] { return ShowAudioKFDialog(DialogMode::View, audio); });
+    EXPECT_EQ(recording.count, 4);
+    EXPECT_THAT(recording.enabled, testing::IsEmpty());
 }
 
 }  // namespace
