@@ -97,6 +97,12 @@ public:
     RenameJournal& operator=(const RenameJournal&) = delete;
 
     static Path TemporaryOf(const Path& target) { return HiddenNameBeside(target, ".new"); }
+    /// Whether a save of the score is running, or was killed.
+    static bool IsThere(const Path& main)
+    {
+        std::error_code error;
+        return std::filesystem::exists(HiddenNameBeside(main, ".renames"), error);
+    }
 
     /// Names the files that the save is about to write beside their targets. Refused while the renames of a killed
     /// save cannot be finished, whose new files are left for a later try.
@@ -222,11 +228,26 @@ bool WriteScoreFiles(const ScoreContent& score, const Path& main)
 
 std::optional<ScoreContent> StandardScoreFiles::ReadScoreText(const Path& path)
 {
-    // A save that was killed among its renames is finished first; the journal is let go before the reading, which may
-    // stop to show a fault.
-    {
-        const RenameJournal settled(std::filesystem::absolute(path), false);
+    // A save that was killed among its renames is finished first. The journal is let go before the reading, which may
+    // stop to show a fault; so a save of another program may replace some of the files while they are read, and then
+    // they are read again, a few times at most.
+    constexpr int kReadings = 10;
+    const Path main = std::filesystem::absolute(path);
+    std::optional<ScoreContent> score;
+    for (int reading = 0; reading < kReadings; ++reading) {
+        {
+            const RenameJournal settled(main, false);
+        }
+        const std::optional<std::string> version = FileVersion(main);
+        score = ReadScoreFiles(path);
+        if (!RenameJournal::IsThere(main) && FileVersion(main) == version)
+            break;
     }
+    return score;
+}
+
+std::optional<ScoreContent> StandardScoreFiles::ReadScoreFiles(const Path& path)
+{
     std::optional<std::string> text = ReadFile(path);
     if (!text) {
         ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "Load()");

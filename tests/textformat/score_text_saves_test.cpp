@@ -84,8 +84,9 @@ protected:
     }
 
     /// Another program, which saves the two forms in turn until it is killed, or with `Stop`, until the save that it
-    /// has begun is done.
-    pid_t SavingProgram(const ScoreContent& one, const ScoreContent& other)
+    /// has begun is done; it may rest between its saves.
+    pid_t SavingProgram(const ScoreContent& one, const ScoreContent& other,
+                        std::chrono::milliseconds rest = std::chrono::milliseconds(0))
     {
         const pid_t program = fork();
         if (program == 0) {
@@ -94,6 +95,7 @@ protected:
             for (int count = 0; read(stop[0], &none, 1) < 0; ++count) {
                 if (!files.WriteScoreText(count % 2 == 0 ? one : other, main))
                     _exit(1);
+                std::this_thread::sleep_for(rest);
             }
             _exit(0);
         }
@@ -205,6 +207,20 @@ TEST_F(ScoreTextSaves, AScoreWhoseNameLeavesNoRoomForAHiddenNameBesideItIsSavedA
     EXPECT_EQ(Describe(files.ReadScoreText(longer).value()), contents[1]);
     for (const auto& entry : ContentsOf(folder / "long"))
         EXPECT_NE(entry.first.front(), '.') << entry.first;
+}
+
+TEST_F(ScoreTextSaves, AReadingWhileAnotherProgramSavesGetsOneWholeSet)
+{
+    const pid_t program = SavingProgram(first, second, std::chrono::milliseconds(40));
+    for (int reading = 0; reading < 40; ++reading) {
+        const std::optional<ScoreContent> read = files.ReadScoreText(main);
+        ASSERT_TRUE(read);
+        EXPECT_THAT(Describe(*read), AnyOf(contents[0], contents[1])) << reading;
+    }
+    Stop();
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(ScoreTextSaves, TwoProgramsSavingAtOnceLeaveOneWholeSet)
