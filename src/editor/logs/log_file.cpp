@@ -108,6 +108,19 @@ void LogFile::NotifyReplaced(const EditCommand& command, const EditCommand& dele
     Append(entry, true);
 }
 
+void LogFile::NotifyDropped(const EditCommand& deletion)
+{
+    if (m_entries.empty())
+        return;
+    EditCommand entry = deletion;
+    entry.IsUndo = m_entries.back().command.IsUndo;
+    if (!Append(entry, true))
+        return;
+    std::iter_swap(m_entries.end() - 2, m_entries.end() - 1);
+    if (m_onChange)
+        m_onChange(false);
+}
+
 void LogFile::NotifyCommand(const EditCommand& command)
 {
     Append(command, false);

@@ -26,6 +26,8 @@ public:
     /// A sign or space that an insertion took the place of is logged as deleted with it, so that undoing the
     /// insertion brings it back.
     void NotifyReplaced(const EditCommand& command, const EditCommand& deletion) override;
+    /// Logged just before the edit told last, so that undoing that edit brings back first what the sign reached for.
+    void NotifyDropped(const EditCommand& deletion) override;
     void Clear() override;
     /// Gives the marked symbols that pass the filter their own colours back.
     void ClearMarks() override;

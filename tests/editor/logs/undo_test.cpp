@@ -427,6 +427,30 @@ TEST_F(Undoing, AChordsTieGoesWithAllItsNotes)
     EXPECT_NE(m_score.Part().GetSpanners().FindByNumber(upper), nullptr);
 }
 
+TEST_F(Undoing, AGlissandoOrTremoloThatLostItsNextNoteComesBackWithIt)
+{
+    MeasurePosition measure = 3;
+    for (const Cmd ornament : {Cmd::Glissando, Cmd::WavyGlissando, Cmd::Tremolo}) {
+        m_score.Write("A4/2 B4", {.from = measure});
+        ASSERT_TRUE(m_score.Apply(ornament, m_score.Figure(measure, 0))) << static_cast<int>(ornament);
+        const std::string spanned = ScoreText(m_score);
+        Delete(m_score.Figure(measure, 1));
+        const std::string deleted = ScoreText(m_score);
+        ASSERT_EQ(m_score.Figure(measure, 0).GetSign(SignSlot::Ornament), nullptr) << "no note follows";
+        ASSERT_TRUE(m_log.UndoLast());
+        EXPECT_EQ(ScoreText(m_score), spanned) << static_cast<int>(ornament);
+        for (std::size_t entry = m_log.Count(); entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;) {
+            EXPECT_TRUE(m_log.UndoEntry(entry)) << static_cast<int>(ornament);
+        }
+        EXPECT_EQ(ScoreText(m_score), deleted) << "and again: " << static_cast<int>(ornament);
+        ++measure;
+    }
+    // The layout tells of each ornament it took away, and of no other.
+    EXPECT_THAT(m_score.prompts.messages,
+                ElementsAre(testing::HasSubstr("AdjustGlissato()"), testing::HasSubstr("AdjustGlissato()"),
+                            testing::HasSubstr("AdjustTremolo()")));
+}
+
 TEST_F(Undoing, AnAccidentalComesBackBeforeTheOneThatFollowedIt)
 {
     Figura& note = m_score.Figure(2, 0);
