@@ -329,7 +329,13 @@ Nota* Layer::InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem,
     if (chord ? !chord->CanTake(*note) : target.GetKind() != note->GetKind() || sameHead)
         return nullptr;
 
+    // A chord bears the number of the note that made it. That note, put back into the chord, takes its own again.
+    const int number = note->GetSeqNumber();
+    const bool ownsChordNumber =
+        chord && number > 0 && number == chord->GetSeqNumber() && FindFiguraAll(number) == chord;
     Admit(*note);
+    if (ownsChordNumber)
+        note->SetSeqNumber(number);
     if (!chord) {
         auto made = std::make_unique<Accordo>(note->GetValue());
         chord = made.get();

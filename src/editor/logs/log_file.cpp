@@ -292,6 +292,7 @@ bool LogFile::UndoEntry(std::size_t index)
         return false;
     EditCommand command;
     CopyEditCommand(command, m_entries[index].command);
+    m_undoingAnUndoing = command.IsUndo;
     command.IsUndo = true;
     const int checked = CheckUndo(command);
     if (checked < 0)

@@ -90,6 +90,8 @@ public:
 
 protected:
     LogFile() = default;
+    /// While an entry is undone: whether that entry was itself logged by an undoing.
+    bool UndoesAnUndoing() const { return m_undoingAnUndoing; }
 
 private:
     bool Append(const EditCommand& command, bool withNext);
@@ -101,6 +103,7 @@ private:
     LogFilter m_filter;
     std::optional<std::pair<int, LyricsRecord>> m_lyricsBefore;  ///< of the part of the figure being deleted
     std::function<void(bool cleared)> m_onChange;
+    bool m_undoingAnUndoing = false;
 };
 
 /// The window in which the user sees the log; the editor provides it. Without one, nothing is shown.

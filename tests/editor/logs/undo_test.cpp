@@ -229,6 +229,27 @@ TEST_F(UndoingAChord, ItsSignsWaitForItsNotesAndEveryEntryComesBackByItself)
     EXPECT_THAT(m_score.prompts.messages, ElementsAre(StartsWith("The Undo of this symbol depends on")));
 }
 
+TEST_F(UndoingAChord, ANoteComesBackIntoItWithItsNumberAndSigns)
+{
+    const std::string whole = ScoreText(m_score);
+    for (int note = 0; note < 3; ++note) {
+        Delete(*Chord().GetMembers().GetAt(note));
+        ASSERT_TRUE(m_log.UndoLast()) << note << testing::PrintToString(m_score.prompts.messages);
+        EXPECT_EQ(ScoreText(m_score), whole) << note;
+    }
+    // Later entries name the note by its number, and find it.
+    Figura& lowest = *Chord().GetMembers().GetFirst();
+    Delete(lowest);
+    ASSERT_TRUE(m_log.UndoLast());
+    ASSERT_TRUE(m_score.Apply(Cmd::Natural, *Chord().GetMembers().GetFirst()));
+    const std::string natural = ScoreText(m_score);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), whole);
+    ASSERT_TRUE(m_log.UndoEntry(m_log.Count() - 1));
+    EXPECT_EQ(ScoreText(m_score), natural);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(UndoingAChord, InABeamedGroupComesBackIntoItsGroup)
 {
     m_score.Write("C4/8 E4+G4 F4+A4 G4 r/2", {.from = 4});
@@ -449,6 +470,33 @@ TEST_F(Undoing, AGlissandoOrTremoloThatLostItsNextNoteComesBackWithIt)
     EXPECT_THAT(m_score.prompts.messages,
                 ElementsAre(testing::HasSubstr("AdjustGlissato()"), testing::HasSubstr("AdjustGlissato()"),
                             testing::HasSubstr("AdjustTremolo()")));
+}
+
+TEST_F(Undoing, AChordsTieGoesWholeAlsoWhenOneOfItsTiesCameBackWithItsNote)
+{
+    m_score.Write("E4+G4+B4/4 E4+G4+B4 r/2", {.from = 3});
+    const std::string plain = ScoreText(m_score);
+    ASSERT_TRUE(m_score.Join(Cmd::Tie, m_score.Figure(3, 0), m_score.Figure(3, 1)));
+    ASSERT_EQ(m_score.Part().GetSpanners().GetCount(), 3);
+    const std::string tied = ScoreText(m_score);
+    Delete(*m_score.Figure(3, 0).GetMembers().GetAt(1));
+    ASSERT_TRUE(m_log.UndoLast());
+    ASSERT_EQ(ScoreText(m_score), tied);
+    const std::size_t untying = m_log.Count();
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), plain);
+
+    // Done again, each tie by its own undoing, and taken back by the undoing of each.
+    const std::size_t undoings = m_log.Count();
+    for (std::size_t entry = undoings; entry-- > untying;) {
+        ASSERT_TRUE(m_log.UndoEntry(entry));
+    }
+    EXPECT_EQ(ScoreText(m_score), tied);
+    for (std::size_t entry = m_log.Count(); entry-- > undoings;) {
+        ASSERT_TRUE(m_log.UndoEntry(entry));
+    }
+    EXPECT_EQ(ScoreText(m_score), plain);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
 TEST_F(Undoing, AnAccidentalComesBackBeforeTheOneThatFollowedIt)
