@@ -358,6 +358,33 @@ TEST_F(Undoing, WhatAnInsertionTookThePlaceOfComesBackWhenItIsUndone)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
+TEST_F(Undoing, ASpaceThatANoteTookThePlaceOfComesBackWithItsSpanners)
+{
+    Battuta& measure = m_score.Measure(2);
+    ASSERT_TRUE(m_score.Apply(
+        MakeCommand(Cmd::Space, {{kArgLayer, 1}, {kArgReference, m_score.Figure(2, 1).GetSeqNumber()}}), measure));
+    Figura& space = m_score.Figure(2, 2);
+    ASSERT_TRUE(space.IsSpace());
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, m_score.Figure(2, 0), space));
+    ASSERT_TRUE(m_score.Join(Cmd::Crescendo, m_score.Figure(2, 1), space));
+    const std::string spanned = ScoreText(m_score);
+    const std::size_t logged = m_log.Count();
+    ASSERT_TRUE(m_score.Apply(
+        MakeCommand(Cmd::FirstNote + 3, {{kArgLayer, 1}, {kArgInto, 1}, {kArgReference, space.GetSeqNumber()}}),
+        measure));
+    const std::string replaced = ScoreText(m_score);
+    ASSERT_FALSE(m_score.Figure(2, 2).IsSpace());
+    ASSERT_EQ(m_score.Part().GetSpanners().GetCount(), 2);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), spanned);
+    for (std::size_t entry = m_log.Count(); entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;) {
+        EXPECT_TRUE(m_log.UndoEntry(entry)) << m_log.GetEntries()[entry].FormatLine();
+    }
+    EXPECT_EQ(ScoreText(m_score), replaced);
+    EXPECT_GT(m_log.Count(), logged);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, ABowingSignWhoseWordWasDeletedShowsItAgainAndKeepsWhatItHolds)
 {
     Figura& note = m_score.Figure(2, 1);
