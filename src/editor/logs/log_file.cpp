@@ -112,6 +112,15 @@ void LogFile::NotifyDropped(const EditCommand& deletion)
 {
     if (m_entries.empty())
         return;
+    // A sign put where it cannot stand is taken away at once: its insertion has nothing left to undo.
+    LogEntry& last = m_entries.back();
+    if (!last.done && last.GetClass().Is(Change::Insertion, Subject::Sign) &&
+        last.command.ArgV[kArgKind] == deletion.ArgV[kArgKind] && NameSameFigure(last.command.Path1, deletion.Path1)) {
+        last.done = true;
+        if (m_onChange)
+            m_onChange(false);
+        return;
+    }
     EditCommand entry = deletion;
     entry.IsUndo = m_entries.back().command.IsUndo;
     if (!Append(entry, true))

@@ -499,6 +499,18 @@ TEST_F(Undoing, AGlissandoOrTremoloThatLostItsNextNoteComesBackWithIt)
                             testing::HasSubstr("AdjustTremolo()")));
 }
 
+TEST_F(Undoing, AGlissandoWithNoNoteAfterItIsTakenBackAtOnceAndLeavesNothingToUndo)
+{
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
+    const std::string marked = ScoreText(m_score);
+    ASSERT_TRUE(m_score.Apply(Cmd::Glissando, m_score.Figure(2, 1)));
+    EXPECT_EQ(ScoreText(m_score), marked);
+    EXPECT_TRUE(m_log.GetEntries().back().done);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(m_score.Figure(2, 0).GetSign(SignSlot::Articulation), nullptr) << "the edit before it is undone";
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre(testing::HasSubstr("AdjustGlissato()")));
+}
+
 TEST_F(Undoing, AChordsTieGoesWholeAlsoWhenOneOfItsTiesCameBackWithItsNote)
 {
     m_score.Write("E4+G4+B4/4 E4+G4+B4 r/2", {.from = 3});
@@ -1110,9 +1122,8 @@ TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
     EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1));
 }
 
-/// A user who edits at random, clicking as the views do, with the commands that the log can take back. Chords, ties,
-/// glissandos and tremolos stay out: a note taken back out of a chord keeps another number, the ties of a chord do not
-/// all go with the one logged, and an ornament that the layout drops when no note follows it is not logged at all.
+/// A user who edits at random, clicking as the views do, with the commands that the log can take back: notes between
+/// figures and into chords, in either voice, signs with glissandos and tremolos, spanners with ties, and deletions.
 class UndoableEdits {
 public:
     UndoableEdits(TestScore& score, unsigned seed) : m_score(score), m_random(seed) {}
@@ -1167,14 +1178,16 @@ private:
     void InsertFigure()
     {
         const Cmd id = Pick(0, 3) > 0 ? Cmd::FirstNote + Pick(2, 5) : Pick(Cmd::FirstNote, Cmd::Space);
-        Click(MakeCommand(id, {{kArgLayer, 1}}), SelectionType::Insertion, SelObjType::Measure, false);
+        const int into = id <= Cmd::LastNote ? Pick(0, 2) : 0;
+        Click(MakeCommand(id, {{kArgLayer, Pick(0, 4) > 0 ? 1 : 2}, {kArgInto, into}}), SelectionType::Insertion,
+              SelObjType::Measure, into != 0);
     }
 
     void AttachSign()
     {
         // clang-format off
         static constexpr std::pair<int, int> kSigns[] = {
-            {174, 182}, {222, 240}, {242, 242}, {245, 245}, {247, 249}, {251, 254}, {259, 282}, {284, 284}, {288, 293},
+            {174, 182}, {222, 245}, {247, 249}, {251, 254}, {259, 282}, {284, 284}, {288, 293},
         };
         // clang-format on
         const auto [first, last] = kSigns[Pick(0, std::ssize(kSigns) - 1)];
@@ -1184,7 +1197,7 @@ private:
 
     void DrawSpanner()
     {
-        const Cmd id = Pick(0, 3) == 0   ? Cmd::Slur
+        const Cmd id = Pick(0, 3) == 0   ? Pick(Cmd::Slur, Cmd::Tie)
                        : Pick(0, 2) == 0 ? Pick(Cmd::Crescendo, Cmd::Tuplet)
                        : Pick(0, 1)      ? Pick(Cmd::Octave8va, Cmd::Octave15mb)
                                          : Pick(Cmd::TrillLine, Cmd::PedalLine);
@@ -1230,7 +1243,10 @@ TEST_P(UndoingAtRandom, TakesEveryEditBackAndForthWithoutLosingANote)
         const std::size_t logged = m_log.Count();
         user.Step();
         std::string after = ScoreText(m_score);
-        if (after == before && m_log.Count() == logged)
+        // What the layout took back at once leaves nothing to undo.
+        const bool undone = std::all_of(m_log.GetEntries().begin() + static_cast<std::ptrdiff_t>(logged),
+                                        m_log.GetEntries().end(), [](const LogEntry& entry) { return entry.done; });
+        if (after == before && undone)
             continue;
         // An edit that the log cannot take back is where taking back stops.
         if (!CanUndoAllSince(logged))
@@ -1245,7 +1261,9 @@ TEST_P(UndoingAtRandom, TakesEveryEditBackAndForthWithoutLosingANote)
     std::vector<std::size_t> undoneFrom(edits.size());
     for (std::size_t edit = edits.size(); edit-- > 0;) {
         undoneFrom[edit] = m_log.Count();
-        ASSERT_TRUE(m_log.UndoLast()) << edit << testing::PrintToString(m_score.prompts.messages);
+        ASSERT_TRUE(m_log.UndoLast()) << edit << testing::PrintToString(m_score.prompts.messages) << "edit:\n"
+                                      << LoggedSince(edits[edit].firstEntry) << "undone by:\n"
+                                      << LoggedSince(undoneFrom[edit]);
         ASSERT_EQ(ScoreText(m_score), edits[edit].before) << "edit:\n"
                                                           << LoggedSince(edits[edit].firstEntry) << "undone by:\n"
                                                           << LoggedSince(undoneFrom[edit]);
