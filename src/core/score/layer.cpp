@@ -347,6 +347,7 @@ Nota* Layer::InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem,
         chord->SetStatus(target.GetStatus());
         chord->SetDots(target.GetDots());
         chord->SetAcciaccatura(static_cast<Nota&>(target).IsAcciaccatura());
+        chord->SetFormerStem(static_cast<Nota&>(target).GetStemLength() > 0 ? Side::Above : Side::Below);
         chord->MoveAttachedFrom(target, std::not_fn(Accordo::BelongsToHead));
         chord->AddNota(std::unique_ptr<Nota>(static_cast<Nota*>(Exchange(target, std::move(made)).release())));
     }
@@ -363,12 +364,13 @@ std::unique_ptr<Figura> Layer::RemoveChordNote(Accordo& chord, Figura& note)
     if (chord.GetMembers().GetCount() > 1)
         return removed;
 
+    const Side stem = chord.GetFormerStem();
     std::unique_ptr<Figura> last = chord.RemoveNota(chord.GetFirstNota());
     auto& single = static_cast<Nota&>(*last);
     single.MoveAttachedFrom(chord, [](SignSlot slot) { return slot != SignSlot::Dots && slot != SignSlot::Arpeggio; });
     single.SetAcciaccatura(chord.IsAcciaccatura());
     Exchange(chord, std::move(last));
-    single.SetStem(Side::Automatic);
+    single.SetStem(stem);
     return removed;
 }
 

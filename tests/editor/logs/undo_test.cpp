@@ -250,6 +250,34 @@ TEST_F(UndoingAChord, ANoteComesBackIntoItWithItsNumberAndSigns)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
+TEST_F(Undoing, ANoteThatAChordWasMadeFromIsLeftAsItWasWhenTheChordIsUndone)
+{
+    m_score.EnsureMeasures(4);
+    for (const int stem : {0, 1}) {
+        // Against what the rules would give it.
+        Battuta& measure = m_score.Measure(3 + stem);
+        const int own = stem == 0 ? -4 : 6;
+        ASSERT_TRUE(m_score.Apply(
+            MakeCommand(
+                Cmd::FirstNote + 2,
+                {{kArgAtStart, 1}, {kArgStemMode, stem}, {kArgStep, std::abs(own)}, {kArgStepIsPositive, own > 0}}),
+            measure));
+        const Figura& note = *measure.GetLayer(0).GetNested().front();
+        const std::string alone = ScoreText(m_score);
+        for (const int step : {-6, 8}) {
+            ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::FirstNote + 2, {{kArgInto, 1},
+                                                                       {kArgReference, note.GetSeqNumber()},
+                                                                       {kArgStep, std::abs(step)},
+                                                                       {kArgStepIsPositive, step > 0}}),
+                                      measure));
+            ASSERT_EQ(measure.GetLayer(0).GetNested().front()->GetKind(), Kind::Accordo);
+            ASSERT_TRUE(m_log.UndoLast());
+            EXPECT_EQ(ScoreText(m_score), alone) << stem << " " << step;
+        }
+    }
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(UndoingAChord, InABeamedGroupComesBackIntoItsGroup)
 {
     m_score.Write("C4/8 E4+G4 F4+A4 G4 r/2", {.from = 4});
