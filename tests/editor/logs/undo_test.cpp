@@ -449,6 +449,22 @@ TEST_F(Undoing, ABowingSignWhoseWordWasDeletedShowsItAgainAndKeepsWhatItHolds)
     EXPECT_EQ(Describe(CurScore()), marked);
 }
 
+TEST_F(Undoing, ABowingSignWithoutItsWordComesBackWithItsNoteOnItsOwnSide)
+{
+    Figura& note = m_score.Figure(2, 1);
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::FirstString + 3, {{kArgSide, 1}}), note));
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::BowFrog, {{kArgSide, 0}}), note));
+    const auto& bowing = static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument));
+    ASSERT_TRUE(bowing.IsAbove());
+    ASSERT_FALSE(bowing.IsArcoShown());
+    ASSERT_FALSE(note.GetSign(SignSlot::BowPart)->IsAbove());
+    const std::string marked = ScoreText(m_score);
+    Delete(note);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), marked);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, UndoLastBringsBackTheFiguresOfACutColumn)
 {
     m_score.AddPart();
