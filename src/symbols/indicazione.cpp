@@ -343,6 +343,9 @@ void Indicazione::FillLogEntry(EditCommand& entry) const
         return;
     FillKindAndColor(entry);
     entry.ArgV[kArgSide] = m_above;
+    const auto* bowing = m_owner ? dynamic_cast<const Arco*>(m_owner->GetSign(SignSlot::Instrument)) : nullptr;
+    if (bowing && bowing != this && std::ranges::count(GetHeldSlots(Kind::Arco), m_slot) > 0)
+        entry.ArgV[Arco::kArgHolderSide] = bowing->IsAbove();
     // An articulation's place among those of its note goes where an accidental's would.
     if (m_slot == SignSlot::Articulation) {
         const auto articulations = m_owner->GetSigns(SignSlot::Articulation);

@@ -180,6 +180,10 @@ protected:
 /// asks for it; a sign without it only holds the others, takes no room and answers no click.
 class Arco : public Violino {
 public:
+    /// In the log entry of a sign that it holds: the side of the bowing sign, which an undo that makes it again gives
+    /// it. The commands of those signs leave that argument unread.
+    static constexpr int kArgHolderSide = 3;
+
     Arco() : Violino(Kind::Arco) {}
 
     void ShowArco(bool shown) { m_shown = shown; }

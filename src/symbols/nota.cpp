@@ -86,6 +86,8 @@ void Nota::SetAutoPlacement()
 void Nota::FillLogEntry(EditCommand& entry) const
 {
     Figura::FillLogEntry(entry);
+    // A note of a chord has no stem of its own. It is logged with the chord's side, since the note put back into the
+    // chord gives the chord that side: the side of the note alone would turn the chord's stem.
     const Figura* chord = GetContainer();
     const Nota& stemmed = chord && chord->IsNota() ? static_cast<const Nota&>(*chord) : *this;
     entry.ArgV[kArgStemMode] = stemmed.m_stem > 0;

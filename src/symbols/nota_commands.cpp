@@ -168,8 +168,11 @@ CommandResult Nota::AttachTechnique(EditCommand& command, std::unique_ptr<Indica
             return CommandResult::Refused;
         RemoveTechnique(*this);
         auto bowing = std::make_unique<Arco>();
-        // It stands where the command puts its first sign, so that the same sign again is refused.
-        bowing->SetPlacement(side, *this);
+        // It stands where the command puts its first sign, so that the same sign again is refused; made again by an
+        // undo, where it stood.
+        const bool held = sign->GetKind() != Kind::Arco;
+        bowing->SetPlacement(command.IsUndo && held ? static_cast<Side>(command.ArgV[Arco::kArgHolderSide] != 0) : side,
+                             *this);
         instrument = Attach(std::move(bowing));
     }
     return static_cast<Arco&>(*instrument).ArcoCommand(command, side);

@@ -250,6 +250,26 @@ TEST_F(UndoingAChord, ANoteComesBackIntoItWithItsNumberAndSigns)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
+TEST_F(Undoing, ANoteOfAChordIsLoggedWithTheChordsStemAndComesBackWithoutTurningIt)
+{
+    MeasurePosition measure = 3;
+    for (const std::string_view chord : {"C4+E4/2", "C4+E4+G4/2", "A5+C6/2", "F5+A5+C6/2"}) {
+        m_score.Write(std::string(chord) + " r/2", {.from = measure});
+        const std::string whole = ScoreText(m_score);
+        const int notes = m_score.Figure(measure, 0).GetMembers().GetCount();
+        for (int note = 0; note < notes; ++note) {
+            const Figura& figure = m_score.Figure(measure, 0);
+            const bool up = static_cast<const Nota&>(figure).GetStemLength() > 0;
+            Delete(*figure.GetMembers().GetAt(note));
+            EXPECT_EQ(m_log.GetEntries().back().command.ArgV[kArgStemMode], up) << chord << " " << note;
+            ASSERT_TRUE(m_log.UndoLast()) << chord << " " << note;
+            EXPECT_EQ(ScoreText(m_score), whole) << chord << " " << note;
+        }
+        ++measure;
+    }
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, ANoteThatAChordWasMadeFromIsLeftAsItWasWhenTheChordIsUndone)
 {
     m_score.EnsureMeasures(4);
@@ -427,6 +447,22 @@ TEST_F(Undoing, ABowingSignWhoseWordWasDeletedShowsItAgainAndKeepsWhatItHolds)
     EXPECT_TRUE(static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
     EXPECT_NE(note.GetSign(SignSlot::BowDirection), nullptr);
     EXPECT_EQ(Describe(CurScore()), marked);
+}
+
+TEST_F(Undoing, ABowingSignWithoutItsWordComesBackWithItsNoteOnItsOwnSide)
+{
+    Figura& note = m_score.Figure(2, 1);
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::FirstString + 3, {{kArgSide, 1}}), note));
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::BowFrog, {{kArgSide, 0}}), note));
+    const auto& bowing = static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument));
+    ASSERT_TRUE(bowing.IsAbove());
+    ASSERT_FALSE(bowing.IsArcoShown());
+    ASSERT_FALSE(note.GetSign(SignSlot::BowPart)->IsAbove());
+    const std::string marked = ScoreText(m_score);
+    Delete(note);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), marked);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
 TEST_F(Undoing, UndoLastBringsBackTheFiguresOfACutColumn)
