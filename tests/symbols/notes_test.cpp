@@ -1175,13 +1175,24 @@ TEST(Beam, ACrossStaffStemEndsOnTheBeamLine)
     score.Write("r/1", {.staff = 1});
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 3}}), score.Measure(1)));
     score.editor.Redraw();
-    const auto& group = static_cast<const GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+    auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
     ASSERT_EQ(group.GetStemDir(), GroupStems::Staff12);
-    for (const Figura& member : group.GetMembers()) {
-        const auto& note = static_cast<const Nota&>(member);
-        const GPoint foot = note.GetStemStart();
-        EXPECT_EQ(foot.y + note.GetStemLength(), group.GetBeamLine().GetY(foot.x)) << note.GetStaffStep();
+    // A group that had its stems down before it went across the staves keeps a negative stem length; its stems
+    // still turn towards the beam between the staves, as they do with a positive one.
+    std::vector<bool> upwards[2];
+    for (const int length : {20, -20}) {
+        group.SetStemLength(length);
+        score.Look(length > 0 ? "cross_staff_beam" : "cross_staff_beam_negative");
+        for (const Figura& member : group.GetMembers()) {
+            const auto& note = static_cast<const Nota&>(member);
+            const GPoint foot = note.GetStemStart();
+            EXPECT_EQ(foot.y + note.GetStemLength(), group.GetBeamLine().GetY(foot.x))
+                << note.GetStaffStep() << " " << length;
+            upwards[length < 0].push_back(note.GetStemLength() > 0);
+        }
     }
+    EXPECT_EQ(upwards[0], upwards[1]);
+    EXPECT_EQ(upwards[0], (std::vector<bool>{false, false, true, true})) << "the lower notes up, the higher down";
 }
 
 TEST(Beam, PassesThroughTheStemTipOfTheNoteNearestIt)
