@@ -177,7 +177,8 @@ void ApplyChosenRules(AnalysisWindow& window)
     WithChosenSet<an_rewritrule>(window, [&](an_rewritrule& rules) {
         Write(window, [&](const an_score& score) {
             rules.ApplyRules(score);
-            WriteToSpartito(*rules.GetOutputPart(), NewSpartitoLike(Kind::CViolino));
+            if (const an_part* output = rules.GetOutputPart())
+                WriteToSpartito(*output, NewSpartitoLike(Kind::CViolino));
         });
     });
 }

@@ -73,6 +73,7 @@ bool TDFApp::OpenMainWindow()
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
     InitEditor(EditorStage::Start);
+    // Before any package opens: a packed one is unpacked into the temporary folder.
     CleanTempDir();
     auto* frame = new TDFFrame;
     SetTopWindow(frame);

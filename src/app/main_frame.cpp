@@ -195,7 +195,7 @@ TDFFrame::TDFFrame()
       m_mediaCanvas(new TMMCanvas(this))
 {
     wxIcon icon;
-    icon.CopyFromBitmap(LoadAppIcon("package", 64));
+    icon.CopyFromBitmap(LoadAppIcon("talvo_in", 64));
     SetIcon(icon);
     m_mediaCanvas->Hide();
     SetSizer(new wxBoxSizer(wxVERTICAL));

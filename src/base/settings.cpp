@@ -102,7 +102,7 @@ void TdfSettings::ReadConfiguration()
         const std::string own = config.Read(PathKey(directory)).value_or("");
         StoreDirVariable(directory.variable, own.empty() ? ReadInstalledPath(directory.key) : own);
     }
-    language = config.Read("/language").value_or(language);
+    language = config.Read("/language").value_or(kStandardLanguage);
     autosave = config.ReadInt("/timesave", 0) != 0;
     autosaveMinutes = config.ReadInt("/savetime", 0);
     for (const auto& [key, member] : kMediaViewKeys)

@@ -57,8 +57,10 @@ class TdfSettings {
 public:
     static constexpr std::size_t kRecentObjectLimit = 5;
     static constexpr int kOwnScoreEditor = 0;
+    static constexpr const char* kStandardLanguage = "ENG";
 
-    std::string language = "ENG";
+    /// Empty until the settings are loaded; a configuration that names none gives `kStandardLanguage`.
+    std::string language;
     /// The score editor that the tree opens a score in: 0 is this program's own, any other an outside one, for which
     /// the tree opens nothing.
     int defaultEditor = kOwnScoreEditor;

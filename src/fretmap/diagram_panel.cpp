@@ -165,10 +165,12 @@ void DiagramPanel::DrawPosition(wxDC& dc, const ChordShape& chord)
     }
     m_spots.push_back({area, kChangeHint, [this, atNut] { atNut ? CapoClick() : TastoClick(); }, atNut});
     if (m_positionArrows) {
-        // Under the right end of the nut, or left of the position's text.
-        const wxPoint corner = atNut ? wxPoint(area.GetRight() + 1 - kArrows.x + 30, area.GetBottom() + 1)
-                                     : wxPoint(area.x - kArrows.x - 5, area.y);
-        DrawPositionArrows(dc, corner);
+        // Under the right end of the nut, or left of the position's text, as they were when they opened.
+        if (!m_arrowsCorner) {
+            m_arrowsCorner = atNut ? wxPoint(area.GetRight() + 1 - kArrows.x + 30, area.GetBottom() + 1)
+                                   : wxPoint(area.x - kArrows.x - 5, area.y);
+        }
+        DrawPositionArrows(dc, *m_arrowsCorner);
     }
 }
 
@@ -181,7 +183,7 @@ void DiagramPanel::DrawPositionArrows(wxDC& dc, wxPoint corner)
         const wxPoint centre = area.GetPosition() + arrowSize / 2;
         const wxPoint arrow[] = {{-5, -3 * frets}, {5, -3 * frets}, {0, 3 * frets}};
         dc.DrawPolygon(std::size(arrow), arrow, centre.x, centre.y);
-        m_spots.push_back({area, kChangeHint, [this, frets] { SpinClick(frets); }});
+        m_spots.push_back({area, kChangeHint, [this, frets, corner] { SpinClick(frets, corner); }});
     }
 }
 
@@ -257,9 +259,10 @@ void DiagramPanel::TastoClick()
     CapoClick();
 }
 
-void DiagramPanel::SpinClick(int frets)
+void DiagramPanel::SpinClick(int frets, wxPoint arrowsCorner)
 {
     m_positionArrows = true;
+    m_arrowsCorner = arrowsCorner;
     m_editor.ShiftPosition(frets);
 }
 
@@ -327,6 +330,7 @@ void DiagramPanel::RemoveEditors()
     if (m_inPlaceEditor)
         std::exchange(m_inPlaceEditor, nullptr)->Destroy();
     m_positionArrows = false;
+    m_arrowsCorner.reset();
     Refresh();
 }
 

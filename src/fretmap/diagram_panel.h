@@ -49,7 +49,8 @@ private:
     /// The nut and the position's text show the arrows that move the position.
     void CapoClick();
     void TastoClick();
-    void SpinClick(int frets);
+    /// The arrows stay where they are.
+    void SpinClick(int frets, wxPoint arrowsCorner);
     void NameClick();
     void NameChange(wxTextCtrl& box);
     /// The name's editor starts where the name does and reaches to near the panel's right edge.
@@ -63,6 +64,8 @@ private:
     std::vector<Spot> m_spots;  ///< Of the last drawing, topmost last.
     wxWindow* m_inPlaceEditor = nullptr;
     bool m_positionArrows = false;
+    /// Where the arrows opened; they stay there while the position that they change moves the nut or the text.
+    std::optional<wxPoint> m_arrowsCorner;
 };
 
 }  // namespace fretmap

@@ -82,7 +82,7 @@ int DitaFile::FindVariant(int strings, std::string_view name, int variant)
     while (IsEnd() == 0) {
         const long position = std::ftell(File());
         const std::optional<Read> read = ReadRecord();
-        if (read && CountStrings(read->record) == strings && read->record.shape.name == name &&
+        if (read && !IsDeleted(*read) && CountStrings(read->record) == strings && read->record.shape.name == name &&
             read->record.variant == variant) {
             Seek(position);
             return 1;

@@ -105,7 +105,7 @@ std::optional<Slur> Legatura::ComputeEnds(const Segm& segment) const
         from -= GetCurOffset();
         to = from + GPoint{segment.width - GetCurEndOffsetX() + GetCurOffset().x, 0};
     }
-    Slur slur(from, to, GetUpDown(), GetLineStyle());
+    Slur slur(from, to, GetUpDown(), GetLineStyle(), GetShownColor());
     ApplyShape(slur);
     return slur;
 }

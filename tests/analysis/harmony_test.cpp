@@ -9,12 +9,33 @@
 namespace partora::analysis {
 namespace {
 
-HarmonyEvent Quarters(std::string_view names)
+AnNote Sounding(std::string_view name, Fraction length, IntervalNumber toNext = IntervalNumber::None)
+{
+    AnNote note{ParseNote(name).pitch, length};
+    note.interval.number = toNext;
+    return note;
+}
+
+/// A note that its voice leaves by step.
+AnNote Passing(std::string_view name, Fraction length)
+{
+    return Sounding(name, length, IntervalNumber::Second);
+}
+
+HarmonyEvent Quarters(std::string_view names, IntervalNumber toNext = IntervalNumber::None)
 {
     HarmonyEvent event;
     for (const std::string_view name : SplitWords(names))
-        event.AddNote({ParseNote(name).pitch, {1, 4}});
+        event.AddNote(Sounding(name, {1, 4}, toNext));
     return event;
+}
+
+std::string NotesOf(const std::vector<AnNote>& notes)
+{
+    std::string text;
+    for (const AnNote& note : notes)
+        text += NoteText({note.pitch, note.duration});
+    return text;
 }
 
 TEST(Chords, AreNamedOnAnyDegree)
@@ -33,10 +54,8 @@ TEST(Chords, MoveAlongTheFifthsWithTheirNotes)
 {
     HarmonyEvent event = Quarters("C4 E4 G4");
     event.TransposeEvent({2, 1});
-    std::string notes;
-    for (const HarmonyEvent::Note& note : event.GetNotes())
-        notes += NoteText({note.pitch});
-    EXPECT_EQ(notes, "D4,0/1,F#4,0/1,A4,0/1,");
+    EXPECT_EQ(NotesOf(event.GetNotes()), "D4,1/4,F#4,1/4,A4,1/4,");
+    EXPECT_EQ(NotesOf(event.GetPitchClasses()), "D4,1/4,F#4,1/4,A4,1/4,");
     EXPECT_EQ(event.Name(), "5");
     EXPECT_THAT(event.TonalitySet().GetNames(), testing::Contains("D Major"));
 }
@@ -44,7 +63,7 @@ TEST(Chords, MoveAlongTheFifthsWithTheirNotes)
 TEST(Chords, KnowTheirPitchClassesWhateverTheOctaveAndCopyWhole)
 {
     HarmonyEvent event = Quarters("C4 E4");
-    event.AddNote({ParseNote("D5").pitch, {1, 8}, true});
+    event.AddNote(Passing("D5", {1, 8}));
     EXPECT_TRUE(event.HasPitchClass(ParseNote("E6").pitch));
     EXPECT_FALSE(event.HasPitchClass(ParseNote("Eb4").pitch));
     EXPECT_FALSE(event.HasPitchClass(ParseNote("D4").pitch)) << "a passing note is no chord tone";
@@ -69,9 +88,113 @@ TEST(Chords, BearOnlyAShortPassingNote)
 {
     for (const auto& [length, recognized] : {std::pair{Fraction(1, 8), true}, {Fraction(1, 4), false}}) {
         HarmonyEvent event = Quarters("C4 E4 G4");
-        event.AddNote({ParseNote("D4").pitch, length, true});
-        EXPECT_EQ(event.WeightedMatch() != nullptr, recognized);
+        event.AddNote(Passing("D4", length));
+        EXPECT_EQ(event.WeightedMatch(), recognized ? 4 : -1);
     }
+}
+
+TEST(Chords, AreFoundByTheFirstOfTheThreeMatchesThatAnswers)
+{
+    struct Case {
+        HarmonyEvent event;
+        int exact, subset, weighted;
+        std::string_view name;
+    };
+    HarmonyEvent withShortStep = Quarters("C4 E4 G4");
+    withShortStep.AddNote(Passing("D4", {1, 8}));
+    HarmonyEvent withLongStep = Quarters("C4 E4 G4");
+    withLongStep.AddNote(Passing("D4", {1, 4}));
+    // A chord tone that a chord lacks counts as a hundred whole notes of foreign time.
+    HarmonyEvent veryLong;
+    for (const std::string_view name : {"C4", "E4", "G4"})
+        veryLong.AddNote(Sounding(name, 300));
+    veryLong.AddNote(Sounding("F#4", {1, 4}));
+    const Case cases[] = {
+        {Quarters("C4 E4 G4"), -1, 4, 4, "5"},
+        {Quarters("E4 G4 C5"), -1, 6, 6, "6"},
+        {withShortStep, -1, 4, 4, "5"},
+        {withLongStep, -1, 4, -1, "5"},
+        {veryLong, -1, -1, 0, "3"},
+        {Quarters("~"), -1, -1, -1, "?"},
+    };
+    for (const Case& row : cases) {
+        const std::string notes = NotesOf(row.event.GetNotes());
+        EXPECT_EQ(row.event.ExactMatch(), row.exact) << notes;
+        EXPECT_EQ(row.event.SubsetMatch(), row.subset) << notes;
+        EXPECT_EQ(row.event.WeightedMatch(), row.weighted) << notes;
+        EXPECT_EQ(row.event.Recognize(), row.exact >= 0    ? row.exact
+                                         : row.subset >= 0 ? row.subset
+                                                           : row.weighted)
+            << notes;
+        EXPECT_EQ(row.event.Name(), row.name) << notes;
+    }
+    EXPECT_FALSE(Quarters("~").Bass());
+}
+
+TEST(Chords, CountEachPitchClassOfTheirChordTonesOnceOverAllItsNotes)
+{
+    HarmonyEvent event;
+    event.AddNote(Sounding("C4", {1, 4}));
+    event.AddNote(Passing("D4", {1, 8}));
+    event.AddNote(Sounding("E4", {1, 4}));
+    event.AddNote(Sounding("C3", {1, 8}));
+    event.AddNote(AnNote{kRest, {1, 4}});
+    EXPECT_EQ(NotesOf(event.GetNotes()), "C4,1/4,D4,1/8,E4,1/4,C3,1/8,");
+    EXPECT_EQ(NotesOf(event.GetPitchClasses()), "C3,3/8,E4,1/4,");
+    EXPECT_EQ(NoteText({*event.Bass()}), "C3,0/1,");
+
+    event.AddPitchClass(Sounding("E2", {1, 2}));
+    EXPECT_EQ(NotesOf(event.GetPitchClasses()), "C3,3/8,E2,3/4,");
+    HarmonyEvent copy;
+    copy.CopyFrom(event);
+    EXPECT_EQ(NotesOf(copy.GetPitchClasses()), "C3,3/8,E4,1/4,") << "a copy counts the notes afresh";
+    copy.AddAll(Quarters("G4 E5"));
+    EXPECT_EQ(NotesOf(copy.GetPitchClasses()), "C3,3/8,E4,1/2,G4,1/4,");
+}
+
+TEST(Chords, KeepOnlyTheNotesMarkedAsTheirTonesAndOnlyWhenTheyMakeAChord)
+{
+    // The notes leave by leaps, so that none is marked until the chord is found.
+    for (const auto& [step, kept] :
+         {std::pair{Fraction(1, 8), "C4,1/4,E4,1/4,G4,1/4,"}, {Fraction(1, 4), "C4,1/4,E4,1/4,G4,1/4,D4,1/4,"}}) {
+        HarmonyEvent event = Quarters("C4 E4 G4", IntervalNumber::Third);
+        event.AddNote(Passing("D4", step));
+        event.onset = {1, 4};
+        event.duration = {1, 2};
+        event.mark = 2;
+        event.MarkChordTones();
+        event.Unmark();
+        EXPECT_EQ(NotesOf(event.GetNotes()), kept) << NoteText({{}, step});
+        EXPECT_EQ(std::tuple(event.onset, event.duration, event.mark), std::tuple(Fraction(1, 4), Fraction(1, 2), 2));
+    }
+}
+
+TEST(Chords, TheStandardSetHoldsEachChordWithItsBassOnC)
+{
+    const std::unique_ptr<an_chordset> set = StandardChordSet();
+    EXPECT_EQ(set->GetName(), "Standard");
+    const auto chords = std::as_const(*set).ChildrenOf<an_chordtemplate>();
+    ASSERT_EQ(chords.size(), 34u);
+    const an_chordtemplate& chord = *chords[11];
+    EXPECT_EQ(chord.GetNumber(), 11);
+    EXPECT_EQ(chord.GetLabel(), "65/");
+    const an_ruleresult& result = *chord.GetChild<an_ruleresult>();
+    EXPECT_EQ(result.GetNumber(), 0);
+    EXPECT_EQ(result.GetChild<an_figurecontainer>()->GetNumber(), 0);
+    EXPECT_EQ(NoteText(result.GetNotes()[0]), "C4,1/2,65/");
+    std::vector<int> numbers;
+    for (const an_figurecontainer* figure : chord.ChildrenOf<an_figurecontainer>())
+        numbers.push_back(figure->GetNumber());
+    EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(NotesOf(chord.GetNotes()), "C4,0/1,Eb4,0/1,Gb4,0/1,Ab4,1/2,");
+    std::vector<std::string> tonalities;
+    numbers.clear();
+    for (const an_tonalitycontainer* tonality : chord.ChildrenOf<an_tonalitycontainer>()) {
+        tonalities.push_back(PitchClassText(tonality->GetTonic()) + " " + tonality->GetMode());
+        numbers.push_back(tonality->GetNumber());
+    }
+    EXPECT_EQ(tonalities, (std::vector<std::string>{"Db Major", "Db Minor"}));
+    EXPECT_EQ(numbers, (std::vector<int>{0, 1}));
 }
 
 TEST(Chords, AreLeftWithTheirChordTonesAloneOnceSettled)
@@ -79,12 +202,12 @@ TEST(Chords, AreLeftWithTheirChordTonesAloneOnceSettled)
     const auto settled = [](std::string_view chordTones, std::string_view passing) {
         HarmonyEvent event = Quarters(chordTones);
         for (const std::string_view name : SplitWords(passing))
-            event.AddNote({ParseNote(name).pitch, {1, 4}, true});
+            event.AddNote(Passing(name, {1, 4}));
         event.MarkChordTones();
         event.Unmark();
         std::string notes;
-        for (const HarmonyEvent::Note& note : event.GetNotes())
-            notes += NoteText({note.pitch, note.duration}) + (note.passing ? "? " : " ");
+        for (const AnNote& note : event.GetNotes())
+            notes += NoteText({note.pitch, note.duration}) + (HarmonyEvent::IsChordTone(note) ? " " : "? ");
         return notes;
     };
     EXPECT_EQ(settled("C4 E4 G4", "D4"), "C4,1/4, E4,1/4, G4,1/4, ");
@@ -102,9 +225,9 @@ TEST(Chords, JoinWithTheChordTonesAloneOfAnEventThatIsExactlyAChordOtherwise)
     const Provide<ChordTable> current(table);
 
     HarmonyEvent triad = Quarters("C4 E4 G4");
-    triad.AddNote({ParseNote("A4").pitch, {1, 4}, true});
+    triad.AddNote(Passing("A4", {1, 4}));
     EXPECT_TRUE(triad.CanMerge(Quarters("F4")));
-    EXPECT_EQ(Quarters("C4 E4 G4 A4 F4").Recognize(), nullptr) << "the passing note is not taken along";
+    EXPECT_EQ(Quarters("C4 E4 G4 A4 F4").Recognize(), -1) << "the passing note is not taken along";
 }
 
 TEST(Harmony, TheGridIsAsFineAsEachBeatNeedsAndChordsJoinOnlyWithinAMeasure)

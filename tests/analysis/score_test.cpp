@@ -403,6 +403,69 @@ TEST_F(ScoreAnalysis, ARuleFitsTheSameShapeOnAnyDegreeAndAOneNoteRuleFitsEveryNo
     }
 }
 
+TEST_F(ScoreAnalysis, EachRuleKeepsItsOwnMeasureWhenItIsShortOrHasNoResult)
+{
+    an_rewritrule rules;
+    rules.AddRule(0, NewQueryVoice("C4,1/4;")->GetNotes(), ParseNote("C4,1/8"));
+    rules.Add<an_singlerule>(1).Add<an_rulecondition>().AddNote(ParseNote("D4,1/2"));
+    rules.AddRule(2, NewQueryVoice("E4,1/4;")->GetNotes(), ParseNote("E4,1/4"));
+    score->AddPart("");
+    rules.RulesToScore();
+    EXPECT_EQ(score->Read(0), "C4/4 | D4/2 | E4/4");
+    EXPECT_EQ(score->Read(1), "C4/8 | | E4/4");
+    EXPECT_EQ(rules.GetChildren().size(), 3U);
+}
+
+TEST_F(ScoreAnalysis, AStepToOrFromARestMatchesAnyOtherStepWithARestAndMovesTheResultNowhere)
+{
+    an_rewritrule toRest;
+    toRest.AddRule(0, NewQueryVoice("C4,1/4;~,1/4;")->GetNotes(), ParseNote("C4,1/2"));
+    an_rewritrule third;
+    third.AddRule(0, NewQueryVoice("C4,1/4;E4,1/4;")->GetNotes(), ParseNote("C4,1/4"));
+    struct Case {
+        an_rewritrule* rules;
+        std::string_view music;
+        std::string_view result;
+    };
+    const Case cases[] = {
+        {&toRest, "G4/4 r/4 | A4/4 B4/4", "G3/4 C4/4 | r/2"},
+        {&toRest, "r/4 r/4 | E4/4 F4/4", "C4/4 C4/4 | r/2"},
+        {&third, "G4/4 r/4 | r/2", "r/2 | r/2"},
+        {&third, "r/4 E4/4 | r/2", "r/2 | r/2"},
+    };
+    for (const auto& [rules, music, result] : cases) {
+        NewScore();
+        score->AddPart(music, {"2/4"});
+        rules->ApplyRules(*BuildFromScore());
+        ASSERT_NE(rules->GetOutputPart(), nullptr) << music;
+        WriteToSpartito(*rules->GetOutputPart(), NewSpartitoLike(Kind::CViolino));
+        EXPECT_EQ(score->Read(1), result) << music;
+    }
+}
+
+TEST_F(ScoreAnalysis, ARuleComparesTheTextThatAVoicesNoteCarriesNowAndAnEmptyScoreGetsNoOutput)
+{
+    an_rewritrule rules;
+    AnNote tagged = ParseNote("D4,1/4");
+    tagged.SetText("x");
+    rules.AddRule(0, std::vector{tagged}, ParseNote("E4,1/4"));
+
+    an_score analysis;
+    an_voice& voice = analysis.Add<an_part>(0).Add<an_voice>();
+    voice.AddMeasure({2, 4}).SetLength(Fraction(1, 2));
+    for (const char* note : {"C4,1/4", "G4,1/4"})
+        voice.AppendNote(ParseNote(note));
+    voice.Rebar();
+    voice.GetChild<an_figurecontainer>(1)->SetTag("x");
+    rules.ApplyRules(analysis);
+    ASSERT_NE(rules.GetOutputVoice(), nullptr);
+    EXPECT_EQ(rules.GetOutputVoice()->GetContent(), "~,1/4,;A3,1/4,;") << "E moved as D to G lands on the A below";
+
+    rules.ApplyRules(an_score());
+    EXPECT_EQ(rules.GetOutputPart(), nullptr) << "the earlier output is gone, and no voice makes a new one";
+    EXPECT_EQ(rules.GetOutputVoice(), nullptr);
+}
+
 TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)
 {
     score->AddPart("C4,E4,G4/4 B4/4 | D4,F4/2 | A4/2", {"2/4"});

@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/command_ids.h"
+#include "app/icons.h"
 #include "app/item_menu.h"
 #include "app/main_frame.h"
 #include "app/services.h"
@@ -2153,6 +2154,48 @@ TEST(Application, KnowsTheFolderOfItsProgram)
     EXPECT_TRUE(FileExists(PathFromText(folder) / "app_test")) << folder;
 }
 
+TEST_F(MainWindow, CarriesTheProgramsIcon)
+{
+    ASSERT_TRUE(FileExists(DataDir() / "icons/talvo_in.svg"));
+    ASSERT_EQ(frame->GetIcons().GetIconCount(), 1U);
+    const wxIcon shown = frame->GetIcons().GetIconByIndex(0);
+    const wxImage picture = wxBitmap(shown).ConvertToImage();
+    const wxImage installed = LoadAppIcon("talvo_in", shown.GetWidth()).ConvertToImage();
+    ASSERT_EQ(picture.GetSize(), installed.GetSize());
+    const auto pixels = [](const wxImage& image) {
+        const auto count = static_cast<std::size_t>(image.GetWidth() * image.GetHeight());
+        std::vector<unsigned char> bytes(image.GetData(), image.GetData() + 3 * count);
+        if (image.HasAlpha())
+            bytes.insert(bytes.end(), image.GetAlpha(), image.GetAlpha() + count);
+        return bytes;
+    };
+    EXPECT_EQ(pixels(picture), pixels(installed));
+}
+
+TEST_F(MainWindow, TheInternalAudioPlayerIsOneWindowAtATime)
+{
+    const auto players = [] {
+        std::vector<wxWindow*> open;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window->IsShown() && window->GetLabel() == "Mp3/Wave multirate player" &&
+                !wxTheApp->IsScheduledForDestruction(window))
+                open.push_back(window);
+        }
+        return open;
+    };
+    Choose(menu::InternalAudioPlayer);
+    Choose(menu::InternalAudioPlayer);
+    ASSERT_EQ(players().size(), 1U) << "the second request turns to the open player";
+    wxWindow* first = players().front();
+    first->Close();
+    Settle();
+    EXPECT_THAT(players(), ElementsAre());
+    Choose(menu::InternalAudioPlayer);
+    EXPECT_EQ(players().size(), 1U) << "once closed, the next request opens a new one";
+    frame->CloseContentWindows();
+    Settle();
+}
+
 TEST_F(MainWindow, TheAudioPlayerOpensBesideTheSplashWindow)
 {
     const auto splashShown = [] {
@@ -2209,6 +2252,11 @@ TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
         dialog.Look("settings");
         dialog.Type("tc16", "my browser");
         dialog.Select("c1", "ITA");
+        auto& notebook = dynamic_cast<wxNotebook&>(dialog.Control("notebook"));
+        notebook.SetSelection(1);
+        const WindowDriver editor(*notebook.GetCurrentPage());
+        editor.Click("cb1");
+        editor.Type("tc5", "7");
         dialog.Click("ok_b");
     });
     Choose(menu::Settings);
@@ -2216,6 +2264,10 @@ TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
     stored.Load();
     EXPECT_EQ(stored.GetProgramCommand(ProgramSlot::Browser), "my browser");
     EXPECT_EQ(stored.language, "ITA");
+    EXPECT_TRUE(stored.autosave);
+    // The main window saves at the new interval from now on.
+    EXPECT_TRUE(frame->GetAutosaveTimer().IsRunning());
+    EXPECT_EQ(frame->GetAutosaveTimer().GetInterval(), 7 * 60'000);
 
     wxTimer timer(frame, menu::AutosaveTimer);
     timer.Notify();
@@ -2298,11 +2350,14 @@ TEST_F(MainWindow, TheSettingsDialogTakesEveryFieldAsTypedAndCancelKeepsTheSetti
         editor.Click("cb1");
         EXPECT_TRUE(editor.Control("tc5").IsEnabled());
         editor.Type("tc5", "15min");
+        editor.Type("tc4", "/srv/my fonts");
         dialog.Click("ok_b");
     });
     EXPECT_EQ(settings.language, "");
     EXPECT_EQ(settings.autosaveMinutes, 15);
     EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{2}), "ruska");
+    EXPECT_EQ(GetDirVariable(kFontDirVariable), "/srv/my fonts/");
+    EXPECT_EQ(Config().Read("/paths/fontpath"), "/srv/my fonts");
 
     run([](const WindowDriver& dialog, const WindowDriver&, const WindowDriver& editor) {
         editor.Type("tc5", "abc");
@@ -2393,12 +2448,26 @@ TEST_F(MainWindow, TheSettingsDialogsControlsCarryTheirNamesAndNumbersAndEachBut
         EXPECT_EQ(field ? "" : FromWx(found->GetLabel()), control.label) << control.id;
     }
     // A look-up of c1 on the first page finds the language, not its label.
-    EXPECT_NE(dynamic_cast<wxChoice*>(notebook.GetPage(0)->FindWindow("c1")), nullptr);
+    const auto* language = dynamic_cast<wxChoice*>(notebook.GetPage(0)->FindWindow("c1"));
+    ASSERT_NE(language, nullptr);
+    std::vector<std::string> languages;
+    for (const wxString& code : language->GetStrings())
+        languages.push_back(FromWx(code));
+    EXPECT_THAT(languages, ElementsAre("ENG", "ITA", "FR", "GR", "FIN", "DK", "AU", "SP", "CH", "POR", "RUS"));
 
     const auto entry = [&](int page, int id) -> wxTextCtrl& {
         return dynamic_cast<wxTextCtrl&>(*notebook.GetPage(page)->FindWindow(id));
     };
     const auto text = [&](int page, int id) { return FromWx(entry(page, id).GetValue()); };
+    // The directories are shown as the program holds them, each ending in a separator.
+    for (const auto& [id, variable] : {std::pair{6185, kScoreDirVariable},
+                                       {6157, kMidiDirVariable},
+                                       {6156, kErrorDirVariable},
+                                       {6158, kFontDirVariable}}) {
+        const std::string shown = text(id == 6185 ? 0 : 1, id);
+        EXPECT_EQ(shown, PathToText(GetDirVariable(variable).value())) << id;
+        EXPECT_TRUE(shown.ends_with('/')) << id;
+    }
     const wxString fonts = entry(1, 6158).GetValue();
     const std::string midi = text(1, 6157);
     prompts.paths = {"/opt/editor", "/srv/fonts", "/usr/bin/browser"};

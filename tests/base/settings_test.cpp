@@ -38,6 +38,28 @@ TEST_F(Settings, AFirstStartHasAllItNeeds)
     EXPECT_EQ(workspace.GetWindowRect(kMainWindowName), (WindowRect{50, 50, 250, 700}));
 }
 
+TEST_F(Settings, HoldNothingUntilLoadedAndKnowTheMediaViewOnceAllFourValuesAreStored)
+{
+    const TdfSettings fresh;
+    EXPECT_EQ(fresh.GetLanguage(), "");
+    EXPECT_EQ(fresh.defaultEditor, TdfSettings::kOwnScoreEditor);
+    EXPECT_FALSE(fresh.autosave);
+    EXPECT_EQ(fresh.autosaveMinutes, 0);
+    EXPECT_THAT(fresh.GetRecentObjects(), ElementsAre());
+    for (int slot = 0; slot < kProgramSlotCount; ++slot)
+        EXPECT_EQ(fresh.GetProgramCommand(ProgramSlot{slot}), "") << slot;
+    EXPECT_FALSE(fresh.GetTmmValues());
+
+    settings.SetTmmValues({10, 20, -1, 40});
+    EXPECT_FALSE(settings.GetTmmValues());
+    settings.SetTmmValues({10, 20, 30, 40});
+    EXPECT_EQ(settings.GetTmmValues(), (WindowRect{10, 20, 30, 40}));
+
+    // A configuration that names no language gives English.
+    settings.Load();
+    EXPECT_EQ(settings.GetLanguage(), "ENG");
+}
+
 TEST_F(Settings, ComeBackAtTheNextStart)
 {
     settings.Load();

@@ -1,10 +1,12 @@
 #include "fretmap/chord_editor.h"
+#include "fretmap/unforeseen.h"
 
 #include "support/failing_disk.h"
 #include "support/recorded_prompts.h"
 
 #include <cstring>
 #include <gmock/gmock.h>
+#include <stdexcept>
 
 namespace fretmap {
 namespace {
@@ -251,6 +253,23 @@ TEST_F(ChordEditing, AppendsToTheFileBehindALink)
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(ChordsFile(target).GetNames(6, "G").size(), 1u);
     EXPECT_EQ(ChordsFile(target).GetVariants(6, "Am").at(0).comment, "first");
+}
+
+TEST(Unforeseen, IsToldUnderTheProgramsTitle)
+{
+    RecordedPrompts prompts;
+    const auto show = [](auto thrown) {
+        try {
+            throw thrown;
+        } catch (...) {
+            ShowUnforeseen();
+        }
+    };
+    show(std::runtime_error("no room left"));
+    show(42);
+    EXPECT_THAT(prompts.messages, ElementsAre("no room left", "Unknown exception"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Chord Editor", "Chord Editor"));
+    EXPECT_THAT(prompts.icons, ElementsAre(Icon::Error, Icon::Error));
 }
 
 }  // namespace

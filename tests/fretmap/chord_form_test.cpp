@@ -121,6 +121,23 @@ TEST_F(NewChordForm, EditsTheNameOverTheName)
     form.Look("fretmap-name");
 }
 
+TEST_F(NewChordForm, ThePositionsArrowsStayWhereTheyOpenedWhileThePositionChanges)
+{
+    const auto press = [&](int x, int y) {
+        Settle();
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.SetPosition(InPanel(x, y));
+        diagram.ProcessWindowEvent(event);
+    };
+    press(232, 80);   // the nut, whose arrows open at its right end
+    press(320, 100);  // the lower one: one fret away from the nut
+    press(327, 88);   // the upper one, still under the nut's end, and right of where the position's text has them
+    form.Click("BtnIns");
+    const auto written = ChordsFile(folder / "mine.dat").GetVariants(6, "C");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].shape.position, 0);
+}
+
 TEST_F(ChordForm, ShowsEachControlInItsFontAndTheHeadingsInNavy)
 {
     struct Case {

@@ -60,6 +60,14 @@ TEST(DitaFile, FindsRecordsByNumberAndByVariant)
     EXPECT_EQ(file.FindVariant(4, "Am", 1), 0);
 }
 
+TEST(DitaFile, FindsNoVariantInADeletedLine)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "chords.dat", "C; 6; 1; x32o1o; 0; 732717;\nDELETED       DELETED       DELETED\n"));
+    DitaFile file(folder / "chords.dat");
+    EXPECT_EQ(file.FindVariant(1, DitaFile::kDeletedName, 1), 0);
+}
+
 TEST(DitaFile, PassesOverARecordNamedAsADeletedOneWhereverItComesFrom)
 {
     const TemporaryFolder folder;
@@ -167,6 +175,13 @@ TEST(DitaFile, WritesEachFieldInItsColumnsAndReadsTheLineBack)
         EXPECT_EQ(comment, cases[i].comment);
     }
     EXPECT_TRUE(text->ends_with("\"barre\"\n"));
+
+    // A double quote would end the comment early, so it is written as a single one.
+    ASSERT_EQ(file.WriteCorde(cases[0].chord, "the \"open\" A"), 0);
+    std::string comment;
+    ASSERT_EQ(file.FindVariant(6, "Am", 3), 1);
+    ASSERT_TRUE(file.ReadCorde(nullptr, &comment));
+    EXPECT_EQ(comment, "the 'open' A");
 }
 
 TEST(DitaFile, ReadsTheFieldsOfALineByTheirTokens)

@@ -1,5 +1,6 @@
 #include "analysis/harmony/chord_table.h"
 
+#include "base/service.h"
 #include "base/text.h"
 
 namespace partora::analysis {
@@ -72,9 +73,9 @@ void AddTemplate(an_chordset& set, const StandardChord& row)
         {.pitch = transposed(notes[0]), .duration = half, .text = std::string(row.name)});
     for (const std::string_view& note : notes)
         chord.AddNote({transposed(note), &note == &notes.back() ? half : 0});
-    for (const std::string_view tonality : Split(row.tonalities, ',')) {
+    for (int position = 0; const std::string_view tonality : Split(row.tonalities, ',')) {
         const std::vector<std::string_view> words = SplitWords(tonality);
-        auto& container = chord.Add<an_tonalitycontainer>();
+        auto& container = chord.Add<an_tonalitycontainer>(position++);
         container.SetFigure(PitchClassText(transposed(words[0])));
         container.SetMode(kModeNames[ModeIndex(tonality)]);
     }
@@ -82,7 +83,7 @@ void AddTemplate(an_chordset& set, const StandardChord& row)
 
 }  // namespace
 
-std::unique_ptr<an_chordset> BuildDefaultChordSet()
+std::unique_ptr<an_chordset> StandardChordSet()
 {
     auto set = std::make_unique<an_chordset>();
     set->SetName("Standard");
@@ -104,6 +105,11 @@ void ChordTable::SetCurrentChordSet(const an_chordset& set)
         for (const an_tonalitycontainer* tonality : source->CollectDescendants<an_tonalitycontainer>())
             chord.tonalities.push_back({tonality->GetTonic(), tonality->GetMode()});
     }
+}
+
+void BuildDefaultChordSet()
+{
+    Use<ChordTable>();
 }
 
 }  // namespace partora::analysis

@@ -24,12 +24,12 @@ struct Chord {
     std::vector<Tonality> tonalities;
 };
 
-/// The built-in set, "Standard".
-std::unique_ptr<an_chordset> BuildDefaultChordSet();
+/// A new copy of the built-in set, "Standard".
+std::unique_ptr<an_chordset> StandardChordSet();
 
 class ChordTable {
 public:
-    ChordTable() { SetCurrentChordSet(*BuildDefaultChordSet()); }
+    ChordTable() { SetCurrentChordSet(*StandardChordSet()); }
 
     void SetCurrentChordSet(const an_chordset& set);
     const std::vector<Chord>& GetChords() const { return m_chords; }
@@ -37,5 +37,9 @@ public:
 private:
     std::vector<Chord> m_chords;
 };
+
+/// Makes sure that the program's table exists. It holds the built-in set until another is made current, and is
+/// made once in a run.
+void BuildDefaultChordSet();
 
 }  // namespace partora::analysis

@@ -8,7 +8,7 @@ namespace {
 
 /// A note or rest within one measure.
 struct Sound {
-    HarmonyEvent::Note note;
+    AnNote note;
     Fraction onset;
 
     Fraction End() const { return onset + note.duration; }
@@ -17,10 +17,12 @@ struct Sound {
 Sound MakeSound(const an_voice& voice, int index, Fraction onset, Fraction length)
 {
     const std::span<const AnNote> notes = voice.GetNotes();
-    Interval toNext;
+    AnNote note = notes[index];
+    note.duration = length;
+    note.interval = {};
     if (index + 1 < voice.GetLength())
-        SetInterval(toNext, notes[index].pitch, notes[index + 1].pitch);
-    return {{notes[index].pitch, length, toNext.number == IntervalNumber::Second}, onset};
+        SetInterval(note.interval, notes[index].pitch, notes[index + 1].pitch);
+    return {note, onset};
 }
 
 /// The note or chord that is tied into the measure.

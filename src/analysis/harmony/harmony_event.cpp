@@ -8,34 +8,72 @@ namespace partora::analysis {
 
 namespace {
 
-bool Includes(const PitchClasses& whole, const PitchClasses& part)
-{
-    return (part & ~whole).none();
-}
-
 const std::vector<Chord>& CurrentChords()
 {
     return Use<ChordTable>().GetChords();
 }
 
+bool SameClass(Pitch a, Pitch b)
+{
+    return a.letter == b.letter && a.accidental == b.accidental;
+}
+
+/// Whether one of the chord's notes has the pitch's letter and accidental.
+bool InChord(const Chord& chord, Pitch pitch)
+{
+    return pitch.Sounds() && chord.pitchClasses[pitch.Position()];
+}
+
+/// Whether each of the chord's notes is among the event's.
+bool WhollyPresent(const Chord& chord, const HarmonyEvent& event)
+{
+    for (int position = 0; position < static_cast<int>(chord.pitchClasses.size()); ++position) {
+        if (chord.pitchClasses[position] && !std::ranges::any_of(event.GetNotes(), [&](const AnNote& note) {
+                return note.pitch.Sounds() && note.pitch.Position() == position;
+            }))
+            return false;
+    }
+    return true;
+}
+
+/// A foreign chord tone weighs so much that only an event of more than a hundred whole notes bears it.
+const Fraction kForeignChordTone(100);
+
 }  // namespace
 
-void HarmonyEvent::AddNote(const Note& note)
+void HarmonyEvent::AddNote(const AnNote& note)
 {
-    if (note.pitch.Sounds() && note.pitch.letter != Letter::Placeholder)
-        m_notes.push_back(note);
+    if (!note.pitch.Sounds() || note.pitch.letter == Letter::Placeholder)
+        return;
+    m_notes.push_back(note);
+    if (IsChordTone(note))
+        AddPitchClass(note);
+}
+
+void HarmonyEvent::AddPitchClass(const AnNote& note)
+{
+    const auto known =
+        std::ranges::find_if(m_pitchClasses, [&](const AnNote& entry) { return SameClass(entry.pitch, note.pitch); });
+    if (known == m_pitchClasses.end()) {
+        m_pitchClasses.push_back(note);
+        return;
+    }
+    known->duration += note.duration;
+    known->pitch.octave = std::min(known->pitch.octave, note.pitch.octave);
 }
 
 void HarmonyEvent::AddAll(const HarmonyEvent& next)
 {
-    m_notes.insert(m_notes.end(), next.m_notes.begin(), next.m_notes.end());
+    for (const AnNote& note : next.m_notes)
+        AddNote(note);
     duration += next.duration;
 }
 
 void HarmonyEvent::CopyFrom(const HarmonyEvent& other)
 {
     m_notes.clear();
-    for (const Note& note : other.m_notes)
+    m_pitchClasses.clear();
+    for (const AnNote& note : other.m_notes)
         AddNote(note);
     onset = other.onset;
     duration = other.duration;
@@ -44,142 +82,161 @@ void HarmonyEvent::CopyFrom(const HarmonyEvent& other)
 
 void HarmonyEvent::TransposeEvent(FifthsInterval by)
 {
-    for (Note& note : m_notes)
+    for (AnNote& note : m_notes)
         note.pitch = Transpose(note.pitch, by);
+    for (AnNote& pitchClass : m_pitchClasses)
+        pitchClass.pitch = Transpose(pitchClass.pitch, by);
 }
 
 std::optional<Pitch> HarmonyEvent::Bass() const
 {
     if (m_notes.empty())
         return std::nullopt;
-    PitchClasses chordTones;
-    for (const Note& note : m_notes) {
-        if (!note.passing)
-            chordTones.set(note.pitch.Position());
-    }
     Pitch bass = m_notes[0].pitch;
-    for (const Note& note : m_notes) {
-        if (chordTones[note.pitch.Position()])
-            bass = std::min(bass, note.pitch);
+    for (const AnNote& note : m_notes) {
+        if (IsBelow(note.pitch, bass) && HasPitchClass(note.pitch))
+            bass = note.pitch;
     }
     return bass;
 }
 
 bool HarmonyEvent::HasPitchClass(Pitch pitch) const
 {
-    return std::ranges::any_of(m_notes, [&](const Note& note) {
-        return !note.passing && note.pitch.letter == pitch.letter && note.pitch.accidental == pitch.accidental;
-    });
+    return std::ranges::any_of(m_pitchClasses, [&](const AnNote& entry) { return SameClass(entry.pitch, pitch); });
 }
 
 bool HarmonyEvent::HasNote(Pitch pitch) const
 {
-    return std::ranges::any_of(m_notes, [&](const Note& note) {
-        return note.pitch.letter == pitch.letter && note.pitch.accidental == pitch.accidental;
-    });
+    return std::ranges::any_of(m_notes, [&](const AnNote& note) { return SameClass(note.pitch, pitch); });
 }
 
-HarmonyEvent::Shape HarmonyEvent::GetShape() const
+std::optional<HarmonyEvent> HarmonyEvent::OnC() const
 {
-    const FifthsInterval ontoC = IntervalBetween(Bass().value_or(kMiddleC), kMiddleC);
-    Shape shape;
-    for (const Note& note : m_notes) {
-        const int position = shape.positions.emplace_back(Transpose(note.pitch, ontoC).Position());
-        shape.all.set(position);
-        if (!note.passing)
-            shape.chordTones.set(position);
+    const std::optional<Pitch> bass = Bass();
+    if (!bass)
+        return std::nullopt;
+    HarmonyEvent moved = *this;
+    moved.TransposeEvent(IntervalBetween(*bass, kMiddleC));
+    return moved;
+}
+
+int HarmonyEvent::ExactMatch() const
+{
+    const std::optional<HarmonyEvent> q = OnC();
+    if (!q)
+        return -1;
+    const std::vector<Chord>& chords = CurrentChords();
+    for (int index = 0; index < std::ssize(chords); ++index) {
+        // A class that the chord lacks sets the count back, so that the rest cannot make it up.
+        int count = 0;
+        for (const AnNote& pitchClass : q->m_pitchClasses)
+            count = InChord(chords[index], pitchClass.pitch) ? count + 1 : -1;
+        const auto containers = static_cast<int>(chords[index].noteCount);
+        if (count == containers && containers == std::ssize(q->m_pitchClasses))
+            return index;
     }
-    return shape;
+    return -1;
 }
 
-const Chord* HarmonyEvent::ExactMatch() const
+int HarmonyEvent::SubsetMatch() const
 {
-    const PitchClasses tones = GetShape().chordTones;
-    for (const Chord& chord : CurrentChords()) {
-        if (tones.any() && chord.noteCount == tones.count() && Includes(chord.pitchClasses, tones))
-            return &chord;
-    }
-    return nullptr;
-}
-
-const Chord* HarmonyEvent::SubsetMatch() const
-{
-    if (m_notes.empty())
-        return nullptr;
-    const PitchClasses tones = GetShape().chordTones;
-    const Chord* smallest = nullptr;
-    for (const Chord& chord : CurrentChords()) {
-        if (Includes(chord.pitchClasses, tones) && (!smallest || chord.noteCount < smallest->noteCount))
-            smallest = &chord;
+    const std::optional<HarmonyEvent> q = OnC();
+    if (!q)
+        return -1;
+    const std::vector<Chord>& chords = CurrentChords();
+    int smallest = -1;
+    for (int index = 0; index < std::ssize(chords); ++index) {
+        const bool holdsAll = std::ranges::all_of(
+            q->m_pitchClasses, [&](const AnNote& pitchClass) { return InChord(chords[index], pitchClass.pitch); });
+        if (holdsAll && (smallest < 0 || chords[index].noteCount < chords[smallest].noteCount))
+            smallest = index;
     }
     return smallest;
 }
 
-const Chord* HarmonyEvent::WeightedMatch() const
+int HarmonyEvent::WeightedMatch() const
 {
-    const Shape shape = GetShape();
+    const std::optional<HarmonyEvent> q = OnC();
+    if (!q)
+        return -1;
     Fraction total;
-    for (const Note& note : m_notes)
+    for (const AnNote& note : q->m_notes)
         total += note.duration;
 
-    const Chord* best = nullptr;
-    Fraction leastForeign = total / 6;
-    for (const Chord& chord : CurrentChords()) {
-        if (!Includes(chord.pitchClasses, shape.chordTones) || !Includes(shape.all, chord.pitchClasses))
-            continue;
+    const std::vector<Chord>& chords = CurrentChords();
+    // Shares of the total are compared as times, so that an event of no length has none.
+    Fraction least = total;
+    int best = -1;
+    for (int index = 0; index < std::ssize(chords); ++index) {
         Fraction foreign;
-        for (std::size_t i = 0; i < m_notes.size(); ++i) {
-            if (!chord.pitchClasses[shape.positions[i]])
-                foreign += m_notes[i].duration;
+        for (const AnNote& note : q->m_notes) {
+            if (InChord(chords[index], note.pitch))
+                continue;
+            if (q->HasPitchClass(note.pitch)) {
+                foreign = kForeignChordTone;
+                break;
+            }
+            foreign += note.duration;
         }
-        if (foreign < leastForeign) {
-            leastForeign = foreign;
-            best = &chord;
+        if (foreign < least && WhollyPresent(chords[index], *q)) {
+            least = foreign;
+            best = index;
         }
     }
-    return best;
+    return best >= 0 && least * 6 < total ? best : -1;
 }
 
-const Chord* HarmonyEvent::Recognize() const
+int HarmonyEvent::Recognize() const
 {
     for (const auto match : {&HarmonyEvent::ExactMatch, &HarmonyEvent::SubsetMatch, &HarmonyEvent::WeightedMatch}) {
-        if (const Chord* chord = (this->*match)())
-            return chord;
+        if (const int index = (this->*match)(); index >= 0)
+            return index;
     }
-    return nullptr;
+    return -1;
+}
+
+bool HarmonyEvent::IsChordUnmarked() const
+{
+    HarmonyEvent marked;
+    for (AnNote note : m_notes) {
+        note.interval.number = IntervalNumber::None;
+        marked.AddNote(note);
+    }
+    return marked.ExactMatch() >= 0;
 }
 
 void HarmonyEvent::MarkChordTones()
 {
-    const Chord* chord = WeightedMatch();
-    if (!chord)
+    const int chord = WeightedMatch();
+    if (chord < 0)
         return;
-    const Shape shape = GetShape();
+    const HarmonyEvent q = *OnC();
     for (std::size_t i = 0; i < m_notes.size(); ++i) {
-        if (chord->pitchClasses[shape.positions[i]])
-            m_notes[i].passing = false;
+        if (InChord(CurrentChords()[chord], q.m_notes[i].pitch)) {
+            m_notes[i].interval.number = IntervalNumber::None;
+            AddPitchClass(m_notes[i]);
+        }
     }
-}
-
-HarmonyEvent HarmonyEvent::WithoutMarks() const
-{
-    HarmonyEvent unmarked = *this;
-    for (Note& note : unmarked.m_notes)
-        note.passing = false;
-    return unmarked;
 }
 
 void HarmonyEvent::Unmark()
 {
-    HarmonyEvent chord = *this;
-    std::erase_if(chord.m_notes, [](const Note& note) { return note.passing; });
-    if (chord.IsChord())
-        m_notes = std::move(chord.m_notes);
+    HarmonyEvent chord;
+    for (const AnNote& note : m_notes) {
+        if (note.interval.number == IntervalNumber::None)
+            chord.AddNote(note);
+    }
+    chord.onset = onset;
+    chord.duration = duration;
+    if (chord.IsChord()) {
+        const int measure = mark;
+        CopyFrom(chord);
+        mark = measure;
+    }
 }
 
 bool HarmonyEvent::CanMerge(const HarmonyEvent& next) const
 {
-    // An event that would be exactly a chord if every note were a chord tone joins with its chord tones alone.
     const auto settled = [](HarmonyEvent event) {
         if (event.IsChordUnmarked())
             event.Unmark();
@@ -187,13 +244,13 @@ bool HarmonyEvent::CanMerge(const HarmonyEvent& next) const
     };
     HarmonyEvent merged = settled(*this);
     merged.AddAll(settled(next));
-    return merged.Recognize() != nullptr;
+    return merged.IsChord();
 }
 
 std::string HarmonyEvent::Name() const
 {
-    const Chord* chord = Recognize();
-    return chord ? chord->name : "?";
+    const int chord = Recognize();
+    return chord >= 0 ? CurrentChords()[chord].name : "?";
 }
 
 SymbolSet HarmonyEvent::TonalitySet() const
@@ -202,9 +259,13 @@ SymbolSet HarmonyEvent::TonalitySet() const
     set.mark = mark;
     set.onset = onset;
     set.duration = duration;
-    if (const Chord* chord = Recognize()) {
-        const FifthsInterval fromC = IntervalBetween(kMiddleC, *Bass());
-        for (const auto& [tonic, mode] : chord->tonalities)
+    const std::optional<Pitch> bass = Bass();
+    const int chord = Recognize();
+    if (!bass || chord < 0)
+        return set;
+    const FifthsInterval fromC = IntervalBetween(kMiddleC, *bass);
+    for (const auto& [tonic, mode] : CurrentChords()[chord].tonalities) {
+        if (tonic.Sounds())
             set.AddByName(PitchClassText(Transpose(tonic, fromC)) + " " + mode);
     }
     return set;

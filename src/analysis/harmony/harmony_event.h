@@ -8,42 +8,44 @@ namespace partora::analysis {
 
 class HarmonyEvent {
 public:
-    struct Note {
-        Pitch pitch;
-        Fraction duration;
-        /// A note that its voice leaves by step may only be passing, and at first is not taken for a chord tone.
-        bool passing = false;
-    };
+    /// A note that its voice leaves by a second may only be passing, and is no chord tone until it is marked as one.
+    static bool IsChordTone(const AnNote& note) { return note.interval.number != IntervalNumber::Second; }
 
-    /// Rests are left out.
-    void AddNote(const Note& note);
+    /// Rests, and notes without a letter, are left out.
+    void AddNote(const AnNote& note);
+    /// Counts the note's letter and accidental among the chord tones: a class that is there already lasts longer
+    /// and takes the lower octave.
+    void AddPitchClass(const AnNote& note);
     /// Takes the notes and the time of the event that follows.
     void AddAll(const HarmonyEvent& next);
     /// Becomes a copy of the other event: its notes, onset, duration and measure.
     void CopyFrom(const HarmonyEvent& other);
-    const std::vector<Note>& GetNotes() const { return m_notes; }
+    const std::vector<AnNote>& GetNotes() const { return m_notes; }
+    /// One for each letter and accidental among the chord tones, in the order in which they came.
+    const std::vector<AnNote>& GetPitchClasses() const { return m_pitchClasses; }
     void TransposeEvent(FifthsInterval by);
-    /// The lowest chord tone, unless the first note is lower still.
+    /// The first note, or a lower chord tone.
     std::optional<Pitch> Bass() const;
     /// Whether a chord tone, or any note, has the pitch's letter and accidental; octaves do not count.
     bool HasPitchClass(Pitch pitch) const;
     bool HasNote(Pitch pitch) const;
 
-    /// The first chord that has just the event's chord tones; null when there is none.
-    const Chord* ExactMatch() const;
+    /// These answer the index of a chord in the current table, or -1.
+    /// The first chord that has just the event's chord tones.
+    int ExactMatch() const;
     /// The smallest chord that has them all.
-    const Chord* SubsetMatch() const;
+    int SubsetMatch() const;
     /// The chord that is wholly present, and leaves the least time, under a sixth, to passing notes outside it.
-    const Chord* WeightedMatch() const;
+    int WeightedMatch() const;
     /// The first of those three that finds one.
-    const Chord* Recognize() const;
-    bool IsChord() const { return Recognize() != nullptr; }
-    /// Whether the event would be exactly a chord if every note were a chord tone.
-    bool IsChordUnmarked() const { return WithoutMarks().ExactMatch() != nullptr; }
+    int Recognize() const;
+    bool IsChord() const { return Recognize() >= 0; }
+    /// Whether the event would be exactly a chord if every note were a marked chord tone.
+    bool IsChordUnmarked() const;
 
-    /// Takes the passing notes that belong to the chord for chord tones.
+    /// Marks the notes that belong to its chord as chord tones.
     void MarkChordTones();
-    /// Keeps only the chord tones, if they make a chord by themselves.
+    /// Keeps only the marked chord tones, if they make a chord by themselves.
     void Unmark();
     bool CanMerge(const HarmonyEvent& next) const;
 
@@ -57,17 +59,11 @@ public:
     Fraction duration;
 
 private:
-    /// Where each note lies on the line of fifths once the bass has been moved to C.
-    struct Shape {
-        std::vector<int> positions;
-        PitchClasses all;
-        PitchClasses chordTones;
-    };
+    /// A copy with its bass moved to C; none without a bass.
+    std::optional<HarmonyEvent> OnC() const;
 
-    Shape GetShape() const;
-    HarmonyEvent WithoutMarks() const;
-
-    std::vector<Note> m_notes;
+    std::vector<AnNote> m_notes;
+    std::vector<AnNote> m_pitchClasses;
 };
 
 }  // namespace partora::analysis

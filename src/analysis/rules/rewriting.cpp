@@ -6,31 +6,49 @@ namespace partora::analysis {
 
 namespace {
 
-/// Intervals are taken upwards and within the octave, so a falling sixth is a rising third.
-bool StartsWith(std::span<const AnNote> notes, const std::vector<AnNote>& condition)
+/// The interval from the first pitch up to the second, moved into the octave at or above the first: a falling sixth
+/// is a rising third.
+Interval IntervalAbove(Pitch from, Pitch to)
 {
-    if (condition.empty() || notes.size() < condition.size())
-        return false;
-    for (std::size_t i = 0; i < condition.size(); ++i) {
-        if (notes[i].text != condition[i].text)
+    Interval interval;
+    SetIntervalAbove(interval, from, to);
+    return interval;
+}
+
+bool SameInterval(Pitch from, Pitch to, Pitch otherFrom, Pitch otherTo)
+{
+    const Interval one = IntervalAbove(from, to);
+    const Interval other = IntervalAbove(otherFrom, otherTo);
+    return one.number == other.number && one.quality == other.quality;
+}
+
+/// Each note carries the condition's text, and each step between two has the condition's interval.
+bool MatchesAt(const an_voice& voice, int position, const std::vector<AnNote>& condition)
+{
+    for (std::size_t j = 0; j < condition.size(); ++j) {
+        const int index = position + static_cast<int>(j);
+        const std::optional<AnNote> note = voice.NoteAt(index);
+        if (!note || note->text != condition[j].text)
             return false;
-        if (i > 0 && ClassifyInterval(notes[i - 1].pitch, notes[i].pitch) !=
-                         ClassifyInterval(condition[i - 1].pitch, condition[i].pitch))
+        if (j + 1 == condition.size())
+            return true;
+        const std::optional<AnNote> next = voice.NoteAt(index + 1);
+        if (!next || !SameInterval(condition[j].pitch, condition[j + 1].pitch, note->pitch, next->pitch))
             return false;
     }
-    return true;
+    return false;
 }
 
 void ApplyRule(const RuleSet::Rule& rule, const an_voice& voice, const ScoreGrid& grid, an_voice& output)
 {
-    for (int index = 0; index < voice.GetLength(); ++index) {
-        const std::span<const AnNote> notes = voice.GetNotes().subspan(index);
-        if (!StartsWith(notes, rule.upper))
+    for (int index = 0; const std::optional<AnNote> first = voice.NoteAt(index); ++index) {
+        if (!MatchesAt(voice, index, rule.upper))
             continue;
-        const FifthsInterval degree = IntervalBetween(rule.upper[0].pitch, notes[0].pitch);
+        const FifthsInterval degree = IntervalBetween(rule.upper[0].pitch, first->pitch);
         for (AnNote result : rule.lower) {
+            result.onset = first->onset;
             result.pitch = Transpose(result.pitch, degree);
-            output.InsertNoteAt(std::move(result), grid.TimeOf(notes[0]));
+            output.InsertNoteAt(std::move(result), grid.TimeOf(*first));
         }
     }
 }
@@ -39,11 +57,12 @@ void ApplyRule(const RuleSet::Rule& rule, const an_voice& voice, const ScoreGrid
 
 void an_rewritrule::ApplyRules(const an_score& score)
 {
-    m_output = std::make_unique<an_part>();
-    an_voice& output = m_output->Add<an_voice>();
+    m_output.reset();
     const std::vector<an_voice*> voices = score.GetVoices();
     if (voices.empty())
         return;
+    m_output = std::make_unique<an_part>();
+    an_voice& output = m_output->Add<an_voice>();
 
     const ScoreGrid grid(score);
     output.CopyMeasures(grid.GetMeasures());

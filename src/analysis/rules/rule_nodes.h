@@ -127,7 +127,7 @@ public:
     /// condition, on any degree, it holds the rule's result, transposed likewise; elsewhere it rests. The output
     /// stays until the next application.
     void ApplyRules(const an_score& score);
-    /// Null until the rules are applied.
+    /// Null until the rules are applied to a score that has a voice.
     const an_part* GetOutputPart() const { return m_output.get(); }
     const an_voice* GetOutputVoice() const { return m_output ? m_output->GetChild<an_voice>() : nullptr; }
 

@@ -98,7 +98,7 @@ void RenderEvent(const HarmonyEvent& event, Battuta& upper, Battuta& lower, std:
 
     const std::array bass = {*event.Bass()};
     std::vector<Pitch> chord;
-    for (const HarmonyEvent::Note& note : event.GetNotes()) {
+    for (const AnNote& note : event.GetNotes()) {
         if (note.pitch != bass[0])
             chord.push_back(note.pitch);
     }

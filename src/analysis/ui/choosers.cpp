@@ -55,7 +55,7 @@ HarmonyRulesDialog::HarmonyRulesDialog()
     : RuleSetChooser(RuleSetKind::Harmony, "dialog5", "Harmony rules", "Choose current harmony rules:", "Choose")
 {
     // The chord names that hold until the user chooses others.
-    Use<ChordTable>();
+    BuildDefaultChordSet();
     // The dialog's resource places a "Delete" button outside the visible area, and nothing answers it.
     constexpr wxWindowID kDelete = 6220;
     new wxButton(this, kDelete, "Delete", ConvertDialogToPixels(wxPoint(-88, -38)),

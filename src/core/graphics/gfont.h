@@ -62,13 +62,21 @@ public:
 
     /// Empty until a file has been read, and after one could not be opened.
     const std::string& GetName() const { return m_name; }
-    /// The slot of the screen device that holds it.
-    void SetIndex(FontSlot slot) { m_index = slot; }
+    /// The slot of the screen device that holds it. Answers 0.
+    int SetIndex(FontSlot slot)
+    {
+        m_index = slot;
+        return 0;
+    }
     FontSlot GetIndex() const { return m_index; }
     std::string GetTableName() const;
 
-    int GetHeight() const { return m_glyphs[' '].height; }
-    int GetAscent() const { return m_glyphs[' '].ascent; }
+    /// Those of the blank.
+    int GetHeight() const { return GetHeight(' '); }
+    int GetAscent() const { return GetAscent(' '); }
+    /// Every code of the file has the font's; a code that the file lacks has 0.
+    int GetHeight(GlyphCode code) const { return m_glyphs[code].height; }
+    int GetAscent(GlyphCode code) const { return m_glyphs[code].ascent; }
     int GetTextWidth(std::string_view text) const;
 
     const GlyphMetrics& GetMetrics(GlyphCode code) const { return m_glyphs[code].metrics; }

@@ -106,8 +106,10 @@ void FillOutline(cairo_t* context, GPoint corner, const GRect& rect, bool filled
 
 GScreen::GScreen()
 {
-    for (std::size_t slot = 0; slot < std::size(kBuiltInFonts); ++slot)
+    for (std::size_t slot = 0; slot < std::size(kBuiltInFonts); ++slot) {
+        m_fonts[slot].SetIndex(static_cast<FontSlot>(slot));
         m_fonts[slot].ReadFon(kBuiltInFonts[slot]);
+    }
 }
 
 const GFont& GScreen::GetFont(FontSlot slot) const

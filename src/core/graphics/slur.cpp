@@ -78,13 +78,16 @@ double ControlInset(double length)
 
 }  // namespace
 
-Slur::Slur(GPoint from, GPoint to, bool up, LineStyle style) : m_up(up), m_style(style)
+Slur::Slur(GPoint from, GPoint to, bool up, LineStyle style, Color color) : m_up(up)
 {
-    Set(from, to);
+    Set(from, to, color);
+    m_style = style;
 }
 
-void Slur::Set(GPoint from, GPoint to)
+void Slur::Set(GPoint from, GPoint to, Color color)
 {
+    m_style = Solid;
+    m_color = color;
     m_start = from.x > to.x ? to : from;
     m_end = from.x > to.x ? from : to;
     m_userShape = false;
@@ -179,6 +182,7 @@ GPoint Slur::PointAt(double t, double lift) const
 
 void Slur::Draw(GDevice& device) const
 {
+    device.SetColor(m_color);
     const Slur shaped = ShapedToItsSide();
     switch (m_style) {
     case Solid: return shaped.DrawCrescent(device);

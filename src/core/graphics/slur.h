@@ -34,11 +34,12 @@ class Slur {
 public:
     /// Above, with both ends at the origin.
     Slur() : Slur({0, 0}, {0, 0}) {}
-    /// The ends may come in either order; the curve runs from left to right.
-    Slur(GPoint from, GPoint to, bool up = true, LineStyle style = LineStyle::Solid);
+    /// The ends may come in either order; the curve runs from left to right. It is drawn in `color`, by default the
+    /// colour that new objects get.
+    Slur(GPoint from, GPoint to, bool up = true, LineStyle style = LineStyle::Solid, Color color = kForeColor);
 
-    /// New ends, in either order. The factors stay, but no longer as the user's shape.
-    void Set(GPoint from, GPoint to);
+    /// New ends, in either order, and a solid line in `color`. The factors stay, but no longer as the user's shape.
+    void Set(GPoint from, GPoint to, Color color = kForeColor);
     void SetUp(bool up);
     bool IsUp() const { return m_up; }
     void SetDirInputs(const SlurDirection& inputs) { m_direction = inputs; }
@@ -48,6 +49,8 @@ public:
     GPoint GetStart() const { return m_start; }
     GPoint GetEnd() const { return m_end; }
     LineStyle GetLineStyle() const { return m_style; }
+    void SetLineStyle(LineStyle style) { m_style = style; }
+    Color GetColor() const { return m_color; }
     double GetLength() const { return m_length; }
 
     /// Measures the chord and sizes the arch over it.
@@ -71,7 +74,7 @@ public:
     double GetStartHeight() const;
     double GetEndHeight() const;
 
-    /// Draws it as short straight lines, shaped to its side.
+    /// Draws it in its colour as short straight lines, shaped to its side. The device keeps the colour.
     void Draw(GDevice& device) const;
     bool HitTest(GPoint point) const;
 
@@ -85,6 +88,7 @@ private:
     GPoint m_end;
     bool m_up;
     LineStyle m_style;
+    Color m_color;
     SlurDirection m_direction;
     double m_length = 0;
     double m_angle = 0;

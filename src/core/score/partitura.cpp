@@ -271,6 +271,7 @@ void Partitura::ClearLog()
 void Partitura::Reset()
 {
     Adopt({});
+    CurView().ShowPart(0);
     CurSession() = {};
     HighlightOff();
 }
@@ -291,6 +292,9 @@ void Partitura::InitParts()
 {
     CurScore().brackets = {};
     CurScore().parts.Init();
+    // A new score is shown whole, from its first page in every view.
+    CurScore().range = {};
+    CurView().ShowPart(0);
     CurScore().dynamicVolumes = kInitialDynamicVolumes;
     CurSession().compileState = ScoreSession::CompileState::Changed;
 }

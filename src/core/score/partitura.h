@@ -164,7 +164,7 @@ public:
     static void SetScoreDir(const std::string& dir) { CurSession().scoreDir = dir; }
     static const std::string& GetScoreDir() { return CurSession().scoreDir; }
 
-    /// An empty score of one part.
+    /// An empty score of one part, which the current view shows whole from its first page.
     void Reset();
     /// Empties the program's log of edits, as starting, loading or committing a score does.
     static void ClearLog();
@@ -172,7 +172,7 @@ public:
     /// clipboard no longer holds a part of this score. Whatever is left asks for `InitParts`.
     static void Clear(bool closePartItems);
     /// A score as new: one empty part of one staff, no brackets and the first volumes of the dynamics, not yet
-    /// compiled.
+    /// compiled, shown whole from its first page.
     static void InitParts();
     /// Appends it below the last part.
     static Spartito& AddSpartito(std::unique_ptr<Spartito> part)

@@ -1,5 +1,6 @@
 #include "analysis/rules/rule_nodes.h"
 #include "analysis/store/container_store.h"
+#include "analysis/store/rule_store.h"
 #include "analysis/support/analysis_test.h"
 #include "analysis/support/private_database.h"
 #include "analysis/tree/an_textcontainer.h"
@@ -233,6 +234,34 @@ TEST_F(Store, AStoredNodeComesBackWithItsSubtreeInOrder)
     EXPECT_FALSE(store.HasFailed());
 }
 
+TEST_F(Store, EachKindOfRuleSetLiesUnderOneRootAndComesBackWithItsName)
+{
+    for (const char* name : {"thirds", "fifths"}) {
+        an_rewritrule rules;
+        rules.SetName(name);
+        ASSERT_TRUE(Save(rules));
+        an_chordset chords;
+        chords.SetName(std::string(name) + " chords");
+        ASSERT_TRUE(Save(chords));
+    }
+    EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_containers WHERE type = 'ROOT'"), "2");
+    const auto namesOf = [](const StoredRuleSets& stored, std::string_view type) {
+        std::vector<std::string> names;
+        EXPECT_EQ(stored.status, StoredRuleSets::Status::Read);
+        if (!stored.root)
+            return names;
+        EXPECT_EQ(stored.root->GetTagName(), "ROOT");
+        for (const auto& set : stored.root->GetChildren()) {
+            EXPECT_EQ(set->GetTypeName(), type);
+            EXPECT_EQ(set->GetAttribute("name"), set->GetName());
+            names.push_back(set->GetName());
+        }
+        return names;
+    };
+    EXPECT_THAT(namesOf(analysis::LoadRewritingRules(), "an_rewritrule"), ElementsAre("thirds", "fifths"));
+    EXPECT_THAT(namesOf(analysis::LoadChordSets(), "an_chordset"), ElementsAre("thirds chords", "fifths chords"));
+}
+
 TEST_F(Store, ASearchFindsEveryRootWhoseContentHoldsTheText)
 {
     ContainerStore store;
@@ -335,6 +364,15 @@ TEST_F(Store, ASavedRewritingRuleAppliesOnAnyDegree)
     Run(LoadRewritingRules);
     EXPECT_EQ(score->Read(0), "C4/4 E4/4");
     EXPECT_EQ(score->Read(1), "C4/4");
+}
+
+TEST_F(Store, RulesAppliedToAScoreWithoutVoicesAddNoPart)
+{
+    SaveAs(SaveRewritingRulesAs, "C4/4 E4/4", "C4/4", "thirds");
+    ASSERT_EQ(CurScore().parts.GetCount(), 0);
+    window->ruleSet = 0;
+    Run(ApplyRewritingRules);
+    EXPECT_EQ(CurScore().parts.GetCount(), 0);
 }
 
 TEST_F(Store, ANameThatIsTakenIsOverriddenOnlyWithConsent)

@@ -89,6 +89,62 @@ TEST_F(AnalysisDialogs, ValuesAreDottedAndTied)
     EXPECT_EQ(RunRhythmQueryDialog(), "_,3/8,;_,5/8,;_,1/16;");
 }
 
+TEST_F(AnalysisDialogs, TheQueryDialogsKeepTheirTitlesIdentifiersAndLabels)
+{
+    struct Control {
+        const char* name;
+        int id;
+        const char* label;
+    };
+    struct Case {
+        std::string (*run)();
+        const char* title;
+        int id;
+        std::vector<Control> controls;
+    };
+    const Case cases[] = {
+        {[] { return RunMelodicQueryDialog().value_or("none"); },
+         "Search melody",
+         6023,
+         {{"notation", 6027, nullptr},
+          {"query", 6200, nullptr},
+          {"G3", 6029, "G"},
+          {"C4", 6032, "C"},
+          {"C6", 6046, "C"},
+          {"G#3", 6047, "#"},
+          {"Ab3", 6048, "b"},
+          {"A#5", 6069, "#"},
+          {"search", 5100, "Search"},
+          {"cancel", 5101, "Cancel"}}},
+        {[] { return RunRhythmQueryDialog().value_or("none"); },
+         "Search rhythm",
+         6202,
+         {{"notation", 6203, nullptr},
+          {"query", 6200, nullptr},
+          {"1/1", 6204, "1"},
+          {"1/64", 6210, "7"},
+          {"dot", 6211, "@"},
+          {"tie", 6212, "-"},
+          {"search", 5100, "Search"},
+          {"cancel", 5101, "Cancel"}}},
+    };
+    for (const Case& each : cases) {
+        InNextDialog([&](const WindowDriver& dialog) {
+            EXPECT_EQ(dialog.Title(), each.title);
+            EXPECT_EQ(dialog.Window().GetId(), each.id);
+            for (const Control& control : each.controls) {
+                EXPECT_EQ(dialog.Control(control.name).GetId(), control.id) << control.name;
+                if (control.label) {
+                    EXPECT_EQ(FromWx(dialog.Control(control.name).GetLabel()), control.label) << control.name;
+                }
+            }
+            EXPECT_EQ(dialog.Value("query"), "");
+            dialog.Click("cancel");
+        });
+        EXPECT_EQ(each.run(), "none") << each.title;
+    }
+}
+
 TEST_F(AnalysisDialogs, AChooserOffersTheStoredSetsOfItsKindAndHoldsTheIdOfTheOneChosen)
 {
     const RecordedPrompts prompts;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace partora {
@@ -352,6 +353,74 @@ TEST_F(Graphics, AGlyphTenPixelsWideIsReadFromTwoColumnsOfBytes)
     EXPECT_THAT(prompts.messages, testing::ElementsAre("Error opening font: \"none.fon\"\n"));
 }
 
+TEST_F(Graphics, ABitmapStoredBeforeThePreviousOneLiesInTheSecondBankOfALargeFont)
+{
+    // 'A' lies near the end of the first 64 KB; 'B' has a smaller offset, which counts from the second bank.
+    constexpr std::size_t kFirstAt = fon::kResourceAt + 0xFF00;
+    constexpr std::size_t kWrappedAt = fon::kResourceAt + 0x10;
+    std::string file(kWrappedAt + 0x10000 + 1, '\0');
+    file[fon::kAscentAt] = 1;
+    file[fon::kHeightAt] = 1;
+    file[fon::kFirstCodeAt] = 'A';
+    file[fon::kLastCodeAt] = 'B';
+    file[fon::kGlyphTableAt] = 8;
+    file[fon::kGlyphTableAt + 3] = '\xFF';
+    file[fon::kGlyphTableAt + fon::kGlyphEntrySize] = 8;
+    file[fon::kGlyphTableAt + fon::kGlyphEntrySize + 2] = 0x10;
+    file[kFirstAt] = '\x80';              // 'A': column 0
+    file[kWrappedAt] = '\x80';            // what 'B' would be without the bank
+    file[kWrappedAt + 0x10000] = '\x10';  // 'B': column 3
+    const GFont font("big.fon",
+                     [&](const std::string& name) { return name == "big.fon" ? std::optional(file) : std::nullopt; });
+    EXPECT_EQ(font.GetInkBox('A'), GRect({0, 0}, {0, 0}));
+    EXPECT_EQ(font.GetInkBox('B'), GRect({3, 0}, {3, 0}));
+
+    // A font whose last code comes before its first has no glyphs, and is still read with its table.
+    std::swap(file[fon::kFirstCodeAt], file[fon::kLastCodeAt]);
+    std::vector<std::string> asked;
+    const GFont empty("big.fon", [&](const std::string& name) {
+        asked.push_back(name);
+        return name == "big.fon" ? std::optional(file) : std::optional<std::string>("66 1 2 3 4 5 6\n");
+    });
+    EXPECT_EQ(empty.GetName(), "big.fon");
+    EXPECT_THAT(asked, testing::ElementsAre("big.fon", "big.tbl"));
+    EXPECT_FALSE(empty.HasPixels('A'));
+    EXPECT_FALSE(empty.HasPixels('B'));
+    EXPECT_EQ(empty.GetMetrics('B').up, 2);
+}
+
+TEST_F(Graphics, APackagesFontReplacesTheGlyphsItHasAndTheirMetricsAndLeavesTheOthers)
+{
+    GScreen& screen = Screen();
+    const GFont installed = screen.GetFont(FontSlot::Music);
+    // The package's music font has only 'A', whose table line gives it new metrics.
+    std::string file(600, '\0');
+    file[fon::kAscentAt] = 1;
+    file[fon::kHeightAt] = 1;
+    file[fon::kFirstCodeAt] = file[fon::kLastCodeAt] = 'A';
+    file[fon::kGlyphTableAt] = 8;
+    file[fon::kGlyphTableAt + 2] = static_cast<char>(590 - fon::kResourceAt);
+    file[590] = '\x80';
+    std::vector<std::string> asked;
+    screen.ReloadFonts([&](const std::string& name) -> std::optional<std::string> {
+        asked.push_back(name);
+        if (name == "musica__.fon")
+            return file;
+        if (name == "musica__.tbl")
+            return "65 1 2 3 4 5 6\n";
+        return ReadFromFontDir(name);
+    });
+    const GFont& music = screen.GetFont(FontSlot::Music);
+    EXPECT_EQ(music.GetMetrics('A'), (GlyphMetrics{.down = 1, .up = 2, .right = 3, .left = 4, .ref = {5, 6}}));
+    EXPECT_EQ(music.GetInkBox('A'), GRect({0, 0}, {0, 0}));
+    const GlyphCode plus = glyph::kMeterPlus.code;
+    EXPECT_EQ(music.GetMetrics(plus), installed.GetMetrics(plus)) << "a code that the package's font lacks";
+    EXPECT_EQ(music.GetInkBox(plus), installed.GetInkBox(plus));
+    EXPECT_THAT(asked, testing::IsSupersetOf({"musica__.fon", "musica2_.fon", "arial2__.fon", "bigfont_.fon"}));
+    EXPECT_THAT(asked, testing::Not(testing::Contains("music2a_.fon")));
+    screen.ReloadFonts(ReadFromFontDir);
+}
+
 TEST_F(Graphics, AFontDrawsItsGlyphsOnTheirBaseLineOneAdvanceApart)
 {
     // 'A' two rows high above the base line: its first pixel is the top left one; '-' has no pixels.
@@ -386,6 +455,44 @@ TEST_F(Graphics, AFontDrawsItsGlyphsOnTheirBaseLineOneAdvanceApart)
     }
     // Row 0 of the glyph lies on pixel row 5 + 1 - 2; the second 'A' comes 6 + 1 columns on.
     EXPECT_THAT(inked, testing::ElementsAre(10 * 2 + 4, 10 * 7 + 4, 10 * 9 + 4, 10 * 14 + 4));
+}
+
+TEST_F(Graphics, EachBuiltInFontKnowsItsSlotAndAFontReadTwiceIsTheSame)
+{
+    for (const FontSlot slot : {FontSlot::Music, FontSlot::SmallMusic, FontSlot::Music2, FontSlot::Text, FontSlot::Big})
+        EXPECT_EQ(Screen().GetFont(slot).GetIndex(), slot) << static_cast<int>(slot);
+
+    const std::string name = Screen().GetFont(FontSlot::Music).GetName();
+    GFont font(name);
+    const GFont first = font;
+    ASSERT_TRUE(font.ReadFon(name));
+    EXPECT_EQ(font.SetIndex(FontSlot::Music), 0);
+    for (int code = 0; code < 256; ++code) {
+        const auto glyph = static_cast<GlyphCode>(code);
+        EXPECT_EQ(font.GetMetrics(glyph), first.GetMetrics(glyph)) << code;
+        EXPECT_EQ(font.GetAdvance(glyph), first.GetAdvance(glyph)) << code;
+        EXPECT_EQ(font.GetInkBox(glyph), first.GetInkBox(glyph)) << code;
+        EXPECT_EQ(font.GetHeight(glyph), first.GetHeight(glyph)) << code;
+        EXPECT_EQ(font.GetAscent(glyph), first.GetAscent(glyph)) << code;
+    }
+}
+
+TEST_F(Graphics, ACodeThatTheFontLacksHasNoHeight)
+{
+    // Only '-' and 'A', three rows high with two above the base line.
+    std::string file(800, '\0');
+    file[fon::kAscentAt] = 2;
+    file[fon::kHeightAt] = 3;
+    file[fon::kFirstCodeAt] = '-';
+    file[fon::kLastCodeAt] = 'A';
+    const GFont font("test.fon",
+                     [&](const std::string& name) { return name == "test.fon" ? std::optional(file) : std::nullopt; });
+    for (const GlyphCode code : {GlyphCode{'-'}, GlyphCode{'A'}}) {
+        EXPECT_EQ(font.GetHeight(code), 3) << code;
+        EXPECT_EQ(font.GetAscent(code), 2) << code;
+    }
+    EXPECT_EQ(font.GetHeight('B'), 0);
+    EXPECT_EQ(font.GetAscent(','), 0);
 }
 
 TEST_F(Graphics, ALineOfAMetricsTableStartsWithItsCode)
@@ -602,6 +709,28 @@ TEST(Slurs, NewEndsKeepTheFactorsButNotAsTheUsersShape)
     slur = Slur({0, 0}, {100, 0});
     slur.SetControlsDown(6);
     EXPECT_NEAR(slur.Evaluate(0.5), below + 0.75 * 6, 1e-9) << "both inner points raised by the offset";
+}
+
+TEST_F(Graphics, ASlurIsDrawnInItsOwnColourAndNewEndsMakeItSolidInTheColourTheyBring)
+{
+    Screen().SetColor(Color::Red);
+    Screen().DrawSlur(Slur({5, 100}, {55, 110}));
+    std::set<std::uint32_t> inks;
+    for (int row = 0; row < canvas.GetHeight(); ++row) {
+        for (int column = 0; column < canvas.GetWidth(); ++column)
+            inks.insert(canvas.GetPixel(column, row));
+    }
+    EXPECT_EQ(inks, (std::set<std::uint32_t>{0xFFFFFF, ToRgb(kForeColor)})) << "the colour that new objects get";
+
+    RecordingDevice device;
+    Slur slur({0, 0}, {100, 0}, true, LineStyle::Dotted, Color::Blue);
+    slur.Draw(device);
+    EXPECT_EQ(device.color, Color::Blue);
+    slur.Set({0, 0}, {80, 10}, Color::Green);
+    EXPECT_EQ(slur.GetLineStyle(), LineStyle::Solid);
+    EXPECT_EQ(slur.GetColor(), Color::Green);
+    slur.SetLineStyle(LineStyle::Dashed);
+    EXPECT_EQ(slur.GetLineStyle(), LineStyle::Dashed);
 }
 
 TEST_F(Graphics, ASlurIsTheSameFromEitherEndAndEachTimeItIsDrawn)

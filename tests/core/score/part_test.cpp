@@ -15,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <variant>
 
 namespace partora {
@@ -394,6 +395,26 @@ TEST(PartList, IsWalkedInScoreOrderAndShowsEachViewItsOwnPage)
     CurView().CurViewIndex = 3;
     CurView().ShowPart(2);
     EXPECT_EQ(GetCurrentPage(), 4);
+}
+
+TEST(PartList, ANewScoreIsShownWholeFromItsFirstPageInEveryView)
+{
+    for (const auto& [name, renew] :
+         {std::pair<const char*, std::function<void(Partitura&)>>{"reset", [](Partitura& editor) { editor.Reset(); }},
+          {"parts made anew", [](Partitura&) { Partitura::InitParts(); }}}) {
+        TestScore score;
+        GetListaSpartiti().AppendPart(std::make_unique<Spartito>(1, "Horn"));
+        for (ViewRange& range : CurScore().range.slots)
+            range.page = 3;
+        CurView().CurViewIndex = 4;
+        CurView().ShowPart(2);
+        renew(score.editor);
+        EXPECT_EQ(CurView().CurPartView, 0) << name;
+        EXPECT_EQ(CurView().ViewScope, ViewScope::FullScore) << name;
+        for (const ViewRange& range : CurScore().range.slots)
+            EXPECT_EQ(range.page, 1) << name;
+        EXPECT_EQ(CurView().CurViewIndex, 4) << name << ": the view stays the current one";
+    }
 }
 
 TEST(PartList, WithoutAWindowTheScoreIsLaidOutButNothingIsDrawn)
