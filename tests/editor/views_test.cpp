@@ -399,6 +399,25 @@ TEST_F(Frames, ADialogThatAPalettesButtonOpensBelongsOverThatPalette)
     EXPECT_NE(Dialog("probe", "Probe").GetParent(), &notes.GetFrame()) << "outside its click";
 }
 
+TEST_F(Frames, APaletteFloatsOnTopWithATinyCaptionAndAClickThatAsksForItClosesTheCurrentScore)
+{
+    wxVORozodFrame& other = Open(1);
+    wxVORozodFrame& current = Open();
+    KeboMenu::CreateNotaMenu();
+    Palette& notes = *FindPalette(PaletteId::Notes);
+    const wxMEMenuFrame& window = notes.GetFrame();
+    for (const long style : {wxSTAY_ON_TOP, wxSYSTEM_MENU, wxTINY_CAPTION, wxFRAME_TOOL_WINDOW})
+        EXPECT_TRUE(window.HasFlag(style)) << style;
+
+    notes.SetTextItem(
+        1, "x", FontSlot::Text, [] { return ScrEvent::kCloseWindow; }, 0, false, kPaletteButtonColor, Button::kSide,
+        Button::kSide);
+    ASSERT_EQ(Views().GetCurrentFrame(), &current);
+    ClickButton(PaletteId::Notes, 1);
+    WaitFor([&] { return Views().GetFrames() == std::vector{&other}; });
+    EXPECT_NE(FindPalette(PaletteId::Notes), nullptr) << "the palette stays open";
+}
+
 TEST_F(Frames, ThePerformanceLabelAndChangesDialogsBelongOverThePaletteWindow)
 {
     wxVORozodFrame& frame = Open();
