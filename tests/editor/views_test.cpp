@@ -408,6 +408,12 @@ TEST_F(Frames, APaletteFloatsOnTopWithATinyCaptionAndAClickThatAsksForItClosesTh
     const wxMEMenuFrame& window = notes.GetFrame();
     for (const long style : {wxSTAY_ON_TOP, wxSYSTEM_MENU, wxTINY_CAPTION, wxFRAME_TOOL_WINDOW})
         EXPECT_TRUE(window.HasFlag(style)) << style;
+    // Turned into a narrow column, it keeps the palette's title as it stands.
+    notes.SetHorizontal(false);
+    notes.Relabel();
+    EXPECT_LT(window.GetSize().x, 60);
+    EXPECT_EQ(window.GetTitle(), ToWx(notes.GetTitle()));
+    WindowDriver(notes.GetFrame()).Look("palette-column");
 
     notes.SetTextItem(
         1, "x", FontSlot::Text, [] { return ScrEvent::kCloseWindow; }, 0, false, kPaletteButtonColor, Button::kSide,

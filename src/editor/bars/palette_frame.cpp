@@ -231,11 +231,8 @@ void wxMEMenuFrame::FitPalette(Menu& palette)
     SetSizeHints(size, size);
     SetSize(size);
 
-    constexpr int kCloseBoxRoom = 28;
-    wxClientDC measuring(this);
-    measuring.SetFont(*wxSMALL_FONT);
-    SetTitle(wxControl::Ellipsize(ToWx(palette.GetTitle()), measuring, wxELLIPSIZE_END,
-                                  std::max(size.x - kCloseBoxRoom, 1)));
+    // The caption shows what of the title its width holds; the title itself stays whole.
+    SetTitle(ToWx(palette.GetTitle()));
     palette.Draw();
 }
 
