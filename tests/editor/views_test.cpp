@@ -399,6 +399,31 @@ TEST_F(Frames, ADialogThatAPalettesButtonOpensBelongsOverThatPalette)
     EXPECT_NE(Dialog("probe", "Probe").GetParent(), &notes.GetFrame()) << "outside its click";
 }
 
+TEST_F(Frames, APaletteFloatsOnTopWithATinyCaptionAndAClickThatAsksForItClosesTheCurrentScore)
+{
+    wxVORozodFrame& other = Open(1);
+    wxVORozodFrame& current = Open();
+    KeboMenu::CreateNotaMenu();
+    Palette& notes = *FindPalette(PaletteId::Notes);
+    const wxMEMenuFrame& window = notes.GetFrame();
+    for (const long style : {wxSTAY_ON_TOP, wxSYSTEM_MENU, wxTINY_CAPTION, wxFRAME_TOOL_WINDOW})
+        EXPECT_TRUE(window.HasFlag(style)) << style;
+    // Turned into a narrow column, it keeps the palette's title as it stands.
+    notes.SetHorizontal(false);
+    notes.Relabel();
+    EXPECT_LT(window.GetSize().x, 60);
+    EXPECT_EQ(window.GetTitle(), ToWx(notes.GetTitle()));
+    WindowDriver(notes.GetFrame()).Look("palette-column");
+
+    notes.SetTextItem(
+        1, "x", FontSlot::Text, [] { return ScrEvent::kCloseWindow; }, 0, false, kPaletteButtonColor, Button::kSide,
+        Button::kSide);
+    ASSERT_EQ(Views().GetCurrentFrame(), &current);
+    ClickButton(PaletteId::Notes, 1);
+    WaitFor([&] { return Views().GetFrames() == std::vector{&other}; });
+    EXPECT_NE(FindPalette(PaletteId::Notes), nullptr) << "the palette stays open";
+}
+
 TEST_F(Frames, ThePerformanceLabelAndChangesDialogsBelongOverThePaletteWindow)
 {
     wxVORozodFrame& frame = Open();

@@ -180,7 +180,9 @@ void wxMEMenuCanvas::OnMouseEvent(wxMouseEvent& event)
 
 wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
     : wxMiniFrame(nullptr, wxID_ANY, ToWx(palette.GetTitle()), wxDefaultPosition, wxDefaultSize,
-                  wxSTAY_ON_TOP | wxSYSTEM_MENU | wxFRAME_NO_TASKBAR | wxCAPTION | wxCLOSE_BOX, "frame"),
+                  wxSTAY_ON_TOP | wxSYSTEM_MENU | wxTINY_CAPTION | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR |
+                      wxCAPTION | wxCLOSE_BOX,
+                  "frame"),
       m_id(static_cast<PaletteId>(palette.GetId())), m_canvas(new wxMEMenuCanvas(*this))
 {
     // The keys stay with the score while the mouse picks symbols here.
@@ -229,11 +231,8 @@ void wxMEMenuFrame::FitPalette(Menu& palette)
     SetSizeHints(size, size);
     SetSize(size);
 
-    constexpr int kCloseBoxRoom = 28;
-    wxClientDC measuring(this);
-    measuring.SetFont(*wxSMALL_FONT);
-    SetTitle(wxControl::Ellipsize(ToWx(palette.GetTitle()), measuring, wxELLIPSIZE_END,
-                                  std::max(size.x - kCloseBoxRoom, 1)));
+    // The caption shows what of the title its width holds; the title itself stays whole.
+    SetTitle(ToWx(palette.GetTitle()));
     palette.Draw();
 }
 
