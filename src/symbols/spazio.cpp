@@ -30,6 +30,7 @@ LayoutPass Spazio::Layout(LayoutPass pass)
 
 void Spazio::Draw()
 {
+    // A figure that was hidden stays hidden, a repeat sign or a space too, unless invisible figures are seen.
     if (!IsVisible())
         return;
     Figura::Draw();

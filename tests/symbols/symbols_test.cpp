@@ -549,6 +549,27 @@ TEST(RepeatSign, TakesTheRoomOfItsGlyphFromTheStartAndKeepsTheSmallBoxOfAFigure)
     }
 }
 
+TEST(RepeatSign, AHiddenOneAndAHiddenSpaceShowOnlyWhileInvisibleFiguresAreSeen)
+{
+    const bool shown = Options().showSpaces;
+    const bool seen = Options().seeInvisibleFigures;
+    Options().showSpaces = true;
+    for (const bool see : {false, true}) {
+        Options().seeInvisibleFigures = see;
+        RipBattuta repeat;
+        Spazio space;
+        repeat.SetStatus(FigureStatus::Hidden);
+        space.SetStatus(FigureStatus::Hidden);
+        RecordingDevice device;
+        repeat.Draw();
+        space.Draw();
+        EXPECT_EQ(device.glyphs.size(), see ? 1U : 0U);
+        EXPECT_EQ(device.outlines.size(), see ? 1U : 0U);
+    }
+    Options().seeInvisibleFigures = seen;
+    Options().showSpaces = shown;
+}
+
 TEST(Space, ShowsItsBoxOnlyWhenSpacesAreShownAndIsHighlightedByItWhatever)
 {
     const bool shown = Options().showSpaces;
