@@ -17,7 +17,7 @@ public:
     }
 
 private:
-    bool PrepareFolder() override { return false; }
+    bool PrepareFolder(std::string_view) override { return false; }
 };
 
 }  // namespace

@@ -54,10 +54,13 @@ bool TDFApp::LoadConfiguration()
 {
     Use<WorkSpace>().Load();
     TdfSettings& settings = Use<TdfSettings>();
-    const bool complete = settings.Load();
-    if (IsInstalling())
+    // The option's directories are saved first, as the configuration holds the user's other settings; an old
+    // settings file is imported over them.
+    if (IsInstalling()) {
+        settings.Load(std::nullopt);
         settings.SetDirectoriesBelow(std::filesystem::absolute(PathFromWx(argv[2])));
-    else if (!complete)
+    }
+    if (!settings.Load())
         ShowSettingsDialog(settings);
     Use<IdGenerator>().Load();
     return Use<ErrorManager>().LoadErrFiles();

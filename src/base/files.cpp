@@ -199,7 +199,11 @@ bool Disk::CanWrite(const Path& folder)
 }
 
 SafeFileWriter::SafeFileWriter(const Path& path)
-    : m_path(path), m_temporary(path.parent_path() / Format(".writing-%08x", std::random_device{}()))
+    : SafeFileWriter(path, path.parent_path() / Format(".writing-%08x", std::random_device{}()))
+{
+}
+
+SafeFileWriter::SafeFileWriter(const Path& path, const Path& temporary) : m_path(path), m_temporary(temporary)
 {
     std::error_code error;
     const bool replacing = FileExists(path);
@@ -256,6 +260,17 @@ bool SafeFileWriter::Commit()
     errno = 0;
     const bool done = std::exchange(m_good, false) && std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0 &&
                       Use<Disk>().Rename(m_temporary, m_path);
+    if (done)
+        std::fclose(std::exchange(m_file, nullptr));
+    else if (m_fault.empty())
+        FailWithSystemError();
+    return done;
+}
+
+bool SafeFileWriter::Finish()
+{
+    errno = 0;
+    const bool done = std::exchange(m_good, false) && std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
     if (done)
         std::fclose(std::exchange(m_file, nullptr));
     else if (m_fault.empty())

@@ -73,6 +73,8 @@ public:
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(const Path& path);
+    /// The bytes go to `temporary`, which must not be there yet, in place of a name of the writer's own choosing.
+    SafeFileWriter(const Path& path, const Path& temporary);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -80,6 +82,9 @@ public:
     /// False from the first failure on.
     bool Write(std::string_view bytes);
     [[nodiscard]] bool Commit();
+    /// Flushes the temporary file to disk and leaves it there, whole, for the caller to rename or remove; the target
+    /// is not touched.
+    [[nodiscard]] bool Finish();
     /// Why the first failure happened, in words for the user ("No space left on device"); empty while all is well.
     const std::string& GetFault() const { return m_fault; }
 

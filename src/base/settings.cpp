@@ -69,19 +69,21 @@ void SetDirVariable(std::string_view name, const Path& directory)
         Use<TdfSettings>().Save();
 }
 
-bool TdfSettings::Load(const Path& importFolder)
+bool TdfSettings::Load(const std::optional<Path>& importFolder)
 {
     ReadConfiguration();
     bool directoriesTaken = false;
     // An old file names no language: until the user chooses one, none is chosen.
     const bool languageStored = Config().Read("/language").has_value();
-    ImportOnce(
-        importFolder / "setapp.con", [&](const Clause& clause) { Import(clause, directoriesTaken); },
-        [&] {
-            if (!languageStored)
-                language.clear();
-            return Save();
-        });
+    if (importFolder) {
+        ImportOnce(
+            *importFolder / "setapp.con", [&](const Clause& clause) { Import(clause, directoriesTaken); },
+            [&] {
+                if (!languageStored)
+                    language.clear();
+                return Save();
+            });
+    }
     return std::ranges::all_of(kDirectories, [](const DirectorySetting& directory) {
         return !directory.standardName || GetConfiguredDir(directory.variable);
     });
@@ -163,9 +165,25 @@ void TdfSettings::SetDirectoriesBelow(const Path& root) const
     Save();
 }
 
+namespace {
+
+bool IsProgramSlot(ProgramSlot slot)
+{
+    return static_cast<int>(slot) >= 0 && static_cast<int>(slot) < kProgramSlotCount;
+}
+
+}  // namespace
+
+const std::string& TdfSettings::GetProgramCommand(ProgramSlot slot) const
+{
+    static const std::string none;
+    return IsProgramSlot(slot) ? m_commands[static_cast<int>(slot)] : none;
+}
+
 void TdfSettings::SetProgramCommand(ProgramSlot slot, const std::string& command)
 {
-    m_commands.at(static_cast<int>(slot)) = command;
+    if (IsProgramSlot(slot))
+        m_commands[static_cast<int>(slot)] = command;
 }
 
 void TdfSettings::AddRecentObject(Path path)

@@ -67,9 +67,9 @@ public:
     bool autosave = false;
     int autosaveMinutes = 0;
 
-    /// Reads the configuration, then imports a "setapp.con" that an earlier version left in `importFolder`. False when
-    /// one of the four required directories is not set.
-    bool Load(const Path& importFolder = ProgramDir());
+    /// Reads the configuration, then imports a "setapp.con" that an earlier version left in `importFolder`; without a
+    /// folder, only the configuration. False when one of the four required directories is not set.
+    bool Load(const std::optional<Path>& importFolder = ProgramDir());
     bool Save() const;
 
     /// Takes "vds", "midi", "errmsg" and "font" of `root` as the four required directories, and saves.
@@ -82,8 +82,8 @@ public:
     static Path GetImgScorePath() { return GetDirVariable(kImageScoreDirVariable).value_or(Path()); }
     const std::string& GetLanguage() const { return language; }
 
-    /// Command lines are UTF-8, as the system takes them.
-    const std::string& GetProgramCommand(ProgramSlot slot) const { return m_commands.at(static_cast<int>(slot)); }
+    /// Command lines are UTF-8, as the system takes them. A slot beyond the sixteen has none and takes none.
+    const std::string& GetProgramCommand(ProgramSlot slot) const;
     void SetProgramCommand(ProgramSlot slot, const std::string& command);
     /// Starts the program of that slot with those arguments.
     void RunExternalProgram(const Arguments& arguments, ProgramSlot slot) const;

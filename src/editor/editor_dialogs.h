@@ -33,7 +33,7 @@ public:
         int key = 0;
     };
 
-    /// A measure, or the start or the end of the score.
+    /// The number of a measure (its identifier, as a label or the user gives it), or the start or the end of the score.
     using Jump = std::variant<MeasurePosition, Move>;
 
     virtual ~EditorDialogs() = default;

@@ -3,6 +3,7 @@
 #include "base/directories.h"
 #include "base/prompts.h"
 
+#include <algorithm>
 #include <wx/settings.h>
 
 namespace fretmap {
@@ -56,7 +57,12 @@ SpinField AddStepper(Form& column, const ControlName& name, int least, int most)
 {
     const SpinField spin = column.Spin(name, {}, least, most);
     Restyle(*spin, FontOf("Tahoma", 21, wxFONTFAMILY_SWISS).Bold());
-    spin->Bind(wxEVT_CHAR, [](wxKeyEvent& key) { key.Skip(key.GetUnicodeKey() < WXK_SPACE); });
+    // The keys that step the number or leave the field go through; those that would edit its text do not.
+    spin->Bind(wxEVT_KEY_DOWN, [](wxKeyEvent& key) {
+        constexpr int kStepping[] = {WXK_UP,          WXK_DOWN, WXK_PAGEUP, WXK_PAGEDOWN, WXK_NUMPAD_UP,
+                                     WXK_NUMPAD_DOWN, WXK_TAB,  WXK_ESCAPE, WXK_RETURN,   WXK_NUMPAD_ENTER};
+        key.Skip(std::ranges::count(kStepping, key.GetKeyCode()) > 0);
+    });
     return spin;
 }
 

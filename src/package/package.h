@@ -168,8 +168,8 @@ protected:
 
     /// Brings a file of a remote package into the folder, unless it is there.
     virtual void Fetch(std::string_view /*name*/) const {}
-    /// Called before a file of the folder is written outside a save.
-    virtual bool PrepareFolder() = 0;
+    /// Called before the file `name` of the folder is written outside a save.
+    virtual bool PrepareFolder(std::string_view name) = 0;
     /// Remembers the file of the folder as it is now, or that it is not there.
     void NoteFileSeen(const std::string& name);
     /// The same for every file of the folder, when it is opened or has become this package's folder.

@@ -156,7 +156,7 @@ std::optional<std::string> Package::ReadFontFile(const std::string& name) const
 
 std::optional<Path> Package::PlaceInFolder(std::string_view name)
 {
-    if (!IsWritable() || IsReservedName(name) || !PrepareFolder())
+    if (!IsWritable() || IsReservedName(name) || !PrepareFolder(name))
         return std::nullopt;
     const auto path = SafeJoin(GetFolder(), name);
     return path && EnsurePath(path->parent_path()) ? path : std::nullopt;
@@ -166,7 +166,9 @@ bool Package::WriteComponentFile(std::string_view name, std::string_view bytes)
 {
     const auto path = PlaceInFolder(name);
     const bool written = path && WriteFile(*path, bytes);
-    NoteFileSeen(std::string(name));
+    // A file that was not written is as it was: another program's, if it wrote it, until a write here says otherwise.
+    if (written)
+        NoteFileSeen(std::string(name));
     return written;
 }
 
@@ -174,7 +176,8 @@ bool Package::ImportFile(const Path& source, std::string_view name)
 {
     const auto path = PlaceInFolder(name);
     const bool imported = path && CopyFileWithProgress(source, *path);
-    NoteFileSeen(std::string(name));
+    if (imported)
+        NoteFileSeen(std::string(name));
     return imported;
 }
 

@@ -401,11 +401,12 @@ void TalvoFile::Fetch(std::string_view name) const
     std::ignore = Download(GetBaseAddress(), name, *target, largest);
 }
 
-bool TalvoFile::PrepareFolder()
+bool TalvoFile::PrepareFolder(std::string_view name)
 {
-    // A file written at once could replace one that another program saved since this one read the package.
+    // A file written at once could replace one that another program saved since this one read the package, or that
+    // another program wrote at once.
     return EnsurePath(GetFolder()) && (m_state.lock || (m_state.lock = FolderLock::Take(GetFolder()))) &&
-           FinishPendingUpdate(GetFolder()) && MayReplaceOtherSave({});
+           FinishPendingUpdate(GetFolder()) && MayReplaceOtherSave({{std::string(name), {}}});
 }
 
 bool TalvoFile::AutoLoad()

@@ -66,7 +66,7 @@ private:
     using FileList = std::map<std::string, const TDFRefModel*>;
 
     void Fetch(std::string_view name) const override;
-    bool PrepareFolder() override;
+    bool PrepareFolder(std::string_view name) override;
 
     std::optional<std::string> FindHeader(const Path& location, PreferHeaderOnly preference);
     /// Which file the header is and when it was written; none while a save is being put in place.

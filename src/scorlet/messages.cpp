@@ -174,12 +174,12 @@ Answer PartShown(scorlet_box& box, const Message& message)
 {
     std::vector<long> parts;
     for (const Atom& atom : message.atoms) {
-        if (const long* part = std::get_if<long>(&atom); part && parts.size() < kLongestList)
+        if (const long* part = std::get_if<long>(&atom))
             parts.push_back(*part);
     }
     box.decoder.ShowParts(parts);
     box.ScheduleRedraw();
-    return Atoms(parts.begin(), parts.end());
+    return Atoms(parts.begin(), parts.begin() + std::min(parts.size(), kLongestList));
 }
 
 Answer Load(scorlet_box& box, const Message& message)

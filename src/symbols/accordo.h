@@ -24,6 +24,11 @@ public:
     int CountNotesAbove() const;
     int CountNotesBelow() const;
 
+    /// The side of the stem of the note that the chord was made from. The note that is left when the others go takes
+    /// it again, so that a chord made and taken back leaves the note as it was. Automatic for a chord that was read.
+    Side GetFormerStem() const { return m_formerStem; }
+    void SetFormerStem(Side side) { m_formerStem = side; }
+
     bool IsFingeringAbove() const { return m_fingeringAbove; }
     void SetFingeringSide(bool above) { m_fingeringAbove = above; }
     /// Also puts the fingerings above again. The notes stay.
@@ -62,6 +67,7 @@ private:
     void PlaceFingerings();
 
     bool m_fingeringAbove = true;
+    Side m_formerStem = Side::Automatic;
 };
 
 }  // namespace partora

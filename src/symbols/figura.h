@@ -228,7 +228,7 @@ public:
     /// For a plain band (`flag` 0) wholly around the figure's fixed box: writes its number into `last`, and into
     /// `first` unless that has one, at each path's depth. A band swept over a layer in order so leaves the first
     /// and the last figure that it took.
-    int IsInRect(const GRect& band, int flag, SelectionPath& first, SelectionPath& last) const;
+    virtual int IsInRect(const GRect& band, int flag, SelectionPath& first, SelectionPath& last) const;
 
     CommandResult SymCommand(EditCommand& command) override;
     void FillLogEntry(EditCommand& entry) const override;

@@ -374,15 +374,28 @@ int GruppoNote::FindRoomForAccidentals(const std::vector<Nota*>& notes)
 void GruppoNote::Measure()
 {
     m_base = m_extents = {};
+    const Figura* first = GetMembers().GetFirst();
+    if (!first)
+        return;
     for (const Figura& member : GetMembers()) {
-        const GPoint from = member.GetPos() - GetPos();
-        const auto cover = [&](Extents& all, const Extents& one) {
-            all = {std::max(all.up, one.up + from.y), std::max(all.down, one.down - from.y),
-                   std::max(all.left, one.left - from.x), std::max(all.right, one.right + from.x)};
+        const int rise = member.GetPos().y - GetPos().y;
+        const auto cover = [rise](Extents& all, const Extents& one) {
+            all.up = std::max(all.up, one.up + rise);
+            all.down = std::max(all.down, one.down - rise);
         };
         cover(m_base, member.GetBaseExtents());
         cover(m_extents, member.GetExtents());
     }
+    // Across, the group runs from its first member to its last; what its outer notes carry reaches beyond.
+    const Figura& last = *GetMembers().GetLast();
+    m_base.left = first->GetBaseExtents().left;
+    m_base.right = last.GetBaseExtents().right + (last.GetPos().x - first->GetPos().x);
+    m_extents.left = m_base.left;
+    m_extents.right = m_base.right;
+    if (const Nota* note = GetFirstNota())
+        m_extents.left = std::max(m_base.left, note->GetExtents().left + (GetPos().x - note->GetPos().x));
+    if (const Nota* note = GetLastNota())
+        m_extents.right = std::max(m_base.right, note->GetExtents().right + (note->GetPos().x - GetPos().x));
 }
 
 void GruppoNote::Draw()
@@ -479,6 +492,79 @@ DrawObject* GruppoNote::SelectAt(GPoint point, SelObjType level)
             return hit;
     }
     return nullptr;
+}
+
+int GruppoNote::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    found = nullptr;
+    int depth = 0;
+    for (const Figura* outer = GetContainer(); outer; outer = outer->GetContainer())
+        ++depth;
+    const auto at = static_cast<std::size_t>(depth);
+    if (at >= path.figure.size())
+        return 0;
+    const bool deeper = path.level > kLayerTopLevel + depth && at + 1 < path.figure.size() && path.figure[at + 1] != 0;
+    const bool selectsFigures =
+        flag == 0 || (flag >= static_cast<int>(SelObjType::Figure) && flag <= static_cast<int>(SelObjType::Group));
+    if (selectsFigures && !deeper && path.figure[at] == GetSeqNumber()) {
+        found = this;
+        return 1;
+    }
+    // A member reads its own number where the path ends: below the group, or at the group's own level.
+    for (Figura& member : GetMembers()) {
+        if (member.SelectByKind(path, flag, found) == 1)
+            return 1;
+    }
+    found = nullptr;
+    return 0;
+}
+
+int GruppoNote::IsInRect(const GRect& band, int flag, SelectionPath& first, SelectionPath& last) const
+{
+    const int at = last.level - kLayerTopLevel;
+    if (at < 0 || at + 1 >= std::ssize(last.figure) || first.level != last.level)
+        return Figura::IsInRect(band, flag, first, last);
+    SelectionPath innerFirst = first;
+    SelectionPath innerLast = last;
+    ++innerFirst.level;
+    ++innerLast.level;
+    bool inside = false;
+    for (const Figura& member : GetMembers()) {
+        if (member.IsInRect(band, flag, innerFirst, innerLast) == 1)
+            inside = true;
+        else if (inside)
+            break;
+    }
+    if (!inside)
+        return 0;
+    const auto entry = static_cast<std::size_t>(at);
+    if (first.figure[entry] == 0) {
+        first = innerFirst;
+        first.figure[entry] = GetSeqNumber();
+    }
+    last = innerLast;
+    last.figure[entry] = GetSeqNumber();
+    return 1;
+}
+
+bool GruppoNote::FindPath(SelectionPath& path, const Figura& figure) const
+{
+    for (const Figura& member : GetMembers()) {
+        path.figure[1] = member.GetSeqNumber();
+        path.level = kLayerTopLevel + 1;
+        if (&member == &figure)
+            return true;
+        if (member.GetKind() != Kind::Accordo)
+            continue;
+        for (const Figura& note : member.GetMembers()) {
+            if (&note == &figure) {
+                path.figure[2] = note.GetSeqNumber();
+                path.level = kLayerTopLevel + 2;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 CommandResult GruppoNote::SymCommand(EditCommand& command)

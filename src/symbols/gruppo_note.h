@@ -74,6 +74,16 @@ public:
     void Unhighlight() override { HighlightByFrame(); }
     using Figura::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
+    /// The group where the path ends at its number, else the member that the path names below it or at its level.
+    /// A path that goes on below the group does not select the group itself.
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
+    using Figura::IsInRect;
+    /// Takes the run of its members that starts with the first inside the band; the paths name the group and,
+    /// one level deeper, the first and the last member of that run. `first` keeps a figure that it names already.
+    int IsInRect(const GRect& band, int flag, SelectionPath& first, SelectionPath& last) const override;
+    /// Writes the member's number below the group's own, and where the figure is a note of a chord, the note's
+    /// number below the chord's. False when the figure is none of its members or their notes.
+    bool FindPath(SelectionPath& path, const Figura& figure) const;
     CommandResult SymCommand(EditCommand& command) override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
 

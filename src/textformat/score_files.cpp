@@ -6,8 +6,13 @@
 #include "xmlscore/lyric_file.h"
 #include "xmlscore/score_file.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
 #include <list>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace partora {
 namespace {
@@ -24,9 +29,224 @@ Path GetLyricPath(const Path& score, int place)
     return taken || FileExists(own) ? own : usual;
 }
 
+/// A hidden name beside `file`, which tells what it is for: the file's own name where the system has room for it,
+/// else a short one drawn from it.
+Path HiddenNameBeside(const Path& file, std::string_view ending)
+{
+    constexpr std::size_t kLongestName = 255;
+    const std::string name = file.filename().native();
+    if (name.size() + ending.size() + 1 <= kLongestName)
+        return file.parent_path() / ("." + name + std::string(ending));
+    // The same name must come out in every program, so the hash is spelled out here (FNV-1a).
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return file.parent_path() / Format(".%016llx%s", static_cast<unsigned long long>(hash), std::string(ending));
+}
+
+/// What makes a save of the several files of a score text one change. Its lines name the files that the save
+/// replaces, before each is written beside its target under a hidden name; an empty line closes them once all are on
+/// the disk. From then on the save is made: a program killed among the renames leaves them to the next one that reads
+/// or saves the score. Lines without their closing one are a save that never began to replace anything, and its
+/// files go. The journal lies beside the main file only while a save or a mend runs, and it keeps other programs from
+/// saving or mending the same score text meanwhile.
+class RenameJournal {
+public:
+    /// Waits for any other program that holds it, and finishes or undoes what a killed save left. A reading finds
+    /// nothing to hold where there is no journal; a save makes one.
+    RenameJournal(const Path& main, bool forSave) : m_path(HiddenNameBeside(main, ".renames"))
+    {
+        for (;;) {
+            int descriptor = open(m_path.c_str(), O_RDWR | O_CLOEXEC | (forSave ? O_CREAT : 0), 0666);
+            const bool writable = descriptor >= 0;
+            if (!writable && errno != ENOENT)
+                descriptor = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0)
+                return;
+            while (flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            // The program that held it last removes it when it is done, so the one locked may be gone by now.
+            struct stat held {};
+            struct stat named {};
+            if (fstat(descriptor, &held) == 0 && stat(m_path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino) {
+                m_descriptor = descriptor;
+                m_writable = writable;
+                break;
+            }
+            close(descriptor);
+        }
+        m_settled = Settle();
+    }
+
+    ~RenameJournal()
+    {
+        if (m_descriptor < 0)
+            return;
+        if (!m_closed) {
+            std::error_code error;
+            for (const Path& target : m_targets)
+                Use<Disk>().Remove(TemporaryOf(target), error);
+        }
+        if (m_writable && m_settled && (!m_closed || m_carried))
+            unlink(m_path.c_str());
+        close(m_descriptor);
+    }
+
+    RenameJournal(const RenameJournal&) = delete;
+    RenameJournal& operator=(const RenameJournal&) = delete;
+
+    static Path TemporaryOf(const Path& target) { return HiddenNameBeside(target, ".new"); }
+    /// Whether a save of the score is running, or was killed.
+    static bool IsThere(const Path& main)
+    {
+        std::error_code error;
+        return std::filesystem::exists(HiddenNameBeside(main, ".renames"), error);
+    }
+
+    /// Names the files that the save is about to write beside their targets. Refused while the renames of a killed
+    /// save cannot be finished, whose new files are left for a later try.
+    bool Begin(std::vector<Path> targets)
+    {
+        if (m_descriptor < 0 || !m_writable || !m_settled)
+            return false;
+        m_targets = std::move(targets);
+        std::string lines;
+        for (const Path& target : m_targets)
+            lines += target.filename().native() + "\n";
+        return Put(lines);
+    }
+
+    /// Once every new file is whole on the disk: from here on the save is made.
+    bool Close()
+    {
+        m_closed = Put("\n") && fsync(m_descriptor) == 0;
+        return m_closed;
+    }
+
+    bool Carry()
+    {
+        m_carried = std::ranges::all_of(
+            m_targets, [](const Path& target) { return Use<Disk>().Rename(TemporaryOf(target), target); });
+        m_settled = m_carried;
+        return m_carried;
+    }
+
+private:
+    bool Put(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const ssize_t written = write(m_descriptor, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
+    }
+
+    /// What a killed save left: its renames, when its list was closed, or else its new files, which go.
+    bool Settle()
+    {
+        std::string text;
+        if (lseek(m_descriptor, 0, SEEK_SET) != 0)
+            return false;
+        for (char piece[4096];;) {
+            const ssize_t count = read(m_descriptor, piece, sizeof piece);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                return false;
+            if (count == 0)
+                break;
+            text.append(piece, static_cast<std::size_t>(count));
+        }
+        if (text.empty())
+            return true;
+        if (!m_writable)
+            return false;
+        const bool closed = text.ends_with("\n\n");
+        // A line cut short names no file of the save, since all its lines were written before any file.
+        text.erase(text.find_last_of('\n') + 1);
+        const Path folder = m_path.parent_path();
+        for (const std::string_view line : SplitLines(text)) {
+            if (!IsPlainName(line))
+                continue;
+            const Path target = folder / std::string(line);
+            const Path temporary = TemporaryOf(target);
+            std::error_code error;
+            if (!closed)
+                Use<Disk>().Remove(temporary, error);
+            else if (FileExists(temporary) && !Use<Disk>().Rename(temporary, target))
+                return false;
+        }
+        return ftruncate(m_descriptor, 0) == 0 && lseek(m_descriptor, 0, SEEK_SET) == 0;
+    }
+
+    Path m_path;
+    int m_descriptor = -1;
+    bool m_writable = false;
+    bool m_settled = true;
+    std::vector<Path> m_targets;
+    bool m_closed = false;
+    bool m_carried = false;
+};
+
+/// Every file is written whole beside its target before the journal is closed and any is replaced.
+bool WriteScoreFiles(const ScoreContent& score, const Path& main)
+{
+    RenameJournal journal(main, true);
+    const std::string name = PathToText(main.filename());
+    std::vector<std::pair<Path, std::string>> files;
+    for (int place = 1; place <= score.parts.GetCount(); ++place) {
+        const ListaSillabe& lyrics = score.parts.GetAt(place - 1)->GetLyrics();
+        if (const Path file = GetLyricPath(main, place); !lyrics.IsEmpty() || FileExists(file))
+            files.emplace_back(file, SalvaLyr(lyrics, {place, name}));
+    }
+    for (auto& [file, text] : WriteVDS(score, name))
+        files.emplace_back(main.parent_path() / PathFromText(file), std::move(text));
+    std::vector<Path> targets;
+    for (const auto& file : files)
+        targets.push_back(file.first);
+    if (!journal.Begin(std::move(targets)))
+        return false;
+
+    std::list<SafeFileWriter> writers;
+    for (const auto& [file, text] : files) {
+        const Path temporary = RenameJournal::TemporaryOf(file);
+        std::error_code error;
+        Use<Disk>().Remove(temporary, error);
+        SafeFileWriter& writer = writers.emplace_back(file, temporary);
+        if (!writer.Write(text) || !writer.Finish())
+            return false;
+    }
+    return journal.Close() && journal.Carry();
+}
+
 }  // namespace
 
 std::optional<ScoreContent> StandardScoreFiles::ReadScoreText(const Path& path)
+{
+    // A save that was killed among its renames is finished first. The journal is let go before the reading, which may
+    // stop to show a fault; so a save of another program may replace some of the files while they are read, and then
+    // they are read again, a few times at most.
+    constexpr int kReadings = 10;
+    const Path main = std::filesystem::absolute(path);
+    std::optional<ScoreContent> score;
+    for (int reading = 0; reading < kReadings; ++reading) {
+        {
+            const RenameJournal settled(main, false);
+        }
+        const std::optional<std::string> version = FileVersion(main);
+        score = ReadScoreFiles(path);
+        if (!RenameJournal::IsThere(main) && FileVersion(main) == version)
+            break;
+    }
+    return score;
+}
+
+std::optional<ScoreContent> StandardScoreFiles::ReadScoreFiles(const Path& path)
 {
     std::optional<std::string> text = ReadFile(path);
     if (!text) {
@@ -61,19 +281,7 @@ bool StandardScoreFiles::WriteScoreText(const ScoreContent& score, const Path& p
     if (good && EnsureDir(folder) == DirReady::Failed)
         return false;
 
-    std::list<SafeFileWriter> writers;
-    const auto write = [&](const Path& file, const std::string& text) {
-        good = good && writers.emplace_back(file).Write(text);
-    };
-    for (int place = 1; place <= score.parts.GetCount(); ++place) {
-        const ListaSillabe& lyrics = score.parts.GetAt(place - 1)->GetLyrics();
-        if (const Path file = GetLyricPath(path, place); !lyrics.IsEmpty() || FileExists(file))
-            write(file, SalvaLyr(lyrics, {place, name}));
-    }
-    for (const auto& [file, text] : WriteVDS(score, name))
-        write(folder / PathFromText(file), text);
-
-    good = good && std::ranges::all_of(writers, &SafeFileWriter::Commit);
+    good = good && WriteScoreFiles(score, folder / path.filename());
     if (!good)
         InfoBox("Can't open file for writing");
     return good;

@@ -75,6 +75,9 @@ public:
     bool ParseMeasureText(std::string text) override;
     bool WriteClipboard(const Spartito& part) override;
     ClipboardPart ReadClipboard() override;
+
+private:
+    std::optional<ScoreContent> ReadScoreFiles(const Path& path);
 };
 
 }  // namespace partora

@@ -197,6 +197,59 @@ TEST(Chords, TheStandardSetHoldsEachChordWithItsBassOnC)
     EXPECT_EQ(numbers, (std::vector<int>{0, 1}));
 }
 
+TEST(Chords, EachStandardChordIsKnownOnItsOwnNotesWithItsFigureAndTonalities)
+{
+    struct Row {
+        std::string_view name, notes, tonalities;
+    };
+    // The standard set as it is written, each chord on its own bass.
+    const Row rows[] = {
+        {"3", "C4 E4", "C Major,A Minor,F Major,F Minor,G Major,E Minor"},
+        {"3", "C4 Eb4", "C Minor,Eb Major,G Minor,Bb Major,Bb Minor,Ab Major,Db Major,Db Minor"},
+        {"6", "E4 C5", "C Major,A Minor,F Major,F Minor,G Major,E Minor"},
+        {"6", "Eb4 C5", "C Minor,Eb Major,G Minor,Bb Major,Bb Minor,Ab Major,Db Major,Db Minor"},
+        {"5", "C4 E4 G4", "C Major,F Major,F Minor,G Major,E Minor,B Minor,B Major"},
+        {"5", "C4 Eb4 G4", "C Minor,Eb Major,G Minor,Bb Major"},
+        {"6", "E4 G4 C5", "C Major,F Major,F Minor,G Major,E Minor,B Minor,B Major"},
+        {"6", "Eb4 G4 C5", "C Minor,Eb Major,Ab Major,G Minor,Bb Major"},
+        {"64", "G4 C5 E5", "C Major,F Major,F Minor,G Major,E Minor,B Minor,B Major"},
+        {"64", "G4 C5 Eb5", "C Minor,Eb Major,G Minor,Bb Major"},
+        {"7+", "C4 E4 G4 Bb4", "F Major,F Minor"},
+        {"65/", "E4 G4 Bb4 C5", "F Major,F Minor"},
+        {"+6", "G4 Bb4 C5 E5", "F Major,F Minor"},
+        {"+4", "Bb4 C5 E5 G5", "F Major,F Minor"},
+        {"5/", "B4 D5 F5", "C Major,A Minor"},
+        {"+63", "D4 F4 B4", "C Major,A Minor"},
+        {"+4", "F4 B4 D5", "C Major,A Minor"},
+        {"97+", "C4 E4 G4 Bb4 Db5", "F Major,F Minor"},
+        {"7/", "E4 G4 Bb4 C5 Db5", "F Major,F Minor"},
+        {"+43", "Bb4 Db5 C5 E5 G5", "F Major,F Minor"},
+        {"7/", "E4 G4 Bb4 Db5", "F Major,F Minor"},
+        {"+65/", "G4 Bb4 Db5 E5", "F Major,F Minor"},
+        {"+43", "Bb4 Db5 E5 G5", "F Major,F Minor"},
+        {"+2", "Db4 E4 G4 Bb4", "F Major,F Minor"},
+        {"7", "C4 E4 G4 B4", "C Major,G Major,E Minor"},
+        {"65", "E4 G4 B4 C5", "C Major,G Major,E Minor"},
+        {"7", "C4 Eb4 G4 Bb4", "Eb Major,G Minor,Bb Major,Ab Major"},
+        {"65", "Eb4 G4 Bb4 C5", "Eb Major,G Minor,Bb Major,Ab Major"},
+        {"7", "B4 D5 F5 A5", "C Major,A Minor,Ab Major"},
+        {"65", "D4 F4 A4 B4", "C Major,A Minor,Ab Major"},
+        {"2", "A4 B5 D5 F5", "C Major,A Minor"},
+        {"+43", "F4 A4 B4 D5", "C Major,A Minor"},
+        {"+7", "C4 G4 B4 D5 F5", "C Major,C Minor"},
+        {"7+5", "C4 E4 G#4 B4", "A Minor"},
+    };
+    for (int index = 0; index < std::ssize(rows); ++index) {
+        const HarmonyEvent event = Quarters(rows[index].notes);
+        EXPECT_EQ(event.Recognize(), index) << rows[index].notes;
+        EXPECT_EQ(event.Name(), rows[index].name) << rows[index].notes;
+        std::vector<std::string> tonalities;
+        for (const std::string_view tonality : Split(rows[index].tonalities, ','))
+            tonalities.emplace_back(tonality);
+        EXPECT_EQ(event.TonalitySet().GetNames(), tonalities) << rows[index].notes;
+    }
+}
+
 TEST(Chords, AreLeftWithTheirChordTonesAloneOnceSettled)
 {
     const auto settled = [](std::string_view chordTones, std::string_view passing) {

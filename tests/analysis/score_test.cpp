@@ -2,6 +2,7 @@
 #include "analysis/rules/rule_nodes.h"
 #include "analysis/rules/rule_scores.h"
 #include "analysis/score/figures.h"
+#include "analysis/score/notation.h"
 #include "analysis/score/score_reader.h"
 #include "analysis/score/score_writer.h"
 #include "analysis/store/normal_form.h"
@@ -466,6 +467,25 @@ TEST_F(ScoreAnalysis, ARuleComparesTheTextThatAVoicesNoteCarriesNowAndAnEmptySco
     EXPECT_EQ(rules.GetOutputVoice(), nullptr);
 }
 
+TEST(RuleNodes, TakeTheirFieldsBackFromTheAttributesThatTheDatabaseHolds)
+{
+    const std::unique_ptr<an_node> set = CreateNode("an_chordset", 0);
+    set->ApplyAttribute("name", "Jazz");
+    EXPECT_EQ(set->GetName(), "Jazz");
+    auto& chord = dynamic_cast<an_chordtemplate&>(CreateNode("an_chordtemplate", *set, 0));
+    an_node& label = CreateNode("an_figurecontainer", CreateNode("an_ruleresult", chord, 0), 0);
+    label.ApplyAttribute("Tag", "dominant");
+    EXPECT_EQ(chord.GetLabel(), "") << "a label without its note names nothing";
+    label.ApplyAttribute("Figure", "G4,1/4,");
+    EXPECT_EQ(chord.GetLabel(), "dominant");
+
+    auto& tonality = dynamic_cast<an_tonalitycontainer&>(CreateNode("an_tonalitycontainer", chord, 1));
+    tonality.ApplyAttribute("Figure", "D4,1/4,");
+    tonality.ApplyAttribute("Mode", "Minor");
+    EXPECT_EQ(tonality.GetTonic(), ParseNote("D4").pitch);
+    EXPECT_EQ(tonality.GetMode(), "Minor");
+}
+
 TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)
 {
     score->AddPart("C4,E4,G4/4 B4/4 | D4,F4/2 | A4/2", {"2/4"});
@@ -598,6 +618,7 @@ TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
         {"4/4", "C4,2/5,;D4,2/5,;~,1/5,;", "C4/2(5 D4/2 r/4) |"},
         {"4/4", "E4,0/1,;G4,0/1,;C5,1/4,;~,3/4,;", "E4,G4,C5/4 r/2 r/4 |"},
         {"4/4", "C4,1/4,;~,1/4,;E4,0/1,;G4,1/4,;~,1/4,;", "C4/4 r/4 E4,G4/4 r/4 |"},
+        {"4/4", "C4,1/1,;D4,1/1,;E4,1/1,;", "C4/1 | D4/1"},
     };
     for (const auto& [meter, content, written] : cases) {
         NewScore();
@@ -610,6 +631,37 @@ TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
         voice.Rebar();
         WriteToSpartito(*analysis->GetPart(0), NewSpartitoLike(Kind::CViolino));
         EXPECT_EQ(score->Read(1, 2), written) << content;
+    }
+}
+
+TEST(TupletBrackets, CloseOnWholeBeatsOnAnotherRatioAndAtTheEndOfTheMeasure)
+{
+    struct Figure {
+        Fraction value, ratio;
+    };
+    const std::pair<std::vector<Figure>, std::string_view> cases[] = {
+        {{{{1, 8}, {2, 3}}, {{1, 8}, {2, 3}}, {{1, 8}, {2, 3}}, {{1, 8}, 1}}, "(1/8 1/8 1/8) 1/8"},
+        {{{{1, 2}, {4, 5}}, {{1, 2}, {4, 5}}, {{1, 4}, {4, 5}}}, "(1/2 1/2 1/4)"},
+        {{{{1, 4}, {2, 3}}, {{1, 4}, 1}}, "(1/8 ~1/8) 1/4"},
+        {{{{1, 8}, {2, 3}}, {{1, 8}, {2, 3}}, {{1, 8}, {4, 5}}}, "(1/8 1/8) (1/16 ~1/16)"},
+        {{{{1, 8}, {2, 3}}, {{1, 8}, {2, 3}}}, "(1/8 1/8)"},
+    };
+    for (const auto& [figures, marked] : cases) {
+        std::vector<Piece> pieces;
+        {
+            TupletGroup group(pieces, {1, 4});
+            for (const auto& [value, ratio] : figures) {
+                pieces.push_back({{}, 0, value, ratio, false});
+                group.AddToGroup(value, ratio);
+            }
+        }
+        std::string text;
+        for (const Piece& piece : pieces) {
+            text += std::string(text.empty() ? "" : " ") + (piece.startsTuplet ? "(" : "") +
+                    (piece.continues ? "~" : "") + std::to_string(piece.value.Numerator()) + "/" +
+                    std::to_string(piece.value.Denominator()) + (piece.endsTuplet ? ")" : "");
+        }
+        EXPECT_EQ(text, marked);
     }
 }
 

@@ -60,6 +60,17 @@ TEST_F(Settings, HoldNothingUntilLoadedAndKnowTheMediaViewOnceAllFourValuesAreSt
     EXPECT_EQ(settings.GetLanguage(), "ENG");
 }
 
+TEST_F(Settings, ASlotBeyondTheSixteenHasNoProgramAndTakesNone)
+{
+    settings.Load();
+    for (const int slot : {-1, kProgramSlotCount}) {
+        settings.SetProgramCommand(ProgramSlot{slot}, "beyond");
+        EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{slot}), "") << slot;
+    }
+    for (int slot = 0; slot < kProgramSlotCount; ++slot)
+        EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{slot}), "") << slot;
+}
+
 TEST_F(Settings, ComeBackAtTheNextStart)
 {
     settings.Load();
@@ -231,6 +242,21 @@ TEST_F(Settings, AnOldFileIsImportedOnceAndAMalformedOneIsKept)
     EXPECT_TRUE(FileExists(file));
     EXPECT_EQ(settings.GetProgramCommand(ProgramSlot::FretEditor), "fretmap");
     EXPECT_EQ(GetDirVariable(kFontDirVariable), "/f/");
+}
+
+TEST_F(Settings, TheInstallDirectoriesAreSavedBeforeAnOldFileIsImportedOverThem)
+{
+    const Directories restore;
+    const Path file = programFolder / "setapp.con";
+    ASSERT_TRUE(WriteFile(file, R"(dezedezevuz(fontpath = "/old/font").)"));
+    settings.Load(std::nullopt);
+    EXPECT_TRUE(FileExists(file)) << "only the configuration is read";
+    settings.SetDirectoriesBelow("/d");
+    EXPECT_TRUE(settings.Load(programFolder.GetPath()));
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_EQ(GetDirVariable(kFontDirVariable), "/old/font/");
+    EXPECT_EQ(GetDirVariable(kMidiDirVariable), "/d/midi/");
+    EXPECT_EQ(Config().Read("/paths/fontpath"), "/old/font");
 }
 
 TEST_F(Settings, AnOldFileNamesNoLanguageSoNoneIsChosenUntilTheUserDoes)

@@ -112,8 +112,11 @@ struct Answers : EditorDialogs {
         extraEntries.push_back(extraEntry);
         return performance;
     }
-    std::optional<int> RunJumpInExecDlg(const std::vector<Label>&, int) override
+    std::vector<Label> offeredLabels;
+
+    std::optional<int> RunJumpInExecDlg(const std::vector<Label>& labels, int) override
     {
+        offeredLabels = labels;
         cursorDuringJump = CurFrame().GetCanvas().GetImage().GetCursorKind();
         return measure;
     }
@@ -991,6 +994,24 @@ TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
     EXPECT_EQ(m_dialogs.cursorDuringJump, Canvas::kBusyCursor);
     EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), 0) << "the mode shown before the dialog";
     EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
+// A performance counts measures by their places, which measures put in before others leave apart from their numbers.
+TEST_F(Performing, AJumpToALabelInTheExecutionGoesToThePlaceOfItsMeasure)
+{
+    for (Spartito& part : m_score.parts)
+        part.GetMeasures().AddBattuta(1);
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark,
+                          std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120)));
+    Battuta& labelled = Measure(1, 10);
+    ASSERT_NE(labelled.Key(), MeasureKey{10});
+    labelled.SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "C"));
+    Initialised();
+    m_dialogs.measure.reset();
+    m_execution.JumpInExecution();
+    ASSERT_EQ(m_dialogs.offeredLabels.size(), 1U);
+    EXPECT_EQ(m_dialogs.offeredLabels[0].letter, 'C');
+    EXPECT_EQ(m_dialogs.offeredLabels[0].measure, 10);
 }
 
 TEST_F(Performing, ClosingTheFrameThatRunsStopsTheRunAndLeavesNoFrameInExecution)

@@ -1162,7 +1162,7 @@ TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
     EXPECT_EQ(done, std::bitset<3>("011"));
 
     struct : Package {
-        bool PrepareFolder() override { return true; }
+        bool PrepareFolder(std::string_view) override { return true; }
     } package;
     Views().SetPackage(&package);
     InitEditor(EditorStage::Exit);
@@ -1180,7 +1180,7 @@ TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
 TEST_F(Frames, ClosingTheEditorClosesEveryFrameAndForgetsThePackageUntilTheNextScoreOpens)
 {
     struct : Package {
-        bool PrepareFolder() override { return true; }
+        bool PrepareFolder(std::string_view) override { return true; }
     } package;
     ASSERT_TRUE(OpenSymbolicView(&package, 1));
     Open();
@@ -1243,6 +1243,45 @@ TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)
     EXPECT_FALSE(window.AskCompile());
     EXPECT_THAT(m_prompts.messages, ElementsAre("Compile?", "Score doesn't need to be compiled. Compile anyway?"));
     EXPECT_EQ(m_prompts.captions.back(), " Compiling");
+}
+
+// Files number measures as they please, from 10 here; a measure put in later takes the next free number.
+TEST_F(Frames, LabelsAndJumpsGoByTheNumbersThatTheFilesGiveTheMeasures)
+{
+    ListaBattute& measures = m_score.parts.GetFirst()->GetMeasures();
+    measures.DeleteAllBattute();
+    for (int number = 10; number < 18; ++number)
+        measures.Append(std::make_unique<Battuta>(), static_cast<MeasureKey>(number));
+    Measure(1, 3).SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "B"));
+    Measure(2, 2).SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "Z"));
+    const KeboWindow& window = *Open().GetCanvas().GetWindow();
+    EXPECT_EQ(window.GetLabelMeasure('B'), 12);
+    m_prompts.messages.clear();
+    m_errors.SetThreshold(Severity::Debug);
+    EXPECT_EQ(window.GetLabelMeasure('Z'), 0) << "the first part has no measure 2";
+    EXPECT_THAT(m_prompts.messages, ElementsAre(testing::HasSubstr("GetBattEtichetta()")));
+
+    struct Jumps : EditorDialogs {
+        std::vector<Label> offered;
+        EditorDialogs::Jump answer = Move::GotoStart;
+        std::optional<Jump> RunJumpDlg(const std::vector<Label>& labels, int) override
+        {
+            offered = labels;
+            return answer;
+        }
+    };
+    Fresh<Jumps, EditorDialogs> jumps;
+    measures.AddBattuta(2);
+    ASSERT_EQ(Measure(1, 4).Key(), MeasureKey{12});
+    for (const auto& [number, first] : {std::pair(12, 4), {13, 5}, {11, 3}, {18, 2}, {3, 1}, {16, 8}}) {
+        jumps.answer = number;
+        m_score.range->first = 6;
+        CurWindow().JumpDialog();
+        EXPECT_EQ(m_score.range->first, first) << number;
+    }
+    ASSERT_FALSE(jumps.offered.empty());
+    EXPECT_EQ(jumps.offered[0].letter, 'B');
+    EXPECT_EQ(jumps.offered[0].measure, 12);
 }
 
 TEST_F(Frames, HidingThePointerMarkerSaysWhetherItWasShown)

@@ -4,6 +4,8 @@
 #include "support/gui/gui_test.h"
 #include "support/recorded_prompts.h"
 
+#include <wx/spinctrl.h>
+
 namespace fretmap {
 namespace {
 
@@ -136,6 +138,34 @@ TEST_F(NewChordForm, ThePositionsArrowsStayWhereTheyOpenedWhileThePositionChange
     const auto written = ChordsFile(folder / "mine.dat").GetVariants(6, "C");
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].shape.position, 0);
+}
+
+TEST_F(ChordForm, TheNumbersOfStringsAndOfTheVariantChangeOnlyByTheirArrows)
+{
+    const WindowDriver form(*new TForm1);
+    form.Window().Show();
+    AwaitMapped(form.Window());
+    for (const char* name : {"NStrings", "Vars"}) {
+        auto& spin = dynamic_cast<wxSpinCtrl&>(form.Control(name));
+        spin.Enable();
+        const wxPoint text = spin.ClientToScreen({spin.GetCharWidth(), spin.GetSize().y / 2});
+        const std::string keys = Format("xdotool mousemove %d %d click 1 key End BackSpace 2 5", text.x, text.y);
+        ASSERT_EQ(std::system(keys.c_str()), 0);
+        for (int round = 0; round < 10; ++round) {
+            wxMilliSleep(15);
+            Settle();
+        }
+        EXPECT_EQ(FromWx(spin.GetTextValue()), std::to_string(spin.GetValue())) << name;
+        EXPECT_EQ(spin.GetValue(), spin.GetMin() == 2 ? 6 : 1) << name;
+    }
+    auto& strings = dynamic_cast<wxSpinCtrl&>(form.Control("NStrings"));
+    const wxPoint up = strings.ClientToScreen({strings.GetSize().x - 10, strings.GetSize().y / 2});
+    ASSERT_EQ(std::system(Format("xdotool mousemove %d %d click 1", up.x, up.y).c_str()), 0);
+    for (int round = 0; round < 10; ++round) {
+        wxMilliSleep(15);
+        Settle();
+    }
+    EXPECT_EQ(strings.GetValue(), 7) << "the arrows still count";
 }
 
 TEST_F(ChordForm, ShowsEachControlInItsFontAndTheHeadingsInNavy)

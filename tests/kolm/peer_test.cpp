@@ -45,6 +45,15 @@ public:
 
 using Peer = NetworkTest;
 
+/// Each request for a file is read from a socket bound for it alone; the first is the one that claimed the offset.
+bool AwaitRequestSocket(const EventLog& events, std::ptrdiff_t count)
+{
+    return Eventually([&] {
+        return std::ranges::count(events.TextsOf("OnDebugMessage"),
+                                  "FileReceiver::AnalyzeRequest(): Effettuato bind() socket UDP") >= count;
+    });
+}
+
 TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
 {
     TestPeer peer("a nickname that is too long");
@@ -947,6 +956,7 @@ TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)
                             "FileReceiver::ReceivingFile(), error on: Ricezione lunghezza file fallita"));
 
     P2PSocket files = ListenerAt(29007);
+    ASSERT_TRUE(AwaitRequestSocket(peer.events, 2));
     raw.Offer("empty");
     AcceptFrom(files).Send("\0\0\0\0"s, Patiently());
     ASSERT_TRUE(peer.events.Await("OnFileReceived"));
@@ -963,14 +973,42 @@ TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)
                              "FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket"})
         EXPECT_THAT(debug, Contains(line));
 
-    // The socket of requests closes when the peer disconnects, and only then.
+    // The socket of requests closes after each request, and the one that waits when the peer disconnects.
     const auto closings = [&] {
         return std::ranges::count(peer.events.TextsOf("OnDebugMessage"),
                                   "FileReceiver::CloseEnableAcceptSocket(): Chiusura AnalyzeRequestSocket");
     };
-    EXPECT_EQ(closings(), 0);
+    ASSERT_TRUE(AwaitRequestSocket(peer.events, 3));
+    EXPECT_EQ(closings(), 2);
+    EXPECT_EQ(std::ranges::count(peer.events.TextsOf("OnDebugMessage"),
+                                 "FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket"),
+              1)
+        << "only the connection back that was made";
     peer.manager.DoDisconnect();
-    EXPECT_EQ(closings(), 1);
+    EXPECT_EQ(closings(), 3);
+}
+
+TEST_F(Peer, DropsWhatIsOfferedWhileAFileComesAndServesTheNextRequest)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    ASSERT_TRUE(peer.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+    P2PSocket files = ListenerAt(29007);
+
+    raw.Offer("first");
+    {
+        P2PSocket connection = AcceptFrom(files);
+        raw.Offer("meanwhile");
+        connection.Send("\1\0\0\0x"s, Patiently());
+    }
+    ASSERT_TRUE(peer.events.Await("OnFileReceived"));
+    ASSERT_TRUE(AwaitRequestSocket(peer.events, 2));
+    raw.Offer("next");
+    AcceptFrom(files).Send("\1\0\0\0y"s, Patiently());
+    ASSERT_TRUE(peer.events.Await("OnFileReceived", 2));
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferRequest"), ElementsAre("first", "next"));
+    EXPECT_EQ(partora::ReadFile(peer.folder / "shared" / "next"), "y");
 }
 
 TEST_F(Peer, WithoutAClientRefusesEveryFile)
@@ -1000,14 +1038,20 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
     ASSERT_TRUE(peer.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
     P2PSocket files = ListenerAt(29007);
 
+    // Each offer waits for the socket of its own request.
+    std::ptrdiff_t requests = 0;
+    const auto ready = [&] { return AwaitRequestSocket(peer.events, ++requests); };
     P2PSocket stranger = UdpAt(40000);
+    ASSERT_TRUE(ready());
     stranger.SendTo({kTestHost, 27000}, FileOffer::EncodePort(29008));
     stranger.SendTo({kTestHost, 27000}, "stranger");
-    raw.Offer("unwanted");
-    raw.Offer("cancel");
-    raw.Offer("kept\0.exe"s);
+    for (const std::string& name : {"unwanted"s, "cancel"s, "kept\0.exe"s}) {
+        ASSERT_TRUE(ready());
+        raw.Offer(name);
+    }
     for (const auto& [name, bytes] :
          {std::pair{"kept", "\11\0\0\0cut"s}, {"link", "\3\0\0\0new"s}, {"../up", "\3\0\0\0new"s}}) {
+        ASSERT_TRUE(ready());
         raw.Offer(name);
         AcceptFrom(files).Send(bytes, Patiently());
     }
@@ -1059,6 +1103,7 @@ TEST_F(Peer, GivesUpAFileThatTheDiskCannotHoldAndTakesTheNextOne)
     EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"), Contains("ReceivingFile: Ricezione file fallita"));
 
     // Nothing of it is left to fill the disk, and the next file fits.
+    ASSERT_TRUE(AwaitRequestSocket(peer.events, 2));
     raw.Offer("small");
     AcceptFrom(files).Send("\5\0\0\0score"s, Patiently());
     ASSERT_TRUE(peer.events.Await("OnFileReceived"));

@@ -22,7 +22,7 @@ struct GroupedPackage : Package {
         Add(std::make_unique<TDFIdentificationR>()).objectId = {"ABCD", "00001"};
         Add(std::make_unique<GroupRecord>());
     }
-    bool PrepareFolder() override { return false; }
+    bool PrepareFolder(std::string_view) override { return false; }
 
     template <class Component>
     Component& AddComponent(const char* id, std::string descriptor, std::string file = {})

@@ -15,7 +15,7 @@ struct RecordsOnlyPackage : Package {
         Add(std::make_unique<TDFIdentificationR>());
         Add(std::make_unique<GroupRecord>());
     }
-    bool PrepareFolder() override { return false; }
+    bool PrepareFolder(std::string_view) override { return false; }
 };
 
 }  // namespace partora

@@ -169,7 +169,7 @@ struct RecordingViewer : SlideViewer {
 TEST(Slide, ShowsItselfInItsWindowSizeAndColourAndFadesOnlyByItsBackground)
 {
     struct : Package {
-        bool PrepareFolder() override { return false; }
+        bool PrepareFolder(std::string_view) override { return false; }
     } package;
     Slide slide;
     slide.SetFile("cover.png", "File: Cover");
@@ -258,7 +258,7 @@ TEST(Performance, ReadsItsSyncFileAndAnswersWhetherItCouldBeRead)
 TEST(Performance, FindsItsSlidesUnderThePackagesPublisher)
 {
     struct : Package {
-        bool PrepareFolder() override { return false; }
+        bool PrepareFolder(std::string_view) override { return false; }
     } package;
     package.Add(std::make_unique<TDFIdentificationR>()).objectId = {"ABCD", "00001"};
     package.Add(std::make_unique<GroupRecord>());

@@ -944,5 +944,31 @@ TEST_F(Commands, TheRecordPageShowsWhatIsFilledIn)
     StoreDirVariable(kFontDirVariable, fonts.value_or(Path()));
 }
 
+TEST_F(Commands, EachCategoryOfTheLibraryDrawsTheIdentifierOfItsSortAndBringsItsFile)
+{
+    struct Row {
+        ExtKF* (*add)(Package&, const Path&);
+        ItemKind category;
+        const char* file;
+        const char* idKind;
+    };
+    const Row rows[] = {{AddVideoFile, ItemKind::Video, "clip.avi", "12"},
+                        {AddDocumentFile, ItemKind::Document, "notes.txt", "09"},
+                        {AddBitmapFile, ItemKind::Image, "cover.png", "13"},
+                        {AddScoreFile, ItemKind::OtherScore, "full.sco", "26"}};
+    for (const Row& row : rows) {
+        ExtKF* saved = row.add(package, Outside(row.file));
+        ASSERT_TRUE(saved && SaveComponentToLibrary(*saved)) << row.file;
+    }
+    ASSERT_TRUE(package.CreateNew("Second"));
+    for (const Row& row : rows) {
+        prompts.choices = {0};
+        const auto* added = dynamic_cast<const TDFRefModel*>(AddFromDescriptor(package, row.category));
+        ASSERT_NE(added, nullptr) << row.file;
+        EXPECT_EQ(added->GetComponentId().kind, row.idKind) << row.file;
+        EXPECT_EQ(ReadFile(package.GetFolder() / row.file), "bytes") << row.file;
+    }
+}
+
 }  // namespace
 }  // namespace partora

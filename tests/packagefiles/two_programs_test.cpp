@@ -228,6 +228,46 @@ TEST_F(TwoPrograms, AFileThatAnotherProgramWroteIntoThePackageSinceItWasReadIsSa
     }
 }
 
+TEST_F(TwoPrograms, AFileThatAnotherProgramWroteSinceItWasReadIsWrittenAtOnceOnlyWhenTheUserSaysSo)
+{
+    ScoreOf(package).lyric = &package.NewLyricComponent("", 1, "ITA", "Words");
+    ScoreOf(package).words = "mine";
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::string file = ScoreOf(package).lyric->secondText;
+    const std::string question = file + " in Demo was saved by another program after it was opened here.\nSaving it "
+                                        "now replaces that save, and the other program's changes will be lost.\n\n"
+                                        "Save over them? Answer No to keep them: \"Save As...\" then keeps your "
+                                        "changes under another name.";
+    package.Close();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+        OtherProgram other(demo, "theirs", {"--wait", "--write", file});
+        ASSERT_TRUE(other.AwaitReady());
+        ASSERT_TRUE(package.Load(demo));
+        other.GoOn();
+        EXPECT_THAT(other.Finish(), ElementsAre("written"));
+        ASSERT_TRUE(WriteFile(demo / "unseen.txt", "theirs")) << "a file that came after the opening";
+
+        prompts.messages.clear();
+        prompts.answers = {answer};
+        const bool yes = answer == Answer::Yes;
+        EXPECT_EQ(package.WriteComponentFile(file, "mine"), yes);
+        EXPECT_EQ(ReadFile(demo / file), yes ? "mine" : "theirs");
+        // Declining leaves the file the other program's, and the next write or import asks again (an empty queue
+        // declines); a file that this program wrote, or never saw, is written without a question.
+        EXPECT_EQ(package.ImportFile(Outside("imported.lkf", "imported"), file), yes);
+        EXPECT_EQ(ReadFile(demo / file), yes ? "imported" : "theirs");
+        prompts.answers = {Answer::Yes};
+        EXPECT_TRUE(package.WriteComponentFile(file, "mine again"));
+        EXPECT_TRUE(package.WriteComponentFile("unseen.txt", "mine"));
+        EXPECT_EQ(prompts.messages, std::vector<std::string>(yes ? 1 : 3, question));
+        EXPECT_EQ(ReadFile(demo / file), "mine again");
+        EXPECT_EQ(ReadFile(demo / "unseen.txt"), "mine");
+        package.Close();
+        std::filesystem::remove(demo / "unseen.txt");
+    }
+}
+
 TEST_F(TwoPrograms, SavingAtOnceLeavesOneOfTheSavesWhole)
 {
     const auto restart = CloseAndKeepTheSavedPackage();

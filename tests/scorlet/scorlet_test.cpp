@@ -291,6 +291,25 @@ TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
     host.Pump();
 }
 
+TEST_F(Scorlet, ShowsEveryPartAskedForThoughItsAnswerStopsAt256)
+{
+    LoadDuet();
+    Converse({{3, "PartShown 2", ">PartShown 2"}});
+    const Bitmap secondAlone = *patcher.window;
+
+    std::string many = "PartShown";
+    std::string answered = ">PartShown";
+    for (int i = 0; i < 256; ++i) {
+        many += " 9";
+        answered += " 9";
+    }
+    Converse({{3, "PartShown 1", ">PartShown 1"}, {3, many + " 2", answered}});
+    for (int y = 0; y < secondAlone.Height(); ++y) {
+        for (int x = 0; x < secondAlone.Width(); ++x)
+            ASSERT_EQ(patcher.window->At(x, y), secondAlone.At(x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(Scorlet, IsMadeSavedAndRestoredByAPatcher)
 {
     EXPECT_EQ(host.New("scorlet"), nullptr);

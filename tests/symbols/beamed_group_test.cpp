@@ -4,11 +4,48 @@
 #include "symbols/gruppo_note.h"
 #include "symbols/pausa.h"
 #include "symbols/spazio.h"
+#include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
 
 namespace partora {
 namespace {
+
+/// Group 3 of a layer: an eighth 4, a rest 5, a chord 6 of the notes 7 and 8, and an eighth 9, 20 units apart; the
+/// first eighth carries a fermata.
+struct NumberedGroup {
+    GruppoNote group;
+    Figura* members[4];
+    Figura* chordNote;
+    Indicazione* fermata;
+
+    NumberedGroup()
+    {
+        group.SetSeqNumber(3);
+        auto chord = std::make_unique<Accordo>(Kind::NCroma);
+        chord->AddNota(std::make_unique<Nota>(Kind::NCroma, 2))->SetSeqNumber(7);
+        chordNote = chord->AddNota(std::make_unique<Nota>(Kind::NCroma, 4));
+        chordNote->SetSeqNumber(8);
+        std::unique_ptr<Figura> figures[] = {std::make_unique<Nota>(Kind::NCroma), std::make_unique<PCroma>(),
+                                             std::move(chord), std::make_unique<Nota>(Kind::NCroma)};
+        for (int index = 0; index < 4; ++index) {
+            members[index] = figures[index].get();
+            members[index]->SetSeqNumber(index == 0 ? 4 : index == 3 ? 9 : 4 + index);
+            members[index]->SetPos({10 + 20 * index, 0});
+            group.InsertFigura(index, std::move(figures[index]));
+        }
+        group.SetPos({10, 0});
+        fermata = members[0]->Attach(std::make_unique<Corona>(FermataType::Medium));
+    }
+};
+
+SelectionPath PathTo(std::initializer_list<std::int16_t> figures)
+{
+    SelectionPath path;
+    std::ranges::copy(figures, path.figure.begin());
+    path.level = static_cast<std::int16_t>(kLayerTopLevel + std::ssize(figures) - 1);
+    return path;
+}
 
 std::vector<Kind> GetKinds(const GruppoNote& group)
 {
@@ -152,6 +189,92 @@ TEST(BeamedGroup, GivesItsSingleNotesThePlainStemOfADirectionButLeavesItsChords)
     EXPECT_EQ(group.GetStatus(), FigureStatus::Graced);
     EXPECT_EQ(group.GetLastNota()->GetStatus(), FigureStatus::Graced);
     EXPECT_EQ(chord.GetMembers().GetFirst()->GetStatus(), FigureStatus::Graced);
+}
+
+// A path names the group by its number at the top of the layer, and a member by its own one level deeper.
+TEST(BeamedGroup, APathLeadsToTheGroupOrToOneOfItsMembers)
+{
+    TestScore score;
+    NumberedGroup numbered;
+    const DrawObject* group = &numbered.group;
+    struct Case {
+        SelectionPath path;
+        int flag;
+        const DrawObject* found;
+    };
+    for (const auto& [path, flag, found] : {
+             Case{PathTo({3}), 7, group},
+             Case{PathTo({3}), 0, group},
+             Case{PathTo({3}), 4, group},
+             Case{PathTo({3, 5}), 0, numbered.members[1]},
+             Case{PathTo({3, 5}), 4, numbered.members[1]},
+             Case{PathTo({3, 9}), 7, nullptr},
+             Case{PathTo({9}), 0, numbered.members[3]},
+             Case{PathTo({2}), 7, nullptr},
+         }) {
+        DrawObject* hit = nullptr;
+        EXPECT_EQ(numbered.group.SelectByKind(path, flag, hit), found ? 1 : 0) << path.level << " " << flag;
+        EXPECT_EQ(hit, found) << path.level << " " << path.figure[1] << " " << flag;
+    }
+
+    SelectionPath located;
+    EXPECT_TRUE(numbered.group.FindPath(located, *numbered.members[1]));
+    EXPECT_EQ(located.figure[1], 5);
+    EXPECT_TRUE(numbered.group.FindPath(located, *numbered.chordNote));
+    EXPECT_EQ(located.figure[1], 6);
+    EXPECT_EQ(located.figure[2], 8);
+    const Nota outsider(Kind::NCroma);
+    EXPECT_FALSE(numbered.group.FindPath(located, outsider));
+
+    // A sign of a member goes; a member is not one of the signs.
+    EXPECT_FALSE(numbered.group.DeleteSym(*numbered.members[3]));
+    EXPECT_TRUE(numbered.group.DeleteSym(*numbered.fermata));
+    EXPECT_EQ(numbered.members[0]->GetSign(SignSlot::Fermata), nullptr);
+    EXPECT_EQ(numbered.group.GetMembers().GetCount(), 4);
+}
+
+// Across, the group reaches from its first member to its last; up and down, as far as any member does.
+TEST(BeamedGroup, ReachesAcrossFromItsFirstToItsLastMemberAndUpAndDownAsFarAsAny)
+{
+    TestScore score;
+    GruppoNote group;
+    group.SetPos({10, 0});
+    struct Sized : Figura {
+        explicit Sized(const Extents& extents) : Figura(0.125) { SetBaseExtents(extents); }
+    };
+    const Extents wide[] = {{3, 3, 4, 3}, {12, 2, 4, 40}, {3, 9, 4, 3}};
+    for (int index = 0; index < 3; ++index) {
+        auto member = std::make_unique<Sized>(wide[index]);
+        member->SetPos({10 + 20 * index, 0});
+        group.InsertFigura(index, std::move(member));
+    }
+    group.Layout(LayoutPass::OutsideSlurs);
+    const Extents& box = group.GetBaseExtents();
+    EXPECT_EQ(std::tuple(box.up, box.down, box.left, box.right), std::tuple(12, 9, 4, 43));
+    EXPECT_EQ(group.GetExtents().right, 43) << "without notes, as its box";
+}
+
+// A band over some of its members takes the group, and leaves the first and the last of them in the paths.
+TEST(BeamedGroup, ABandOverSomeOfItsMembersNamesTheFirstAndTheLastOfThem)
+{
+    TestScore score;
+    NumberedGroup numbered;
+    SelectionPath first = PathTo({0});
+    SelectionPath last = PathTo({0});
+    EXPECT_EQ(numbered.group.IsInRect(GRect{{26, 3}, {53, -3}}, 0, first, last), 1);
+    EXPECT_EQ(first, PathTo({3, 5}));
+    EXPECT_EQ(last, PathTo({3, 6}));
+
+    SelectionPath earlier = PathTo({1});
+    last = PathTo({0});
+    EXPECT_EQ(numbered.group.IsInRect(GRect{{46, 3}, {200, -3}}, 0, earlier, last), 1);
+    EXPECT_EQ(earlier, PathTo({1})) << "a figure before the group was the first";
+    EXPECT_EQ(last, PathTo({3, 9}));
+
+    first = last = PathTo({0});
+    EXPECT_EQ(numbered.group.IsInRect(GRect{{100, 3}, {200, -3}}, 0, first, last), 0);
+    EXPECT_EQ(first, PathTo({0}));
+    EXPECT_EQ(last, PathTo({0}));
 }
 
 }  // namespace

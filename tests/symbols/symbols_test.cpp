@@ -7,6 +7,7 @@
 #include "symbols/dita_corde.h"
 #include "symbols/editing_options.h"
 #include "symbols/figure_text.h"
+#include "symbols/gruppo_note.h"
 #include "symbols/inspector.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
@@ -892,6 +893,23 @@ TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHidden)
     EXPECT_FALSE(inked());
     space.Highlight();
     EXPECT_TRUE(inked());
+}
+
+// A group's box takes every member: a space after the last note stands no further right than that note, and the
+// box still covers the note's head, which its frame and a click for the group show.
+TEST(Space, AtTheEndOfABeamedGroupLeavesTheLastNoteInsideTheGroupsBox)
+{
+    TestScore score;
+    score.Write("C5/8 D5 r/4 r/2");
+    const Figura& last = score.Note(1, 1);
+    auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    group.InsertFigura(group.GetMembers().GetCount(), std::make_unique<Spazio>(0));
+    score.editor.Redraw();
+    const GRect box = GRect::FromExtents(group.GetPos(), group.GetBaseExtents());
+    const GRect head = GRect::FromExtents(last.GetPos(), last.GetBaseExtents());
+    EXPECT_GE(box.right, head.right);
+    EXPECT_LE(box.left, GRect::FromExtents(score.Note(1, 0).GetPos(), score.Note(1, 0).GetBaseExtents()).left);
 }
 
 TEST(Space, MovesNoNeighbourButItsSpacingWidensTheMeasureAndMovesTheNotesOfABeamAfterIt)

@@ -117,6 +117,19 @@ TEST(XmlScore, RehearsalLettersOfEveryPartAreListed)
     EXPECT_EQ(labels[1].measure, 2);
 }
 
+// A label names its measure by the number that the file gives it, whatever its place.
+TEST(XmlScore, ARehearsalLetterIsListedWithItsMeasuresNumber)
+{
+    TestScore score;
+    const ScoreContent read = Load({R"(<SKF_Part><score ID="1"><measure ID="5"/><measure ID="9">)"
+                                    R"(<label TYPE="TEXT">B</label></measure></score></SKF_Part>)",
+                                    "<SKF_Main/>"});
+    const std::vector<Label> labels = read.GetLabels();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].letter, 'B');
+    EXPECT_EQ(labels[0].measure, 9);
+}
+
 // A beam may have a size apart from its notes, which keep theirs; a measure may have a count of staves of its own.
 TEST(XmlScore, ABeamAndAMeasureMayGiveTheirOwnSizeAndStaves)
 {

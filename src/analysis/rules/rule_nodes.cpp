@@ -51,8 +51,9 @@ std::vector<AnNote> an_chordtemplate::GetResult() const
 
 std::string an_chordtemplate::GetLabel() const
 {
-    const std::vector<AnNote> result = GetResult();
-    return result.empty() ? "" : result[0].text;
+    const an_ruleresult* result = GetChild<an_ruleresult>();
+    const an_figurecontainer* label = result ? result->GetChild<an_figurecontainer>() : nullptr;
+    return label && label->GetAttribute("Figure") ? label->GetNote().text : "";
 }
 
 std::vector<RuleSet::Rule> an_rewritrule::GetRules() const

@@ -83,6 +83,7 @@ public:
     using TypedNode::TypedNode;
 
     std::vector<AnNote> GetResult() const;
+    /// The text of the note that the result holds; empty when it holds none.
     std::string GetLabel() const;
     void SetCipher(std::string_view cipher) { SetAttribute("Cipher", cipher); }
 };

@@ -54,50 +54,58 @@ std::vector<Piece> CutIntoPieces(const an_voice& voice)
     return pieces;
 }
 
-/// How many pieces from the first go under one bracket: until they fill whole beats, or the ratio or measure changes.
-std::size_t CountTuplet(std::span<const Piece> pieces, Fraction beat)
-{
-    Fraction written = pieces[0].value;
-    std::size_t count = 1;
-    while (count < pieces.size() && pieces[count].ratio == pieces[0].ratio &&
-           pieces[count].measure == pieces[0].measure) {
-        written += pieces[count++].value;
-        if ((written * pieces[0].ratio).IsMultipleOf(beat))
-            break;
-    }
-    return count;
-}
-
-/// A bracket needs two figures, so a lone one becomes two halves.
-void AppendTuplet(std::span<const Piece> tuplet, std::vector<Piece>& pieces)
-{
-    const std::size_t first = pieces.size();
-    pieces.insert(pieces.end(), tuplet.begin(), tuplet.end());
-    if (tuplet.size() == 1) {
-        pieces.back().value = pieces.back().value / 2;
-        pieces.push_back(pieces.back());
-        pieces.back().continues = true;
-    }
-    pieces[first].startsTuplet = true;
-    pieces.back().endsTuplet = true;
-}
-
 }  // namespace
+
+void TupletGroup::AddToGroup(Fraction value, Fraction ratio)
+{
+    // A figure of another ratio opens a bracket of its own rather than joining one that its number would misname.
+    if (ratio == 1 || (m_first && ratio != m_ratio))
+        EndGroup();
+    if (ratio == 1)
+        return;
+    m_ratio = ratio;
+    m_written += value;
+    m_last = m_pieces.size() - 1;
+    if (!m_first)
+        m_first = m_last;
+    else if ((m_written * m_ratio).IsMultipleOf(m_beat))
+        EndGroup();
+}
+
+void TupletGroup::EndGroup()
+{
+    if (m_first) {
+        // A bracket needs two figures, so a lone one becomes two halves.
+        if (*m_first == m_last) {
+            Piece& lone = m_pieces[m_last];
+            lone.value = lone.value / 2;
+            Piece half = lone;
+            half.continues = true;
+            m_pieces.insert(m_pieces.begin() + static_cast<std::ptrdiff_t>(++m_last), half);
+        }
+        m_pieces[*m_first].startsTuplet = true;
+        m_pieces[m_last].endsTuplet = true;
+    }
+    m_first.reset();
+    m_ratio = 1;
+    m_written = 0;
+}
 
 std::vector<Piece> Notate(const an_voice& voice)
 {
-    const std::vector<Piece> cut = CutIntoPieces(voice);
     std::vector<Piece> pieces;
-    for (std::span<const Piece> left = cut; !left.empty();) {
-        std::size_t count = 1;
-        if (left[0].ratio == 1) {
-            pieces.push_back(left[0]);
-        } else {
-            count = CountTuplet(left, voice.GetMeasure(left[0].measure)->GetTimeSignature().Beat());
-            AppendTuplet(left.first(count), pieces);
+    std::optional<TupletGroup> group;
+    int measure = -1;
+    for (const Piece& piece : CutIntoPieces(voice)) {
+        if (!group || piece.measure != measure) {
+            group.reset();
+            measure = piece.measure;
+            group.emplace(pieces, voice.GetMeasure(measure)->GetTimeSignature().Beat());
         }
-        left = left.subspan(count);
+        pieces.push_back(piece);
+        group->AddToGroup(piece.value, piece.ratio);
     }
+    group.reset();
     return pieces;
 }
 

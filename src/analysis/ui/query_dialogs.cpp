@@ -21,6 +21,15 @@ wxFont NotationFont(std::string_view face, int points)
     return wxFontInfo(points).FaceName(ToWx(face));
 }
 
+/// The small face in which the dialog writes its keys, its query and its buttons.
+Form& WriteIn(const char* face, Dialog& dialog)
+{
+    const wxFont font = wxFontInfo(8).Family(wxFONTFAMILY_SWISS).FaceName(face);
+    dialog.SetFont(font);
+    dialog.Body().Parent()->SetFont(font);
+    return dialog.Body();
+}
+
 std::optional<std::string> RunSearch(Dialog& dialog, TextField query)
 {
     dialog.AddOk({"search", wxID_OK}, {}, "Search");
@@ -118,7 +127,7 @@ class MelodicQueryDialog : public Dialog {
 public:
     MelodicQueryDialog()
         : Dialog({"dialogmelodic", 6023}, "Search melody"),
-          m_editor(Body(), 6027, NotationFont(kMelodyFontFace, 36), PitchGlyphText)
+          m_editor(WriteIn("Arial", *this), 6027, NotationFont(kMelodyFontFace, 36), PitchGlyphText)
     {
         SetBackgroundColour(kQueryBackground);
         Body().Add(MakeKeyboard(Body().Parent(), [this](const std::string& text) { AppendNote(text); }));
@@ -137,7 +146,7 @@ class RhythmQueryDialog : public Dialog {
 public:
     RhythmQueryDialog()
         : Dialog({"dialog6", 6202}, "Search rhythm"), m_font(NotationFont(kRhythmFontFace, 18)),
-          m_editor(Body(), 6203, m_font, RhythmGlyphText)
+          m_editor(WriteIn("MS Sans Serif", *this), 6203, m_font, RhythmGlyphText)
     {
         SetBackgroundColour(kQueryBackground);
         Body().Add(MakeValueKeys());

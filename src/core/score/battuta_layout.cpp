@@ -3,6 +3,8 @@
 #include "core/graphics/color.h"
 #include "core/graphics/gscreen.h"
 #include "core/graphics/picture.h"
+#include "core/score/partitura.h"
+#include "core/score/score_services.h"
 #include "core/score/spartito.h"
 #include "symbols/abbellimento.h"
 
@@ -196,6 +198,10 @@ void Battuta::SpanToNextNote(Figura& figure, int layer, Kind ornamentKind, const
                              partner->GetPos() - GPoint{partner->GetVU2Lft() + 4, 0});
         return;
     }
+    EditCommand deletion{Cmd::Delete, SelectionType::Symbol, SelObjType::Symbol};
+    deletion.Path1 = Partitura::Select(*ornament).path;
+    ornament->FillLogEntry(deletion);
+    Use<ActionLog>().NotifyDropped(deletion);
     figure.RemoveSigns(SignSlot::Ornament);
     ReportError(ErrorArea::Musical, "EC_FIG_NOTFOUND", "Battuta", method);
 }

@@ -329,7 +329,13 @@ Nota* Layer::InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem,
     if (chord ? !chord->CanTake(*note) : target.GetKind() != note->GetKind() || sameHead)
         return nullptr;
 
+    // A chord bears the number of the note that made it. That note, put back into the chord, takes its own again.
+    const int number = note->GetSeqNumber();
+    const bool ownsChordNumber =
+        chord && number > 0 && number == chord->GetSeqNumber() && FindFiguraAll(number) == chord;
     Admit(*note);
+    if (ownsChordNumber)
+        note->SetSeqNumber(number);
     if (!chord) {
         auto made = std::make_unique<Accordo>(note->GetValue());
         chord = made.get();
@@ -341,6 +347,7 @@ Nota* Layer::InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem,
         chord->SetStatus(target.GetStatus());
         chord->SetDots(target.GetDots());
         chord->SetAcciaccatura(static_cast<Nota&>(target).IsAcciaccatura());
+        chord->SetFormerStem(static_cast<Nota&>(target).GetStemLength() > 0 ? Side::Above : Side::Below);
         chord->MoveAttachedFrom(target, std::not_fn(Accordo::BelongsToHead));
         chord->AddNota(std::unique_ptr<Nota>(static_cast<Nota*>(Exchange(target, std::move(made)).release())));
     }
@@ -357,12 +364,13 @@ std::unique_ptr<Figura> Layer::RemoveChordNote(Accordo& chord, Figura& note)
     if (chord.GetMembers().GetCount() > 1)
         return removed;
 
+    const Side stem = chord.GetFormerStem();
     std::unique_ptr<Figura> last = chord.RemoveNota(chord.GetFirstNota());
     auto& single = static_cast<Nota&>(*last);
     single.MoveAttachedFrom(chord, [](SignSlot slot) { return slot != SignSlot::Dots && slot != SignSlot::Arpeggio; });
     single.SetAcciaccatura(chord.IsAcciaccatura());
     Exchange(chord, std::move(last));
-    single.SetStem(Side::Automatic);
+    single.SetStem(stem);
     return removed;
 }
 

@@ -6,6 +6,7 @@
 #include "symbols/pausa.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace partora {
@@ -39,6 +40,17 @@ Battuta* ListaBattute::FindBattuta(MeasureKey key) const
 {
     const auto found = m_byKey.find(key);
     return found == m_byKey.end() ? nullptr : found->second;
+}
+
+MeasurePosition ListaBattute::FirstNumberedFrom(int number) const
+{
+    if (number > 0 && number <= UINT16_MAX) {
+        if (const Battuta* exact = FindBattuta(static_cast<MeasureKey>(number)))
+            return exact->Position();
+    }
+    const auto found =
+        std::ranges::find_if(m_measures, [number](const Battuta& measure) { return ToInt(measure.Key()) >= number; });
+    return found == m_measures.end() ? GetCount() + 1 : found->Position();
 }
 
 MeasureKey ListaBattute::NewKey(MeasureKey wanted)

@@ -38,6 +38,9 @@ public:
     /// Both in constant time; null when there is none.
     Battuta* FindBattuta(MeasureKey key) const;
     Battuta* At(MeasurePosition position) const { return m_measures.GetAt(position - 1); }
+    /// The place of the measure whose identifier is `number`, else of the first in order whose identifier is higher;
+    /// past the last when none is. A measure inserted later carries a higher identifier than those around it.
+    MeasurePosition FirstNumberedFrom(int number) const;
 
     /// Gives it `key`, or the next free key when that is none or taken.
     Battuta& InsertBattuta(MeasurePosition position, std::unique_ptr<Battuta> measure,

@@ -367,12 +367,18 @@ int Partitura::GetLabelAt(int index)
     return index >= 0 && index < std::ssize(labels) ? static_cast<unsigned char>(labels[index].letter) : kNoLabel;
 }
 
-MeasurePosition Partitura::GetBattEtichetta(char letter)
+int Partitura::GetBattEtichetta(char letter)
 {
-    // The labels are read from the measures themselves, so a label's measure is always there.
     const std::vector<Label> labels = CurScore().GetLabels();
     const auto label = std::ranges::find(labels, letter, &Label::letter);
-    return label == labels.end() ? 0 : label->measure;
+    if (label == labels.end() || label->measure <= 0)
+        return 0;
+    const Spartito* first = CurScore().parts.GetFirst();
+    if (!first || !first->FindBattuta(static_cast<MeasureKey>(label->measure))) {
+        ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", "Partitura", "GetBattEtichetta()");
+        return 0;
+    }
+    return label->measure;
 }
 
 bool Partitura::AddLabel(char letter, MeasureKey measure)

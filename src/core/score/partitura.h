@@ -137,8 +137,9 @@ public:
     static int CountLabels() { return static_cast<int>(CurScore().GetLabels().size()); }
     /// The letter, or 255 past the last.
     static int GetLabelAt(int index);
-    /// The identifier of the measure that carries the letter; 0 when none does.
-    static MeasurePosition GetBattEtichetta(char letter);
+    /// The identifier of the measure that carries the letter; 0 when none does. A label whose measure the first part
+    /// lacks is reported and answers 0 too.
+    static int GetBattEtichetta(char letter);
     /// Puts the letter over the measure of the first part with that key, unless a measure carries it already.
     /// False, reported, when the first part has no such measure.
     static bool AddLabel(char letter, MeasureKey measure);

@@ -171,6 +171,8 @@ bool MoveLayer(Spartito& part)
 struct Replaceable {
     Handle<DrawObject> symbol;
     EditCommand deletion;
+    /// Of the spanners that reach it, which the figure that takes its place takes over and loses with it.
+    std::vector<EditCommand> spanners;
 };
 
 Replaceable MakeReplaceable(DrawObject& symbol)
@@ -178,8 +180,16 @@ Replaceable MakeReplaceable(DrawObject& symbol)
     EditCommand deletion{Cmd::Delete, SelectionType::Symbol, SelObjType::Symbol};
     deletion.Path1 = Partitura::Select(symbol).path;
     deletion.ArgV[kArgKind] = static_cast<std::int16_t>(ToInt(symbol.GetKind()));
+    std::vector<EditCommand> spanners;
+    if (const auto* figure = dynamic_cast<const Figura*>(&symbol)) {
+        for (const IntEsteso* spanner : figure->GetSpanners()) {
+            EditCommand entry = deletion;
+            spanner->FillLogEntry(entry);
+            spanners.push_back(std::move(entry));
+        }
+    }
     symbol.FillLogEntry(deletion);
-    return {&symbol, std::move(deletion)};
+    return {&symbol, std::move(deletion), std::move(spanners)};
 }
 
 /// The signs that a command on the figure may take the place of: those of the note or chord and of its notes. Many
@@ -214,12 +224,16 @@ std::vector<Replaceable> FindSpaces(Battuta& measure)
     return found;
 }
 
-/// Those that the command took away are logged before the command itself.
+/// Those that the command took away are logged before the command itself, each after its spanners, which come back
+/// after it.
 void LogReplaced(const std::vector<Replaceable>& before, const EditCommand& command)
 {
-    for (const auto& [symbol, deletion] : before) {
-        if (!symbol)
-            Use<ActionLog>().NotifyReplaced(command, deletion);
+    for (const Replaceable& replaced : before) {
+        if (replaced.symbol)
+            continue;
+        for (const EditCommand& spanner : replaced.spanners)
+            Use<ActionLog>().NotifyReplaced(command, spanner);
+        Use<ActionLog>().NotifyReplaced(command, replaced.deletion);
     }
 }
 

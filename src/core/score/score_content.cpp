@@ -31,7 +31,7 @@ std::vector<Label> ScoreContent::GetLabels() const
         for (const Battuta& measure : part.GetMeasures()) {
             const std::string text = measure.GetSignText(MeasureSlot::Label);
             if (!text.empty() && std::ranges::count(labels, text.front(), &Label::letter) == 0)
-                labels.push_back({text.front(), measure.Position()});
+                labels.push_back({text.front(), ToInt(measure.Key())});
         }
     }
     const auto addedAt = [this](const Label& label) -> std::ptrdiff_t {

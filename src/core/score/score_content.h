@@ -12,7 +12,8 @@ namespace partora {
 
 struct Label {
     char letter;
-    MeasurePosition measure;
+    /// The identifier of the measure that carries it, the number that the score files give the measure.
+    int measure;
 };
 
 constexpr int kDynamicLevels = 10;

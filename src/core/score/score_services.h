@@ -48,6 +48,9 @@ public:
     /// For each sign or space that a command put out of its place, with the deletion that would have removed it,
     /// before the command itself is told.
     virtual void NotifyReplaced(const EditCommand& /*command*/, const EditCommand& /*deletion*/) {}
+    /// For a sign that the layout took away when what it reached for was gone, with the deletion that would have
+    /// removed it. It goes with the edit told last, which left the sign without its partner.
+    virtual void NotifyDropped(const EditCommand& /*deletion*/) {}
     /// When another score is started or loaded, and when the edits are committed.
     virtual void Clear() {}
     /// When the edits are committed: the symbols that they made no longer stand out as new.

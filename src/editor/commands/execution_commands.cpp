@@ -28,6 +28,19 @@ PerformingWindow& Window()
     return static_cast<PerformingWindow&>(CurWindow());
 }
 
+/// A performance counts measures by their places in the first part, so a label leads to the place of its measure,
+/// which need not be the number that the files give it.
+std::vector<Label> LabelsByPlace()
+{
+    std::vector<Label> labels = CurScore().GetLabels();
+    const Spartito* first = CurScore().parts.GetFirst();
+    for (Label& label : labels) {
+        const Battuta* measure = first ? first->FindBattuta(static_cast<MeasureKey>(label.measure)) : nullptr;
+        label.measure = measure ? measure->Position() : 0;
+    }
+    return labels;
+}
+
 /// The window's mode, as the screen remembered it: 0 editing, 1 locked, 2 jumping, 3 running.
 void ShowMode(int kind)
 {
@@ -188,8 +201,7 @@ void ExecutionCommands::JumpInExecution()
     ShowPrompt(" Jump in the score");
     const int shown = CurFrame().GetCanvas().GetImage().GetCursorKind();
     CurWindow().ShowLockedMode();
-    if (const auto measure =
-            Use<EditorDialogs>().RunJumpInExecDlg(CurScore().GetLabels(), Window().GetMeasureCount())) {
+    if (const auto measure = Use<EditorDialogs>().RunJumpInExecDlg(LabelsByPlace(), Window().GetMeasureCount())) {
         SendImmediate(Cmd::JumpExecution, {{0, std::clamp(*measure, 0, INT16_MAX)}});
         CurWindow().ShowJumpMode();
         if (CurFrame().IsDocked())

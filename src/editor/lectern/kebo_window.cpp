@@ -130,9 +130,11 @@ void KeboWindow::JumpDialog()
     if (!target)
         return;
     if (const Move* move = std::get_if<Move>(&*target))
-        Go(*move);
-    else
-        m_score.GotoMeasure(std::get<MeasurePosition>(*target));
+        return Go(*move);
+    // Measures are numbered as their files number them, which need not be their places: the view starts at the first
+    // measure numbered so or higher.
+    const Spartito* part = CurScore().GetViewedPart() ? CurScore().GetViewedPart() : CurScore().parts.GetFirst();
+    m_score.GotoMeasure(part ? part->GetMeasures().FirstNumberedFrom(std::get<MeasurePosition>(*target)) : 1);
 }
 
 void KeboWindow::LabelsDialog()
@@ -170,7 +172,7 @@ int KeboWindow::GetLabelAt(int n) const
     return Partitura::GetLabelAt(n);
 }
 
-MeasurePosition KeboWindow::GetLabelMeasure(char letter) const
+int KeboWindow::GetLabelMeasure(char letter) const
 {
     return Partitura::GetBattEtichetta(letter);
 }

@@ -73,8 +73,8 @@ public:
     int GetLabelCount() const;
     /// The letter of the `n`th label, 255 when there is none.
     int GetLabelAt(int n) const;
-    /// The measure that carries the label; 0 when none does.
-    MeasurePosition GetLabelMeasure(char letter) const;
+    /// The identifier of the measure that carries the label; 0 when none does.
+    int GetLabelMeasure(char letter) const;
     /// Whether to compile, asked under " Compiling" in the words that suit the score's state.
     bool AskCompile() const;
 

@@ -108,6 +108,28 @@ void LogFile::NotifyReplaced(const EditCommand& command, const EditCommand& dele
     Append(entry, true);
 }
 
+void LogFile::NotifyDropped(const EditCommand& deletion)
+{
+    if (m_entries.empty())
+        return;
+    // A sign put where it cannot stand is taken away at once: its insertion has nothing left to undo.
+    LogEntry& last = m_entries.back();
+    if (!last.done && last.GetClass().Is(Change::Insertion, Subject::Sign) &&
+        last.command.ArgV[kArgKind] == deletion.ArgV[kArgKind] && NameSameFigure(last.command.Path1, deletion.Path1)) {
+        last.done = true;
+        if (m_onChange)
+            m_onChange(false);
+        return;
+    }
+    EditCommand entry = deletion;
+    entry.IsUndo = m_entries.back().command.IsUndo;
+    if (!Append(entry, true))
+        return;
+    std::iter_swap(m_entries.end() - 2, m_entries.end() - 1);
+    if (m_onChange)
+        m_onChange(false);
+}
+
 void LogFile::NotifyCommand(const EditCommand& command)
 {
     Append(command, false);
@@ -279,6 +301,7 @@ bool LogFile::UndoEntry(std::size_t index)
         return false;
     EditCommand command;
     CopyEditCommand(command, m_entries[index].command);
+    m_undoingAnUndoing = command.IsUndo;
     command.IsUndo = true;
     const int checked = CheckUndo(command);
     if (checked < 0)

@@ -26,6 +26,8 @@ public:
     /// A sign or space that an insertion took the place of is logged as deleted with it, so that undoing the
     /// insertion brings it back.
     void NotifyReplaced(const EditCommand& command, const EditCommand& deletion) override;
+    /// Logged just before the edit told last, so that undoing that edit brings back first what the sign reached for.
+    void NotifyDropped(const EditCommand& deletion) override;
     void Clear() override;
     /// Gives the marked symbols that pass the filter their own colours back.
     void ClearMarks() override;
@@ -88,6 +90,8 @@ public:
 
 protected:
     LogFile() = default;
+    /// While an entry is undone: whether that entry was itself logged by an undoing.
+    bool UndoesAnUndoing() const { return m_undoingAnUndoing; }
 
 private:
     bool Append(const EditCommand& command, bool withNext);
@@ -99,6 +103,7 @@ private:
     LogFilter m_filter;
     std::optional<std::pair<int, LyricsRecord>> m_lyricsBefore;  ///< of the part of the figure being deleted
     std::function<void(bool cleared)> m_onChange;
+    bool m_undoingAnUndoing = false;
 };
 
 /// The window in which the user sees the log; the editor provides it. Without one, nothing is shown.

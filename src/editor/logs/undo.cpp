@@ -177,21 +177,25 @@ SelObjType GetShownTarget(Kind sign)
     return sign == Kind::PrFiato ? SelObjType::Symbol : SelObjType::NoteOrChord;
 }
 
+/// Made by a command of its own; what an undoing brings back was made by whatever made it first.
 bool IsLoggedSpanner(const LogEntry& entry, const SelectionPath& path, int number)
 {
-    return entry.GetClass().Is(Change::Insertion, Subject::Spanner) && entry.command.Path1.part == path.part &&
-           entry.command.ArgV[kArgSequenceNumber] == number;
+    return entry.GetClass().Is(Change::Insertion, Subject::Spanner) && !entry.command.IsUndo &&
+           entry.command.Path1.part == path.part && entry.command.ArgV[kArgSequenceNumber] == number;
 }
 
 /// One tie command joins each note of a chord to its match in the next, and the log names only the last of those
-/// ties: the others have the numbers just below it that no other entry names.
-std::vector<DrawObject*> FindTiedWith(IntEsteso& tie, const EditCommand& logged, const std::vector<LogEntry>& log)
+/// ties: the others have the numbers just below it that no other command made. A tie that an undoing brought back
+/// came alone, and goes alone.
+std::vector<DrawObject*> FindTiedWith(IntEsteso& tie, const EditCommand& logged, bool broughtBack,
+                                      const std::vector<LogEntry>& log)
 {
     std::vector<DrawObject*> ties{&tie};
     const Figura* from = tie.GetStartFigure()->GetContainer();
     const Figura* to = tie.GetEndFigure()->GetContainer();
     const Spartito* part = CurScore().parts.GetSpartito(logged.Path1.part);
-    if (tie.GetKind() != Kind::LegaturaValore || !from || !from->IsNota() || !to || !to->IsNota() || !part)
+    if (tie.GetKind() != Kind::LegaturaValore || broughtBack || !from || !from->IsNota() || !to || !to->IsNota() ||
+        !part)
         return ties;
     for (int number = tie.GetId() - 1; number > 0; --number) {
         IntEsteso* other = part->GetSpanners().FindByNumber(number);
@@ -324,7 +328,8 @@ int UndoLogFile::Remove(EditCommand& command)
     return RunInverse(command, command.SelObjType, [&] {
         if (!symbol)
             return false;
-        for (DrawObject* one : spanner ? FindTiedWith(*spanner, logged, GetEntries()) : std::vector{symbol}) {
+        for (DrawObject* one :
+             spanner ? FindTiedWith(*spanner, logged, UndoesAnUndoing(), GetEntries()) : std::vector{symbol}) {
             EditCommand deletion = command;
             if (ReachesOn(logged)) {
                 deletion.Path2 = logged.Path2;

@@ -51,10 +51,14 @@ void FileReceiver::Cleanup()
 
 void FileReceiver::CloseEnableAcceptSocket()
 {
-    // The socket of requests is taken with the port offset, and is closed only when the peer disconnects.
+    const std::string debug = "FileReceiver::CloseEnableAcceptSocket(): ";
     if (m_requests.IsOpen()) {
         m_requests.Close();
-        m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura AnalyzeRequestSocket");
+        m_manager.ReportDebug(debug + "Chiusura AnalyzeRequestSocket");
+    }
+    if (m_receive.IsOpen()) {
+        m_receive.Close();
+        m_manager.ReportDebug(debug + "Chiusura ReceiveFileSocket");
     }
 }
 
@@ -124,8 +128,26 @@ int FileReceiver::run()
         m_manager.ReportDebug("FileReceiver::run(): FileReceiver waiting for connections...");
         if (const std::optional<FileOffer> offer = AnalyzeRequest(reader, stop))
             Fetch(*offer, stop);
+        CloseEnableAcceptSocket();
+        reader = {};
     }
     return 0;
+}
+
+bool FileReceiver::BindRequestSocket(const std::stop_token& stop)
+{
+    const std::string error = "FileReceiver::AnalyzeRequest(), error on: ";
+    if (m_requests.OpenUdp())
+        m_manager.ReportCommunicationError(error + "socket() fallita");
+    if (m_requests.Bind(m_manager.GetOwnAddress().At(Port::FileTransfer))) {
+        m_manager.ReportCommunicationError(error + "bind() fallita");
+        m_requests.Close();
+        // Another program may hold the port for a while; the thread does not spin on it.
+        kolm::Sleep(stop, m_manager.GetTimings().backOff);
+        return false;
+    }
+    m_manager.ReportDebug("FileReceiver::AnalyzeRequest(): Effettuato bind() socket UDP");
+    return true;
 }
 
 std::optional<FileOffer> FileReceiver::AnalyzeRequest(OfferReader& reader, const std::stop_token& stop)
@@ -135,6 +157,8 @@ std::optional<FileOffer> FileReceiver::AnalyzeRequest(OfferReader& reader, const
         m_manager.ReportCommunicationError("FileReceiver::AnalyzeRequest(), error on: Ricezione " + what + " fallita");
         return std::nullopt;
     };
+    if (!m_requests.IsOpen() && !BindRequestSocket(stop))
+        return std::nullopt;
     for (;;) {
         // One byte more than a name may have, so that the reader sees when it is too long.
         Datagram datagram;
@@ -177,38 +201,37 @@ void FileReceiver::Fetch(const FileOffer& offer, const std::stop_token& stop)
     const std::string nickname = m_manager.GetNicknameOf(offer.from);
 
     // The sender goes on when the connection closes, which is after the layers above have seen the file.
-    P2PSocket connection = ReplyRequest(offer.from, stop);
+    ReplyRequest(offer.from, stop);
     m_manager.Raise({.name = "OnFileTransferStart", .user = nickname, .text = path, .number = m_transferNumber});
-    if (ReceivingFile(connection, directory, offer.name, stop)) {
+    if (ReceivingFile(directory, offer.name, stop)) {
         m_manager.Raise({.name = "OnFileTransferComplete", .user = nickname, .text = path});
         m_manager.Raise({.name = "OnFileReceived", .user = offer.from.ToString(), .text = path});
     } else {
-        connection.ResetOnClose();
+        m_receive.ResetOnClose();
         m_manager.Raise({.name = "OnFileTransferAbort", .user = nickname, .text = path});
     }
-    m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket");
 }
 
-P2PSocket FileReceiver::ReplyRequest(PeerAddress peer, const std::stop_token& stop)
+void FileReceiver::ReplyRequest(PeerAddress peer, const std::stop_token& stop)
 {
-    P2PSocket connection;
-    if (connection.OpenTcpFrom(m_manager.GetOwnAddress().ip)) {
+    if (m_receive.OpenTcpFrom(m_manager.GetOwnAddress().ip)) {
         m_manager.ReportCommunicationError("ReplyRequest: socket() fallita");
-        return {};
+        m_receive.Close();
+        return;
     }
     if (const SocketError error =
-            connection.AConnect(peer.At(Port::ListenFile), {stop, m_manager.GetTimings().exchange})) {
+            m_receive.AConnect(peer.At(Port::ListenFile), {stop, m_manager.GetTimings().exchange})) {
         m_manager.ReportCommunicationError(
             "FileReceiver::ReplyRequest(), error on: La connessione con il peer non \xE8 riuscita. Error:", error);
-        return {};
+        m_receive.Close();
+        return;
     }
     m_manager.ReportDebug("FileReceiver::ReplyRequest(): Creata socket TCP per il trasferimento");
-    return connection;
 }
 
-bool FileReceiver::ReceivingFile(P2PSocket& connection, const std::string& directory, const std::string& name,
-                                 const std::stop_token& stop)
+bool FileReceiver::ReceivingFile(const std::string& directory, const std::string& name, const std::stop_token& stop)
 {
+    P2PSocket& connection = m_receive;
     const std::string debug = "FileReceiver::ReceivingFile(): ";
     const auto patience = [&] { return Deadline(stop, m_manager.GetTimings().offer); };
     const auto fail = [this](const char* text) {

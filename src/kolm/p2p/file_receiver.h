@@ -17,6 +17,8 @@ public:
     explicit FileReceiver(PeerManager& manager);
     ~FileReceiver() override;
 
+    /// Serves its first request on the socket that claimed the port offset, and each later one on a socket bound
+    /// for it alone: what is offered while a request or a transfer is under way goes with that socket.
     void Start(P2PSocket requests);
     /// Ends the serving of offers, and the sending of an offered file that is under way; closes every socket.
     void Cleanup();
@@ -57,11 +59,12 @@ private:
     int run() override;
     /// Waits for the next offer; none when it is malformed or not wanted.
     std::optional<FileOffer> AnalyzeRequest(OfferReader& reader, const std::stop_token& stop);
+    bool BindRequestSocket(const std::stop_token& stop);
     bool IsWanted(const FileOffer& offer, const std::stop_token& stop);
     void Fetch(const FileOffer& offer, const std::stop_token& stop);
-    P2PSocket ReplyRequest(PeerAddress peer, const std::stop_token& stop);
-    bool ReceivingFile(P2PSocket& connection, const std::string& directory, const std::string& name,
-                       const std::stop_token& stop);
+    /// Leaves the connection in the receive socket, which stays closed when it cannot be made.
+    void ReplyRequest(PeerAddress peer, const std::stop_token& stop);
+    bool ReceivingFile(const std::string& directory, const std::string& name, const std::stop_token& stop);
     void CloseEnableAcceptSocket();
     void CloseTransferSocket();
     /// Sends the two datagrams of the offer, once the connection back can be taken.
@@ -72,6 +75,7 @@ private:
     PeerManager& m_manager;
     GuardedValue<std::string> m_sharedDirectory{"."};
     P2PSocket m_requests;
+    P2PSocket m_receive;
     int m_transferNumber = 0;
     OfferSocket m_offerSocket;
     mutable std::mutex m_senderLock;

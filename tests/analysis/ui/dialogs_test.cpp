@@ -145,6 +145,40 @@ TEST_F(AnalysisDialogs, TheQueryDialogsKeepTheirTitlesIdentifiersAndLabels)
     }
 }
 
+TEST_F(AnalysisDialogs, EachQueryDialogWritesInItsSmallFaceAndShowsTheQueryInANotationFont)
+{
+    struct Face {
+        std::vector<const char*> controls;
+        std::string_view face;
+        int points;
+    };
+    struct Case {
+        std::string (*run)();
+        std::vector<Face> faces;
+    };
+    const Case cases[] = {
+        {[] { return RunMelodicQueryDialog().value_or("none"); },
+         {{{"query", "C4", "G#3", "Ab3", "search", "cancel"}, "Arial", 8}, {{"notation"}, kMelodyFontFace, 36}}},
+        {[] { return RunRhythmQueryDialog().value_or("none"); },
+         {{{"query", "search", "cancel"}, "MS Sans Serif", 8},
+          {{"notation", "1/1", "1/64", "dot", "tie"}, kRhythmFontFace, 18}}},
+    };
+    for (const Case& each : cases) {
+        InNextDialog([&](const WindowDriver& dialog) {
+            for (const Face& face : each.faces) {
+                for (const char* control : face.controls) {
+                    const wxFont font = dialog.Control(control).GetFont();
+                    EXPECT_EQ(std::pair(FromWx(font.GetFaceName()), font.GetPointSize()),
+                              std::pair(std::string(face.face), face.points))
+                        << control;
+                }
+            }
+            dialog.Click("cancel");
+        });
+        each.run();
+    }
+}
+
 TEST_F(AnalysisDialogs, AChooserOffersTheStoredSetsOfItsKindAndHoldsTheIdOfTheOneChosen)
 {
     const RecordedPrompts prompts;

@@ -45,7 +45,7 @@ protected:
     }
 
     struct : Package {
-        bool PrepareFolder() override { return true; }
+        bool PrepareFolder(std::string_view) override { return true; }
     } package;
     RecordedPrompts prompts;
 };
@@ -899,6 +899,130 @@ TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
     EXPECT_TRUE(EditWatermarkCode(code));
     EXPECT_EQ(code.GetNumber() + " " + code.GetDistributor(), "000000 123456");
     EXPECT_TRUE(code.GetType() == WatermarkCode::Type::LineHiding && code.GetFlag());
+}
+
+TEST_F(RecordDialogs, AComponentsNumberFieldTakesADecimalIntegerOrNothing)
+{
+    AudioKF& audio = Add<AudioKF>("Song", "ABCD11000001");
+    struct Case {
+        const char* typed;
+        bool accepted;
+        int stored;
+    };
+    for (const Case& row : {Case{"120", true, 120}, Case{"-5", true, -5}, Case{"+5", true, 5}, Case{"", true, 0},
+                            Case{"-", true, 0}, Case{"1.5", false, 0}, Case{"12 s", false, 0}}) {
+        audio.recording.duration = 99;
+        prompts.messages.clear();
+        InNextDialog([&](Window window) {
+            window.Type("tc5", row.typed);
+            window.Type("tc3", " open air ");
+            window.Click("ok_b");
+            if (window.IsOpen()) {
+                EXPECT_EQ(wxWindow::FindFocus(), &window.Control("tc5")) << row.typed;
+                window.Click("cancel_b");
+            }
+        });
+        EXPECT_EQ(ShowAudioKFDialog(DialogMode::Edit, audio), !row.accepted) << row.typed;
+        EXPECT_EQ(audio.recording.duration, row.accepted ? row.stored : 99) << row.typed;
+        if (row.accepted) {
+            EXPECT_EQ(audio.recording.condition, " open air ");
+        } else {
+            EXPECT_THAT(prompts.messages, ElementsAre("Duration must be an integer number\n")) << row.typed;
+        }
+    }
+
+    // Nought is shown as a digit; closing the window is not an OK.
+    audio.recording.duration = 0;
+    InNextDialog([](Window window) {
+        window.Look("audio");
+        EXPECT_EQ(window.Value("tc5"), "0");
+        window.Type("tc5", "7");
+        window.Window().Close();
+    });
+    EXPECT_TRUE(ShowAudioKFDialog(DialogMode::Edit, audio));
+    EXPECT_EQ(audio.recording.duration, 0);
+
+    prompts.messages.clear();
+    DocKF& document = Add<DocKF>("Notes", "ABCD09000001");
+    InNextDialog([](Window window) {
+        window.Look("documents");
+        window.Type("tc1", "A4");
+        window.Click("ok_b");
+        window.Click("cancel_b");
+    });
+    EXPECT_TRUE(ShowDocKFDialog(DialogMode::Edit, document));
+    EXPECT_THAT(prompts.messages, ElementsAre("Dimension must be an integer number\n"));
+}
+
+TEST_F(RecordDialogs, AnIdentificationPointsAtTheMissingHalfOfItsIdAndStoresAnImpossibleDateAsNought)
+{
+    TDFIdentificationR record;
+    record.isxx[0].type = static_cast<IsxxType>(5);
+    record.publishingStatus = static_cast<PublishingStatus>(7);
+    InNextDialog([](Window window) {
+        Window second = Page(window, 1);
+        EXPECT_EQ(second.Value("tc1"), "") << "a type that has no name";
+        EXPECT_EQ(dynamic_cast<wxChoice&>(second.Control("c1")).GetSelection(), wxNOT_FOUND);
+        second.Select("c1", "master");
+        Window first = Page(window, 0);
+        for (const auto& [code, number, focus] : {std::tuple{"AB", "", "tc2"}, {"", "12", "tc1"}}) {
+            first.Type("tc1", code);
+            first.Type("tc2", number);
+            window.Click("ok_b");
+            EXPECT_EQ(wxWindow::FindFocus(), &first.Control(focus)) << code << number;
+        }
+        for (const auto& [field, text] :
+             {std::pair{"tc1", "AB"}, {"tc3", "2003"}, {"tc4", "2"}, {"tc5", "31"}, {"tc6", "2"}})
+            first.Type(field, text);
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(ShowIdentificationDialog(DialogMode::Edit, record));
+    EXPECT_EQ(record.preparationDate, (DateValue{0, 0, 0}));
+    EXPECT_EQ(std::pair(record.majorVersion, record.minorVersion), std::pair(2, 0));
+    EXPECT_EQ(record.publishingStatus, PublishingStatus::Master);
+
+    InNextDialog([](Window window) {
+        Window first = Page(window, 0);
+        EXPECT_THAT((std::vector{first.Value("tc3"), first.Value("tc4"), first.Value("tc5"), first.Value("tc6")}),
+                    ElementsAre("0", "0", "0", "2.0"));
+        window.Click("cancel_b");
+    });
+    ShowIdentificationDialog(DialogMode::Edit, record);
+}
+
+TEST_F(RecordDialogs, ViewingAnIdentificationOrARecordingDisablesEveryField)
+{
+    struct Fields {
+        int count = 0;
+        std::vector<std::string> enabled;
+    };
+    const std::function<void(const wxWindow&, Fields&)> collect = [&](const wxWindow& parent, Fields& fields) {
+        for (const wxWindow* child : parent.GetChildren()) {
+            if (dynamic_cast<const wxTextCtrl*>(child) || dynamic_cast<const wxChoice*>(child)) {
+                ++fields.count;
+                if (child->IsEnabled())
+                    fields.enabled.push_back(child->GetName().ToStdString());
+            }
+            collect(*child, fields);
+        }
+    };
+    const auto view = [&](const std::function<bool()>& show) {
+        Fields fields;
+        InNextDialog([&](Window window) {
+            collect(window.Window(), fields);
+            window.Click("ok_b");
+        });
+        EXPECT_FALSE(show());
+        return fields;
+    };
+    TDFIdentificationR record;
+    const Fields identification = view([&] { return ShowIdentificationDialog(DialogMode::View, record); });
+    EXPECT_EQ(identification.count, 23);
+    EXPECT_THAT(identification.enabled, testing::IsEmpty());
+    AudioKF& audio = Add<AudioKF>("Song", "ABCD11000001");
+    const Fields recording = view([&] { return ShowAudioKFDialog(DialogMode::View, audio); });
+    EXPECT_EQ(recording.count, 4);
+    EXPECT_THAT(recording.enabled, testing::IsEmpty());
 }
 
 }  // namespace

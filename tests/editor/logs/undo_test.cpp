@@ -229,6 +229,55 @@ TEST_F(UndoingAChord, ItsSignsWaitForItsNotesAndEveryEntryComesBackByItself)
     EXPECT_THAT(m_score.prompts.messages, ElementsAre(StartsWith("The Undo of this symbol depends on")));
 }
 
+TEST_F(UndoingAChord, ANoteComesBackIntoItWithItsNumberAndSigns)
+{
+    const std::string whole = ScoreText(m_score);
+    for (int note = 0; note < 3; ++note) {
+        Delete(*Chord().GetMembers().GetAt(note));
+        ASSERT_TRUE(m_log.UndoLast()) << note << testing::PrintToString(m_score.prompts.messages);
+        EXPECT_EQ(ScoreText(m_score), whole) << note;
+    }
+    // Later entries name the note by its number, and find it.
+    Figura& lowest = *Chord().GetMembers().GetFirst();
+    Delete(lowest);
+    ASSERT_TRUE(m_log.UndoLast());
+    ASSERT_TRUE(m_score.Apply(Cmd::Natural, *Chord().GetMembers().GetFirst()));
+    const std::string natural = ScoreText(m_score);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), whole);
+    ASSERT_TRUE(m_log.UndoEntry(m_log.Count() - 1));
+    EXPECT_EQ(ScoreText(m_score), natural);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+TEST_F(Undoing, ANoteThatAChordWasMadeFromIsLeftAsItWasWhenTheChordIsUndone)
+{
+    m_score.EnsureMeasures(4);
+    for (const int stem : {0, 1}) {
+        // Against what the rules would give it.
+        Battuta& measure = m_score.Measure(3 + stem);
+        const int own = stem == 0 ? -4 : 6;
+        ASSERT_TRUE(m_score.Apply(
+            MakeCommand(
+                Cmd::FirstNote + 2,
+                {{kArgAtStart, 1}, {kArgStemMode, stem}, {kArgStep, std::abs(own)}, {kArgStepIsPositive, own > 0}}),
+            measure));
+        const Figura& note = *measure.GetLayer(0).GetNested().front();
+        const std::string alone = ScoreText(m_score);
+        for (const int step : {-6, 8}) {
+            ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::FirstNote + 2, {{kArgInto, 1},
+                                                                       {kArgReference, note.GetSeqNumber()},
+                                                                       {kArgStep, std::abs(step)},
+                                                                       {kArgStepIsPositive, step > 0}}),
+                                      measure));
+            ASSERT_EQ(measure.GetLayer(0).GetNested().front()->GetKind(), Kind::Accordo);
+            ASSERT_TRUE(m_log.UndoLast());
+            EXPECT_EQ(ScoreText(m_score), alone) << stem << " " << step;
+        }
+    }
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(UndoingAChord, InABeamedGroupComesBackIntoItsGroup)
 {
     m_score.Write("C4/8 E4+G4 F4+A4 G4 r/2", {.from = 4});
@@ -337,6 +386,33 @@ TEST_F(Undoing, WhatAnInsertionTookThePlaceOfComesBackWhenItIsUndone)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
+TEST_F(Undoing, ASpaceThatANoteTookThePlaceOfComesBackWithItsSpanners)
+{
+    Battuta& measure = m_score.Measure(2);
+    ASSERT_TRUE(m_score.Apply(
+        MakeCommand(Cmd::Space, {{kArgLayer, 1}, {kArgReference, m_score.Figure(2, 1).GetSeqNumber()}}), measure));
+    Figura& space = m_score.Figure(2, 2);
+    ASSERT_TRUE(space.IsSpace());
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, m_score.Figure(2, 0), space));
+    ASSERT_TRUE(m_score.Join(Cmd::Crescendo, m_score.Figure(2, 1), space));
+    const std::string spanned = ScoreText(m_score);
+    const std::size_t logged = m_log.Count();
+    ASSERT_TRUE(m_score.Apply(
+        MakeCommand(Cmd::FirstNote + 3, {{kArgLayer, 1}, {kArgInto, 1}, {kArgReference, space.GetSeqNumber()}}),
+        measure));
+    const std::string replaced = ScoreText(m_score);
+    ASSERT_FALSE(m_score.Figure(2, 2).IsSpace());
+    ASSERT_EQ(m_score.Part().GetSpanners().GetCount(), 2);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), spanned);
+    for (std::size_t entry = m_log.Count(); entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;) {
+        EXPECT_TRUE(m_log.UndoEntry(entry)) << m_log.GetEntries()[entry].FormatLine();
+    }
+    EXPECT_EQ(ScoreText(m_score), replaced);
+    EXPECT_GT(m_log.Count(), logged);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, ABowingSignWhoseWordWasDeletedShowsItAgainAndKeepsWhatItHolds)
 {
     Figura& note = m_score.Figure(2, 1);
@@ -425,6 +501,69 @@ TEST_F(Undoing, AChordsTieGoesWithAllItsNotes)
     ASSERT_TRUE(m_log.UndoLast());
     EXPECT_EQ(m_score.Part().GetSpanners().GetCount(), 1);
     EXPECT_NE(m_score.Part().GetSpanners().FindByNumber(upper), nullptr);
+}
+
+TEST_F(Undoing, AGlissandoOrTremoloThatLostItsNextNoteComesBackWithIt)
+{
+    MeasurePosition measure = 3;
+    for (const Cmd ornament : {Cmd::Glissando, Cmd::WavyGlissando, Cmd::Tremolo}) {
+        m_score.Write("A4/2 B4", {.from = measure});
+        ASSERT_TRUE(m_score.Apply(ornament, m_score.Figure(measure, 0))) << static_cast<int>(ornament);
+        const std::string spanned = ScoreText(m_score);
+        Delete(m_score.Figure(measure, 1));
+        const std::string deleted = ScoreText(m_score);
+        ASSERT_EQ(m_score.Figure(measure, 0).GetSign(SignSlot::Ornament), nullptr) << "no note follows";
+        ASSERT_TRUE(m_log.UndoLast());
+        EXPECT_EQ(ScoreText(m_score), spanned) << static_cast<int>(ornament);
+        for (std::size_t entry = m_log.Count(); entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;) {
+            EXPECT_TRUE(m_log.UndoEntry(entry)) << static_cast<int>(ornament);
+        }
+        EXPECT_EQ(ScoreText(m_score), deleted) << "and again: " << static_cast<int>(ornament);
+        ++measure;
+    }
+    // The layout tells of each ornament it took away, and of no other.
+    EXPECT_THAT(m_score.prompts.messages,
+                ElementsAre(testing::HasSubstr("AdjustGlissato()"), testing::HasSubstr("AdjustGlissato()"),
+                            testing::HasSubstr("AdjustTremolo()")));
+}
+
+TEST_F(Undoing, AGlissandoWithNoNoteAfterItIsTakenBackAtOnceAndLeavesNothingToUndo)
+{
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
+    const std::string marked = ScoreText(m_score);
+    ASSERT_TRUE(m_score.Apply(Cmd::Glissando, m_score.Figure(2, 1)));
+    EXPECT_EQ(ScoreText(m_score), marked);
+    EXPECT_TRUE(m_log.GetEntries().back().done);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(m_score.Figure(2, 0).GetSign(SignSlot::Articulation), nullptr) << "the edit before it is undone";
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre(testing::HasSubstr("AdjustGlissato()")));
+}
+
+TEST_F(Undoing, AChordsTieGoesWholeAlsoWhenOneOfItsTiesCameBackWithItsNote)
+{
+    m_score.Write("E4+G4+B4/4 E4+G4+B4 r/2", {.from = 3});
+    const std::string plain = ScoreText(m_score);
+    ASSERT_TRUE(m_score.Join(Cmd::Tie, m_score.Figure(3, 0), m_score.Figure(3, 1)));
+    ASSERT_EQ(m_score.Part().GetSpanners().GetCount(), 3);
+    const std::string tied = ScoreText(m_score);
+    Delete(*m_score.Figure(3, 0).GetMembers().GetAt(1));
+    ASSERT_TRUE(m_log.UndoLast());
+    ASSERT_EQ(ScoreText(m_score), tied);
+    const std::size_t untying = m_log.Count();
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), plain);
+
+    // Done again, each tie by its own undoing, and taken back by the undoing of each.
+    const std::size_t undoings = m_log.Count();
+    for (std::size_t entry = undoings; entry-- > untying;) {
+        ASSERT_TRUE(m_log.UndoEntry(entry));
+    }
+    EXPECT_EQ(ScoreText(m_score), tied);
+    for (std::size_t entry = m_log.Count(); entry-- > undoings;) {
+        ASSERT_TRUE(m_log.UndoEntry(entry));
+    }
+    EXPECT_EQ(ScoreText(m_score), plain);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
 TEST_F(Undoing, AnAccidentalComesBackBeforeTheOneThatFollowedIt)
@@ -1011,9 +1150,8 @@ TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
     EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1));
 }
 
-/// A user who edits at random, clicking as the views do, with the commands that the log can take back. Chords, ties,
-/// glissandos and tremolos stay out: a note taken back out of a chord keeps another number, the ties of a chord do not
-/// all go with the one logged, and an ornament that the layout drops when no note follows it is not logged at all.
+/// A user who edits at random, clicking as the views do, with the commands that the log can take back: notes between
+/// figures and into chords, in either voice, signs with glissandos and tremolos, spanners with ties, and deletions.
 class UndoableEdits {
 public:
     UndoableEdits(TestScore& score, unsigned seed) : m_score(score), m_random(seed) {}
@@ -1068,14 +1206,16 @@ private:
     void InsertFigure()
     {
         const Cmd id = Pick(0, 3) > 0 ? Cmd::FirstNote + Pick(2, 5) : Pick(Cmd::FirstNote, Cmd::Space);
-        Click(MakeCommand(id, {{kArgLayer, 1}}), SelectionType::Insertion, SelObjType::Measure, false);
+        const int into = id <= Cmd::LastNote ? Pick(0, 2) : 0;
+        Click(MakeCommand(id, {{kArgLayer, Pick(0, 4) > 0 ? 1 : 2}, {kArgInto, into}}), SelectionType::Insertion,
+              SelObjType::Measure, into != 0);
     }
 
     void AttachSign()
     {
         // clang-format off
         static constexpr std::pair<int, int> kSigns[] = {
-            {174, 182}, {222, 240}, {242, 242}, {245, 245}, {247, 249}, {251, 254}, {259, 282}, {284, 284}, {288, 293},
+            {174, 182}, {222, 245}, {247, 249}, {251, 254}, {259, 282}, {284, 284}, {288, 293},
         };
         // clang-format on
         const auto [first, last] = kSigns[Pick(0, std::ssize(kSigns) - 1)];
@@ -1085,7 +1225,7 @@ private:
 
     void DrawSpanner()
     {
-        const Cmd id = Pick(0, 3) == 0   ? Cmd::Slur
+        const Cmd id = Pick(0, 3) == 0   ? Pick(Cmd::Slur, Cmd::Tie)
                        : Pick(0, 2) == 0 ? Pick(Cmd::Crescendo, Cmd::Tuplet)
                        : Pick(0, 1)      ? Pick(Cmd::Octave8va, Cmd::Octave15mb)
                                          : Pick(Cmd::TrillLine, Cmd::PedalLine);
@@ -1131,7 +1271,10 @@ TEST_P(UndoingAtRandom, TakesEveryEditBackAndForthWithoutLosingANote)
         const std::size_t logged = m_log.Count();
         user.Step();
         std::string after = ScoreText(m_score);
-        if (after == before && m_log.Count() == logged)
+        // What the layout took back at once leaves nothing to undo.
+        const bool undone = std::all_of(m_log.GetEntries().begin() + static_cast<std::ptrdiff_t>(logged),
+                                        m_log.GetEntries().end(), [](const LogEntry& entry) { return entry.done; });
+        if (after == before && undone)
             continue;
         // An edit that the log cannot take back is where taking back stops.
         if (!CanUndoAllSince(logged))
@@ -1146,7 +1289,9 @@ TEST_P(UndoingAtRandom, TakesEveryEditBackAndForthWithoutLosingANote)
     std::vector<std::size_t> undoneFrom(edits.size());
     for (std::size_t edit = edits.size(); edit-- > 0;) {
         undoneFrom[edit] = m_log.Count();
-        ASSERT_TRUE(m_log.UndoLast()) << edit << testing::PrintToString(m_score.prompts.messages);
+        ASSERT_TRUE(m_log.UndoLast()) << edit << testing::PrintToString(m_score.prompts.messages) << "edit:\n"
+                                      << LoggedSince(edits[edit].firstEntry) << "undone by:\n"
+                                      << LoggedSince(undoneFrom[edit]);
         ASSERT_EQ(ScoreText(m_score), edits[edit].before) << "edit:\n"
                                                           << LoggedSince(edits[edit].firstEntry) << "undone by:\n"
                                                           << LoggedSince(undoneFrom[edit]);
