@@ -146,6 +146,7 @@ void Ripetizione::PlaceAt(int x)
 
 void Ripetizione::Draw()
 {
+    // A figure that was hidden stays hidden, a repeat sign or a space too, unless invisible figures are seen.
     if (!IsVisible())
         return;
     Figura::Draw();

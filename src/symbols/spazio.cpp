@@ -10,6 +10,16 @@ Spazio::Spazio(int size) : Figura(Kind::Spazio), m_size(std::clamp(size, -1000, 
     SetColor(Color::LightGrey);
 }
 
+void Spazio::SetShowSpaces(int value)
+{
+    Options().showSpaces = value != 0;
+}
+
+bool Spazio::GetShowSpaces()
+{
+    return Options().showSpaces;
+}
+
 LayoutPass Spazio::Layout(LayoutPass pass)
 {
     constexpr int kBreathHeight = 33;
@@ -20,10 +30,11 @@ LayoutPass Spazio::Layout(LayoutPass pass)
 
 void Spazio::Draw()
 {
+    // A figure that was hidden stays hidden, a repeat sign or a space too, unless invisible figures are seen.
     if (!IsVisible())
         return;
     Figura::Draw();
-    if (IsSpace() && Options().showSpaces) {
+    if (IsSpace() && GetShowSpaces()) {
         CurDevice().SetColor(GetShownColor());
         CurDevice().DrawRect(GRect::FromExtents(GetPos(), m_base), false);
     }
@@ -51,15 +62,80 @@ DrawObject* Spazio::SelectAt(GPoint point, SelObjType level)
     return Figura::SelectAt(point, level == SelObjType::SingleNote ? SelObjType::Figure : level);
 }
 
+namespace {
+
+/// The entry of the innermost figure of a path; none when the path names no figure.
+std::int16_t* NumberAtDepth(SelectionPath& path)
+{
+    const int depth = path.level - kLayerTopLevel;
+    return depth >= 0 && depth < std::ssize(path.figure) ? &path.figure[depth] : nullptr;
+}
+
+bool TakesSpace(int flag)
+{
+    return flag == static_cast<int>(SelObjType::Symbol) || flag == static_cast<int>(SelObjType::Figure) ||
+           flag == static_cast<int>(SelObjType::SingleNote);
+}
+
+}  // namespace
+
+int Spazio::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    if (!IsSpace())
+        return Figura::SelectAt(point, flag, found, path);
+    found = nullptr;
+    if (GRect::FromExtents(GetPos(), m_base).Contains(point)) {
+        if (TakesSpace(flag)) {
+            found = this;
+            if (std::int16_t* number = NumberAtDepth(path))
+                *number = GetSeqNumber();
+        }
+        return 1;
+    }
+    if (Indicazione* breath = GetSign(SignSlot::Breath); breath && breath->SelectAt(point, flag, found, path) == 1) {
+        if (std::int16_t* number = NumberAtDepth(path))
+            *number = GetSeqNumber();
+        return 1;
+    }
+    found = nullptr;
+    return Figura::SelectAt(point, flag, found, path);
+}
+
+int Spazio::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    if (!IsSpace())
+        return Figura::SelectByKind(path, flag, found);
+    found = nullptr;
+    SelectionPath asked = path;
+    const std::int16_t* number = NumberAtDepth(asked);
+    if (path.symbol == 0 && number && *number == GetSeqNumber()) {
+        if (TakesSpace(flag))
+            found = this;
+        return 1;
+    }
+    if (path.symbol != 0 && flag == 0 && number && *number == GetSeqNumber()) {
+        if (Indicazione* breath = GetSign(SignSlot::Breath); breath && breath->SelectByKind(path, 0, found) == 1)
+            return 1;
+    }
+    found = nullptr;
+    return Figura::SelectByKind(path, flag, found);
+}
+
 CommandResult Spazio::SymCommand(EditCommand& command)
 {
     switch (command.CommandId) {
     case Cmd::Glasses:
     case Cmd::GenericText:
     case Cmd::Annotation: return Figura::SymCommand(command);
-    case Cmd::Breath: return AttachFor(command, std::make_unique<Indicazione>(Kind::PrFiato), Side::Above);
+    case Cmd::Breath: return CmdSpazioPrFiato(command);
     default: return CommandResult::Unknown;
     }
+}
+
+CommandResult Spazio::CmdSpazioPrFiato(EditCommand& command)
+{
+    RemoveSigns(SignSlot::Breath);
+    return AttachFor(command, std::make_unique<Indicazione>(Kind::PrFiato), Side::Above);
 }
 
 void Spazio::FillLogEntry(EditCommand& entry) const

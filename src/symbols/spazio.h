@@ -21,9 +21,18 @@ public:
     void Highlight() override;
     /// Draws the box again in its own colour, whether spaces are shown or not.
     void Unhighlight() override;
-    using Figura::SelectAt;
+    /// Whether spaces show their boxes, in every view; any non-zero value turns them on.
+    static void SetShowSpaces(int value);
+    static bool GetShowSpaces();
+
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
+    /// A click on the box of a plain space is a hit whatever is asked for; it takes the space itself for a symbol,
+    /// a figure or a note.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
     CommandResult SymCommand(EditCommand& command) override;
+    /// Puts a new breath mark on the space in place of the one it had.
+    CommandResult CmdSpazioPrFiato(EditCommand& command);
     void FillLogEntry(EditCommand& entry) const override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
 

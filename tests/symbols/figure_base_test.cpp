@@ -5,6 +5,7 @@
 #include "symbols/legatura.h"
 #include "symbols/nota.h"
 #include "symbols/pausa.h"
+#include "symbols/spazio.h"
 #include "symbols/value_signs.h"
 
 #include <gtest/gtest.h>
@@ -393,6 +394,80 @@ TEST(FigureSelection, APathFindsTheFigureByItsNumberAndItsSignsByKind)
         path.symbol = static_cast<std::int16_t>(symbol);
         DrawObject* hit = &numbered.figure;
         EXPECT_EQ(numbered.figure.SelectByKind(path, flag, hit), answer)
+            << number << " " << ToInt(symbol) << " " << flag;
+        EXPECT_EQ(hit, found) << number << " " << ToInt(symbol) << " " << flag;
+    }
+}
+
+/// A space numbered 7 at (100, 100) with a breath mark well above it.
+struct NumberedSpace {
+    Spazio space;
+    Indicazione* breath;
+
+    NumberedSpace()
+    {
+        space.SetSeqNumber(7);
+        space.SetPos({100, 100});
+        breath = space.Attach(Indicazione::Make(Kind::PrFiato));
+        breath->SetPos({100, 140});
+    }
+};
+
+TEST(SpaceSelection, AnyClickOnTheBoxIsAHitAndTakesTheSpaceForASymbolAFigureOrANote)
+{
+    TestScore score;
+    NumberedSpace numbered;
+    const DrawObject* space = &numbered.space;
+    struct Case {
+        GPoint point;
+        int flag;
+        int answer;
+        const DrawObject* found;
+        std::int16_t written;
+    };
+    for (const auto& [point, flag, answer, found, written] : {
+             Case{{100, 100}, 6, 1, space, 7},
+             Case{{96, 103}, 4, 1, space, 7},
+             Case{{103, 97}, 0, 1, space, 7},
+             Case{{100, 100}, 2, 1, nullptr, 0},
+             Case{{95, 100}, 6, 0, nullptr, 0},
+             Case{{100, 140}, 0, 1, numbered.breath, 7},
+             Case{{100, 140}, 4, 1, nullptr, 7},  // the breath mark is hit but not taken
+             Case{{100, 160}, 0, 0, nullptr, 0},
+         }) {
+        SelectionPath path = AtDepth(1);
+        DrawObject* hit = &numbered.space;
+        EXPECT_EQ(numbered.space.SelectAt(point, flag, hit, path), answer) << point.x << "," << point.y << " " << flag;
+        EXPECT_EQ(hit, found) << point.x << "," << point.y << " " << flag;
+        EXPECT_EQ(path.figure[1], written) << point.x << "," << point.y << " " << flag;
+    }
+}
+
+TEST(SpaceSelection, APathFindsTheSpaceForANoteTooAndItsBreathMarkByKind)
+{
+    TestScore score;
+    NumberedSpace numbered;
+    const DrawObject* space = &numbered.space;
+    struct Case {
+        std::int16_t number;
+        Kind symbol;
+        int flag;
+        int answer;
+        const DrawObject* found;
+    };
+    for (const auto& [number, symbol, flag, answer, found] : {
+             Case{7, Kind::None, 6, 1, space},
+             Case{7, Kind::None, 0, 1, space},
+             Case{7, Kind::None, 1, 1, nullptr},
+             Case{8, Kind::None, 0, 0, nullptr},
+             Case{7, Kind::PrFiato, 0, 1, numbered.breath},
+             Case{7, Kind::PrFiato, 4, 0, nullptr},
+         }) {
+        SelectionPath path = AtDepth(0);
+        path.figure[0] = number;
+        path.symbol = static_cast<std::int16_t>(symbol);
+        DrawObject* hit = &numbered.space;
+        EXPECT_EQ(numbered.space.SelectByKind(path, flag, hit), answer)
             << number << " " << ToInt(symbol) << " " << flag;
         EXPECT_EQ(hit, found) << number << " " << ToInt(symbol) << " " << flag;
     }

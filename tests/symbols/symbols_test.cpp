@@ -550,6 +550,27 @@ TEST(RepeatSign, TakesTheRoomOfItsGlyphFromTheStartAndKeepsTheSmallBoxOfAFigure)
     }
 }
 
+TEST(RepeatSign, AHiddenOneAndAHiddenSpaceShowOnlyWhileInvisibleFiguresAreSeen)
+{
+    const bool shown = Options().showSpaces;
+    const bool seen = Options().seeInvisibleFigures;
+    Options().showSpaces = true;
+    for (const bool see : {false, true}) {
+        Options().seeInvisibleFigures = see;
+        RipBattuta repeat;
+        Spazio space;
+        repeat.SetStatus(FigureStatus::Hidden);
+        space.SetStatus(FigureStatus::Hidden);
+        RecordingDevice device;
+        repeat.Draw();
+        space.Draw();
+        EXPECT_EQ(device.glyphs.size(), see ? 1U : 0U);
+        EXPECT_EQ(device.outlines.size(), see ? 1U : 0U);
+    }
+    Options().seeInvisibleFigures = seen;
+    Options().showSpaces = shown;
+}
+
 TEST(Space, ShowsItsBoxOnlyWhenSpacesAreShownAndIsHighlightedByItWhatever)
 {
     const bool shown = Options().showSpaces;
@@ -577,6 +598,35 @@ TEST(Space, ShowsItsBoxOnlyWhenSpacesAreShownAndIsHighlightedByItWhatever)
         EXPECT_EQ(space.GetColor(), Color::LightGrey);
     }
     Options().showSpaces = shown;
+}
+
+TEST(Space, TheShowSpacesSwitchTakesAnyNonZeroValueForOn)
+{
+    const bool shown = Spazio::GetShowSpaces();
+    for (const auto& [value, on] : {std::pair(0, false), std::pair(1, true), std::pair(-3, true), std::pair(7, true)}) {
+        Spazio::SetShowSpaces(value);
+        EXPECT_EQ(Spazio::GetShowSpaces(), on) << value;
+        Spazio space;
+        RecordingDevice device;
+        space.Draw();
+        EXPECT_EQ(device.outlines.size(), on ? 1U : 0U) << value;
+    }
+    Spazio::SetShowSpaces(shown);
+}
+
+TEST(Space, ANewBreathMarkTakesThePlaceOfTheOldInTheColourOfTheCommand)
+{
+    TestScore score;
+    Spazio space;
+    EditCommand first = MakeCommand(Cmd::Breath, {{kArgColor, static_cast<int>(Color::Blue)}});
+    ASSERT_EQ(space.CmdSpazioPrFiato(first), CommandResult::Done);
+    const Indicazione* old = space.GetSign(SignSlot::Breath);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->GetColor(), Color::Blue);
+    EditCommand second = MakeCommand(Cmd::Breath);
+    ASSERT_EQ(space.CmdSpazioPrFiato(second), CommandResult::Done) << "a breath mark again is made anew";
+    ASSERT_EQ(space.GetSigns(SignSlot::Breath).size(), 1U);
+    EXPECT_EQ(space.GetSign(SignSlot::Breath)->GetKind(), Kind::PrFiato);
 }
 
 TEST(Bowing, AnotherDirectionReplacesTheFirstAndTheSameChangesNothing)
