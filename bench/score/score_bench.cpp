@@ -75,9 +75,9 @@ public:
     void Save()
     {
         m_parts = 0;
-        for (const Spartito& part : CurScore().parts)
+        for (const Spartito& part : CurPartitura().parts)
             Require(WriteFile(PartFile(++m_parts), "<SKF_Part>\n" + SaveXML(part)), "save a part");
-        Require(WriteFile(MainFile(), "<SKF_Main>\n" + SaveXML(CurScore())), "save the score");
+        Require(WriteFile(MainFile(), "<SKF_Main>\n" + SaveXML(CurPartitura())), "save the score");
     }
 
     void Close() { m_editor.Reset(); }
@@ -91,7 +91,7 @@ public:
             score.parts.AppendPart(std::move(loaded->parts.at(0).part));
         }
         Require(LoadPartXML(score, ReadFile(MainFile()).value_or("")), "load the score");
-        CurScore() = std::move(score);
+        CurPartitura() = std::move(score);
     }
 
     void DrawFirstPage()
@@ -104,7 +104,7 @@ public:
     double TimeEdits(MeasurePosition position)
     {
         m_editor.GotoMeasure(position);
-        Battuta& measure = *CurScore().parts.GetFirst()->GetMeasures().At(position);
+        Battuta& measure = *CurPartitura().parts.GetFirst()->GetMeasures().At(position);
         std::vector<double> times;
         for (int i = 0; i < kEdits; ++i) {
             EditCommand insertion{.CommandId = kQuarterNote};
@@ -128,7 +128,7 @@ public:
     /// edits meet many spanners.
     void SlurEveryMeasure()
     {
-        for (Spartito& part : CurScore().parts) {
+        for (Spartito& part : CurPartitura().parts) {
             for (const Battuta& measure : part.GetMeasures()) {
                 std::vector<Figura*> figures = measure.GetNested();
                 std::erase_if(figures, [](const Figura* figure) { return !figure->IsNota(); });
@@ -154,8 +154,8 @@ public:
         return Milliseconds([&] { m_editor.GotoMeasure(to); });
     }
 
-    void Print() { Require(WritePrintFile(CurScore(), m_folder / "score.ps"), "print"); }
-    void Export() { EncodeScore(CurScore(), SmfFormat::MultiTrack).SaveFile(m_folder / "score.mid"); }
+    void Print() { Require(WritePrintFile(CurPartitura(), m_folder / "score.ps"), "print"); }
+    void Export() { EncodeScore(CurPartitura(), SmfFormat::MultiTrack).SaveFile(m_folder / "score.mid"); }
 
 private:
     Path MainFile() const { return m_folder / "main.skf"; }
@@ -179,17 +179,17 @@ int Run(const Path& file, const Path& folder)
     if (!imported)
         return kBadInput;
     Report("import", importTime);
-    ReportSize(CurScore());
+    ReportSize(CurPartitura());
     Report("save", Milliseconds([&] { bench.Save(); }));
     bench.Close();
     Report("load", Milliseconds([&] { bench.Load(); }));
     bench.DrawFirstPage();
     Report("edit_first", bench.TimeEdits(1));
-    Report("edit_last", bench.TimeEdits(CurScore().parts.GetFirst()->GetNumBattute()));
+    Report("edit_last", bench.TimeEdits(CurPartitura().parts.GetFirst()->GetNumBattute()));
     Report("slur", Milliseconds([&] { bench.SlurEveryMeasure(); }));
     Report("edit_first_slurred", bench.TimeEdits(1));
-    Report("edit_last_slurred", bench.TimeEdits(CurScore().parts.GetFirst()->GetNumBattute()));
-    const MeasurePosition last = CurScore().parts.GetFirst()->GetNumBattute();
+    Report("edit_last_slurred", bench.TimeEdits(CurPartitura().parts.GetFirst()->GetNumBattute()));
+    const MeasurePosition last = CurPartitura().parts.GetFirst()->GetNumBattute();
     Report("jump_print_first_to_last", bench.JumpInPrintView(1, last));
     Report("jump_print_last_to_middle", bench.JumpInPrintView(last, last / 2));
     Report("jump_print_20_measures_on", bench.JumpInPrintView(last / 2, last / 2 + 20));

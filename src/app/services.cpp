@@ -61,7 +61,7 @@ public:
     void SavePackage() override { m_frame.SavePackage(); }
     void OpenScore(int part, int measure) override { m_frame.GetViewer().OpenScoreAt(part, measure); }
     void OpenImageScore(int part, int measure) override { m_frame.GetViewer().OpenImageScoreAt(part, measure); }
-    void PrintPages() override { partora::PrintPages(CurScore()); }
+    void PrintPages() override { partora::PrintPages(CurPartitura()); }
     void ShowHelpContents() override { m_frame.ShowHelpContents(); }
 
     void Dock(wxFrame& frame) override { m_frame.GetMediaCanvas().Dock(static_cast<wxVORozodFrame&>(frame)); }

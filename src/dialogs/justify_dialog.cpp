@@ -111,8 +111,8 @@ private:
                       LeadingReal(m_value.Get())};
 
         const bool all = range.first == 1 && range.last == 0;
-        const bool present =
-            all || (range.first >= 1 && range.first <= range.last && range.last <= CurScore().parts.GetNumBattute());
+        const bool present = all || (range.first >= 1 && range.first <= range.last &&
+                                     range.last <= CurPartitura().parts.GetNumBattute());
         if (!present)
             InfoBox("Measure not present");
         m_taken = m_taken || present;

@@ -29,7 +29,7 @@ DMidi::DMidi(const std::string& title, const Path& path) : Dialog("Midi", title)
     Midi_decoder file;
     file.LoadFile(path);
     const std::string named(file.Decode().GetKeyName());
-    CurScore().midiKeyText = named;
+    CurPartitura().midiKeyText = named;
     const MidiKey coded = MidiKey::FromName(named).value_or(MidiKey());
     // The first of several tracks holds the tempo and no notes.
     const int tracks = file.GetNumTracks() % 256 - (file.GetFormat() == SmfFormat::SingleTrack ? 0 : 1);

@@ -12,10 +12,10 @@ namespace partora {
 MutipleChoiceDlg::MutipleChoiceDlg(int most, const std::string& title) : Dialog("MChoiceDlg", title)
 {
     m_list = Body().List("partlist", {}, {40, 8}, wxLB_MULTIPLE);
-    for (const Spartito& part : CurScore().parts) {
+    for (const Spartito& part : CurPartitura().parts) {
         if (part.GetNumPentagrammi() == 1) {
             m_list.Append(GetPartLabel(part));
-            m_indexes.push_back(CurScore().parts.IndexOf(&part));
+            m_indexes.push_back(CurPartitura().parts.IndexOf(&part));
         }
     }
     m_list.OnChange([this, most] {

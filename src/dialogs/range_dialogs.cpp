@@ -64,7 +64,7 @@ void CheckDlg::SetScore(ScoreContent& score)
 
 void CheckDlg::Check(RangeMode mode)
 {
-    const int place = CurScore().parts.IndexOf(m_part.Get()) + 1;
+    const int place = CurPartitura().parts.IndexOf(m_part.Get()) + 1;
     m_lines = ReportTime(m_range.Get(mode, place), mode == RangeMode::Single);
     Items texts;
     std::ranges::transform(m_lines, std::back_inserter(texts), &TimeReportLine::text);
@@ -74,7 +74,7 @@ void CheckDlg::Check(RangeMode mode)
 bool OpenCheckDlg(std::function<void(MeasurePosition)> show, std::function<bool()> viewExists)
 {
     auto* dialog = new CheckDlg(std::move(show));
-    dialog->SetScore(CurScore());
+    dialog->SetScore(CurPartitura());
     dialog->KeepOpenWhile(std::move(viewExists));
     dialog->Open();
     return dialog->IsShown();
@@ -121,7 +121,7 @@ std::optional<RangeChoice> RunSelectMeasureDlg(const char* title, bool beaming)
 {
     SelectMeasureDlg dialog;
     dialog.SetTitle(ToWx(title));
-    dialog.SetScore(CurScore());
+    dialog.SetScore(CurPartitura());
     if (!dialog.Run())
         return std::nullopt;
     return RangeChoice{dialog.GetRange(), beaming && dialog.IsForcedUnbeaming()};

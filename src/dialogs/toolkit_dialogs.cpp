@@ -290,7 +290,7 @@ std::optional<MeasureRange> ToolkitDialogs::ChooseStemRange()
 
 void ToolkitDialogs::RunMidiOrchDlg(const std::string&)
 {
-    EditOrchestration(CurScore());
+    EditOrchestration(CurPartitura());
 }
 
 void ToolkitDialogs::EditFontDetails(FontSlot slot)
@@ -300,10 +300,10 @@ void ToolkitDialogs::EditFontDetails(FontSlot slot)
 
 bool ToolkitDialogs::RunPrintParamsDlg()
 {
-    PrintedPage page{.page = CurScore().range->page, .bySystems = !CurScore().GetViewedPart()};
-    for (const Spartito* part : CurScore().GetViewedParts())
+    PrintedPage page{.page = CurPartitura().range->page, .bySystems = !CurPartitura().GetViewedPart()};
+    for (const Spartito* part : CurPartitura().GetViewedParts())
         page.staves += part->GetNumPentagrammi();
-    return !EditPrintParams(DialogMode::Edit, CurScore().GetViewedSetup().print, page);
+    return !EditPrintParams(DialogMode::Edit, CurPartitura().GetViewedSetup().print, page);
 }
 
 bool ToolkitDialogs::RunCwParamsDlg(PrintParams& screen)

@@ -93,9 +93,9 @@ private:
     void AddSelection(Form box)
     {
         m_part = box.Choice("instrlist", {"Part Name", {"staticpart"}}, {"Main Score"});
-        for (const Spartito& part : CurScore().parts)
+        for (const Spartito& part : CurPartitura().parts)
             m_part.Append(GetPartLabel(part));
-        m_part.Set(CurScore().GetViewedPart() ? CurView().CurPartView : 0);
+        m_part.Set(CurPartitura().GetViewedPart() ? CurView().CurPartView : 0);
         m_part->Enable(m_part.Get() == 0);
         m_part.OnChange([this] { FillStaves(); });
         m_staff = box.Choice("staffchoice", {"Staff N\xB0", {"statictext2"}}, {"All", "1", "2", "3"});
@@ -109,7 +109,7 @@ private:
     /// The main score leaves the choice as it was, and a part of one staff whether it can be chosen.
     void FillStaves()
     {
-        const Spartito* part = CurScore().parts.GetAt(m_part.Get() - 1);
+        const Spartito* part = CurPartitura().parts.GetAt(m_part.Get() - 1);
         if (!part)
             return;
         const int staves = part->GetNumPentagrammi();
@@ -125,8 +125,8 @@ private:
     {
         if (!m_byClef.Get() && !m_byInterval.Get() && !m_byShift.Get())
             return Complaint{"No method selected!", "Error"};
-        const Spartito* viewed = CurScore().GetViewedPart();
-        return CheckMeasureText(m_measures.Get(), (viewed ? viewed : CurScore().parts.GetFirst())->GetNumBattute());
+        const Spartito* viewed = CurPartitura().GetViewedPart();
+        return CheckMeasureText(m_measures.Get(), (viewed ? viewed : CurPartitura().parts.GetFirst())->GetNumBattute());
     }
 
     CheckField m_byClef;

@@ -75,7 +75,7 @@ void SetEditorPackage(Package* package)
 
 bool OpenSymbolicView(Package* package, int part)
 {
-    if (part < 0 || part > CurScore().parts.GetCount()) {
+    if (part < 0 || part > CurPartitura().parts.GetCount()) {
         InfoBox("Symbolic Score not present");
         return false;
     }

@@ -20,7 +20,7 @@ namespace partora {
 ScreenWindow* EditorWindows::NewScoreFrame(int width, int height, bool partWindow, std::string_view title)
 {
     const int part = partWindow ? CurView().CurPartView : 0;
-    if (!Views().HasFreeSlot() || (partWindow && (part < 1 || part > CurScore().parts.GetCount())))
+    if (!Views().HasFreeSlot() || (partWindow && (part < 1 || part > CurPartitura().parts.GetCount())))
         return nullptr;
     wxVORozodFrame& frame = OpenScoreFrame(nullptr, part, std::string(title));
     if (!frame.IsDocked())

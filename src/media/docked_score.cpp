@@ -72,7 +72,7 @@ DockedScore::Place DockedScore::GetPlace() const
         place.measures = std::max(1, window.GetMeasureCount());
         place.measure = window.GetImageScore() ? window.GetImageScore()->GetShownMeasure()
                         : window.IsRunning()   ? std::max(1, window.GetNextMeasure() - 1)
-                                               : CurScore().range->first;
+                                               : CurPartitura().range->first;
     });
     return place;
 }

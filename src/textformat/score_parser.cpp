@@ -321,7 +321,7 @@ std::optional<ScoreContent> ParseScoreText(std::string text, const std::string& 
 bool ParseMeasureText(std::string text, MeasurePosition position)
 {
     vds::ScoreParser parser(std::move(text), CurSession().fileName);
-    parser.PrepareScoreParse(CurScore());
+    parser.PrepareScoreParse(CurPartitura());
     parser.SetPastePosition(position);
     if (parser.Parse() == 0)
         return true;

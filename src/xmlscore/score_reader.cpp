@@ -358,8 +358,8 @@ ClipboardPart LoadClipboardXML()
                 read.further.push_back(std::move(loaded.part));
         }
         for (const auto& [level, volume] : file.dynamicVolumes)
-            CurScore().SetDynamicVolume(level, volume);
-        AddLoadedBrackets(CurScore(), file.brackets);
+            CurPartitura().SetDynamicVolume(level, volume);
+        AddLoadedBrackets(CurPartitura(), file.brackets);
         read.clean = read.part && clean;
     } else {
         InfoBox("Cannot open " + path.string());

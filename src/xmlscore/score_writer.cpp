@@ -65,7 +65,7 @@ std::string SaveXML(const Spartito& part, const std::string& lyricId, const Link
 
 int AppendPartXML(const Path& file, int place)
 {
-    const Spartito* part = CurScore().parts.GetAt(place - 1);
+    const Spartito* part = CurPartitura().parts.GetAt(place - 1);
     if (!part)
         return -1;
     const std::string body = SaveXML(*part);

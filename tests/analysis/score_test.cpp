@@ -514,13 +514,13 @@ TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShows
 {
     for (const char* name : {"Violin", "Viola", "Cello"})
         score->AddPart("C4/4").SetNome(name);
-    CurScore().brackets.Add(Kind::ParGraffa, score->Part(0), score->Part(1));
+    CurPartitura().brackets.Add(Kind::ParGraffa, score->Part(0), score->Part(1));
 
     Partitura another;
     for (Partitura* asked : {&window->shownScore, &another}) {
         HookRequest request(HookRequest::kPartList, 0);
         EXPECT_EQ(asked->Hook0(&request), 0);
-        EXPECT_EQ(request.list, &CurScore().parts);
+        EXPECT_EQ(request.list, &CurPartitura().parts);
     }
     HookRequest other(1, 7);
     EXPECT_EQ(window->shownScore.Hook0(&other), 0);
@@ -535,18 +535,18 @@ TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShows
             EXPECT_EQ((target->*hook)(&request), 0);
     }
     EXPECT_EQ(measure.Hook0(&request), 0);
-    EXPECT_EQ(CurScore().brackets.Hook0(&request), 0);
+    EXPECT_EQ(CurPartitura().brackets.Hook0(&request), 0);
     EXPECT_EQ(ListaSpartiti().Hook0(&request), 0);
     EXPECT_EQ(request.list, nullptr);
     EXPECT_THAT(prompts.messages, IsEmpty());
 
-    EXPECT_EQ(CurScore().parts.Hook0(&request), 0);
+    EXPECT_EQ(CurPartitura().parts.Hook0(&request), 0);
     EXPECT_THAT(prompts.messages, ElementsAre("Score Violin", "Score Viola", "Score Cello"));
     EXPECT_THAT(prompts.captions, Each(testing::Eq("Message")));
     EXPECT_THAT(prompts.alone, Each(true));
 
     Run(AddEmptyPart);
-    EXPECT_EQ(window->relaidOut, &CurScore().parts);
+    EXPECT_EQ(window->relaidOut, &CurPartitura().parts);
 }
 
 TEST_F(ScoreAnalysis, AnInstrumentIsNamedByTheNoteThatSoundsForItsWrittenC)

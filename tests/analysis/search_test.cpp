@@ -465,7 +465,7 @@ TEST_F(Search, SeesEditsAndItsPagesOutliveThem)
     pages[0]->OnLink("search:for an_voice C4,;D4,");
     EXPECT_THAT(Rows().at(0), HasSubstr("exact notes"));
 
-    CurScore().RemovePart(score->Part(0));
+    CurPartitura().RemovePart(score->Part(0));
     Run(SearchRhythm);
     EXPECT_THAT(Rows(), IsEmpty());
     pages[0]->OnLink("hilite:0");

@@ -346,7 +346,7 @@ TEST_F(MainWindow, OpenAndImportChooseTheirFolderInABrowsingWindow)
 TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOpen)
 {
     Choose(menu::New, "Demo");
-    CurScore().AddNewSpartito(1, 1, "Viola");
+    CurPartitura().AddNewSpartito(1, 1, "Viola");
     Choose(menu::Save);
     Choose("Single Part", menu::ItemHideShow);
     EXPECT_THAT(Labels(), Not(Contains("Single Part")));
@@ -436,7 +436,7 @@ TEST_F(MainWindow, HideShowOnATreeNodeKeepsToItsCategoryAndLeavesTheRootAlone)
 TEST_F(MainWindow, APartLeftOutOfTheFullScoreIsMarkedByItsNumber)
 {
     Choose(menu::New, "Demo");
-    CurScore().AddNewSpartito(1, 1, "Viola");
+    CurPartitura().AddNewSpartito(1, 1, "Viola");
     Choose(menu::Save);
     ASSERT_NE(frame->GetPackage().GetSymbolicScore(2), nullptr);
     const auto images = [&] {
@@ -765,7 +765,7 @@ TEST_F(MainWindow, TheScoreImageImportPutsANodeAtItsPlaceAndTakesASymbolicOneAwa
 TEST_F(MainWindow, ShowHiddenPutsTheHiddenItemsAfterTheShownOnesAndAHiddenPartAfterTheRuleFile)
 {
     Choose(menu::New, "Demo");
-    CurScore().AddNewSpartito(1, 1, "Viola");
+    CurPartitura().AddNewSpartito(1, 1, "Viola");
     Choose(menu::Save);
     for (const char* name : {"a.txt", "b.txt", "ruska.txt"})
         Drop(name);
@@ -937,7 +937,7 @@ TEST_F(MainWindow, TheTreeOpensWhatANodeStandsForAndSaysWhetherItCould)
 TEST_F(MainWindow, TheTreeOpensAScoreAtTheMeasureAskedForAndTheInformationOfRecordsAndShows)
 {
     Choose(menu::New, "Demo");
-    for (Spartito& part : CurScore().parts) {
+    for (Spartito& part : CurPartitura().parts) {
         while (part.GetNumBattute() < 160)
             part.GetMeasures().AddBattuta(part.GetNumBattute() + 1);
     }

@@ -1005,7 +1005,7 @@ TEST_F(DialogAnswers, TheCheckDialogValidatesAndChecksEachModeOfItsPart)
     score.AddPart();
     CurView().ShowPart(1);
     auto* dialog = new CheckDlg([](MeasurePosition) {});
-    dialog->SetScore(CurScore());
+    dialog->SetScore(CurPartitura());
     dialog->Open();
     Window window = Opened("CheckMeasure");
     EXPECT_EQ(window.Value("infotext"), "N\xB0 of measures = 3");
@@ -1111,7 +1111,7 @@ TEST_F(DialogAnswers, EachDialogClassBuildsTheWindowOfItsName)
     const DMidi midi("Import MIDI File", folder / "a.mid");
     EXPECT_EQ(named(midi), "Midi / Import MIDI File");
     EXPECT_EQ(std::pair(midi.GetTrack(), midi.GetKey()), std::pair(0, 7));
-    EXPECT_EQ(CurScore().midiKeyText, "A minor") << "kept whether or not the import goes on";
+    EXPECT_EQ(CurPartitura().midiKeyText, "A minor") << "kept whether or not the import goes on";
 }
 
 TEST_F(DialogAnswers, TheJumpImportSequenceAndTextDialogsNameTheirLabelsAndBoxes)
@@ -1188,7 +1188,7 @@ TEST_F(DialogAnswers, TheImportDialogShowsTheHeaderAndTheKeyOfTheFileAndOffersTh
         EXPECT_EQ(window.Value("list_signature"), key);
         EXPECT_EQ(MidiKey::FromCode(dialog.GetKey())->Name(), key);
     }
-    EXPECT_EQ(CurScore().midiKeyText, "D major");
+    EXPECT_EQ(CurPartitura().midiKeyText, "D major");
 
     const DMidi dialog("Import MIDI File", folder / "a.mid");
     const std::vector<std::string> keys = WindowDriver(const_cast<DMidi&>(dialog)).Items("list_signature");
@@ -1248,7 +1248,7 @@ TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
         ASSERT_TRUE(chosen) << typed;
         EXPECT_EQ(std::pair(chosen->track, chosen->key), std::pair(track, code)) << typed;
     }
-    EXPECT_EQ(CurScore().midiKeyText, "MIDI key not coded");
+    EXPECT_EQ(CurPartitura().midiKeyText, "MIDI key not coded");
     EXPECT_FALSE(dialogs.RunMidiImportDlg("Import MIDI File"));
     EXPECT_THAT(score.prompts.captions, ElementsAre("ERROR"));
 }
@@ -1399,10 +1399,10 @@ TEST_F(DialogAnswers, TheTransposedMeasuresAreBoundedByThePartOfTheViewOrElseThe
 {
     score.EnsureMeasures(5);
     Spartito& second = score.AddPart(1, "Oboe");
-    ListaBattute& first = CurScore().parts.GetFirst()->GetMeasures();
+    ListaBattute& first = CurPartitura().parts.GetFirst()->GetMeasures();
     first.DeleteBattuta(*first.At(5));
     first.DeleteBattuta(*first.At(4));
-    ASSERT_EQ(std::pair(CurScore().parts.GetFirst()->GetNumBattute(), second.GetNumBattute()), std::pair(3, 5));
+    ASSERT_EQ(std::pair(CurPartitura().parts.GetFirst()->GetNumBattute(), second.GetNumBattute()), std::pair(3, 5));
 
     const auto refusal = [&](const std::string& typed) {
         score.prompts.messages.clear();
@@ -2044,7 +2044,7 @@ TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
     });
     ASSERT_TRUE(score.Click(MakeCommand(Cmd::AddTextBox), SelectionType::Symbol, SelObjType::Symbol, {200, 300}));
     const auto& box =
-        static_cast<const CasellaTxt&>(*CurScore().GetViewedSetup().pages.GetPagina(1, false)->GetFirst());
+        static_cast<const CasellaTxt&>(*CurPartitura().GetViewedSetup().pages.GetPagina(1, false)->GetFirst());
     EXPECT_EQ(box.GetContent(), "Title");
     EXPECT_EQ(box.alignment, Alignment::Left);
     EXPECT_EQ(std::pair(box.GetFont().face, box.GetFont().pointSize), std::pair(std::string("Arial"), 14));
@@ -2067,7 +2067,7 @@ TEST_F(DialogAnswers, DragLeavesWhatWasTypedAndTheNextClickPlacesTheBoxAsItWas)
         dialog.Click("Drag");
     });
     EXPECT_FALSE(click({200, 300}));
-    EXPECT_EQ(CurScore().GetViewedSetup().pages.GetPagina(1, false), nullptr) << "a new box is made only by OK";
+    EXPECT_EQ(CurPartitura().GetViewedSetup().pages.GetPagina(1, false), nullptr) << "a new box is made only by OK";
     EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::Box);
     GetMouse().ResetMode();
 
@@ -2076,7 +2076,7 @@ TEST_F(DialogAnswers, DragLeavesWhatWasTypedAndTheNextClickPlacesTheBoxAsItWas)
         dialog.Click("button18");
     });
     ASSERT_TRUE(click({200, 300}));
-    auto& box = static_cast<CasellaTxt&>(*CurScore().GetViewedSetup().pages.GetPagina(1, false)->GetFirst());
+    auto& box = static_cast<CasellaTxt&>(*CurPartitura().GetViewedSetup().pages.GetPagina(1, false)->GetFirst());
     InNextDialog([](Window dialog) {
         dialog.Type("testo", "Changed");
         dialog.Type("x", "1");
@@ -2089,7 +2089,7 @@ TEST_F(DialogAnswers, DragLeavesWhatWasTypedAndTheNextClickPlacesTheBoxAsItWas)
     EXPECT_EQ(box.GetContent(), "Title");
     EXPECT_FLOAT_EQ(box.x * 60, box.y * 50) << "moved to the click, in page units";
     EXPECT_LT(box.x, 200.0F);
-    EXPECT_EQ(CurScore().GetViewedSetup().pages.GetPagina(1, false)->GetCount(), 1);
+    EXPECT_EQ(CurPartitura().GetViewedSetup().pages.GetPagina(1, false)->GetCount(), 1);
     CurView().CurScrObject = nullptr;
 }
 

@@ -100,16 +100,17 @@ TEST_F(DialogGallery, EveryModalDialogOpensAndCancelChangesNothing)
         {"move-layer", "Move Layer", "button5", [&] { dialogs.RunMoveLayerDialog(4); }},
         {"split", "Splitting Part", "cancel", [&] { dialogs.ChooseLayers(8); }},
         {"parts", "Joining", "buttoncancel", [&] { editor.ChooseParts(3, "Joining"); }},
-        {"margins", "Computer View Parameters", "button96", [&] { dialogs.RunCwParamsDlg(CurScore().setup.screen); }},
+        {"margins", "Computer View Parameters", "button96",
+         [&] { dialogs.RunCwParamsDlg(CurPartitura().setup.screen); }},
         {"page-format", "Print Parameters", "cancel_b", [&] { editor.RunPrintParamsDlg(); }},
     };
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     for (const Exhibit& exhibit : exhibits) {
         SCOPED_TRACE(exhibit.name);
         InNextDialog([&](const WindowDriver& window) { Visit(exhibit, window); });
         exhibit.open();
     }
-    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Describe(CurPartitura()), before);
 }
 
 TEST_F(DialogGallery, EveryModelessDialogOpensAndCloses)

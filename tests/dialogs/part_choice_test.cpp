@@ -48,7 +48,7 @@ TEST_F(PartChoice, AScoreWithoutOneStaffPartsOffersNoneAndOkSaysTheChoiceIsInval
 {
     score.AddPart(2, "Piano");
     score.AddPart(2, "Harp");
-    CurScore().RemovePart(score.Part(1));
+    CurPartitura().RemovePart(score.Part(1));
     InNextDialog([](Window window) {
         EXPECT_THAT(window.Items("partlist"), IsEmpty());
         window.Click("buttonok");

@@ -113,7 +113,7 @@ void EditorTest::Type(wxVORozodFrame& frame, const std::string& keys)
 
 Battuta& EditorTest::Measure(int part, MeasurePosition position)
 {
-    return *CurScore().parts.GetAt(part - 1)->GetMeasures().At(position);
+    return *CurPartitura().parts.GetAt(part - 1)->GetMeasures().At(position);
 }
 
 std::vector<Kind> EditorTest::Figures(int part, MeasurePosition position)

@@ -736,7 +736,7 @@ TEST_F(Performing, TheWindowFindsWhatASelectionPathNames)
 {
     Open();
     const Parentesi& bracket =
-        CurScore().brackets.Add(Kind::ParQuadra, *m_score.parts.GetFirst(), *m_score.parts.GetSpartito(2), 4);
+        CurPartitura().brackets.Add(Kind::ParQuadra, *m_score.parts.GetFirst(), *m_score.parts.GetSpartito(2), 4);
     EXPECT_EQ(CurWindow().FindObject(bracket.GetPath(), SelObjType::Symbol), &bracket);
     const SelectionPath measure{.part = 1, .container = PathContainer::Measures, .measure = Measure(1, 3).Key()};
     EXPECT_EQ(CurWindow().FindObject(measure, SelObjType::Measure), &Measure(1, 3));
@@ -777,7 +777,7 @@ TEST_F(Performing, ARefusedCompilationKeepsItsCommandAndGoingBackToTheStartKeeps
     CurSession().compileState = ScoreSession::CompileState::Compiled;
     CurWindow().GetScore().GotoMeasure(9);
     Run(Cmd::RestartExecution);
-    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_EQ(CurPartitura().range->first, 1);
     EXPECT_TRUE(Window().IsExecMode());
     EXPECT_FALSE(Window().IsRunning());
     EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled) << "not prepared anew";
@@ -792,7 +792,7 @@ TEST_F(Performing, ARefusedCompilationKeepsItsCommandAndGoingBackToTheStartKeeps
     }
     EXPECT_THAT(m_prompts.messages, ElementsAre("Measure not present!", "Measure not present!"));
     EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled);
-    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_EQ(CurPartitura().range->first, 1);
 }
 
 TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
@@ -1240,8 +1240,8 @@ std::vector<int> RunLectern(FakeTimer& timer, MeasurePosition measures)
     for (MeasurePosition measure = 1; measure <= measures; ++measure) {
         const std::vector<ExecMark> marks = CurWindow().GetMarks();
         revealed.push_back(marks.empty() ? 0 : marks.front().y);
-        EXPECT_TRUE(
-            static_cast<PerformingWindow&>(CurWindow()).Shows(&*CurScore().parts.GetFirst()->GetMeasures().At(measure)))
+        EXPECT_TRUE(static_cast<PerformingWindow&>(CurWindow())
+                        .Shows(&*CurPartitura().parts.GetFirst()->GetMeasures().At(measure)))
             << measure;
         timer.Advance(2000ms);
     }

@@ -48,7 +48,7 @@ protected:
     }
 
     static void Run(const WindowDriver& editor, int id) { static_cast<wxFrame&>(editor.Window()).ProcessCommand(id); }
-    static Spartito& Part() { return *CurScore().parts.GetFirst(); }
+    static Spartito& Part() { return *CurPartitura().parts.GetFirst(); }
     static const ListaSillabe& PartLyrics() { return Part().GetLyrics(); }
 
     TemporaryFolder m_folder;

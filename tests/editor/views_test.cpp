@@ -154,7 +154,7 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_EQ(CurView().CurViewIndex, 0);
     // The view works in its own slot again: its first measure is not the one of the view in slot 0.
     MeasurePosition shown = 0;
-    second.GetCanvas().RunInView([&] { shown = CurScore().range->first; });
+    second.GetCanvas().RunInView([&] { shown = CurPartitura().range->first; });
     EXPECT_EQ(shown, 1);
     second.GetCanvas().RunForUser([] {});
     EXPECT_EQ(CurView().CurViewIndex, 1);

@@ -17,9 +17,9 @@ TEST(Example, OpensWithoutAWordAndItsMeasuresAreFull)
     ASSERT_TRUE(package.Load(DataDir() / "examples/ode-to-joy.tdf"));
 
     EXPECT_THAT(prompts.messages, testing::IsEmpty());
-    ASSERT_EQ(CurScore().parts.GetCount(), 2);
-    EXPECT_THAT(CurScore().parts.GetFirst()->GetLyrics().GetTokenText(), testing::StartsWith("Freu-de"));
-    for (Spartito& part : CurScore().parts) {
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 2);
+    EXPECT_THAT(CurPartitura().parts.GetFirst()->GetLyrics().GetTokenText(), testing::StartsWith("Freu-de"));
+    for (Spartito& part : CurPartitura().parts) {
         EXPECT_EQ(part.GetNumBattute(), 16);
         for (Battuta& measure : part.GetMeasures())
             EXPECT_TRUE(measure.CheckTime()) << part.GetNome() << ", measure " << measure.Position();

@@ -20,7 +20,7 @@ namespace {
 using testing::ElementsAre;
 using Notes = std::vector<PlayedNote>;
 
-Midi_song Exported(const ScoreContent& score = CurScore())
+Midi_song Exported(const ScoreContent& score = CurPartitura())
 {
     return Midi_decoder(EncodeScore(score, SmfFormat::MultiTrack).GetBytes()).Decode();
 }
@@ -48,7 +48,7 @@ TEST(MidiExport, WritesAConductorAndFourVoicesForAStaff)
     score.Write("C4/4");
     score.Part().midi.SetCode(40);
     const std::string_view silent = "00C028 00B0077F 00FF59020001 00FF2F00";
-    EXPECT_EQ(EncodeScore(CurScore(), SmfFormat::MultiTrack).GetBytes(),
+    EXPECT_EQ(EncodeScore(CurPartitura(), SmfFormat::MultiTrack).GetBytes(),
               FileOfHex({"00FF580404021808 00FF510316E360 00FF2F00",
                          "00C028 00B0077F 00FF59020001 00903C7F 8360803C00 00FF2F00", silent, silent, silent}));
 
@@ -69,14 +69,14 @@ TEST(MidiExport, TakesEveryShownPartWithAMutedOneAtVolumeNought)
     score.Part(2).midi.SetVolume(90);
     score.Part(3).shown = false;
     VeltaMidiWrite writer;
-    writer.Setup(CurScore());
+    writer.Setup(CurPartitura());
     std::vector<std::tuple<int, int, int, int>> table;
     for (const PlayedPart& part : writer.GetPartTable())
         table.emplace_back(part.program, part.volume, part.channel, part.staves);
     EXPECT_THAT(table, ElementsAre(std::tuple(40, 127, 3, 1), std::tuple(0, 0, 0, 2)));
 
     score.Part(1).midi.mute = true;
-    writer.Setup(CurScore());
+    writer.Setup(CurPartitura());
     EXPECT_THROW(writer.WriteMidi(), MidiError) << "no part is heard";
 }
 
@@ -201,10 +201,10 @@ TEST(MidiExport, WritesTheSameMusicInBothFormats)
     score.Write("C4+E4/4 D4/8 E4 F4/2 | G4/1");
     score.Write("C3/2 G2 | C3/1", {.layer = 4, .staff = 1});
     score.Write("E5/2. r/4 | D5/1", {.place = 2});
-    const Midi_decoder multitrack(EncodeScore(CurScore(), SmfFormat::MultiTrack).GetBytes());
+    const Midi_decoder multitrack(EncodeScore(CurPartitura(), SmfFormat::MultiTrack).GetBytes());
     EXPECT_EQ(multitrack.GetNumTracks(), 13);
     EXPECT_EQ(Midi_file::Convert(SmfFormat::SingleTrack, multitrack).GetBytes(),
-              EncodeScore(CurScore(), SmfFormat::SingleTrack).GetBytes());
+              EncodeScore(CurPartitura(), SmfFormat::SingleTrack).GetBytes());
 }
 
 TEST(MidiExport, PlaysTripletsAndEachDynamicAtItsOwnLevel)
@@ -247,11 +247,11 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
     const TemporaryFolder folder;
     score.prompts.paths.assign(3, folder / "song.mid");
 
-    EXPECT_FALSE(ExportMidi(CurScore()));
+    EXPECT_FALSE(ExportMidi(CurPartitura()));
     mixer.program = 80;
     {
         const FailingDisk full;
-        EXPECT_FALSE(ExportMidi(CurScore()));
+        EXPECT_FALSE(ExportMidi(CurPartitura()));
     }
     EXPECT_EQ(score.prompts.captions.back(), "ERROR");
     EXPECT_FALSE(FileExists(folder / "song.mid"));
@@ -259,7 +259,7 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
 
     mixer.program.reset();
     score.prompts.choices = {0};
-    EXPECT_TRUE(ExportMidi(CurScore()));
+    EXPECT_TRUE(ExportMidi(CurPartitura()));
     EXPECT_EQ(score.prompts.messages.back(), "Export completed !");
     EXPECT_EQ(Midi_buffer(*ReadFile(folder / "song.mid")).GetFormat(), SmfFormat::SingleTrack);
 }
@@ -272,9 +272,9 @@ TEST(MidiExport, AsksWhereAndInWhichFormatAndTakesACancelledAnswerForSmf1)
     const Provide<OrchestrationEditor> installed(mixer);
     TestScore score;
     const TemporaryFolder folder;
-    EXPECT_FALSE(ExportMidi(CurScore())) << "no file chosen";
+    EXPECT_FALSE(ExportMidi(CurPartitura())) << "no file chosen";
     score.prompts.paths = {folder / "song.mid"};
-    EXPECT_TRUE(ExportMidi(CurScore()));
+    EXPECT_TRUE(ExportMidi(CurPartitura()));
     ASSERT_EQ(score.prompts.requests.size(), 2U);
     EXPECT_EQ(score.prompts.requests[0].title, "Save MIDI");
     EXPECT_EQ(score.prompts.requests[0].wildcard, "Midi files (*.mid)|*.mid");
@@ -304,7 +304,7 @@ TEST(MidiOrchestration, ChangesThePackageOnlyWhenSomethingWasChanged)
     score.Part().midi.SetCode(1);
     for (const auto& [volume, changes] : {std::pair{0, 0}, {-7, 1}, {0, 1}}) {
         mixer.volume = volume;
-        EXPECT_TRUE(EditOrchestration(CurScore()));
+        EXPECT_TRUE(EditOrchestration(CurPartitura()));
         EXPECT_EQ(package.changes, changes) << volume;
     }
     EXPECT_EQ(score.Part().midi.GetVolume(), 120);
@@ -326,10 +326,10 @@ TEST(MidiOrchestration, APartConfirmedWithoutAnInstrumentIsAskedForOneAgain)
     TestScore score;
     score.Part().midi.SetCode(40);
     score.Part().midi.SetName("Violin ");
-    EXPECT_TRUE(EditOrchestration(CurScore()));
+    EXPECT_TRUE(EditOrchestration(CurPartitura()));
     const MidiInfo& midi = score.Part().midi;
     EXPECT_EQ(std::tuple(midi.GetCode(), midi.GetName(), midi.IsCodeSet()), std::tuple(-1, "", false));
-    EXPECT_TRUE(CheckMidiOrchestration(CurScore()));
+    EXPECT_TRUE(CheckMidiOrchestration(CurPartitura()));
     EXPECT_EQ(mixer.opened, 2);
 
     MidiInfo chosen;
@@ -439,8 +439,8 @@ TEST(MidiImport, AddsItsPartsAfterThoseOfTheScoreAndLengthensTheShorterOnes)
     const TemporaryFolder folder;
     file.SaveFile(folder / "song.mid");
 
-    ASSERT_TRUE(ImportMidiInto(CurScore(), folder / "song.mid"));
-    ASSERT_EQ(CurScore().parts.GetCount(), 3);
+    ASSERT_TRUE(ImportMidiInto(CurPartitura(), folder / "song.mid"));
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 3);
     const Spartito& kept = score.Part(1);
     ASSERT_EQ(kept.GetNumBattute(), 3);
     EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::NSemibreve);
@@ -454,12 +454,12 @@ TEST(MidiImport, AddsItsPartsAfterThoseOfTheScoreAndLengthensTheShorterOnes)
     EXPECT_EQ(score.Part(3).GetNumBattute(), 3) << "the imported parts are as long as each other";
 
     // One track alone lengthens nothing; a file that cannot be read adds nothing.
-    ASSERT_TRUE(ImportMidiInto(CurScore(), folder / "song.mid", 2));
-    EXPECT_EQ(CurScore().parts.GetCount(), 4);
+    ASSERT_TRUE(ImportMidiInto(CurPartitura(), folder / "song.mid", 2));
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 4);
     EXPECT_EQ(score.Part(4).GetNumBattute(), 1);
     Midi_buffer(file.GetBytes().substr(0, 60)).SaveFile(folder / "song.mid");
-    EXPECT_FALSE(ImportMidiInto(CurScore(), folder / "song.mid"));
-    EXPECT_EQ(CurScore().parts.GetCount(), 4);
+    EXPECT_FALSE(ImportMidiInto(CurPartitura(), folder / "song.mid"));
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 4);
 }
 
 TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
@@ -471,12 +471,12 @@ TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
     ASSERT_TRUE(import.ReadHeader(true));
     EXPECT_EQ(std::tuple(import.GetFormat(), import.GetTrackCount(), import.GetDivision()), std::tuple(1, 3, 480));
     ASSERT_TRUE(import.ReadHeader(false));
-    import.SetScore(CurScore());
+    import.SetScore(CurPartitura());
     EXPECT_EQ(import.ImportTrack(3), 0);
     EXPECT_EQ(import.ImportTrack(0), 0);
-    EXPECT_EQ(CurScore().parts.GetCount(), 1);
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 1);
     EXPECT_EQ(import.ImportTrack(2), 1);
-    ASSERT_EQ(CurScore().parts.GetCount(), 2);
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 2);
     EXPECT_EQ(score.Measure(1, 2).GetArmatura(0), 2) << "the forced key";
 
     // A file of one track is read as its converted image, whose tracks the caller counts; only so much of the image
@@ -492,9 +492,9 @@ TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
     EXPECT_EQ(ErrorOf([&] { single.ReadHeader(false); }), "Reached the end of the buffer! ");
     single.SetSize(single.GetImage().GetSize());
     ASSERT_TRUE(single.ReadHeader(false));
-    single.SetScore(CurScore());
+    single.SetScore(CurPartitura());
     single.ImportAll();
-    EXPECT_EQ(CurScore().parts.GetCount(), 4) << "a part for each channel";
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 4) << "a part for each channel";
 
     const TemporaryFolder folder;
     testing::internal::CaptureStdout();
@@ -583,8 +583,8 @@ TEST(MidiImport, FillsEachPrintedPageWithWholeSystems)
         const Spartito& lowest = score.Part(tracks);
         const System& last = lowest.Systems().back();
         const int empty =
-            lowest.GetStavesRect(last).bottom - last.staffDistance - CurScore().setup.print.first.bottomMargin;
-        const int page = CurScore().setup.print.GetPageSize().height;
+            lowest.GetStavesRect(last).bottom - last.staffDistance - CurPartitura().setup.print.first.bottomMargin;
+        const int page = CurPartitura().setup.print.GetPageSize().height;
         EXPECT_LT(empty, page / 20) << tracks << " staves on " << lowest.Systems().size() << " systems";
     }
 }
@@ -596,7 +596,7 @@ TEST(Playback, NamesTheSoundingNotesEvenWhenOneIsDeletedMeanwhile)
     score.Write("C4/16 D4");
     SetTempo(score.Measure(1), Metronomo(Kind::NSemiminima, false, 600));
     std::vector<PlaybackEvent> events;
-    const auto sequencer = MakeSequencer(CurScore(), [&](const PlaybackEvent& event) { events.push_back(event); });
+    const auto sequencer = MakeSequencer(CurPartitura(), [&](const PlaybackEvent& event) { events.push_back(event); });
     sequencer->Start();
     score.Measure(1).DeleteSym(score.Figure(1, 0));
     while (sequencer->GetState() != PlayerState::Stopped)

@@ -79,7 +79,7 @@ public:
     explicit Printout(const PrintJobSettings& settings = {}, const WatermarkCode& code = {})
     {
         const Path file = m_folder / "score.ps";
-        EXPECT_TRUE(WritePrintFile(CurScore(), file, settings, code));
+        EXPECT_TRUE(WritePrintFile(CurPartitura(), file, settings, code));
         Render(file);
     }
 
@@ -148,7 +148,7 @@ private:
     {
         text = ReadFile(file).value_or("");
 
-        const double dpi = 72 * kDotsPerUnit / CurScore().GetViewedSetup().print.magnification;
+        const double dpi = 72 * kDotsPerUnit / CurPartitura().GetViewedSetup().print.magnification;
         const std::string render = Format("cd '%s' && gs -sDEVICE=pgmraw -r%.0f -o page%%d.pgm '%s' > log 2>&1",
                                           m_folder.GetPath().string(), dpi, file.string());
         EXPECT_EQ(std::system(render.c_str()), 0) << *ReadFile(m_folder / "log");
@@ -173,7 +173,7 @@ void WriteDuet(TestScore& score)
     score.Write("C5/8. D5/16 E5/8 F#5 G5/4 r/8 A5/32 r/32 r/16 | C6/2 C6/4 Bb4/16 A4 G4 F4 | E4/1");
     score.Write("E4+G4+C5/4. F4+G4/8 r/2 | C4/8 r G4/4 r/2 | r/1", {.place = 2});
     score.Write("C3/2 G2 | C3/8 E3 G3 C4 C2/2 | C3+G3/1", {.place = 2, .layer = 4, .staff = 1});
-    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
     score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 4));
     score.Join(Cmd::Tie, score.Figure(2, 0), score.Figure(2, 1));
     score.Join(Cmd::Crescendo, score.Figure(2, 0), score.Figure(2, 5));
@@ -209,7 +209,7 @@ TEST(Printing, PaperShowsWhatTheScreenShowsInTheSamePlaces)
             return false;
         };
         // Within the frame of the margins, which is on the screen only.
-        const PrintParams& format = CurScore().GetViewedSetup().print;
+        const PrintParams& format = CurPartitura().GetViewedSetup().print;
         const PageSize page = format.GetPageSize();
         int inked = 0;
         std::string unmatched;
@@ -329,12 +329,12 @@ TEST(Printing, TheDevicesThreeLineSlotsWriteTheirLinesOnPaper)
 TEST(Printing, TextsOfTheScoreStayTexts)
 {
     TestScore score(1, "Horn (F");
-    CurScore().setup.print.fingerprints[0] = ") nosuchoperator (%s\\";
+    CurPartitura().setup.print.fingerprints[0] = ") nosuchoperator (%s\\";
     auto title = std::make_unique<CasellaTxt>();
     title->SetText("Caf\xE9 (\\)\\#\nfin\\");
     title->x = 300;
     title->y = 820;
-    CurScore().setup.pages.AddCasella(std::move(title), 1);
+    CurPartitura().setup.pages.AddCasella(std::move(title), 1);
     score.Write("C4/2 D4");
     ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("s\xE1)-lo", score.Part()));
 
@@ -358,7 +358,7 @@ TEST(Printing, ATextBoxThatBeginsWithALineFeedLeavesItsFirstLineEmptyWhateverIts
         box->alignment = alignment;
         box->x = static_cast<float>(x);
         box->y = 820;
-        CurScore().setup.pages.AddCasella(std::move(box), 1);
+        CurPartitura().setup.pages.AddCasella(std::move(box), 1);
     }
     score.Write("C4/1");
 
@@ -396,7 +396,7 @@ TEST(Printing, PlacesTheLinesOfATextBoxFromItsTop)
         box->y = 700;
         box->width = 150;
         box->height = 40;
-        CurScore().setup.pages.AddCasella(std::move(box), 1);
+        CurPartitura().setup.pages.AddCasella(std::move(box), 1);
     }
     const Printout paper;
 
@@ -438,7 +438,7 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
 {
     TestScore score;
     score.EnsureMeasures(3);
-    PrintParams& format = CurScore().setup.print;
+    PrintParams& format = CurPartitura().setup.print;
     format.pageFormat = PageFormat::A4R;
     format.first.pageNumber = true;
     format.first.systemsPerPage = format.others.systemsPerPage = 1;
@@ -452,7 +452,7 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
                                  ") 725 15 shti \n(8) 20 15 shti \n"})
         EXPECT_THAT(paper.text, HasSubstr(expected));
     EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Left margin overlapped")));
-    EXPECT_EQ(CurScore().range->first, 2);
+    EXPECT_EQ(CurPartitura().range->first, 2);
     EXPECT_FALSE(CurView().IsPrintView());
 }
 
@@ -460,7 +460,7 @@ TEST(Printing, ThePageNumberAndTheFooterStandWhereTheRunAsks)
 {
     TestScore score(2, "Viola");
     score.EnsureMeasures(1);
-    CurScore().setup.print.first.pageNumber = true;
+    CurPartitura().setup.print.first.pageNumber = true;
     score.Part().setup.print.first.pageNumber = true;
     // The paper is 592 points wide.
     struct Case {
@@ -515,8 +515,8 @@ TEST(Printing, TheDeviceKeepsTheChoicesOfTheRun)
     // The page loop hands the run's choices and the format's fingerprints to the device, and prints from them.
     TestScore score;
     score.EnsureMeasures(1);
-    CurScore().setup.print.fingerprints[0] = "one";
-    CurScore().setup.print.fingerprints[2] = "three";
+    CurPartitura().setup.print.fingerprints[0] = "one";
+    CurPartitura().setup.print.fingerprints[2] = "three";
     const Printout paper({.emptyPages = true, .firstPageNumber = "4"});
     EXPECT_THAT(paper.text, HasSubstr("%%Page: 4 1 \n"));
     EXPECT_THAT(paper.text, HasSubstr("(Printed by Revarizeve          one      three) 20 15 shti \n"));
@@ -607,7 +607,7 @@ TEST(Printing, FitsEveryPageToItsPaper)
              Case{"staves raised from below the footer", 8, 1, 30, "C5/1 | D5", false, false, false, 400},
          }) {
         TestScore score;
-        PrintParams& format = CurScore().setup.print;
+        PrintParams& format = CurPartitura().setup.print;
         for (PageBlock* block : {&format.first, &format.others}) {
             block->systemsPerPage = systems;
             block->staffDistance = distance;
@@ -627,7 +627,7 @@ TEST(Printing, FitsEveryPageToItsPaper)
         }
 
         const Printout paper;
-        const PageSize page = CurScore().setup.print.GetPageSize();
+        const PageSize page = CurPartitura().setup.print.GetPageSize();
         const double width = page.width * format.magnification;
         const double height = page.height * format.magnification;
         constexpr double kEdge = 12;
@@ -696,7 +696,7 @@ TEST(Printing, StavesStandClearOfTheInkOfTheStavesAroundThem)
          }) {
         TestScore score(staves);
         constexpr int kDistance = 18;
-        for (PageBlock* block : {&CurScore().setup.print.first, &CurScore().setup.print.others})
+        for (PageBlock* block : {&CurPartitura().setup.print.first, &CurPartitura().setup.print.others})
             block->staffDistance = kDistance;
         if (staves == 1)
             score.AddPart();
@@ -743,7 +743,7 @@ TEST(Printing, TakesBackASystemWhereCloserStavesLeaveRoomForIt)
     TestScore score;
     score.AddPart();
     constexpr std::size_t kSystems = 5;
-    PrintParams& format = CurScore().setup.print;
+    PrintParams& format = CurPartitura().setup.print;
     for (PageBlock* block : {&format.first, &format.others}) {
         block->systemsPerPage = kSystems;
         block->staffDistance = format.FitStaffDistance(1, 2, true);
@@ -773,9 +773,9 @@ TEST(Printing, TakesBackASystemWhereCloserStavesLeaveRoomForIt)
 TEST(Printing, KeepsALongFooterOnAnEvenPage)
 {
     TestScore score;
-    CurScore().setup.print.fingerprints[0] = "Copy of the second desk";
+    CurPartitura().setup.print.fingerprints[0] = "Copy of the second desk";
     const Printout paper({.firstPageNumber = "2", .pageNumberPosition = PageNumberPosition::Alternating});
-    const int width = CurScore().setup.print.GetPageSize().width;
+    const int width = CurPartitura().setup.print.GetPageSize().width;
     EXPECT_THAT(paper.FindRightmostInk(20, 26), testing::AllOf(testing::Gt(width - 30), testing::Lt(width - 20)));
 }
 
@@ -902,8 +902,8 @@ TEST(Printing, JoinsThePartsOfABracketInWhicheverOrderAFileNamesThem)
     const Parentesi* bracket = nullptr;
     for (const Kind kind : {Kind::ParQuadra, Kind::ParGraffa}) {
         const auto print = [&](int upper, int lower) {
-            CurScore().brackets.RemoveBracket(bracket);
-            bracket = &CurScore().brackets.Add(kind, score.Part(upper), score.Part(lower));
+            CurPartitura().brackets.RemoveBracket(bracket);
+            bracket = &CurPartitura().brackets.Add(kind, score.Part(upper), score.Part(lower));
             return Printout();
         };
         // The bar lines within the bracket run on down to the lower part, too.
@@ -916,8 +916,8 @@ TEST(Printing, TheInnermostBracketStandsOnTheSystemsLineAndEachOuterOneAStepFurt
     TestScore score;
     score.AddPart();
     score.AddPart();
-    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
-    CurScore().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
+    CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    CurPartitura().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
     const Printout paper;
     CurView().CurViewKind = ViewKind::Print;
     const GRect top = score.Part(1).GetStavesRect(score.Part(1).Systems().at(0));
@@ -947,7 +947,7 @@ TEST(Printing, APianosBraceStandsClearOfTheBracketAroundItAndOfItsStaves)
 {
     TestScore score;
     score.AddPart(2);
-    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
     const Printout paper;
     CurView().CurViewKind = ViewKind::Print;
     const GRect piano = score.Part(2).GetStavesRect(score.Part(2).Systems().at(0));
@@ -2216,7 +2216,7 @@ TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
         box->y = 80;
         box->width = width;
         box->height = height;
-        CurScore().setup.pages.AddCasella(std::move(box), 1);
+        CurPartitura().setup.pages.AddCasella(std::move(box), 1);
     }
 
     const Printout paper;
@@ -2256,7 +2256,7 @@ TEST(Printing, StretchesAnImageScoresPageOverItsBox)
         box->y = 40;
         box->width = 300;
         box->height = 200;
-        CurScore().setup.pages.AddCasella(std::move(box), 1);
+        CurPartitura().setup.pages.AddCasella(std::move(box), 1);
     }
 
     const Printout paper;
@@ -2349,16 +2349,16 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
     const Path awkward = folder / "my \"scores\"";
     StoreDirVariable(kScoreDirVariable, awkward);
 
-    EXPECT_FALSE(PrintPages(CurScore()));
+    EXPECT_FALSE(PrintPages(CurPartitura()));
     ASSERT_EQ(EnsureDir(awkward), DirReady::Yes);
     {
         const FailingDisk full(1);
-        EXPECT_FALSE(PrintPages(CurScore()));
+        EXPECT_FALSE(PrintPages(CurPartitura()));
     }
     EXPECT_THAT(score.prompts.messages, testing::Each("Can't open veltaPS.ps for writing"));
     EXPECT_TRUE(std::filesystem::is_empty(awkward));
 
-    EXPECT_TRUE(PrintPages(CurScore()));
+    EXPECT_TRUE(PrintPages(CurPartitura()));
     EXPECT_THAT(desktop.started, ElementsAre(Arguments{"viewer", awkward / "veltaPS.ps"}));
 }
 
@@ -2383,7 +2383,7 @@ TEST(Printing, AsksForItsSettingsWithThePackagesWatermarkSwitchedOn)
     const TemporaryFolder folder;
     StoreDirVariable(kScoreDirVariable, folder.GetPath());
 
-    EXPECT_FALSE(PrintPages(CurScore())) << "turned down";
+    EXPECT_FALSE(PrintPages(CurPartitura())) << "turned down";
     ASSERT_TRUE(host.asked);
     EXPECT_TRUE(host.asked->GetFlag());
     EXPECT_EQ(host.asked->GetPublisher(), "P000") << "the full score";
@@ -2418,7 +2418,7 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
         score.prompts.messages.clear();
         desktop.command = command;
         desktop.outcome = outcome;
-        PrintPages(CurScore());
+        PrintPages(CurPartitura());
         EXPECT_THAT(score.prompts.messages, ElementsAre(message));
         EXPECT_TRUE(std::filesystem::exists(folder / "veltaPS.ps")) << message;
     }
@@ -2918,8 +2918,8 @@ TEST(Printing, PrintsTheBracketsSystemBySystem)
     score.AddPart();
     score.AddPart();
     score.EnsureMeasures(60);
-    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
-    CurScore().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
+    CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    CurPartitura().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
     const Printout paper;
     paper.Look("brackets");
     const std::string page = paper.text.substr(paper.text.find("%%Page: 1"), paper.text.find("%%Page: 2"));

@@ -110,7 +110,7 @@ TEST(SamplePage, ExampleSong)
     TalvoFile package;
     ASSERT_TRUE(package.Load(copy / "ode-to-joy.tdf"));
     CurView().CurViewKind = ViewKind::Print;
-    PrintSheet(CurScore(), "ExampleSong", 1);
+    PrintSheet(CurPartitura(), "ExampleSong", 1);
     EXPECT_THAT(prompts.messages, testing::IsEmpty());
 }
 
@@ -127,7 +127,7 @@ TEST(SamplePage, ChosenMidi)
     score.editor.Adopt(std::move(*imported));
     CurView().CurViewKind = ViewKind::Print;
     score.Look("ChosenMidi");
-    PrintSheet(CurScore(), "ChosenMidi", kPages);
+    PrintSheet(CurPartitura(), "ChosenMidi", kPages);
     EXPECT_THAT(score.prompts.messages, testing::Each(testing::AnyOf(testing::HasSubstr("Symbols out of page"),
                                                                      testing::HasSubstr("could not be placed"))));
 }

@@ -38,7 +38,7 @@ public:
     explicit Sheet(int staves = 1, const std::string& name = {}, int systems = 9) : TestScore(staves, name)
     {
         CurView().CurViewKind = ViewKind::Print;
-        PageBlock& page = CurScore().GetViewedSetup().print.first;
+        PageBlock& page = CurPartitura().GetViewedSetup().print.first;
         page.systemsPerPage = systems;
         page.staffDistance = 35;
     }
@@ -47,7 +47,7 @@ public:
     {
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         Look(name);
-        PrintSheet(CurScore(), name, kPages);
+        PrintSheet(CurPartitura(), name, kPages);
         EXPECT_THAT(prompts.messages, testing::IsEmpty());
     }
 

@@ -746,7 +746,7 @@ TEST(BarLine, ReachesFromTheLowestToTheHighestLineOfItsStaff)
     // Stretched down to the part below in the full score, it stays the height of its staff in every other view.
     TestScore score;
     score.AddPart();
-    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
     score.editor.Redraw();
     const Barra& bar = score.Measure(1).GetBarra();
     EXPECT_GT(bar.GetVU2Dwn(), 0);
@@ -1193,7 +1193,7 @@ TEST(Ornament, LogsItsKindPlaceAndVariant)
 MeasurePosition WriteTwoSystems(TestScore& score, const char* measure)
 {
     CurView().CurViewKind = ViewKind::Print;
-    PageBlock& page = CurScore().GetViewedSetup().print.first;
+    PageBlock& page = CurPartitura().GetViewedSetup().print.first;
     page.systemsPerPage = 3;
     page.staffDistance = 35;
     std::string music = measure;

@@ -39,9 +39,9 @@ Nota& FirstNote(TestScore& score, std::string_view music)
 void ExpectOnlyOnce(TestScore& score, const EditCommand& command, DrawObject& target)
 {
     ASSERT_TRUE(score.Apply(command, target));
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     EXPECT_FALSE(score.Apply(command, target)) << "the same sign again";
-    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Describe(CurPartitura()), before);
 }
 
 TEST(Note, DotsReplaceEachOtherAndAccidentalsAddUp)

@@ -76,7 +76,7 @@ protected:
             part.GetLyrics().DeleteAll();
             EXPECT_TRUE(part.GetLyrics().LinkLyricText(Format(words, place), part));
         }
-        EXPECT_TRUE(files.WriteScoreText(CurScore(), main));
+        EXPECT_TRUE(files.WriteScoreText(CurPartitura(), main));
         (contents.empty() ? firstFiles : secondFiles) = ContentsOf(folder.GetPath());
         ScoreContent read = files.ReadScoreText(main).value();
         contents.push_back(Describe(read));

@@ -48,7 +48,7 @@ protected:
 
     ScoreContent Reloaded(const std::string& name = "song.vds")
     {
-        EXPECT_TRUE(files.WriteScoreText(CurScore(), folder / name));
+        EXPECT_TRUE(files.WriteScoreText(CurPartitura(), folder / name));
         return files.ReadScoreText(folder / name).value();
     }
 
@@ -79,8 +79,8 @@ TEST_F(ScoreText, CarriesEverySymbolThatItHasAWordFor)
     ScoreContent sample;
     sample.parts.AppendPart(
         std::move(LoadXML("x", ReadSample("xml_score_fuzz/every_symbol.skf")).value().parts.at(0).part));
-    CurScore() = std::move(sample);
-    const std::string text = PartText(CurScore());
+    CurPartitura() = std::move(sample);
+    const std::string text = PartText(CurPartitura());
     for (const char* statement : {"\"Fl & 'Ob' \xE8\"",
                                   "TEM 3@2/8",
                                   "MOV(\"Pi\xF9 mosso\",N4,TR,60)",
@@ -145,13 +145,13 @@ TEST_F(ScoreText, AFaultNamesItsFileAndLineAndLeavesTheOpenScore)
         {"BP SRC loop\nEP", "Includes nested too deeply"},
     };
     score.Write("C4/1");
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     for (const auto& [text, message] : cases) {
         score.prompts.messages.clear();
         Put("song.vds", text);
         EXPECT_FALSE(score.editor.Load((folder / "song.vds").string())) << text;
         EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr(message))) << text;
-        EXPECT_EQ(Describe(CurScore()), before);
+        EXPECT_EQ(Describe(CurPartitura()), before);
     }
     Put("song.vds", "BP SOURCE  flute EP");
     EXPECT_TRUE(score.editor.Load((folder / "song.vds").string()));
@@ -171,7 +171,7 @@ TEST_F(ScoreText, BracketsAndLyricsStayWithTheirPartsWhenOneIsDeleted)
     score.AddPart(1, "Voice");
     score.AddPart(2, "Piano");
     score.Write("C4/2 D4", {.place = 2});
-    CurScore().RemovePart(score.Part(1));
+    CurPartitura().RemovePart(score.Part(1));
     ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("la-la", score.Part()));
 
     const ScoreContent read = Reloaded("my song.vds");
@@ -196,13 +196,13 @@ TEST_F(ScoreText, EachPartTakesTheLyricFileOfItsNumberFromAFolder)
     ASSERT_TRUE(score.Part(1).GetLyrics().LinkLyricText("do re", score.Part(1)));
     Put("1.lyric.xml", "<LKF");
 
-    EXPECT_FALSE(CurScore().parts.LoadLyrics(PathToText(folder.GetPath()) + "/"));
+    EXPECT_FALSE(CurPartitura().parts.LoadLyrics(PathToText(folder.GetPath()) + "/"));
     EXPECT_EQ(score.Part(2).GetLyrics().GetTokenText(), "la-la");
     EXPECT_EQ(score.Part(1).GetLyrics().GetTokenText(), "do re") << "a damaged file changes nothing";
     EXPECT_THAT(score.prompts.messages, ElementsAre("Errors loading XML file:" + PathToText(folder / "1.lyric.xml")));
 
     std::filesystem::remove(folder / "1.lyric.xml");
-    EXPECT_TRUE(CurScore().parts.LoadLyrics(PathToText(folder.GetPath()) + "/")) << "a part may have no lyric";
+    EXPECT_TRUE(CurPartitura().parts.LoadLyrics(PathToText(folder.GetPath()) + "/")) << "a part may have no lyric";
     EXPECT_TRUE(score.Part(2).LoadLyrics("2.lyric.xml", ReadFile(folder / "2.lyric.xml")));
     EXPECT_FALSE(score.Part(2).LoadLyrics("9.lyric.xml", std::nullopt));
     EXPECT_EQ(score.Part(2).GetLyrics().GetTokenText(), "la-la");
@@ -215,7 +215,7 @@ TEST_F(ScoreText, AFullDiskLeavesAllFilesAsTheyWere)
     score.Write("C4/1");
     {
         const FailingDisk disk(2);
-        EXPECT_FALSE(files.WriteScoreText(CurScore(), folder / "song.vds"));
+        EXPECT_FALSE(files.WriteScoreText(CurPartitura(), folder / "song.vds"));
     }
     EXPECT_THAT(score.prompts.messages, ElementsAre("Can't open file for writing"));
     EXPECT_EQ(Describe(*files.ReadScoreText(folder / "song.vds")), before);
@@ -249,7 +249,7 @@ TEST_F(ScoreText, ARepeatSignCarriesTheSignsOfAFigure)
 TEST_F(ScoreText, AFolderThatCannotBeMadeIsPassedOverInSilence)
 {
     Put("plain", "not a folder");
-    EXPECT_FALSE(files.WriteScoreText(CurScore(), folder / "plain/new/song.vds"));
+    EXPECT_FALSE(files.WriteScoreText(CurPartitura(), folder / "plain/new/song.vds"));
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
@@ -267,7 +267,7 @@ TEST_F(ScoreText, TheFirstMeasureOfEachLineWritesTheNumberThatItShows)
             numbered.push_back(number);
     }
     ASSERT_THAT(numbered, testing::Not(IsEmpty()));
-    const std::string text = PartText(CurScore());
+    const std::string text = PartText(CurPartitura());
     for (const MeasurePosition number : numbered)
         EXPECT_THAT(text, HasSubstr(Format("\tTEM 4/4\n\tNMM %d\n\t\tLAYER 1", number)));
     std::size_t written = 0;
@@ -276,7 +276,7 @@ TEST_F(ScoreText, TheFirstMeasureOfEachLineWritesTheNumberThatItShows)
     EXPECT_EQ(written, numbered.size()) << "no other measure has one";
     const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
     ASSERT_TRUE(read) << "read and passed over";
-    EXPECT_EQ(Describe(*read), Describe(CurScore()));
+    EXPECT_EQ(Describe(*read), Describe(CurPartitura()));
 }
 
 TEST_F(ScoreText, AMissingMeasureOfASpannerIsReportedAsTheViewSees)
@@ -570,7 +570,7 @@ TEST_F(ScoreText, RandomScoresAreWrittenTheSameAfterALoad)
         if (step % 50 != 0)
             continue;
         score.prompts.messages.clear();
-        ASSERT_EQ(PartText(Reloaded()), WithoutShownNumbers(PartText(CurScore()))) << step;
+        ASSERT_EQ(PartText(Reloaded()), WithoutShownNumbers(PartText(CurPartitura()))) << step;
         ASSERT_THAT(score.prompts.messages, IsEmpty());
     }
 }
@@ -685,7 +685,7 @@ TEST_F(ScoreText, AMeasureJustReadHasItsFiguresLaidOut)
         ASSERT_NE(dots, nullptr) << format;
         EXPECT_GT(dots->GetPos().x, dotted.GetPos().x) << format << ": the dot stands right of its head";
     };
-    const ScoreContent text = ParseScoreText("BP " + PartText(CurScore()) + " EP", "x").value();
+    const ScoreContent text = ParseScoreText("BP " + PartText(CurPartitura()) + " EP", "x").value();
     dotsLaidOut(*text.parts.GetFirst(), "score text");
     const LoadedFile xml = LoadXML("x", "<SKF_Part>" + SaveXML(score.Part())).value();
     dotsLaidOut(*xml.parts.at(0).part, "XML");
@@ -701,14 +701,14 @@ TEST_F(ScoreText, APartThatTheClipboardCompletedBeforeAFaultIsPastedAndThePasteF
     ASSERT_TRUE(WriteFile(GetClipboardPath(), text.substr(0, text.rfind("</SKF_Part>"))));
 
     EXPECT_EQ(PastePart(0), nullptr);
-    ASSERT_EQ(CurScore().parts.GetCount(), 2);
-    const std::string pasted = SaveXML(*CurScore().parts.GetFirst());
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 2);
+    const std::string pasted = SaveXML(*CurPartitura().parts.GetFirst());
     EXPECT_EQ(pasted.substr(pasted.find("<measure")), copied.substr(copied.find("<measure")));
     EXPECT_EQ(score.prompts.messages.back(), "Errors loading Clipboard");
 
     ASSERT_TRUE(files.WriteClipboard(score.Part()));
     EXPECT_NE(PastePart(2), nullptr);
-    EXPECT_EQ(CurScore().parts.GetCount(), 3);
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 3);
 }
 
 // A clipboard file that holds two parts pastes both, in their order.
@@ -720,9 +720,9 @@ TEST_F(ScoreText, EveryPartOfTheClipboardIsPasted)
         ReplaceAll(part.substr(0, part.find("</score>") + 8), "INSTRUMENT=\"", "INSTRUMENT=\"Oboe");
     ASSERT_TRUE(WriteFile(GetClipboardPath(), "<SKF_Part>" + other + part));
     ASSERT_NE(PastePart(0), nullptr);
-    ASSERT_EQ(CurScore().parts.GetCount(), 3);
-    EXPECT_EQ(CurScore().parts.GetAt(0)->GetNome(), "Oboe" + score.Part(3).GetNome());
-    EXPECT_EQ(CurScore().parts.GetAt(1)->GetNome(), score.Part(3).GetNome());
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 3);
+    EXPECT_EQ(CurPartitura().parts.GetAt(0)->GetNome(), "Oboe" + score.Part(3).GetNome());
+    EXPECT_EQ(CurPartitura().parts.GetAt(1)->GetNome(), score.Part(3).GetNome());
 }
 
 // Pasting a part turns the score back to its first page.
@@ -732,14 +732,14 @@ TEST_F(ScoreText, APastedPartBringsTheScoreToItsFirstPage)
         score.Write("C5/4 D5 E5/8 F5 G5/4", {.from = position});
     ASSERT_TRUE(files.WriteClipboard(score.Part()));
     score.editor.GotoMeasure(30);
-    ASSERT_GT(CurScore().range->first, 1);
+    ASSERT_GT(CurPartitura().range->first, 1);
 
     EditCommand paste = MakeCommand(Cmd::PastePart);
     paste.Path1.part = static_cast<std::int16_t>(score.Part().GetNumero());
     ASSERT_TRUE(score.editor.DoNetSymCmd(paste));
-    EXPECT_EQ(CurScore().parts.GetCount(), 2);
-    EXPECT_EQ(CurScore().range->page, 1);
-    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 2);
+    EXPECT_EQ(CurPartitura().range->page, 1);
+    EXPECT_EQ(CurPartitura().range->first, 1);
 }
 
 TEST_F(ScoreText, ATempoMarkWhoseMetronomeHasNoNoteYetIsWrittenAsText)
@@ -748,7 +748,7 @@ TEST_F(ScoreText, ATempoMarkWhoseMetronomeHasNoNoteYetIsWrittenAsText)
     auto mark = std::make_unique<Movimento>("Allegro");
     mark->SetMetronomo();
     score.Measure(1).SetSign(MeasureSlot::TempoMark, std::move(mark));
-    const std::string text = PartText(CurScore());
+    const std::string text = PartText(CurPartitura());
     EXPECT_THAT(text, HasSubstr("\tMOV(\"Allegro\")\n"));
     const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
     ASSERT_TRUE(read);
@@ -761,7 +761,7 @@ TEST_F(ScoreText, AChordCarriesTheDotsOfItsFirstNoteToEveryNote)
     Figura& chord = score.Figure(1, 0);
     chord.SetDots(1);
     chord.GetMembers().GetFirst()->SetDots(2);
-    const std::string text = PartText(CurScore());
+    const std::string text = PartText(CurPartitura());
     EXPECT_THAT(text, HasSubstr(" PVAL 2 \n\t\tEAC"));
     const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
     ASSERT_TRUE(read);
@@ -775,7 +775,7 @@ TEST_F(ScoreText, AKeyBeyondTheTableIsLeftOutAndTheRestReadsBack)
 {
     score.Write("C4/1 | D4/1");
     score.Measure(2).SetTipoArmatura(0, kKeyCount);
-    const std::string text = PartText(CurScore());
+    const std::string text = PartText(CurPartitura());
     EXPECT_THAT(text, HasSubstr("BM 2,2\n\tNP 0,0,0\n\tJT LOG 2.000000 \n\tCLEF TRB NRM\n\t\tTEM 4/4\n"));
     EXPECT_THAT(WriteVDSMeasure(score.Part(), score.Measure(2)), HasSubstr("\nCLEF TRB NRM\nTEM 4/4\n"));
     EXPECT_TRUE(ParseScoreText("BP " + text + " EP", "x"));
@@ -853,7 +853,7 @@ TEST_F(ScoreText, ABowingSignKeepsItsSideAndWhetherItShowsItsWord)
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::UpBow, {{kArgSide, 1}}), score.Note(1, 0)));
     for (const auto& [command, side] : {std::pair(Cmd::Arco, 0), std::pair(Cmd::DownBow, 1)})
         ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, side}}), score.Note(2, 0)));
-    const std::string text = PartText(CurScore());
+    const std::string text = PartText(CurPartitura());
     EXPECT_THAT(text, HasSubstr("ARC(UP,FL)  BWUP,UP"));
     EXPECT_THAT(text, HasSubstr("ARC(DWN,TR)  BWDN,UP"));
 
@@ -960,7 +960,7 @@ TEST_F(ScoreText, AParserAnswersForEitherFormOfItsInputAndFlagsAFault)
     };
     for (const auto& [text, answer] : cases) {
         vds::ScoreParser parser(text, "song.vds");
-        parser.PrepareScoreParse(CurScore());
+        parser.PrepareScoreParse(CurPartitura());
         EXPECT_EQ(parser.Parse(), answer) << text;
         EXPECT_EQ(parser.LoadErrorFlag(), answer) << text;
     }
@@ -968,13 +968,13 @@ TEST_F(ScoreText, AParserAnswersForEitherFormOfItsInputAndFlagsAFault)
 
     score.prompts.messages.clear();
     vds::ScoreParser parser("", "song.vds");
-    parser.PrepareScoreParse(CurScore());
+    parser.PrepareScoreParse(CurPartitura());
     parser.SyntaxError({"syntax error", 3, "1.song.vds", "BM"});
     EXPECT_EQ(parser.LoadErrorFlag(), 1);
     EXPECT_THAT(score.prompts.messages,
                 ElementsAre(AllOf(HasSubstr("Classe : syntax error alla linea 3 nel file 1.song.vds"),
                                   HasSubstr("Metodo : BM"))));
-    parser.PrepareScoreParse(CurScore());
+    parser.PrepareScoreParse(CurPartitura());
     EXPECT_EQ(parser.LoadErrorFlag(), 0);
 }
 

@@ -564,9 +564,9 @@ TEST_F(ScoreWords, TheMainFileNamesEachBracketByItsPartsAndNumber)
 {
     score.AddPart();
     score.AddPart();
-    CurScore().AddQuadra(score.Part(1), score.Part(3), 0);
-    CurScore().AddGraffa(score.Part(2), score.Part(3), 0);
-    const std::vector<std::pair<std::string, std::string>> files = WriteVDS(CurScore(), "song.vds");
+    CurPartitura().AddQuadra(score.Part(1), score.Part(3), 0);
+    CurPartitura().AddGraffa(score.Part(2), score.Part(3), 0);
+    const std::vector<std::pair<std::string, std::string>> files = WriteVDS(CurPartitura(), "song.vds");
     ASSERT_EQ(files.size(), 4);
     EXPECT_EQ(files.back().first, "song.vds");
     EXPECT_THAT(
@@ -578,9 +578,9 @@ TEST_F(ScoreWords, TheMainFileNamesEachBracketByItsPartsAndNumber)
 TEST_F(ScoreWords, BracketNumbersComeBackAsTheyWereFromOurFilesOldAndNew)
 {
     score.AddPart();
-    CurScore().AddQuadra(score.Part(1), score.Part(2), 0);
-    CurScore().AddGraffa(score.Part(1), score.Part(2), 0);
-    const std::string written = WriteVDS(CurScore().brackets, CurScore().parts);
+    CurPartitura().AddQuadra(score.Part(1), score.Part(2), 0);
+    CurPartitura().AddGraffa(score.Part(1), score.Part(2), 0);
+    const std::string written = WriteVDS(CurPartitura().brackets, CurPartitura().parts);
     const std::string parts = "BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR BPR 2 BM 1,1 LAYER 1 BL SGL EM EPR ";
     // Files written before the count started from 0 hold 1 and 2.
     for (const std::string& lines : {written, std::string("BRA SQ (1,2) 1 BRA BRK (1,2) 2 ")}) {

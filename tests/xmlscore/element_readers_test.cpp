@@ -40,13 +40,13 @@ TEST(XmlPartReader, APartWithoutANumberIsTheFirstPartUnlessThatIsTaken)
 {
     TestScore score;
     score.Part().SetNumero(4);
-    CurScore().parts.AppendPart(std::make_unique<Spartito>(1));
+    CurPartitura().parts.AppendPart(std::make_unique<Spartito>(1));
     std::unique_ptr<Spartito> read = ReadPart(R"(<score INSTRUMENT="Flute"/>)");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetNumero(), 1);
-    const int taken = CurScore().parts.GetLast()->GetNumero();
-    EXPECT_EQ(CurScore().parts.AppendPart(std::move(read)).GetNumero(), 1);
-    EXPECT_EQ(CurScore().parts.AppendPart(ReadPart(R"(<score INSTRUMENT="Oboe"/>)")).GetNumero(), taken + 1);
+    const int taken = CurPartitura().parts.GetLast()->GetNumero();
+    EXPECT_EQ(CurPartitura().parts.AppendPart(std::move(read)).GetNumero(), 1);
+    EXPECT_EQ(CurPartitura().parts.AppendPart(ReadPart(R"(<score INSTRUMENT="Oboe"/>)")).GetNumero(), taken + 1);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 

@@ -79,12 +79,12 @@ TEST(XmlScore, TheMainFileKeepsWhatBelongsToTheWholeScoreInAnyView)
 {
     TestScore score;
     score.AddPart(2);
-    CurScore().dynamicVolumes[5] = 64;
-    CurScore().setup.print.others.systemsPerPage = 4;
-    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2), 7);
+    CurPartitura().dynamicVolumes[5] = 64;
+    CurPartitura().setup.print.others.systemsPerPage = 4;
+    CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2), 7);
     CurView().ShowPart(2);
 
-    const auto files = FilesOf(CurScore());
+    const auto files = FilesOf(CurPartitura());
     EXPECT_THAT(files.back(), HasSubstr(R"(<mididynmap DYN="MF" VOLUME="64"/>)"));
     EXPECT_THAT(files.back(), HasSubstr(R"(NSYSTEMS="4")"));
     EXPECT_THAT(files.back(), testing::EndsWith(R"(<bracket ID="7" TYPE="BRACKET" STARTPARTID="1" ENDPARTID="2"/>)"
@@ -279,11 +279,11 @@ TEST(XmlScore, CutsALongPartNameAndTakesTheVolumesOfDynamicsWhereverTheyStand)
         LoadXML("part", R"(<SKF_Part><score ID="1" INSTRUMENT=")" + std::string(100, 'v') + R"("/></SKF_Part>)");
     EXPECT_EQ(loaded.value().parts.at(0).part->GetNome(), std::string(79, 'v'));
 
-    ASSERT_TRUE(LoadPartXML(CurScore(),
+    ASSERT_TRUE(LoadPartXML(CurPartitura(),
                             R"(<SKF_Main><midiinfo><mididynmap DYN="P" VOLUME="33"/></midiinfo>)"
                             R"(<mididynmap DYN="MF" VOLUME="64"/><mididynmap DYN="X" VOLUME="1"/></SKF_Main>)"));
-    EXPECT_EQ(CurScore().GetDynamicVolume(3), 33);
-    EXPECT_EQ(CurScore().GetDynamicVolume(5), 64);
+    EXPECT_EQ(CurPartitura().GetDynamicVolume(3), 33);
+    EXPECT_EQ(CurPartitura().GetDynamicVolume(5), 64);
 
     // A part's file may give them too, for the whole score.
     const std::string part = R"(<SKF_Part><score ID="1"><midiinfo CODE="3"><mididynmap DYN="PP" VOLUME="21"/>)"
@@ -291,7 +291,7 @@ TEST(XmlScore, CutsALongPartNameAndTakesTheVolumesOfDynamicsWhereverTheyStand)
     EXPECT_THAT(LoadXML("part", part).value().dynamicVolumes, ElementsAre(std::pair(2, 21), std::pair(7, 99)));
     ASSERT_TRUE(WriteFile(GetClipboardPath(), part));
     EXPECT_TRUE(LoadClipboardXML().clean);
-    EXPECT_EQ(CurScore().GetDynamicVolume(7), 99);
+    EXPECT_EQ(CurPartitura().GetDynamicVolume(7), 99);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
@@ -308,7 +308,7 @@ TEST(XmlScore, ABracketInAPartsFileJoinsThePartsOfTheScore)
     ASSERT_TRUE(WriteFile(GetClipboardPath(), part));
     LoadClipboardXML();
     std::vector<std::tuple<Kind, int, int, int>> brackets;
-    for (const Parentesi& bracket : CurScore().brackets)
+    for (const Parentesi& bracket : CurPartitura().brackets)
         brackets.emplace_back(bracket.GetKind(), bracket.upper->GetNumero(), bracket.lower->GetNumero(),
                               bracket.number);
     EXPECT_THAT(brackets, ElementsAre(std::tuple(Kind::ParGraffa, 1, 2, 4))) << "part 9 is not in the score";
@@ -493,17 +493,18 @@ TEST(XmlScore, LeavesOutWhatThePlainestScoreDoesNotHave)
     const std::string part = FileOf(score.Part());
     EXPECT_THAT(part, HasSubstr(R"(<SKF_Part><score ID="1" TYPE="NORMAL" INSTRUMENT="Flute"><origin )"));
     EXPECT_THAT(part, HasSubstr(R"(<timesignature TYPE="C" />)"));
-    EXPECT_THAT(SaveXML(CurScore()), testing::EndsWith("</formatpageprintview><printpages></printpages></SKF_Main>"));
+    EXPECT_THAT(SaveXML(CurPartitura()),
+                testing::EndsWith("</formatpageprintview><printpages></printpages></SKF_Main>"));
 }
 
 // The main score's file holds the volume of every dynamic level, softest first, and the page formats count systems.
 TEST(XmlScore, TheMainScoresBodyHoldsTheWholeScoresSettingsInOrder)
 {
     TestScore score;
-    CurScore().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(1), 3);
+    CurPartitura().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(1), 3);
     const std::string page = R"( TOPMARGIN="20" BOTTOMMARGIN="30" LEFTMARGIN="30" RIGHTMARGIN="40" STAFFDISTANCE="50")";
     EXPECT_EQ(
-        SaveXML(CurScore()),
+        SaveXML(CurPartitura()),
         "<Font_FON/><Font_PS/><Font_Table/><midiinfo>"
         R"(<mididynmap DYN="PPPP" VOLUME="10"/><mididynmap DYN="PPP" VOLUME="20"/>)"
         R"(<mididynmap DYN="PP" VOLUME="30"/><mididynmap DYN="P" VOLUME="40"/>)"
@@ -599,8 +600,8 @@ TEST(XmlScore, ChangesOfClefAndKeyKeepTheirSignsAndSpacing)
     ASSERT_TRUE(score.Apply(Cmd::Breath, clef));
     layer.AddFigura(std::make_unique<ArmaturaChiave>(1)).Spacings()[LayoutSlot::Part].user = 300;
 
-    const ScoreContent loaded = Load(FilesOf(CurScore()));
-    EXPECT_EQ(Describe(loaded), Describe(CurScore()));
+    const ScoreContent loaded = Load(FilesOf(CurPartitura()));
+    EXPECT_EQ(Describe(loaded), Describe(CurPartitura()));
     EXPECT_THAT(FilesOf(loaded).front(), HasSubstr(R"(<userspacing SPACEPART="300"/></changekeysignature>)"));
 }
 
@@ -748,8 +749,8 @@ TEST(XmlScore, RefusesBrokenFilesAndReadsNothingOutsideThem)
     EXPECT_FALSE(LoadXML("1.skf", cut));
     EXPECT_THAT(score.prompts.messages,
                 ElementsAre(std::get<XmlError>(ParseXmlTree(cut)).message, "Errors loading XML file:1.skf"));
-    EXPECT_FALSE(LoadPartXML(CurScore(), R"(<SKF_Main><bracket TYPE="BRACE" STARTPARTID="1" ENDPARTID="1"/>)"));
-    EXPECT_THAT(SaveXML(CurScore()), Not(HasSubstr("bracket")));
+    EXPECT_FALSE(LoadPartXML(CurPartitura(), R"(<SKF_Main><bracket TYPE="BRACE" STARTPARTID="1" ENDPARTID="1"/>)"));
+    EXPECT_THAT(SaveXML(CurPartitura()), Not(HasSubstr("bracket")));
 }
 
 // Each loader closes its report of a file that failed with a box of its own, which belongs to no window.
@@ -762,7 +763,7 @@ TEST(XmlScore, EachLoaderEndsItsReportWithABoxOfItsOwn)
     };
     const Case cases[] = {
         {[] { EXPECT_FALSE(LoadXML("1.skf", "<SKF_Part>")); }, "Errors loading XML file:1.skf", "Load XML"},
-        {[] { EXPECT_FALSE(LoadPartXML(CurScore(), "<SKF_Main>")); }, "Errors loading XML file", "Load XML"},
+        {[] { EXPECT_FALSE(LoadPartXML(CurPartitura(), "<SKF_Main>")); }, "Errors loading XML file", "Load XML"},
         {[] {
              ASSERT_TRUE(WriteFile(GetClipboardPath(), "<SKF_Part>"));
              EXPECT_FALSE(LoadClipboardXML().clean);
@@ -873,15 +874,15 @@ TEST_P(RandomXmlScore, ComesBackWholeAndSavesTheSameBytes)
         if (step % 50 != 0)
             continue;
         score.prompts.messages.clear();
-        ScoreContent loaded = Reloaded(CurScore());
-        ASSERT_EQ(FilesOf(loaded), FilesOf(CurScore())) << step;
+        ScoreContent loaded = Reloaded(CurPartitura());
+        ASSERT_EQ(FilesOf(loaded), FilesOf(CurPartitura())) << step;
         // Equal files alone would not show what the writer leaves out.
-        ASSERT_EQ(PruneAndDescribe(loaded), PruneAndDescribe(CurScore())) << step;
+        ASSERT_EQ(PruneAndDescribe(loaded), PruneAndDescribe(CurPartitura())) << step;
         ASSERT_THAT(score.prompts.messages, IsEmpty());
     }
 
     const TemporaryFolder folder;
-    for (const std::string& file : FilesOf(CurScore())) {
+    for (const std::string& file : FilesOf(CurPartitura())) {
         ASSERT_TRUE(WriteFile(folder / "file.xml", file));
         EXPECT_EQ(std::system(("xmllint --noout " + (folder / "file.xml").string()).c_str()), 0);
     }

@@ -205,7 +205,7 @@ void OutputReduction(const an_score& score)
 
 void OutputRespelledParts()
 {
-    const ListaSpartiti& parts = CurScore().parts;
+    const ListaSpartiti& parts = CurPartitura().parts;
     for (int index = 0, count = parts.GetCount(); index < count; ++index) {
         const Spartito& source = *parts.GetAt(index);
         const std::unique_ptr<an_part> part = BuildFromSpartito(source);

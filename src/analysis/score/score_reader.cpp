@@ -177,7 +177,7 @@ void BuildFromSpartito(an_voice& voice, const Spartito& source, int layer)
 std::unique_ptr<an_score> BuildFromScore()
 {
     auto score = std::make_unique<an_score>();
-    const ListaSpartiti& sources = CurScore().parts;
+    const ListaSpartiti& sources = CurPartitura().parts;
     for (int index = 0; index < sources.GetCount(); ++index)
         ReadSignatures(*sources.GetAt(index), score->Add<an_part>(index));
     score->ComputeKeySignature();

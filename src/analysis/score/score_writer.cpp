@@ -107,7 +107,7 @@ IntEsteso* AddTie(Figura& first, Figura& second, Spartito& part, std::optional<b
 
 Spartito& NewSpartitoLike(Kind clef, const std::string& name)
 {
-    const ListaSpartiti& parts = CurScore().parts;
+    const ListaSpartiti& parts = CurPartitura().parts;
     Spartito& part = AddPart(parts.GetCount(), 1, name);
     for (Battuta& measure : part.GetMeasures()) {
         measure.GetIntestazione(0).GetChiave().SetClef(clef);
@@ -145,7 +145,7 @@ void WriteToSpartito(const an_part& part, Spartito& target)
 void WriteBack(const an_score& score)
 {
     for (int index = 0; const an_part* part : score.GetParts()) {
-        Spartito* target = CurScore().parts.GetAt(index++);
+        Spartito* target = CurPartitura().parts.GetAt(index++);
         WriteToSpartito(*part, target ? *target : NewSpartitoLike(Kind::CViolino));
     }
 }

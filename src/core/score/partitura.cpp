@@ -16,8 +16,8 @@ namespace {
 
 int CountViewedMeasures()
 {
-    const Spartito* part = CurScore().GetViewedPart();
-    return part ? part->GetNumBattute() : CurScore().parts.GetNumBattute();
+    const Spartito* part = CurPartitura().GetViewedPart();
+    return part ? part->GetNumBattute() : CurPartitura().parts.GetNumBattute();
 }
 
 /// A path that the user chose is taken as it is.
@@ -38,7 +38,7 @@ std::vector<Spartito*> GetPartsAt(std::span<const std::int16_t> indices)
 {
     std::vector<Spartito*> parts;
     for (const int index : indices) {
-        if (Spartito* part = CurScore().parts.GetAt(index))
+        if (Spartito* part = CurPartitura().parts.GetAt(index))
             parts.push_back(part);
     }
     return parts;
@@ -49,14 +49,14 @@ std::vector<Spartito*> GetPartsAt(std::span<const std::int16_t> indices)
 std::int32_t Partitura::Hook0(HookRequest* request)
 {
     if (request->code == HookRequest::kPartList)
-        request->list = &CurScore().parts;
+        request->list = &CurPartitura().parts;
     return 0;
 }
 
 void Partitura::SetArea(PageSize window)
 {
     m_window = window;
-    CurScore().parts.SetArea(GRect({0, 0}, {window.width, window.height}));
+    CurPartitura().parts.SetArea(GRect({0, 0}, {window.width, window.height}));
 }
 
 void Partitura::SetupPageArea()
@@ -70,7 +70,7 @@ void Partitura::SetupPageArea()
 
 PageSize Partitura::MeasurePage() const
 {
-    return partora::MeasurePage(CurScore(), {m_window.width - Canvas::kMargin, m_window.height - Canvas::kMargin});
+    return partora::MeasurePage(CurPartitura(), {m_window.width - Canvas::kMargin, m_window.height - Canvas::kMargin});
 }
 
 void Partitura::Redraw()
@@ -84,9 +84,9 @@ void Partitura::LayoutAndDraw(std::optional<MeasurePosition> until)
     Canvas* canvas = CurView().CurCanvas.Get();
     if (canvas)
         canvas->Resize(page.width + Canvas::kMargin, page.height + Canvas::kMargin);
-    LayoutPage(CurScore(), page, SpareLines::None, until);
+    LayoutPage(CurPartitura(), page, SpareLines::None, until);
     // A page made smaller to fit its paper is shown whole, at the size it was laid out on.
-    if (const float scale = CurScore().range->scale; canvas && scale != 1) {
+    if (const float scale = CurPartitura().range->scale; canvas && scale != 1) {
         canvas->Resize(static_cast<int>(page.width / scale) + Canvas::kMargin,
                        static_cast<int>(page.height / scale) + Canvas::kMargin);
     }
@@ -99,16 +99,18 @@ void Partitura::Draw()
         return;
     CurView().CurCanvas->Clear();
     if (CurView().IsPrintView()) {
-        const PrintParams& format = CurScore().GetViewedSetup().print;
-        const PageBlock& margins = format.GetPageBlock(CurScore().range->page);
+        const PrintParams& format = CurPartitura().GetViewedSetup().print;
+        const PageBlock& margins = format.GetPageBlock(CurPartitura().range->page);
         const PageSize paper = format.GetPageSize();
-        const auto scaled = [scale = CurScore().range->scale](int length) { return static_cast<int>(length / scale); };
+        const auto scaled = [scale = CurPartitura().range->scale](int length) {
+            return static_cast<int>(length / scale);
+        };
         Screen().SetColor(Color::LightGrey);
         Screen().DrawRect({{scaled(margins.leftMargin), scaled(margins.bottomMargin)},
                            {scaled(paper.width - margins.rightMargin) + 1, scaled(paper.height - margins.topMargin)}},
                           false);
     }
-    DrawPage(CurScore());
+    DrawPage(CurPartitura());
 }
 
 void Partitura::DrawLedgerPreview(GPoint point) const
@@ -125,13 +127,14 @@ void Partitura::Refresh()
 
 std::pair<MeasurePosition, MeasurePosition> Partitura::GetShownRange()
 {
-    const Spartito* part = CurScore().GetViewedPart() ? CurScore().GetViewedPart() : CurScore().parts.GetFirst();
+    const Spartito* part =
+        CurPartitura().GetViewedPart() ? CurPartitura().GetViewedPart() : CurPartitura().parts.GetFirst();
     return part ? part->GetViewRangeIds() : std::pair(0, 0);
 }
 
 bool Partitura::GotoMeasure(MeasurePosition position)
 {
-    ViewRange& range = *CurScore().range;
+    ViewRange& range = *CurPartitura().range;
     const MeasurePosition before = range.first;
     position = std::clamp(position, 1, std::max(1, CountViewedMeasures()));
     if (CurView().IsPrintView())
@@ -147,7 +150,7 @@ bool Partitura::GotoMeasure(MeasurePosition position)
 /// before the measure.
 void Partitura::TurnToPageOf(MeasurePosition position)
 {
-    ViewRange& range = *CurScore().range;
+    ViewRange& range = *CurPartitura().range;
     while (position < range.first && !range.earlierPages.empty()) {
         range.first = range.earlierPages.back();
         range.earlierPages.pop_back();
@@ -156,7 +159,8 @@ void Partitura::TurnToPageOf(MeasurePosition position)
     if (position < range.first || position == 1 || range.page < 1)
         range = {};
     const PageSize page = MeasurePage();
-    for (LayoutPage(CurScore(), page); position >= range.end && range.end > range.first; LayoutPage(CurScore(), page)) {
+    for (LayoutPage(CurPartitura(), page); position >= range.end && range.end > range.first;
+         LayoutPage(CurPartitura(), page)) {
         range.earlierPages.push_back(std::exchange(range.first, range.end));
         ++range.page;
     }
@@ -164,7 +168,7 @@ void Partitura::TurnToPageOf(MeasurePosition position)
 
 bool Partitura::Scroll(int measures)
 {
-    const MeasurePosition first = CurScore().range->first;
+    const MeasurePosition first = CurPartitura().range->first;
     if (std::clamp(first + measures, 1, std::max(1, CountViewedMeasures())) != first)
         DropSelection();
     return GotoMeasure(first + measures);
@@ -172,25 +176,25 @@ bool Partitura::Scroll(int measures)
 
 bool Partitura::GotoTop()
 {
-    CurScore().range->page = 1;
+    CurPartitura().range->page = 1;
     return GotoMeasure(1);
 }
 
 bool Partitura::ShowMeasure(MeasurePosition position)
 {
     // Near the end of the score the measure is brought to the start of the view even when it is in sight.
-    const ViewRange& range = *CurScore().range;
+    const ViewRange& range = *CurPartitura().range;
     return (position < range.first || position >= range.end || IsAtEnd()) && GotoMeasure(position);
 }
 
 bool Partitura::IsAtEnd() const
 {
-    return CurScore().range->end > CountViewedMeasures();
+    return CurPartitura().range->end > CountViewedMeasures();
 }
 
 bool Partitura::PageForward()
 {
-    ViewRange& range = *CurScore().range;
+    ViewRange& range = *CurPartitura().range;
     if (IsAtEnd() || range.end <= range.first)
         return false;
     range.earlierPages.push_back(std::exchange(range.first, range.end));
@@ -201,14 +205,14 @@ bool Partitura::PageForward()
 
 bool Partitura::PageBack()
 {
-    ViewRange& range = *CurScore().range;
-    ListaSpartiti& parts = CurScore().parts;
+    ViewRange& range = *CurPartitura().range;
+    ListaSpartiti& parts = CurPartitura().parts;
     bool moved = false;
     if (CurView().IsPrintView()) {
         // A page that took fewer systems to stay on its paper is not left for the one before it.
         const MeasurePosition previous = range.earlierPages.empty() ? 1 : range.earlierPages.back();
-        const PageBlock& format = CurScore().GetViewedSetup().print.GetPageBlock(range.page);
-        const int lines = std::max(1, CurScore().GetViewedPart() ? format.stavesPerPage : format.systemsPerPage);
+        const PageBlock& format = CurPartitura().GetViewedSetup().print.GetPageBlock(range.page);
+        const int lines = std::max(1, CurPartitura().GetViewedPart() ? format.stavesPerPage : format.systemsPerPage);
         for (int line = 0; line < lines && range.first > previous; ++line)
             moved = parts.LineBack(range);
         range.page = range.first == 1 ? 1 : std::max(1, range.page - 1);
@@ -225,8 +229,8 @@ bool Partitura::PageBack()
 
 void Partitura::GotoMeasureLine(MeasurePosition position)
 {
-    ViewRange& range = *CurScore().range;
-    CurScore().parts.GotoMeasureLine(range, position);
+    ViewRange& range = *CurPartitura().range;
+    CurPartitura().parts.GotoMeasureLine(range, position);
     std::erase_if(range.earlierPages, [&](MeasurePosition start) { return start >= range.first; });
     if (CurView().CurCanvas)
         RepaintParts();
@@ -234,7 +238,7 @@ void Partitura::GotoMeasureLine(MeasurePosition position)
 
 bool Partitura::LineForward()
 {
-    const bool moved = CurScore().parts.LineForward(*CurScore().range);
+    const bool moved = CurPartitura().parts.LineForward(*CurPartitura().range);
     if (moved)
         RepaintParts();
     return moved;
@@ -242,19 +246,19 @@ bool Partitura::LineForward()
 
 void Partitura::RepaintParts()
 {
-    const ViewRange& range = *CurScore().range;
+    const ViewRange& range = *CurPartitura().range;
     LayoutAndDraw(range.end > CountViewedMeasures() ? std::nullopt : std::optional(range.end));
 }
 
 void Partitura::Adopt(ScoreContent content)
 {
-    for (int place = CurScore().parts.GetCount(); place > 0; --place)
+    for (int place = CurPartitura().parts.GetCount(); place > 0; --place)
         Use<ScorePackage>().NotifyPartRemoved(place);
     content.CompleteAfterLoading();
-    content.parts.KeepAreasOf(CurScore().parts);
-    CurScore() = std::move(content);
-    for (int place = 1; place <= CurScore().parts.GetCount(); ++place) {
-        const std::string& name = CurScore().parts.GetAt(place - 1)->GetNome();
+    content.parts.KeepAreasOf(CurPartitura().parts);
+    CurPartitura() = std::move(content);
+    for (int place = 1; place <= CurPartitura().parts.GetCount(); ++place) {
+        const std::string& name = CurPartitura().parts.GetAt(place - 1)->GetNome();
         Use<ScorePackage>().NotifyPartInserted(place, name.empty() ? "new part" : name);
     }
     CurSession().compileState = ScoreSession::CompileState::Changed;
@@ -278,7 +282,7 @@ void Partitura::Reset()
 
 void Partitura::Clear(bool closePartItems)
 {
-    ScoreContent& score = CurScore();
+    ScoreContent& score = CurPartitura();
     for (int place = score.parts.GetCount(); closePartItems && place > 0; --place)
         Use<ScorePackage>().NotifyPartRemoved(place);
     score.brackets = {};
@@ -290,19 +294,19 @@ void Partitura::Clear(bool closePartItems)
 
 void Partitura::InitParts()
 {
-    CurScore().brackets = {};
-    CurScore().parts.Init();
+    CurPartitura().brackets = {};
+    CurPartitura().parts.Init();
     // A new score is shown whole, from its first page in every view.
-    CurScore().range = {};
+    CurPartitura().range = {};
     CurView().ShowPart(0);
-    CurScore().dynamicVolumes = kInitialDynamicVolumes;
+    CurPartitura().dynamicVolumes = kInitialDynamicVolumes;
     CurSession().compileState = ScoreSession::CompileState::Changed;
 }
 
 void Partitura::SetExecState(int state)
 {
-    if (state == 1 && !CurScore().parts.IsEmpty())
-        CurScore().parts.GetFirst()->SetNextLineNumber(1);
+    if (state == 1 && !CurPartitura().parts.IsEmpty())
+        CurPartitura().parts.GetFirst()->SetNextLineNumber(1);
     if (state == 5 && CurSession().compileState == ScoreSession::CompileState::Changed)
         CurSession().compileState = ScoreSession::CompileState::Compiled;
     CurSession().execState = state;
@@ -357,23 +361,23 @@ bool Partitura::EditScreenMargins()
 
 bool Partitura::HasLabel(char letter)
 {
-    return std::ranges::count(CurScore().GetLabels(), letter, &Label::letter) > 0;
+    return std::ranges::count(CurPartitura().GetLabels(), letter, &Label::letter) > 0;
 }
 
 int Partitura::GetLabelAt(int index)
 {
     constexpr int kNoLabel = 255;
-    const std::vector<Label> labels = CurScore().GetLabels();
+    const std::vector<Label> labels = CurPartitura().GetLabels();
     return index >= 0 && index < std::ssize(labels) ? static_cast<unsigned char>(labels[index].letter) : kNoLabel;
 }
 
 int Partitura::GetBattEtichetta(char letter)
 {
-    const std::vector<Label> labels = CurScore().GetLabels();
+    const std::vector<Label> labels = CurPartitura().GetLabels();
     const auto label = std::ranges::find(labels, letter, &Label::letter);
     if (label == labels.end() || label->measure <= 0)
         return 0;
-    const Spartito* first = CurScore().parts.GetFirst();
+    const Spartito* first = CurPartitura().parts.GetFirst();
     if (!first || !first->FindBattuta(static_cast<MeasureKey>(label->measure))) {
         ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", "Partitura", "GetBattEtichetta()");
         return 0;
@@ -385,7 +389,7 @@ bool Partitura::AddLabel(char letter, MeasureKey measure)
 {
     if (HasLabel(letter))
         return false;
-    const Spartito* first = CurScore().parts.GetFirst();
+    const Spartito* first = CurPartitura().parts.GetFirst();
     Battuta* carrier = first ? first->GetMeasures().FindBattuta(measure) : nullptr;
     if (!carrier) {
         ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", "Partitura", "AddLabel()");
@@ -393,13 +397,13 @@ bool Partitura::AddLabel(char letter, MeasureKey measure)
     }
     if (!carrier->InsLettera(std::string(1, letter)))
         return false;
-    CurScore().NoteLabelAdded(letter);
+    CurPartitura().NoteLabelAdded(letter);
     return true;
 }
 
 void Partitura::RemoveLabel(char letter)
 {
-    for (Spartito& part : CurScore().parts) {
+    for (Spartito& part : CurPartitura().parts) {
         for (Battuta& measure : part.GetMeasures()) {
             const std::string text = measure.GetSignText(MeasureSlot::Label);
             if (!text.empty() && text.front() == letter)
@@ -444,7 +448,7 @@ bool Partitura::SaveVDS() const
     if (!MayReplaceOtherSave(*path))
         return false;
     // A score folder that cannot be made is passed over without a word, and the writer tells of its own failure.
-    if (EnsureDir(path->parent_path()) == DirReady::Failed || !Use<ScoreFiles>().WriteScoreText(CurScore(), *path))
+    if (EnsureDir(path->parent_path()) == DirReady::Failed || !Use<ScoreFiles>().WriteScoreText(CurPartitura(), *path))
         return false;
     CurSession().seenFile = std::filesystem::absolute(*path);
     CurSession().seenVersion = FileVersion(*path);
@@ -484,7 +488,7 @@ void Partitura::ReadFromNetwork(const EditCommand& command)
         m_role->ReadFromNetwork(command);
         return;
     }
-    Spartito* first = CurScore().parts.GetFirst();
+    Spartito* first = CurPartitura().parts.GetFirst();
     if (command.CommandId != Cmd::EmptyCommandFile || !first)
         return;
     std::optional<std::string> text = ReadFile(GetNetworkTestScorePath());
@@ -492,7 +496,7 @@ void Partitura::ReadFromNetwork(const EditCommand& command)
         return;
     first->ClearContents();
     ParseBuffer(std::move(*text));
-    CurScore().CompleteAfterLoading();
+    CurPartitura().CompleteAfterLoading();
     Redraw();
 }
 
@@ -558,13 +562,13 @@ bool Partitura::Commit()
 
 bool Partitura::ImportMidi(const std::string& file, int track, int key)
 {
-    const int kept = CurScore().parts.GetCount();
-    if (!Use<ScoreFiles>().ImportMidi(CurScore(), PathFromText(file), track, key))
+    const int kept = CurPartitura().parts.GetCount();
+    if (!Use<ScoreFiles>().ImportMidi(CurPartitura(), PathFromText(file), track, key))
         return false;
-    CurScore().CompleteAfterLoading();
+    CurPartitura().CompleteAfterLoading();
     // The edits made so far stay in the log: they concern the parts that were there, which keep their places.
-    for (int place = kept + 1; place <= CurScore().parts.GetCount(); ++place) {
-        const std::string& name = CurScore().parts.GetAt(place - 1)->GetNome();
+    for (int place = kept + 1; place <= CurPartitura().parts.GetCount(); ++place) {
+        const std::string& name = CurPartitura().parts.GetAt(place - 1)->GetNome();
         Use<ScorePackage>().NotifyPartInserted(place, name.empty() ? "new part" : name);
     }
     return true;
@@ -598,8 +602,8 @@ bool Partitura::MergeParts(int first, int second)
 
 bool Partitura::CanMerge(int first, int second)
 {
-    const Spartito* one = first >= 0 ? CurScore().parts.GetAt(first) : nullptr;
-    const Spartito* other = second >= 0 ? CurScore().parts.GetAt(second) : nullptr;
+    const Spartito* one = first >= 0 ? CurPartitura().parts.GetAt(first) : nullptr;
+    const Spartito* other = second >= 0 ? CurPartitura().parts.GetAt(second) : nullptr;
     return one && other && partora::CanMerge(*one, *other);
 }
 
@@ -621,7 +625,7 @@ bool Partitura::DisjoinStaves(Spartito& part)
 
 Spartito& Partitura::InsertPart(std::unique_ptr<Spartito> part, const Spartito& reference, bool above)
 {
-    ListaSpartiti& parts = CurScore().parts;
+    ListaSpartiti& parts = CurPartitura().parts;
     const int index = parts.IndexOf(&reference);
     return parts.InsertPart(index < 0 ? 0 : above ? index : index + 1, std::move(part));
 }

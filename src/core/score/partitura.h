@@ -1,5 +1,5 @@
 /// The score as one window sees it: the command that is armed, what a click does with it, and the page that is shown.
-/// The music itself is `CurScore()`, which all windows share. Everything acts in the current view.
+/// The music itself is `CurPartitura()`, which all windows share. Everything acts in the current view.
 #pragma once
 
 #include "core/score/score_services.h"
@@ -71,7 +71,7 @@ public:
     /// keeps it as the room of the current view.
     void SetArea(PageSize window);
     /// The room of the paper that the print view lays the parts out in, which the part list keeps.
-    static void SetPrintArea(const GRect& area) { CurScore().parts.SetPrintArea(area); }
+    static void SetPrintArea(const GRect& area) { CurPartitura().parts.SetPrintArea(area); }
     /// For the page format of the current view: the paper's room at the format's magnification, which the device
     /// takes too; then the view shows its first page.
     void SetupPageArea();
@@ -94,7 +94,7 @@ public:
     /// turn to the page that holds the measure.
     bool GotoMeasure(MeasurePosition position);
     bool GotoTop();
-    bool GotoLast() { return GotoMeasure(CurScore().parts.GetNumBattute() - 1); }
+    bool GotoLast() { return GotoMeasure(CurPartitura().parts.GetNumBattute() - 1); }
     bool ShowMeasure(MeasurePosition position);
     /// By one measure or by five. A view that moves drops the selection.
     bool ScrollForward() { return Scroll(1); }
@@ -130,11 +130,11 @@ public:
     static bool CheckInitReady();
 
     /// Measures of the part at that place, from 1, or of the longest part for 0.
-    static int GetScoreNumBattute(int place) { return CurScore().parts.GetNumBattute(place); }
+    static int GetScoreNumBattute(int place) { return CurPartitura().parts.GetNumBattute(place); }
 
     /// The rehearsal letters, as the measures carry them (`ScoreContent::GetLabels`): one for each letter.
     static bool HasLabel(char letter);
-    static int CountLabels() { return static_cast<int>(CurScore().GetLabels().size()); }
+    static int CountLabels() { return static_cast<int>(CurPartitura().GetLabels().size()); }
     /// The letter, or 255 past the last.
     static int GetLabelAt(int index);
     /// The identifier of the measure that carries the letter; 0 when none does. A label whose measure the first part
@@ -147,9 +147,9 @@ public:
     static void RemoveLabel(char letter);
 
     /// The page format of the current view: that of the part that a part view shows, else the full score's.
-    static PrintParams& GetFormato() { return CurScore().GetViewedSetup().print; }
+    static PrintParams& GetFormato() { return CurPartitura().GetViewedSetup().print; }
     /// The same for the computer view, of which only the first block counts.
-    static PrintParams& GetFormatoScreen() { return CurScore().GetViewedSetup().screen; }
+    static PrintParams& GetFormatoScreen() { return CurPartitura().GetViewedSetup().screen; }
     static void SetScreenMargins(int top, int bottom, int left, int right, int staffDistance);
     /// The margins and staff distance of the computer view, in their dialog. True when the user confirmed them; the
     /// view is then laid out with them.
@@ -178,10 +178,10 @@ public:
     /// Appends it below the last part.
     static Spartito& AddSpartito(std::unique_ptr<Spartito> part)
     {
-        return CurScore().parts.AppendPart(std::move(part));
+        return CurPartitura().parts.AppendPart(std::move(part));
     }
     /// After a load, every figure learns again which spanners start, go on or end at it.
-    static void RefreshParts() { CurScore().parts.RebuildAllSpannerTables(); }
+    static void RefreshParts() { CurPartitura().parts.RebuildAllSpannerTables(); }
     /// Takes the place of the open score.
     void Adopt(ScoreContent content);
     /// A name within the score-text directory, or a path. A failure leaves the open score as it is.
@@ -236,7 +236,7 @@ public:
     /// The parts of the file join the score; track 0 means all of them, `key` is a key code.
     bool ImportMidi(const std::string& file, int track, int key);
     /// Asks for the file and the format.
-    static bool ExportMidi() { return Use<ScoreFiles>().ExportMidi(CurScore()); }
+    static bool ExportMidi() { return Use<ScoreFiles>().ExportMidi(CurPartitura()); }
     /// A box on one of the first ten pages of the current view becomes the one being moved: the box itself, taken
     /// off its page, or a copy of it. False when it is on none of them.
     static bool CutBox(const DrawObject& box);

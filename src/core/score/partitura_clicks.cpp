@@ -67,7 +67,7 @@ std::vector<Battuta*> GetColumnAt(GPoint click, SelObjType level)
     if (!hit || level != SelObjType::MeasureByX)
         return hit ? std::vector{hit.measure} : std::vector<Battuta*>();
     std::vector<Battuta*> column;
-    for (const Spartito* part : CurScore().GetViewedParts()) {
+    for (const Spartito* part : CurPartitura().GetViewedParts()) {
         if (Battuta* measure = part->GetMeasures().At(hit.measure->Position()))
             column.push_back(measure);
     }
@@ -98,7 +98,7 @@ Selection Partitura::Select(DrawObject& symbol)
 
 Selection Partitura::HitTest(GPoint point, SelObjType level)
 {
-    ScoreContent& score = CurScore();
+    ScoreContent& score = CurPartitura();
     const bool anySymbol = level == SelObjType::Symbol;
     if (Casella* box = anySymbol && CurView().IsPrintView()
                            ? score.GetViewedSetup().pages.FindCasella(point, score.range->page)
@@ -117,11 +117,11 @@ Selection Partitura::HitTest(GPoint point, SelObjType level)
 Selection Partitura::FindByPath(const SelectionPath& path, SelObjType level)
 {
     if (path.container == PathContainer::Brackets) {
-        const auto found = std::ranges::find_if(CurScore().brackets,
+        const auto found = std::ranges::find_if(CurPartitura().brackets,
                                                 [&](const Parentesi& bracket) { return bracket.SelectByKind(path); });
-        return {.object = found == CurScore().brackets.end() ? nullptr : &*found, .path = path};
+        return {.object = found == CurPartitura().brackets.end() ? nullptr : &*found, .path = path};
     }
-    Selection found{CurScore().parts.GetSpartito(path.part), nullptr, nullptr, path};
+    Selection found{CurPartitura().parts.GetSpartito(path.part), nullptr, nullptr, path};
     if (!found.part || level == SelObjType::Part)
         return found;
     std::tie(found.object, found.measure) = found.part->SelectByKind(path, level);
@@ -347,11 +347,12 @@ bool Partitura::BoxCommand(GPoint click)
         return false;
     const Cmd id = m_command.CommandId;
     if (id == Cmd::AddTextBox)
-        return CurScore().GetViewedSetup().pages.AddTextBox(click, CurScore().range->page);
+        return CurPartitura().GetViewedSetup().pages.AddTextBox(click, CurPartitura().range->page);
     if (id == Cmd::PasteBox && CurSession().copiedBox)
         return PlaceBox(click);
-    const Casella* box =
-        id == Cmd::PasteBox ? nullptr : CurScore().GetViewedSetup().pages.FindCasella(click, CurScore().range->page);
+    const Casella* box = id == Cmd::PasteBox
+                             ? nullptr
+                             : CurPartitura().GetViewedSetup().pages.FindCasella(click, CurPartitura().range->page);
     return box && (id == Cmd::CutBox ? CutBox(*box) : CopyBox(*box));
 }
 
@@ -373,7 +374,7 @@ int FindBoxPage(const ListaPagine& pages, const DrawObject& box)
 
 bool Partitura::CutBox(const DrawObject& box)
 {
-    ListaPagine& pages = CurScore().GetViewedSetup().pages;
+    ListaPagine& pages = CurPartitura().GetViewedSetup().pages;
     const int page = FindBoxPage(pages, box);
     if (page == 0)
         return false;
@@ -384,7 +385,7 @@ bool Partitura::CutBox(const DrawObject& box)
 
 bool Partitura::CopyBox(const DrawObject& box)
 {
-    const ListaPagine& pages = CurScore().GetViewedSetup().pages;
+    const ListaPagine& pages = CurPartitura().GetViewedSetup().pages;
     const int page = FindBoxPage(pages, box);
     if (page == 0)
         return false;
@@ -397,7 +398,7 @@ bool Partitura::PlaceBox(GPoint click)
     const std::unique_ptr<Casella>& copied = CurSession().copiedBox;
     if (!copied)
         return false;
-    CurScore().GetViewedSetup().pages.DropCopy(*copied, click, CurScore().range->page);
+    CurPartitura().GetViewedSetup().pages.DropCopy(*copied, click, CurPartitura().range->page);
     Use<ScorePackage>().NotifyModified();
     return true;
 }
@@ -412,7 +413,7 @@ bool Partitura::DoCommandRectSel(const GRect& band)
         UnhighlightSelection();
         done = DoCommandGruppo(band) || Fail(ErrorArea::General, "EC_CMD_FAULT", "DoCommandRectSel()");
     } else if (id == Cmd::AddImageBox && CurView().IsPrintView()) {
-        done = CurScore().GetViewedSetup().pages.AddImageBox(band, CurScore().range->page);
+        done = CurPartitura().GetViewedSetup().pages.AddImageBox(band, CurPartitura().range->page);
     }
     if (done)
         Refresh();
@@ -423,7 +424,7 @@ bool Partitura::DoCommandGruppo(const GRect& band)
 {
     EditCommand command = m_command;
     ClearCommandArgs(command);
-    const std::vector<Spartito*> parts = CurScore().GetViewedParts();
+    const std::vector<Spartito*> parts = CurPartitura().GetViewedParts();
     const bool found = std::ranges::any_of(parts, [&](const Spartito* part) {
         return part->SelectRect(band, m_command.ArgV[0] - 1, command.Path1, command.Path2);
     });

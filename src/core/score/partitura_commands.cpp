@@ -64,7 +64,7 @@ bool Modifies(Cmd id)
 std::vector<Battuta*> GetColumn(MeasurePosition position)
 {
     std::vector<Battuta*> column;
-    for (const Spartito& part : CurScore().parts) {
+    for (const Spartito& part : CurPartitura().parts) {
         if (Battuta* measure = part.GetMeasures().At(position))
             column.push_back(measure);
     }
@@ -108,7 +108,7 @@ bool PasteMeasure(Battuta& target, bool column)
     const MeasurePosition position = target.Position();
     if (column) {
         const std::vector<Battuta*> sources = GetColumn(source->Position());
-        if (std::ssize(sources) != CurScore().parts.GetCount()) {
+        if (std::ssize(sources) != CurPartitura().parts.GetCount()) {
             ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", "Partitura", "ImmediateSel()");
             return false;
         }
@@ -149,10 +149,10 @@ bool ExecuteOnMeasure(Battuta& measure, EditCommand& command)
 
 bool AddBracket(Spartito& first, Spartito& second, EditCommand& command)
 {
-    const bool downwards = CurScore().parts.IndexOf(&first) <= CurScore().parts.IndexOf(&second);
+    const bool downwards = CurPartitura().parts.IndexOf(&first) <= CurPartitura().parts.IndexOf(&second);
     const Kind kind = command.CommandId == Cmd::AddBrace ? Kind::ParGraffa : Kind::ParQuadra;
     command.ArgV[kArgSequenceNumber] =
-        CurScore().brackets.Add(kind, downwards ? first : second, downwards ? second : first).number;
+        CurPartitura().brackets.Add(kind, downwards ? first : second, downwards ? second : first).number;
     return true;
 }
 
@@ -242,14 +242,14 @@ void LogReplaced(const std::vector<Replaceable>& before, const EditCommand& comm
 bool Partitura::CopyMeasureColumn(MeasurePosition measure)
 {
     CurSession().copiedMeasure = nullptr;
-    const Spartito* first = CurScore().parts.GetFirst();
+    const Spartito* first = CurPartitura().parts.GetFirst();
     Battuta* source = first ? first->GetMeasures().At(measure) : nullptr;
     return source && CopyMeasure(*source, true);
 }
 
 bool Partitura::PasteMeasureColumn(MeasurePosition target)
 {
-    const Spartito* first = CurScore().parts.GetFirst();
+    const Spartito* first = CurPartitura().parts.GetFirst();
     Battuta* measure = first ? first->GetMeasures().At(target) : nullptr;
     return measure && PasteMeasure(*measure, true);
 }
@@ -257,14 +257,14 @@ bool Partitura::PasteMeasureColumn(MeasurePosition target)
 bool Partitura::CopySingleMeasure(int part, MeasureKey measure)
 {
     CurSession().copiedMeasure = nullptr;
-    const Spartito* holder = CurScore().parts.GetSpartito(part);
+    const Spartito* holder = CurPartitura().parts.GetSpartito(part);
     Battuta* source = holder ? holder->FindBattuta(measure) : nullptr;
     return source && CopyMeasure(*source, false);
 }
 
 bool Partitura::PasteSingleMeasure(int part, MeasureKey measure)
 {
-    const Spartito* holder = CurScore().parts.GetSpartito(part);
+    const Spartito* holder = CurPartitura().parts.GetSpartito(part);
     Battuta* target = holder ? holder->FindBattuta(measure) : nullptr;
     return target && PasteMeasure(*target, false);
 }
@@ -300,7 +300,7 @@ bool Partitura::DoReceivedCommand(EditCommand& command)
         return true;
     }
     // A lectern names the part whose measure it clears by the second path.
-    if (command.CommandId == Cmd::ClearMeasure && !CurScore().parts.GetSpartito(command.Path2.part))
+    if (command.CommandId == Cmd::ClearMeasure && !CurPartitura().parts.GetSpartito(command.Path2.part))
         return Fail(ErrorArea::Musical, "EC_SPA_NOTFOUND");
     const Selection target = FindByPath(command.Path1, GetTargetLevel(command));
     if (!target)
@@ -357,7 +357,7 @@ bool Partitura::Execute(const Selection& target, EditCommand& command)
 
 bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
 {
-    ScoreContent& score = CurScore();
+    ScoreContent& score = CurPartitura();
     Spartito* second = score.parts.GetSpartito(command.Path2.part);
     const int beside = score.parts.IndexOf(&part) + (command.ArgV[0] == 1 ? 0 : 1);
     switch (const Cmd id = command.CommandId) {
@@ -403,7 +403,8 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
     const Cmd id = command.CommandId;
     if (id == Cmd::TempoMark && CurView().PartWindowActive())
         return false;
-    if (id == Cmd::Label && std::ranges::count(CurScore().GetLabels(), command.Text.c_str()[0], &Label::letter) > 0) {
+    if (id == Cmd::Label &&
+        std::ranges::count(CurPartitura().GetLabels(), command.Text.c_str()[0], &Label::letter) > 0) {
         InfoBoxTitled("Label already present!", "Error!");
         return true;
     }
@@ -425,7 +426,7 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
         done |= took && Notify(copy);
     }
     if (done && id == Cmd::Label)
-        CurScore().NoteLabelAdded(command.Text.c_str()[0]);
+        CurPartitura().NoteLabelAdded(command.Text.c_str()[0]);
     // A new tempo needs no new compile: the times of the measures follow it at once.
     if (done && id == Cmd::TempoMark && compiled) {
         Use<ScoreViews>().RetimeExecution();
@@ -445,9 +446,10 @@ bool Partitura::DeleteSym(const Selection& target, EditCommand& deletion)
         return Notify(deletion);
     }
     const bool deleted =
-        target.part ? target.part->DeleteSym(*target.object, target.measure, deletion)
-                    : CurScore().brackets.RemoveBracket(target.object) ||
-                          CurScore().GetViewedSetup().pages.RemoveCasella(target.object, CurScore().range->page);
+        target.part
+            ? target.part->DeleteSym(*target.object, target.measure, deletion)
+            : CurPartitura().brackets.RemoveBracket(target.object) ||
+                  CurPartitura().GetViewedSetup().pages.RemoveCasella(target.object, CurPartitura().range->page);
     if (!deleted)
         ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DeleteSym()");
     return deleted && Notify(deletion);

@@ -74,7 +74,7 @@ struct ScoreContent {
     void CompleteAfterLoading();
 };
 
-inline ScoreContent& CurScore()
+inline ScoreContent& CurPartitura()
 {
     return Use<ScoreContent>();
 }
@@ -83,7 +83,7 @@ inline ScoreContent& CurScore()
 /// from 0 in score order, `GetSpartito` looks a part up by its number.
 inline ListaSpartiti& GetListaSpartiti()
 {
-    return CurScore().parts;
+    return CurPartitura().parts;
 }
 inline Spartito* GetFirstSpartito()
 {
@@ -109,7 +109,7 @@ inline Spartito* GetSpartito(int number)
 /// The page that the current view shows, from 1. A part view has a view slot, and so pages, of its own.
 inline int GetCurrentPage()
 {
-    return CurScore().range->page;
+    return CurPartitura().range->page;
 }
 
 }  // namespace partora

@@ -10,14 +10,14 @@ namespace {
 
 int GetPlace(const Spartito& part)
 {
-    return CurScore().parts.IndexOf(&part) + 1;
+    return CurPartitura().parts.IndexOf(&part) + 1;
 }
 
 std::vector<Spartito*> GetParts(const MeasureRange& range)
 {
     const int place = CurView().CurPartView != 0 ? CurView().CurPartView : range.part;
     std::vector<Spartito*> parts;
-    for (Spartito& part : CurScore().parts) {
+    for (Spartito& part : CurPartitura().parts) {
         if (place == 0 || place == GetPlace(part))
             parts.push_back(&part);
     }
@@ -26,7 +26,8 @@ std::vector<Spartito*> GetParts(const MeasureRange& range)
 
 MeasurePosition GetLast(const MeasureRange& range)
 {
-    return range.last == 0 ? CurScore().parts.GetNumBattute() : std::min(range.last, CurScore().parts.GetNumBattute());
+    return range.last == 0 ? CurPartitura().parts.GetNumBattute()
+                           : std::min(range.last, CurPartitura().parts.GetNumBattute());
 }
 
 /// Under a progress box that names the measure after the one done.
@@ -73,20 +74,20 @@ Spartito& InsertPastedPart(int index, std::unique_ptr<Spartito> read)
 {
     read->SetNumero(0);
     for (Battuta& measure : read->GetMeasures()) {
-        if (const Battuta* top = CurScore().parts.GetFirst()->GetMeasures().At(measure.Position()))
+        if (const Battuta* top = CurPartitura().parts.GetFirst()->GetMeasures().At(measure.Position()))
             measure.TakeMissingSigns(*top, {MeasureSlot::TempoMark, MeasureSlot::Label});
     }
-    Spartito& part = CurScore().parts.InsertPart(index, std::move(read));
+    Spartito& part = CurPartitura().parts.InsertPart(index, std::move(read));
     if (part.GetNumPentagrammi() > 1)
-        CurScore().brackets.Add(Kind::ParGraffa, part, part);
-    CurScore().CompleteAfterLoading();
+        CurPartitura().brackets.Add(Kind::ParGraffa, part, part);
+    CurPartitura().CompleteAfterLoading();
     Use<ScorePackage>().NotifyPartInserted(GetPlace(part), "new part");
     return part;
 }
 
 Spartito& AppendPart(int staves, const std::string& name)
 {
-    return AddPart(CurScore().parts.GetCount(), staves, name);
+    return AddPart(CurPartitura().parts.GetCount(), staves, name);
 }
 
 bool UsesLayersFrom(const Spartito& part, int first)
@@ -142,7 +143,7 @@ void AutoStems(const MeasureRange& range)
 
 Spartito& AddPart(int index, int staves, const std::string& name)
 {
-    Spartito& part = CurScore().AddNewSpartito(index, staves, name);
+    Spartito& part = CurPartitura().AddNewSpartito(index, staves, name);
     Use<ScorePackage>().NotifyPartInserted(GetPlace(part), "new part");
     return part;
 }
@@ -150,7 +151,7 @@ Spartito& AddPart(int index, int staves, const std::string& name)
 void DeletePart(const Spartito& part)
 {
     const int place = GetPlace(part);
-    CurScore().RemovePart(part);
+    CurPartitura().RemovePart(part);
     Use<ScorePackage>().NotifyPartRemoved(place);
 }
 
@@ -168,7 +169,7 @@ Spartito* PastePart(int index)
 
 void MovePart(Spartito& part, const Spartito& above)
 {
-    ScoreContent& score = CurScore();
+    ScoreContent& score = CurPartitura();
     const int from = GetPlace(part);
     if (&part == &above)
         return;
@@ -199,7 +200,7 @@ void HidePart(Spartito& part)
 
 void ShowAllParts()
 {
-    for (Spartito& part : CurScore().parts) {
+    for (Spartito& part : CurPartitura().parts) {
         part.shown = true;
         Use<ScorePackage>().NotifyPartShown(GetPlace(part), true);
     }
@@ -207,7 +208,7 @@ void ShowAllParts()
 
 void MarkLinkedFigures(bool on)
 {
-    for (const Spartito& part : CurScore().parts) {
+    for (const Spartito& part : CurPartitura().parts) {
         for (Battuta& measure : part.GetMeasures())
             measure.MarkLinkedFigures(on);
     }
@@ -250,7 +251,7 @@ bool MergeParts(const Spartito& first, const Spartito& second)
     const std::unique_ptr<Spartito> kept = CurSession().partOnClipboard ? files.ReadClipboard().part : nullptr;
     const std::unique_ptr<Spartito> further =
         CanMerge(first, second) && files.WriteClipboard(second) ? files.ReadClipboard().part : nullptr;
-    Spartito* merged = further && files.WriteClipboard(first) ? PastePart(CurScore().parts.GetCount()) : nullptr;
+    Spartito* merged = further && files.WriteClipboard(first) ? PastePart(CurPartitura().parts.GetCount()) : nullptr;
     CurSession().partOnClipboard = kept && files.WriteClipboard(*kept);
     if (!merged)
         return false;

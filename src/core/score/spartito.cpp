@@ -102,24 +102,24 @@ std::int32_t Spartito::Hook0(HookRequest* request)
 
 Battuta* Spartito::GetFirstViewBattuta() const
 {
-    return m_measures.At(CurScore().range->first);
+    return m_measures.At(CurPartitura().range->first);
 }
 
 Battuta* Spartito::GetLastViewBattuta() const
 {
-    return m_measures.At(CurScore().range->end);
+    return m_measures.At(CurPartitura().range->end);
 }
 
 std::pair<MeasurePosition, MeasurePosition> Spartito::GetViewRangeIds() const
 {
-    const ViewRange& range = *CurScore().range;
+    const ViewRange& range = *CurPartitura().range;
     const MeasurePosition last = std::min(range.end - 1, GetNumBattute());
     return range.first <= last ? std::pair(range.first, last) : std::pair(0, 0);
 }
 
 void Spartito::StartAtId(MeasurePosition position) const
 {
-    m_measures.SetFirstViewById(*CurScore().range, position);
+    m_measures.SetFirstViewById(*CurPartitura().range, position);
 }
 
 void Spartito::SetStaffLines(int staff, int lines)
@@ -199,8 +199,8 @@ void Spartito::SetPartMargins(int top, int bottom, int left, int right, int staf
 
 void Spartito::SetCurrentPage(int page)
 {
-    if (CurScore().GetViewedPart() == this)
-        CurScore().range->page = page;
+    if (CurPartitura().GetViewedPart() == this)
+        CurPartitura().range->page = page;
 }
 
 Figura* Spartito::GetNextFigura(const Figura& figure)
@@ -526,7 +526,7 @@ void Spartito::Draw() const
 void Spartito::DrawPage()
 {
     Draw();
-    setup.pages.DrawPagina(CurScore().range->page);
+    setup.pages.DrawPagina(CurPartitura().range->page);
 }
 
 void Spartito::DrawStaves() const

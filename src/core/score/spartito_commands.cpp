@@ -137,7 +137,7 @@ void Spartito::Reset()
     m_spanners.DeleteAll();
     m_lyrics.DeleteAll();
     m_measures.Init();
-    m_measures.SetFirstViewById(*CurScore().range, 1);
+    m_measures.SetFirstViewById(*CurPartitura().range, 1);
 }
 
 CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
@@ -156,7 +156,7 @@ CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
     case Cmd::DeleteMeasure:
     case Cmd::DeleteMeasureColumn: {
         // A view that began with the last measure goes on to show the line that now ends the part.
-        ViewRange& range = *CurScore().range;
+        ViewRange& range = *CurPartitura().range;
         const bool shownFirst = range.first == measure.Position() && measure.Position() == m_measures.GetCount();
         RemoveSymbolRefs(measure);
         if (shownFirst && range.first > m_measures.GetCount())

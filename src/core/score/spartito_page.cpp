@@ -63,7 +63,7 @@ void Spartito::PlaceNextBattuta(Battuta& measure, int x, int headerWidth, int wi
 
 void Spartito::LayoutAndDrawPage(PageSize page, std::optional<MeasurePosition> until)
 {
-    ScoreContent& score = CurScore();
+    ScoreContent& score = CurPartitura();
     if (score.GetViewedPart() != this)
         return;
     LayoutPage(score, page, SpareLines::None, until);
@@ -76,17 +76,17 @@ void Spartito::LayoutAndDrawMain()
     PlaceOnPage();
     Draw();
     if (CurView().CurPartView == 0)
-        DrawPartName(CurScore(), *this);
+        DrawPartName(CurPartitura(), *this);
 }
 
 void Spartito::LayoutShownFigures()
 {
-    m_measures.LayoutRangeFigures(*CurScore().range, LayoutPass::OutsideSlurs);
+    m_measures.LayoutRangeFigures(*CurPartitura().range, LayoutPass::OutsideSlurs);
 }
 
 bool Spartito::NextPage()
 {
-    const bool moved = m_measures.NextView(*CurScore().range);
+    const bool moved = m_measures.NextView(*CurPartitura().range);
     if (moved)
         LayoutShownFigures();
     return moved;
@@ -94,7 +94,7 @@ bool Spartito::NextPage()
 
 bool Spartito::PrevPage()
 {
-    const bool moved = m_measures.PrevView(*CurScore().range);
+    const bool moved = m_measures.PrevView(*CurPartitura().range);
     if (moved)
         LayoutShownFigures();
     return moved;
@@ -102,7 +102,7 @@ bool Spartito::PrevPage()
 
 bool Spartito::PageDown()
 {
-    ViewRange& range = *CurScore().range;
+    ViewRange& range = *CurPartitura().range;
     if (range.page <= 1)
         return false;
     --range.page;
@@ -117,7 +117,7 @@ bool Spartito::PageDown()
 
 bool Spartito::PageUp()
 {
-    ViewRange& range = *CurScore().range;
+    ViewRange& range = *CurPartitura().range;
     if (!m_measures.PageForward(range))
         return false;
     ++range.page;

@@ -7,7 +7,7 @@ namespace partora {
 
 std::string GetPartLabel(const Spartito& part)
 {
-    return part.GetNome().empty() ? Format("Part %d", CurScore().parts.IndexOf(&part) + 1) : part.GetNome();
+    return part.GetNome().empty() ? Format("Part %d", CurPartitura().parts.IndexOf(&part) + 1) : part.GetNome();
 }
 
 void ShowScoreChange()

@@ -19,9 +19,9 @@ void ReportMeasure(Battuta& measure, const std::string& prefix, std::vector<Time
 
 std::vector<TimeReportLine> ReportTime(const MeasureRange& range, bool single)
 {
-    const Spartito* alone = CurScore().parts.GetAt(range.part - 1);
+    const Spartito* alone = CurPartitura().parts.GetAt(range.part - 1);
     std::vector<TimeReportLine> lines;
-    for (const Spartito& part : CurScore().parts) {
+    for (const Spartito& part : CurPartitura().parts) {
         if (alone && alone != &part)
             continue;
         const std::string lead = alone ? "Measure" : GetPartLabel(part) + ", measure";
@@ -30,7 +30,7 @@ std::vector<TimeReportLine> ReportTime(const MeasureRange& range, bool single)
     }
 
     // A range whose start lies beyond its end tests no measure, and is consistent.
-    if (single && range.first > (alone ? alone->GetNumBattute() : CurScore().parts.GetNumBattute()))
+    if (single && range.first > (alone ? alone->GetNumBattute() : CurPartitura().parts.GetNumBattute()))
         lines.push_back({"Measure not present"});
     else if (single && alone) {
         // A voice that fills a measure whose first voice is empty has no gap to list, yet the measure fails.

@@ -32,8 +32,8 @@ PerformingWindow& Window()
 /// which need not be the number that the files give it.
 std::vector<Label> LabelsByPlace()
 {
-    std::vector<Label> labels = CurScore().GetLabels();
-    const Spartito* first = CurScore().parts.GetFirst();
+    std::vector<Label> labels = CurPartitura().GetLabels();
+    const Spartito* first = CurPartitura().parts.GetFirst();
     for (Label& label : labels) {
         const Battuta* measure = first ? first->FindBattuta(static_cast<MeasureKey>(label.measure)) : nullptr;
         label.measure = measure ? measure->Position() : 0;
@@ -61,7 +61,7 @@ bool Refuse(const char* reason)
 /// The refusal of a score without a name says what it stands in the way of.
 bool CanCompile(const char* unnamed = "Score without name: save it before compiling!")
 {
-    if (!FindMetronome(*CurScore().parts.GetFirst(), 1))
+    if (!FindMetronome(*CurPartitura().parts.GetFirst(), 1))
         return Refuse("Metronome not present: impossible to continue!");
     return !CurSession().fileName.empty() || Refuse(unnamed);
 }

@@ -86,7 +86,7 @@ int ShowHiddenParts()
 
 int ViewLayer()
 {
-    if (Spartito* part = CurScore().GetViewedPart()) {
+    if (Spartito* part = CurPartitura().GetViewedPart()) {
         ShowPrompt(" View Layer");
         Use<ScoreDialogs>().RunViewLayerDlg(*part);
     } else {
@@ -97,7 +97,7 @@ int ViewLayer()
 
 int CompressMeasures(bool on)
 {
-    Spartito* part = CurScore().GetViewedPart();
+    Spartito* part = CurPartitura().GetViewedPart();
     if (!part || !CurView().SymbolicView)
         return 1;
     part->GetMeasures().CompressBatt(on);

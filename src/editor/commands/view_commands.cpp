@@ -152,7 +152,7 @@ void JumpToSymbolic()
 
 void JumpToImage()
 {
-    Use<EditorHost>().OpenImageScore(CurView().CurPartView, CurScore().range->first);
+    Use<EditorHost>().OpenImageScore(CurView().CurPartView, CurPartitura().range->first);
 }
 
 int SeeLink(bool on)

@@ -50,9 +50,9 @@ bool KeboWindow::Shows(const Battuta* measure) const
 {
     if (!measure || m_image || m_needsLayout)
         return false;
-    const ViewRange& range = *CurScore().range;
+    const ViewRange& range = *CurPartitura().range;
     return measure->Position() >= range.first && measure->Position() < range.end &&
-           std::ranges::count(CurScore().GetViewedParts(), measure->GetSpartito()) > 0;
+           std::ranges::count(CurPartitura().GetViewedParts(), measure->GetSpartito()) > 0;
 }
 
 void KeboWindow::SendCommand(const EditCommand& command)
@@ -126,21 +126,22 @@ void KeboWindow::JumpDialog()
 {
     if (m_image)
         return m_image->JumpDialog();
-    const auto target = Use<EditorDialogs>().RunJumpDlg(CurScore().GetLabels(), GetMeasureCount());
+    const auto target = Use<EditorDialogs>().RunJumpDlg(CurPartitura().GetLabels(), GetMeasureCount());
     if (!target)
         return;
     if (const Move* move = std::get_if<Move>(&*target))
         return Go(*move);
     // Measures are numbered as their files number them, which need not be their places: the view starts at the first
     // measure numbered so or higher.
-    const Spartito* part = CurScore().GetViewedPart() ? CurScore().GetViewedPart() : CurScore().parts.GetFirst();
+    const Spartito* part =
+        CurPartitura().GetViewedPart() ? CurPartitura().GetViewedPart() : CurPartitura().parts.GetFirst();
     m_score.GotoMeasure(part ? part->GetMeasures().FirstNumberedFrom(std::get<MeasurePosition>(*target)) : 1);
 }
 
 void KeboWindow::LabelsDialog()
 {
     std::string letters;
-    for (const Label& label : CurScore().GetLabels())
+    for (const Label& label : CurPartitura().GetLabels())
         letters += label.letter;
     // An empty label takes the label off the measure that is clicked.
     if (const auto label = Use<EditorDialogs>().RunLabelDlg(letters)) {
@@ -159,7 +160,7 @@ void KeboWindow::GotoMeasureVisible(int measure)
 
 int KeboWindow::GetMeasureCount() const
 {
-    return m_image ? m_image->GetMeasureCount() : CurScore().parts.GetNumBattute();
+    return m_image ? m_image->GetMeasureCount() : CurPartitura().parts.GetNumBattute();
 }
 
 int KeboWindow::GetLabelCount() const

@@ -12,11 +12,11 @@ void NkeboWindow::StartExec()
     // A lectern goes through its pages at every compilation, to mark them.
     ClearFormatted();
     PerformingWindow::StartExec();
-    for (Spartito& part : CurScore().parts) {
+    for (Spartito& part : CurPartitura().parts) {
         for (Battuta& measure : part.GetMeasures())
             measure.pageTurn = {};
     }
-    Spartito* part = CurScore().GetViewedPart();
+    Spartito* part = CurPartitura().GetViewedPart();
     if (!part)
         return;
     m_pageCounter = 1;
@@ -81,7 +81,7 @@ int NkeboWindow::CountMeasuresOfLine(MeasurePosition first) const
 
 bool NkeboWindow::AtPausePoint() const
 {
-    const Spartito* part = CurScore().GetViewedPart();
+    const Spartito* part = CurPartitura().GetViewedPart();
     MeasurePosition line = GetNextMeasure() - 1;
     if (!part || line < 1 || line > CountBoxes())
         return false;
@@ -95,7 +95,7 @@ bool NkeboWindow::AtPausePoint() const
 
 bool NkeboWindow::MeasureBelowCursor() const
 {
-    const Spartito* part = CurScore().GetViewedPart();
+    const Spartito* part = CurPartitura().GetViewedPart();
     const Battuta* measure = part ? part->GetMeasures().At(GetNextMeasure()) : nullptr;
     return measure && GetDrawArea()->FlipY(measure->GetPos().y + measure->GetVU2Up() + 2 * measure->GetHeight()) <=
                           GetRevealed().y;
@@ -128,7 +128,7 @@ void NkeboWindow::AimCursor(MeasurePosition measure, bool countIn)
     if (measure < static_cast<int>(GetTable().steps.size()) - kUnrevealedEntries)
         RevealStrip();
     // Without strips a short last page might never come into sight.
-    else if (BoxOf(measure).page > GetFrontPage() && !Shows(CurScore().GetViewedPart()->GetMeasures().At(measure)))
+    else if (BoxOf(measure).page > GetFrontPage() && !Shows(CurPartitura().GetViewedPart()->GetMeasures().At(measure)))
         EndOfSweep();
     if (measure == 1)
         return;
@@ -164,7 +164,7 @@ void NkeboWindow::AdvanceCursor()
 void NkeboWindow::EndOfSweep()
 {
     DrawCursor(kWindowBackColor);
-    const Spartito* part = CurScore().GetViewedPart();
+    const Spartito* part = CurPartitura().GetViewedPart();
     if (m_messages.GetPagePosition() == 0) {
         m_messages.SetPagePosition(1);
     } else if (part) {

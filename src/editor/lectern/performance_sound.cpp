@@ -76,7 +76,7 @@ std::unique_ptr<PerformanceSound> MakeMidiSound(std::unique_ptr<Midi_sequencer> 
 std::unique_ptr<PerformanceSound> PerformanceSounds::StartMidiPlayback(MeasurePosition first, MeasurePosition last,
                                                                        PlaybackListener listener)
 {
-    std::unique_ptr<Midi_sequencer> sequencer = MakeSequencer(CurScore(), listener);
+    std::unique_ptr<Midi_sequencer> sequencer = MakeSequencer(CurPartitura(), listener);
     if (!sequencer)
         return nullptr;
     std::unique_ptr<PerformanceSound> sound = MakeMidiSound(std::move(sequencer), last, std::move(listener));

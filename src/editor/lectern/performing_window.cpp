@@ -37,7 +37,7 @@ ExecTimer& Timer()
 
 const Spartito& GetReferencePart()
 {
-    return *CurScore().parts.GetFirst();
+    return *CurPartitura().parts.GetFirst();
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ const Spartito& GetReferencePart()
 void PerformingWindow::StartExec()
 {
     // Every part numbers its lines from 1 again, so that a second run gives the same numbers.
-    for (Spartito& part : CurScore().parts)
+    for (Spartito& part : CurPartitura().parts)
         part.SetNextLineNumber(1);
     SetExecState(1);
     if (!IsFormatted())
@@ -65,16 +65,16 @@ void PerformingWindow::FormatPages()
     m_boxes.clear();
     GetScore().GotoTop();
     for (RecordPage(); GetScore().PageForward(); RecordPage())
-        progress.Update(CurScore().range->first, Format("Page %zu", m_pageStarts.size() + 1));
+        progress.Update(CurPartitura().range->first, Format("Page %zu", m_pageStarts.size() + 1));
     GetScore().GotoTop();
     MarkFormatted();
 }
 
 void PerformingWindow::RecordPage()
 {
-    const ViewRange& range = *CurScore().range;
+    const ViewRange& range = *CurPartitura().range;
     m_boxes.resize(std::max(range.end - 1, 1), {m_pageStarts.size()});
-    for (const Spartito* part : CurScore().GetViewedParts()) {
+    for (const Spartito* part : CurPartitura().GetViewedParts()) {
         int top = 0;
         for (const System& system : part->Systems()) {
             const int bottom = GetDrawArea()->FlipY(part->GetStavesRect(system).bottom - system.staffDistance);
@@ -128,7 +128,7 @@ void PerformingWindow::PositionAt(MeasurePosition measure)
     m_turnBack = false;
     if (measure >= 0) {
         CurSession().execState == 1 ? GetScore().ShowMeasure(measure) : GetScore().GotoMeasure(measure);
-        m_atEnd = CurScore().range->end > GetReferencePart().GetNumBattute();
+        m_atEnd = CurPartitura().range->end > GetReferencePart().GetNumBattute();
     }
     Draw();
 }
@@ -176,7 +176,7 @@ void PerformingWindow::ResetCursor()
 
 bool PerformingWindow::FitsWindow() const
 {
-    const std::vector<Spartito*> parts = CurScore().GetViewedParts();
+    const std::vector<Spartito*> parts = CurPartitura().GetViewedParts();
     return GetImageScore() || parts.empty() || std::ranges::all_of(parts.front()->Systems(), [&](const System& system) {
                return system.origin.x + system.length <= GetWidth();
            });
@@ -245,7 +245,7 @@ void PerformingWindow::HaltExecution()
     if (GetImageScore())
         return;
     // The layout is that of the hidden page; the user is left with the one that was being read.
-    CurScore().range.slots[GetViewSlot()].first = m_pageStarts[m_current ? BoxOf(m_current).page : m_page];
+    CurPartitura().range.slots[GetViewSlot()].first = m_pageStarts[m_current ? BoxOf(m_current).page : m_page];
     Views().RefreshSlot(GetViewSlot());
 }
 
@@ -599,7 +599,7 @@ bool PerformingWindow::Shows(const Battuta* measure) const
     const MeasureBox& box = BoxOf(measure->Position());
     const bool covered = box.x + box.width / 2 < m_revealed.x && box.bottom <= m_revealed.y;
     return box.page == (covered && HasNextPage() ? m_page + 1 : m_page) &&
-           std::ranges::count(CurScore().GetViewedParts(), measure->GetSpartito()) > 0;
+           std::ranges::count(CurPartitura().GetViewedParts(), measure->GetSpartito()) > 0;
 }
 
 }  // namespace partora

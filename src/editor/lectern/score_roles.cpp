@@ -146,7 +146,7 @@ void MaMass::SetAllLecternValues(int value)
 void MaMass::ApplyLecternValues() const
 {
     for (const Lectern& lectern : m_lecterns) {
-        if (Spartito* part = lectern.part > 0 ? CurScore().parts.GetAt(lectern.part - 1) : nullptr)
+        if (Spartito* part = lectern.part > 0 ? CurPartitura().parts.GetAt(lectern.part - 1) : nullptr)
             part->GetMeasures().CompressBatt(lectern.value == 1);
     }
 }
@@ -162,10 +162,10 @@ void LoMas::ReadFromNetwork(const EditCommand& command)
 void LoMas::TraceMeasures() const
 {
     std::string trace = "\n ------------   Finestra NKEBO ----------------\n\n\n1\n2\n";
-    const Spartito* first = CurScore().parts.GetFirst();
+    const Spartito* first = CurPartitura().parts.GetFirst();
     for (MeasurePosition position = 1; first && position <= first->GetNumBattute(); ++position) {
         trace += Format("Battuta %d:", position - 1);
-        for (const Spartito& part : CurScore().parts) {
+        for (const Spartito& part : CurPartitura().parts) {
             if (const Battuta* measure = part.GetMeasures().At(position))
                 trace += Format("\t%d\t%d\t%d", measure->Position(), ToInt(measure->Key()),
                                 m_window.GetTable().At(measure->Position()).time);

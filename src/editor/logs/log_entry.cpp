@@ -95,8 +95,8 @@ bool LogEntry::PassesFilter(const LogFilter& filter) const
     if ((filter.flags & LogFilter::kMeasure) && first.measure != 0 && first.measure != filter.measure)
         return false;
     if (filter.flags & LogFilter::kPart) {
-        const Spartito* part = CurScore().parts.GetSpartito(command.Path1.part);
-        if (part && part != CurScore().parts.GetAt(filter.part))
+        const Spartito* part = CurPartitura().parts.GetSpartito(command.Path1.part);
+        if (part && part != CurPartitura().parts.GetAt(filter.part))
             return false;
     }
     return !(filter.flags & LogFilter::kOrigin) || !filter.origin || *filter.origin == origins[1];

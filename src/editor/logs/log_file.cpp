@@ -185,10 +185,10 @@ bool LogFile::Append(const EditCommand& command, bool withNext)
     std::shared_ptr<const LyricsChange> lyrics;
     if (m_lyricsBefore && CommandClass::Classify(command).Is(Change::Deletion, Subject::Figure)) {
         auto [number, before] = *std::exchange(m_lyricsBefore, std::nullopt);
-        if (const Spartito* part = CurScore().parts.GetSpartito(number); part && LyricsRecord(*part) != before)
+        if (const Spartito* part = CurPartitura().parts.GetSpartito(number); part && LyricsRecord(*part) != before)
             lyrics = std::make_shared<LyricsChange>(LyricsChange{number, std::move(before), LyricsRecord(*part)});
     }
-    if ((CurView().PartWindowActive() && !command.IsUndo) || !CurScore().parts.GetSpartito(command.Path1.part))
+    if ((CurView().PartWindowActive() && !command.IsUndo) || !CurPartitura().parts.GetSpartito(command.Path1.part))
         return false;
     LogEntry::Place first = Locate(command.Path1);
     LogEntry::Place second = Locate(command.Path2);
@@ -324,7 +324,7 @@ bool LogFile::UndoEntry(std::size_t index)
     m_entries[index].done = true;
     // Only while no later edit changed them: else that edit would be undone with them.
     if (const std::shared_ptr<const LyricsChange> lyrics = m_entries[index].lyrics) {
-        Spartito* part = CurScore().parts.GetSpartito(lyrics->part);
+        Spartito* part = CurPartitura().parts.GetSpartito(lyrics->part);
         if (part && LyricsRecord(*part) == lyrics->after)
             lyrics->before.RestoreInto(*part);
     }

@@ -21,7 +21,7 @@ constexpr Refusal kDepends = "The Undo of this symbol depends on the Undo of oth
 
 Battuta* FindMeasure(const SelectionPath& path)
 {
-    const Spartito* part = CurScore().parts.GetSpartito(path.part);
+    const Spartito* part = CurPartitura().parts.GetSpartito(path.part);
     return part ? part->GetMeasures().FindBattuta(path.measure) : nullptr;
 }
 
@@ -193,7 +193,7 @@ std::vector<DrawObject*> FindTiedWith(IntEsteso& tie, const EditCommand& logged,
     std::vector<DrawObject*> ties{&tie};
     const Figura* from = tie.GetStartFigure()->GetContainer();
     const Figura* to = tie.GetEndFigure()->GetContainer();
-    const Spartito* part = CurScore().parts.GetSpartito(logged.Path1.part);
+    const Spartito* part = CurPartitura().parts.GetSpartito(logged.Path1.part);
     if (tie.GetKind() != Kind::LegaturaValore || broughtBack || !from || !from->IsNota() || !to || !to->IsNota() ||
         !part)
         return ties;
@@ -349,7 +349,7 @@ DrawObject* FindInserted(const EditCommand& logged)
     if (kind.Is(Change::Insertion, Subject::Figure))
         return FindFigure(logged.Path1);
     if (kind.Is(Change::Insertion, Subject::Spanner)) {
-        Spartito* part = CurScore().parts.GetSpartito(logged.Path1.part);
+        Spartito* part = CurPartitura().parts.GetSpartito(logged.Path1.part);
         return part ? part->GetSpanners().FindByNumber(logged.ArgV[kArgSequenceNumber]) : nullptr;
     }
     if (const Figura* holder = kind.Is(Change::Insertion, Subject::Sign) ? FindSignHolder(logged) : nullptr) {

@@ -22,7 +22,7 @@ wxVORozodCanvas::wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, cons
     m_view.CurCanvas = &m_image;
     m_view.CurWindow = &frame;
     if (view.PartWindowActive())
-        m_part = CurScore().parts.GetAt(view.CurPartView - 1);
+        m_part = CurPartitura().parts.GetAt(view.CurPartView - 1);
     window.SetDrawArea(&m_image);
     window.SetViewSlot(view.CurViewIndex);
     m_image.SetChangeHandler([this] {
@@ -57,7 +57,7 @@ std::optional<int> wxVORozodCanvas::GetShownPart() const
 {
     if (!m_view.PartWindowActive())
         return 0;
-    const int place = CurScore().parts.IndexOf(m_part.Get());
+    const int place = CurPartitura().parts.IndexOf(m_part.Get());
     return place >= 0 ? std::optional(place + 1) : std::nullopt;
 }
 

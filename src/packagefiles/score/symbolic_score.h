@@ -1,5 +1,5 @@
 /// The score of a package: its music, read from and written to the package's XML files, and which lyric component each
-/// part sings. While its package is the open one it is `CurScore()`.
+/// part sings. While its package is the open one it is `CurPartitura()`.
 #pragma once
 
 #include "core/score/score_content.h"

@@ -369,10 +369,10 @@ TEST_F(Store, ASavedRewritingRuleAppliesOnAnyDegree)
 TEST_F(Store, RulesAppliedToAScoreWithoutVoicesAddNoPart)
 {
     SaveAs(SaveRewritingRulesAs, "C4/4 E4/4", "C4/4", "thirds");
-    ASSERT_EQ(CurScore().parts.GetCount(), 0);
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 0);
     window->ruleSet = 0;
     Run(ApplyRewritingRules);
-    EXPECT_EQ(CurScore().parts.GetCount(), 0);
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 0);
 }
 
 TEST_F(Store, ANameThatIsTakenIsOverriddenOnlyWithConsent)

@@ -37,7 +37,7 @@ protected:
         score.AddPart("E5/4 D5/8 C5/8 D5/4 G4/4 | C5/4 B4/4 C5/2 | E5/4 D5/8 C5/8 D5/4 G4/4 | C5/4 B4/4 C5/2");
         score.AddPart("C3,G3/2 G2,B3/2 | F3,A3/4 G3/4 C3,E3/2 | C3,G3/2 G2,B3/2 | F3,A3/4 G3/4 C3,E3/2",
                       {.clef = Kind::CBasso});
-        for (Spartito& part : CurScore().parts)
+        for (Spartito& part : CurPartitura().parts)
             std::ranges::for_each(part.GetMeasures(), &Battuta::ApplyRuskaStems);
         InitEditor(EditorStage::Start);
         EXPECT_TRUE(OpenSymbolicView(nullptr, 0));

@@ -145,10 +145,10 @@ TEST(Editing, AnInsertionClickedWhereNoMeasureTakesItDoesNothingAndIsNoFault)
 {
     TestScore score;
     score.editor.Redraw();
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     EXPECT_TRUE(score.Click(MakeCommand(kQuarterNote), SelectionType::Insertion, SelObjType::Measure, {-50, -50}));
     EXPECT_THAT(score.prompts.messages, IsEmpty());
-    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Describe(CurPartitura()), before);
 }
 
 TEST(Editing, ACommandCarriesAtMostTwoHundredCharactersOfText)
@@ -242,12 +242,12 @@ TEST(Editing, ACommandThatTakesNoClickIsRefusedByOne)
          {std::pair{SelectionType::Immediate, true}, std::pair{SelectionType::Unclicked, false}}) {
         TestScore score;
         score.editor.Redraw();
-        const std::string before = Describe(CurScore());
+        const std::string before = Describe(CurPartitura());
         EXPECT_EQ(score.Click(MakeCommand(Cmd::FirstNote), type, SelObjType::Measure, {20, -9}), answer);
         ASSERT_FALSE(score.prompts.messages.empty());
         EXPECT_THAT(score.prompts.messages.front(),
                     testing::AllOf(HasSubstr("Command_not_applicable_here"), HasSubstr("DoCommand()")));
-        EXPECT_EQ(Describe(CurScore()), before);
+        EXPECT_EQ(Describe(CurPartitura()), before);
     }
 }
 
@@ -278,22 +278,22 @@ TEST(Editing, TheScoreCombinesItsPartsByTheirPlacesAndThenShowsTheTop)
     TestScore score(1, "Voice");
     score.AddPart(1, "Voice");
     score.EnsureMeasures(3);
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     EXPECT_FALSE(score.editor.JoinParts(-1, -1, -1));
     EXPECT_FALSE(Partitura::CanMerge(0, 5));
     EXPECT_FALSE(score.editor.MergeParts(0, 5));
-    EXPECT_EQ(Describe(CurScore()), before) << "nothing named, nothing changed";
+    EXPECT_EQ(Describe(CurPartitura()), before) << "nothing named, nothing changed";
 
-    CurScore().range->first = 3;
+    CurPartitura().range->first = 3;
     ASSERT_TRUE(score.editor.JoinParts(1, 0, -1));
-    ASSERT_EQ(CurScore().parts.GetCount(), 1);
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 1);
     EXPECT_EQ(score.Part().GetNumPentagrammi(), 2);
-    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_EQ(CurPartitura().range->first, 1);
 
-    CurScore().range->first = 2;
+    CurPartitura().range->first = 2;
     ASSERT_TRUE(score.editor.DisjoinStaves(score.Part()));
-    EXPECT_EQ(CurScore().parts.GetCount(), 2);
-    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 2);
+    EXPECT_EQ(CurPartitura().range->first, 1);
     EXPECT_TRUE(Partitura::CanMerge(0, 1));
     EXPECT_FALSE(score.editor.SplitPartByLayer(score.Part())) << "one layer";
 }
@@ -304,7 +304,7 @@ TEST(Editing, APartGoesInAfterItsReferenceOrAfterThePartBeforeIt)
     score.AddPart(1, "B");
     const auto names = [] {
         std::string order;
-        for (const Spartito& part : CurScore().parts)
+        for (const Spartito& part : CurPartitura().parts)
             order += part.GetNome();
         return order;
     };
@@ -340,7 +340,7 @@ TEST(Editing, TheScoreCopiesMeasuresByIdentifierOrByNumberAndRefusesAPasteWithou
 TEST(PageBoxes, TheScoreCutsOrCopiesABoxOfAnyOfItsFirstTenPagesAndPlacesACopyAtAClick)
 {
     TestScore score;
-    ListaPagine& pages = CurScore().setup.pages;
+    ListaPagine& pages = CurPartitura().setup.pages;
     Casella& far = pages.AddCasella(std::make_unique<CasellaTxt>(), 7);
     Casella& near = pages.AddCasella(std::make_unique<CasellaTxt>(), 1);
     Casella& beyond = pages.AddCasella(std::make_unique<CasellaTxt>(), 11);
@@ -352,7 +352,7 @@ TEST(PageBoxes, TheScoreCutsOrCopiesABoxOfAnyOfItsFirstTenPagesAndPlacesACopyAtA
     EXPECT_EQ(pages.GetPagina(7)->GetCount(), 0);
     ASSERT_TRUE(CurSession().copiedBox);
     EXPECT_TRUE(Partitura::PlaceBox({10, 10}));
-    EXPECT_EQ(pages.GetPagina(CurScore().range->page)->GetCount(), 2);
+    EXPECT_EQ(pages.GetPagina(CurPartitura().range->page)->GetCount(), 2);
     EXPECT_TRUE(CurSession().copiedBox) << "it can be placed again";
 }
 
@@ -361,7 +361,7 @@ TEST(Editing, ASecondClickThatFindsNothingLeavesTheFirstInPlace)
     TestScore score;
     score.AddPart();
     score.editor.Redraw();
-    const auto count = [] { return std::ranges::distance(CurScore().brackets); };
+    const auto count = [] { return std::ranges::distance(CurPartitura().brackets); };
     const auto before = count();
     score.editor.SetCommand({Cmd::AddBracket, SelectionType::TwoClicks, SelObjType::Part});
     EXPECT_FALSE(score.editor.DoCommand(score.Measure(1, 1).GetRect().Center()));
@@ -404,11 +404,11 @@ TEST(Editing, AStepForwardFromTheLastMeasureLeavesTheViewWhereItWas)
     score.EnsureMeasures(2);
     score.editor.Redraw();
     EXPECT_TRUE(score.editor.ScrollForward());
-    EXPECT_EQ(CurScore().range->first, 2);
+    EXPECT_EQ(CurPartitura().range->first, 2);
     EXPECT_FALSE(score.editor.ScrollForward());
-    EXPECT_EQ(CurScore().range->first, 2);
+    EXPECT_EQ(CurPartitura().range->first, 2);
     EXPECT_TRUE(score.editor.ScrollBack());
-    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_EQ(CurPartitura().range->first, 1);
 }
 
 TEST(Editing, TheFirstOfTwoClicksHighlightsItsSymbolUntilTheSelectionMovesOn)
@@ -591,12 +591,12 @@ TEST(Editing, ASymbolThatNobodyMayDeleteIsRefusedByTheDeletionWithPermission)
     score.editor.Redraw();
     const DrawObject& count = *score.Measure(2).GetSign(MeasureSlot::RepeatCount);
     ASSERT_EQ(count.GetKind(), Kind::TNumerico);
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     EXPECT_FALSE(score.Click(MakeCommand(Cmd::ClearMeasure), SelectionType::Symbol, SelObjType::Symbol,
                              count.GetRect().Center()));
     ASSERT_FALSE(score.prompts.messages.empty());
     EXPECT_EQ(score.prompts.messages.front(), "Utente non abilitato a questa cancellazione");
-    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Describe(CurPartitura()), before);
 }
 
 TEST(Editing, ANewPartBringsTheScoreBackToItsFirstMeasure)
@@ -604,12 +604,12 @@ TEST(Editing, ANewPartBringsTheScoreBackToItsFirstMeasure)
     TestScore score;
     score.EnsureMeasures(30);
     score.editor.GotoMeasure(10);
-    ASSERT_EQ(CurScore().range->first, 10);
+    ASSERT_EQ(CurPartitura().range->first, 10);
     const GPoint click = score.Measure(10).GetRect().Center();
     ASSERT_TRUE(
         score.Click(MakeCommand(Cmd::AddPart, {{1, 1}}, "Oboe"), SelectionType::Symbol, SelObjType::Part, click));
-    EXPECT_EQ(CurScore().parts.GetCount(), 2);
-    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 2);
+    EXPECT_EQ(CurPartitura().range->first, 1);
 }
 
 TEST(Editing, TheClickThatStartsARubberBandOnlyRefreshesTheViews)
@@ -621,11 +621,11 @@ TEST(Editing, TheClickThatStartsARubberBandOnlyRefreshesTheViews)
     } views;
     TestScore score;
     score.editor.Redraw();
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     EXPECT_TRUE(score.Click(MakeCommand(Cmd::Beam), SelectionType::Rectangle, SelObjType::Figure,
                             score.Measure(1).GetRect().Center()));
     EXPECT_THAT(views.refreshed, ElementsAre(0));
-    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Describe(CurPartitura()), before);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
@@ -669,7 +669,7 @@ TEST(Editing, ABoxCommandOutsideThePrintViewIsNoneOfTheScoresCommands)
     for (const Cmd command : {Cmd::CutBox, Cmd::CopyBox, Cmd::PasteBox}) {
         TestScore score;
         score.editor.Redraw();
-        const std::string before = Describe(CurScore());
+        const std::string before = Describe(CurPartitura());
         EXPECT_FALSE(score.Click(MakeCommand(command), SelectionType::Symbol, SelObjType::Measure,
                                  score.Measure(1).GetRect().Center()));
         EXPECT_THAT(score.prompts.messages,
@@ -681,7 +681,7 @@ TEST(Editing, ABoxCommandOutsideThePrintViewIsNoneOfTheScoresCommands)
         EXPECT_THAT(score.prompts.messages,
                     ElementsAre(AllOf(HasSubstr("Nothing_found_at_this_place"), HasSubstr("ImmediateSel()")),
                                 HasSubstr("DoCommand()")));
-        EXPECT_EQ(Describe(CurScore()), before);
+        EXPECT_EQ(Describe(CurPartitura()), before);
     }
 }
 
@@ -692,12 +692,12 @@ TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
     const Lista<Figura>& figures = score.Measure(1).GetLayer(0).GetFigures();
     ASSERT_EQ(figures.GetAt(1)->GetKind(), Kind::GruppoNote);
     ASSERT_EQ(figures.GetAt(2)->GetKind(), Kind::GruppoNote);
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     for (const int group : {1, 2}) {
         const EditCommand beam = MakeCommand(
             Cmd::Beam, {{0, 1}, {1, figures.GetFirst()->GetSeqNumber()}, {2, figures.GetAt(group)->GetSeqNumber()}});
         EXPECT_FALSE(score.Apply(beam, score.Measure(1))) << "a quarter note takes no beam";
-        EXPECT_EQ(Describe(CurScore()), before) << group;
+        EXPECT_EQ(Describe(CurPartitura()), before) << group;
     }
 }
 
@@ -826,13 +826,13 @@ TEST(Editing, TwoPartsBecomeTheStavesOfOneAndPartAgain)
     score.Write("C5/2 D5 | E5/1");
     score.Write("E4/1 | G4/2 A4", {.place = 2});
     ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0, 0, 2), score.Figure(2, 1, 0, 2)));
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
 
     ASSERT_TRUE(JoinParts({&score.Part(1), &score.Part(2)}));
-    ASSERT_EQ(CurScore().parts.GetCount(), 1);
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 1);
     EXPECT_EQ(score.Figure(2, 1, kLayersPerStaff).GetStaff(), 1);
     ASSERT_TRUE(DisjoinStaves(score.Part()));
-    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Describe(CurPartitura()), before);
 }
 
 TEST(Editing, DisjoinedStavesLeaveTheCountOfAMeasureRepeatWithTheStaffThatRepeats)
@@ -843,7 +843,7 @@ TEST(Editing, DisjoinedStavesLeaveTheCountOfAMeasureRepeatWithTheStaffThatRepeat
         score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgLayer, 1}, {kArgAtStart, 1}}, "3"), score.Measure(2)));
     ASSERT_EQ(score.Measure(2).GetSignText(MeasureSlot::RepeatCount), "3");
     ASSERT_TRUE(DisjoinStaves(score.Part()));
-    ASSERT_EQ(CurScore().parts.GetCount(), 2);
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 2);
     EXPECT_EQ(score.Measure(2, 1).GetSignText(MeasureSlot::RepeatCount), "3");
     EXPECT_EQ(score.Measure(2, 2).GetSignText(MeasureSlot::RepeatCount), "") << "the staff without the repeat";
 }
@@ -1257,7 +1257,7 @@ TEST(Editing, APartAboveTheFirstKeepsTheTempoAndTheLetters)
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "A"), score.Measure(1)));
     AddPart(0, 1, "Flute");
     EXPECT_TRUE(score.Measure(1).GetMovimento());
-    EXPECT_EQ(CurScore().GetLabels().size(), 1U);
+    EXPECT_EQ(CurPartitura().GetLabels().size(), 1U);
 }
 
 TEST(Editing, ALetterStandsOverEveryPartOnceAndGoesWithOneClick)
@@ -1279,7 +1279,7 @@ TEST(Editing, ALetterStandsOverEveryPartOnceAndGoesWithOneClick)
     ASSERT_TRUE(score.Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, SelObjType::Symbol, onLetter));
     for (const int place : {1, 2})
         EXPECT_EQ(score.Measure(2, place).GetSignText(MeasureSlot::Label), "") << "part " << place;
-    EXPECT_TRUE(CurScore().GetLabels().empty());
+    EXPECT_TRUE(CurPartitura().GetLabels().empty());
 }
 
 TEST(Editing, AClefWithinAMeasureHoldsUntilTheNextClefChange)
@@ -1338,7 +1338,7 @@ TEST(Editing, PartsAreNotJoinedAtTheCostOfALyric)
         ASSERT_TRUE(score.Part(place).GetLyrics().LinkLyricText("Amen", score.Part(place)));
     }
     EXPECT_FALSE(JoinParts({&score.Part(1), &score.Part(2)}));
-    EXPECT_EQ(CurScore().parts.GetCount(), 2);
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 2);
 }
 
 TEST(Editing, ARefusedJoinOrMergeEndsQuietlyAndLeavesTheScoreAsItWas)
@@ -1355,7 +1355,7 @@ TEST(Editing, ARefusedJoinOrMergeEndsQuietlyAndLeavesTheScoreAsItWas)
         score.editor.DoCommandImmediate();
         EXPECT_THAT(score.prompts.messages, testing::IsEmpty()) << static_cast<int>(command.CommandId);
         EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::None);
-        EXPECT_EQ(CurScore().parts.GetCount(), 2);
+        EXPECT_EQ(CurPartitura().parts.GetCount(), 2);
         EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled) << "nothing changed";
     }
 }
@@ -1365,11 +1365,11 @@ TEST(Editing, NoPartsAreNotJoinedAndPartsOfDifferentLengthsAreNotMerged)
     TestScore score;
     score.AddPart();
     score.Part(2).GetMeasures().AddBattuta(2);
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     EXPECT_FALSE(JoinParts({}));
     EXPECT_FALSE(CanMerge(score.Part(1), score.Part(2)));
     EXPECT_FALSE(MergeParts(score.Part(1), score.Part(2)));
-    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Describe(CurPartitura()), before);
 }
 
 TEST(Editing, AColumnIsNotPastedFromAPartThatLacksItsMeasure)
@@ -1379,12 +1379,12 @@ TEST(Editing, AColumnIsNotPastedFromAPartThatLacksItsMeasure)
     score.EnsureMeasures(3);
     score.Part(2).GetMeasures().DeleteBattuta(score.Measure(3, 2));
     ASSERT_TRUE(score.Apply(Cmd::CopyMeasureColumn, score.Measure(3)));
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     score.prompts.messages.clear();
     EXPECT_FALSE(score.Apply(Cmd::PasteMeasureColumn, score.Measure(1)));
     EXPECT_THAT(score.prompts.messages,
                 ElementsAre(testing::AllOf(HasSubstr("Measure_not_found"), HasSubstr("ImmediateSel()"))));
-    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Describe(CurPartitura()), before);
 }
 
 TEST(Editing, AClickOnAMultiMeasureRestReachesItsFirstMeasure)
@@ -1406,7 +1406,7 @@ TEST(Paging, ALineThatPassesOverThePageIsOnIt)
         score.Write("C5/4 D5 E5 F5", {.from = position});
     ASSERT_TRUE(score.Join(Cmd::Octave8va, score.Figure(1, 0), score.Figure(40, 3)));
     score.editor.GotoMeasure(5);
-    ASSERT_LT(CurScore().range->end, 40);
+    ASSERT_LT(CurPartitura().range->end, 40);
     EXPECT_EQ(score.Part().GetSpanners().begin()->Segments().size(), 1U);
 }
 
@@ -1427,8 +1427,8 @@ TEST(Paging, LinesThatPassOverThePageStayOnItAsTheScoreChanges)
         return kinds;
     };
     ASSERT_THAT(onPage(), ElementsAre(Kind::ModifOttava));
-    ASSERT_GT(CurScore().range->first, 3);
-    ASSERT_LT(CurScore().range->end, 38);
+    ASSERT_GT(CurPartitura().range->first, 3);
+    ASSERT_LT(CurPartitura().range->end, 38);
 
     // Measures come and go before the page, which moves both lines without their list being told.
     ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
@@ -1572,7 +1572,7 @@ TEST(Editing, AMovedPianoTakesItsBraceAlongAndABracketLetsGoOfIt)
     Spartito& violin = score.Part(1);
     Spartito& piano = score.AddPart(2, "Piano");
     Spartito& cello = score.AddPart(1, "Cello");
-    ScoreContent& content = CurScore();
+    ScoreContent& content = CurPartitura();
     content.brackets.Add(Kind::ParQuadra, violin, piano);
     const auto brackets = [&] {
         std::vector<std::string> texts;
@@ -1770,7 +1770,7 @@ TEST(PageBoxes, APastedBoxIsACopyAndTheCopiedOneServesAgain)
 {
     TestScore score;
     CurView().CurViewKind = ViewKind::Print;
-    ListaPagine& pages = CurScore().GetViewedSetup().pages;
+    ListaPagine& pages = CurPartitura().GetViewedSetup().pages;
     static_cast<CasellaTxt&>(pages.AddCasella(std::make_unique<CasellaTxt>(), 1)).SetText("Title");
     score.editor.Redraw();
     const auto clickOn = [&](Cmd id, GPoint point) {
@@ -1803,7 +1803,7 @@ TEST(PageBoxes, APastedBoxStandsOnTheClickUnlessItHasNoSizeYet)
 {
     TestScore score;
     CurView().CurViewKind = ViewKind::Print;
-    ListaPagine& pages = CurScore().GetViewedSetup().pages;
+    ListaPagine& pages = CurPartitura().GetViewedSetup().pages;
     const GPoint click{300, 400};
     for (const auto& [width, height, top] :
          {std::tuple(80, 40, 360), std::tuple(10, 40, 400), std::tuple(80, 10, 400), std::tuple(10, 10, 400)}) {
@@ -1824,14 +1824,14 @@ TEST(Paging, TurningPagesShowsEveryMeasureOnceAndComesBack)
         score.Write("C5/4 D5 E5/8 F5 G5/4", {.from = position});
 
     std::vector<MeasurePosition> starts{1};
-    for (MeasurePosition end = CurScore().range->end; score.editor.PageForward(); end = CurScore().range->end) {
-        EXPECT_EQ(CurScore().range->first, end);
+    for (MeasurePosition end = CurPartitura().range->end; score.editor.PageForward(); end = CurPartitura().range->end) {
+        EXPECT_EQ(CurPartitura().range->first, end);
         starts.push_back(end);
     }
     EXPECT_GT(starts.size(), 2U);
-    EXPECT_EQ(CurScore().range->end, 31);
+    EXPECT_EQ(CurPartitura().range->end, 31);
     for (starts.pop_back(); score.editor.PageBack(); starts.pop_back())
-        EXPECT_EQ(CurScore().range->first, starts.back());
+        EXPECT_EQ(CurPartitura().range->first, starts.back());
     EXPECT_TRUE(starts.empty());
 }
 
@@ -1841,17 +1841,17 @@ TEST(Paging, AMeasureInSightIsShownWhereItIsUnlessTheViewReachesTheEnd)
     constexpr int kMeasures = 160;
     score.EnsureMeasures(kMeasures);
     score.editor.Redraw();
-    const MeasurePosition end = CurScore().range->end;
+    const MeasurePosition end = CurPartitura().range->end;
     ASSERT_LT(end, kMeasures);
     EXPECT_FALSE(score.editor.ShowMeasure(end - 1));
-    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_EQ(CurPartitura().range->first, 1);
     EXPECT_TRUE(score.editor.ShowMeasure(end + 1));
-    EXPECT_EQ(CurScore().range->first, end + 1);
+    EXPECT_EQ(CurPartitura().range->first, end + 1);
 
     score.editor.GotoMeasure(kMeasures - 2);
     ASSERT_TRUE(score.editor.IsAtEnd());
     EXPECT_TRUE(score.editor.ShowMeasure(kMeasures - 1));
-    EXPECT_EQ(CurScore().range->first, kMeasures - 1);
+    EXPECT_EQ(CurPartitura().range->first, kMeasures - 1);
 }
 
 TEST(Paging, AJumpInThePrintViewTurnsToThePageOfTheMeasure)
@@ -1860,15 +1860,15 @@ TEST(Paging, AJumpInThePrintViewTurnsToThePageOfTheMeasure)
     for (int position = 1; position <= 30; ++position)
         score.Write("C5/4 D5 E5/8 F5 G5/4", {.from = position});
     CurView().CurViewKind = ViewKind::Print;
-    auto& title = static_cast<CasellaTxt&>(CurScore().setup.pages.AddCasella(std::make_unique<CasellaTxt>(), 1));
+    auto& title = static_cast<CasellaTxt&>(CurPartitura().setup.pages.AddCasella(std::make_unique<CasellaTxt>(), 1));
     title.SetText("Title");
     title.MoveTo({300, 780});
     score.editor.GotoTop();
     std::vector<MeasurePosition> starts{1};
     while (score.editor.PageForward())
-        starts.push_back(CurScore().range->first);
+        starts.push_back(CurPartitura().range->first);
     ASSERT_GE(starts.size(), 3U);
-    const auto shown = [&] { return std::pair(CurScore().range->page, CurScore().range->first); };
+    const auto shown = [&] { return std::pair(CurPartitura().range->page, CurPartitura().range->first); };
 
     score.editor.GotoMeasure(starts[1] + 1);
     EXPECT_EQ(shown(), std::pair(2, starts[1])) << "back from the last page";
@@ -1883,8 +1883,8 @@ TEST(Paging, AJumpInThePrintViewTurnsToThePageOfTheMeasure)
 
     CurView().CurViewKind = ViewKind::Computer;
     score.editor.GotoMeasure(starts[1] + 1);
-    EXPECT_EQ(CurScore().range->first, starts[1] + 1) << "the screen starts at the measure";
-    EXPECT_TRUE(CurScore().range->earlierPages.empty()) << "and forgets the pages turned before";
+    EXPECT_EQ(CurPartitura().range->first, starts[1] + 1) << "the screen starts at the measure";
+    EXPECT_TRUE(CurPartitura().range->earlierPages.empty()) << "and forgets the pages turned before";
 }
 
 TEST(Paging, LinesAreTakenFromTheLastLayoutOfTheView)
@@ -1902,7 +1902,7 @@ TEST(Paging, LinesAreTakenFromTheLastLayoutOfTheView)
     };
     const std::vector<MeasurePosition> page = lineStarts();
     ASSERT_GE(page.size(), 4U);
-    const auto shown = [&] { return std::pair(CurScore().range->first, CurScore().range->end); };
+    const auto shown = [&] { return std::pair(CurPartitura().range->first, CurPartitura().range->end); };
 
     score.editor.GotoMeasureLine(page[1] + 1);
     EXPECT_EQ(shown(), std::pair(page[1] + 1, page[2])) << "the rest of the measure's line";
@@ -1912,13 +1912,13 @@ TEST(Paging, LinesAreTakenFromTheLastLayoutOfTheView)
     EXPECT_THAT(lineStarts(), ElementsAre(page[2]));
 
     ASSERT_TRUE(score.editor.PageBack());
-    EXPECT_EQ(CurScore().range->first, page[1] + 1) << "where the view began its last line";
+    EXPECT_EQ(CurPartitura().range->first, page[1] + 1) << "where the view began its last line";
     ASSERT_TRUE(score.editor.PageBack());
-    EXPECT_EQ(CurScore().range->first, page[1]) << "a line start of a layout before";
+    EXPECT_EQ(CurPartitura().range->first, page[1]) << "a line start of a layout before";
     ASSERT_TRUE(score.editor.PageBack());
-    EXPECT_EQ(CurScore().range->first, page[0]) << testing::PrintToString(page);
+    EXPECT_EQ(CurPartitura().range->first, page[0]) << testing::PrintToString(page);
     EXPECT_FALSE(score.editor.PageBack());
-    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_EQ(CurPartitura().range->first, 1);
 
     score.editor.GotoMeasureLine(99);
     EXPECT_EQ(shown(), std::pair(30, 31)) << "the last measure";
@@ -1941,7 +1941,7 @@ TEST(Paging, APageBackInThePrintViewStepsBackTheLinesOfAPage)
     } while (score.editor.PageForward());
     ASSERT_GE(pages.size(), 3U);
     ASSERT_EQ(pages[1].size(), 2U) << "the format's systems";
-    const auto shown = [&] { return std::pair(CurScore().range->page, CurScore().range->first); };
+    const auto shown = [&] { return std::pair(CurPartitura().range->page, CurPartitura().range->first); };
 
     score.editor.GotoMeasure(pages[2][0]);
     ASSERT_EQ(shown(), std::pair(3, pages[2][0]));
@@ -1963,15 +1963,15 @@ TEST(Paging, AMeasureWiderThanTheLineStillHasALineOfItsOwn)
     for (const int part : {0, 1}) {
         CurView().ShowPart(part);
         score.editor.GotoTop();
-        std::vector<MeasurePosition> firsts{CurScore().range->first};
+        std::vector<MeasurePosition> firsts{CurPartitura().range->first};
         while (score.editor.PageForward() && firsts.size() < 10)
-            firsts.push_back(CurScore().range->first);
+            firsts.push_back(CurPartitura().range->first);
         EXPECT_TRUE(std::ranges::is_sorted(firsts)) << "in view " << part;
         if (part == 0) {
             EXPECT_THAT(firsts, ElementsAre(1, 2, 3)) << "a page of the score shows one line";
         }
         EXPECT_GT(score.Measure(firsts.back()).GetRect().Width(), 160);
-        EXPECT_EQ(CurScore().range->end, 4) << "in view " << part;
+        EXPECT_EQ(CurPartitura().range->end, 4) << "in view " << part;
         EXPECT_FALSE(score.Part().Systems().empty()) << "in view " << part;
     }
 }

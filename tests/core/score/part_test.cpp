@@ -170,7 +170,7 @@ TEST(PartList, AViewTakesTheMarginsOfItsPartOrOfTheFullScore)
     score.AddPart();
     Partitura::SetScreenMargins(11, 12, 13, 14, 15);
     EXPECT_EQ(
-        CurScore().setup.screen.first,
+        CurPartitura().setup.screen.first,
         (PageBlock{.topMargin = 11, .bottomMargin = 12, .leftMargin = 13, .rightMargin = 14, .staffDistance = 15}));
     const ViewGuard guard;
     CurView().ShowPart(2);
@@ -178,41 +178,41 @@ TEST(PartList, AViewTakesTheMarginsOfItsPartOrOfTheFullScore)
     EXPECT_EQ(&Partitura::GetFormato(), &score.Part(2).setup.print);
     Partitura::SetScreenMargins(1, 2, 3, 4, 5);
     EXPECT_EQ(score.Part(2).setup.screen.first.staffDistance, 5);
-    EXPECT_EQ(CurScore().setup.screen.first.staffDistance, 15);
+    EXPECT_EQ(CurPartitura().setup.screen.first.staffDistance, 15);
 }
 
 TEST(PartList, KeepsTheRoomOfEachViewAndOfThePaperAcrossScores)
 {
     TestScore score;
     score.editor.SetArea({800, 600});
-    EXPECT_EQ(CurScore().parts.GetArea(), GRect({0, 0}, {800, 600}));
+    EXPECT_EQ(CurPartitura().parts.GetArea(), GRect({0, 0}, {800, 600}));
     {
         const ViewGuard guard;
         CurView().CurViewIndex = 3;
-        EXPECT_EQ(CurScore().parts.GetArea(), GRect()) << "another view has its own";
-        CurScore().parts.SetArea(GRect({5, 5}, {50, 40}));
+        EXPECT_EQ(CurPartitura().parts.GetArea(), GRect()) << "another view has its own";
+        CurPartitura().parts.SetArea(GRect({5, 5}, {50, 40}));
     }
-    EXPECT_EQ(CurScore().parts.GetArea(), GRect({0, 0}, {800, 600}));
+    EXPECT_EQ(CurPartitura().parts.GetArea(), GRect({0, 0}, {800, 600}));
 
     score.Part().setup.print.magnification = 0.5F;
-    CurScore().setup.print.magnification = 2;
+    CurPartitura().setup.print.magnification = 2;
     {
         const ViewGuard guard;
         CurView().CurViewKind = ViewKind::Print;
         score.editor.SetupPageArea();
-        const PageSize paper = CurScore().setup.print.GetPaperSize();
-        EXPECT_EQ(CurScore().parts.GetPrintArea(), GRect({0, 0}, {paper.width / 2, paper.height / 2}));
+        const PageSize paper = CurPartitura().setup.print.GetPaperSize();
+        EXPECT_EQ(CurPartitura().parts.GetPrintArea(), GRect({0, 0}, {paper.width / 2, paper.height / 2}));
         EXPECT_EQ(Screen().GetZoom(), 2);
         CurView().ShowPart(1);
         score.editor.SetupPageArea();
-        EXPECT_EQ(CurScore().parts.GetPrintArea(), GRect({0, 0}, {paper.width * 2, paper.height * 2}))
+        EXPECT_EQ(CurPartitura().parts.GetPrintArea(), GRect({0, 0}, {paper.width * 2, paper.height * 2}))
             << "a part view, by the part's own format";
         EXPECT_EQ(Screen().GetZoom(), 0.5F);
     }
     Partitura::SetPrintArea(GRect({0, 0}, {300, 400}));
     score.editor.Reset();
-    EXPECT_EQ(CurScore().parts.GetArea(), GRect({0, 0}, {800, 600}));
-    EXPECT_EQ(CurScore().parts.GetPrintArea(), GRect({0, 0}, {300, 400}));
+    EXPECT_EQ(CurPartitura().parts.GetArea(), GRect({0, 0}, {800, 600}));
+    EXPECT_EQ(CurPartitura().parts.GetPrintArea(), GRect({0, 0}, {300, 400}));
 }
 
 TEST(PartList, TheComputerViewMarginsAreEditedInTheirDialogForTheView)
@@ -229,15 +229,15 @@ TEST(PartList, TheComputerViewMarginsAreEditedInTheirDialogForTheView)
     const Provide<ScoreDialogs> provided(dialogs);
     TestScore score;
     score.AddPart();
-    const PageBlock before = CurScore().setup.screen.first;
+    const PageBlock before = CurPartitura().setup.screen.first;
     EXPECT_FALSE(score.editor.EditScreenMargins());
-    EXPECT_EQ(CurScore().setup.screen.first, before);
+    EXPECT_EQ(CurPartitura().setup.screen.first, before);
     dialogs.given = PageBlock{.topMargin = 40, .bottomMargin = 10, .leftMargin = 70, .staffDistance = 30};
     const ViewGuard guard;
     CurView().ShowPart(2);
     EXPECT_TRUE(score.editor.EditScreenMargins());
     EXPECT_EQ(score.Part(2).setup.screen.first.leftMargin, 70);
-    EXPECT_EQ(CurScore().setup.screen.first, before);
+    EXPECT_EQ(CurPartitura().setup.screen.first, before);
     ASSERT_FALSE(score.Part(2).Systems().empty()) << "laid out again at once";
     EXPECT_EQ(score.Part(2).Systems().front().staffDistance, 30);
 }
@@ -320,13 +320,13 @@ TEST(Part, TellsWhetherTwoMeasuresInARowBeganLinesAndForgetsTheNumbersOfARun)
 TEST(PartList, KeepsAPlayingVolumeForEachOfTheTenDynamicLevels)
 {
     TestScore score;
-    EXPECT_EQ(CurScore().GetDynamicVolume(5), 60);
-    CurScore().SetDynamicVolume(3, 45);
+    EXPECT_EQ(CurPartitura().GetDynamicVolume(5), 60);
+    CurPartitura().SetDynamicVolume(3, 45);
     for (const int level : {10, -1})
-        CurScore().SetDynamicVolume(level, 55);
-    EXPECT_EQ(CurScore().GetDynamicVolume(3), 45);
+        CurPartitura().SetDynamicVolume(level, 55);
+    EXPECT_EQ(CurPartitura().GetDynamicVolume(3), 45);
     for (const int level : {10, -1})
-        EXPECT_EQ(CurScore().GetDynamicVolume(level), 100) << level;
+        EXPECT_EQ(CurPartitura().GetDynamicVolume(level), 100) << level;
 }
 
 TEST(PartList, TheShownRangeIsThatOfTheFirstPartInTheFullScore)
@@ -334,7 +334,7 @@ TEST(PartList, TheShownRangeIsThatOfTheFirstPartInTheFullScore)
     TestScore score;
     score.EnsureMeasures(60);
     score.editor.GotoMeasure(5);
-    const ViewRange& range = *CurScore().range;
+    const ViewRange& range = *CurPartitura().range;
     ASSERT_GT(range.end, 6);
     ASSERT_LE(range.end, 61);
     EXPECT_EQ(Partitura::GetShownRange(), std::pair(5, range.end - 1));
@@ -345,7 +345,7 @@ TEST(PartList, TheShownRangeIsThatOfTheFirstPartInTheFullScore)
 TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)
 {
     TestScore score;
-    ListaSpartiti& parts = CurScore().parts;
+    ListaSpartiti& parts = CurPartitura().parts;
     auto numbered = std::make_unique<Spartito>(1, "Oboe");
     numbered->SetNumero(7);
     EXPECT_EQ(parts.AppendPart(std::move(numbered)).GetNumero(), 7);
@@ -358,8 +358,8 @@ TEST(PartList, StepsTheViewAMeasureOnOrBackAndStaysAtTheEnd)
 {
     TestScore score;
     score.EnsureMeasures(3);
-    const ListaSpartiti& parts = CurScore().parts;
-    ViewRange& range = *CurScore().range;
+    const ListaSpartiti& parts = CurPartitura().parts;
+    ViewRange& range = *CurPartitura().range;
     EXPECT_FALSE(parts.StepBack());
     EXPECT_TRUE(parts.StepForward());
     EXPECT_EQ(range.first, 2);
@@ -376,7 +376,7 @@ TEST(PartList, StepsTheViewAMeasureOnOrBackAndStaysAtTheEnd)
 TEST(PartList, IsWalkedInScoreOrderAndShowsEachViewItsOwnPage)
 {
     TestScore score;
-    EXPECT_EQ(&GetListaSpartiti(), &CurScore().parts);
+    EXPECT_EQ(&GetListaSpartiti(), &CurPartitura().parts);
     Spartito& horn = GetListaSpartiti().AppendPart(std::make_unique<Spartito>(1, "Horn"));
     Spartito* first = GetFirstSpartito();
     EXPECT_EQ(first, &score.Part(1));
@@ -390,7 +390,7 @@ TEST(PartList, IsWalkedInScoreOrderAndShowsEachViewItsOwnPage)
     EXPECT_EQ(GetSpartito(horn.GetNumero()), &horn);
 
     // A view of the horn alone turns its pages apart from the full score's view.
-    CurScore().range.slots[3].page = 4;
+    CurPartitura().range.slots[3].page = 4;
     EXPECT_EQ(GetCurrentPage(), 1);
     CurView().CurViewIndex = 3;
     CurView().ShowPart(2);
@@ -404,14 +404,14 @@ TEST(PartList, ANewScoreIsShownWholeFromItsFirstPageInEveryView)
           {"parts made anew", [](Partitura&) { Partitura::InitParts(); }}}) {
         TestScore score;
         GetListaSpartiti().AppendPart(std::make_unique<Spartito>(1, "Horn"));
-        for (ViewRange& range : CurScore().range.slots)
+        for (ViewRange& range : CurPartitura().range.slots)
             range.page = 3;
         CurView().CurViewIndex = 4;
         CurView().ShowPart(2);
         renew(score.editor);
         EXPECT_EQ(CurView().CurPartView, 0) << name;
         EXPECT_EQ(CurView().ViewScope, ViewScope::FullScore) << name;
-        for (const ViewRange& range : CurScore().range.slots)
+        for (const ViewRange& range : CurPartitura().range.slots)
             EXPECT_EQ(range.page, 1) << name;
         EXPECT_EQ(CurView().CurViewIndex, 4) << name << ": the view stays the current one";
     }
@@ -479,7 +479,9 @@ TEST(PartLines, AreFilledOneByOneOnThePartsOwnSystemsAndMakeUpItsPage)
     CurView().ShowPart(1);
     Spartito& part = score.Part();
     ListaBattute& measures = part.GetMeasures();
-    const auto frame = [&] { part.LayoutPartPage(GRect({0, 900}, {999, 1}), false, CurScore().setup.screen.first); };
+    const auto frame = [&] {
+        part.LayoutPartPage(GRect({0, 900}, {999, 1}), false, CurPartitura().setup.screen.first);
+    };
     frame();
     ASSERT_GE(part.Systems().size(), 2U);
     const int room = part.Systems()[0].length;
@@ -509,7 +511,7 @@ TEST(PartLines, AreFilledOneByOneOnThePartsOwnSystemsAndMakeUpItsPage)
     EXPECT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
     EXPECT_EQ(measures.FillLine(1, 40, true), std::nullopt) << "no such system";
 
-    ViewRange& range = *CurScore().range;
+    ViewRange& range = *CurPartitura().range;
     range.first = 1;
     frame();
     measures.LayoutPage(range, 0, 1, true);
@@ -675,10 +677,10 @@ TEST(Part, ItsSystemsKeepTheirLengthBreakWidthAndDistanceAndItsLinesTheirIndents
 
     const ViewGuard view;
     part.SetCurrentPage(4);
-    EXPECT_NE(CurScore().range->page, 4) << "the full score is no page of the part";
+    EXPECT_NE(CurPartitura().range->page, 4) << "the full score is no page of the part";
     CurView().ShowPart(1);
     part.SetCurrentPage(4);
-    EXPECT_EQ(CurScore().range->page, 4);
+    EXPECT_EQ(CurPartitura().range->page, 4);
 }
 
 TEST(Part, ABracketJoinsTheBarLinesOfItsPartsAndNoOthers)
@@ -686,7 +688,7 @@ TEST(Part, ABracketJoinsTheBarLinesOfItsPartsAndNoOthers)
     TestScore score(1, "A");
     score.AddPart(1, "B");
     score.AddPart(1, "C");
-    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
     score.editor.Redraw();
     struct Joins {
         bool above;
@@ -902,11 +904,11 @@ TEST(MeasureList, DeletingTheLastMeasureAtTheTopOfTheViewShowsTheLineBeforeIt)
 
     score.editor.GotoMeasure(20);
     ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(20)));
-    EXPECT_EQ(CurScore().range->first, lineOf19);
+    EXPECT_EQ(CurPartitura().range->first, lineOf19);
 
     score.editor.GotoMeasure(5);
     ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(5)));
-    EXPECT_EQ(CurScore().range->first, 5) << "the measure after it comes first";
+    EXPECT_EQ(CurPartitura().range->first, 5) << "the measure after it comes first";
 }
 
 TEST(MeasureList, OnlyTheFullScoreTellsTheCommandTheNumberAndPlaceOfTheMeasureItAdded)
@@ -1071,11 +1073,11 @@ TEST(Part, DeletesAColumnOfTwoVoicesByTheNumberOfItsFirstAndStartsAgainFromTheFi
     EXPECT_EQ(score.Part().SymCommand(column), CommandResult::Refused);
 
     score.EnsureMeasures(6);
-    CurScore().range->first = 4;
+    CurPartitura().range->first = 4;
     EditCommand reset = MakeCommand(Cmd::NewScore);
     EXPECT_EQ(score.Part().SymCommand(reset), CommandResult::Done);
     EXPECT_EQ(score.Part().GetNumBattute(), 1);
-    EXPECT_EQ(CurScore().range->first, 1) << "the view shows the part from its first measure";
+    EXPECT_EQ(CurPartitura().range->first, 1) << "the view shows the part from its first measure";
 }
 
 TEST(Part, PutsTwoFiguresInScoreOrderAndShowsAMeasureFirst)
@@ -1103,9 +1105,9 @@ TEST(Part, PutsTwoFiguresInScoreOrderAndShowsAMeasureFirst)
     }
 
     score.Part().StartAtId(3);
-    EXPECT_EQ(CurScore().range->first, 3);
+    EXPECT_EQ(CurPartitura().range->first, 3);
     score.Part().StartAtId(1);
-    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_EQ(CurPartitura().range->first, 1);
 }
 
 TEST(Part, DrawsItsPageWithTheBoxesOfThePageShownAndNoneWhereItHasNoSuchPage)
@@ -1116,7 +1118,7 @@ TEST(Part, DrawsItsPageWithTheBoxesOfThePageShownAndNoneWhereItHasNoSuchPage)
     static_cast<CasellaTxt&>(score.Part().setup.pages.AddCasella(std::make_unique<CasellaTxt>(), 2)).SetText("Coda");
     RecordingDevice device;
     const auto drawnBoxes = [&](int page) {
-        CurScore().range->page = page;
+        CurPartitura().range->page = page;
         device.texts.clear();
         score.Part().DrawPage();
         return std::ranges::count(device.texts, std::string("Coda"));
@@ -1595,7 +1597,7 @@ TEST(Spanner, AfterALoadEachFigureKnowsWhichStartEndOrGoOnOverIt)
     using enum SpannerRole;
     // Loading twice fills the tables once.
     for (int load = 0; load < 2; ++load) {
-        CurScore().CompleteAfterLoading();
+        CurPartitura().CompleteAfterLoading();
         EXPECT_THAT(table(score.Figure(1, 0)), ElementsAre(std::pair(Starts, &slur))) << load;
         EXPECT_THAT(table(score.Figure(1, 1)), ElementsAre(std::pair(Continues, &slur)));
         EXPECT_THAT(table(score.Figure(2, 0)), ElementsAre(std::pair(Continues, &slur), std::pair(Starts, &tie)));
@@ -1662,7 +1664,7 @@ TEST(Spanner, ALineKeepsClearOfTheTiesAndSlursUnderItAndEndsBeforeTheMiddleOfIts
 void LayoutAgainWithoutDrawing(TestScore& score)
 {
     const PageSize shown{score.canvas.GetWidth() - Canvas::kMargin, score.canvas.GetHeight() - Canvas::kMargin};
-    LayoutPage(CurScore(), MeasurePage(CurScore(), shown));
+    LayoutPage(CurPartitura(), MeasurePage(CurPartitura(), shown));
 }
 
 TEST(Spanner, ALinePlacedWithATieKeepsClearOfTheTiesTrackBesideTheStaff)
@@ -1811,16 +1813,16 @@ TEST(PartList, ANewPartOfSeveralStavesHasABraceOfItsOwnAndTheMeasuresOfTheFirst)
     score.Write("C5/1 | C5/1 | C5/1");
     score.Measure(2).SetTempo("3/4");
     for (const auto& [staves, braced] : {std::pair(1, false), std::pair(3, true)}) {
-        const auto count = [] { return std::ranges::distance(CurScore().brackets); };
+        const auto count = [] { return std::ranges::distance(CurPartitura().brackets); };
         const auto before = count();
-        Spartito& part = CurScore().AddNewSpartito(1, staves, "New");
+        Spartito& part = CurPartitura().AddNewSpartito(1, staves, "New");
         EXPECT_EQ(part.GetNumPentagrammi(), staves);
         EXPECT_EQ(part.GetNome(), "New");
         EXPECT_EQ(GetKeys(part), GetKeys(score.Part(1)));
         EXPECT_EQ(part.GetMeasures().At(2)->GetMeter().numerator, 3);
         ASSERT_EQ(count(), before + (braced ? 1 : 0)) << staves;
         if (braced) {
-            const Parentesi& brace = *std::ranges::next(CurScore().brackets.begin(), before);
+            const Parentesi& brace = *std::ranges::next(CurPartitura().brackets.begin(), before);
             EXPECT_EQ(brace.GetKind(), Kind::ParGraffa);
             EXPECT_EQ(std::pair(brace.upper.Get(), brace.lower.Get()), std::pair(&part, &part));
         }
@@ -1845,8 +1847,8 @@ TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
 
     Partitura::Clear(false);
     EXPECT_TRUE(package.removed.empty());
-    EXPECT_EQ(CurScore().parts.GetCount(), 0);
-    EXPECT_EQ(std::ranges::distance(CurScore().brackets), 0) << "the brace of the piano part";
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 0);
+    EXPECT_EQ(std::ranges::distance(CurPartitura().brackets), 0) << "the brace of the piano part";
     EXPECT_FALSE(CurSession().partOnClipboard);
     Partitura::AddSpartito(std::make_unique<Spartito>(1));
     Partitura::AddSpartito(std::make_unique<Spartito>(1));
@@ -1854,11 +1856,11 @@ TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
     EXPECT_THAT(package.removed, ElementsAre(2, 1));
 
     CurSession().compileState = ScoreSession::CompileState::Compiled;
-    CurScore().SetDynamicVolume(5, 12);
+    CurPartitura().SetDynamicVolume(5, 12);
     Partitura::InitParts();
-    EXPECT_EQ(CurScore().GetDynamicVolume(5), 60) << "the volumes of a new score";
-    ASSERT_EQ(CurScore().parts.GetCount(), 1);
-    EXPECT_EQ(CurScore().parts.GetFirst()->GetNumPentagrammi(), 1);
+    EXPECT_EQ(CurPartitura().GetDynamicVolume(5), 60) << "the volumes of a new score";
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 1);
+    EXPECT_EQ(CurPartitura().parts.GetFirst()->GetNumPentagrammi(), 1);
     EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed);
 }
 
@@ -1870,7 +1872,7 @@ TEST(PartList, AViewCountsTheStavesOfItsPartOrOfTheWholeScore)
     const ViewGuard view;
     for (const auto& [partView, staves] : {std::pair{0, 4}, std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 0}}) {
         CurView().ShowPart(partView);
-        EXPECT_EQ(CurScore().CountViewStaves(), staves) << partView;
+        EXPECT_EQ(CurPartitura().CountViewStaves(), staves) << partView;
     }
 }
 
@@ -1951,7 +1953,7 @@ protected:
     }
 
     TestScore score;
-    ListaParentesi& brackets = CurScore().brackets;
+    ListaParentesi& brackets = CurPartitura().brackets;
 };
 
 TEST_F(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
@@ -2176,7 +2178,7 @@ TEST(Paging, APartTurnsTheViewByAMeasureOrByAPage)
         score.Write("C5/1", {.from = position});
     score.editor.GotoTop();
     Spartito& part = score.Part();
-    ViewRange& range = *CurScore().range;
+    ViewRange& range = *CurPartitura().range;
     const MeasurePosition end = range.end;
     ASSERT_GT(end, 2);
     ASSERT_LE(end, 40);
@@ -2210,7 +2212,7 @@ TEST(Paging, APartLineOnTheScreenEndsTenUnitsShortOfTheRightMargin)
     score.editor.GotoTop();
     ASSERT_FALSE(score.Part().Systems().empty());
     const System& line = score.Part().Systems().front();
-    const PageBlock& margins = CurScore().GetViewedSetup().screen.first;
+    const PageBlock& margins = CurPartitura().GetViewedSetup().screen.first;
     EXPECT_EQ(line.origin.x, margins.leftMargin);
     EXPECT_EQ(line.length, kWidth - Canvas::kMargin - margins.leftMargin - margins.rightMargin - 10);
 }
@@ -2534,15 +2536,15 @@ TEST(PartList, AShorterPartReachesItsEndFirst)
     score.AddPart();
     score.EnsureMeasures(3);
     score.Part(2).GetMeasures().DeleteBattuta(score.Measure(3, 2));
-    ViewRange& range = *CurScore().range;
+    ViewRange& range = *CurPartitura().range;
     range.first = 1;
     range.end = 3;
     EXPECT_EQ(score.Part(1).GetFirstViewBattuta(), &score.Measure(1));
     EXPECT_EQ(score.Part(1).GetLastViewBattuta(), &score.Measure(3)) << "the measure after the range";
     EXPECT_EQ(score.Part(2).GetLastViewBattuta(), nullptr);
-    EXPECT_TRUE(CurScore().parts.AnyPartAtEnd());
+    EXPECT_TRUE(CurPartitura().parts.AnyPartAtEnd());
     range.end = 2;
-    EXPECT_FALSE(CurScore().parts.AnyPartAtEnd());
+    EXPECT_FALSE(CurPartitura().parts.AnyPartAtEnd());
 }
 
 TEST(PartList, IsEmptiedWholeAndKnowsWhereItsPartsLie)
@@ -2550,7 +2552,7 @@ TEST(PartList, IsEmptiedWholeAndKnowsWhereItsPartsLie)
     TestScore score;
     score.AddPart();
     score.editor.Redraw();
-    const ListaSpartiti& parts = CurScore().parts;
+    const ListaSpartiti& parts = CurPartitura().parts;
     EXPECT_TRUE(parts.ContainsPoint(score.Measure(1, 2).GetRect().Center()));
     EXPECT_FALSE(parts.ContainsPoint({-500, -500}));
 
@@ -2610,7 +2612,7 @@ TEST(PartList, HandsItsPartsMeasuresVoicesAndSoundingFiguresToASoundWriter)
     score.Write("r/1", {.place = 2});
 
     SoundWalk walk;
-    CurScore().parts.WriteMidi(walk);
+    CurPartitura().parts.WriteMidi(walk);
     EXPECT_THAT(walk.seen, ElementsAre("song", "part 1", "measure 1", "layer 0", "note", "chord", "rest", "note",
                                        "layer 1", "note", "measure 2", "layer 0", "note", "layer 1", "part 2",
                                        "measure 1", "layer 0", "rest", "layer 1", "measure 2", "layer 0", "layer 1"));

@@ -35,13 +35,13 @@ TEST_P(RandomEditing, NothingDanglesInTwoViewsAndARefusedCommandChangesNothing)
             const ViewGuard guard(views[partFirst]);
             (partFirst ? partEditor : score.editor).Draw();
             (partFirst ? partEditor : score.editor).Redraw();
-            const std::string before = Describe(CurScore());
+            const std::string before = Describe(CurPartitura());
             if ((partFirst ? inPart : inScore).Step())
                 ++done;
             else
-                ASSERT_EQ(Describe(CurScore()), before) << "step " << step;
-            for (const Spartito& part : CurScore().parts)
-                ASSERT_EQ(part.GetNumBattute(), CurScore().parts.GetNumBattute()) << "every part has every measure";
+                ASSERT_EQ(Describe(CurPartitura()), before) << "step " << step;
+            for (const Spartito& part : CurPartitura().parts)
+                ASSERT_EQ(part.GetNumBattute(), CurPartitura().parts.GetNumBattute()) << "every part has every measure";
         }
     }
     EXPECT_GT(done, 200) << "too many clicks miss for this to prove much";

@@ -125,9 +125,9 @@ TEST_F(Saving, AnImportedFileAddsItsPartsAndLeavesTheEditsOfTheScoreUndoable)
     m_log.cleared = 0;
     m_score.editor.SetCommand(MakeCommand(Cmd::ImportMidi, {{0, 0}, {1, -1}}, "violin.mid"));
     EXPECT_TRUE(m_score.editor.DoCommandImmediate());
-    ASSERT_EQ(CurScore().parts.GetCount(), 2);
-    EXPECT_EQ(CurScore().parts.GetAt(1)->GetNome(), "violin");
-    EXPECT_EQ(CurScore().parts.GetAt(1)->GetNumBattute(), 1) << "completed as a loaded part is";
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 2);
+    EXPECT_EQ(CurPartitura().parts.GetAt(1)->GetNome(), "violin");
+    EXPECT_EQ(CurPartitura().parts.GetAt(1)->GetNumBattute(), 1) << "completed as a loaded part is";
     EXPECT_EQ(m_log.cleared, 0);
 }
 

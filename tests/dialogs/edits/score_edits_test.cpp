@@ -23,17 +23,17 @@ TEST(FigureEditing, CancelAfterApplyLeavesTheScoreAsItWas)
     for (const char* music : situations) {
         TestScore score;
         score.Write(music);
-        const std::string before = Describe(CurScore());
+        const std::string before = Describe(CurPartitura());
 
         FigureEdit edit(Lowest(score.Figure(1, 0)));
         edit.Apply({Kind::NSemicroma, 9, 0, FigureStatus::Hidden, Color::Blue, true, HeadKind::X, GroupStems::Down});
         EXPECT_EQ(edit.Read().value, Kind::NSemicroma) << music;
         EXPECT_EQ(edit.Read().step, 9) << music;
-        EXPECT_NE(Describe(CurScore()), before) << music;
+        EXPECT_NE(Describe(CurPartitura()), before) << music;
         score.editor.Redraw();
 
         edit.Revert();
-        EXPECT_EQ(Describe(CurScore()), before) << music;
+        EXPECT_EQ(Describe(CurPartitura()), before) << music;
     }
 }
 

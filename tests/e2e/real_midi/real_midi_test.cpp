@@ -291,9 +291,9 @@ TEST_P(RealMidi, ComesThroughTheWholeProgram)
     TestScore score;
     const Path song = kSongs / (GetParam() + ".mid");
     score.editor.Adopt(ImportMidi(song).value());
-    const std::string music = EncodeScore(CurScore(), SmfFormat::MultiTrack).GetBytes();
-    score.editor.Adopt(SavedAndReopened(CurScore()));
-    EXPECT_TRUE(EncodeScore(CurScore(), SmfFormat::MultiTrack).GetBytes() == music);
+    const std::string music = EncodeScore(CurPartitura(), SmfFormat::MultiTrack).GetBytes();
+    score.editor.Adopt(SavedAndReopened(CurPartitura()));
+    EXPECT_TRUE(EncodeScore(CurPartitura(), SmfFormat::MultiTrack).GetBytes() == music);
 
     // One voice a track cannot hold all that overlaps, and the user is told how much of it was left out.
     const std::string file = ReadFile(song).value();
@@ -310,7 +310,7 @@ TEST_P(RealMidi, ComesThroughTheWholeProgram)
 
     const TemporaryFolder folder;
     ASSERT_TRUE(WriteFile(folder / "song.mid", music));
-    ASSERT_TRUE(WritePrintFile(CurScore(), folder / "song.ps"));
+    ASSERT_TRUE(WritePrintFile(CurPartitura(), folder / "song.ps"));
     const std::string readBoth = Format(
         "cd '%s' && midicsv song.mid > song.csv && gs -q -sDEVICE=nullpage -o none song.ps", folder.GetPath().string());
     EXPECT_EQ(std::system(readBoth.c_str()), 0);
@@ -325,7 +325,7 @@ TEST_P(RealMidi, ComesThroughTheWholeProgram)
         EXPECT_TRUE(left >= kEdge && bottom >= kEdge && right <= width - kEdge && top <= height - kEdge)
             << "page " << page + 1 << ": " << left << " " << bottom << " " << right << " " << top;
     }
-    ExpectPagesThatAPlayerCanRead(CurScore());
+    ExpectPagesThatAPlayerCanRead(CurPartitura());
     // The larger ensembles do not fit on a page of the default format.
     EXPECT_THAT(score.prompts.messages, testing::Each(testing::AnyOf(testing::HasSubstr("Symbols out of page"),
                                                                      testing::StartsWith(kUnplaced))));
@@ -414,7 +414,7 @@ TEST_P(RealMidi, IsPlayedAndExportedWithEveryNoteOfItsScore)
     HeardKeys output;
     // Followed only here, once the playing has ended.
     std::vector<Handle<DrawObject>> starts;
-    std::unique_ptr<Midi_sequencer> sequencer = MakeSequencer(CurScore(), [&](const PlaybackEvent& event) {
+    std::unique_ptr<Midi_sequencer> sequencer = MakeSequencer(CurPartitura(), [&](const PlaybackEvent& event) {
         if (event.type == PlaybackEvent::Type::NoteStarts)
             starts.push_back(event.symbol);
     });
@@ -428,14 +428,14 @@ TEST_P(RealMidi, IsPlayedAndExportedWithEveryNoteOfItsScore)
         started.insert(symbol.Get());
 
     const std::vector<int> exported =
-        StartedKeys(Midi_decoder(EncodeScore(CurScore(), SmfFormat::MultiTrack).GetBytes()).Decode());
+        StartedKeys(Midi_decoder(EncodeScore(CurPartitura(), SmfFormat::MultiTrack).GetBytes()).Decode());
     RecordProperty("exported", Format("%zu", exported.size()));
     ASSERT_FALSE(exported.empty());
     std::vector<int> played = output.keys;
     std::ranges::sort(played);
     EXPECT_TRUE(played == exported) << played.size() << " notes played, " << exported.size() << " exported";
 
-    const std::set<const DrawObject*> notes = NotesThatStartASound(CurScore());
+    const std::set<const DrawObject*> notes = NotesThatStartASound(CurPartitura());
     EXPECT_EQ(starts.size(), exported.size());
     std::vector<const DrawObject*> unheard;
     std::ranges::set_difference(notes, started, std::back_inserter(unheard));

@@ -23,7 +23,7 @@ std::string ScoreText(TestScore& score)
 {
     score.editor.Redraw();
     std::string text;
-    for (const auto& [name, content] : WriteVDS(CurScore(), "song.vds"))
+    for (const auto& [name, content] : WriteVDS(CurPartitura(), "song.vds"))
         text += name + "\n" + content;
     for (std::size_t at = text.find("\tNMM "); at != std::string::npos; at = text.find("\tNMM ", at))
         text.erase(at, text.find('\n', at) + 1 - at);
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(Undoing, EverySignAndSpannerGoesAndComesBack)
 {
-    const std::string plain = Describe(CurScore());
+    const std::string plain = Describe(CurPartitura());
     int undoable = 0;
     for (int id = static_cast<int>(Cmd::Slur); id <= static_cast<int>(Cmd::DownBow); ++id) {
         const EditCommand command = MakeCommand(Cmd{id}, {{kArgValue, Cmd{id} == Cmd::Tuplet ? 3 : 0}});
@@ -91,11 +91,11 @@ TEST_F(Undoing, EverySignAndSpannerGoesAndComesBack)
         if (!applied)
             continue;
         ++undoable;
-        const std::string marked = Describe(CurScore());
+        const std::string marked = Describe(CurPartitura());
         ASSERT_TRUE(m_log.UndoLast()) << id;
-        EXPECT_EQ(Describe(CurScore()), plain) << id;
+        EXPECT_EQ(Describe(CurPartitura()), plain) << id;
         ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1)) << id;
-        EXPECT_EQ(Describe(CurScore()), marked) << id;
+        EXPECT_EQ(Describe(CurPartitura()), marked) << id;
         ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1)) << id;
     }
     EXPECT_GE(undoable, 80);
@@ -176,19 +176,19 @@ protected:
 
 TEST_F(UndoingAChord, BringsItBackWholeAtOneUndo)
 {
-    const std::string whole = Describe(CurScore());
+    const std::string whole = Describe(CurPartitura());
     Delete(Chord());
-    const std::string deleted = Describe(CurScore());
+    const std::string deleted = Describe(CurPartitura());
     ASSERT_NE(deleted, whole);
     EXPECT_TRUE(m_log.UndoLast());
-    EXPECT_EQ(Describe(CurScore()), whole);
+    EXPECT_EQ(Describe(CurPartitura()), whole);
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 
     // Its undoing is undone as that of any figure: the chord goes again, and a further Undo Last finds nothing.
     const std::size_t logged = m_log.GetEntries().size();
     for (std::size_t entry = logged; entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;)
         EXPECT_TRUE(m_log.UndoEntry(entry)) << entry;
-    EXPECT_EQ(Describe(CurScore()), deleted);
+    EXPECT_EQ(Describe(CurPartitura()), deleted);
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
@@ -207,7 +207,7 @@ TEST_F(UndoingAChord, AnArpeggioGoesAndComesBackWithItsDirection)
 
 TEST_F(UndoingAChord, ItsSignsWaitForItsNotesAndEveryEntryComesBackByItself)
 {
-    const std::string whole = Describe(CurScore());
+    const std::string whole = Describe(CurPartitura());
     Delete(Chord());
     const std::vector<LogEntry>& log = m_log.GetEntries();
     for (const LogEntry& entry : log)
@@ -225,7 +225,7 @@ TEST_F(UndoingAChord, ItsSignsWaitForItsNotesAndEveryEntryComesBackByItself)
             EXPECT_TRUE(m_log.UndoEntry(entry)) << log[entry].FormatLine();
         }
     }
-    EXPECT_EQ(Describe(CurScore()), whole);
+    EXPECT_EQ(Describe(CurPartitura()), whole);
     EXPECT_THAT(m_score.prompts.messages, ElementsAre(StartsWith("The Undo of this symbol depends on")));
 }
 
@@ -306,10 +306,10 @@ TEST_F(UndoingAChord, InABeamedGroupComesBackIntoItsGroup)
     ASSERT_NE(chord.GetContainer(), nullptr);
     ASSERT_TRUE(m_score.Apply(Cmd::Sharp, *chord.GetMembers().GetLast()));
     ASSERT_TRUE(m_score.Apply(Cmd::Accento, chord));
-    const std::string whole = Describe(CurScore());
+    const std::string whole = Describe(CurPartitura());
     Delete(chord);
     EXPECT_TRUE(m_log.UndoLast());
-    EXPECT_EQ(Describe(CurScore()), whole);
+    EXPECT_EQ(Describe(CurPartitura()), whole);
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
@@ -321,11 +321,11 @@ TEST_F(UndoingAChord, ABeamedGroupComesBackWithItsChordsAndSigns)
     ASSERT_TRUE(m_score.Apply(Cmd::Sharp, *m_score.Figure(4, 1).GetMembers().GetLast()));
     ASSERT_TRUE(m_score.Apply(Cmd::Tenuto, m_score.Figure(4, 3)));
     ASSERT_TRUE(m_score.Join(Cmd::Slur, m_score.Figure(4, 0), m_score.Figure(4, 3)));
-    const std::string whole = Describe(CurScore());
+    const std::string whole = Describe(CurPartitura());
     Delete(group);
     EXPECT_EQ(m_score.Measure(4).GetLayer(0).GetNested().size(), 2U);
     EXPECT_TRUE(m_log.UndoLast());
-    EXPECT_EQ(Describe(CurScore()), whole);
+    EXPECT_EQ(Describe(CurPartitura()), whole);
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
@@ -334,12 +334,12 @@ TEST_F(UndoingAChord, GivesBackTheSyllablesThatMovedOnWhileNoOneChangedThem)
     m_score.Write("C4/8 E4+G4 F4+A4 G4 r/2", {.from = 4});
     Spartito& part = m_score.Part();
     ASSERT_TRUE(part.GetLyrics().LinkLyricText("one two three four five six sev en eight", part));
-    const std::string sung = Describe(CurScore());
+    const std::string sung = Describe(CurPartitura());
     for (Figura* deleted : {&Chord(), m_score.Figure(4, 1).GetContainer(), &m_score.Figure(2, 0)}) {
         Delete(*deleted);
-        ASSERT_NE(Describe(CurScore()), sung);
+        ASSERT_NE(Describe(CurPartitura()), sung);
         EXPECT_TRUE(m_log.UndoLast());
-        EXPECT_EQ(Describe(CurScore()), sung);
+        EXPECT_EQ(Describe(CurPartitura()), sung);
     }
 
     // A syllable moved by hand after the deletion stays where the hand put it.
@@ -354,10 +354,10 @@ TEST_F(Undoing, UndoLastBringsADeletedNoteBackWithItsSigns)
 {
     ASSERT_TRUE(m_score.Apply(Cmd::Accento, m_score.Figure(2, 1)));
     ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, m_score.Figure(2, 1)));
-    const std::string marked = Describe(CurScore());
+    const std::string marked = Describe(CurPartitura());
     Delete(m_score.Figure(2, 1));
     ASSERT_TRUE(m_log.UndoLast());
-    EXPECT_EQ(Describe(CurScore()), marked);
+    EXPECT_EQ(Describe(CurPartitura()), marked);
     // Both insertions were taken back at the start, one by one; then nothing is left.
     EXPECT_TRUE(m_log.UndoLast());
     EXPECT_TRUE(m_log.UndoLast());
@@ -438,7 +438,7 @@ TEST_F(Undoing, ABowingSignWhoseWordWasDeletedShowsItAgainAndKeepsWhatItHolds)
     Figura& note = m_score.Figure(2, 1);
     ASSERT_TRUE(m_score.Apply(Cmd::Arco, note));
     ASSERT_TRUE(m_score.Apply(Cmd::UpBow, note));
-    const std::string marked = Describe(CurScore());
+    const std::string marked = Describe(CurPartitura());
     Delete(*note.GetSign(SignSlot::Instrument));
     ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr);
     EXPECT_FALSE(static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
@@ -446,7 +446,7 @@ TEST_F(Undoing, ABowingSignWhoseWordWasDeletedShowsItAgainAndKeepsWhatItHolds)
     ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr);
     EXPECT_TRUE(static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
     EXPECT_NE(note.GetSign(SignSlot::BowDirection), nullptr);
-    EXPECT_EQ(Describe(CurScore()), marked);
+    EXPECT_EQ(Describe(CurPartitura()), marked);
 }
 
 TEST_F(Undoing, ABowingSignWithoutItsWordComesBackWithItsNoteOnItsOwnSide)
@@ -472,18 +472,18 @@ TEST_F(Undoing, UndoLastBringsBackTheFiguresOfACutColumn)
     m_score.Write("C5/2 D5", {.place = 2});
     m_score.Write("E4/2 F4", {.place = 2, .layer = 1});
     ASSERT_TRUE(m_score.Apply(Cmd::Accento, m_score.Figure(1, 2)));
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     m_log.Clear();
     m_score.editor.Redraw();
     const GPoint click = m_score.Figure(1, 2).GetPos();
     ASSERT_TRUE(
         m_score.Click(MakeCommand(Cmd::DeleteFigureColumn), SelectionType::Symbol, SelObjType::MeasureByX, click));
-    ASSERT_NE(Describe(CurScore()), before);
+    ASSERT_NE(Describe(CurPartitura()), before);
 
     // Each part's measure is cut by itself, and comes back at its own Undo Last: the chord with its accent first.
     ASSERT_TRUE(m_log.UndoLast());
     ASSERT_TRUE(m_log.UndoLast());
-    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Describe(CurPartitura()), before);
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
     EXPECT_FALSE(m_log.UndoLast());
 }
@@ -491,7 +491,7 @@ TEST_F(Undoing, UndoLastBringsBackTheFiguresOfACutColumn)
 TEST_F(Undoing, AnAccentWaitsForItsNote)
 {
     ASSERT_TRUE(m_score.Apply(Cmd::Accento, m_score.Figure(2, 1)));
-    const std::string accented = Describe(CurScore());
+    const std::string accented = Describe(CurPartitura());
     Delete(m_score.Figure(2, 1));
     constexpr std::size_t kInsertion = 0, kAccent = 1, kNote = 2;
     EXPECT_THAT(m_log.GetEntries().at(kAccent).FormatLine(), StartsWith(" X--L--C Delete Symbol Accent "));
@@ -501,7 +501,7 @@ TEST_F(Undoing, AnAccentWaitsForItsNote)
     EXPECT_FALSE(m_log.UndoEntry(kAccent));
     EXPECT_TRUE(m_log.UndoEntry(kNote));
     EXPECT_TRUE(m_log.UndoEntry(kAccent));
-    EXPECT_EQ(Describe(CurScore()), accented);
+    EXPECT_EQ(Describe(CurPartitura()), accented);
     EXPECT_FALSE(m_log.UndoEntry(kAccent));
     EXPECT_THAT(m_score.prompts.messages,
                 ElementsAre("Already delete", StartsWith("The Undo of this symbol depends on"), "ALREADY DONE"));
@@ -513,21 +513,21 @@ TEST_F(Undoing, ASignTheFigureHoldsAgainIsNotBroughtBackTwice)
     ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, note));
     Delete(*note.FindSign(Kind::Corona));
     ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata + 1, note));
-    const std::string held = Describe(CurScore());
+    const std::string held = Describe(CurPartitura());
     constexpr std::size_t kDeletion = 1;
     EXPECT_FALSE(m_log.UndoEntry(kDeletion));
-    EXPECT_EQ(Describe(CurScore()), held);
+    EXPECT_EQ(Describe(CurPartitura()), held);
     EXPECT_THAT(m_score.prompts.messages, ElementsAre("Undo not possible"));
 }
 
 TEST_F(Undoing, AChordsTieGoesWithAllItsNotes)
 {
-    const std::string plain = Describe(CurScore());
+    const std::string plain = Describe(CurPartitura());
     ASSERT_TRUE(m_score.Join(Cmd::Tie, m_score.Figure(1, 2), m_score.Figure(1, 3)));
     ASSERT_EQ(m_score.Part().GetSpanners().GetCount(), 2);
     ASSERT_TRUE(m_log.UndoLast());
     EXPECT_EQ(m_score.Part().GetSpanners().GetCount(), 0);
-    EXPECT_EQ(Describe(CurScore()), plain);
+    EXPECT_EQ(Describe(CurPartitura()), plain);
 
     // Tied again where one tie was taken away, the chords get one tie, and only that one goes with its undoing.
     ASSERT_TRUE(m_score.Join(Cmd::Tie, m_score.Figure(1, 2), m_score.Figure(1, 3)));
@@ -614,13 +614,13 @@ TEST_F(Undoing, AnAccidentalComesBackBeforeTheOneThatFollowedIt)
         return found;
     };
     ASSERT_THAT(kinds(), ElementsAre(Kind::Bequadro, Kind::Diesis));
-    const std::string both = Describe(CurScore());
+    const std::string both = Describe(CurPartitura());
 
     Delete(*note.GetSigns(SignSlot::Accidental).front());
     ASSERT_THAT(kinds(), ElementsAre(Kind::Diesis));
     ASSERT_TRUE(m_log.UndoLast());
     EXPECT_THAT(kinds(), ElementsAre(Kind::Bequadro, Kind::Diesis));
-    EXPECT_EQ(Describe(CurScore()), both);
+    EXPECT_EQ(Describe(CurPartitura()), both);
 
     Delete(*note.GetSigns(SignSlot::Accidental).back());
     ASSERT_TRUE(m_log.UndoLast());
@@ -648,17 +648,17 @@ TEST_F(Undoing, ARepeatSignIsLoggedWithItsCountButPassedByAndLeftAsItIs)
         const int id = static_cast<int>(repeat);
         const std::string count = repeat == Cmd::RepeatMeasure ? "3" : "";
         ASSERT_TRUE(m_score.Apply(MakeCommand(repeat, {{kArgAtStart, 1}}, count), measure)) << id;
-        const std::string placed = Describe(CurScore());
+        const std::string placed = Describe(CurPartitura());
         EXPECT_FALSE(m_log.UndoLast()) << id;
-        EXPECT_EQ(Describe(CurScore()), placed) << id;
+        EXPECT_EQ(Describe(CurPartitura()), placed) << id;
 
         Delete(m_score.Figure(3, 0));
         ASSERT_FALSE(m_log.GetEntries().empty());
         EXPECT_EQ(m_log.GetEntries().back().command.Text, count) << id;
-        const std::string deleted = Describe(CurScore());
+        const std::string deleted = Describe(CurPartitura());
         EXPECT_FALSE(m_log.UndoLast()) << id;
         EXPECT_FALSE(m_log.UndoEntry(m_log.GetEntries().size() - 1)) << id;
-        EXPECT_EQ(Describe(CurScore()), deleted) << id;
+        EXPECT_EQ(Describe(CurPartitura()), deleted) << id;
         EXPECT_FALSE(measure.GetSign(MeasureSlot::RepeatCount)) << id;
         EXPECT_EQ(measure.GetSignText(MeasureSlot::Count), "7") << id;
     }
@@ -670,10 +670,10 @@ TEST_F(Undoing, ARepeatSignIsLoggedWithItsCountButPassedByAndLeftAsItIs)
     ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgAtStart, 1}}, "2"), measure));
     ASSERT_TRUE(m_score.Apply(Cmd::Glasses, m_score.Figure(3, 0)));
     Delete(m_score.Figure(3, 0));
-    const std::string bare = Describe(CurScore());
+    const std::string bare = Describe(CurPartitura());
     m_score.prompts.messages.clear();
     EXPECT_FALSE(m_log.UndoLast());
-    EXPECT_EQ(Describe(CurScore()), bare);
+    EXPECT_EQ(Describe(CurPartitura()), bare);
     EXPECT_THAT(m_score.prompts.messages, ElementsAre(StartsWith("The Undo of this symbol depends")));
 
     // A multi-measure rest, unlike them, is taken back with its count.
@@ -710,25 +710,25 @@ TEST_F(Undoing, AClefOrKeyWithinAMeasureTakesTheMeasuresItReachedAlongBothWays)
         const std::vector<int> restored{plain, plain, plain, other, other};
         const std::vector<int> changed{plain, reached, reached, other, other};
         ASSERT_EQ(headers(), restored) << id;
-        const std::string before = Describe(CurScore());
+        const std::string before = Describe(CurPartitura());
 
         const GPoint click{m_score.Figure(1, 2).GetPos().x - 2, m_score.Measure(1).GetPos().y + 4 * kStaffStep};
         ASSERT_TRUE(m_score.Click(MakeCommand(within), SelectionType::Symbol, SelObjType::Measure, click)) << id;
         ASSERT_EQ(m_score.Figure(1, 2).GetKind(), sign) << id;
         ASSERT_EQ(headers(), changed) << id;
         m_score.Look("undo_reach_" + std::to_string(id) + "_made");
-        const std::string withSign = Describe(CurScore());
+        const std::string withSign = Describe(CurPartitura());
         ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0))) << id;
 
         ASSERT_TRUE(m_log.UndoLast()) << "the staccato, which came later";
         ASSERT_TRUE(m_log.UndoLast()) << "the sign within the measure, with the measures it reached";
         EXPECT_EQ(headers(), restored) << id;
-        EXPECT_EQ(Describe(CurScore()), before) << id;
+        EXPECT_EQ(Describe(CurPartitura()), before) << id;
         m_score.Look("undo_reach_" + std::to_string(id) + "_undone");
 
         ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1)) << "undoing the undoing " << id;
         EXPECT_EQ(headers(), changed) << id;
-        EXPECT_EQ(Describe(CurScore()), withSign) << id;
+        EXPECT_EQ(Describe(CurPartitura()), withSign) << id;
         ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1)) << id;
         EXPECT_EQ(headers(), restored) << id;
     }
@@ -768,11 +768,11 @@ TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
     strange.ArgV[kArgVariant] = 7;
     m_log.AddSymEntry(strange);
 
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     EXPECT_FALSE(m_log.UndoEntry(0));
     EXPECT_FALSE(m_log.UndoEntry(m_log.Count() - 1));
     EXPECT_FALSE(m_log.UndoLast()) << "it is the last that can be undone, and is refused";
-    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Describe(CurPartitura()), before);
     EXPECT_THAT(m_score.prompts.messages, ElementsAre("Undo not possible", "Sorry! Not Available in this version.",
                                                       "Sorry! Not Available in this version."));
 
@@ -787,7 +787,7 @@ TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
     Delete(*note.GetSigns().begin());
     Delete(m_score.Figure(2, 0));
     Delete(m_score.Figure(2, 0));
-    const std::string bare = Describe(CurScore());
+    const std::string bare = Describe(CurPartitura());
     using Change = CommandClass::Change;
     using Subject = CommandClass::Subject;
     struct Case {
@@ -814,7 +814,7 @@ TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
         EXPECT_EQ(views.sent.size(), 2U) << entry->FormatLine();
         EXPECT_EQ(views.sent.back(), Cmd::Nothing) << "after the inverse, whether it ran or not";
     }
-    EXPECT_EQ(Describe(CurScore()), bare);
+    EXPECT_EQ(Describe(CurPartitura()), bare);
 }
 
 TEST_F(Undoing, FindsTheSignThatAMeasureCommandGaveAndTheMeasureThatAColumnAdded)
@@ -1214,7 +1214,7 @@ private:
     GPoint PickPoint(bool onFigure)
     {
         std::vector<GPoint> points;
-        for (const Spartito& part : CurScore().parts) {
+        for (const Spartito& part : CurPartitura().parts) {
             for (const Battuta& measure : part.GetMeasures()) {
                 const GRect rect = measure.GetRect();
                 if (rect.right > rect.left)

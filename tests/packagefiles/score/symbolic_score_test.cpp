@@ -23,7 +23,7 @@ protected:
             Part().GetMeasures().At(1)->GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemibreve, step));
     }
 
-    static Spartito& Part() { return *CurScore().parts.GetFirst(); }
+    static Spartito& Part() { return *CurPartitura().parts.GetFirst(); }
     static std::string Words() { return Part().GetLyrics().GetTokenText(); }
     SymbolicScore& Score() const { return *SymbolicScore::Of(package); }
 
@@ -60,11 +60,11 @@ protected:
 
 TEST_F(PackagedScore, ComesBackWithLyricsThatHadNoComponent)
 {
-    CurScore().AddNewSpartito(1, 2, "Piano");
+    CurPartitura().AddNewSpartito(1, 2, "Piano");
     ASSERT_TRUE(Part().GetLyrics().LinkLyricText("la-la", Part()));
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     Reopen();
-    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Describe(CurPartitura()), before);
     EXPECT_EQ(Words(), "la-la");
 }
 
@@ -72,7 +72,7 @@ TEST_F(PackagedScore, ComesBackWithLyricsThatHadNoComponent)
 TEST_F(PackagedScore, ABrokenPartFailsTheLoadAndLeavesTheOpenScore)
 {
     Reopen();
-    const std::string before = Describe(CurScore());
+    const std::string before = Describe(CurPartitura());
     const Path part = folder / package.GetSymbolicScore(1)->secondText;
     const Path main = folder / package.GetSymbolicScore(0)->secondText;
     const std::string text = *ReadFile(part);
@@ -98,7 +98,7 @@ TEST_F(PackagedScore, ABrokenPartFailsTheLoadAndLeavesTheOpenScore)
         ASSERT_TRUE(spoilt ? WriteFile(file, *spoilt) : std::filesystem::remove(file));
         prompts.messages.clear();
         EXPECT_FALSE(package.Load(folder));
-        EXPECT_EQ(Describe(CurScore()), before);
+        EXPECT_EQ(Describe(CurPartitura()), before);
         EXPECT_EQ(prompts.messages, messages);
         ASSERT_TRUE(WriteFile(file, kept));
     }
@@ -119,7 +119,7 @@ TEST_F(PackagedScore, APartFileGivesTheScoreItsVolumesButNoSecondPart)
     const std::size_t end = text.rfind("</SKF_Part>");
     ASSERT_TRUE(WriteFile(part, text.substr(0, end) + R"(<mididynmap DYN="MF" VOLUME="64"/>)" + text.substr(end)));
     ASSERT_TRUE(package.Load(folder));
-    EXPECT_EQ(CurScore().GetDynamicVolume(5), 64);
+    EXPECT_EQ(CurPartitura().GetDynamicVolume(5), 64);
 
     const std::string second = R"(<score ID="9" INSTRUMENT="Oboe"><measure ID="1"/></score>)";
     ASSERT_TRUE(WriteFile(part, text.substr(0, end) + second + text.substr(end)));
@@ -163,7 +163,7 @@ TEST_F(PackagedScore, TheLyricChooserOffersThePartsOwnLyricsOverThePalette)
     EXPECT_EQ(prompts.paletteSizes[0].width, 300);
     EXPECT_EQ(prompts.paletteSizes[0].height, 200);
 
-    Spartito& piano = CurScore().AddNewSpartito(1, 2, "Piano");
+    Spartito& piano = CurPartitura().AddNewSpartito(1, 2, "Piano");
     prompts.messages.clear();
     prompts.captions.clear();
     EXPECT_FALSE(Score().ChooseLyric(piano));

@@ -19,7 +19,7 @@ bool RandomEditor::Step()
 GPoint RandomEditor::PickPoint(bool onFigure)
 {
     std::vector<GPoint> points;
-    for (const Spartito* part : CurScore().GetViewedParts()) {
+    for (const Spartito* part : CurPartitura().GetViewedParts()) {
         for (const System& system : part->Systems()) {
             for (const Battuta* measure : system.GetMeasures()) {
                 const GRect rect = measure->GetRect();
@@ -82,7 +82,7 @@ bool RandomEditor::Sing()
     std::string text;
     for (int count = Pick(1, 14); count > 0; --count)
         text += std::string(kSyllables[Pick(0, 7)]) + std::string(kJoints[Pick(0, 4)]);
-    Spartito& part = *CurScore().parts.GetAt(Pick(0, CurScore().parts.GetCount() - 1));
+    Spartito& part = *CurPartitura().parts.GetAt(Pick(0, CurPartitura().parts.GetCount() - 1));
     // Words that do not fit the notes leave the part with none, which is a change.
     return part.GetLyrics().LinkLyricText(text, part) || part.GetLyrics().IsEmpty();
 }
@@ -103,13 +103,13 @@ bool RandomEditor::ChangeMeasure()
             MakeCommand(Pick(Cmd::MeasureCount, Cmd::TempoMark), {{kArgValue, Pick(0, 3)}}, Pick(0, 1) ? "2" : "Fine"));
     case 6: return click(MakeCommand(Cmd::DeleteFigureColumn));
     default:
-        return CurScore().parts.GetNumBattute() < 6 && click(MakeCommand(Cmd::AddMeasureColumn, {{1, Pick(0, 1)}}));
+        return CurPartitura().parts.GetNumBattute() < 6 && click(MakeCommand(Cmd::AddMeasureColumn, {{1, Pick(0, 1)}}));
     }
 }
 
 bool RandomEditor::ChangePart()
 {
-    const bool roomy = CurScore().parts.GetCount() < 4;
+    const bool roomy = CurPartitura().parts.GetCount() < 4;
     switch (Pick(0, 4)) {
     case 0: return Click(MakeCommand(Pick(Cmd::AddBrace, Cmd::AddBracket)), SelectionType::TwoClicks, SelObjType::Part);
     case 1: return Click(MakeCommand(Cmd::MovePart), SelectionType::TwoClicks, SelObjType::Part);
