@@ -24,6 +24,24 @@ protected:
     {
         return BuildFromScore()->GetPart(part)->GetVoice(voice)->GetContent();
     }
+
+    /// Rules applied to a part of music in 2/4, and what they write into a second part.
+    struct Rewriting {
+        an_rewritrule* rules;
+        std::string_view music;
+        std::string_view result;
+    };
+    void ExpectEachRewritten(std::initializer_list<Rewriting> cases)
+    {
+        for (const Rewriting& each : cases) {
+            NewScore();
+            score->AddPart(each.music, {"2/4"});
+            each.rules->ApplyRules(*BuildFromScore());
+            ASSERT_NE(each.rules->GetOutputPart(), nullptr) << each.music;
+            WriteToSpartito(*each.rules->GetOutputPart(), NewSpartitoLike(Kind::CViolino));
+            EXPECT_EQ(score->Read(1), each.result) << each.music;
+        }
+    }
 };
 
 TEST_F(ScoreAnalysis, ReadsPitchesAndDurations)
@@ -383,25 +401,12 @@ TEST_F(ScoreAnalysis, ARuleFitsTheSameShapeOnAnyDegreeAndAOneNoteRuleFitsEveryNo
     third.AddRule(0, NewQueryVoice("C4,1/4;E4,1/4;")->GetNotes(), ParseNote("C4,1/4"));
     an_rewritrule single;
     single.AddRule(0, NewQueryVoice("D4,1/4;")->GetNotes(), ParseNote("E4,1/8"));
-    struct Case {
-        an_rewritrule* rules;
-        std::string_view music;
-        std::string_view result;
-    };
     // C moved by a fifth lands on the G below it.
-    const Case cases[] = {
+    ExpectEachRewritten({
         {&third, "G4/4 B4/4 | D5/2", "G3/4 r/4 | r/2"},
         {&third, "G4/4 Bb4/4", "r/2"},
         {&single, "C4/4 A5/4 | F3/2", "D4/8 r/8 B4/8 r/8 | G3/8 r/4 r/8"},
-    };
-    for (const auto& [rules, music, result] : cases) {
-        NewScore();
-        score->AddPart(music, {"2/4"});
-        rules->ApplyRules(*BuildFromScore());
-        ASSERT_NE(rules->GetOutputPart(), nullptr) << music;
-        WriteToSpartito(*rules->GetOutputPart(), NewSpartitoLike(Kind::CViolino));
-        EXPECT_EQ(score->Read(1), result) << music;
-    }
+    });
 }
 
 TEST_F(ScoreAnalysis, EachRuleKeepsItsOwnMeasureWhenItIsShortOrHasNoResult)
@@ -423,25 +428,12 @@ TEST_F(ScoreAnalysis, AStepToOrFromARestMatchesAnyOtherStepWithARestAndMovesTheR
     toRest.AddRule(0, NewQueryVoice("C4,1/4;~,1/4;")->GetNotes(), ParseNote("C4,1/2"));
     an_rewritrule third;
     third.AddRule(0, NewQueryVoice("C4,1/4;E4,1/4;")->GetNotes(), ParseNote("C4,1/4"));
-    struct Case {
-        an_rewritrule* rules;
-        std::string_view music;
-        std::string_view result;
-    };
-    const Case cases[] = {
+    ExpectEachRewritten({
         {&toRest, "G4/4 r/4 | A4/4 B4/4", "G3/4 C4/4 | r/2"},
         {&toRest, "r/4 r/4 | E4/4 F4/4", "C4/4 C4/4 | r/2"},
         {&third, "G4/4 r/4 | r/2", "r/2 | r/2"},
         {&third, "r/4 E4/4 | r/2", "r/2 | r/2"},
-    };
-    for (const auto& [rules, music, result] : cases) {
-        NewScore();
-        score->AddPart(music, {"2/4"});
-        rules->ApplyRules(*BuildFromScore());
-        ASSERT_NE(rules->GetOutputPart(), nullptr) << music;
-        WriteToSpartito(*rules->GetOutputPart(), NewSpartitoLike(Kind::CViolino));
-        EXPECT_EQ(score->Read(1), result) << music;
-    }
+    });
 }
 
 TEST_F(ScoreAnalysis, ARuleComparesTheTextThatAVoicesNoteCarriesNowAndAnEmptyScoreGetsNoOutput)
