@@ -125,6 +125,25 @@ protected:
             std::filesystem::copy(start, demo);
         };
     }
+
+    /// Gives the package a lyric of its own, saves and closes it, and answers the lyric's file.
+    std::string SaveALyricAndClose()
+    {
+        ScoreOf(package).lyric = &package.NewLyricComponent("", 1, "ITA", "Words");
+        ScoreOf(package).words = "mine";
+        EXPECT_TRUE(package.Save(Report::No));
+        std::string file = ScoreOf(package).lyric->secondText;
+        package.Close();
+        return file;
+    }
+
+    /// What is asked before a file of Demo that another program wrote since it was read here is written over.
+    static std::string QuestionAbout(const std::string& file)
+    {
+        return file + " in Demo was saved by another program after it was opened here.\nSaving it now replaces "
+                      "that save, and the other program's changes will be lost.\n\nSave over them? Answer No to "
+                      "keep them: \"Save As...\" then keeps your changes under another name.";
+    }
 };
 
 TEST_F(TwoPrograms, TheSecondToOpenAPackageIsToldAndCannotSaveOverTheFirst)
@@ -199,11 +218,7 @@ TEST_F(TwoPrograms, WhatTheFirstRemovedIsNamedAndLeftOutByTheSecondsSaves)
 
 TEST_F(TwoPrograms, AFileThatAnotherProgramWroteIntoThePackageSinceItWasReadIsSavedOverOnlyWhenTheUserSaysSo)
 {
-    ScoreOf(package).lyric = &package.NewLyricComponent("", 1, "ITA", "Words");
-    ScoreOf(package).words = "mine";
-    ASSERT_TRUE(package.Save(Report::No));
-    const std::string file = ScoreOf(package).lyric->secondText;
-    package.Close();
+    const std::string file = SaveALyricAndClose();
     for (const Answer answer : {Answer::No, Answer::Yes}) {
         SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
         OtherProgram other(demo, "theirs", {"--wait", "--write", file});
@@ -218,11 +233,7 @@ TEST_F(TwoPrograms, AFileThatAnotherProgramWroteIntoThePackageSinceItWasReadIsSa
         prompts.messages.clear();
         prompts.answers = {answer};
         EXPECT_EQ(package.Save(Report::No), answer == Answer::Yes);
-        EXPECT_THAT(prompts.messages,
-                    ElementsAre(file + " in Demo was saved by another program after it was opened here.\nSaving it "
-                                       "now replaces that save, and the other program's changes will be lost.\n\n"
-                                       "Save over them? Answer No to keep them: \"Save As...\" then keeps your "
-                                       "changes under another name."));
+        EXPECT_THAT(prompts.messages, ElementsAre(QuestionAbout(file)));
         EXPECT_EQ(ReadFile(demo / file), answer == Answer::Yes ? "mine again" : "theirs");
         package.Close();
     }
@@ -230,15 +241,8 @@ TEST_F(TwoPrograms, AFileThatAnotherProgramWroteIntoThePackageSinceItWasReadIsSa
 
 TEST_F(TwoPrograms, AFileThatAnotherProgramWroteSinceItWasReadIsWrittenAtOnceOnlyWhenTheUserSaysSo)
 {
-    ScoreOf(package).lyric = &package.NewLyricComponent("", 1, "ITA", "Words");
-    ScoreOf(package).words = "mine";
-    ASSERT_TRUE(package.Save(Report::No));
-    const std::string file = ScoreOf(package).lyric->secondText;
-    const std::string question = file + " in Demo was saved by another program after it was opened here.\nSaving it "
-                                        "now replaces that save, and the other program's changes will be lost.\n\n"
-                                        "Save over them? Answer No to keep them: \"Save As...\" then keeps your "
-                                        "changes under another name.";
-    package.Close();
+    const std::string file = SaveALyricAndClose();
+    const std::string question = QuestionAbout(file);
     for (const Answer answer : {Answer::No, Answer::Yes}) {
         SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
         OtherProgram other(demo, "theirs", {"--wait", "--write", file});

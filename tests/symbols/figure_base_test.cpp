@@ -336,6 +336,30 @@ SelectionPath AtDepth(int depth)
     return path;
 }
 
+/// A path at depth 0 naming a figure's number and a kind of sign, what `SelectByKind` answers under a flag and
+/// what it finds.
+struct FoundByKind {
+    std::int16_t number;
+    Kind symbol;
+    int flag;
+    int answer;
+    const DrawObject* found;
+};
+
+void ExpectFoundByKind(DrawObject& object, std::initializer_list<FoundByKind> cases)
+{
+    for (const FoundByKind& each : cases) {
+        SelectionPath path = AtDepth(0);
+        path.figure[0] = each.number;
+        path.symbol = static_cast<std::int16_t>(each.symbol);
+        DrawObject* hit = &object;
+        const std::string trace =
+            std::to_string(each.number) + " " + std::to_string(ToInt(each.symbol)) + " " + std::to_string(each.flag);
+        EXPECT_EQ(object.SelectByKind(path, each.flag, hit), each.answer) << trace;
+        EXPECT_EQ(hit, each.found) << trace;
+    }
+}
+
 TEST(FigureSelection, AClickWritesTheFigureNumberAtThePathDepthAndOnlyASymbolClickReachesItsSigns)
 {
     TestScore score;
@@ -372,31 +396,16 @@ TEST(FigureSelection, APathFindsTheFigureByItsNumberAndItsSignsByKind)
     TestScore score;
     NumberedFigure numbered;
     const DrawObject* figure = &numbered.figure;
-    struct Case {
-        std::int16_t number;
-        Kind symbol;
-        int flag;
-        int answer;
-        const DrawObject* found;
-    };
-    for (const auto& [number, symbol, flag, answer, found] : {
-             Case{7, Kind::None, 0, 1, figure},
-             Case{7, Kind::None, 4, 1, figure},
-             Case{7, Kind::None, 1, 0, nullptr},
-             Case{8, Kind::None, 0, 0, nullptr},
-             Case{7, Kind::Corona, 0, 1, numbered.fermata},
-             Case{7, Kind::Corona, 4, 0, nullptr},
-             Case{7, Kind::TDinamico, 0, 0, nullptr},
-             Case{6, Kind::Corona, 0, 0, nullptr},
-         }) {
-        SelectionPath path = AtDepth(0);
-        path.figure[0] = number;
-        path.symbol = static_cast<std::int16_t>(symbol);
-        DrawObject* hit = &numbered.figure;
-        EXPECT_EQ(numbered.figure.SelectByKind(path, flag, hit), answer)
-            << number << " " << ToInt(symbol) << " " << flag;
-        EXPECT_EQ(hit, found) << number << " " << ToInt(symbol) << " " << flag;
-    }
+    ExpectFoundByKind(numbered.figure, {
+                                           {7, Kind::None, 0, 1, figure},
+                                           {7, Kind::None, 4, 1, figure},
+                                           {7, Kind::None, 1, 0, nullptr},
+                                           {8, Kind::None, 0, 0, nullptr},
+                                           {7, Kind::Corona, 0, 1, numbered.fermata},
+                                           {7, Kind::Corona, 4, 0, nullptr},
+                                           {7, Kind::TDinamico, 0, 0, nullptr},
+                                           {6, Kind::Corona, 0, 0, nullptr},
+                                       });
 }
 
 /// A space numbered 7 at (100, 100) with a breath mark well above it.
@@ -448,29 +457,14 @@ TEST(SpaceSelection, APathFindsTheSpaceForANoteTooAndItsBreathMarkByKind)
     TestScore score;
     NumberedSpace numbered;
     const DrawObject* space = &numbered.space;
-    struct Case {
-        std::int16_t number;
-        Kind symbol;
-        int flag;
-        int answer;
-        const DrawObject* found;
-    };
-    for (const auto& [number, symbol, flag, answer, found] : {
-             Case{7, Kind::None, 6, 1, space},
-             Case{7, Kind::None, 0, 1, space},
-             Case{7, Kind::None, 1, 1, nullptr},
-             Case{8, Kind::None, 0, 0, nullptr},
-             Case{7, Kind::PrFiato, 0, 1, numbered.breath},
-             Case{7, Kind::PrFiato, 4, 0, nullptr},
-         }) {
-        SelectionPath path = AtDepth(0);
-        path.figure[0] = number;
-        path.symbol = static_cast<std::int16_t>(symbol);
-        DrawObject* hit = &numbered.space;
-        EXPECT_EQ(numbered.space.SelectByKind(path, flag, hit), answer)
-            << number << " " << ToInt(symbol) << " " << flag;
-        EXPECT_EQ(hit, found) << number << " " << ToInt(symbol) << " " << flag;
-    }
+    ExpectFoundByKind(numbered.space, {
+                                          {7, Kind::None, 6, 1, space},
+                                          {7, Kind::None, 0, 1, space},
+                                          {7, Kind::None, 1, 1, nullptr},
+                                          {8, Kind::None, 0, 0, nullptr},
+                                          {7, Kind::PrFiato, 0, 1, numbered.breath},
+                                          {7, Kind::PrFiato, 4, 0, nullptr},
+                                      });
 }
 
 TEST(FigureSelection, ABandSweptOverALayerLeavesTheFirstAndLastNumbersInside)

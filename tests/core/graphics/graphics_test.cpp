@@ -18,10 +18,31 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace partora {
 namespace {
+
+/// A font file of `size` bytes holding only its header: the rows above the base line, the height and the codes.
+std::string FontFile(std::size_t size, char ascent, char height, char first, char last)
+{
+    std::string file(size, '\0');
+    file[fon::kAscentAt] = ascent;
+    file[fon::kHeightAt] = height;
+    file[fon::kFirstCodeAt] = first;
+    file[fon::kLastCodeAt] = last;
+    return file;
+}
+
+/// A source that has only the one file, which must outlive it.
+FontSource OnlyFile(std::string name, const std::string& file)
+{
+    return [name = std::move(name), &file](const std::string& asked) {
+        return asked == name ? std::optional(file) : std::nullopt;
+    };
+}
 
 class Graphics : public testing::Test {
 protected:
@@ -324,10 +345,7 @@ TEST_F(Graphics, ATruncatedFontIsRefusedAndLeavesTheGlyphsAsTheyWere)
 TEST_F(Graphics, AGlyphTenPixelsWideIsReadFromTwoColumnsOfBytes)
 {
     // One glyph 'A', two rows high, stored column by column after the glyph table.
-    std::string file(600, '\0');
-    file[fon::kAscentAt] = 2;
-    file[fon::kHeightAt] = 2;
-    file[fon::kFirstCodeAt] = file[fon::kLastCodeAt] = 'A';
+    std::string file = FontFile(600, 2, 2, 'A', 'A');
     file[fon::kGlyphTableAt] = 10;
     file[fon::kGlyphTableAt + 2] = static_cast<char>(590 - fon::kResourceAt);
     const auto read = [&](char first, char second) {
@@ -358,11 +376,7 @@ TEST_F(Graphics, ABitmapStoredBeforeThePreviousOneLiesInTheSecondBankOfALargeFon
     // 'A' lies near the end of the first 64 KB; 'B' has a smaller offset, which counts from the second bank.
     constexpr std::size_t kFirstAt = fon::kResourceAt + 0xFF00;
     constexpr std::size_t kWrappedAt = fon::kResourceAt + 0x10;
-    std::string file(kWrappedAt + 0x10000 + 1, '\0');
-    file[fon::kAscentAt] = 1;
-    file[fon::kHeightAt] = 1;
-    file[fon::kFirstCodeAt] = 'A';
-    file[fon::kLastCodeAt] = 'B';
+    std::string file = FontFile(kWrappedAt + 0x10000 + 1, 1, 1, 'A', 'B');
     file[fon::kGlyphTableAt] = 8;
     file[fon::kGlyphTableAt + 3] = '\xFF';
     file[fon::kGlyphTableAt + fon::kGlyphEntrySize] = 8;
@@ -370,8 +384,7 @@ TEST_F(Graphics, ABitmapStoredBeforeThePreviousOneLiesInTheSecondBankOfALargeFon
     file[kFirstAt] = '\x80';              // 'A': column 0
     file[kWrappedAt] = '\x80';            // what 'B' would be without the bank
     file[kWrappedAt + 0x10000] = '\x10';  // 'B': column 3
-    const GFont font("big.fon",
-                     [&](const std::string& name) { return name == "big.fon" ? std::optional(file) : std::nullopt; });
+    const GFont font("big.fon", OnlyFile("big.fon", file));
     EXPECT_EQ(font.GetInkBox('A'), GRect({0, 0}, {0, 0}));
     EXPECT_EQ(font.GetInkBox('B'), GRect({3, 0}, {3, 0}));
 
@@ -394,10 +407,7 @@ TEST_F(Graphics, APackagesFontReplacesTheGlyphsItHasAndTheirMetricsAndLeavesTheO
     GScreen& screen = Screen();
     const GFont installed = screen.GetFont(FontSlot::Music);
     // The package's music font has only 'A', whose table line gives it new metrics.
-    std::string file(600, '\0');
-    file[fon::kAscentAt] = 1;
-    file[fon::kHeightAt] = 1;
-    file[fon::kFirstCodeAt] = file[fon::kLastCodeAt] = 'A';
+    std::string file = FontFile(600, 1, 1, 'A', 'A');
     file[fon::kGlyphTableAt] = 8;
     file[fon::kGlyphTableAt + 2] = static_cast<char>(590 - fon::kResourceAt);
     file[590] = '\x80';
@@ -424,17 +434,12 @@ TEST_F(Graphics, APackagesFontReplacesTheGlyphsItHasAndTheirMetricsAndLeavesTheO
 TEST_F(Graphics, AFontDrawsItsGlyphsOnTheirBaseLineOneAdvanceApart)
 {
     // 'A' two rows high above the base line: its first pixel is the top left one; '-' has no pixels.
-    std::string file(800, '\0');
-    file[fon::kAscentAt] = 2;
-    file[fon::kHeightAt] = 2;
-    file[fon::kFirstCodeAt] = '-';
-    file[fon::kLastCodeAt] = 'A';
+    std::string file = FontFile(800, 2, 2, '-', 'A');
     const std::size_t entryA = fon::kGlyphTableAt + fon::kGlyphEntrySize * ('A' - '-');
     file[entryA] = 6;
     file[entryA + 2] = static_cast<char>(700 - fon::kResourceAt);
     file[700] = '\x84';  // row 0: columns 0 and 5
-    const GFont font("test.fon",
-                     [&](const std::string& name) { return name == "test.fon" ? std::optional(file) : std::nullopt; });
+    const GFont font("test.fon", OnlyFile("test.fon", file));
     ASSERT_EQ(font.GetName(), "test.fon");
     ASSERT_EQ(font.GetAdvance('-'), 1);
 
@@ -480,13 +485,8 @@ TEST_F(Graphics, EachBuiltInFontKnowsItsSlotAndAFontReadTwiceIsTheSame)
 TEST_F(Graphics, ACodeThatTheFontLacksHasNoHeight)
 {
     // Only '-' and 'A', three rows high with two above the base line.
-    std::string file(800, '\0');
-    file[fon::kAscentAt] = 2;
-    file[fon::kHeightAt] = 3;
-    file[fon::kFirstCodeAt] = '-';
-    file[fon::kLastCodeAt] = 'A';
-    const GFont font("test.fon",
-                     [&](const std::string& name) { return name == "test.fon" ? std::optional(file) : std::nullopt; });
+    const std::string file = FontFile(800, 2, 3, '-', 'A');
+    const GFont font("test.fon", OnlyFile("test.fon", file));
     for (const GlyphCode code : {GlyphCode{'-'}, GlyphCode{'A'}}) {
         EXPECT_EQ(font.GetHeight(code), 3) << code;
         EXPECT_EQ(font.GetAscent(code), 2) << code;
