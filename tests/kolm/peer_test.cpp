@@ -30,6 +30,11 @@ public:
     }
 
     bool AwaitRawPeer() const { return events.Await("OnAddPeer", RawPeer::kNickname); }
+    /// Until the raw peer is known and this peer's clock has settled with it.
+    bool AwaitRawPeerSettled() const
+    {
+        return AwaitRawPeer() && events.Await("OnDebugMessage", "-1(30), --> valore finale: -1");
+    }
 
 private:
     std::string MakeNickname(const std::string&) override { return m_nickname; }
@@ -942,8 +947,7 @@ TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)
 {
     TestPeer peer("a");
     RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeer());
-    ASSERT_TRUE(peer.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+    ASSERT_TRUE(peer.AwaitRawPeerSettled());
     const std::string shared = partora::PathToText(peer.folder / "shared");
 
     // Nobody listens at the port that the offer names.
@@ -992,8 +996,7 @@ TEST_F(Peer, DropsWhatIsOfferedWhileAFileComesAndServesTheNextRequest)
 {
     TestPeer peer("a");
     RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeer());
-    ASSERT_TRUE(peer.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+    ASSERT_TRUE(peer.AwaitRawPeerSettled());
     P2PSocket files = ListenerAt(29007);
 
     raw.Offer("first");
@@ -1034,8 +1037,7 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
     ASSERT_TRUE(partora::WriteFile(shared / "UP", "other"));
     std::filesystem::create_symlink("kept", shared / "link");
     RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeer());
-    ASSERT_TRUE(peer.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+    ASSERT_TRUE(peer.AwaitRawPeerSettled());
     P2PSocket files = ListenerAt(29007);
 
     // Each offer waits for the socket of its own request.
@@ -1083,8 +1085,7 @@ TEST_F(Peer, GivesUpAFileThatTheDiskCannotHoldAndTakesTheNextOne)
         ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
     } unmount{shared};
     RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeer());
-    ASSERT_TRUE(peer.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+    ASSERT_TRUE(peer.AwaitRawPeerSettled());
     P2PSocket files = ListenerAt(29007);
 
     raw.Offer("big");
