@@ -41,6 +41,10 @@ struct BlankPages : ImageScore {
     void GotoMeasure(int) override {}
     void GoToPage(int) override {}
     bool IsLastPage() const override { return true; }
+    int GetPage() const override { return 1; }
+    int GetNumPages() const override { return 1; }
+    void DrawPage(int) override {}
+    std::vector<int> GetPageTicks() const override { return {}; }
     int GetMeasureCount() const override { return measures; }
     int GetShownMeasure() const override { return 1; }
     bool LoadPrintView() override { return false; }

@@ -281,6 +281,87 @@ TEST_F(Performing, ATickInAPartViewOfAnImageScoreIsLeftToTheImage)
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
+/// Pages of one colour each, on which the run to come spends the given ticks.
+struct ColouredPages : BlankPages {
+    struct Locks : PerformanceCommands {
+        int count = 0;
+        void LockExecution() override { ++count; }
+    };
+    explicit ColouredPages(std::vector<int> ticks) : ticks(std::move(ticks)) {}
+
+    static constexpr Color kColours[] = {Color::Red, Color::Green, Color::Blue};
+    void Draw() override { DrawPage(page); }
+    void DrawPage(int shown) override { CurView().CurCanvas->Clear(kColours[shown - 1]); }
+    void GoToPage(int shown) override { page = shown; }
+    int GetPage() const override { return page; }
+    int GetNumPages() const override { return static_cast<int>(ticks.size()); }
+    std::vector<int> GetPageTicks() const override { return ticks; }
+    PerformanceCommands& GetPerformance() override { return locks; }
+
+    std::vector<int> ticks;
+    int page = 1;
+    Locks locks;
+};
+
+TEST_F(Performing, TheMasterSweepsEachImagePageFromAQuarterOfItsTicksAndTurnsItAtTheLast)
+{
+    auto owned = std::make_unique<ColouredPages>(std::vector{8, 8, 4});
+    ColouredPages& pages = *owned;
+    wxVORozodFrame& frame = OpenScoreFrame(std::move(owned), 0, "Pages");
+    auto& master = static_cast<TorviWindow&>(CurWindow());
+    const Canvas& area = *master.GetDrawArea();
+    const int width = area.GetWidth();
+    const auto colourAt = [&](int x) { return area.GetPixel(x, area.GetHeight() / 2); };
+    const std::uint32_t red = ToRgb(Color::Red), green = ToRgb(Color::Green);
+    ASSERT_EQ(colourAt(width / 2), red);
+    const auto tick = [&](int ticks) {
+        for (int n = 0; n < ticks; ++n)
+            frame.GetCanvas().RunInView([&] { master.OnTick(0); });
+    };
+
+    frame.GetCanvas().RunInView([&] { master.StartImageRun(); });
+    EXPECT_EQ(master.GetImagePage(), 1);
+    EXPECT_EQ(master.GetTicksLeft(), 8);
+    EXPECT_EQ(master.GetTurnCountdown(), 10);
+    tick(1);
+    EXPECT_EQ(master.GetTurnCountdown(), 10);
+    tick(1);
+    EXPECT_EQ(master.GetTurnCountdown(), -1) << "6 ticks left of 8";
+    EXPECT_EQ(master.GetImageCursor(), 0);
+    const int step = master.GetSweepLength();
+    EXPECT_EQ(step, (width + 5) / 6) << "the ticks left take the band across";
+    tick(1);
+    EXPECT_EQ(master.GetImageCursor(), step);
+    EXPECT_EQ(colourAt(step / 2), green) << "the next page behind the cursor";
+    EXPECT_EQ(colourAt(width / 2), red);
+    frame.GetCanvas().RunInView([&] { master.Draw(); });
+    EXPECT_EQ(colourAt(step / 2), green) << "kept when the page is drawn again";
+
+    frame.GetCanvas().RunInView([&] { master.RevealRest(); });
+    EXPECT_EQ(colourAt(width - 7), green);
+    EXPECT_EQ(colourAt(width - 6), red) << "six pixels short of the right edge";
+
+    tick(5);
+    EXPECT_EQ(pages.page, 2);
+    EXPECT_EQ(master.GetImagePage(), 2);
+    EXPECT_TRUE(master.ImagePageTurned());
+    EXPECT_EQ(master.GetTurnCountdown(), 10);
+    EXPECT_EQ(master.GetTicksLeft(), 8);
+    tick(8);
+    EXPECT_EQ(pages.page, 3);
+    EXPECT_EQ(master.GetTicksLeft(), 4);
+    tick(3);
+    EXPECT_EQ(master.GetTurnCountdown(), 10) << "no page after the last to sweep";
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+    tick(1);
+    EXPECT_FALSE(master.ImagePageTurned());
+    EXPECT_FALSE(master.IsPagingImage());
+    EXPECT_FALSE(master.IsRunning());
+    EXPECT_EQ(pages.locks.count, 1) << "the performance ends with its pages";
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
+}
+
 TEST_F(Performing, TheMeasureMarkerTurnsOverWhatItCovers)
 {
     SongPackage song;

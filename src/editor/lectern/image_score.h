@@ -6,6 +6,8 @@
 #include "core/graphics/geometry.h"
 #include "editor/commands/performance_commands.h"
 
+#include <vector>
+
 namespace partora {
 
 /// The steps of the navigation tools. Outside the print view a "page" of a symbolic score is one measure.
@@ -31,6 +33,14 @@ public:
     virtual void GoToPage(int page) = 0;
     /// Whether the page shown is its last.
     virtual bool IsLastPage() const = 0;
+    /// From 1 to `GetNumPages`.
+    virtual int GetPage() const = 0;
+    virtual int GetNumPages() const = 0;
+    /// On the current canvas as `Draw` would draw it, leaving the page shown as it is.
+    virtual void DrawPage(int page) = 0;
+    /// For each page from 1, the ticks of 40 ms that the run to come spends on it, by the times of its measures from
+    /// where the run starts; empty while no run is ready.
+    virtual std::vector<int> GetPageTicks() const = 0;
     virtual int GetMeasureCount() const = 0;
     virtual int GetShownMeasure() const = 0;
 

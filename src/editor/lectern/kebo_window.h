@@ -108,6 +108,8 @@ public:
     virtual void OnImageTick(int /*argument*/) {}
     /// The cursor has come to the end of the window: the page turns.
     virtual void EndOfSweep() {}
+    /// One tick of the measure, or of the image page, less; at its last, the next one.
+    virtual void PageCountdown() {}
     /// Shows the cursor of an execution anew, its line in that colour; in the window's background colour it is
     /// erased.
     virtual void DrawCursor(Color /*colour*/) {}

@@ -483,7 +483,7 @@ void PerformingWindow::OnTick(int /*argument*/)
         return;
     AdvanceCursor();
     DrawCursor(kForeColor);
-    CountTick();
+    PageCountdown();
 }
 
 void PerformingWindow::DrawCursor(Color colour)

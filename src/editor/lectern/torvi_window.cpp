@@ -112,8 +112,139 @@ void TorviWindow::EndRun()
     InfoBox("End of Compiling.");
 }
 
+namespace {
+
+constexpr int kAfterImageTurn = 10;  ///< the turn countdown once an image page has turned
+constexpr int kSweeping = -1;
+
+}  // namespace
+
+void TorviWindow::OnTick(int argument)
+{
+    if (!GetImageScore() || !m_imagePaging)
+        return HasNextPage() ? PerformingWindow::OnTick(argument) : OnPageTick(argument);
+    if (m_turnCountdown < 0 && m_imageSweeping)
+        RevealImageStrip();
+    // Once for each tick: the tick is the image performance's, which keeps its own pause.
+    PageCountdown();
+    if (m_imageTickBusy)
+        ImageDrawCursor(kForeColor);
+}
+
+void TorviWindow::PageCountdown()
+{
+    ImageScore* image = GetImageScore();
+    if (!image || !m_imagePaging)
+        return PerformingWindow::PageCountdown();
+    --m_ticksLeft;
+    m_imageTickBusy = true;
+    const int pages = image->GetNumPages();
+    if (m_ticksLeft == m_ticksTotal - m_ticksTotal / 4 && m_imagePage <= pages - 1)
+        BeginImageSweep();
+    if (m_ticksLeft > 0)
+        return;
+    RevealRest();
+    m_turnCountdown = kAfterImageTurn;
+    if (m_imagePage <= pages - 1) {
+        m_imagePageTurned = true;
+        image->GoToPage(++m_imagePage);
+        TimeImagePage();
+        return;
+    }
+    m_imagePageTurned = false;
+    m_imageTickBusy = false;
+    EndImageRun();
+}
+
+void TorviWindow::StartImageRun()
+{
+    ImageScore* image = GetImageScore();
+    if (!image)
+        return;
+    m_pageTicks = image->GetPageTicks();
+    m_imagePage = image->GetPage();
+    m_imagePaging = true;
+    m_imageTickBusy = true;
+    m_imagePageTurned = false;
+    m_turnCountdown = kAfterImageTurn;
+    TimeImagePage();
+    StartExecution();
+}
+
+void TorviWindow::StopImageRun()
+{
+    m_imagePaging = false;
+    m_imageTickBusy = false;
+    m_imageSweeping = false;
+    m_imagePage = 0;
+    ClearExecFlags();
+    Draw();
+}
+
+void TorviWindow::TimeImagePage()
+{
+    const auto page = static_cast<std::size_t>(m_imagePage - 1);
+    m_ticksLeft = std::max(1, page < m_pageTicks.size() ? m_pageTicks[page] : 0);
+    m_ticksTotal = m_ticksLeft;
+    m_imageCursorX = 0;
+    m_imageSweeping = false;
+}
+
+void TorviWindow::BeginImageSweep()
+{
+    Canvas* area = GetDrawArea();
+    if (!area)
+        return;
+    m_turnCountdown = kSweeping;
+    m_imageCursorX = 0;
+    m_imageSweeping = true;
+    // The ticks left carry the band across the window.
+    m_cursorStep = std::max(1, (area->GetWidth() + m_ticksLeft - 1) / std::max(1, m_ticksLeft));
+    m_imageBack.Resize(area->GetWidth(), area->GetHeight());
+    m_imageBack.Clear();
+    ViewState hidden = CurView();
+    hidden.CurCanvas = &m_imageBack;
+    const ViewGuard view(hidden);
+    GetImageScore()->DrawPage(m_imagePage + 1);
+}
+
+void TorviWindow::RevealImageStrip()
+{
+    Canvas* area = GetDrawArea();
+    area->CopyArea(m_imageBack, m_imageCursorX, 0, m_cursorStep, area->GetHeight());
+    m_imageCursorX += m_cursorStep;
+    if (!CursorHasRoom()) {
+        m_imageSweeping = false;
+        DrawCursor(kWindowBackColor);
+    }
+}
+
+void TorviWindow::RevealRest()
+{
+    constexpr int kRightMargin = 6;
+    Canvas* area = GetDrawArea();
+    if (!area || m_turnCountdown >= 0)
+        return;
+    area->CopyArea(m_imageBack, m_imageCursorX, 0, area->GetWidth() - kRightMargin - m_imageCursorX, area->GetHeight());
+    m_imageSweeping = false;
+}
+
+void TorviWindow::DrawExecution()
+{
+    PerformingWindow::Draw();
+    // A page drawn again keeps what the sweep has revealed of the next one.
+    if (m_imagePaging && m_turnCountdown < 0 && GetDrawArea())
+        GetDrawArea()->CopyArea(m_imageBack, 0, 0, m_imageCursorX, GetDrawArea()->GetHeight());
+}
+
 void TorviWindow::EndImageRun()
 {
+    const bool paging = std::exchange(m_imagePaging, false);
+    m_imageSweeping = false;
+    m_imagePage = 0;
+    // The performance ends with the pages that its window turned.
+    if (paging && GetImageScore())
+        GetImageScore()->GetPerformance().LockExecution();
     ClearExecFlags();
     InfoBox("Execution Completed");
     Execution().SetExecLocked();
@@ -134,9 +265,10 @@ std::vector<ExecMark> TorviWindow::GetMarks() const
         return {};
     const int height = GetDrawArea()->GetHeight();
     std::vector<ExecMark> marks;
-    if (HasNextPage() && GetRevealed().x > 0) {
+    const int revealed = m_imagePaging ? (m_imageSweeping ? m_imageCursorX : 0) : GetRevealed().x;
+    if ((HasNextPage() || m_imagePaging) && revealed > 0) {
         // Narrower at the window's right edge, so that its line stays in its middle.
-        const int x = GetRevealed().x;
+        const int x = revealed;
         const int band = std::min(kBand, GetDrawArea()->GetWidth() - x);
         marks.push_back({x, 1, band, height - 2, kWindowBackColor});
         marks.push_back({x + band / 2, 2, 1, height - 4, GetCursorColor()});

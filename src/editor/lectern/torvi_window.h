@@ -30,18 +30,25 @@ public:
     std::vector<ExecMark> GetMarks() const override;
     void Draw() override { DrawExecution(); }
     /// In a run, the page that is read right of the cursor and the next one left of it.
-    void DrawExecution() { PerformingWindow::Draw(); }
+    void DrawExecution();
     /// Reveals the next page up to the cursor's next step; once the cursor has no room for another, the page turns.
     void AdvanceCursor() override;
     void EndOfSweep() override;
-    void OnTick(int argument) override { HasNextPage() ? PerformingWindow::OnTick(argument) : OnPageTick(argument); }
+    void OnTick(int argument) override;
+    /// While the pages of an image score are turned: a quarter into the ticks of a page that has one after it, the
+    /// cursor starts to reveal that one, and at the page's last tick the page turns; after the last page the run
+    /// ends.
+    void PageCountdown() override;
     /// No cursor moves; the marker goes on through the measures of the last page.
     void OnPageTick(int argument) override { PerformingWindow::OnTick(argument); }
     /// How far the cursor moves at each tick, and how high its band reaches.
     int GetSweepLength() const override { return m_cursorStep; }
     int GetSweepWidth() const override { return GetDrawArea()->GetHeight(); }
     /// Whether the cursor can take one more step within the window.
-    bool CursorHasRoom() const override { return GetRevealed().x < GetDrawArea()->GetWidth() - m_cursorStep; }
+    bool CursorHasRoom() const override
+    {
+        return (m_imagePaging ? m_imageCursorX : GetRevealed().x) < GetDrawArea()->GetWidth() - m_cursorStep;
+    }
     /// 1 when a run starts on a page's first measure, 0 once that measure turned the page, and -1 from the next
     /// measure on, or from the count-in of a run that starts within a page.
     int GetTurnCountdown() const override { return m_turnCountdown; }
@@ -55,6 +62,23 @@ public:
     /// An image score has played its pages to the end: the execution is locked until it is initialised again.
     void EndImageRun();
 
+    /// The run of the image score takes its page ticks from the page shown on, each tick handed over by the image
+    /// score's performance.
+    void StartImageRun();
+    /// The run stopped before its end: the page that is read stays.
+    void StopImageRun();
+    bool IsPagingImage() const { return m_imagePaging; }
+    /// The page of the image score shown in the run, from 1; 0 outside one.
+    int GetImagePage() const { return m_imagePage; }
+    /// Whether the last countdown turned a page, rather than finding none left.
+    bool ImagePageTurned() const { return m_imagePageTurned; }
+    /// The cursor of an image page's sweep, from the window's left edge.
+    int GetImageCursor() const { return m_imageCursorX; }
+    /// The next image page, revealed from the cursor to the window's right edge less its margin.
+    void RevealRest();
+    /// The band of the image page's sweep, its line in that colour.
+    void ImageDrawCursor(Color colour) { DrawCursor(colour); }
+
 private:
     void RefusePerformance() const override;
     bool TicksByPageTick() const override { return !HasNextPage(); }
@@ -65,9 +89,24 @@ private:
     void EndRun() override;
     void FinishRun() override;
 
+    /// The ticks of the page shown, and the next page drawn out of sight for its sweep.
+    void TimeImagePage();
+    void BeginImageSweep();
+    /// The next strip of the image page's sweep; the sweep ends where the cursor has no room.
+    void RevealImageStrip();
+
     int m_cursorStep = 0;
     int m_turnCountdown = 0;
     int m_follow = 0;  ///< the beat value last shown
+
+    std::vector<int> m_pageTicks;  ///< of each image page from 1
+    int m_imagePage = 0;
+    int m_imageCursorX = 0;
+    bool m_imagePaging = false;
+    bool m_imageTickBusy = false;
+    bool m_imagePageTurned = false;
+    bool m_imageSweeping = false;
+    Canvas m_imageBack{1, 1};
     MaMass m_role{*this};
 };
 

@@ -21,7 +21,7 @@ constexpr int kWidestRate = 50;
 
 bool ImagePerformance::InitLecterns()
 {
-    Halt();
+    Stop();
     m_step = 0;
     m_ratePercent = 0;
     if ((m_ready = ChooseSteps() && !m_steps.empty()))
@@ -33,7 +33,7 @@ bool ImagePerformance::InitLecterns()
 
 bool ImagePerformance::CheckPerformance(const Path& path)
 {
-    Halt();
+    Stop();
     m_step = 0;
     m_ratePercent = 0;
     m_ready = false;
@@ -106,13 +106,16 @@ void ImagePerformance::RunExecution()
     Execution().SetPhase(ExecPhase::Running);
     m_millisIntoStep = 0;
     m_lastTick = Use<ExecTimer>().Now();
+    m_follower.StartPaging();
     Tick();
 }
 
 void ImagePerformance::LockExecution()
 {
-    if (std::exchange(m_running, false))
+    if (std::exchange(m_running, false)) {
         Use<ExecTimer>().Stop();
+        m_follower.StopPaging();
+    }
     if (m_sound)
         m_sound->Pause();
     Execution().SetPhase(ExecPhase::Locked);
@@ -144,7 +147,7 @@ void ImagePerformance::JumpInExecution()
 
 void ImagePerformance::EditingMode()
 {
-    Halt();
+    Stop();
     m_ready = false;
     Execution().SetPhase(ExecPhase::Editing);
     m_follower.Mark(0);
@@ -186,7 +189,34 @@ void ImagePerformance::Tick()
         return InfoBox("Execution Completed");
     }
     m_follower.Mark(m_steps[m_step].measure);
-    Use<ExecTimer>().StartPlainTimer(kTick, [this] { Tick(); });
+    m_follower.PagingTick();
+    // The window may have come to the end of its pages.
+    if (m_running)
+        Use<ExecTimer>().StartPlainTimer(kTick, [this] { Tick(); });
+}
+
+std::vector<int> ImagePerformance::GetPageTicks() const
+{
+    if (!m_ready && !m_running)
+        return {};
+    std::vector<double> millis(static_cast<std::size_t>(m_score.GetNumPages()), 0.0);
+    for (std::size_t step = m_step; step < m_steps.size(); ++step) {
+        if (const ImageMeasure* measure = m_score.FindMeasure(m_steps[step].measure);
+            measure && measure->page >= 1 && measure->page <= std::ssize(millis))
+            millis[static_cast<std::size_t>(measure->page - 1)] += m_steps[step].millis;
+    }
+    std::vector<int> ticks;
+    for (const double page : millis)
+        ticks.push_back(page > 0 ? std::max(1, static_cast<int>(std::min(page / kTick.count(), 1e9))) : 0);
+    return ticks;
+}
+
+void ImagePerformance::Stop()
+{
+    const bool running = m_running;
+    Halt();
+    if (running)
+        m_follower.StopPaging();
 }
 
 void ImagePerformance::Halt()

@@ -21,6 +21,11 @@ public:
         /// The performance has played to its end, and the paging has stopped. Whether the window that shows the
         /// pages has ended the run its own way; otherwise the execution goes back to editing.
         virtual bool EndRun() = 0;
+        /// A run starts, or a tick of it has passed: a window that turns the pages itself takes them over.
+        virtual void StartPaging() = 0;
+        virtual void PagingTick() = 0;
+        /// The run was stopped before its end.
+        virtual void StopPaging() = 0;
     };
 
     ImagePerformance(const IPartitura& score, Follower& follower) : m_score(score), m_follower(follower) {}
@@ -43,12 +48,18 @@ public:
     void IncreaseRate() override { ChangeRate(+1); }
     void EditingMode() override;
 
+    /// For each page from 1, the ticks of 40 ms that its measures take from the step where the run starts, at
+    /// least one for a page on which the run spends any time; empty while no run is ready.
+    std::vector<int> GetPageTicks() const;
+
 private:
     bool ChooseSteps();
     bool TimeByMetronome();
     void ChangeRate(int step);
     bool IsStepOver();
     void Tick();
+    /// Also the paging of the window that shows the pages.
+    void Stop();
     void Halt();
 
     const IPartitura& m_score;

@@ -118,6 +118,19 @@ public:
         Refresh();
     }
     bool IsLastPage() const override { return m_page >= m_score.GetNumPages(); }
+    int GetPage() const override { return m_page; }
+    int GetNumPages() const override { return m_score.GetNumPages(); }
+
+    void DrawPage(int page) override
+    {
+        if (m_fit.width == 0)
+            FitToWindow();
+        const Picture picture = m_score.ReadPage(page, m_fit.width, m_fit.height);
+        const GPoint corner{(CurView().CurCanvas->GetWidth() - picture.width) / 2, Screen().GetHeight()};
+        Screen().DrawPicture(corner - GPoint{0, picture.height}, picture);
+    }
+
+    std::vector<int> GetPageTicks() const override { return m_performance.GetPageTicks(); }
 
     int GetMeasureCount() const override
     {
@@ -162,8 +175,31 @@ private:
     void Mark(int number) override
     {
         const ImageMeasure* measure = m_score.FindMeasure(number);
-        if (std::exchange(m_marked, number) != number)
+        if (std::exchange(m_marked, number) == number)
+            return;
+        // The full score's window turns its pages by its own ticks.
+        if (FindMaster() && FindMaster()->IsPagingImage())
+            Refresh();
+        else
             GoToPage(measure ? measure->page : m_page);
+    }
+
+    void StartPaging() override
+    {
+        if (TorviWindow* master = FindMaster())
+            InMastersView([master] { master->StartImageRun(); });
+    }
+
+    void PagingTick() override
+    {
+        if (TorviWindow* master = FindMaster(); master && master->IsPagingImage())
+            InMastersView([master] { master->OnTick(0); });
+    }
+
+    void StopPaging() override
+    {
+        if (TorviWindow* master = FindMaster(); master && master->IsPagingImage())
+            InMastersView([master] { master->StopImageRun(); });
     }
 
     std::optional<int> AskMeasure() override { return RunJumpMeasureDlg("Jump", GetMeasureCount()); }
@@ -171,14 +207,33 @@ private:
     /// The full score's run ends as that of the symbolic score does, in the view that shows it.
     bool EndRun() override
     {
+        TorviWindow* master = FindMaster();
+        if (master)
+            InMastersView([master] { master->EndImageRun(); });
+        return master;
+    }
+
+    /// The window of the full score, when it shows these pages.
+    TorviWindow* FindMaster() const
+    {
+        wxVORozodFrame* frame = FindMastersFrame();
+        return frame ? static_cast<TorviWindow*>(frame->GetCanvas().GetWindow()) : nullptr;
+    }
+
+    wxVORozodFrame* FindMastersFrame() const
+    {
         for (wxVORozodFrame* frame : Views().GetFrames()) {
-            auto* master = dynamic_cast<TorviWindow*>(frame->GetCanvas().GetWindow());
-            if (master && master->GetImageScore() == this) {
-                frame->GetCanvas().RunInView([master] { master->EndImageRun(); });
-                return true;
-            }
+            const auto* master = dynamic_cast<TorviWindow*>(frame->GetCanvas().GetWindow());
+            if (master && master->GetImageScore() == this)
+                return frame;
         }
-        return false;
+        return nullptr;
+    }
+
+    void InMastersView(const std::function<void()>& action) const
+    {
+        if (wxVORozodFrame* frame = FindMastersFrame())
+            frame->GetCanvas().RunInView(action);
     }
 
     void Refresh() const

@@ -36,6 +36,14 @@ struct ManualTimer : ExecTimer {
         now += time;
         std::exchange(waiting, nullptr)();
     }
+
+    /// Tick by tick, as long as ticks are armed.
+    void Run(std::chrono::milliseconds time)
+    {
+        constexpr std::chrono::milliseconds kTick{40};
+        for (auto end = now + time; waiting && now + kTick <= end;)
+            Advance(kTick);
+    }
 };
 
 /// Takes the extra entry, as one who wants the metronome does, unless it is given a performance.
@@ -120,11 +128,19 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
         Performance().RunExecution();
     });
     EXPECT_THAT(chooser.offered, testing::ElementsAre("Metronomic Indication"));
-    timer.Advance(5900ms);
+    // The full score's window turns the pages, by the ticks of their measures, and from a quarter of a page's ticks
+    // on reveals the next one behind its cursor.
+    timer.Run(4000ms);
+    InView([&] {
+        const Canvas& shown = *CurWindow().GetDrawArea();
+        EXPECT_EQ(shown.GetPixel(shown.GetWidth() / 4, shown.GetHeight() / 2), colors[1]);
+        EXPECT_EQ(shown.GetPixel(shown.GetWidth() * 3 / 4, shown.GetHeight() / 2), colors[0]);
+    });
+    timer.Run(1900ms);
     EXPECT_EQ(GetShownPage(), 1);
-    timer.Advance(200ms);
+    timer.Run(200ms);
     EXPECT_EQ(GetShownPage(), 2);
-    timer.Advance(12s);
+    timer.Run(12s);
     EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
     EXPECT_FALSE(timer.waiting);
     // As at the end of a run of the symbolic score: locked, under the hourglass, until it is initialised again.
@@ -272,7 +288,7 @@ TEST_F(ImageScoreTest, ItsWindowStandsAtAPageAndRunsThePerformanceOfAFile)
         Performance().RunExecution();
     });
     EXPECT_EQ(GetShownPage(), 1);
-    timer.Advance(2100ms);
+    timer.Run(2100ms);
     EXPECT_EQ(GetShownPage(), 2);
 }
 
