@@ -93,21 +93,26 @@ bool Main(Package* package, std::unique_ptr<ImageScore> image, int part)
         NameScore(*package);
 
     const std::string title = MakeTitle(package, !image, part);
-    OpenScoreFrame(std::move(image), part, title);
-    return true;
+    return OpenScoreFrame(std::move(image), part, title);
 }
 
-wxVORozodFrame& OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, const std::string& title)
+wxVORozodFrame* OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, const std::string& title)
 {
     std::unique_ptr<KeboWindow> window;
-    if (part == 0)
-        window = std::make_unique<TorviWindow>(std::move(image));
-    else
-        window = std::make_unique<NkeboWindow>(std::move(image));
+    // The window is made with its score.
+    try {
+        if (part == 0)
+            window = std::make_unique<TorviWindow>(std::move(image));
+        else
+            window = std::make_unique<NkeboWindow>(std::move(image));
+    } catch (const std::bad_alloc&) {
+        ReportError(ErrorArea::General, "EC_MEMORYFAULT", part == 0 ? " TorviWindow" : "NkeboWindow", "WinInit()");
+        return nullptr;
+    }
     window->SetTitle(part == 0 ? "Davavorir" : "Active");
     wxVORozodFrame& frame = Views().OpenFrame(std::move(window), part, title);
     Use<EditorRun>().scoreViewOpened = true;
-    return frame;
+    return &frame;
 }
 
 bool ScoreViewOpened()

@@ -38,8 +38,8 @@ bool OpenSymbolicView(Package* package, int part);
 bool Main(Package* package, std::unique_ptr<ImageScore> image, int part);
 
 /// Opens a frame on the full score (part 0) or on one part, titled, and makes it the current view. There must be a
-/// free view and such a part.
-wxVORozodFrame& OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, const std::string& title);
+/// free view and such a part. Null, and reported, when its window and score cannot be made for want of memory.
+wxVORozodFrame* OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, const std::string& title);
 
 /// True once a score view has opened in this run of the program.
 bool ScoreViewOpened();

@@ -22,10 +22,10 @@ ScreenWindow* EditorWindows::NewScoreFrame(int width, int height, bool partWindo
     const int part = partWindow ? CurView().CurPartView : 0;
     if (!Views().HasFreeSlot() || (partWindow && (part < 1 || part > CurPartitura().parts.GetCount())))
         return nullptr;
-    wxVORozodFrame& frame = OpenScoreFrame(nullptr, part, std::string(title));
-    if (!frame.IsDocked())
-        frame.SetClientSize(width, height);
-    return &frame;
+    wxVORozodFrame* frame = OpenScoreFrame(nullptr, part, std::string(title));
+    if (frame && !frame->IsDocked())
+        frame->SetClientSize(width, height);
+    return frame;
 }
 
 ScreenWindow* EditorWindows::NewDrawArea(GPoint at, int /*width*/, int /*height*/, ScrObject& owner,

@@ -758,7 +758,7 @@ TEST_F(Commands, AnImageViewTakesTheLinkSpaceAndMetronomeCommandsOfItsPages)
 {
     auto owned = std::make_unique<NotedPages>();
     NotedPages& pages = *owned;
-    wxVORozodFrame& frame = OpenScoreFrame(std::move(owned), 0, "Pages");
+    wxVORozodFrame& frame = *OpenScoreFrame(std::move(owned), 0, "Pages");
     const auto run = [&frame](const std::function<void()>& action) {
         frame.GetCanvas().RunForUser(action);
         return Prompt(frame);

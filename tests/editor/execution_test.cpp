@@ -272,7 +272,7 @@ TEST_F(Performing, OnTheLastPageThePageTickCountsTheMeasuresOn)
 
 TEST_F(Performing, ATickInAPartViewOfAnImageScoreIsLeftToTheImage)
 {
-    wxVORozodFrame& frame = OpenScoreFrame(std::make_unique<BlankPages>(24), 1, "Pages");
+    wxVORozodFrame& frame = *OpenScoreFrame(std::make_unique<BlankPages>(24), 1, "Pages");
     for (void (*tick)(int) : {ExecTick, ExecPageTick}) {
         frame.GetCanvas().RunInView([tick] { tick(0); });
         EXPECT_EQ(Window().GetTicksToGo(), 0);
@@ -307,7 +307,7 @@ TEST_F(Performing, TheMasterSweepsEachImagePageFromAQuarterOfItsTicksAndTurnsItA
 {
     auto owned = std::make_unique<ColouredPages>(std::vector{8, 8, 4});
     ColouredPages& pages = *owned;
-    wxVORozodFrame& frame = OpenScoreFrame(std::move(owned), 0, "Pages");
+    wxVORozodFrame& frame = *OpenScoreFrame(std::move(owned), 0, "Pages");
     auto& master = static_cast<TorviWindow&>(CurWindow());
     const Canvas& area = *master.GetDrawArea();
     const int width = area.GetWidth();

@@ -510,7 +510,7 @@ TEST_F(Frames, MenusOfferWhatTheViewCanDo)
 
 TEST_F(Frames, AnImageViewOffersOnlyWhatNeedsNoSymbols)
 {
-    const MEMenuBar& menus = OpenScoreFrame(std::make_unique<BlankPages>(), 0, "Pages").GetMenus();
+    const MEMenuBar& menus = OpenScoreFrame(std::make_unique<BlankPages>(), 0, "Pages")->GetMenus();
     std::vector<int> enabled;
     for (std::size_t index = 0; index < menus.GetMenuCount(); ++index) {
         for (const wxMenuItem* item : menus.GetMenu(index)->GetMenuItems()) {
