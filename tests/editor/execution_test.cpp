@@ -563,6 +563,26 @@ TEST_F(Performing, AMeasureMakesUpForWhatMidiHasGainedOrLost)
     EXPECT_THAT(m_sounds.compared, ElementsAre(1, 2, 3));
 }
 
+TEST_F(Performing, APauseTakesEffectFromTheFifthTickBeforeTheEndOfTheMeasure)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    while (Window().GetTicksLeft() > 6)
+        m_timer.Advance(40ms);
+    EXPECT_FALSE(Window().AtPausePoint());
+    m_timer.Advance(40ms);
+    EXPECT_EQ(Window().GetTicksLeft(), 5);
+    EXPECT_TRUE(Window().AtPausePoint());
+}
+
+TEST(PerformanceName, IsTheScoresFileNameUpToItsExtension)
+{
+    // A folder in the name is left out: the performance lies beside the score.
+    for (const auto& [score, performance] : {std::pair{"song.vds", "song.ett"}, {"song.acl", "song.ett"},
+                                             {"a/b.vds", "b.ett"}, {"song", "song.ett"}})
+        EXPECT_EQ(GetPerformanceName(score), performance) << score;
+}
+
 TEST_F(Performing, PauseHoldsAtTheEndOfTheMeasureAndAJumpStartsOnItsPage)
 {
     wxVORozodFrame& frame = Initialised();
