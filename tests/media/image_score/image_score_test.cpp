@@ -136,6 +136,7 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
         EXPECT_EQ(shown.GetPixel(shown.GetWidth() / 4, shown.GetHeight() / 2), colors[1]);
         EXPECT_EQ(shown.GetPixel(shown.GetWidth() * 3 / 4, shown.GetHeight() / 2), colors[0]);
     });
+    WindowDriver(*Views().GetCurrentFrame()).Look("image-sweep");
     timer.Run(1900ms);
     EXPECT_EQ(GetShownPage(), 1);
     timer.Run(200ms);
