@@ -34,7 +34,11 @@ public:
         AddCancel("b3");
     }
 
-    bool Ask() { return Run() && m_taken; }
+    bool Ask()
+    {
+        Run();
+        return m_justified;
+    }
 
 private:
     bool IsLinear() const { return m_type.Get() == 0; }
@@ -115,7 +119,6 @@ private:
                                      range.last <= CurPartitura().parts.GetNumBattute());
         if (!present)
             InfoBox("Measure not present");
-        m_taken = m_taken || present;
         return present;
     }
 
@@ -124,13 +127,14 @@ private:
         if (!StoreSettings())
             return false;
         Justify(m_settings.range, m_settings.type, m_settings.value);
+        m_justified = true;
         Use<ScoreViews>().RefreshViews(0);
         return true;
     }
 
     JustifySettings& m_settings;
     bool m_applied = false;
-    bool m_taken = false;
+    bool m_justified = false;
     RadioField m_type;
     TextField m_value;
     OptionField m_all;

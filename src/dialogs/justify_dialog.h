@@ -12,7 +12,7 @@ struct JustifySettings {
     double value = 2;
 };
 
-/// True when the user ended with OK after a range that the score has was taken, by Apply, OK or Enter.
+/// True when measures were justified, by Apply or OK, also when the user then cancelled. Enter only takes the range.
 bool RunJustifyDlg(JustifySettings& settings);
 
 }  // namespace partora

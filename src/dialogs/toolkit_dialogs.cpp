@@ -136,9 +136,9 @@ void ToolkitDialogs::RunLinkDlg(Figura& figure)
         figure.SetLink(std::move(link));
 }
 
-void ToolkitDialogs::RunJustifyDialog()
+bool ToolkitDialogs::RunJustifyDialog()
 {
-    RunJustifyDlg(m_justification);
+    return RunJustifyDlg(m_justification);
 }
 
 std::optional<std::pair<MeasureRange, Transposition>> ToolkitDialogs::RunTransposeDialog()

@@ -26,7 +26,7 @@ public:
     bool RunMetronomeDlg(Movimento& mark) override;
     void RunLinkDlg(Figura& figure) override;
 
-    void RunJustifyDialog() override;
+    bool RunJustifyDialog() override;
     std::optional<std::pair<MeasureRange, Transposition>> RunTransposeDialog() override;
     std::optional<std::pair<int, int>> RunMoveLayerDialog(int layers) override;
     std::vector<int> ChooseLayers(int layers) override;

@@ -1569,13 +1569,22 @@ TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
     InNextDialog([](Window window) { EXPECT_EQ(window.Value("t14") + " " + window.Value("t11"), "12000 2"); });
     dialogs.RunJustifyDialog();
 
-    // The answer: OK after a range was taken, by Apply, OK or Enter; never Cancel.
+    // The answer: whether measures were justified, by Apply or OK, also when Cancel followed; Enter only takes the
+    // range.
     JustifySettings settings;
     const std::pair<std::function<void(Window)>, bool> kEndings[] = {
         {[](Window window) { window.Click("b2"); }, true},
         {[](Window window) {
              window.Click("b4");
              window.Click("b3");
+         },
+         true},
+        {[](Window window) { window.Click("b3"); }, false},
+        {[](Window window) {
+             window.Type("t11", "2");
+             wxCommandEvent enter(wxEVT_TEXT_ENTER, window.Control("t11").GetId());
+             enter.SetEventObject(&window.Control("t11"));
+             window.Control("t11").GetEventHandler()->ProcessEvent(enter);
          },
          false},
         {[](Window window) {

@@ -84,7 +84,11 @@ struct Answers : EditorDialogs, ScoreDialogs {
 
 /// The dialogs that the score opens itself, in order.
 struct OpenedDialogs : ScoreDialogs {
-    void RunJustifyDialog() override { opened.emplace_back("justify"); }
+    bool RunJustifyDialog() override
+    {
+        opened.emplace_back("justify");
+        return false;
+    }
     std::optional<std::pair<MeasureRange, Transposition>> RunTransposeDialog() override
     {
         opened.emplace_back("transpose");

@@ -1789,6 +1789,37 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
 }
 
+TEST_F(Performing, TheImmediateExecutionCodesRunPauseChangeTheRateStopAndGoBackToTheStart)
+{
+    Initialised();
+    const auto run = [](Cmd id) {
+        EditCommand command{.CommandId = id};
+        command.SelectionType = SelectionType::Symbol;
+        CurWindow().SendCommand(command);
+        CurWindow().DoCommandImmediate();
+        EXPECT_EQ(CurWindow().GetCommand().SelectionType, SelectionType::None) << static_cast<int>(id);
+    };
+    run(Cmd::RunExecution);
+    EXPECT_EQ(m_sounds.log, "start1 ") << "MIDI, for a performance without a recording";
+    EXPECT_TRUE(Window().IsRunning());
+    run(Cmd::StandbyExecution);
+    run(Cmd::StandbyExecution);
+    EXPECT_EQ(m_sounds.log, "start1 pause resume2 ");
+    run(Cmd::Slower);
+    EXPECT_EQ(Window().GetRate(), -30);
+    run(Cmd::Faster);
+    run(Cmd::Faster);
+    EXPECT_EQ(Window().GetRate(), 30);
+    m_timer.Advance(4000ms);
+    run(Cmd::StopExecution);
+    EXPECT_EQ(m_sounds.log, "start1 pause resume2 stop ");
+    EXPECT_FALSE(Window().IsRunning());
+    run(Cmd::RestartExecution);
+    EXPECT_EQ(CurPartitura().range->first, 1);
+    EXPECT_TRUE(Window().IsExecMode());
+    EXPECT_FALSE(Window().IsRunning());
+}
+
 TEST_F(Performing, ALearntRecordingIsNotedWhereItStandsAtEachMeasureChangeAndLeftToGoItsOwnPace)
 {
     SongPackage song;

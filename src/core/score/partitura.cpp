@@ -692,7 +692,13 @@ bool Partitura::DoCommandImmediate()
         break;
     case Cmd::Load: changed = !command.Text.empty() && Load(command.Text); break;
     case Cmd::ImportMidi: changed = !command.Text.empty() && ImportPendingMidi(); break;
-    case Cmd::Justify: Use<ScoreDialogs>().RunJustifyDialog(); break;
+    // A dialog cancelled before it justified anything leaves the score as it was.
+    case Cmd::Justify:
+        if (!Use<ScoreDialogs>().RunJustifyDialog()) {
+            finish();
+            return true;
+        }
+        break;
     case Cmd::Transpose: {
         const auto choice = Use<ScoreDialogs>().RunTransposeDialog();
         if (!choice) {

@@ -76,8 +76,8 @@ class ScoreDialogs {
 public:
     virtual ~ScoreDialogs() = default;
 
-    /// Calls `Justify` itself.
-    virtual void RunJustifyDialog() {}
+    /// Calls `Justify` itself; true when it did, even if the user then cancelled.
+    virtual bool RunJustifyDialog() { return false; }
     virtual std::optional<std::pair<MeasureRange, Transposition>> RunTransposeDialog() { return std::nullopt; }
     /// Two layer indices below `layers`.
     virtual std::optional<std::pair<int, int>> RunMoveLayerDialog(int /*layers*/) { return std::nullopt; }

@@ -349,5 +349,85 @@ TEST_F(Saving, AScoreFolderThatCannotBeMadeSavesNothingAndSaysNothing)
     EXPECT_EQ(CurSession().fileName, "song.vds");
 }
 
+/// What the score hands on to the others of its network and to the action log.
+struct Passed : ScoreRole {
+    void PostNetCommand(const EditCommand& command) override { posted.push_back(command.CommandId); }
+    std::vector<Cmd> posted;
+};
+
+TEST_F(Saving, ANewScoreIsEmptyUnnamedAndUnloggedAndTheOthersAreToldOfIt)
+{
+    Passed network;
+    m_score.editor.SetRole(network);
+    m_score.Write("C5/4 | D5/4");
+    CurSession().scoreDir = "drawn/";
+    m_log.cleared = 0;
+    EditCommand pending = MakeCommand(Cmd::NewScore, {{0, 5}}, "old");
+    pending.SelectionType = SelectionType::Symbol;
+    m_score.editor.SetCommand(pending);
+    EXPECT_TRUE(m_score.editor.DoCommandImmediate());
+    EXPECT_THAT(network.posted, testing::ElementsAre(Cmd::NewScore));
+    // What is left to show is one empty measure of one new part, as in any score read without parts.
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 1);
+    EXPECT_EQ(m_score.Part().GetNumBattute(), 1);
+    EXPECT_TRUE(m_score.Measure(1).GetNested().empty());
+    const ScoreSession& names = CurSession();
+    EXPECT_EQ(names.fileName + names.scoreDir + names.loadFile + names.loadDir, "");
+    EXPECT_GE(m_log.cleared, 1);
+    const EditCommand& left = m_score.editor.GetCommand();
+    EXPECT_EQ(left.Text + std::to_string(left.ArgV[0]), "0") << "the pending command keeps only its number";
+    EXPECT_EQ(left.SelectionType, SelectionType::None);
+    EXPECT_EQ(CurPartitura().range->first, 1);
+}
+
+TEST_F(Saving, AClosingWindowIsToldToTheOthersAndLoggedAndLeavesTheCommandAsItWas)
+{
+    struct Logged : WrittenLog {
+        void NotifyCommand(const EditCommand& command) override { ids.push_back(command.CommandId); }
+        std::vector<Cmd> ids;
+    } log;
+    Passed network;
+    m_score.editor.SetRole(network);
+    EditCommand pending = MakeCommand(Cmd::Quit);
+    pending.SelectionType = SelectionType::Symbol;
+    m_score.editor.SetCommand(pending);
+    EXPECT_TRUE(m_score.editor.DoCommandImmediate());
+    EXPECT_THAT(network.posted, testing::ElementsAre(Cmd::Quit));
+    EXPECT_THAT(log.ids, testing::ElementsAre(Cmd::Quit));
+    EXPECT_EQ(m_score.editor.GetCommand().SelectionType, SelectionType::Symbol);
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 1);
+}
+
+TEST_F(Saving, OnlyAJustificationCarriedOutCountsAsAChangeOfTheScore)
+{
+    struct Justification : ScoreDialogs {
+        Provide<ScoreDialogs> provided{*this};
+        bool justifies = false;
+        int opened = 0;
+        bool RunJustifyDialog() override
+        {
+            ++opened;
+            return justifies;
+        }
+    } dialog;
+    struct Modified : ScorePackage {
+        Provide<ScorePackage> provided{*this};
+        int modified = 0;
+        void NotifyModified() override { ++modified; }
+    } package;
+    for (const bool justifies : {false, true}) {
+        CurSession().compileState = ScoreSession::CompileState::Compiled;
+        dialog.justifies = justifies;
+        EditCommand pending = MakeCommand(Cmd::Justify);
+        pending.SelectionType = SelectionType::Symbol;
+        m_score.editor.SetCommand(pending);
+        EXPECT_TRUE(m_score.editor.DoCommandImmediate());
+        EXPECT_EQ(m_score.editor.GetCommand().SelectionType, SelectionType::None) << justifies;
+        EXPECT_EQ(CurSession().compileState == ScoreSession::CompileState::Changed, justifies);
+        EXPECT_EQ(package.modified, justifies ? 1 : 0);
+    }
+    EXPECT_EQ(dialog.opened, 2);
+}
+
 }  // namespace
 }  // namespace partora
