@@ -885,10 +885,21 @@ TEST_F(RecordDialogs, PrintingWritesTheChosenPagesNumbersAndWatermark)
 TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
 {
     WatermarkCode code;
-    InNextDialog([](Window window) { window.Type("textctrl3", "XY"); });
+    // The close box is its only way out without OK.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Insert Watermark");
+        int buttons = 0;
+        for (const wxWindow* child : window.Window().GetChildren())
+            buttons += dynamic_cast<const wxButton*>(child) ? 1 : 0;
+        EXPECT_EQ(buttons, 1);
+        window.Type("textctrl3", "XY");
+        window.Select("radiobox1", "Line Hiding");
+        window.Window().Close();
+        EXPECT_FALSE(window.IsOpen());
+    });
     EXPECT_FALSE(EditWatermarkCode(code));
     EXPECT_EQ(code.GetPublisher() + code.GetNumber() + code.GetDistributor(), "****************");
-    EXPECT_FALSE(code.GetFlag());
+    EXPECT_FALSE(code.GetFlag() || code.GetType() == WatermarkCode::Type::LineHiding);
 
     InNextDialog([](Window window) {
         window.Type("textctrl5", "");
