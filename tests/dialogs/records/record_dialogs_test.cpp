@@ -299,6 +299,71 @@ TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
     EXPECT_EQ(film.classifications[0].GetName() + " " + film.classifications[1].language, "Italian de");
 }
 
+TEST_F(RecordDialogs, TheInformationDialogEnablesByRowAndOpensEachRowsOwnRecord)
+{
+    auto& film = Add<VideoKF>("Film", "ABCD12000001");
+    film.classifications.push_back(TDFClassificationR::ForLanguage("en"));
+    film.classifications.push_back(TDFClassificationR::ForLanguage("en"));
+    film.classifications[2].author = "Brahms";
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Information dialog");
+        EXPECT_EQ(window.Control("b1").GetLabel(), "Edit");
+        // Add and Delete, by the row chosen.
+        for (const auto& [row, enabled] : {std::pair{1, "b2"}, {2, "b3"}, {0, ""}, {4, ""}, {5, ""}}) {
+            window.SelectRow("lb1", row);
+            EXPECT_EQ(std::string(window.IsEnabled("b2") ? "b2" : "") + (window.IsEnabled("b3") ? "b3" : ""), enabled)
+                << row;
+        }
+        // The watermark opens nothing; the second row of one language shows its own record.
+        window.Select("lb1", "Watermark");
+        window.Click("b1");
+        window.SelectRow("lb1", 3);
+        window.Click("b1");
+        window.Select("lb1", "Identification");
+        window.Click("b1");
+        window.Select("lb1", "Classification");
+        window.Click("b2");
+        window.Click("b4");
+    });
+    InNextDialog([](Window window) {
+        EXPECT_EQ(Page(window, 0).Value("tc6"), "Brahms");
+        window.Click("cancel_b");
+    });
+    InNextDialog([](Window window) {
+        Page(window, 0).Type("tc8", "Vienna");
+        Page(window, 1).Select("c1", "master");
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, film));
+    EXPECT_EQ(film.GetIdentificationPart().secondPublisher, "Vienna");
+    // A cancelled question adds nothing.
+    EXPECT_EQ(film.classifications.size(), 3u);
+    EXPECT_EQ(prompts.messages.back() + "|" + prompts.captions.back(), "Insert Language:|New Classification");
+}
+
+TEST_F(RecordDialogs, ViewingAComponentsInformationOpensEachRecordToView)
+{
+    auto& timing = Add<ExecKF>("Timing", "ABCD12000001");
+    InNextDialog([](Window window) {
+        EXPECT_THAT(window.Items("lb1"), ElementsAre("Identification", "Classification", "Watermark"));
+        EXPECT_EQ(window.Control("b1").GetLabel(), "View");
+        window.Select("lb1", "Classification");
+        EXPECT_FALSE(window.IsEnabled("b2") || window.IsEnabled("b3") || window.IsEnabled("b5"));
+        window.Click("b1");
+        window.Select("lb1", "Identification");
+        window.Click("b1");
+        // The close box is another end than "Close".
+        window.Window().Close();
+    });
+    for (int record = 0; record < 2; ++record) {
+        InNextDialog([](Window window) {
+            EXPECT_EQ(window.Window().FindWindow("cancel_b"), nullptr);
+            window.Click("ok_b");
+        });
+    }
+    EXPECT_TRUE(ShowItemDialog(DialogMode::View, timing));
+}
+
 TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
 {
     AudioKF& audio = Add<AudioKF>("Song", "ABCD11000001");
