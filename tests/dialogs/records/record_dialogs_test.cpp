@@ -182,6 +182,22 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
         }
         EXPECT_FALSE(Page(window, 0).IsEnabled("tc6"));
         EXPECT_FALSE(Page(window, 4).IsEnabled("tc1")) << "the long text too";
+        // Every field, choice and button of every page, but the list of performers.
+        std::vector<std::string> enabled;
+        std::function<void(const wxWindow&)> collect = [&](const wxWindow& parent) {
+            for (const wxWindow* control : parent.GetChildren()) {
+                collect(*control);
+                const bool editable = dynamic_cast<const wxTextCtrl*>(control) ||
+                                      dynamic_cast<const wxChoice*>(control) ||
+                                      dynamic_cast<const wxComboBox*>(control) ||
+                                      dynamic_cast<const wxButton*>(control) || dynamic_cast<const wxListBox*>(control);
+                if (editable && control->IsThisEnabled())
+                    enabled.push_back(control->GetName().utf8_string());
+            }
+        };
+        for (int page = 0; page < 6; ++page)
+            collect(Page(window, page).Window());
+        EXPECT_THAT(enabled, ElementsAre("lb"));
         EXPECT_EQ(Page(window, 0).Value("tc11"), "I Italy");
         window.Click("ok_b");
     });
@@ -215,6 +231,47 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
     EXPECT_THAT(record.performers,
                 ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano"), testing::FieldsAre("Anna-Maria", "Alto"),
                             testing::FieldsAre("Ben", "Bass")));
+}
+
+TEST_F(RecordDialogs, AFreshClassificationOpensOnTheUsualRowsAndReadsNumbersByTheirLeadingDigits)
+{
+    TDFClassificationR record;
+    record.instrumentTonality = InstrumentTonality::B;
+    InNextDialog([](Window window) {
+        Window main = Page(window, 0);
+        EXPECT_EQ(main.Value("tc8") + " " + main.Value("tc9") + " " + main.Value("tc11"), "ITA ITA I Italy");
+        Window review = Page(window, 2);
+        for (const Window page : {main, review}) {
+            for (const char* field : {"tc1", "tc2", "tc3"})
+                EXPECT_EQ(page.Value(field), "0") << field;
+        }
+        Window classification = Page(window, 1);
+        EXPECT_EQ(classification.Value("tc5"), "") << "an empty ensemble replaces the first row";
+        EXPECT_EQ(Page(window, 3).Value("c1"), "B");
+        EXPECT_THAT(Page(window, 5).Items("lb"), ElementsAre());
+
+        for (const auto& [field, text] : {std::pair{"tc1", "19x5"}, {"tc2", "4"}, {"tc3", "30"}, {"tc4", " -12 BC"}})
+            main.Type(field, text);
+        main.Select("tc11", "F France");
+        main.Select("tc8", "FR");
+        for (const auto& [field, text] : {std::pair{"tc1", "2001"}, {"tc2", "4"}, {"tc3", "31"}})
+            review.Type(field, text);
+        for (const auto& [field, text] : {std::pair{"tc1", "Lieder"},
+                                          {"tc5", "vce and organ"},
+                                          {"tc6", "song"},
+                                          {"tc7", "romantic"},
+                                          {"tc12", "x"}})
+            classification.Type(field, text);
+        Page(window, 3).Select("c1", "G");
+        window.Click("ok_b");
+    });
+    ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
+    EXPECT_EQ(record.compositionDate, (DateValue{30, 4, 19}));
+    EXPECT_TRUE(record.reviewDate.IsEmpty());
+    EXPECT_EQ(std::pair(record.epochStart, record.duration), std::pair(-12, 0));
+    EXPECT_EQ(record.nationality + "|" + record.originalLanguage + "|" + record.language + "|" + record.ensemble,
+              "F France|FR|ITA|vce and organ");
+    EXPECT_EQ(record.instrumentTonality, InstrumentTonality::G);
 }
 
 TEST_F(RecordDialogs, AClassificationShowsItsDatesBetweenDashesAndItsEpochAroundASlash)
