@@ -241,7 +241,7 @@ TEST_F(RecordDialogs, AFreshClassificationOpensOnTheUsualRowsAndReadsNumbersByTh
         Window main = Page(window, 0);
         EXPECT_EQ(main.Value("tc8") + " " + main.Value("tc9") + " " + main.Value("tc11"), "ITA ITA I Italy");
         Window review = Page(window, 2);
-        for (const Window page : {main, review}) {
+        for (const WindowDriver& page : {main, review}) {
             for (const char* field : {"tc1", "tc2", "tc3"})
                 EXPECT_EQ(page.Value(field), "0") << field;
         }
