@@ -34,7 +34,11 @@ TEST(Records, AnswerTheirFieldsByKeysOfAnyCase)
     TDFIdentificationR identification;
     identification.isxx[1] = {IsxxType::Ismn, "M-1"};
     identification.isxx[2].type = static_cast<IsxxType>(5);
+    EXPECT_FALSE(identification.IsModified());
     for (const auto& [key, text] : {std::pair{"version", "0.1"},
+                                    {"TDFID", "000000000"},
+                                    {"RESPONSIBLENAME", ""},
+                                    {"QUALITYLEVEL", "0"},
                                     {"PublishingStatus", "none"},
                                     {"isxx2-type", "ISMN"},
                                     {"ISXX1-TYPE", ""},
