@@ -360,6 +360,9 @@ TEST_F(Commands, EachSortOfComponentIsBrowsedForWithItsOwnFilesAndDescriptor)
         EXPECT_EQ(ReadFile(demo / chosen), "bytes");
     }
     EXPECT_EQ(lyric->textFile, "verse.txt");
+    // A cancelled choice changes nothing.
+    EXPECT_FALSE(BrowseComponentFile(*cases[0].component));
+    EXPECT_EQ(cases[0].component->secondText, "film-avi.vkf");
 
     // A performance has no file to choose.
     prompts.requests.clear();

@@ -362,6 +362,7 @@ TEST_F(RecordDialogs, TheInformationDialogEnablesByRowAndOpensEachRowsOwnRecord)
     film.classifications.push_back(TDFClassificationR::ForLanguage("en"));
     film.classifications.push_back(TDFClassificationR::ForLanguage("en"));
     film.classifications[2].author = "Brahms";
+    prompts.texts = {""};
     InNextDialog([](Window window) {
         EXPECT_EQ(window.Title(), "Information dialog");
         EXPECT_EQ(window.Control("b1").GetLabel(), "Edit");
@@ -378,8 +379,12 @@ TEST_F(RecordDialogs, TheInformationDialogEnablesByRowAndOpensEachRowsOwnRecord)
         window.Click("b1");
         window.Select("lb1", "Identification");
         window.Click("b1");
-        window.Select("lb1", "Classification");
-        window.Click("b2");
+        // A language is taken as typed, even none; a cancelled question adds nothing.
+        for (int asked = 0; asked < 2; ++asked) {
+            window.Select("lb1", "Classification");
+            window.Click("b2");
+        }
+        EXPECT_EQ(window.Items("lb1")[2], "Classification ");
         window.Click("b4");
     });
     InNextDialog([](Window window) {
@@ -393,8 +398,8 @@ TEST_F(RecordDialogs, TheInformationDialogEnablesByRowAndOpensEachRowsOwnRecord)
     });
     EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, film));
     EXPECT_EQ(film.GetIdentificationPart().secondPublisher, "Vienna");
-    // A cancelled question adds nothing.
-    EXPECT_EQ(film.classifications.size(), 3u);
+    ASSERT_EQ(film.classifications.size(), 4u);
+    EXPECT_EQ(film.classifications.back().language, "");
     EXPECT_EQ(prompts.messages.back() + "|" + prompts.captions.back(), "Insert Language:|New Classification");
 }
 
