@@ -3,11 +3,15 @@
 #include "base/text.h"
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 
 namespace partora {
 namespace {
 
-constexpr int kLastYear = 32767;
+/// The year is stored in sixteen bits; one beyond them cannot be kept, and makes the date empty.
+constexpr int kFirstYear = std::numeric_limits<std::int16_t>::min(),
+              kLastYear = std::numeric_limits<std::int16_t>::max();
 
 int DaysOf(int month, int year)
 {
@@ -19,7 +23,7 @@ int DaysOf(int month, int year)
 
 void DateValue::SetDate(int newMonth, int newDay, int newYear)
 {
-    const bool exists = std::abs(static_cast<long>(newYear)) <= kLastYear && newMonth >= 0 && newMonth <= 12 &&
+    const bool exists = newYear >= kFirstYear && newYear <= kLastYear && newMonth >= 0 && newMonth <= 12 &&
                         newDay >= 0 && newDay <= DaysOf(newMonth, newYear);
     *this = exists ? DateValue{newDay, newMonth, newYear} : DateValue{};
 }

@@ -83,5 +83,29 @@ TEST(KolmClient, TurnsEachEventIntoItsLineOrOutput)
     EXPECT_EQ(counts.back(), 0);
 }
 
+TEST(KolmClient, HoldsACommandUntilTheClockReachesItsTime)
+{
+    maxhost::Host host;
+    maxhost::Object object;
+    maxhost::Outlet status, messages, commands;
+    std::vector<std::string> done;
+    commands.cords.push_back([&](const maxhost::Message& message) {
+        done.push_back(message.selector->name + " " + maxhost::ToText(message.atoms));
+    });
+    {
+        KolmClient client(object, {status, messages, commands});
+        // Before any connection the clock is the machine's own.
+        const auto sent = std::chrono::steady_clock::now();
+        const Stamp now = MachineStamp();
+        for (const auto& [text, when] :
+             {std::pair{"late", WrappingSum(now, 400'000)}, {"", now}, {"7 early", WrappingSum(now, -3'000'000)}})
+            client.SendEvent({.name = "OnExtCommand", .text = text, .when = when});
+        ASSERT_TRUE(host.RunUntil([&] { return done.size() >= 2; }, std::chrono::seconds(30)));
+        EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(399));
+    }
+    // A text that starts with a number comes out as a list.
+    EXPECT_THAT(done, ElementsAre("list 7 early", "late "));
+}
+
 }  // namespace
 }  // namespace kolm

@@ -20,7 +20,9 @@ TEST(Records, AnImpossibleDateBecomesTheEmptyOne)
     };
     for (const auto& [month, day, year, exists] :
          {Case{2, 29, 2000, true}, Case{2, 29, 1900, false}, Case{0, 0, 1999, true}, Case{0, 1, 1999, false},
-          Case{4, 31, 2001, false}, Case{13, 1, 2001, false}}) {
+          Case{4, 31, 2001, false}, Case{13, 1, 2001, false},
+          // The year has sixteen bits.
+          Case{1, 1, -32768, true}, Case{1, 1, 32768, false}}) {
         DateValue date{1, 1, 1};
         date.SetDate(month, day, year);
         EXPECT_EQ(date, (exists ? DateValue{day, month, year} : DateValue{})) << month << "/" << day << "/" << year;
@@ -31,10 +33,16 @@ TEST(Records, AnswerTheirFieldsByKeysOfAnyCase)
 {
     TDFIdentificationR identification;
     identification.isxx[1] = {IsxxType::Ismn, "M-1"};
+    identification.isxx[2].type = static_cast<IsxxType>(5);
+    EXPECT_FALSE(identification.IsModified());
     for (const auto& [key, text] : {std::pair{"version", "0.1"},
+                                    {"TDFID", "000000000"},
+                                    {"RESPONSIBLENAME", ""},
+                                    {"QUALITYLEVEL", "0"},
                                     {"PublishingStatus", "none"},
                                     {"isxx2-type", "ISMN"},
                                     {"ISXX1-TYPE", ""},
+                                    {"ISXX3-TYPE", ""},
                                     {"DATEOFPREPARATION-YMD", "   0/00/00"},
                                     {"X", "Wrong_Field"}})
         EXPECT_EQ(identification.GetFieldText(key), text);

@@ -328,6 +328,52 @@ TEST_F(Commands, BrowsingForAComponentsFileStartsInTheScoreDirectory)
     EXPECT_EQ(ReadFile(demo / "page_file/logo.gif"), "logo");
 }
 
+TEST_F(Commands, EachSortOfComponentIsBrowsedForWithItsOwnFilesAndDescriptor)
+{
+    prompts.texts = {"Words"};
+    prompts.paths = {Outside("words.txt")};
+    auto* lyric = dynamic_cast<LyrKF*>(NewItem(package, ItemKind::Lyrics));
+    ASSERT_NE(lyric, nullptr);
+    const std::string words = lyric->secondText;
+    struct Case {
+        TDFRefModel* component;
+        const char* chosen;
+        const char* wildcard;
+        std::string descriptor;
+    };
+    const Case cases[] = {
+        {&Drop<VideoKF>("clip.mpg"), "film.avi", "AVI files (*.avi)|*.avi|MPEG files (*.mpeg)|*.mpeg", "film-avi.vkf"},
+        {&Drop<BitmapKF>("cover.png"), "cover.tga",
+         "BMP files (*.bmp)|*.bmp|GIF files (*.gif)|*.gif|JPG files (*.jpg)|*.jpg|TGA files (*.tga)|*.tga|"
+         "TIF files (*.tif)|*.tif",
+         "cover-tga.bkf"},
+        // The words bound to the notes keep the file that holds them.
+        {lyric, "verse.txt", "TXT files (*.txt)|*.txt", words},
+    };
+    for (const auto& [component, chosen, wildcard, descriptor] : cases) {
+        prompts.requests.clear();
+        prompts.paths = {Outside(chosen)};
+        ASSERT_TRUE(BrowseComponentFile(*component)) << chosen;
+        ASSERT_EQ(prompts.requests.size(), 1U);
+        EXPECT_EQ(prompts.requests[0].wildcard, std::string(wildcard) + "|all files (*.*)|*");
+        EXPECT_EQ(component->secondText, descriptor);
+        EXPECT_EQ(ReadFile(demo / chosen), "bytes");
+    }
+    EXPECT_EQ(lyric->textFile, "verse.txt");
+    // A cancelled choice changes nothing.
+    EXPECT_FALSE(BrowseComponentFile(*cases[0].component));
+    EXPECT_EQ(cases[0].component->secondText, "film-avi.vkf");
+
+    // A performance has no file to choose.
+    prompts.requests.clear();
+    prompts.texts = {"Show"};
+    auto* show = dynamic_cast<TDFRefModel*>(NewItem(package, ItemKind::Performance));
+    ASSERT_NE(show, nullptr);
+    prompts.requests.clear();
+    EXPECT_FALSE(BrowseComponentFile(*show));
+    EXPECT_TRUE(prompts.requests.empty());
+}
+
 TEST_F(Commands, NewRecordsLyricsAndShowsSurviveASave)
 {
     prompts.texts = {"FR", "Words", "../Show", "Show"};

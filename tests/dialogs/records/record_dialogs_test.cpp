@@ -182,6 +182,22 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
         }
         EXPECT_FALSE(Page(window, 0).IsEnabled("tc6"));
         EXPECT_FALSE(Page(window, 4).IsEnabled("tc1")) << "the long text too";
+        // Every field, choice and button of every page, but the list of performers.
+        std::vector<std::string> enabled;
+        std::function<void(const wxWindow&)> collect = [&](const wxWindow& parent) {
+            for (const wxWindow* control : parent.GetChildren()) {
+                collect(*control);
+                const bool editable = dynamic_cast<const wxTextCtrl*>(control) ||
+                                      dynamic_cast<const wxChoice*>(control) ||
+                                      dynamic_cast<const wxComboBox*>(control) ||
+                                      dynamic_cast<const wxButton*>(control) || dynamic_cast<const wxListBox*>(control);
+                if (editable && control->IsThisEnabled())
+                    enabled.push_back(control->GetName().utf8_string());
+            }
+        };
+        for (int page = 0; page < 6; ++page)
+            collect(Page(window, page).Window());
+        EXPECT_THAT(enabled, ElementsAre("lb"));
         EXPECT_EQ(Page(window, 0).Value("tc11"), "I Italy");
         window.Click("ok_b");
     });
@@ -215,6 +231,47 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
     EXPECT_THAT(record.performers,
                 ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano"), testing::FieldsAre("Anna-Maria", "Alto"),
                             testing::FieldsAre("Ben", "Bass")));
+}
+
+TEST_F(RecordDialogs, AFreshClassificationOpensOnTheUsualRowsAndReadsNumbersByTheirLeadingDigits)
+{
+    TDFClassificationR record;
+    record.instrumentTonality = InstrumentTonality::B;
+    InNextDialog([](Window window) {
+        Window main = Page(window, 0);
+        EXPECT_EQ(main.Value("tc8") + " " + main.Value("tc9") + " " + main.Value("tc11"), "ITA ITA I Italy");
+        Window review = Page(window, 2);
+        for (const WindowDriver& page : {main, review}) {
+            for (const char* field : {"tc1", "tc2", "tc3"})
+                EXPECT_EQ(page.Value(field), "0") << field;
+        }
+        Window classification = Page(window, 1);
+        EXPECT_EQ(classification.Value("tc5"), "") << "an empty ensemble replaces the first row";
+        EXPECT_EQ(Page(window, 3).Value("c1"), "B");
+        EXPECT_THAT(Page(window, 5).Items("lb"), ElementsAre());
+
+        for (const auto& [field, text] : {std::pair{"tc1", "19x5"}, {"tc2", "4"}, {"tc3", "30"}, {"tc4", " -12 BC"}})
+            main.Type(field, text);
+        main.Select("tc11", "F France");
+        main.Select("tc8", "FR");
+        for (const auto& [field, text] : {std::pair{"tc1", "2001"}, {"tc2", "4"}, {"tc3", "31"}})
+            review.Type(field, text);
+        for (const auto& [field, text] : {std::pair{"tc1", "Lieder"},
+                                          {"tc5", "vce and organ"},
+                                          {"tc6", "song"},
+                                          {"tc7", "romantic"},
+                                          {"tc12", "x"}})
+            classification.Type(field, text);
+        Page(window, 3).Select("c1", "G");
+        window.Click("ok_b");
+    });
+    ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
+    EXPECT_EQ(record.compositionDate, (DateValue{30, 4, 19}));
+    EXPECT_TRUE(record.reviewDate.IsEmpty());
+    EXPECT_EQ(std::pair(record.epochStart, record.duration), std::pair(-12, 0));
+    EXPECT_EQ(record.nationality + "|" + record.originalLanguage + "|" + record.language + "|" + record.ensemble,
+              "F France|FR|ITA|vce and organ");
+    EXPECT_EQ(record.instrumentTonality, InstrumentTonality::G);
 }
 
 TEST_F(RecordDialogs, AClassificationShowsItsDatesBetweenDashesAndItsEpochAroundASlash)
@@ -297,6 +354,76 @@ TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
     // The deleted row's own record goes, not the first record of that language.
     ASSERT_EQ(film.classifications.size(), 2u);
     EXPECT_EQ(film.classifications[0].GetName() + " " + film.classifications[1].language, "Italian de");
+}
+
+TEST_F(RecordDialogs, TheInformationDialogEnablesByRowAndOpensEachRowsOwnRecord)
+{
+    auto& film = Add<VideoKF>("Film", "ABCD12000001");
+    film.classifications.push_back(TDFClassificationR::ForLanguage("en"));
+    film.classifications.push_back(TDFClassificationR::ForLanguage("en"));
+    film.classifications[2].author = "Brahms";
+    prompts.texts = {""};
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Information dialog");
+        EXPECT_EQ(window.Control("b1").GetLabel(), "Edit");
+        // Add and Delete, by the row chosen.
+        for (const auto& [row, enabled] : {std::pair{1, "b2"}, {2, "b3"}, {0, ""}, {4, ""}, {5, ""}}) {
+            window.SelectRow("lb1", row);
+            EXPECT_EQ(std::string(window.IsEnabled("b2") ? "b2" : "") + (window.IsEnabled("b3") ? "b3" : ""), enabled)
+                << row;
+        }
+        // The watermark opens nothing; the second row of one language shows its own record.
+        window.Select("lb1", "Watermark");
+        window.Click("b1");
+        window.SelectRow("lb1", 3);
+        window.Click("b1");
+        window.Select("lb1", "Identification");
+        window.Click("b1");
+        // A language is taken as typed, even none; a cancelled question adds nothing.
+        for (int asked = 0; asked < 2; ++asked) {
+            window.Select("lb1", "Classification");
+            window.Click("b2");
+        }
+        EXPECT_EQ(window.Items("lb1")[2], "Classification ");
+        window.Click("b4");
+    });
+    InNextDialog([](Window window) {
+        EXPECT_EQ(Page(window, 0).Value("tc6"), "Brahms");
+        window.Click("cancel_b");
+    });
+    InNextDialog([](Window window) {
+        Page(window, 0).Type("tc8", "Vienna");
+        Page(window, 1).Select("c1", "master");
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, film));
+    EXPECT_EQ(film.GetIdentificationPart().secondPublisher, "Vienna");
+    ASSERT_EQ(film.classifications.size(), 4u);
+    EXPECT_EQ(film.classifications.back().language, "");
+    EXPECT_EQ(prompts.messages.back() + "|" + prompts.captions.back(), "Insert Language:|New Classification");
+}
+
+TEST_F(RecordDialogs, ViewingAComponentsInformationOpensEachRecordToView)
+{
+    auto& timing = Add<ExecKF>("Timing", "ABCD12000001");
+    InNextDialog([](Window window) {
+        EXPECT_THAT(window.Items("lb1"), ElementsAre("Identification", "Classification", "Watermark"));
+        EXPECT_EQ(window.Control("b1").GetLabel(), "View");
+        window.Select("lb1", "Classification");
+        EXPECT_FALSE(window.IsEnabled("b2") || window.IsEnabled("b3") || window.IsEnabled("b5"));
+        window.Click("b1");
+        window.Select("lb1", "Identification");
+        window.Click("b1");
+        // The close box is another end than "Close".
+        window.Window().Close();
+    });
+    for (int record = 0; record < 2; ++record) {
+        InNextDialog([](Window window) {
+            EXPECT_EQ(window.Window().FindWindow("cancel_b"), nullptr);
+            window.Click("ok_b");
+        });
+    }
+    EXPECT_TRUE(ShowItemDialog(DialogMode::View, timing));
 }
 
 TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
@@ -885,10 +1012,21 @@ TEST_F(RecordDialogs, PrintingWritesTheChosenPagesNumbersAndWatermark)
 TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
 {
     WatermarkCode code;
-    InNextDialog([](Window window) { window.Type("textctrl3", "XY"); });
+    // The close box is its only way out without OK.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Insert Watermark");
+        int buttons = 0;
+        for (const wxWindow* child : window.Window().GetChildren())
+            buttons += dynamic_cast<const wxButton*>(child) ? 1 : 0;
+        EXPECT_EQ(buttons, 1);
+        window.Type("textctrl3", "XY");
+        window.Select("radiobox1", "Line Hiding");
+        window.Window().Close();
+        EXPECT_FALSE(window.IsOpen());
+    });
     EXPECT_FALSE(EditWatermarkCode(code));
     EXPECT_EQ(code.GetPublisher() + code.GetNumber() + code.GetDistributor(), "****************");
-    EXPECT_FALSE(code.GetFlag());
+    EXPECT_FALSE(code.GetFlag() || code.GetType() == WatermarkCode::Type::LineHiding);
 
     InNextDialog([](Window window) {
         window.Type("textctrl5", "");
