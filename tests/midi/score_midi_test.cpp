@@ -503,6 +503,26 @@ TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
     EXPECT_EQ(missing.GetPath(), folder / "missing.mid");
 }
 
+TEST(MidiImport, AChosenKeyHoldsFromTheStartOnlyWhenTheDialogFoundNoneInTheFile)
+{
+    const auto keys = [](const Spartito& part) {
+        std::vector<int> codes;
+        for (int number = 1; number <= part.GetNumBattute(); ++number)
+            codes.push_back(part.GetMeasures().At(number)->GetArmatura(0));
+        return codes;
+    };
+    // The file's only key, of one sharp, comes in the second measure; the key code of E major is 4.
+    const Midi_buffer file(FileOfHex({"8F00FF59020100 00FF2F00", "00903C40 9E003C00 00FF2F00"}));
+    const TemporaryFolder folder;
+    file.SaveFile(folder / "song.mid");
+    for (const auto& [keyText, expected] : {std::pair{"G major", std::vector{0, 4}}, {"MIDI key not coded", {4, 4}}}) {
+        TestScore score;
+        CurPartitura().midiKeyText = keyText;
+        ASSERT_TRUE(ImportMidiInto(CurPartitura(), folder / "song.mid", 0, MidiKey{4}.Code()));
+        EXPECT_EQ(keys(score.Part(2)), expected) << keyText;
+    }
+}
+
 TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
 {
     TestScore score;
