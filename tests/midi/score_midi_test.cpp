@@ -406,6 +406,19 @@ TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Reached the end of the buffer! "));
 }
 
+TEST(MidiImport, MakesAPartOfEachTrackAfterTheFirstNamedAfterItsInstrumentOrElseItself)
+{
+    TestScore score;
+    // Track names "Fl" and "T", the second track's instrument "Ob".
+    const Midi_buffer file(FileOfHex({"00FF0302436F 00FF2F00", "00FF0302466C 00903C40 83603C00 00FF2F00",
+                                      "00FF030154 00FF04024F62 00903E40 83603E00 00FF2F00"}));
+    const auto imported = Imported(file);
+    std::vector<std::string> names;
+    for (const Spartito& part : imported.value().parts)
+        names.push_back(part.GetNome());
+    EXPECT_THAT(names, ElementsAre("Fl", "Ob"));
+}
+
 TEST(MidiImport, TellsOnceHowManyNotesOfWhichPartsItCouldNotPlace)
 {
     TestScore score;
