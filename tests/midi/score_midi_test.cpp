@@ -406,6 +406,19 @@ TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Reached the end of the buffer! "));
 }
 
+TEST(MidiImport, MakesAPartOfEachTrackAfterTheFirstNamedAfterItsInstrumentOrElseItself)
+{
+    TestScore score;
+    // Track names "Fl" and "T", the second track's instrument "Ob".
+    const Midi_buffer file(FileOfHex({"00FF0302436F 00FF2F00", "00FF0302466C 00903C40 83603C00 00FF2F00",
+                                      "00FF030154 00FF04024F62 00903E40 83603E00 00FF2F00"}));
+    const auto imported = Imported(file);
+    std::vector<std::string> names;
+    for (const Spartito& part : imported.value().parts)
+        names.push_back(part.GetNome());
+    EXPECT_THAT(names, ElementsAre("Fl", "Ob"));
+}
+
 TEST(MidiImport, TellsOnceHowManyNotesOfWhichPartsItCouldNotPlace)
 {
     TestScore score;
@@ -501,6 +514,26 @@ TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
     const Import missing(folder / "missing.mid");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Can NOT Open:  " + (folder / "missing.mid").string() + " \n");
     EXPECT_EQ(missing.GetPath(), folder / "missing.mid");
+}
+
+TEST(MidiImport, AChosenKeyHoldsFromTheStartOnlyWhenTheDialogFoundNoneInTheFile)
+{
+    const auto keys = [](const Spartito& part) {
+        std::vector<int> codes;
+        for (int number = 1; number <= part.GetNumBattute(); ++number)
+            codes.push_back(part.GetMeasures().At(number)->GetArmatura(0));
+        return codes;
+    };
+    // The file's only key, of one sharp, comes in the second measure; the key code of E major is 4.
+    const Midi_buffer file(FileOfHex({"8F00FF59020100 00FF2F00", "00903C40 9E003C00 00FF2F00"}));
+    const TemporaryFolder folder;
+    file.SaveFile(folder / "song.mid");
+    for (const auto& [keyText, expected] : {std::pair{"G major", std::vector{0, 4}}, {"MIDI key not coded", {4, 4}}}) {
+        TestScore score;
+        CurPartitura().midiKeyText = keyText;
+        ASSERT_TRUE(ImportMidiInto(CurPartitura(), folder / "song.mid", 0, MidiKey{4}.Code()));
+        EXPECT_EQ(keys(score.Part(2)), expected) << keyText;
+    }
 }
 
 TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)

@@ -26,9 +26,10 @@ std::string Rhythm(const ImportPart& part)
     return text.substr(0, text.size() - 3);
 }
 
-ImportPart Transcribe(const std::vector<PlayedNote>& notes, Midi_track conductor = {}, std::optional<MidiKey> key = {})
+ImportPart Transcribe(const std::vector<PlayedNote>& notes, Midi_track conductor = {}, std::optional<MidiKey> key = {},
+                      bool keyForced = false)
 {
-    return Transcriber(FileOf({std::move(conductor), TrackOf(notes)}), key).TranscribeTrack(1);
+    return Transcriber(FileOf({std::move(conductor), TrackOf(notes)}), key, keyForced).TranscribeTrack(1);
 }
 
 Midi_struct MeterEvent(Ticks time, int numerator, int exponent)
@@ -155,7 +156,7 @@ TEST(Transcription, WritesAnAccidentalWheneverAnotherIsInForce)
         for (const int key : keys)
             notes.push_back({std::ssize(notes) * 480, std::ssize(notes) * 480 + 480, key});
         std::vector<std::pair<int, Kind>> written;
-        const ImportPart part = Transcribe(notes, {}, MidiKey{sharps});
+        const ImportPart part = Transcribe(notes, {}, MidiKey{sharps}, true);
         for (const ImportFigure& figure : part.measures[0].figures) {
             if (!figure.IsRest())
                 written.emplace_back(figure.notes[0].step, figure.notes[0].accidental);
@@ -194,20 +195,20 @@ TEST(Transcription, AChosenKeyTakesThePlaceOfEveryKeyThatTheFileNames)
     const std::vector<PlayedNote> notes{{0, 4 * 1920}};
     // The file's first key comes in the third measure: the chosen one holds from there.
     EXPECT_THAT(keys(Transcribe(notes, {key(2 * 1920, 2), key(3 * 1920, -1)}, MidiKey{4})), ElementsAre(0, 0, 4, 4));
-    // A file that names no key has the chosen one from the start, and so has any file when the key is forced.
-    EXPECT_THAT(keys(Transcribe(notes, {TempoEvent(1920, 500'000)}, MidiKey{-3})), ElementsAre(-3, -3, -3, -3));
+    // Unforced, it waits for a key of the file, also in a file that names none; forced, it holds from the start.
+    EXPECT_THAT(keys(Transcribe(notes, {TempoEvent(1920, 500'000)}, MidiKey{-3})), ElementsAre(0, 0, 0, 0));
     const Midi_decoder lateKey = FileOf({{key(2 * 1920, 2)}, TrackOf(notes)});
     EXPECT_THAT(keys(Transcriber(lateKey, MidiKey{4}, true).TranscribeTrack(1)), ElementsAre(4, 4, 4, 4));
 }
 
-TEST(Transcription, APartTakesTheFirstVolumeThatItsTrackSetsUnlessItFadesInFromSilence)
+TEST(Transcription, APartTakesTheFirstVolumeThatItsTrackSets)
 {
     const auto volume = [](Ticks time, int value) {
         return Midi_struct::Message(time, MidiType::ControlChange, 0, {7, value});
     };
     for (const auto& [settings, expected] : {std::pair{Midi_track{}, std::optional<int>()},
                                              {Midi_track{volume(0, 80), volume(480, 100)}, 80},
-                                             {Midi_track{volume(0, 0), volume(240, 60), volume(480, 100)}, 100}}) {
+                                             {Midi_track{volume(0, 0), volume(240, 60), volume(480, 100)}, 0}}) {
         Midi_track track = TrackOf({{0, 1920}});
         track.insert(track.begin() + 1, settings.begin(), settings.end());
         EXPECT_EQ(Transcriber(FileOf({{}, track})).TranscribeTrack(1).volume, expected) << settings.size();

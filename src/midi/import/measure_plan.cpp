@@ -25,8 +25,8 @@ MeasurePlan::MeasurePlan(const Midi_song& song, const Midi_track& track, std::op
     if (withMeter != song.tracks.end())
         ReadMeters(*withMeter);
     ReadTempi(song.tracks.front());
-    // Where the file names a key, the chosen one takes the place of each; where it names none, it holds throughout.
-    if (chosenKey && (keyForced || song.GetKeyName() == kKeyNotCoded))
+    // The chosen key takes the place of each key that the file names; forced, it also holds before the first.
+    if (chosenKey && keyForced)
         m_sharps[0] = chosenKey->sharps;
     ReadKeys(song.tracks.front(), chosenKey);
     ReadKeys(track, chosenKey);

@@ -11,7 +11,7 @@ namespace partora {
 class MeasurePlan {
 public:
     /// Meters come from the first track that has any, tempi from the conductor track, keys from it and from `track`.
-    /// A chosen key stands for each key of the song, and from the start when it is forced or the song names none.
+    /// A chosen key stands for each key of the song, and from the start when it is forced.
     /// Throws a `MidiError` for an impossible meter or tempo.
     MeasurePlan(const Midi_song& song, const Midi_track& track, std::optional<MidiKey> chosenKey, bool keyForced);
 
