@@ -314,23 +314,30 @@ TEST(MidiOrchestration, APartConfirmedWithoutAnInstrumentIsAskedForOneAgain)
 {
     struct : OrchestrationEditor {
         int opened = 0;
+        std::optional<int> program;
         std::optional<Orchestration> Edit(const Orchestration& shown) override
         {
             ++opened;
             Orchestration edited = shown;
-            edited.rows[0].program.reset();
+            edited.rows[0].program = program;
             return edited;
         }
     } mixer;
     const Provide<OrchestrationEditor> installed(mixer);
     TestScore score;
-    score.Part().midi.SetCode(40);
-    score.Part().midi.SetName("Violin ");
-    EXPECT_TRUE(EditOrchestration(CurPartitura()));
     const MidiInfo& midi = score.Part().midi;
-    EXPECT_EQ(std::tuple(midi.GetCode(), midi.GetName(), midi.IsCodeSet()), std::tuple(-1, "", false));
-    EXPECT_TRUE(CheckMidiOrchestration(CurPartitura()));
-    EXPECT_EQ(mixer.opened, 2);
+    // "(None)", and the first program of General MIDI, which counts as none chosen.
+    for (const auto& [program, name] : {std::pair{std::optional<int>(), ""}, {0, "Acoustic Grand Piano "}}) {
+        mixer.program = program;
+        mixer.opened = 0;
+        score.Part().midi.SetCode(40);
+        score.Part().midi.SetName("Violin ");
+        EXPECT_TRUE(EditOrchestration(CurPartitura()));
+        EXPECT_EQ(std::tuple(midi.GetCode(), midi.GetName(), midi.IsCodeSet()),
+                  std::tuple(program.value_or(-1), name, false));
+        EXPECT_TRUE(CheckMidiOrchestration(CurPartitura()));
+        EXPECT_EQ(mixer.opened, 2);
+    }
 
     MidiInfo chosen;
     chosen.SetCode(12);

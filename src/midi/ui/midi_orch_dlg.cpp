@@ -18,6 +18,8 @@ constexpr int kFirstSoloId = 10100;
 constexpr int kOkId = 10200;
 constexpr int kCancelId = 10201;
 constexpr int kMasterId = 10300;
+/// The name of both frames.
+constexpr const char* kGroupBox = "groupBox";
 
 wxSlider* MakeFader(wxWindow* parent, const ControlName& name, int most, int lines)
 {
@@ -51,13 +53,13 @@ void CtrlButton::SetState(bool on)
     SetForegroundColour(on ? lit : *wxBLACK);
 }
 
-MidiOrchDlg::MidiOrchDlg(std::string_view title) : Dialog("midi_orchestration", title)
+MidiOrchDlg::MidiOrchDlg(std::string_view title) : Dialog("midi_orchestration", title, nullptr, kFixedDialogStyle)
 {
     m_table = new ListCtrl(Body().Parent(), m_orchestration.rows);
     m_table->SetMinSize(Body().Measure({96, 8}));
     Body().Add(m_table, {}, Stretch::Yes);
-    AddStrips(Body().Box("Mixer").Row());
-    AddDynamics(Body().Box("Dynamic Settings").Row());
+    AddStrips(Body().Box({"Mixer", kGroupBox}).Row());
+    AddDynamics(Body().Box({"Dynamic Settings", kGroupBox}).Row());
 
     m_pageButton = AddExtra({"page", kPageId}, "17-->32", [this] { OnPage(); });
     AddExtra({"play_all", kPlayAllId}, "Play All", [this] { OnPlayAll(); });

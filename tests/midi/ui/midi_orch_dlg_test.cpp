@@ -70,6 +70,13 @@ TEST_F(MixerTest, ChoosesInstrumentsAndASoloAcrossPages)
 
     InNextDialog([](const WindowDriver& mixer) { mixer.Click("cancel"); });
     EXPECT_FALSE(OrchestrationMixer().Edit(EighteenParts()));
+
+    for (const auto& [button, result] : {std::pair{"ok", 5100}, {"cancel", 5101}}) {
+        MidiOrchDlg mixer;
+        mixer.SetScore(EighteenParts());
+        InNextDialog([button = button](const WindowDriver& shown) { shown.Click(button); });
+        EXPECT_EQ(mixer.ShowModal(), result) << button;
+    }
 }
 
 TEST_F(MixerTest, ASavedSoloShowsPlayUntilItIsSoloedAgain)
@@ -102,6 +109,18 @@ TEST_F(MixerTest, ItsStripsFollowThePageAndKeepEveryRowsVolumeAndFlags)
     const auto state = [&](const char* name) { return dynamic_cast<CtrlButton&>(*mixer.FindWindow(name)).GetState(); };
     EXPECT_EQ(dynamic_cast<wxSlider&>(*mixer.FindWindow("volume1")).GetValue(), 90);
     EXPECT_EQ(dynamic_cast<wxSlider&>(*mixer.FindWindow("PPP")).GetValue(), 20);
+    EXPECT_EQ(mixer.GetTitle(), "Midi Orchestration");
+    EXPECT_TRUE(mixer.HasFlag(wxCAPTION) && mixer.HasFlag(wxSYSTEM_MENU) && !mixer.HasFlag(wxRESIZE_BORDER));
+    std::vector<wxString> frames;
+    const auto findFrames = [&frames](const wxWindow& window, const auto& self) -> void {
+        for (const wxWindow* child : window.GetChildren()) {
+            if (child->GetName() == "groupBox")
+                frames.push_back(child->GetLabel());
+            self(*child, self);
+        }
+    };
+    findFrames(mixer, findFrames);
+    EXPECT_EQ(frames, std::vector<wxString>({"Mixer", "Dynamic Settings"}));
 
     mixer.OnSolo(1);
     EXPECT_TRUE(state("solo1") && !state("mute1") && state("mute2"));
