@@ -24,6 +24,8 @@ public:
     std::chrono::microseconds now{};
     /// Called on the playing thread whenever time has passed.
     std::function<void()> onAdvance = [] {};
+    /// The driver's answer to every message.
+    unsigned result = 0;
 
     std::unique_ptr<MidiStream> OpenStream() override { return std::make_unique<Stream>(*this); }
 
@@ -42,6 +44,7 @@ private:
             output.onAdvance();
         }
         void Pause(bool) override {}
+        unsigned GetLastResult() const override { return output.result; }
 
         RecordedOutput& output;
     };
@@ -170,6 +173,26 @@ TEST(Playback, ATempoRequestHoldsFromTheNextHalfSecond)
     player.Start();
     AwaitEnd(player);
     EXPECT_THAT(output.messages, ElementsAre("0:90 60", "500:80 60", "500:90 60", "1500:80 60"));
+}
+
+TEST(Playback, AStreamThatRefusesMusicEndsThePlayingAndSaysWhichCallFailed)
+{
+    RecordedPrompts user;
+    RecordedOutput output;
+    output.result = 11;
+    Midi_sequencer sequencer(ThreeMeasures());
+    sequencer.Start();
+    AwaitEnd(sequencer);
+    EXPECT_THAT(output.messages, ElementsAre("0:C0 40"));
+    EXPECT_THAT(user.messages, ElementsAre("Bad result from function 12 \n(result=11)"));
+    EXPECT_THAT(user.captions, ElementsAre("ERROR"));
+}
+
+TEST(Playback, TheVolumeReachesTheDeviceAsItsWord)
+{
+    EXPECT_EQ(MidiVolumeWord(99), 65535U);
+    EXPECT_EQ(MidiVolumeWord(34), 22506U);
+    EXPECT_EQ(MidiVolumeWord(0), 0U);
 }
 
 TEST(Playback, AFileIsSlowedInStepsOfItsOwnTempo)
