@@ -188,6 +188,27 @@ TEST(Playback, AStreamThatRefusesMusicEndsThePlayingAndSaysWhichCallFailed)
     EXPECT_THAT(user.captions, ElementsAre("ERROR"));
 }
 
+TEST(Playback, SendsOnlyTheChannelMessagesOfASong)
+{
+    RecordedOutput output;
+    Midi_track track = TrackOf({{0, 480, 60}});
+    track.insert(track.begin() + 1, Midi_struct::MetaEvent(0, Meta::TrackName, {'O', 'b', 'o', 'e'}));
+    track.insert(track.begin() + 1, Midi_struct::MetaEvent(0, Meta::KeySignature, {2, 0}));
+    Midi_sequencer sequencer({{{{TempoEvent(0, 500'000)}, track}}, {0}});
+    sequencer.Start();
+    AwaitEnd(sequencer);
+    EXPECT_THAT(output.messages, ElementsAre("0:90 60", "500:80 60"));
+
+    // Tracks without events: nothing is sent, and the playing ends at once.
+    output.messages.clear();
+    output.now = {};
+    Midi_sequencer silent({{{Midi_track{}, Midi_track{}}}, {0}});
+    silent.Start();
+    AwaitEnd(silent);
+    EXPECT_THAT(output.messages, ElementsAre());
+    EXPECT_EQ(output.now, std::chrono::microseconds{});
+}
+
 TEST(Playback, TheVolumeReachesTheDeviceAsItsWord)
 {
     EXPECT_EQ(MidiVolumeWord(99), 65535U);
