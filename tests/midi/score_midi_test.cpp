@@ -193,6 +193,30 @@ TEST(MidiExport, KeepsThePartsTogetherAfterAnUpbeatAndChangesTempoOnTime)
     EXPECT_THAT(tempi, ElementsAre(std::pair(0, 500'000), std::pair(2880, 1'000'000)));
 }
 
+TEST(MidiExport, WritesTheBeatOfAHalfNoteMarkAFlatKeyAndDropsANoteThatOverrunsItsMeasure)
+{
+    TestScore score;
+    score.Write("C4/2. D4/2 E4/4 | F4/4");
+    SetTempo(score.Measure(1), Metronomo(Kind::NMinima, false, 60));
+    score.Measure(1).GetIntestazione(0).SetTipoArmatura(10);  // three flats
+    score.Measure(2).GetIntestazione(0).SetTipoArmatura(10);
+    score.Figure(2, 0).SetStaffStep(1000);
+
+    const Midi_song song = Exported();
+    const auto first = [](const Midi_track& track, Meta type) {
+        return *std::ranges::find_if(track, [type](const Midi_struct& event) { return event.Is(type); });
+    };
+    const Midi_struct beat = first(song.tracks[0], Meta::TimeSignature);
+    EXPECT_EQ(std::tuple(beat.Byte(2), beat.Byte(4), beat.Byte(5)), std::tuple(4, 48, 8)) << "48 clocks a half note";
+    EXPECT_EQ(first(song.tracks[0], Meta::Tempo).GetTempo(), 500'000);
+    EXPECT_EQ(static_cast<std::int8_t>(first(song.tracks[1], Meta::KeySignature).Byte(2)), -3);
+    EXPECT_EQ(
+        std::ranges::count_if(song.tracks[1], [](const Midi_struct& event) { return event.Is(Meta::KeySignature); }),
+        1);
+    // The half note and the quarter after it find no room; a step beyond 999 is read as the bottom line.
+    EXPECT_EQ(NotesOf(song.tracks[1]), (Notes{{0, 1440, 60}, {1920, 2400, 63}}));
+}
+
 TEST(MidiExport, WritesTheSameMusicInBothFormats)
 {
     // A file of one track is made of the whole song; one of many is written a track at a time.
