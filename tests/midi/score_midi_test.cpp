@@ -35,6 +35,22 @@ void SetTempo(Battuta& measure, Metronomo mark)
     measure.SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", mark));
 }
 
+/// Confirms what it is shown once `change` has changed it; a change that answers false cancels.
+struct ScriptedMixer : OrchestrationEditor {
+    std::function<bool(Orchestration&)> change = [](Orchestration&) { return true; };
+    int opened = 0;
+
+    bool Edit(ScoreContent& score) override
+    {
+        ++opened;
+        Orchestration edited = Orchestration::Of(score);
+        if (!change(edited))
+            return false;
+        edited.ApplyTo(score);
+        return true;
+    }
+};
+
 std::optional<ScoreContent> Imported(const Midi_buffer& file, int track = 0)
 {
     const TemporaryFolder folder;
@@ -257,22 +273,19 @@ TEST(MidiExport, PlaysTripletsAndEachDynamicAtItsOwnLevel)
 
 TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
 {
-    struct : OrchestrationEditor {
-        std::optional<int> program;
-        std::optional<Orchestration> Edit(const Orchestration& shown) override
-        {
-            Orchestration edited = shown;
-            edited.rows[0].program = program;
-            return program ? std::optional(edited) : std::nullopt;
-        }
-    } mixer;
+    std::optional<int> program;
+    ScriptedMixer mixer;
+    mixer.change = [&program](Orchestration& shown) {
+        shown.rows[0].program = program;
+        return program.has_value();
+    };
     const Provide<OrchestrationEditor> installed(mixer);
     TestScore score;
     const TemporaryFolder folder;
     score.prompts.paths.assign(3, folder / "song.mid");
 
     EXPECT_FALSE(ExportMidi(CurPartitura()));
-    mixer.program = 80;
+    program = 80;
     {
         const FailingDisk full;
         EXPECT_FALSE(ExportMidi(CurPartitura()));
@@ -281,7 +294,7 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
     EXPECT_FALSE(FileExists(folder / "song.mid"));
     EXPECT_EQ(score.Part().midi.GetName(), "Lead 1 (square) ") << "the text before the bracket of its number";
 
-    mixer.program.reset();
+    program.reset();
     score.prompts.choices = {0};
     EXPECT_TRUE(ExportMidi(CurPartitura()));
     EXPECT_EQ(score.prompts.messages.back(), "Export completed !");
@@ -290,9 +303,7 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
 
 TEST(MidiExport, AsksWhereAndInWhichFormatAndTakesACancelledAnswerForSmf1)
 {
-    struct : OrchestrationEditor {
-        std::optional<Orchestration> Edit(const Orchestration& shown) override { return shown; }
-    } mixer;
+    OrchestrationEditor mixer;
     const Provide<OrchestrationEditor> installed(mixer);
     TestScore score;
     const TemporaryFolder folder;
@@ -309,15 +320,12 @@ TEST(MidiExport, AsksWhereAndInWhichFormatAndTakesACancelledAnswerForSmf1)
 
 TEST(MidiOrchestration, ChangesThePackageOnlyWhenSomethingWasChanged)
 {
-    struct : OrchestrationEditor {
-        int volume = 0;
-        std::optional<Orchestration> Edit(const Orchestration& shown) override
-        {
-            Orchestration edited = shown;
-            edited.rows[0].volume += volume;
-            return edited;
-        }
-    } mixer;
+    int volume = 0;
+    ScriptedMixer mixer;
+    mixer.change = [&volume](Orchestration& shown) {
+        shown.rows[0].volume += volume;
+        return true;
+    };
     struct : ScorePackage {
         void NotifyModified() override { ++changes; }
         int changes = 0;
@@ -326,33 +334,28 @@ TEST(MidiOrchestration, ChangesThePackageOnlyWhenSomethingWasChanged)
     const Provide<OrchestrationEditor> installed(mixer);
     const Provide<ScorePackage> provided(package);
     score.Part().midi.SetCode(1);
-    for (const auto& [volume, changes] : {std::pair{0, 0}, {-7, 1}, {0, 1}}) {
-        mixer.volume = volume;
+    for (const auto& [change, changes] : {std::pair{0, 0}, {-7, 1}, {0, 1}}) {
+        volume = change;
         EXPECT_TRUE(EditOrchestration(CurPartitura()));
-        EXPECT_EQ(package.changes, changes) << volume;
+        EXPECT_EQ(package.changes, changes) << change;
     }
     EXPECT_EQ(score.Part().midi.GetVolume(), 120);
 }
 
 TEST(MidiOrchestration, APartConfirmedWithoutAnInstrumentIsAskedForOneAgain)
 {
-    struct : OrchestrationEditor {
-        int opened = 0;
-        std::optional<int> program;
-        std::optional<Orchestration> Edit(const Orchestration& shown) override
-        {
-            ++opened;
-            Orchestration edited = shown;
-            edited.rows[0].program = program;
-            return edited;
-        }
-    } mixer;
+    std::optional<int> picked;
+    ScriptedMixer mixer;
+    mixer.change = [&picked](Orchestration& shown) {
+        shown.rows[0].program = picked;
+        return true;
+    };
     const Provide<OrchestrationEditor> installed(mixer);
     TestScore score;
     const MidiInfo& midi = score.Part().midi;
     // "(None)", and the first program of General MIDI, which counts as none chosen.
     for (const auto& [program, name] : {std::pair{std::optional<int>(), ""}, {0, "Acoustic Grand Piano "}}) {
-        mixer.program = program;
+        picked = program;
         mixer.opened = 0;
         score.Part().midi.SetCode(40);
         score.Part().midi.SetName("Violin ");

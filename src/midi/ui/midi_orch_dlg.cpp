@@ -63,19 +63,35 @@ MidiOrchDlg::MidiOrchDlg(std::string_view title) : Dialog("midi_orchestration", 
 
     m_pageButton = AddExtra({"page", kPageId}, "17-->32", [this] { OnPage(); });
     AddExtra({"play_all", kPlayAllId}, "Play All", [this] { OnPlayAll(); });
-    AddOk({"ok", kOkId});
+    AddOk({"ok", kOkId}, [this] {
+        WriteScore();
+        return true;
+    });
     AddCancel({"cancel", kCancelId});
     ShowPage();
 }
 
-void MidiOrchDlg::SetScore(const Orchestration& orchestration)
+void MidiOrchDlg::SetScore(ScoreContent& score)
 {
-    m_orchestration = orchestration;
+    m_score = &score;
+    m_orchestration = Orchestration::Of(score);
     m_page = 0;
     m_table->Fill();
     for (int level = 0; level < kDynamicLevels; ++level)
         m_dynamics[level]->SetValue(m_orchestration.dynamicVolumes[level]);
     ShowPage();
+}
+
+void MidiOrchDlg::OnOK()
+{
+    WriteScore();
+    Finish(true);
+}
+
+void MidiOrchDlg::WriteScore()
+{
+    if (m_score)
+        m_orchestration.ApplyTo(*m_score);
 }
 
 void MidiOrchDlg::OnMute(int strip)
@@ -181,11 +197,11 @@ void MidiOrchDlg::ShowPage()
     Layout();
 }
 
-std::optional<Orchestration> OrchestrationMixer::Edit(const Orchestration& orchestration)
+bool OrchestrationMixer::Edit(ScoreContent& score)
 {
     MidiOrchDlg mixer;
-    mixer.SetScore(orchestration);
-    return mixer.Run() ? std::optional(mixer.Result()) : std::nullopt;
+    mixer.SetScore(score);
+    return mixer.Run();
 }
 
 }  // namespace partora
