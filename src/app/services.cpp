@@ -13,6 +13,8 @@
 #include "media/image/image.h"
 #include "media/image_sequence_dlg.h"
 #include "media/recording_sounds.h"
+#include "midi/midi_error.h"
+#include "midi/playback/midi_output.h"
 #include "midi/score_midi.h"
 #include "midi/ui/midi_orch_dlg.h"
 #include "package/image_score_component.h"
@@ -205,6 +207,14 @@ class AllScoreFiles : public Serving<ScoreFiles, StandardScoreFiles> {
     bool ExportMidi(ScoreContent& score) override { return partora::ExportMidi(score); }
 };
 
+/// The playing thread's failures reach the user on the windows' thread.
+class DesktopMidiOutput : public Serving<MidiOutput> {
+    void ReportFailure(const std::string& text) override
+    {
+        wxTheApp->CallAfter([text] { MidiError(text).Show(); });
+    }
+};
+
 class AllItemDialogs : public Serving<ItemDialogs, ToolkitItemDialogs> {
     void OpenSlideShowDialog(ExecKF& performance) override { partora::OpenSlideShowDialog(performance); }
 };
@@ -223,6 +233,7 @@ struct Services::Providers {
     EditorServices editor{};
     EditorSurroundings editorHost{frame};
     Serving<PerformanceSounds, RecordingSounds> sounds{};
+    DesktopMidiOutput midiOutput{};
     TreeUpdater tree{frame};
     Provide<ComponentViewer> viewer{frame.GetViewer()};
 

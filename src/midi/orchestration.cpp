@@ -1,8 +1,54 @@
 #include "midi/orchestration.h"
 
+#include "midi/general_midi.h"
 #include "midi/song.h"
 
 namespace partora {
+namespace {
+
+constexpr int kNoProgram = -1;
+
+std::vector<Spartito*> GetShownParts(const ScoreContent& score)
+{
+    std::vector<Spartito*> shown;
+    for (Spartito& part : score.parts) {
+        if (part.shown)
+            shown.push_back(&part);
+    }
+    return shown;
+}
+
+MidiInfo InfoOf(const Orchestration::Row& row, int index)
+{
+    MidiInfo midi;
+    midi.SetName(row.program ? std::string(kGeneralMidiNames.at(*row.program)) + " " : "");
+    midi.SetCode(row.program.value_or(kNoProgram));
+    midi.SetChannel(row.channel);
+    midi.SetVolume(row.volume);
+    midi.mute = row.mute;
+    midi.SetSolo(row.solo);
+    midi.trackIndex = index;
+    return midi;
+}
+
+}  // namespace
+
+Orchestration Orchestration::Of(const ScoreContent& score)
+{
+    Orchestration orchestration{{}, score.dynamicVolumes};
+    for (const Spartito* part : GetShownParts(score))
+        orchestration.rows.push_back(Row::Of(*part));
+    return orchestration;
+}
+
+void Orchestration::ApplyTo(ScoreContent& score) const
+{
+    const std::vector<Spartito*> shown = GetShownParts(score);
+    for (int i = 0; i < std::min(std::ssize(shown), std::ssize(rows)); ++i)
+        shown[i]->midi = InfoOf(rows[i], i);
+    for (int level = 0; level < kDynamicLevels; ++level)
+        score.SetDynamicVolume(level, dynamicVolumes[level]);
+}
 
 Orchestration::Row Orchestration::Row::Of(const Spartito& part)
 {

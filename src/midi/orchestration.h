@@ -38,18 +38,30 @@ struct Orchestration {
     std::vector<Row> rows;
     std::array<int, kDynamicLevels> dynamicVolumes{};  ///< In per cent.
 
+    /// A row for each shown part, in their order, and the score's dynamic volumes.
+    static Orchestration Of(const ScoreContent& score);
+    /// Gives each shown part the record of its row, with the marks of what is set, so that a program taken away is
+    /// unset again; and the score the dynamic volumes. The instrument's name is the text of its cell in the mixer
+    /// before the bracket of its number.
+    void ApplyTo(ScoreContent& score) const;
+    bool operator==(const Orchestration&) const = default;
+
     void ToggleMute(std::size_t row);
     /// A new solo mutes all rows that are no solos. Ending it leaves them so.
     void ToggleSolo(std::size_t row);
     void PlayAll();
 };
 
-/// Without a window, the orchestration is accepted as it is.
+/// Without a window, the orchestration is confirmed as it is.
 class OrchestrationEditor {
 public:
     virtual ~OrchestrationEditor() = default;
-    /// None when the user cancels.
-    virtual std::optional<Orchestration> Edit(const Orchestration& orchestration) { return orchestration; }
+    /// Writes what the user confirms into the score. False when the user cancels, which leaves the score alone.
+    virtual bool Edit(ScoreContent& score)
+    {
+        Orchestration::Of(score).ApplyTo(score);
+        return true;
+    }
 };
 
 }  // namespace partora

@@ -3,14 +3,11 @@
 #include "base/directories.h"
 #include "core/score/score_services.h"
 #include "midi/export/midi_write.h"
-#include "midi/general_midi.h"
 #include "midi/import/midi_import.h"
 #include "midi/midi_error.h"
 
 namespace partora {
 namespace {
-
-constexpr int kNoProgram = -1;
 
 std::vector<Spartito*> GetShownParts(const ScoreContent& score)
 {
@@ -20,20 +17,6 @@ std::vector<Spartito*> GetShownParts(const ScoreContent& score)
             shown.push_back(&part);
     }
     return shown;
-}
-
-MidiInfo InfoOf(const Orchestration::Row& row, int index)
-{
-    MidiInfo midi;
-    // As the mixer's cell shows it, up to the bracket of the program's number.
-    midi.SetName(row.program ? std::string(kGeneralMidiNames.at(*row.program)) + " " : "");
-    midi.SetCode(row.program.value_or(kNoProgram));
-    midi.SetChannel(row.channel);
-    midi.SetVolume(row.volume);
-    midi.mute = row.mute;
-    midi.SetSolo(row.solo);
-    midi.trackIndex = index;
-    return midi;
 }
 
 /// Encodes each track as soon as it is written, so that the events of only one are kept at a time.
@@ -168,20 +151,11 @@ try {
 
 bool EditOrchestration(ScoreContent& score)
 {
-    const std::vector<Spartito*> shown = GetShownParts(score);
-    Orchestration orchestration{{}, score.dynamicVolumes};
-    for (const Spartito* part : shown)
-        orchestration.rows.push_back(Orchestration::Row::Of(*part));
-
-    const auto edited = Use<OrchestrationEditor>().Edit(orchestration);
-    if (!edited)
+    const Orchestration before = Orchestration::Of(score);
+    if (!Use<OrchestrationEditor>().Edit(score))
         return false;
-    // A row replaces what its part had, with the marks of what is set: a program taken away is unset again.
-    for (int i = 0; i < std::ssize(shown); ++i)
-        shown[i]->midi = InfoOf(edited->rows.at(i), i);
-    score.dynamicVolumes = edited->dynamicVolumes;
     // Confirmed as it stood, it has changed nothing.
-    if (edited->rows != orchestration.rows || edited->dynamicVolumes != orchestration.dynamicVolumes)
+    if (Orchestration::Of(score) != before)
         Use<ScorePackage>().NotifyModified();
     return true;
 }

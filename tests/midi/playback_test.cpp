@@ -24,6 +24,8 @@ public:
     std::chrono::microseconds now{};
     /// Called on the playing thread whenever time has passed.
     std::function<void()> onAdvance = [] {};
+    /// The driver's answer to every message.
+    unsigned result = 0;
 
     std::unique_ptr<MidiStream> OpenStream() override { return std::make_unique<Stream>(*this); }
 
@@ -42,6 +44,7 @@ private:
             output.onAdvance();
         }
         void Pause(bool) override {}
+        unsigned GetLastResult() const override { return output.result; }
 
         RecordedOutput& output;
     };
@@ -170,6 +173,47 @@ TEST(Playback, ATempoRequestHoldsFromTheNextHalfSecond)
     player.Start();
     AwaitEnd(player);
     EXPECT_THAT(output.messages, ElementsAre("0:90 60", "500:80 60", "500:90 60", "1500:80 60"));
+}
+
+TEST(Playback, AStreamThatRefusesMusicEndsThePlayingAndSaysWhichCallFailed)
+{
+    RecordedPrompts user;
+    RecordedOutput output;
+    output.result = 11;
+    Midi_sequencer sequencer(ThreeMeasures());
+    sequencer.Start();
+    AwaitEnd(sequencer);
+    EXPECT_THAT(output.messages, ElementsAre("0:C0 40"));
+    EXPECT_THAT(user.messages, ElementsAre("Bad result from function 12 \n(result=11)"));
+    EXPECT_THAT(user.captions, ElementsAre("ERROR"));
+}
+
+TEST(Playback, SendsOnlyTheChannelMessagesOfASong)
+{
+    RecordedOutput output;
+    Midi_track track = TrackOf({{0, 480, 60}});
+    track.insert(track.begin() + 1, Midi_struct::MetaEvent(0, Meta::TrackName, {'O', 'b', 'o', 'e'}));
+    track.insert(track.begin() + 1, Midi_struct::MetaEvent(0, Meta::KeySignature, {2, 0}));
+    Midi_sequencer sequencer({{{{TempoEvent(0, 500'000)}, track}}, {0}});
+    sequencer.Start();
+    AwaitEnd(sequencer);
+    EXPECT_THAT(output.messages, ElementsAre("0:90 60", "500:80 60"));
+
+    // Tracks without events: nothing is sent, and the playing ends at once.
+    output.messages.clear();
+    output.now = {};
+    Midi_sequencer silent({{{Midi_track{}, Midi_track{}}}, {0}});
+    silent.Start();
+    AwaitEnd(silent);
+    EXPECT_THAT(output.messages, ElementsAre());
+    EXPECT_EQ(output.now, std::chrono::microseconds{});
+}
+
+TEST(Playback, TheVolumeReachesTheDeviceAsItsWord)
+{
+    EXPECT_EQ(MidiVolumeWord(99), 65535U);
+    EXPECT_EQ(MidiVolumeWord(34), 22506U);
+    EXPECT_EQ(MidiVolumeWord(0), 0U);
 }
 
 TEST(Playback, AFileIsSlowedInStepsOfItsOwnTempo)

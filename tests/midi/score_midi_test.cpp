@@ -35,6 +35,22 @@ void SetTempo(Battuta& measure, Metronomo mark)
     measure.SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", mark));
 }
 
+/// Confirms what it is shown once `change` has changed it; a change that answers false cancels.
+struct ScriptedMixer : OrchestrationEditor {
+    std::function<bool(Orchestration&)> change = [](Orchestration&) { return true; };
+    int opened = 0;
+
+    bool Edit(ScoreContent& score) override
+    {
+        ++opened;
+        Orchestration edited = Orchestration::Of(score);
+        if (!change(edited))
+            return false;
+        edited.ApplyTo(score);
+        return true;
+    }
+};
+
 std::optional<ScoreContent> Imported(const Midi_buffer& file, int track = 0)
 {
     const TemporaryFolder folder;
@@ -193,6 +209,30 @@ TEST(MidiExport, KeepsThePartsTogetherAfterAnUpbeatAndChangesTempoOnTime)
     EXPECT_THAT(tempi, ElementsAre(std::pair(0, 500'000), std::pair(2880, 1'000'000)));
 }
 
+TEST(MidiExport, WritesTheBeatOfAHalfNoteMarkAFlatKeyAndDropsANoteThatOverrunsItsMeasure)
+{
+    TestScore score;
+    score.Write("C4/2. D4/2 E4/4 | F4/4");
+    SetTempo(score.Measure(1), Metronomo(Kind::NMinima, false, 60));
+    score.Measure(1).GetIntestazione(0).SetTipoArmatura(10);  // three flats
+    score.Measure(2).GetIntestazione(0).SetTipoArmatura(10);
+    score.Figure(2, 0).SetStaffStep(1000);
+
+    const Midi_song song = Exported();
+    const auto first = [](const Midi_track& track, Meta type) {
+        return *std::ranges::find_if(track, [type](const Midi_struct& event) { return event.Is(type); });
+    };
+    const Midi_struct beat = first(song.tracks[0], Meta::TimeSignature);
+    EXPECT_EQ(std::tuple(beat.Byte(2), beat.Byte(4), beat.Byte(5)), std::tuple(4, 48, 8)) << "48 clocks a half note";
+    EXPECT_EQ(first(song.tracks[0], Meta::Tempo).GetTempo(), 500'000);
+    EXPECT_EQ(static_cast<std::int8_t>(first(song.tracks[1], Meta::KeySignature).Byte(2)), -3);
+    EXPECT_EQ(
+        std::ranges::count_if(song.tracks[1], [](const Midi_struct& event) { return event.Is(Meta::KeySignature); }),
+        1);
+    // The half note and the quarter after it find no room; a step beyond 999 is read as the bottom line.
+    EXPECT_EQ(NotesOf(song.tracks[1]), (Notes{{0, 1440, 60}, {1920, 2400, 63}}));
+}
+
 TEST(MidiExport, WritesTheSameMusicInBothFormats)
 {
     // A file of one track is made of the whole song; one of many is written a track at a time.
@@ -233,22 +273,19 @@ TEST(MidiExport, PlaysTripletsAndEachDynamicAtItsOwnLevel)
 
 TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
 {
-    struct : OrchestrationEditor {
-        std::optional<int> program;
-        std::optional<Orchestration> Edit(const Orchestration& shown) override
-        {
-            Orchestration edited = shown;
-            edited.rows[0].program = program;
-            return program ? std::optional(edited) : std::nullopt;
-        }
-    } mixer;
+    std::optional<int> program;
+    ScriptedMixer mixer;
+    mixer.change = [&program](Orchestration& shown) {
+        shown.rows[0].program = program;
+        return program.has_value();
+    };
     const Provide<OrchestrationEditor> installed(mixer);
     TestScore score;
     const TemporaryFolder folder;
     score.prompts.paths.assign(3, folder / "song.mid");
 
     EXPECT_FALSE(ExportMidi(CurPartitura()));
-    mixer.program = 80;
+    program = 80;
     {
         const FailingDisk full;
         EXPECT_FALSE(ExportMidi(CurPartitura()));
@@ -257,7 +294,7 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
     EXPECT_FALSE(FileExists(folder / "song.mid"));
     EXPECT_EQ(score.Part().midi.GetName(), "Lead 1 (square) ") << "the text before the bracket of its number";
 
-    mixer.program.reset();
+    program.reset();
     score.prompts.choices = {0};
     EXPECT_TRUE(ExportMidi(CurPartitura()));
     EXPECT_EQ(score.prompts.messages.back(), "Export completed !");
@@ -266,9 +303,7 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
 
 TEST(MidiExport, AsksWhereAndInWhichFormatAndTakesACancelledAnswerForSmf1)
 {
-    struct : OrchestrationEditor {
-        std::optional<Orchestration> Edit(const Orchestration& shown) override { return shown; }
-    } mixer;
+    OrchestrationEditor mixer;
     const Provide<OrchestrationEditor> installed(mixer);
     TestScore score;
     const TemporaryFolder folder;
@@ -285,15 +320,12 @@ TEST(MidiExport, AsksWhereAndInWhichFormatAndTakesACancelledAnswerForSmf1)
 
 TEST(MidiOrchestration, ChangesThePackageOnlyWhenSomethingWasChanged)
 {
-    struct : OrchestrationEditor {
-        int volume = 0;
-        std::optional<Orchestration> Edit(const Orchestration& shown) override
-        {
-            Orchestration edited = shown;
-            edited.rows[0].volume += volume;
-            return edited;
-        }
-    } mixer;
+    int volume = 0;
+    ScriptedMixer mixer;
+    mixer.change = [&volume](Orchestration& shown) {
+        shown.rows[0].volume += volume;
+        return true;
+    };
     struct : ScorePackage {
         void NotifyModified() override { ++changes; }
         int changes = 0;
@@ -302,35 +334,37 @@ TEST(MidiOrchestration, ChangesThePackageOnlyWhenSomethingWasChanged)
     const Provide<OrchestrationEditor> installed(mixer);
     const Provide<ScorePackage> provided(package);
     score.Part().midi.SetCode(1);
-    for (const auto& [volume, changes] : {std::pair{0, 0}, {-7, 1}, {0, 1}}) {
-        mixer.volume = volume;
+    for (const auto& [change, changes] : {std::pair{0, 0}, {-7, 1}, {0, 1}}) {
+        volume = change;
         EXPECT_TRUE(EditOrchestration(CurPartitura()));
-        EXPECT_EQ(package.changes, changes) << volume;
+        EXPECT_EQ(package.changes, changes) << change;
     }
     EXPECT_EQ(score.Part().midi.GetVolume(), 120);
 }
 
 TEST(MidiOrchestration, APartConfirmedWithoutAnInstrumentIsAskedForOneAgain)
 {
-    struct : OrchestrationEditor {
-        int opened = 0;
-        std::optional<Orchestration> Edit(const Orchestration& shown) override
-        {
-            ++opened;
-            Orchestration edited = shown;
-            edited.rows[0].program.reset();
-            return edited;
-        }
-    } mixer;
+    std::optional<int> picked;
+    ScriptedMixer mixer;
+    mixer.change = [&picked](Orchestration& shown) {
+        shown.rows[0].program = picked;
+        return true;
+    };
     const Provide<OrchestrationEditor> installed(mixer);
     TestScore score;
-    score.Part().midi.SetCode(40);
-    score.Part().midi.SetName("Violin ");
-    EXPECT_TRUE(EditOrchestration(CurPartitura()));
     const MidiInfo& midi = score.Part().midi;
-    EXPECT_EQ(std::tuple(midi.GetCode(), midi.GetName(), midi.IsCodeSet()), std::tuple(-1, "", false));
-    EXPECT_TRUE(CheckMidiOrchestration(CurPartitura()));
-    EXPECT_EQ(mixer.opened, 2);
+    // "(None)", and the first program of General MIDI, which counts as none chosen.
+    for (const auto& [program, name] : {std::pair{std::optional<int>(), ""}, {0, "Acoustic Grand Piano "}}) {
+        picked = program;
+        mixer.opened = 0;
+        score.Part().midi.SetCode(40);
+        score.Part().midi.SetName("Violin ");
+        EXPECT_TRUE(EditOrchestration(CurPartitura()));
+        EXPECT_EQ(std::tuple(midi.GetCode(), midi.GetName(), midi.IsCodeSet()),
+                  std::tuple(program.value_or(-1), name, false));
+        EXPECT_TRUE(CheckMidiOrchestration(CurPartitura()));
+        EXPECT_EQ(mixer.opened, 2);
+    }
 
     MidiInfo chosen;
     chosen.SetCode(12);

@@ -10,6 +10,7 @@
 #include "core/score/pagina.h"
 #include "core/score/parentesi.h"
 #include "print/gprint.h"
+#include "print/page_boxes.h"
 #include "print/postscript.h"
 #include "print/print_pages.h"
 #include "print/printed_alone.h"
@@ -892,6 +893,25 @@ TEST(Printing, WritesEachPieceOfATextBoxLineWithTheCommandsOfItsFont)
         lift == 0 ? "(x) show\n" : Format("0 %d PU rmoveto (x) show 0 %d PU rmoveto\n", lift, -lift);
     EXPECT_THAT(text, HasSubstr(words + "(A) show\n/musicfont2 findfont\n" + Format("%f scalefont\n", size * 3) +
                                 "setfont\n" + shown + words + "(B) show\nshowpage"));
+}
+
+TEST(Printing, AnEmptyTextBoxWritesNothingAndABackslashAtALinesEndEndsIt)
+{
+    TestScore score;
+    const auto printed = [](std::string_view text) {
+        CasellaTxt box;
+        box.SetText(std::string(text));
+        const Printout paper = PrintOnePage([&box](GPrint& printer) { Print(printer, box); });
+        const std::size_t page = paper.text.find("%%Page:");
+        return paper.text.substr(page, paper.text.find("showpage", page) - page);
+    };
+    EXPECT_THAT(printed(""), Not(HasSubstr("moveto")));
+    const std::string ended = printed("A\\\nB");
+    EXPECT_THAT(ended, HasSubstr("(A) show\n"));
+    EXPECT_THAT(ended, HasSubstr("(B) show\n"));
+    EXPECT_THAT(ended, Not(HasSubstr("musicfont2")));
+    const std::size_t first = ended.find("moveto");
+    EXPECT_NE(ended.find("moveto", first + 1), std::string::npos) << "a line each";
 }
 
 TEST(Printing, JoinsThePartsOfABracketInWhicheverOrderAFileNamesThem)

@@ -55,7 +55,10 @@ void PitchReader::AdvanceTo(Ticks time)
 
 int PitchReader::GetStep(const Figura& note) const
 {
-    return note.GetStaffStep() + m_clefOffsets[StaffOf(note)];
+    // Higher steps stand for no place on the staff, and are read as its bottom line.
+    constexpr int kHighestStep = 999;
+    const int step = note.GetStaffStep() + m_clefOffsets[StaffOf(note)];
+    return step > kHighestStep ? 0 : step;
 }
 
 int PitchReader::ReadKey(const Figura& note)

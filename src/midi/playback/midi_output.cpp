@@ -36,6 +36,11 @@ void MidiOutput::SetVolume(int volume)
     m_volume = std::clamp(volume, 0, kMaxMidiVolume);
 }
 
+void MidiOutput::ReportFailure(const std::string& text)
+{
+    MidiError(text).Show();
+}
+
 void SetMidiVolume(int volume)
 {
     Use<MidiOutput>().SetVolume(volume);

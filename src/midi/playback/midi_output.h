@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 namespace partora {
@@ -21,9 +22,17 @@ public:
     virtual void Pause(bool paused) = 0;
     /// How long it must still advance after the last message until all is heard.
     virtual std::chrono::microseconds Tail() const { return {}; }
+    /// The driver's answer to the last call: 0 when it was carried out.
+    virtual unsigned GetLastResult() const { return 0; }
 };
 
 constexpr int kMaxMidiVolume = 99;
+
+/// A volume from 0 to `kMaxMidiVolume` as the output device takes it: 0 to 65535 in the low 16 bits, the high ones 0.
+constexpr std::uint32_t MidiVolumeWord(int volume)
+{
+    return static_cast<std::uint32_t>(volume) * 0xFFFFU / kMaxMidiVolume;
+}
 
 /// The program's own is `Use<MidiOutput>()`.
 class MidiOutput {
@@ -35,6 +44,9 @@ public:
 
     int GetVolume() const { return m_volume; }
     void SetVolume(int volume);
+
+    /// What ended a playing thread, for the user under "ERROR". Called on that thread.
+    virtual void ReportFailure(const std::string& text);
 
 private:
     std::atomic<int> m_volume = 34;

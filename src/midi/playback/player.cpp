@@ -1,5 +1,6 @@
 #include "midi/playback/player.h"
 
+#include "base/text.h"
 #include "midi/midi_error.h"
 
 #include <algorithm>
@@ -18,6 +19,12 @@ constexpr microseconds kSlice{20'000};
 constexpr milliseconds kLongestKeptGap{50};
 
 }  // namespace
+
+void CheckResult(const MidiStream& stream, StreamStep step)
+{
+    if (const unsigned result = stream.GetLastResult(); result != 0)
+        throw MidiError(Format("Bad result from function %u \n(result=%u)", static_cast<unsigned>(step), result));
+}
 
 Ticks ChunkLength(int division, MidiTempo tempo)
 {
@@ -64,7 +71,11 @@ void Midi_player::Play(Ticks start)
     auto stream = Use<MidiOutput>().OpenStream();
     SetState(PlayerState::Playing);
     m_thread = std::jthread([this, stream = std::move(stream)]() mutable {
-        Run(*stream);
+        try {
+            Run(*stream);
+        } catch (const MidiError& error) {
+            Use<MidiOutput>().ReportFailure(error.what());
+        }
         stream.reset();
         SetState(PlayerState::Stopped);
     });
@@ -124,8 +135,10 @@ void Midi_player::Run(MidiStream& stream)
 void Midi_player::ResendControllers(MidiStream& stream)
 {
     for (const Midi_struct& event : std::span(m_events).first(m_next)) {
-        if (event.Type() == MidiType::ProgramChange || event.Is(Controller::Volume) || event.Is(Controller::Pan))
+        if (event.Type() == MidiType::ProgramChange || event.Is(Controller::Volume) || event.Is(Controller::Pan)) {
             stream.Send(event);
+            CheckResult(stream, StreamStep::Out);
+        }
     }
 }
 
@@ -138,10 +151,12 @@ bool Midi_player::PlayChunk(MidiStream& stream)
         const Midi_struct& event = m_events[m_next];
         if (!PlayUntil(stream, event.time) || EndsBefore(event))
             return false;
-        if (const auto tempo = event.GetTempo())
+        if (const auto tempo = event.GetTempo()) {
             m_tempo = m_requestedTempo = *tempo;
-        else
+        } else {
             stream.Send(event);
+            CheckResult(stream, StreamStep::Out);
+        }
         TellNotices(m_next);
     }
     return m_next < m_events.size() && PlayUntil(stream, end);
@@ -221,6 +236,7 @@ void Midi_player::RingOut(MidiStream& stream)
     for (int channel = 0; channel < kMidiChannels; ++channel) {
         stream.Send(Midi_struct::Message(m_position, MidiType::ControlChange, channel,
                                          {static_cast<int>(Controller::AllNotesOff), 0}));
+        CheckResult(stream, StreamStep::Reset);
     }
     for (microseconds left = stream.Tail(); left.count() > 0 && WaitWhilePaused(stream); left -= kSlice)
         stream.Advance(kSlice);

@@ -12,6 +12,12 @@ namespace partora {
 
 enum class PlayerState { Playing = 0, Stopped = 1, Paused = 2 };
 
+/// The calls on a stream whose failure ends the playing, by the numbers that their error texts give.
+enum class StreamStep : unsigned { Reset = 6, Out = 12 };
+
+/// Throws a `MidiError` naming the step and the driver's answer when the stream's last call failed.
+void CheckResult(const MidiStream& stream, StreamStep step);
+
 /// The ticks in half a second; at least one.
 Ticks ChunkLength(int division, MidiTempo tempo);
 

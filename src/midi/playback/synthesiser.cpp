@@ -77,7 +77,9 @@ public:
 private:
     void Render(int frames)
     {
-        fluid_synth_set_gain(m_synth.get(), kLoudestGain * static_cast<float>(m_volume) / kMaxMidiVolume);
+        constexpr float kFullVolumeWord = 0xFFFF;
+        fluid_synth_set_gain(m_synth.get(),
+                             kLoudestGain * static_cast<float>(MidiVolumeWord(m_volume) & 0xFFFFU) / kFullVolumeWord);
         m_samples.resize(static_cast<std::size_t>(frames) * kStereo);
         fluid_synth_write_float(m_synth.get(), frames, m_samples.data(), 0, kStereo, m_samples.data(), 1, kStereo);
         m_output->Write(m_samples);

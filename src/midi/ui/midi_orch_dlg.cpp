@@ -18,6 +18,8 @@ constexpr int kFirstSoloId = 10100;
 constexpr int kOkId = 10200;
 constexpr int kCancelId = 10201;
 constexpr int kMasterId = 10300;
+/// The name of both frames.
+constexpr const char* kGroupBox = "groupBox";
 
 wxSlider* MakeFader(wxWindow* parent, const ControlName& name, int most, int lines)
 {
@@ -51,29 +53,45 @@ void CtrlButton::SetState(bool on)
     SetForegroundColour(on ? lit : *wxBLACK);
 }
 
-MidiOrchDlg::MidiOrchDlg(std::string_view title) : Dialog("midi_orchestration", title)
+MidiOrchDlg::MidiOrchDlg(std::string_view title) : Dialog("midi_orchestration", title, nullptr, kFixedDialogStyle)
 {
     m_table = new ListCtrl(Body().Parent(), m_orchestration.rows);
     m_table->SetMinSize(Body().Measure({96, 8}));
     Body().Add(m_table, {}, Stretch::Yes);
-    AddStrips(Body().Box("Mixer").Row());
-    AddDynamics(Body().Box("Dynamic Settings").Row());
+    AddStrips(Body().Box({"Mixer", kGroupBox}).Row());
+    AddDynamics(Body().Box({"Dynamic Settings", kGroupBox}).Row());
 
     m_pageButton = AddExtra({"page", kPageId}, "17-->32", [this] { OnPage(); });
     AddExtra({"play_all", kPlayAllId}, "Play All", [this] { OnPlayAll(); });
-    AddOk({"ok", kOkId});
+    AddOk({"ok", kOkId}, [this] {
+        WriteScore();
+        return true;
+    });
     AddCancel({"cancel", kCancelId});
     ShowPage();
 }
 
-void MidiOrchDlg::SetScore(const Orchestration& orchestration)
+void MidiOrchDlg::SetScore(ScoreContent& score)
 {
-    m_orchestration = orchestration;
+    m_score = &score;
+    m_orchestration = Orchestration::Of(score);
     m_page = 0;
     m_table->Fill();
     for (int level = 0; level < kDynamicLevels; ++level)
         m_dynamics[level]->SetValue(m_orchestration.dynamicVolumes[level]);
     ShowPage();
+}
+
+void MidiOrchDlg::OnOK()
+{
+    WriteScore();
+    Finish(true);
+}
+
+void MidiOrchDlg::WriteScore()
+{
+    if (m_score)
+        m_orchestration.ApplyTo(*m_score);
 }
 
 void MidiOrchDlg::OnMute(int strip)
@@ -179,11 +197,11 @@ void MidiOrchDlg::ShowPage()
     Layout();
 }
 
-std::optional<Orchestration> OrchestrationMixer::Edit(const Orchestration& orchestration)
+bool OrchestrationMixer::Edit(ScoreContent& score)
 {
     MidiOrchDlg mixer;
-    mixer.SetScore(orchestration);
-    return mixer.Run() ? std::optional(mixer.Result()) : std::nullopt;
+    mixer.SetScore(score);
+    return mixer.Run();
 }
 
 }  // namespace partora

@@ -36,10 +36,10 @@ public:
 
     explicit MidiOrchDlg(std::string_view title = "Midi Orchestration");
 
-    /// Shows these rows and dynamic volumes, on the first page.
-    void SetScore(const Orchestration& orchestration);
-    /// The rows and dynamic volumes as the user left them.
-    const Orchestration& Result() const { return m_orchestration; }
+    /// Shows the score's shown parts and dynamic volumes, on the first page. The score must outlive the dialog.
+    void SetScore(ScoreContent& score);
+    /// The rows and dynamic volumes as the user has left them so far.
+    const Orchestration& GetShown() const { return m_orchestration; }
     int GetMasterVolume() const { return m_masterVolume; }
 
     /// The strips count from 1.
@@ -49,7 +49,8 @@ public:
     void OnPage();
     /// Strip 0 is the master volume.
     void OnVolume(int strip, int volume);
-    void OnOK() { Finish(true); }
+    /// Writes every row into its part and the dynamic volumes into the score, and closes with OK.
+    void OnOK();
     void OnCancel() { Finish(false); }
 
     void ShowPageVolumes();
@@ -63,6 +64,7 @@ private:
         CtrlButton* solo;
     };
 
+    void WriteScore();
     std::size_t RowOf(int strip) const { return static_cast<std::size_t>(m_page * kStrips + strip - 1); }
     int NextPage() const;
     void AddStrips(Form row);
@@ -70,6 +72,7 @@ private:
     /// The table, the page button and the strips as the rows are now.
     void ShowPage();
 
+    ScoreContent* m_score = nullptr;
     Orchestration m_orchestration;
     ListCtrl* m_table;
     wxButton* m_pageButton;
@@ -82,7 +85,7 @@ private:
 /// Edits the orchestration in the mixer.
 class OrchestrationMixer : public OrchestrationEditor {
 public:
-    std::optional<Orchestration> Edit(const Orchestration& orchestration) override;
+    bool Edit(ScoreContent& score) override;
 };
 
 }  // namespace partora

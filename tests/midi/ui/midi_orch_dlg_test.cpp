@@ -24,11 +24,22 @@ void RightClick(wxListCtrl& table, long row, int column)
     table.ProcessWindowEvent(click);
 }
 
-Orchestration EighteenParts()
+/// Shown parts, the first a violin on channel 3 at volume 90; the dynamic levels from 10 to 100.
+ScoreContent Parts(int count)
 {
-    Orchestration orchestration{std::vector<Orchestration::Row>(18), {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}};
-    orchestration.rows[0] = {"Violin", 40, 3, 90};
-    return orchestration;
+    ScoreContent score;
+    for (int place = 1; place <= count; ++place)
+        score.parts.AppendPart(std::make_unique<Spartito>(1, place == 1 ? "Violin" : ""));
+    MidiInfo& violin = score.parts.GetFirst()->midi;
+    violin.SetCode(40);
+    violin.SetChannel(3);
+    violin.SetVolume(90);
+    return score;
+}
+
+const MidiInfo& Midi(const ScoreContent& score, int row)
+{
+    return score.parts.GetAt(row)->midi;
 }
 
 TEST_F(MixerTest, ChoosesInstrumentsAndASoloAcrossPages)
@@ -62,21 +73,42 @@ TEST_F(MixerTest, ChoosesInstrumentsAndASoloAcrossPages)
         mixer.Look("midi_orchestration");
         mixer.Click("ok");
     });
-    const auto rows = OrchestrationMixer().Edit(EighteenParts()).value().rows;
-    EXPECT_EQ(rows[1].program, 80);
-    EXPECT_EQ(rows[1].channel, 9);
-    EXPECT_TRUE(rows[0].mute && !rows[1].mute && rows[16].mute && !rows[17].mute && rows[17].solo);
-    EXPECT_EQ(rows[0].volume, 90);
+    ScoreContent score = Parts(18);
+    score.parts.GetAt(2)->shown = false;
+    score.parts.AppendPart(std::make_unique<Spartito>(1, ""));
+    EXPECT_TRUE(OrchestrationMixer().Edit(score));
+    EXPECT_EQ(std::tuple(Midi(score, 1).GetCode(), Midi(score, 1).GetName(), Midi(score, 1).GetChannel()),
+              std::tuple(80, "Lead 1 (square) ", 9));
+    EXPECT_TRUE(Midi(score, 0).mute && !Midi(score, 1).mute && Midi(score, 17).mute && !Midi(score, 18).mute &&
+                Midi(score, 18).GetSolo())
+        << "row 18 is the part after the hidden one";
+    EXPECT_EQ(std::tuple(Midi(score, 0).GetVolume(), Midi(score, 18).trackIndex), std::tuple(90, 17));
+    EXPECT_FALSE(Midi(score, 2).mute) << "a hidden part has no row";
 
-    InNextDialog([](const WindowDriver& mixer) { mixer.Click("cancel"); });
-    EXPECT_FALSE(OrchestrationMixer().Edit(EighteenParts()));
+    const ScoreContent asGiven = Parts(18);
+    ScoreContent cancelled = Parts(18);
+    InNextDialog([](const WindowDriver& mixer) {
+        mixer.Click("mute1");
+        mixer.Click("cancel");
+    });
+    EXPECT_FALSE(OrchestrationMixer().Edit(cancelled));
+    EXPECT_EQ(Orchestration::Of(cancelled), Orchestration::Of(asGiven));
+
+    for (const auto& [button, result] : {std::pair{"ok", 5100}, {"cancel", 5101}}) {
+        MidiOrchDlg mixer;
+        ScoreContent shown = Parts(18);
+        mixer.SetScore(shown);
+        InNextDialog([button = button](const WindowDriver& dialog) { dialog.Click(button); });
+        EXPECT_EQ(mixer.ShowModal(), result) << button;
+    }
 }
 
 TEST_F(MixerTest, ASavedSoloShowsPlayUntilItIsSoloedAgain)
 {
-    Orchestration orchestration{std::vector<Orchestration::Row>(3), {}};
-    orchestration.rows[0].solo = true;
-    orchestration.rows[1] = {.mute = true, .solo = true};
+    ScoreContent score = Parts(3);
+    score.parts.GetAt(0)->midi.SetSolo(true);
+    score.parts.GetAt(1)->midi.SetSolo(true);
+    score.parts.GetAt(1)->midi.mute = true;
     InNextDialog([](const WindowDriver& mixer) {
         const auto status = [&](long row) { return Table(mixer).GetItemText(row, 1); };
         EXPECT_EQ(status(0), "Play");
@@ -90,18 +122,32 @@ TEST_F(MixerTest, ASavedSoloShowsPlayUntilItIsSoloedAgain)
             << "the other solos stay as they are";
         mixer.Click("ok");
     });
-    const auto rows = OrchestrationMixer().Edit(orchestration).value().rows;
-    EXPECT_TRUE(rows[0].mute && !rows[0].solo && rows[1].solo && !rows[1].mute && rows[2].solo);
+    EXPECT_TRUE(OrchestrationMixer().Edit(score));
+    EXPECT_TRUE(Midi(score, 0).mute && !Midi(score, 0).GetSolo() && Midi(score, 1).GetSolo() && !Midi(score, 1).mute &&
+                Midi(score, 2).GetSolo());
 }
 
 TEST_F(MixerTest, ItsStripsFollowThePageAndKeepEveryRowsVolumeAndFlags)
 {
     MidiOrchDlg mixer;
-    mixer.SetScore(EighteenParts());
+    ScoreContent score = Parts(18);
+    mixer.SetScore(score);
     const auto label = [&](const char* name) { return mixer.FindWindow(name)->GetLabel(); };
     const auto state = [&](const char* name) { return dynamic_cast<CtrlButton&>(*mixer.FindWindow(name)).GetState(); };
     EXPECT_EQ(dynamic_cast<wxSlider&>(*mixer.FindWindow("volume1")).GetValue(), 90);
     EXPECT_EQ(dynamic_cast<wxSlider&>(*mixer.FindWindow("PPP")).GetValue(), 20);
+    EXPECT_EQ(mixer.GetTitle(), "Midi Orchestration");
+    EXPECT_TRUE(mixer.HasFlag(wxCAPTION) && mixer.HasFlag(wxSYSTEM_MENU) && !mixer.HasFlag(wxRESIZE_BORDER));
+    std::vector<wxString> frames;
+    const auto findFrames = [&frames](const wxWindow& window, const auto& self) -> void {
+        for (const wxWindow* child : window.GetChildren()) {
+            if (child->GetName() == "groupBox")
+                frames.push_back(child->GetLabel());
+            self(*child, self);
+        }
+    };
+    findFrames(mixer, findFrames);
+    EXPECT_EQ(frames, std::vector<wxString>({"Mixer", "Dynamic Settings"}));
 
     mixer.OnSolo(1);
     EXPECT_TRUE(state("solo1") && !state("mute1") && state("mute2"));
@@ -116,14 +162,23 @@ TEST_F(MixerTest, ItsStripsFollowThePageAndKeepEveryRowsVolumeAndFlags)
     EXPECT_EQ(label("page"), "17-->32");
     EXPECT_EQ(dynamic_cast<wxSlider&>(*mixer.FindWindow("volume2")).GetValue(), 55);
 
-    const Orchestration& result = mixer.Result();
+    const Orchestration& result = mixer.GetShown();
     EXPECT_EQ(std::tuple(result.rows[1].volume, result.rows[16].volume, result.rows[0].volume), std::tuple(55, 33, 90));
     EXPECT_TRUE(result.rows[0].solo && result.rows[16].mute && !result.rows[17].mute);
     EXPECT_EQ(mixer.GetMasterVolume(), 40) << "the master volume changes no row";
     EXPECT_EQ(Table(WindowDriver(mixer)).GetItemText(0, 1), "Solo");
+    EXPECT_FALSE(Midi(score, 0).GetSolo()) << "nothing is written before OK";
+
+    dynamic_cast<wxSlider&>(*mixer.FindWindow("FFFF")).SetValue(95);
+    wxCommandEvent moved(wxEVT_SLIDER, mixer.FindWindow("FFFF")->GetId());
+    moved.SetInt(95);
+    mixer.FindWindow("FFFF")->ProcessWindowEvent(moved);
+    mixer.OnOK();
+    EXPECT_TRUE(Midi(score, 0).GetSolo() && Midi(score, 16).mute && Midi(score, 1).GetVolume() == 55);
+    EXPECT_EQ(score.GetDynamicVolume(9), 95);
 
     mixer.OnPlayAll();
-    EXPECT_TRUE(std::ranges::none_of(mixer.Result().rows, [](const auto& row) { return row.mute || row.solo; }));
+    EXPECT_TRUE(std::ranges::none_of(mixer.GetShown().rows, [](const auto& row) { return row.mute || row.solo; }));
 }
 
 }  // namespace
