@@ -672,6 +672,40 @@ TEST_F(Frames, ToolsMoveByMeasuresAndInThePrintViewByPages)
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution allowed only in Computer View!"));
 }
 
+TEST_F(Frames, ThePageToolsTurnThePagesOfTheFrameWorkedInLastWhicheverToolBarHoldsThem)
+{
+    for (Spartito& part : m_score.parts) {
+        while (part.GetNumBattute() < 200)
+            part.GetMeasures().AddBattuta(2);
+    }
+    wxVORozodFrame& paged = Open();
+    Choose(paged, 45);
+    wxVORozodFrame& other = Open();
+    const auto page = [&](wxVORozodFrame& frame) {
+        int shown = 0;
+        frame.GetCanvas().RunInView([&] { shown = m_score.range->page; });
+        return shown;
+    };
+    ASSERT_EQ(page(paged), 1);
+    const MeasurePosition otherFirst = [&] {
+        MeasurePosition first = 0;
+        other.GetCanvas().RunInView([&] { first = m_score.range->first; });
+        return first;
+    }();
+
+    paged.GetCanvas().SelectView();
+    Press(other, ToolId::PageForward);
+    EXPECT_EQ(page(paged), 2) << "the frame worked in last turns its page";
+    EXPECT_EQ(Prompt(other), "Move one page after") << "the prompt goes to the tool bar pressed";
+    other.GetCanvas().RunInView([&] { EXPECT_EQ(m_score.range->first, otherFirst); });
+
+    // The measure tools move their own frame's view.
+    paged.GetCanvas().SelectView();
+    Press(other, ToolId::OneForward);
+    EXPECT_EQ(page(paged), 2);
+    other.GetCanvas().RunInView([&] { EXPECT_EQ(m_score.range->first, otherFirst + 1); });
+}
+
 TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareTheirPlace)
 {
     struct Row {
