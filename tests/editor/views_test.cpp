@@ -706,6 +706,82 @@ TEST_F(Frames, ThePageToolsTurnThePagesOfTheFrameWorkedInLastWhicheverToolBarHol
     other.GetCanvas().RunInView([&] { EXPECT_EQ(m_score.range->first, otherFirst + 1); });
 }
 
+TEST_F(Frames, OneFrameAtATimeGoesIntoExecutionAndLeavesItOnlyOnceTheRunHasStopped)
+{
+    wxVORozodFrame& first = Open();
+    wxVORozodFrame& second = Open();
+    Press(first, ToolId::Mode);
+    ASSERT_EQ(Views().GetExecFrame(), &first);
+    Press(second, ToolId::Mode);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Only one view can be in execution!"));
+    EXPECT_THAT(m_prompts.captions, ElementsAre("Message"));
+    EXPECT_EQ(first.GetTools().GetMode(), "execution");
+    EXPECT_EQ(second.GetTools().GetMode(), "editing");
+    EXPECT_EQ(Prompt(second), " Editing");
+    EXPECT_EQ(Views().GetExecFrame(), &first);
+
+    // The measure tools do nothing in execution, not even prompt.
+    for (const ToolId tool : {ToolId::FirstMeasure, ToolId::PageBack, ToolId::FiveBack, ToolId::OneBack,
+                              ToolId::OneForward, ToolId::FiveForward, ToolId::PageForward, ToolId::LastMeasure}) {
+        Press(first, tool);
+        EXPECT_EQ(Prompt(first), " Execution");
+    }
+
+    for (const ExecPhase phase : {ExecPhase::Running, ExecPhase::Standby}) {
+        m_execution.SetPhase(phase);
+        Press(first, ToolId::Mode);
+        EXPECT_EQ(first.GetTools().GetMode(), "execution");
+        EXPECT_EQ(Views().GetExecFrame(), &first);
+    }
+    m_execution.SetPhase(ExecPhase::Locked);
+    Press(first, ToolId::Mode);
+    EXPECT_EQ(first.GetTools().GetMode(), "editing");
+    EXPECT_EQ(Prompt(first), " Editing") << "after the editing mode's own prompt";
+    EXPECT_EQ(first.GetTools().GetTool(ToolId::Mode).GetLabel(), "--> Exec");
+    EXPECT_EQ(Views().GetExecFrame(), nullptr);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
+}
+
+TEST_F(Frames, InThePrintViewOnlyTheModeButtonAndTheInitialiseAndStartToolsAskForTheComputerView)
+{
+    wxVORozodFrame& frame = Open();
+    Press(frame, ToolId::Mode);
+    Choose(frame, 45);
+    const std::string refusal = "Execution allowed only in Computer View!";
+    for (const auto& [tool, refused] : {std::pair{ToolId::Initialise, true},
+                                        {ToolId::Start, true},
+                                        {ToolId::Pause, false},
+                                        {ToolId::Stop, false},
+                                        {ToolId::Slower, false},
+                                        {ToolId::Faster, false}}) {
+        m_prompts.messages.clear();
+        Press(frame, tool);
+        EXPECT_EQ(std::ranges::count(m_prompts.messages, refusal), refused ? 1 : 0) << static_cast<int>(tool);
+    }
+    m_execution.SetPhase(ExecPhase::Locked);
+    Press(frame, ToolId::Mode);
+    EXPECT_EQ(frame.GetTools().GetMode(), "editing");
+    m_prompts.messages.clear();
+    Press(frame, ToolId::Mode);
+    EXPECT_THAT(m_prompts.messages, ElementsAre(refusal));
+    EXPECT_EQ(frame.GetTools().GetMode(), "editing");
+    EXPECT_EQ(Views().GetExecFrame(), nullptr);
+}
+
+TEST_F(Frames, TheSpaceToolsOfAnImageViewSwitchItsBarlinesOnAndNeverOff)
+{
+    wxVORozodFrame& frame = OpenScoreFrame(std::make_unique<BlankPages>(), 0, "Pages");
+    ASSERT_FALSE(frame.GetMenus().IsChecked(menu::kSeeBarlines));
+    for (const ToolId tool : {ToolId::LessSpace, ToolId::MoreSpace, ToolId::LessSpace}) {
+        Press(frame, tool);
+        EXPECT_TRUE(frame.GetMenus().IsChecked(menu::kSeeBarlines));
+        EXPECT_TRUE(frame.GetCanvas().GetView().SeeBarlines);
+    }
+    wxVORozodFrame& symbolic = Open();
+    Press(symbolic, ToolId::MoreSpace);
+    EXPECT_FALSE(symbolic.GetMenus().IsChecked(menu::kSeeBarlines)) << "a symbolic view keeps its menu as it is";
+}
+
 TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareTheirPlace)
 {
     struct Row {
