@@ -603,6 +603,174 @@ TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForItsView)
     EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(8, 48, 49, 52, 53, 132));
 }
 
+/// Each item as "id label", a check item marked "[ ]" or "[x]", a separator as "-", a submenu's items in braces.
+std::vector<std::string> Described(const wxMenu& menu)
+{
+    std::vector<std::string> items;
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSeparator()) {
+            items.emplace_back("-");
+            continue;
+        }
+        EXPECT_TRUE(item->GetHelp().empty()) << item->GetId();
+        std::string text = std::to_string(item->GetId()) + " " + FromWx(item->GetItemLabel());
+        if (item->IsCheckable())
+            text += item->IsChecked() ? " [x]" : " [ ]";
+        if (const wxMenu* submenu = item->GetSubMenu()) {
+            text += " {";
+            for (const std::string& inner : Described(*submenu))
+                text += " " + inner + ";";
+            text += " }";
+        }
+        items.push_back(text);
+    }
+    return items;
+}
+
+TEST_F(Frames, AWholeMenuBarHoldsEveryItemWithItsPlainLabelKindAndFirstCheckMark)
+{
+    wxVORozodFrame& frame = Open();
+    Choose(frame, 78);
+    Choose(frame, 87);
+    MEMenuBar bar;
+    bar.BuildMenus(ViewState{}, false);
+    std::vector<std::string> titles;
+    for (std::size_t index = 0; index < bar.GetMenuCount(); ++index)
+        titles.push_back(FromWx(bar.GetMenuLabel(index)));
+    EXPECT_THAT(titles, ElementsAre("File", "Edit", "View", "Lyric", "Misc", "Symbols", "Format", "Execution", "Help"))
+        << "without an analysis menu Format is followed by Execution";
+    const auto menu = [&](const char* title) { return Described(*bar.GetMenu(bar.FindMenu(title))); };
+    EXPECT_THAT(menu("File"),
+                ElementsAre("0 Import MIDI...", "2 Import Finale", "-", "8 Export MIDI...", "-", "10 Save TALVOObject",
+                            "-", "11 Print...", "12 Print Parameters...", "-", "15 Close"));
+    EXPECT_THAT(menu("Edit"), testing::ElementsAreArray(std::vector<std::string>{"30 Undo Last",
+                                                                                 "29 Undo Management",
+                                                                                 "-",
+                                                                                 "18 New Part...",
+                                                                                 "19 Cut a Part",
+                                                                                 "20 Copy a Part",
+                                                                                 "21 Paste a Part",
+                                                                                 "26 Move Parts",
+                                                                                 "-",
+                                                                                 "28 Transposition...",
+                                                                                 "-",
+                                                                                 "22 Splitting Layer -> Part",
+                                                                                 "23 Merging Parts -> Layers",
+                                                                                 "-",
+                                                                                 "24 Joining Parts -> Multistaff",
+                                                                                 "25 Disjoin Multistaff -> Parts",
+                                                                                 "-",
+                                                                                 "27 Move a Layer",
+                                                                                 "-",
+                                                                                 "31 New Measure Column Before",
+                                                                                 "32 New Measure Column After",
+                                                                                 "35 Cut a Measure Column ",
+                                                                                 "39 Copy a Measure Column",
+                                                                                 "37 Paste a Measure Column After",
+                                                                                 "-",
+                                                                                 "33 New Single Measure Before",
+                                                                                 "34 New Single Measure After",
+                                                                                 "36 Cut Single Measure",
+                                                                                 "40 Copy Single Measure",
+                                                                                 "38 Paste Single Measure Over",
+                                                                                 "-",
+                                                                                 "41 Cut a Page Box",
+                                                                                 "42 Copy a Page Box",
+                                                                                 "43 Paste a Page Box"}));
+    EXPECT_THAT(
+        menu("View"),
+        testing::ElementsAreArray(std::vector<std::string>{
+            "44 Computer View", "45 Print View", "-", "46 Computer View Parameters...", "12 Print Parameters...", "-",
+            "48 Hide a Part", "49 Show Hidden Parts", "50 View/Identify Layer", "-", "51 See Barlines [ ]", "-",
+            "53 Auto Fit to Window [x]", "52 Fit Image to Window", "54 Compress Measures", "55 Uncompress Measures"}));
+    EXPECT_THAT(menu("Lyric"), ElementsAre("56 New Lyric", "57 Edit Lyric", "58 Hide Lyric", "59 Select Lyric"));
+    EXPECT_THAT(menu("Misc"),
+                ElementsAre("60 Open All Menu Symbols", "61 Close All Menu Symbols", "-", "62 Jump to Symbolic",
+                            "63 Jump to Image", "-", "67 See Links [ ]", "68 Edit Links [ ]"));
+    EXPECT_THAT(menu("Symbols"), testing::ElementsAreArray(std::vector<std::string>{"69 Time Signature...",
+                                                                                    "70 Key Signature... [ ]",
+                                                                                    "77 Metronome...",
+                                                                                    "71 Dynamics...",
+                                                                                    "76 Fretboards...",
+                                                                                    "72 Annotations...",
+                                                                                    "73 Generic Text...",
+                                                                                    "-",
+                                                                                    "74 Insert Page Text",
+                                                                                    "75 Insert Page Image",
+                                                                                    "-",
+                                                                                    "78 Notes [x]",
+                                                                                    "80 Small Notes [ ]",
+                                                                                    "83 Accidentals [ ]",
+                                                                                    "82 Rests [ ]",
+                                                                                    "84 Augmentations [ ]",
+                                                                                    "-",
+                                                                                    "91 Expressions [ ]",
+                                                                                    "92 Generic Symbols [ ]",
+                                                                                    "93 Ornaments [ ]",
+                                                                                    "95 Mutes [ ]",
+                                                                                    "96 Harmonics [ ]",
+                                                                                    "94 Fingering [ ]",
+                                                                                    "98 Strings [ ]",
+                                                                                    "99 Pedals [ ]",
+                                                                                    "100 Violin [ ]",
+                                                                                    "101 Percussions [ ]",
+                                                                                    "97 Breath/glass [ ]",
+                                                                                    "-",
+                                                                                    "81 Beaming [ ]",
+                                                                                    "85 Repeats [ ]",
+                                                                                    "86 Barlines [ ]",
+                                                                                    "87 Clefs [x]",
+                                                                                    "88 Brackets [ ]",
+                                                                                    "-",
+                                                                                    "89 Horizontals [ ]",
+                                                                                    "90 Refrains [ ]"}));
+    EXPECT_THAT(menu("Format"),
+                testing::ElementsAreArray(std::vector<std::string>{
+                    "102 Checking...", "103 Justification...", "104 Line Breaking [x]", "126 Auto Beaming [x]",
+                    "105 Beaming...", "106 Up/Down Stem...", "-", "108 Edit Ruska...", "110 ReLoad Ruska",
+                    "111 Debug Ruska { 112 Debug Ruska Insertion [ ]; 113 Debug Ruska Positioning [ ]; }",
+                    "114 see Invisible Figures [ ]", "115 see Anchorages [ ]", "-",
+                    "116 Edit Font Tables { 117 Music Font 1; 118 Music Font 2; 119 Custom Font 1; 120 Custom Font 2; "
+                    "121 Custom Font 3; 122 Custom Percussions; 123 Custom Pedals; }",
+                    "-", "125 Score Excerpt"}));
+    EXPECT_THAT(menu("Execution"), ElementsAre("127 Time...", "128 Labels...", "130 MIDI settings",
+                                               "131 Orchestration...", "132 Synchronization...", "135 Initialize...",
+                                               "133 Spoken Music", "134 Spoken Music parameters"));
+    EXPECT_THAT(menu("Help"), ElementsAre("136 Help...", "-", "137 About..."));
+
+    MEMenuBar docked;
+    docked.BuildMenus(ViewState{}, true);
+    EXPECT_EQ(docked.GetSymbolsMenu(), nullptr) << "open palettes leave a docked bar as it is";
+}
+
+TEST_F(Frames, BothPrintParameterItemsReachOneHandlerAndOnlyTheKeySignatureOfTheTwoSignaturesTogglesItsMark)
+{
+    struct Dialogs : EditorDialogs {
+        bool RunPrintParamsDlg() override
+        {
+            ++asked;
+            return false;
+        }
+        int asked = 0;
+    };
+    Fresh<Dialogs, EditorDialogs> dialogs;
+    wxVORozodFrame& frame = Open();
+    ASSERT_EQ(frame.GetMenus().FindItem(12)->GetMenu(), frame.GetMenus().GetMenu(0));
+    Choose(frame, 12);
+    wxMenu& view = *frame.GetMenus().GetViewMenu();
+    wxCommandEvent fromView(wxEVT_MENU, 12);
+    fromView.SetEventObject(&view);
+    frame.ProcessWindowEvent(fromView);
+    EXPECT_EQ(dialogs.asked, 2);
+
+    for (const auto& [id, checkable] : {std::pair{70, true}, {69, false}}) {
+        const wxMenuItem& item = *frame.GetMenus().FindItem(id);
+        EXPECT_EQ(item.IsCheckable(), checkable) << id;
+        Choose(frame, id);
+        EXPECT_TRUE(!checkable || item.IsChecked()) << id;
+    }
+}
+
 TEST_F(Frames, PaintingAnotherViewLeavesTheUsersViewCurrent)
 {
     wxVORozodFrame& full = Open();
@@ -670,6 +838,116 @@ TEST_F(Frames, ToolsMoveByMeasuresAndInThePrintViewByPages)
 
     Press(frame, ToolId::Mode);
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution allowed only in Computer View!"));
+}
+
+TEST_F(Frames, ThePageToolsTurnThePagesOfTheFrameWorkedInLastWhicheverToolBarHoldsThem)
+{
+    for (Spartito& part : m_score.parts) {
+        while (part.GetNumBattute() < 200)
+            part.GetMeasures().AddBattuta(2);
+    }
+    wxVORozodFrame& paged = Open();
+    Choose(paged, 45);
+    wxVORozodFrame& other = Open();
+    const auto page = [&](wxVORozodFrame& frame) {
+        int shown = 0;
+        frame.GetCanvas().RunInView([&] { shown = m_score.range->page; });
+        return shown;
+    };
+    ASSERT_EQ(page(paged), 1);
+    const MeasurePosition otherFirst = [&] {
+        MeasurePosition first = 0;
+        other.GetCanvas().RunInView([&] { first = m_score.range->first; });
+        return first;
+    }();
+
+    paged.GetCanvas().SelectView();
+    Press(other, ToolId::PageForward);
+    EXPECT_EQ(page(paged), 2) << "the frame worked in last turns its page";
+    EXPECT_EQ(Prompt(other), "Move one page after") << "the prompt goes to the tool bar pressed";
+    other.GetCanvas().RunInView([&] { EXPECT_EQ(m_score.range->first, otherFirst); });
+
+    // The measure tools move their own frame's view.
+    paged.GetCanvas().SelectView();
+    Press(other, ToolId::OneForward);
+    EXPECT_EQ(page(paged), 2);
+    other.GetCanvas().RunInView([&] { EXPECT_EQ(m_score.range->first, otherFirst + 1); });
+}
+
+TEST_F(Frames, OneFrameAtATimeGoesIntoExecutionAndLeavesItOnlyOnceTheRunHasStopped)
+{
+    wxVORozodFrame& first = Open();
+    wxVORozodFrame& second = Open();
+    Press(first, ToolId::Mode);
+    ASSERT_EQ(Views().GetExecFrame(), &first);
+    Press(second, ToolId::Mode);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Only one view can be in execution!"));
+    EXPECT_THAT(m_prompts.captions, ElementsAre("Message"));
+    EXPECT_EQ(first.GetTools().GetMode(), "execution");
+    EXPECT_EQ(second.GetTools().GetMode(), "editing");
+    EXPECT_EQ(Prompt(second), " Editing");
+    EXPECT_EQ(Views().GetExecFrame(), &first);
+
+    // The measure tools do nothing in execution, not even prompt.
+    for (const ToolId tool : {ToolId::FirstMeasure, ToolId::PageBack, ToolId::FiveBack, ToolId::OneBack,
+                              ToolId::OneForward, ToolId::FiveForward, ToolId::PageForward, ToolId::LastMeasure}) {
+        Press(first, tool);
+        EXPECT_EQ(Prompt(first), " Execution");
+    }
+
+    for (const ExecPhase phase : {ExecPhase::Running, ExecPhase::Standby}) {
+        m_execution.SetPhase(phase);
+        Press(first, ToolId::Mode);
+        EXPECT_EQ(first.GetTools().GetMode(), "execution");
+        EXPECT_EQ(Views().GetExecFrame(), &first);
+    }
+    m_execution.SetPhase(ExecPhase::Locked);
+    Press(first, ToolId::Mode);
+    EXPECT_EQ(first.GetTools().GetMode(), "editing");
+    EXPECT_EQ(Prompt(first), " Editing") << "after the editing mode's own prompt";
+    EXPECT_EQ(first.GetTools().GetTool(ToolId::Mode).GetLabel(), "--> Exec");
+    EXPECT_EQ(Views().GetExecFrame(), nullptr);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
+}
+
+TEST_F(Frames, InThePrintViewOnlyTheModeButtonAndTheInitialiseAndStartToolsAskForTheComputerView)
+{
+    wxVORozodFrame& frame = Open();
+    Press(frame, ToolId::Mode);
+    Choose(frame, 45);
+    const std::string refusal = "Execution allowed only in Computer View!";
+    for (const auto& [tool, refused] : {std::pair{ToolId::Initialise, true},
+                                        {ToolId::Start, true},
+                                        {ToolId::Pause, false},
+                                        {ToolId::Stop, false},
+                                        {ToolId::Slower, false},
+                                        {ToolId::Faster, false}}) {
+        m_prompts.messages.clear();
+        Press(frame, tool);
+        EXPECT_EQ(std::ranges::count(m_prompts.messages, refusal), refused ? 1 : 0) << static_cast<int>(tool);
+    }
+    m_execution.SetPhase(ExecPhase::Locked);
+    Press(frame, ToolId::Mode);
+    EXPECT_EQ(frame.GetTools().GetMode(), "editing");
+    m_prompts.messages.clear();
+    Press(frame, ToolId::Mode);
+    EXPECT_THAT(m_prompts.messages, ElementsAre(refusal));
+    EXPECT_EQ(frame.GetTools().GetMode(), "editing");
+    EXPECT_EQ(Views().GetExecFrame(), nullptr);
+}
+
+TEST_F(Frames, TheSpaceToolsOfAnImageViewSwitchItsBarlinesOnAndNeverOff)
+{
+    wxVORozodFrame& frame = OpenScoreFrame(std::make_unique<BlankPages>(), 0, "Pages");
+    ASSERT_FALSE(frame.GetMenus().IsChecked(menu::kSeeBarlines));
+    for (const ToolId tool : {ToolId::LessSpace, ToolId::MoreSpace, ToolId::LessSpace}) {
+        Press(frame, tool);
+        EXPECT_TRUE(frame.GetMenus().IsChecked(menu::kSeeBarlines));
+        EXPECT_TRUE(frame.GetCanvas().GetView().SeeBarlines);
+    }
+    wxVORozodFrame& symbolic = Open();
+    Press(symbolic, ToolId::MoreSpace);
+    EXPECT_FALSE(symbolic.GetMenus().IsChecked(menu::kSeeBarlines)) << "a symbolic view keeps its menu as it is";
 }
 
 TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareTheirPlace)

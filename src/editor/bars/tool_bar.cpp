@@ -116,18 +116,22 @@ void ToolBar::Place(wxWindow& control, wxSize size)
         m_group->push_back(&control);
 }
 
-wxButton& ToolBar::AddTool(ToolId id, const wxString& tip, std::function<void()> action, const char* name)
+wxButton& ToolBar::AddTool(ToolId id, const wxString& tip, std::function<void()> action, const char* name, InView view)
 {
     auto* tool = new CompactButton(this, id, name);
     tool->SetToolTip(tip);
     tool->SetCanFocus(false);
-    tool->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) { m_frame.GetCanvas().RunForUser(action); });
+    tool->Bind(wxEVT_BUTTON, [this, action, view](wxCommandEvent&) {
+        wxVORozodFrame* frame = view == InView::Own ? &m_frame : Views().GetCurrentFrame();
+        if (frame)
+            frame->GetCanvas().RunForUser(action);
+    });
     return *tool;
 }
 
-void ToolBar::AddIconTool(ToolId id, const char* icon, const wxString& tip, std::function<void()> action)
+void ToolBar::AddIconTool(ToolId id, const char* icon, const wxString& tip, std::function<void()> action, InView view)
 {
-    wxButton& tool = AddTool(id, tip, std::move(action));
+    wxButton& tool = AddTool(id, tip, std::move(action), "button", view);
     tool.SetBitmap(LoadToolIcon(icon));
     Place(tool, {tool.GetBestSize().x, kToolHeight});
 }
@@ -152,13 +156,16 @@ wxTextCtrl& ToolBar::AddField(ToolId id, int width)
 void ToolBar::AddNavigationTools()
 {
     for (const NavigationTool& tool : kNavigationTools) {
-        AddIconTool(tool.id, tool.icon, tool.prompt, [this, &tool] {
-            if (IsInExecution())
-                return;
-            ShowPrompt(tool.prompt);
-            if (!tool.pagedOnly || CurView().IsPrintView())
-                CurWindow().Go(tool.move);
-        });
+        AddIconTool(
+            tool.id, tool.icon, tool.prompt,
+            [this, &tool] {
+                if (IsInExecution())
+                    return;
+                ShowPrompt(tool.prompt);
+                if (!tool.pagedOnly || CurView().IsPrintView())
+                    CurWindow().Go(tool.move);
+            },
+            tool.pagedOnly ? InView::Current : InView::Own);
     }
     AddIconTool(ToolId::Jump, "jump", "Jump to a measure or label", [this] {
         if (Performance().IsExecRunning())

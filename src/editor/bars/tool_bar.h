@@ -88,9 +88,15 @@ private:
         return static_cast<Control&>(*FindWindow(static_cast<int>(id)));
     }
 
-    /// Its action runs in this frame's view. Each control goes to the right of the one made before it.
-    wxButton& AddTool(ToolId id, const wxString& tip, std::function<void()> action, const char* name = "button");
-    void AddIconTool(ToolId id, const char* icon, const wxString& tip, std::function<void()> action);
+    /// The view that a tool's action runs in: its own frame's, or that of the frame that the user worked in last,
+    /// which the page tools move whichever frame holds them.
+    enum class InView { Own, Current };
+
+    /// Each control goes to the right of the one made before it.
+    wxButton& AddTool(ToolId id, const wxString& tip, std::function<void()> action, const char* name = "button",
+                      InView view = InView::Own);
+    void AddIconTool(ToolId id, const char* icon, const wxString& tip, std::function<void()> action,
+                     InView view = InView::Own);
     /// At least that wide; wider only where the widest of its labels would not fit.
     void AddTextTool(ToolId id, const char* name, int width, const wxString& widest, const wxString& tip,
                      std::function<void()> action);
