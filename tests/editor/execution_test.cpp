@@ -578,8 +578,8 @@ TEST_F(Performing, APauseTakesEffectFromTheFifthTickBeforeTheEndOfTheMeasure)
 TEST(PerformanceName, IsTheScoresFileNameUpToItsExtension)
 {
     // A folder in the name is left out: the performance lies beside the score.
-    for (const auto& [score, performance] : {std::pair{"song.vds", "song.ett"}, {"song.acl", "song.ett"},
-                                             {"a/b.vds", "b.ett"}, {"song", "song.ett"}})
+    for (const auto& [score, performance] :
+         {std::pair{"song.vds", "song.ett"}, {"song.acl", "song.ett"}, {"a/b.vds", "b.ett"}, {"song", "song.ett"}})
         EXPECT_EQ(GetPerformanceName(score), performance) << score;
 }
 

@@ -938,7 +938,7 @@ TEST_F(Frames, InThePrintViewOnlyTheModeButtonAndTheInitialiseAndStartToolsAskFo
 
 TEST_F(Frames, TheSpaceToolsOfAnImageViewSwitchItsBarlinesOnAndNeverOff)
 {
-    wxVORozodFrame& frame = OpenScoreFrame(std::make_unique<BlankPages>(), 0, "Pages");
+    wxVORozodFrame& frame = *OpenScoreFrame(std::make_unique<BlankPages>(), 0, "Pages");
     ASSERT_FALSE(frame.GetMenus().IsChecked(menu::kSeeBarlines));
     for (const ToolId tool : {ToolId::LessSpace, ToolId::MoreSpace, ToolId::LessSpace}) {
         Press(frame, tool);
