@@ -578,8 +578,8 @@ TEST_F(Performing, APauseTakesEffectFromTheFifthTickBeforeTheEndOfTheMeasure)
 TEST(PerformanceName, IsTheScoresFileNameUpToItsExtension)
 {
     // A folder in the name is left out: the performance lies beside the score.
-    for (const auto& [score, performance] : {std::pair{"song.vds", "song.ett"}, {"song.acl", "song.ett"},
-                                             {"a/b.vds", "b.ett"}, {"song", "song.ett"}})
+    for (const auto& [score, performance] :
+         {std::pair{"song.vds", "song.ett"}, {"song.acl", "song.ett"}, {"a/b.vds", "b.ett"}, {"song", "song.ett"}})
         EXPECT_EQ(GetPerformanceName(score), performance) << score;
 }
 
@@ -1984,8 +1984,13 @@ TEST_F(Performing, ALecternsStripsReachAcrossItAndItsCountInStopsOnceTheMeasureL
     m_timer.Advance(40ms);
     EXPECT_EQ(lectern.GetSweepWidth(), 0) << "the measure on the first line lies below the cursor at once";
     // The strips come down by the cursor's step; the page turns when the step no longer has room.
-    for (int tick = 0; tick < 1000 && lectern.CursorHasRoom(); ++tick)
+    // Its band narrows rather than pass the window's bottom edge.
+    const int height = lectern.GetDrawArea()->GetHeight();
+    for (int tick = 0; tick < 1000 && lectern.CursorHasRoom(); ++tick) {
         m_timer.Advance(40ms);
+        for (const ExecMark& mark : lectern.GetMarks())
+            EXPECT_TRUE(mark.height == 0 || mark.y + mark.height <= height) << "at tick " << tick;
+    }
     EXPECT_FALSE(lectern.CursorHasRoom());
     EXPECT_GE(lectern.GetSweepWidth(), lectern.GetDrawArea()->GetHeight() - lectern.GetMarks().front().y);
 }
