@@ -1473,6 +1473,15 @@ TEST_F(Performing, ALecternRevealsNothingInTheLastFiveMeasuresYetKeepsTheEndInSi
     EXPECT_THAT(std::vector(revealed.begin() + 21, revealed.begin() + 25), testing::Each(revealed[20]));
 }
 
+TEST_F(Performing, ANewScoreInTheMasterEmptiesTheActionLog)
+{
+    Open();
+    Log().NotifyCommand({.CommandId = Cmd::AddMeasure, .Path1 = Measure(1, 2).GetPath()});
+    ASSERT_FALSE(Log().GetEntries().empty());
+    Run(Cmd::NewScore);
+    EXPECT_THAT(Log().GetEntries(), IsEmpty());
+}
+
 TEST_F(Performing, TheMasterCarriesOutTheCommandFileAndTheOtherNetworkTests)
 {
     Initialised();
