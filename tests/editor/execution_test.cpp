@@ -1473,6 +1473,15 @@ TEST_F(Performing, ALecternRevealsNothingInTheLastFiveMeasuresYetKeepsTheEndInSi
     EXPECT_THAT(std::vector(revealed.begin() + 21, revealed.begin() + 25), testing::Each(revealed[20]));
 }
 
+TEST_F(Performing, ANewScoreInTheMasterEmptiesTheActionLog)
+{
+    Open();
+    Log().NotifyCommand({.CommandId = Cmd::AddMeasure, .Path1 = Measure(1, 2).GetPath()});
+    ASSERT_FALSE(Log().GetEntries().empty());
+    Run(Cmd::NewScore);
+    EXPECT_THAT(Log().GetEntries(), IsEmpty());
+}
+
 TEST_F(Performing, TheMasterCarriesOutTheCommandFileAndTheOtherNetworkTests)
 {
     Initialised();
@@ -2015,8 +2024,13 @@ TEST_F(Performing, ALecternsStripsReachAcrossItAndItsCountInStopsOnceTheMeasureL
     m_timer.Advance(40ms);
     EXPECT_EQ(lectern.GetSweepWidth(), 0) << "the measure on the first line lies below the cursor at once";
     // The strips come down by the cursor's step; the page turns when the step no longer has room.
-    for (int tick = 0; tick < 1000 && lectern.CursorHasRoom(); ++tick)
+    // Its band narrows rather than pass the window's bottom edge.
+    const int height = lectern.GetDrawArea()->GetHeight();
+    for (int tick = 0; tick < 1000 && lectern.CursorHasRoom(); ++tick) {
         m_timer.Advance(40ms);
+        for (const ExecMark& mark : lectern.GetMarks())
+            EXPECT_TRUE(mark.height == 0 || mark.y + mark.height <= height) << "at tick " << tick;
+    }
     EXPECT_FALSE(lectern.CursorHasRoom());
     EXPECT_GE(lectern.GetSweepWidth(), lectern.GetDrawArea()->GetHeight() - lectern.GetMarks().front().y);
 }

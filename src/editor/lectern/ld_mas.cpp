@@ -1,6 +1,9 @@
 #include "editor/lectern/ld_mas.h"
 
 #include "base/service.h"
+#include "core/error_manager.h"
+
+#include <new>
 
 namespace partora {
 namespace {
@@ -22,11 +25,17 @@ void Send(const std::vector<int>& values)
 
 void LdMas::AggiungiPagina(MeasureKey measure, int page, MeasureKey firstMeasure)
 {
-    if (m_lastPage < 0) {
-        m_marks = {ToInt(firstMeasure), 1};
-        m_lastPage = 0;
-    } else if (std::exchange(m_lastPage, page) != page) {
-        m_marks.insert(m_marks.end(), {ToInt(measure), page});
+    // A mark without room is dropped; the marks before it stay.
+    try {
+        if (m_lastPage < 0) {
+            m_marks = {ToInt(firstMeasure), 1};
+            m_lastPage = 0;
+        } else if (m_lastPage != page) {
+            m_marks.insert(m_marks.end(), {ToInt(measure), page});
+            m_lastPage = page;
+        }
+    } catch (const std::bad_alloc&) {
+        ReportError(ErrorArea::General, "EC_MEMORYFAULT", "LdMas", "AggiungiPagina()");
     }
 }
 

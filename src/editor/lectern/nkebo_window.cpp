@@ -207,8 +207,10 @@ std::vector<ExecMark> NkeboWindow::GetMarks() const
     if (!IsRunning() || !HasNextPage() || GetRevealed().y == 0)
         return {};
     const int width = GetDrawArea()->GetWidth();
-    return {{1, GetRevealed().y, width - 2, kBand, GetCursorColor()},
-            {2, GetRevealed().y + 1, width - 4, kBand - 2, kWindowBackColor}};
+    // Thinner near the window's bottom edge, which it does not pass: at the edge it has no thickness left.
+    const int band = std::clamp(GetDrawArea()->GetHeight() - GetRevealed().y, 0, kBand);
+    return {{1, GetRevealed().y, width - 2, band, GetCursorColor()},
+            {2, GetRevealed().y + 1, width - 4, std::max(band - 2, 0), kWindowBackColor}};
 }
 
 }  // namespace partora

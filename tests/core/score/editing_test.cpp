@@ -1304,6 +1304,22 @@ TEST(Editing, AClefWithinAMeasureHoldsUntilTheNextClefChange)
     EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::Symbol) << "the clef stays armed";
 }
 
+TEST(Editing, ALecternsClefClickedWithinAMeasureStaysArmedForTheNextClick)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | C5/4 D5 E5 F5");
+    const Cmd bass = Cmd::FirstClef + static_cast<int>(std::ranges::find(GetClefs(), Kind::CBasso, &ClefInfo::kind) -
+                                                       GetClefs().begin());
+    CurView().ShowPart(1);
+    score.editor.Redraw();
+    const GPoint within{score.Figure(1, 2).GetPos().x - 2, score.Measure(1).GetPos().y + 4 * kStaffStep};
+    ASSERT_TRUE(score.Click(MakeCommand(bass), SelectionType::Symbol, SelObjType::Measure, within));
+    EXPECT_EQ(score.Figure(1, 2).GetKind(), Kind::CBasso);
+    const EditCommand& armed = score.editor.GetCommand();
+    EXPECT_EQ(std::tuple(armed.CommandId, armed.SelectionType, armed.SelObjType),
+              std::tuple(bass, SelectionType::Symbol, SelObjType::Measure));
+}
+
 TEST(Editing, ALecternNamesItsOwnClassWhenAClefOrABeamFindsNoPlace)
 {
     TestScore score;

@@ -4,6 +4,7 @@
 #include "editor/editor_fixture.h"
 #include "editor/lectern/exec_timer.h"
 #include "editor/lectern/performing_window.h"
+#include "editor/lectern/torvi_window.h"
 #include "media/image_score/image_score_view.h"
 #include "media/image_score/ipartitura.h"
 #include "media/recording_sounds.h"
@@ -149,6 +150,28 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
     EXPECT_EQ(Views().GetCurrentFrame()->GetCanvas().GetImage().GetCursorKind(), Canvas::kBusyCursor);
     InView([] { Performance().RunExecution(); });
     EXPECT_EQ(m_prompts.messages.back(), "Operation not allowed, please initialize first");
+}
+
+TEST_F(ImageScoreTest, ALockWithinAPageLeavesThatPageWholeInTheFullScoresWindow)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    InView([] {
+        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
+        EXPECT_TRUE(Performance().InitLecterns());
+        Performance().RunExecution();
+    });
+    timer.Run(4000ms);
+    InView([] { Performance().LockExecution(); });
+    EXPECT_FALSE(timer.waiting);
+    InView([&] {
+        const auto& master = static_cast<const TorviWindow&>(CurWindow());
+        EXPECT_FALSE(master.IsPagingImage());
+        EXPECT_FALSE(master.IsRunning());
+        const Canvas& shown = *CurWindow().GetDrawArea();
+        EXPECT_EQ(shown.GetPixel(shown.GetWidth() / 4, shown.GetHeight() / 2), colors[0]) << "no strip of the next";
+    });
+    EXPECT_EQ(Execution().GetPhase(), ExecPhase::Locked);
 }
 
 TEST_F(ImageScoreTest, TurnsItsPagesWithARecording)
