@@ -620,6 +620,21 @@ TEST_F(Undoing, AGlissandoWithNoNoteAfterItIsTakenBackAtOnceAndLeavesNothingToUn
     EXPECT_THAT(m_score.prompts.messages, ElementsAre(testing::HasSubstr("AdjustGlissato()")));
 }
 
+TEST_F(Undoing, ATieBroughtBackOntoTheNoteItStartsFromIsRefusedAndMakesNoTie)
+{
+    // As a peer may send it: both ends name one note, or one chord.
+    for (Figura* figure :
+         {&m_score.Figure(2, 0), &m_score.Figure(1, 2), m_score.Figure(1, 2).GetMembers().GetFirst()}) {
+        EditCommand tie = MakeCommand(Cmd::Tie);
+        tie.SelectionType = SelectionType::TwoClicks;
+        tie.SelObjType = SelObjType::Figure;
+        tie.Path1 = tie.Path2 = figure->GetPath();
+        tie.IsUndo = true;
+        EXPECT_FALSE(m_score.editor.DoNetSymCmd(tie)) << figure->GetSeqNumber();
+        EXPECT_EQ(m_score.Part().GetSpanners().GetCount(), 0);
+    }
+}
+
 TEST_F(Undoing, AChordsTieGoesWholeAlsoWhenOneOfItsTiesCameBackWithItsNote)
 {
     m_score.Write("E4+G4+B4/4 E4+G4+B4 r/2", {.from = 3});
