@@ -29,6 +29,8 @@ Figura& GruppoNote::InsertFigura(int index, std::unique_ptr<Figura> figure)
         SetSmall(figure->IsSmall());
         SetStaff(std::max(figure->GetStaff(), 0));
     }
+    if (figure->IsNota())
+        static_cast<Nota&>(*figure).KeepOwnStem();
     Figura& adopted = Adopt(index, std::move(figure));
     ShareFlags();
     return adopted;
@@ -84,14 +86,15 @@ std::unique_ptr<Figura> GruppoNote::ReplaceFigura(const Figura& old, std::unique
     return RemoveFigura(old);
 }
 
-std::unique_ptr<Figura> GruppoNote::RemoveLastFigura()
+std::unique_ptr<Figura> GruppoNote::RemoveLastFigura(bool ownStemBack)
 {
     const Figura* last = GetMembers().GetLast();
     if (!last)
         return nullptr;
     std::unique_ptr<Figura> taken = RemoveFigura(*last);
-    if (taken->IsNota())
-        static_cast<Nota&>(*taken).SetStem(Side::Automatic);
+    auto* note = taken->IsNota() ? static_cast<Nota*>(taken.get()) : nullptr;
+    if (note && !(ownStemBack && note->TakeBackOwnStem()))
+        note->SetStem(Side::Automatic);
     return taken;
 }
 

@@ -33,8 +33,9 @@ public:
     /// Puts `figure` where `old` stood and hands `old` back.
     std::unique_ptr<Figura> ReplaceFigura(const Figura& old, std::unique_ptr<Figura> figure);
     /// Hands back its last member, null when it has none. A note gets a stem of its own from the formatting rules,
-    /// and its flags back. Taking them all one by one dissolves the group.
-    std::unique_ptr<Figura> RemoveLastFigura();
+    /// or with `ownStemBack` the one it had when the group took it in, and its flags back. Taking them all one by one
+    /// dissolves the group.
+    std::unique_ptr<Figura> RemoveLastFigura(bool ownStemBack = false);
     /// Hands back any member; a note gets its flags back.
     std::unique_ptr<Figura> RemoveFigura(const Figura& member);
     /// The size of the beam, which a file may give apart from that of its notes.

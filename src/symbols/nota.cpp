@@ -61,6 +61,14 @@ void Nota::SetStem(Side side)
     SetStemLength(up ? length : -length);
 }
 
+bool Nota::TakeBackOwnStem()
+{
+    const std::optional<int> own = std::exchange(m_ownStem, std::nullopt);
+    if (own)
+        SetStemLength(*own);
+    return own.has_value();
+}
+
 void Nota::SetAcciaccatura(bool slashed)
 {
     if (slashed)

@@ -6,6 +6,7 @@
 #include "symbols/figura.h"
 
 #include <array>
+#include <optional>
 
 namespace partora {
 
@@ -99,6 +100,10 @@ public:
     /// With the length that the formatting rules give, and for `Side::Automatic` also their direction.
     void SetStem(Side side);
     void RefreshStem() { SetStem(m_stem > 0 ? Side::Above : Side::Below); }
+    /// What a beamed group keeps of the stem that the note had of its own when the group took it in.
+    void KeepOwnStem() { m_ownStem = m_stem; }
+    /// The stem kept when the group took it in; false, changing nothing, when no group kept one.
+    bool TakeBackOwnStem();
     /// Where the stem leaves the head.
     GPoint GetStemStart() const;
     int GetStemX() const;
@@ -211,6 +216,7 @@ private:
     Kind m_value;
     HeadKind m_headKind = HeadKind::Classic;
     int m_stem = 0;
+    std::optional<int> m_ownStem;  ///< kept when a beamed group took it in
     GPoint m_stemSides;
     GlyphCode m_headGlyph = 0;
     bool m_acciaccatura = false;

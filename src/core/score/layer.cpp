@@ -1,6 +1,7 @@
 #include "core/score/layer.h"
 
 #include "core/error_manager.h"
+#include "core/score/score_services.h"
 #include "core/score/spartito.h"
 #include "symbols/formatting_rules.h"
 
@@ -434,7 +435,10 @@ void Layer::DissolveGroup(const Figura& group)
 {
     const int index = m_figures.IndexOf(&group);
     const std::unique_ptr<Figura> taken = m_figures.Take(&group);
-    while (std::unique_ptr<Figura> released = static_cast<GruppoNote&>(*taken).RemoveLastFigura())
+    // Automatic beaming that an undoing brings about gives the notes the stems they had before it beamed them, which
+    // what stood around them then may have decided.
+    const bool ownStemBack = Use<ActionLog>().IsUndoing();
+    while (std::unique_ptr<Figura> released = static_cast<GruppoNote&>(*taken).RemoveLastFigura(ownStemBack))
         m_figures.InsertAt(index, std::move(released));
 }
 

@@ -201,16 +201,23 @@ IntEsteso* ListaIntEst::AddTie(const EditCommand& command, Figura& start, Figura
 
     const bool ofChord = start.GetKind() == Kind::Accordo || end.GetKind() == Kind::Accordo;
     const bool automatic = static_cast<Side>(command.ArgV[kArgSpannerSide]) == Side::Automatic;
-    IntEsteso* tie = nullptr;
+    std::vector<IntEsteso*> ties;
     for (const auto& pair : pairs) {
-        tie = AddSpanner(command, *pair.first, *pair.second, stems);
+        IntEsteso* tie = AddSpanner(command, *pair.first, *pair.second, stems);
+        if (!tie) {
+            // The notes are tied all together or not at all.
+            for (const IntEsteso* made : ties)
+                DeleteSpanner(made);
+            return nullptr;
+        }
+        ties.push_back(tie);
         const bool high = pair.first->GetStaffStep() >= kMiddleLineStep;
         if (pairs.size() > 1)
             tie->SetUpDown(pair == pairs.back() || (pair != pairs.front() && high));
         else if (ofChord && automatic)
             tie->SetUpDown(high);
     }
-    return tie;
+    return ties.back();
 }
 
 void ListaIntEst::MoveEnds(const Figura& from, Figura& to)

@@ -42,7 +42,8 @@ public:
     IntEsteso* AddSpanner(const EditCommand& command, Figura& start, Figura& end, const DirectionInputs& shape = {});
     /// Ties every note of `start` to the note of the same step in `end`, and answers the last tie. Two chords are tied
     /// note by note from the lowest, and not at all unless each pair on one staff is of one step.
-    /// A tie between two notes left to choose its side chooses by their `stems` alone.
+    /// A tie between two notes left to choose its side chooses by their `stems` alone. Null, after a report and with
+    /// no tie made, when one of them cannot be made.
     IntEsteso* AddTie(const EditCommand& command, Figura& start, Figura& end, const DirectionInputs& stems = {});
     /// Hands the spanners that start or end at `from` to `to`, which takes its place; a tie stays with its note when
     /// `to` is a chord. One that cannot join its new ends goes.

@@ -51,6 +51,8 @@ public:
     /// For a sign that the layout took away when what it reached for was gone, with the deletion that would have
     /// removed it. It goes with the edit told last, which left the sign without its partner.
     virtual void NotifyDropped(const EditCommand& /*deletion*/) {}
+    /// While the inverse of a logged edit runs, which is to leave the score as it was before that edit.
+    virtual bool IsUndoing() const { return false; }
     /// When another score is started or loaded, and when the edits are committed.
     virtual void Clear() {}
     /// When the edits are committed: the symbols that they made no longer stand out as new.

@@ -130,6 +130,7 @@ public:
     int CheckUndo(const EditCommand& command) override;
     void SetCurrentCommand(const EditCommand& command) override { m_current = command; }
     const EditCommand* GetCurrentCommand() const override { return m_current ? &*m_current : nullptr; }
+    bool IsUndoing() const override { return m_inverseRuns; }
 
 private:
     /// Figures, signs and spanners go alike.
@@ -139,6 +140,7 @@ private:
     int RunInverse(const EditCommand& inverse, SelObjType shownTarget, Run run);
 
     std::optional<EditCommand> m_current;
+    bool m_inverseRuns = false;
 };
 
 /// The program's one. It logs once it is also provided as the `ActionLog`.

@@ -226,7 +226,9 @@ int UndoLogFile::RunInverse(const EditCommand& inverse, SelObjType shownTarget, 
     ScoreViews& views = Use<ScoreViews>();
     views.SendCommandToAll(EditCommand{inverse.CommandId, inverse.SelectionType, shownTarget});
     SetCurrentCommand(inverse);
+    m_inverseRuns = true;
     const bool ran = run();
+    m_inverseRuns = false;
     views.SendCommandToAll(EditCommand{.CommandId = Cmd::Nothing});
     return ran ? 0 : 1;
 }

@@ -364,6 +364,51 @@ TEST_F(Undoing, UndoLastBringsADeletedNoteBackWithItsSigns)
     EXPECT_FALSE(m_log.UndoLast());
 }
 
+TEST_F(Undoing, BeamsThatOnlyItsWayBackMadeLeaveTheStemsAroundAsTheyWere)
+{
+    // Eighths turned up by hand after a dotted half: too much for the measure, so nothing is beamed. Taken back,
+    // the half comes before its dot and fills the measure just for a moment.
+    m_score.EnsureMeasures(3);
+    Battuta& measure = m_score.Measure(3);
+    const auto insert = [&](Cmd value, int step, bool up, int after) {
+        return m_score.Apply(MakeCommand(value, {{kArgReference, after},
+                                                 {kArgAtStart, after == 0},
+                                                 {kArgStemMode, up},
+                                                 {kArgStep, step},
+                                                 {kArgStepIsPositive, 1}}),
+                             measure);
+    };
+    for (const int step : {6, 7, 8, 9}) {
+        const std::vector<Figura*> figures = measure.GetLayer(0).GetNested();
+        ASSERT_TRUE(insert(Cmd::FirstNote + 4, step, true, figures.empty() ? 0 : figures.back()->GetSeqNumber()));
+    }
+    // A rest for the while keeps the half from filling the measure before its dot.
+    ASSERT_TRUE(insert(Cmd::FirstRest + 4, 0, false, measure.GetLayer(0).GetNested().back()->GetSeqNumber()));
+    ASSERT_TRUE(insert(Cmd::FirstNote + 2, 3, true, 0));
+    ASSERT_TRUE(m_score.Apply(Cmd::OneDot, m_score.Figure(3, 0)));
+    Delete(m_score.Figure(3, 5));
+    m_log.Clear();
+    const auto stems = [&] {
+        std::vector<int> found;
+        for (const Figura* figure : measure.GetLayer(0).GetNested())
+            found.push_back(figure->GetContainer() ? 0 : static_cast<const Nota*>(figure)->GetStemLength() > 0);
+        return found;
+    };
+    ASSERT_THAT(stems(), ElementsAre(1, 1, 1, 1, 1));
+    const std::string whole = ScoreText(m_score);
+    Delete(m_score.Figure(3, 0));
+    const std::string deleted = ScoreText(m_score);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_THAT(stems(), ElementsAre(1, 1, 1, 1, 1));
+    EXPECT_EQ(ScoreText(m_score), whole);
+
+    // The dot goes first when the undoing is undone, and the measure is full again for a moment.
+    for (std::size_t entry = m_log.Count(); entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;)
+        ASSERT_TRUE(m_log.UndoEntry(entry)) << entry;
+    EXPECT_EQ(ScoreText(m_score), deleted);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, WhatAnInsertionTookThePlaceOfComesBackWhenItIsUndone)
 {
     Figura& note = m_score.Figure(2, 0);
@@ -573,6 +618,21 @@ TEST_F(Undoing, AGlissandoWithNoNoteAfterItIsTakenBackAtOnceAndLeavesNothingToUn
     ASSERT_TRUE(m_log.UndoLast());
     EXPECT_EQ(m_score.Figure(2, 0).GetSign(SignSlot::Articulation), nullptr) << "the edit before it is undone";
     EXPECT_THAT(m_score.prompts.messages, ElementsAre(testing::HasSubstr("AdjustGlissato()")));
+}
+
+TEST_F(Undoing, ATieBroughtBackOntoTheNoteItStartsFromIsRefusedAndMakesNoTie)
+{
+    // As a peer may send it: both ends name one note, or one chord.
+    for (Figura* figure :
+         {&m_score.Figure(2, 0), &m_score.Figure(1, 2), m_score.Figure(1, 2).GetMembers().GetFirst()}) {
+        EditCommand tie = MakeCommand(Cmd::Tie);
+        tie.SelectionType = SelectionType::TwoClicks;
+        tie.SelObjType = SelObjType::Figure;
+        tie.Path1 = tie.Path2 = figure->GetPath();
+        tie.IsUndo = true;
+        EXPECT_FALSE(m_score.editor.DoNetSymCmd(tie)) << figure->GetSeqNumber();
+        EXPECT_EQ(m_score.Part().GetSpanners().GetCount(), 0);
+    }
 }
 
 TEST_F(Undoing, AChordsTieGoesWholeAlsoWhenOneOfItsTiesCameBackWithItsNote)
@@ -1293,6 +1353,8 @@ protected:
 
 TEST_P(UndoingAtRandom, TakesEveryEditBackAndForthWithoutLosingANote)
 {
+    // Long enough for beams to come and go under notes whose stems the edits before had set.
+    constexpr int kSteps = 400;
     m_score.Write("C4/8 D4 E4 F4 G4+B4/4 r | C5/2 D5/16 E5 F5 G5 r/4 | E4/1");
     m_log.Clear();
     UndoableEdits user(m_score, GetParam());
@@ -1302,7 +1364,7 @@ TEST_P(UndoingAtRandom, TakesEveryEditBackAndForthWithoutLosingANote)
         std::size_t firstEntry;
     };
     std::vector<Edit> edits;
-    for (int step = 0; step < 200; ++step) {
+    for (int step = 0; step < kSteps; ++step) {
         const std::string before = ScoreText(m_score);
         const std::size_t logged = m_log.Count();
         user.Step();
@@ -1345,7 +1407,7 @@ TEST_P(UndoingAtRandom, TakesEveryEditBackAndForthWithoutLosingANote)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, UndoingAtRandom, testing::Range(1U, 4U));
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoingAtRandom, testing::Values(1U, 2U, 3U, 7U));
 
 }  // namespace
 }  // namespace partora
