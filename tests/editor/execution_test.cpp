@@ -1688,6 +1688,20 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
 }
 
+TEST_F(Performing, AScoreOfAPackageThatNoFileNamesIsKnownByThePackagesName)
+{
+    m_session.fileName.clear();
+    SongPackage song;
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 0));
+    EXPECT_EQ(m_session.loadFile, "Song.vds");
+    EXPECT_EQ(m_session.fileName, "Song.vds") << "so that it can be compiled";
+
+    m_session.loadFile = "read.vds";
+    m_session.fileName = "saved.vds";
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 1));
+    EXPECT_EQ(m_session.loadFile + " " + m_session.fileName, "read.vds saved.vds");
+}
+
 TEST_F(Performing, TheImmediateExecutionCodesRunPauseChangeTheRateStopAndGoBackToTheStart)
 {
     Initialised();
