@@ -427,7 +427,7 @@ TEST_F(Frames, APaletteFloatsOnTopWithATinyCaptionAndAClickThatAsksForItClosesTh
 TEST_F(Frames, ThePerformanceLabelAndChangesDialogsBelongOverThePaletteWindow)
 {
     wxVORozodFrame& frame = Open();
-    ClosePalettes();
+    Views().ClosePalettes();
     ToolkitPrompts toolkit;
     const Provide<Prompts> prompts(toolkit);
     const StoredPerformances stored = {{"Take", "a.ett", "a.wav"}};
@@ -995,7 +995,8 @@ TEST_F(Frames, AnEditInAPartRefreshesTheViewsOfThatPartAndOfTheFullScore)
     editing.GetCanvas().RunForUser([] { Views().RefreshViews(2); });
     for (const wxVORozodFrame* frame : Views().GetFrames())
         refreshed.push_back(frame->GetCanvas().GetWindow()->NeedsLayout());
-    EXPECT_THAT(refreshed, ElementsAre(false, true, true, testing::_)) << "part 1 is left as it is";
+    EXPECT_THAT(refreshed, ElementsAre(false, true, true, false))
+        << "part 1 and the view edited in are left as they are";
 }
 
 TEST_F(Frames, AGaugeInTheStatusBarShowsProgressAndAnExecutionFixesTheSize)
@@ -1009,6 +1010,7 @@ TEST_F(Frames, AGaugeInTheStatusBarShowsProgressAndAnExecutionFixesTheSize)
     EXPECT_EQ(gauge->GetSize(), wxSize(200, 15));
     EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0), "Reading pages");
     frame.SetGauge(30, "Page 3");
+    WindowDriver(frame).Look("gauge_in_status_bar");
     EXPECT_EQ(gauge->GetValue(), 30);
     EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0), "Page 3");
     frame.EndGauge();
