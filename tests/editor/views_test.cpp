@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <bitset>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <span>
 #include <thread>
@@ -288,6 +289,25 @@ TEST_F(Frames, AScoreIsDrawnOnAWhiteSunkenPanelThatCanBeMadeByName)
     EXPECT_EQ(canvas.GetId(), 100);
     EXPECT_TRUE(canvas.HasFlag(wxBORDER_SUNKEN));
     EXPECT_EQ(canvas.GetBackgroundColour(), *wxWHITE);
+
+    // What the paint handler shows is drawn through OnDraw, into whatever context it is given.
+    wxBitmap bitmap(canvas.GetClientSize());
+    wxMemoryDC memory(bitmap);
+    memory.SetBackground(*wxRED_BRUSH);
+    memory.Clear();
+    canvas.OnDraw(memory);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage drawn = bitmap.ConvertToImage();
+    std::map<std::string, int> colours;
+    for (int y = 0; y < drawn.GetHeight(); ++y) {
+        for (int x = 0; x < drawn.GetWidth(); ++x) {
+            const bool white = drawn.GetRed(x, y) == 255 && drawn.GetGreen(x, y) == 255 && drawn.GetBlue(x, y) == 255;
+            const bool black = drawn.GetRed(x, y) == 0 && drawn.GetGreen(x, y) == 0 && drawn.GetBlue(x, y) == 0;
+            ++colours[white ? "white" : black ? "black" : "other"];
+        }
+    }
+    EXPECT_GT(colours["black"], 100) << "the staves";
+    EXPECT_GT(colours["white"], colours["other"]) << "the paper";
 }
 
 TEST_F(Frames, AFrameHoldsItsToolBarAndAOneFieldStatusLineByTheirNames)
