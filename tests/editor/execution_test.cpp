@@ -1700,6 +1700,27 @@ TEST_F(Performing, AScoreOfAPackageThatNoFileNamesIsKnownByThePackagesName)
     m_session.fileName = "saved.vds";
     ASSERT_TRUE(OpenSymbolicView(&song.package, 1));
     EXPECT_EQ(m_session.loadFile + " " + m_session.fileName, "read.vds saved.vds");
+
+    // A frame is titled after its item of the package.
+    const SymKFMainScore* item = song.package.GetSymbolicScore(0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(Views().GetFrames().front()->GetTitle(), item->GetName() + " - TALVO Dezed Ezevuz");
+}
+
+TEST_F(Performing, AFrameAskedForAMeasureShowsItUnlessItRuns)
+{
+    wxVORozodFrame& frame = Open();
+    frame.GotoMeasure(20);
+    EXPECT_TRUE(Window().Shows(&Measure(1, 20)));
+    EXPECT_FALSE(Window().Shows(&Measure(1, 1)));
+    frame.GotoMeasure(3);
+    EXPECT_TRUE(Window().Shows(&Measure(1, 3)));
+
+    Choose(frame, 135);
+    Press(frame, ToolId::Start);
+    ASSERT_TRUE(Window().IsRunning());
+    frame.GotoMeasure(20);
+    EXPECT_FALSE(Window().Shows(&Measure(1, 20))) << "the run keeps its page";
 }
 
 TEST_F(Performing, TheImmediateExecutionCodesRunPauseChangeTheRateStopAndGoBackToTheStart)
