@@ -28,11 +28,15 @@ std::string MakeTitle(const Package* package, bool symbolic, int part)
     return (item ? item->GetName() + " - " : "") + "TALVO Dezed Ezevuz";
 }
 
-/// Performances are named after the score's file.
+/// A score of the package that was not read from a score text is known by the package's name. Performances are
+/// named after the score's file, and a score without one could not be compiled.
 void NameScore(const Package& package)
 {
-    if (CurSession().fileName.empty())
-        CurSession().fileName = package.GetName() + ".vds";
+    ScoreSession& session = CurSession();
+    if (session.loadFile.empty())
+        session.loadFile = package.GetName() + ".vds";
+    if (session.fileName.empty())
+        session.fileName = package.GetName() + ".vds";
 }
 
 }  // namespace

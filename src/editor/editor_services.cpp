@@ -33,7 +33,7 @@ ScreenWindow* EditorWindows::NewDrawArea(GPoint at, int /*width*/, int /*height*
 {
     // The frame takes the palette's size and title, and the room that the toolkit's caption needs.
     auto* palette = dynamic_cast<Palette*>(&owner);
-    return palette ? &OpenPaletteWindow(*palette, at) : nullptr;
+    return palette ? &Views().OpenPaletteFrame(*palette, at) : nullptr;
 }
 
 void EditorWindows::RemoveWindow(ScreenWindow& window)

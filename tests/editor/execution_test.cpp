@@ -11,8 +11,10 @@
 #include "editor/lectern/nkebo_window.h"
 #include "editor/lectern/torvi_window.h"
 #include "editor/logs/log_file.h"
+#include "package/audio_component.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
+#include "packagefiles/commands/add_file.h"
 #include "packagefiles/talvo_file.h"
 
 #include <gmock/gmock.h>
@@ -1796,6 +1798,75 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Midi);
     Run(Cmd::StopExecution);
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
+}
+
+TEST_F(Performing, AScoreOfAPackageThatNoFileNamesIsKnownByThePackagesName)
+{
+    m_session.fileName.clear();
+    SongPackage song;
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 0));
+    EXPECT_EQ(m_session.loadFile, "Song.vds");
+    EXPECT_EQ(m_session.fileName, "Song.vds") << "so that it can be compiled";
+
+    m_session.loadFile = "read.vds";
+    m_session.fileName = "saved.vds";
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 1));
+    EXPECT_EQ(m_session.loadFile + " " + m_session.fileName, "read.vds saved.vds");
+
+    // A frame is titled after its item of the package.
+    const SymKFMainScore* item = song.package.GetSymbolicScore(0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(Views().GetFrames().front()->GetTitle(), item->GetName() + " - TALVO Dezed Ezevuz");
+}
+
+TEST_F(Performing, ASynchronisationIsOfAWaveOrMp3RecordingOfThePackageChosenByName)
+{
+    struct Synchroniser : EditorHost {
+        void OpenSynchroniser(wxFrame& parent, AudioKF& recording, int measures) override
+        {
+            opened = {&parent, recording.GetName(), measures};
+        }
+        std::tuple<wxFrame*, std::string, int> opened;
+    };
+    Fresh<Synchroniser, EditorHost> host;
+    SongPackage song;
+    std::vector<Path> files;
+    for (const char* name : {"take.wav", "tune.mid", "LOUD.MP3"}) {
+        files.push_back(song.root / "outside" / name);
+        ASSERT_TRUE(EnsurePath(files.back().parent_path()) && WriteFile(files.back(), "bytes"));
+    }
+    ASSERT_TRUE(DropFiles(song.package, files));
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 0));
+    wxVORozodFrame& frame = *Views().GetFrames().back();
+    std::vector<std::string> recordings;
+    for (const AudioKF* audio : song.package.GetItems<AudioKF>()) {
+        if (!audio->IsMidi())
+            recordings.push_back(audio->GetName());
+    }
+    ASSERT_EQ(recordings.size(), 2U);
+
+    m_prompts.choices = {1};
+    Choose(frame, 132);
+    EXPECT_THAT(m_prompts.offered.back(), ElementsAre(recordings[0], recordings[1]));
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Select the audio to syncronize with:"));
+    EXPECT_THAT(m_prompts.captions, ElementsAre("audio resources"));
+    EXPECT_EQ(host.opened, std::tuple(static_cast<wxFrame*>(&frame), recordings[1], 24));
+}
+
+TEST_F(Performing, AFrameAskedForAMeasureShowsItUnlessItRuns)
+{
+    wxVORozodFrame& frame = Open();
+    frame.GotoMeasure(20);
+    EXPECT_TRUE(Window().Shows(&Measure(1, 20)));
+    EXPECT_FALSE(Window().Shows(&Measure(1, 1)));
+    frame.GotoMeasure(3);
+    EXPECT_TRUE(Window().Shows(&Measure(1, 3)));
+
+    Choose(frame, 135);
+    Press(frame, ToolId::Start);
+    ASSERT_TRUE(Window().IsRunning());
+    frame.GotoMeasure(20);
+    EXPECT_FALSE(Window().Shows(&Measure(1, 20))) << "the run keeps its page";
 }
 
 TEST_F(Performing, TheImmediateExecutionCodesRunPauseChangeTheRateStopAndGoBackToTheStart)

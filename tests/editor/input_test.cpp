@@ -198,6 +198,7 @@ TEST_F(Writing, ARubberBandBeamsNotesOrCopiesAPicture)
     Drag(frame.GetCanvas(), from, to);
     WaitFor([&] { return !m_prompts.messages.empty(); });
     EXPECT_THAT(m_prompts.messages, ElementsAre("The sub-image selected is in the clipboard"));
+    EXPECT_THAT(m_prompts.captions, ElementsAre("Message"));
     wxBitmapDataObject picture;
     const wxClipboardLocker opened;
     ASSERT_TRUE(wxTheClipboard->GetData(picture));

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <bitset>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <span>
 #include <thread>
@@ -288,6 +289,25 @@ TEST_F(Frames, AScoreIsDrawnOnAWhiteSunkenPanelThatCanBeMadeByName)
     EXPECT_EQ(canvas.GetId(), 100);
     EXPECT_TRUE(canvas.HasFlag(wxBORDER_SUNKEN));
     EXPECT_EQ(canvas.GetBackgroundColour(), *wxWHITE);
+
+    // What the paint handler shows is drawn through OnDraw, into whatever context it is given.
+    wxBitmap bitmap(canvas.GetClientSize());
+    wxMemoryDC memory(bitmap);
+    memory.SetBackground(*wxRED_BRUSH);
+    memory.Clear();
+    canvas.OnDraw(memory);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage drawn = bitmap.ConvertToImage();
+    std::map<std::string, int> colours;
+    for (int y = 0; y < drawn.GetHeight(); ++y) {
+        for (int x = 0; x < drawn.GetWidth(); ++x) {
+            const bool white = drawn.GetRed(x, y) == 255 && drawn.GetGreen(x, y) == 255 && drawn.GetBlue(x, y) == 255;
+            const bool black = drawn.GetRed(x, y) == 0 && drawn.GetGreen(x, y) == 0 && drawn.GetBlue(x, y) == 0;
+            ++colours[white ? "white" : black ? "black" : "other"];
+        }
+    }
+    EXPECT_GT(colours["black"], 100) << "the staves";
+    EXPECT_GT(colours["white"], colours["other"]) << "the paper";
 }
 
 TEST_F(Frames, AFrameHoldsItsToolBarAndAOneFieldStatusLineByTheirNames)
@@ -427,7 +447,7 @@ TEST_F(Frames, APaletteFloatsOnTopWithATinyCaptionAndAClickThatAsksForItClosesTh
 TEST_F(Frames, ThePerformanceLabelAndChangesDialogsBelongOverThePaletteWindow)
 {
     wxVORozodFrame& frame = Open();
-    ClosePalettes();
+    Views().ClosePalettes();
     ToolkitPrompts toolkit;
     const Provide<Prompts> prompts(toolkit);
     const StoredPerformances stored = {{"Take", "a.ett", "a.wav"}};
@@ -1273,7 +1293,8 @@ TEST_F(Frames, AnEditInAPartRefreshesTheViewsOfThatPartAndOfTheFullScore)
     editing.GetCanvas().RunForUser([] { Views().RefreshViews(2); });
     for (const wxVORozodFrame* frame : Views().GetFrames())
         refreshed.push_back(frame->GetCanvas().GetWindow()->NeedsLayout());
-    EXPECT_THAT(refreshed, ElementsAre(false, true, true, testing::_)) << "part 1 is left as it is";
+    EXPECT_THAT(refreshed, ElementsAre(false, true, true, false))
+        << "part 1 and the view edited in are left as they are";
 }
 
 TEST_F(Frames, AGaugeInTheStatusBarShowsProgressAndAnExecutionFixesTheSize)
@@ -1287,6 +1308,7 @@ TEST_F(Frames, AGaugeInTheStatusBarShowsProgressAndAnExecutionFixesTheSize)
     EXPECT_EQ(gauge->GetSize(), wxSize(200, 15));
     EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0), "Reading pages");
     frame.SetGauge(30, "Page 3");
+    WindowDriver(frame).Look("gauge_in_status_bar");
     EXPECT_EQ(gauge->GetValue(), 30);
     EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0), "Page 3");
     frame.EndGauge();

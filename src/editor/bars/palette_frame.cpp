@@ -281,7 +281,7 @@ void Palette::StorePosition() const
     Use<WorkSpace>().SetMenuPosition(GetId(), {place.x, place.y, IsHorizontal()});
 }
 
-wxMEMenuFrame& OpenPaletteWindow(Palette& palette, GPoint at)
+wxMEMenuFrame& ViewManager::OpenPaletteFrame(Palette& palette, GPoint at) const
 {
     static PalettesMakeWayForDialogs yielding;
     auto* frame = new wxMEMenuFrame(palette);
@@ -350,12 +350,6 @@ void OpenAllPalettes()
 {
     for (const PaletteInfo& info : GetPalettes())
         OpenPalette(info.id);
-}
-
-void ClosePalettes()
-{
-    for (const PaletteInfo& info : GetPalettes())
-        ClosePalette(info.id);
 }
 
 void RelabelPalette(PaletteId id)

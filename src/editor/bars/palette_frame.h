@@ -74,10 +74,6 @@ private:
     Handle<wxMEMenuFrame> m_frame;
 };
 
-/// The window of a palette that has none yet: where the workspace remembers the palette, or, at a place of (-1, -1),
-/// at the lowest free place over the current score.
-wxMEMenuFrame& OpenPaletteWindow(Palette& palette, GPoint at);
-
 /// The open palettes, in their order in the screen-object list.
 std::vector<Palette*> OpenPalettes();
 /// The palette to which the event under way was handed, if it is one.
@@ -90,7 +86,6 @@ Palette* FindPalette(PaletteId id);
 void OpenPalette(PaletteId id);
 void ClosePalette(PaletteId id);
 void OpenAllPalettes();
-void ClosePalettes();
 
 void RelabelPalette(PaletteId id);
 void StorePalettePositions();

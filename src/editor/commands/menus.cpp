@@ -179,7 +179,7 @@ Items MiscMenu()
 {
     return {
         {60, "Open All Menu Symbols",  kSymbolic,           OpenAllPalettes},
-        {61, "Close All Menu Symbols", kSymbolic,           ClosePalettes},
+        {61, "Close All Menu Symbols", kSymbolic,           [] { Views().ClosePalettes(); }},
         Separator(),
         {kJumpToSymbolic, "Jump to Symbolic", kAnyView | kDocked, JumpToSymbolic},
         {kJumpToImage, "Jump to Image",       kSymbolic | kDocked, JumpToImage},

@@ -193,6 +193,11 @@ void wxVORozodCanvas::OnPaint()
 {
     wxPaintDC context(this);
     DoPrepareDC(context);
+    OnDraw(context);
+}
+
+void wxVORozodCanvas::OnDraw(wxDC& context)
+{
     // A box that the layout shows has this canvas painted again from within.
     if (std::exchange(m_painting, true))
         return PaintCanvas(context, m_image);

@@ -46,6 +46,9 @@ public:
     void RequestLayout();
     void SetAutoFit(bool on) { m_autoFit = on; }
 
+    /// Draws the view into the context, in this view. The paint handler calls it with its paint context.
+    void OnDraw(wxDC& context) override;
+
 private:
     /// A palette's click leaves the view slot at 0 and the canvas current: then the view is selected again.
     bool IsCurrent() const { return CurView().CurCanvas == &m_image && CurView().CurViewIndex == m_view.CurViewIndex; }

@@ -68,6 +68,12 @@ void ViewManager::CloseAll()
         frame->Close(true);
 }
 
+void ViewManager::ClosePalettes() const
+{
+    for (const PaletteInfo& info : GetPalettes())
+        ClosePalette(info.id);
+}
+
 wxVORozodFrame* ViewManager::GetFrameInExecution() const
 {
     const auto performs = [](const wxVORozodFrame* frame) {
@@ -131,9 +137,11 @@ void ViewManager::RefreshAll() const
 void ViewManager::RefreshViews(int part) const
 {
     for (wxVORozodFrame* frame : GetFrames()) {
+        const int slot = frame->GetCanvas().GetView().CurViewIndex;
         const std::optional<int> shown = frame->GetCanvas().GetShownPart();
-        if (shown && (part == 0 || *shown == 0 || *shown == part))
-            RefreshSlot(frame->GetCanvas().GetView().CurViewIndex);
+        // The view that a part was edited in has been drawn by the edit.
+        if (shown && (part == 0 || ((*shown == 0 || *shown == part) && slot != CurView().CurViewIndex)))
+            RefreshSlot(slot);
     }
 }
 

@@ -6,6 +6,8 @@
 namespace partora {
 
 class Package;
+class Palette;
+class wxMEMenuFrame;
 class wxVORozodFrame;
 
 class ViewManager {
@@ -19,6 +21,11 @@ public:
     /// Frees its slot and destroys its window. The palettes close with the last frame.
     void CloseFrame(wxVORozodFrame& frame);
     void CloseAll();
+    /// The window of a palette that has none yet: where the workspace remembers the palette, or, at a place of
+    /// (-1, -1), at the lowest free place over the current score.
+    wxMEMenuFrame& OpenPaletteFrame(Palette& palette, GPoint at) const;
+    /// No Symbols menu checks a palette afterwards.
+    void ClosePalettes() const;
 
     /// In slot order.
     std::vector<wxVORozodFrame*> GetFrames() const;
@@ -49,7 +56,7 @@ public:
 
     /// Each has the views laid out again at their next paint.
     void RefreshAll() const;
-    /// The views of that part and of the full score. Part 0 stands for every part.
+    /// The other views of that part and of the full score. Part 0 stands for every part, and every view.
     void RefreshViews(int part) const;
     void RefreshSlot(int slot) const;
 

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace partora {
 namespace {
 
@@ -427,6 +429,38 @@ TEST_F(Saving, OnlyAJustificationCarriedOutCountsAsAChangeOfTheScore)
         EXPECT_EQ(package.modified, justifies ? 1 : 0);
     }
     EXPECT_EQ(dialog.opened, 2);
+}
+
+TEST_F(Saving, AChosenTranspositionMovesOnlyItsMeasuresAndChangesTheScore)
+{
+    struct Up : ScoreDialogs {
+        Provide<ScoreDialogs> provided{*this};
+        std::optional<std::pair<MeasureRange, Transposition>> RunTransposeDialog() override
+        {
+            return std::pair{MeasureRange{2, 3}, Transposition{.stepShift = 2}};
+        }
+    } dialog;
+    m_score.Write("C5/4 | C5/4 | C5/4 | C5/4");
+    // One line a measure, after the brackets and the part.
+    const auto measures = [] {
+        std::vector<std::string> lines;
+        std::istringstream text(Describe(CurPartitura()));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        return std::vector(lines.begin() + std::min<std::ptrdiff_t>(2, std::ssize(lines)), lines.end());
+    };
+    const std::vector<std::string> before = measures();
+    ASSERT_EQ(before.size(), 4U);
+    CurSession().compileState = ScoreSession::CompileState::Compiled;
+    m_score.editor.SetCommand(MakeCommand(Cmd::Transpose));
+    EXPECT_TRUE(m_score.editor.DoCommandImmediate());
+    const std::vector<std::string> after = measures();
+    ASSERT_EQ(after.size(), 4U);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_NE(after[1], before[1]);
+    EXPECT_NE(after[2], before[2]);
+    EXPECT_EQ(after[3], before[3]);
+    EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed);
 }
 
 }  // namespace
