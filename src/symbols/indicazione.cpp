@@ -181,6 +181,63 @@ CommandResult Violino::CmdViolinoCorda(EditCommand& command, Side mode)
     return attached ? Finish(command, *attached) : CommandResult::Refused;
 }
 
+namespace {
+
+constexpr SignSlot kStringNumberSlot[] = {SignSlot::StringNumber};
+constexpr SignSlot kBowSignSlots[] = {SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition};
+
+}  // namespace
+
+int Violino::SelectHeld(std::span<const SignSlot> slots, GPoint point, DrawObject*& found, SelectionPath& path) const
+{
+    found = nullptr;
+    for (const SignSlot slot : slots) {
+        Indicazione* held = GetOwner() ? GetOwner()->GetSign(slot) : nullptr;
+        if (held && held->SelectAt(point, 0, found, path) == 1)
+            return 1;
+    }
+    return 0;
+}
+
+int Violino::SelectHeldByKind(std::span<const SignSlot> slots, const SelectionPath& path, DrawObject*& found) const
+{
+    found = nullptr;
+    for (const SignSlot slot : slots) {
+        Indicazione* held = GetOwner() ? GetOwner()->GetSign(slot) : nullptr;
+        if (held && held->SelectByKind(path, 0, found) == 1)
+            return 1;
+    }
+    return 0;
+}
+
+int Violino::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    if (Strumento::SelectAt(point, flag, found, path) == 1)
+        return 1;
+    return flag == 0 ? SelectHeld(kStringNumberSlot, point, found, path) : 0;
+}
+
+int Violino::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    if (Strumento::SelectByKind(path, flag, found) == 1)
+        return 1;
+    return flag == 0 ? SelectHeldByKind(kStringNumberSlot, path, found) : 0;
+}
+
+int Arco::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    if (Violino::SelectAt(point, flag, found, path) == 1)
+        return 1;
+    return flag == 0 ? SelectHeld(kBowSignSlots, point, found, path) : 0;
+}
+
+int Arco::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    if (Violino::SelectByKind(path, flag, found) == 1)
+        return 1;
+    return flag == 0 ? SelectHeldByKind(kBowSignSlots, path, found) : 0;
+}
+
 CommandResult Arco::ArcoCommand(EditCommand& command, Side mode)
 {
     const Cmd id = command.CommandId;

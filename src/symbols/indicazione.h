@@ -171,8 +171,16 @@ public:
     /// carried out again). The same number again is refused; another replaces it.
     CommandResult CmdViolinoCorda(EditCommand& command, Side mode);
 
+    /// The sign itself answers first; then, with `flag` 0, the string number that it holds.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
+
 protected:
     explicit Violino(Kind kind) : Strumento(kind) {}
+
+    /// The first of the signs in those slots of its figure that answers.
+    int SelectHeld(std::span<const SignSlot> slots, GPoint point, DrawObject*& found, SelectionPath& path) const;
+    int SelectHeldByKind(std::span<const SignSlot> slots, const SelectionPath& path, DrawObject*& found) const;
 };
 
 /// The bowing sign, which holds the bow's direction, part and position and the string number. They hang on its figure
@@ -218,6 +226,9 @@ public:
     Extents GetExtents() const override;
     void Draw() override;
     bool IsPointIn(GPoint point) const override;
+    /// As the string signs do; then, with `flag` 0, its direction, bow part and position, in this order.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
 
 private:
     Indicazione* Hold(SignSlot slot, std::unique_ptr<Indicazione> sign);
