@@ -50,8 +50,11 @@ public:
     /// direction, part and position and the string number, the pizzicato the string number.
     static std::span<const SignSlot> GetHeldSlots(Kind kind);
 
-    bool IsAbove() const { return m_above; }
-    void SetAbove(bool above) { m_above = above; }
+    bool IsAbove() const { return m_placement != 0; }
+    void SetAbove(bool above) { m_placement = above ? 1 : 0; }
+    /// 0 below; 1 above, or for a string sign placed by the rules their answer, 2 and 3 for a beam's direction
+    /// between two staves, which also stand above.
+    int GetPlacement() const { return m_placement; }
     /// `Side::Automatic` asks the formatting rules about `figure`; a side of no other name changes nothing.
     void SetPlacement(Side side, const Figura& figure);
 
@@ -73,7 +76,7 @@ private:
     friend class Figura;
 
     SignSlot m_slot;
-    bool m_above = true;
+    int m_placement = 1;
     Figura* m_owner = nullptr;
 };
 

@@ -519,8 +519,30 @@ TEST(Technique, TheWordsAndBowSignsAskForTheRoomOfTheirKind)
                                                frog.left, tast.right + frog.right}),
              std::pair(Kind::Punta, Extents{tip.up, tip.down + 1, tip.left, tip.right}),
              std::pair(Kind::Tallone, Extents{frog.up, frog.down + 1, frog.left - 4, frog.right + 4}),
+             std::pair(Kind::ArcoGiu, glyph(Glyph{88, FontSlot::Music})),
+             std::pair(Kind::ArcoSu, glyph(Glyph{104, FontSlot::Music})),
          }) {
         ExpectSameExtents(Indicazione(kind).GetExtents(), room, kind);
+    }
+    // The bow signs draw their glyphs; the words draw at the reference point of theirs.
+    for (const auto& [kind, code] :
+         {std::pair{Kind::ArcoGiu, 88}, {Kind::ArcoSu, 104}, {Kind::Punta, 121}, {Kind::Tallone, 120}}) {
+        std::unique_ptr<Indicazione> drawn = Indicazione::Make(kind);
+        drawn->SetPos({40, 40});
+        RecordingDevice device;
+        drawn->Draw();
+        EXPECT_EQ(device.Codes(), std::vector<int>{code}) << ToInt(kind);
+    }
+    for (const auto& [kind, word, reference] :
+         {std::tuple{Kind::Ponticello, "pont.", 28}, std::tuple{Kind::Tastiera, "tast.", 29},
+          std::tuple{Kind::Pizzicato, "Pizz.", 31}}) {
+        Indicazione drawn(kind);
+        drawn.SetPos({40, 40});
+        RecordingDevice device;
+        drawn.Draw();
+        EXPECT_EQ(device.texts, std::vector<std::string>{word});
+        const GPoint pen = GPoint{40, 40} + GetMetrics(Glyph{static_cast<GlyphCode>(reference), FontSlot::Music}).ref;
+        EXPECT_EQ(device.textPens, std::vector<GPoint>{pen});
     }
 }
 

@@ -809,6 +809,41 @@ TEST(Bowing, TheDownBowReplacesAnUpBowAndOnlyTheNewOneAnswersForItsCommand)
     EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::FirstString + 1)), note.GetSign(SignSlot::StringNumber));
 }
 
+TEST(Bowing, ANewSignTakesTheColourOfItsCommandAndDescribesItselfInIt)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    ASSERT_TRUE(score.Apply(Cmd::Arco, note));
+    auto& bowing = static_cast<Arco&>(*note.GetSign(SignSlot::Instrument));
+    struct Case {
+        Cmd command;
+        Side mode;
+        Kind kind;
+        SignSlot slot;
+    };
+    for (const auto& [command, mode, kind, slot] :
+         {Case{Cmd::DownBow, Side::Below, Kind::ArcoGiu, SignSlot::BowDirection},
+          Case{Cmd::BowTip, Side::Above, Kind::Punta, SignSlot::BowPart},
+          Case{Cmd::Fingerboard, Side::Below, Kind::Tastiera, SignSlot::BowPosition},
+          Case{Cmd::FirstString + 5, Side::Above, Kind::Corda, SignSlot::StringNumber},
+          Case{Cmd::Arco, Side::Below, Kind::Arco, SignSlot::Instrument}}) {
+        EditCommand given = MakeCommand(command, {{kArgColor, static_cast<int>(Color::Green)}});
+        ASSERT_EQ(bowing.ArcoCommand(given, mode), CommandResult::Done) << static_cast<int>(command);
+        const Indicazione& made = *note.GetSign(slot);
+        EXPECT_EQ(made.GetKind(), kind);
+        EXPECT_EQ(made.GetColor(), Color::Green) << ToInt(kind);
+        EXPECT_EQ(made.IsAbove(), mode == Side::Above) << ToInt(kind);
+        EXPECT_EQ(given.ArgV[kArgKind], ToInt(kind));
+        EXPECT_EQ(given.ArgV[kArgSide], mode == Side::Above) << ToInt(kind);
+        EXPECT_EQ(given.ArgV[kArgColor], static_cast<int>(Color::Green));
+        EXPECT_EQ(given.Path1.symbol, 0) << "a command that is no deletion";
+    }
+    EXPECT_TRUE(bowing.IsArcoShown());
+    EditCommand plain = MakeCommand(Cmd::UpBow);
+    ASSERT_EQ(bowing.ArcoCommand(plain, Side::Below), CommandResult::Done);
+    EXPECT_EQ(note.GetSign(SignSlot::BowDirection)->GetColor(), kForeColor) << "no colour given, its own kept";
+}
+
 TEST(Bowing, TheSameBowSignIsRefusedOnlyOnTheSideOfTheBowingSign)
 {
     TestScore score;
@@ -933,9 +968,21 @@ TEST(Bowing, ASignPlacedByTheRulesStandsAboveForEveryAnswerButDown)
             ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 2}}), note)) << static_cast<int>(command);
         }
         for (const SignSlot slot : {SignSlot::Instrument, SignSlot::BowDirection, SignSlot::BowPart,
-                                    SignSlot::BowPosition, SignSlot::StringNumber})
-            EXPECT_EQ(note.GetSign(slot)->IsAbove(), above)
-                << static_cast<int>(answer) << " " << static_cast<int>(slot);
+                                    SignSlot::BowPosition, SignSlot::StringNumber}) {
+            const Indicazione& sign = *note.GetSign(slot);
+            EXPECT_EQ(sign.IsAbove(), above) << static_cast<int>(answer) << " " << static_cast<int>(slot);
+            // The answer itself is kept and logged, a beam's direction as 2 or 3.
+            EXPECT_EQ(sign.GetPlacement(), static_cast<int>(answer)) << static_cast<int>(slot);
+            EditCommand entry;
+            sign.FillLogEntry(entry);
+            EXPECT_EQ(entry.ArgV[kArgSide], static_cast<int>(answer)) << static_cast<int>(slot);
+        }
+        // An up-bow placed plainly above is the same as the bowing sign's only when that stands above as plainly.
+        EXPECT_FALSE(score.Apply(MakeCommand(Cmd::UpBow, {{kArgSide, 2}}), note)) << static_cast<int>(answer);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::DownBow, {{kArgSide, 1}}), note));
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::UpBow, {{kArgSide, 1}}), note));
+        EXPECT_EQ(score.Apply(MakeCommand(Cmd::UpBow, {{kArgSide, 2}}), note), answer != RuleDirection::Up)
+            << static_cast<int>(answer);
     }
 }
 
