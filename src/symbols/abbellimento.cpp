@@ -137,6 +137,24 @@ void Abbellimento::DrawGlissando() const
         CurDevice().DrawBand(point(x + 1), point(x), 2);
 }
 
+int Abbellimento::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    for (Alterazione* accidental : {m_upper.get(), m_lower.get()}) {
+        if (accidental && accidental->SelectAt(point, flag, found, path) == 1)
+            return 1;
+    }
+    return Indicazione::SelectAt(point, flag, found, path);
+}
+
+int Abbellimento::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    for (Alterazione* accidental : {m_upper.get(), m_lower.get()}) {
+        if (accidental && accidental->SelectByKind(path, flag, found) == 1)
+            return 1;
+    }
+    return Indicazione::SelectByKind(path, flag, found);
+}
+
 CommandResult Abbellimento::SymCommand(EditCommand& command)
 {
     const std::optional<Kind> kind = Alterazione::KindOf(command.CommandId);

@@ -39,6 +39,9 @@ public:
     Glyph GetGlyph() const override;
     Extents GetExtents() const override;
     void Draw() override;
+    /// Its upper accidental answers first, then the lower one, then the ornament itself.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
     CommandResult SymCommand(EditCommand& command) override;
     void FillLogEntry(EditCommand& entry) const override;
 

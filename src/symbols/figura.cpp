@@ -309,11 +309,6 @@ bool Figura::DeleteSym(const DrawObject& symbol)
         } else if (sign.GetSlot() == SignSlot::Dots) {
             (m_container && m_container->IsNota() ? m_container : this)->SetDots(0);
             return true;
-        } else if (sign.GetKind() == Kind::Arco) {
-            // Taking a bowing sign away takes only its word; it goes once nothing that it holds is left.
-            static_cast<Arco&>(sign).ShowArco(false);
-            DropEmptyBowing(SignSlot::BowDirection);
-            return true;
         } else {
             const std::span<const SignSlot> held = Indicazione::GetHeldSlots(sign.GetKind());
             const SignSlot slot = sign.GetSlot();

@@ -36,7 +36,11 @@ using Annotazione = OfKind<FigureText, Kind::Annotazione>;
 /// The boxed text over a rest that tells the timpanist to retune. A technique sign, though it is written as words.
 class Timpano : public Strumento {
 public:
-    Timpano(std::string text, bool arrow) : Strumento(Kind::Timpano), m_text(std::move(text)), m_arrow(arrow) {}
+    /// A new one shows a blank until its command gives it its words.
+    explicit Timpano(std::string text = " ", bool arrow = false)
+        : Strumento(Kind::Timpano), m_text(std::move(text)), m_arrow(arrow)
+    {
+    }
 
     const std::string& GetText() const { return m_text; }
     void SetText(std::string_view text) { m_text = text; }

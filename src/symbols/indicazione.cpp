@@ -181,6 +181,63 @@ CommandResult Violino::CmdViolinoCorda(EditCommand& command, Side mode)
     return attached ? Finish(command, *attached) : CommandResult::Refused;
 }
 
+namespace {
+
+constexpr SignSlot kStringNumberSlot[] = {SignSlot::StringNumber};
+constexpr SignSlot kBowSignSlots[] = {SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition};
+
+}  // namespace
+
+int Violino::SelectHeld(std::span<const SignSlot> slots, GPoint point, DrawObject*& found, SelectionPath& path) const
+{
+    found = nullptr;
+    for (const SignSlot slot : slots) {
+        Indicazione* held = GetOwner() ? GetOwner()->GetSign(slot) : nullptr;
+        if (held && held->SelectAt(point, 0, found, path) == 1)
+            return 1;
+    }
+    return 0;
+}
+
+int Violino::SelectHeldByKind(std::span<const SignSlot> slots, const SelectionPath& path, DrawObject*& found) const
+{
+    found = nullptr;
+    for (const SignSlot slot : slots) {
+        Indicazione* held = GetOwner() ? GetOwner()->GetSign(slot) : nullptr;
+        if (held && held->SelectByKind(path, 0, found) == 1)
+            return 1;
+    }
+    return 0;
+}
+
+int Violino::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    if (Strumento::SelectAt(point, flag, found, path) == 1)
+        return 1;
+    return flag == 0 ? SelectHeld(kStringNumberSlot, point, found, path) : 0;
+}
+
+int Violino::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    if (Strumento::SelectByKind(path, flag, found) == 1)
+        return 1;
+    return flag == 0 ? SelectHeldByKind(kStringNumberSlot, path, found) : 0;
+}
+
+int Arco::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    if (Violino::SelectAt(point, flag, found, path) == 1)
+        return 1;
+    return flag == 0 ? SelectHeld(kBowSignSlots, point, found, path) : 0;
+}
+
+int Arco::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    if (Violino::SelectByKind(path, flag, found) == 1)
+        return 1;
+    return flag == 0 ? SelectHeldByKind(kBowSignSlots, path, found) : 0;
+}
+
 CommandResult Arco::ArcoCommand(EditCommand& command, Side mode)
 {
     const Cmd id = command.CommandId;
@@ -244,7 +301,7 @@ CommandResult Arco::CmdBowSign(EditCommand& command, Side mode, Kind kind)
         return CommandResult::Refused;
     // The sign there is compared with the bowing sign's side, not with the side that the command asks for.
     if (const Indicazione* old = figure->GetSign(partora::GetSlot(kind));
-        old && old->GetKind() == kind && old->IsAbove() == IsAbove())
+        old && old->GetKind() == kind && old->GetPlacement() == GetPlacement())
         return CommandResult::Refused;
     std::unique_ptr<Indicazione> made = Indicazione::Make(kind);
     made->SetPlacement(mode, *figure);
@@ -272,22 +329,22 @@ bool Arco::IsPointIn(GPoint point) const
 void Indicazione::SetPlacement(Side side, const Figura& figure)
 {
     if (side == Side::Below || side == Side::Above)
-        m_above = side == Side::Above;
+        SetAbove(side == Side::Above);
     else if (side != Side::Automatic)
         return;
     else if (GetKind() == Kind::EspGenerica)
-        m_above = Rules().RuskaGenericPlacement(GetGlyph(), figure);
+        SetAbove(Rules().RuskaGenericPlacement(GetGlyph(), figure));
     else if (IsStringSign(GetKind(), m_slot))
-        // The string signs take any answer but down as above, a beam's direction among them.
-        m_above = Rules().RuskaStemDir(GetKind(), figure) != RuleDirection::Down;
+        // The string signs keep the answer, a beam's direction among them, and stand above for any but down.
+        m_placement = static_cast<int>(Rules().RuskaStemDir(GetKind(), figure));
     else
-        m_above = Rules().RuskaStemDir(GetKind(), figure) == RuleDirection::Up;
+        SetAbove(Rules().RuskaStemDir(GetKind(), figure) == RuleDirection::Up);
 }
 
 Glyph Indicazione::GetGlyph() const
 {
     const SignInfo info = GetInfo(GetKind());
-    return m_above ? info.above : info.below;
+    return IsAbove() ? info.above : info.below;
 }
 
 Extents Indicazione::GetExtents() const
@@ -342,7 +399,7 @@ void Indicazione::FillLogEntry(EditCommand& entry) const
     if (m_slot == SignSlot::Articulation && !m_owner)
         return;
     FillKindAndColor(entry);
-    entry.ArgV[kArgSide] = m_above;
+    entry.ArgV[kArgSide] = static_cast<std::int16_t>(m_placement);
     const auto* bowing = m_owner ? dynamic_cast<const Arco*>(m_owner->GetSign(SignSlot::Instrument)) : nullptr;
     if (bowing && bowing != this && std::ranges::count(GetHeldSlots(Kind::Arco), m_slot) > 0)
         entry.ArgV[Arco::kArgHolderSide] = bowing->IsAbove();

@@ -50,8 +50,11 @@ public:
     /// direction, part and position and the string number, the pizzicato the string number.
     static std::span<const SignSlot> GetHeldSlots(Kind kind);
 
-    bool IsAbove() const { return m_above; }
-    void SetAbove(bool above) { m_above = above; }
+    bool IsAbove() const { return m_placement != 0; }
+    void SetAbove(bool above) { m_placement = above ? 1 : 0; }
+    /// 0 below; 1 above, or for a string sign placed by the rules their answer, 2 and 3 for a beam's direction
+    /// between two staves, which also stand above.
+    int GetPlacement() const { return m_placement; }
     /// `Side::Automatic` asks the formatting rules about `figure`; a side of no other name changes nothing.
     void SetPlacement(Side side, const Figura& figure);
 
@@ -73,7 +76,7 @@ private:
     friend class Figura;
 
     SignSlot m_slot;
-    bool m_above = true;
+    int m_placement = 1;
     Figura* m_owner = nullptr;
 };
 
@@ -171,8 +174,16 @@ public:
     /// carried out again). The same number again is refused; another replaces it.
     CommandResult CmdViolinoCorda(EditCommand& command, Side mode);
 
+    /// The sign itself answers first; then, with `flag` 0, the string number that it holds.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
+
 protected:
     explicit Violino(Kind kind) : Strumento(kind) {}
+
+    /// The first of the signs in those slots of its figure that answers.
+    int SelectHeld(std::span<const SignSlot> slots, GPoint point, DrawObject*& found, SelectionPath& path) const;
+    int SelectHeldByKind(std::span<const SignSlot> slots, const SelectionPath& path, DrawObject*& found) const;
 };
 
 /// The bowing sign, which holds the bow's direction, part and position and the string number. They hang on its figure
@@ -218,6 +229,9 @@ public:
     Extents GetExtents() const override;
     void Draw() override;
     bool IsPointIn(GPoint point) const override;
+    /// As the string signs do; then, with `flag` 0, its direction, bow part and position, in this order.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
 
 private:
     Indicazione* Hold(SignSlot slot, std::unique_ptr<Indicazione> sign);

@@ -96,6 +96,55 @@ TEST(SamplePage, Quartet)
     sheet.Put(Cmd::FinalBar, sheet.Measure(4));
 }
 
+/// A violin line marked as a player reads it: bowings, where the bow goes, strings and ornaments; a guitar with its
+/// chord diagrams and the timpani retuning in a rest.
+TEST(SamplePage, StringsAndTempo)
+{
+    Sheet sheet(1, "Violin", 3);
+    sheet.AddPart(1, "Guitar");
+    sheet.AddPart(1, "Timpani");
+    SetClef(sheet, 3, Kind::CBasso);
+    for (int place = 1; place <= 3; ++place)
+        sheet.Put(MakeCommand(Cmd::TimeSignature, {}, "6/8"), sheet.Measure(1, place));
+    sheet.Put(MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {1, 1}, {2, 92}}, "Allegro"),
+              sheet.Measure(1));
+    sheet.Write("D5/8 E5 F#5 G5/4 A5/8 | B5/4. A5/4 G5/8 | F#5/8 G5 A5 D5/4. | E5/4 C#5/8 D5/4.");
+    sheet.Write("D4+A4+D5+F#5/4. G4+B4+D5+G5 | E4+B4+E5+G5/4. A4+C#5+E5+A5 | D4+A4+D5+F#5/4. D4+A4+D5+F#5 | "
+                "A4+C#5+E5+A5/4. D4+A4+D5+F#5",
+                {.place = 2});
+    sheet.Write("D3/4. r/4. | r/4. A2/4. | D3/4. r/4. | A2/4 A2/8 D3/4.", {.place = 3});
+
+    Nota& first = sheet.Note(1, 0);
+    sheet.Put(MakeCommand(Cmd::Arco, {{kArgSide, 1}}), first);
+    sheet.Put(MakeCommand(Cmd::DownBow, {{kArgSide, 1}}), first);
+    sheet.Put(MakeCommand(Cmd::BowFrog, {{kArgSide, 0}}), first);
+    sheet.Put(MakeCommand(Cmd::FirstDynamic + kForte, {{kArgValue, kForte}}), first);
+    sheet.Put(MakeCommand(Cmd::UpBow, {{kArgSide, 1}}), sheet.Note(1, 1));
+    sheet.Put(MakeCommand(Cmd::FirstString + 2, {{kArgSide, 1}}), sheet.Note(1, 3));
+    sheet.Put(MakeCommand(Cmd::Bridge, {{kArgSide, 1}}), sheet.Note(1, 3));
+    sheet.Put(Cmd::UpperMordent, sheet.Note(1, 4));
+    sheet.Put(MakeCommand(Cmd::Trill, {{kArgValue, 3}}), sheet.Note(2, 0));
+    sheet.Put(MakeCommand(Cmd::Sharp, {{kArgSide, 1}}), *sheet.Note(2, 0).GetSign(SignSlot::Ornament));
+    sheet.Put(MakeCommand(Cmd::Fingerboard, {{kArgSide, 1}}), sheet.Note(2, 1));
+    sheet.Put(MakeCommand(Cmd::BowTip, {{kArgSide, 0}}), sheet.Note(2, 1));
+    sheet.Put(Cmd::LowerTurn, sheet.Note(2, 2));
+    sheet.Put(MakeCommand(Cmd::Flat, {{kArgSide, 0}}), *sheet.Note(2, 2).GetSign(SignSlot::Ornament));
+    sheet.Put(MakeCommand(Cmd::Pizzicato, {{kArgSide, 1}}), sheet.Note(3, 0));
+    sheet.Put(MakeCommand(Cmd::FirstDynamic + kPiano, {{kArgValue, kPiano}}), sheet.Note(3, 0));
+    sheet.Put(MakeCommand(Cmd::GenericText, {{kArgSide, 0}}, "dolce"), sheet.Note(3, 1));
+    sheet.Put(MakeCommand(Cmd::Arco, {{kArgSide, 1}}), sheet.Note(4, 0));
+
+    for (const auto& [measure, shape] : {std::pair{1, "D xxo232 00 0 777132"},
+                                         {1, "G 32ooo3 00 0 217773"},
+                                         {2, "Em o22ooo 00 0 723777"},
+                                         {2, "A xo222o 00 0 772347"}}) {
+        const int index = shape[0] == 'D' || shape[0] == 'E' ? 0 : 1;
+        sheet.Put(MakeCommand(Cmd::ChordDiagram, {{kArgSide, 1}}, shape), sheet.Figure(measure, index, 0, 2));
+    }
+    sheet.Put(MakeCommand(Cmd::Timpani, {{kArgValue, 1}}, "A-D"), sheet.Figure(1, 1, 0, 3));
+    sheet.Put(Cmd::FinalBar, sheet.Measure(4));
+}
+
 /// The example that comes with the program, printed as its package sets it.
 TEST(SamplePage, ExampleSong)
 {

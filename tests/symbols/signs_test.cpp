@@ -519,8 +519,30 @@ TEST(Technique, TheWordsAndBowSignsAskForTheRoomOfTheirKind)
                                                frog.left, tast.right + frog.right}),
              std::pair(Kind::Punta, Extents{tip.up, tip.down + 1, tip.left, tip.right}),
              std::pair(Kind::Tallone, Extents{frog.up, frog.down + 1, frog.left - 4, frog.right + 4}),
+             std::pair(Kind::ArcoGiu, glyph(Glyph{88, FontSlot::Music})),
+             std::pair(Kind::ArcoSu, glyph(Glyph{104, FontSlot::Music})),
          }) {
         ExpectSameExtents(Indicazione(kind).GetExtents(), room, kind);
+    }
+    // The bow signs draw their glyphs; the words draw at the reference point of theirs.
+    for (const auto& [kind, code] :
+         {std::pair{Kind::ArcoGiu, 88}, {Kind::ArcoSu, 104}, {Kind::Punta, 121}, {Kind::Tallone, 120}}) {
+        std::unique_ptr<Indicazione> drawn = Indicazione::Make(kind);
+        drawn->SetPos({40, 40});
+        RecordingDevice device;
+        drawn->Draw();
+        EXPECT_EQ(device.Codes(), std::vector<int>{code}) << ToInt(kind);
+    }
+    for (const auto& [kind, word, reference] :
+         {std::tuple{Kind::Ponticello, "pont.", 28}, std::tuple{Kind::Tastiera, "tast.", 29},
+          std::tuple{Kind::Pizzicato, "Pizz.", 31}}) {
+        Indicazione drawn(kind);
+        drawn.SetPos({40, 40});
+        RecordingDevice device;
+        drawn.Draw();
+        EXPECT_EQ(device.texts, std::vector<std::string>{word});
+        const GPoint pen = GPoint{40, 40} + GetMetrics(Glyph{static_cast<GlyphCode>(reference), FontSlot::Music}).ref;
+        EXPECT_EQ(device.textPens, std::vector<GPoint>{pen});
     }
 }
 
@@ -928,6 +950,102 @@ TEST(Ornament, EachClassIsMadeWithItsKindAndNothingElse)
     Tremolo tremolo;
     tremolo.SetNumber(3);
     EXPECT_EQ(tremolo.GetNumber(), 3);
+}
+
+TEST(Ornament, EachNoteCommandMakesItsOrnamentWithTheGlyphOfItsClass)
+{
+    TestScore score;
+    score.Write("C5/1");
+    struct Case {
+        Cmd command;
+        Kind kind;
+        Glyph glyph;
+    };
+    // The slashed and the upward turn come from the small music font; double mordents have glyphs of their own.
+    for (const auto& [command, kind, glyph] : {Case{Cmd::Trill, Kind::Trillo, {235, FontSlot::Music}},
+                                               Case{Cmd::LowerMordent, Kind::MInferiore, {77, FontSlot::Music}},
+                                               Case{Cmd::DoubleLowerMordent, Kind::MInferiore, {202, FontSlot::Music}},
+                                               Case{Cmd::UpperMordent, Kind::MSuperiore, {109, FontSlot::Music}},
+                                               Case{Cmd::DoubleUpperMordent, Kind::MSuperiore, {196, FontSlot::Music}},
+                                               Case{Cmd::LowerTurn, Kind::GInferiore, {82, FontSlot::Music}},
+                                               Case{Cmd::UpperTurn, Kind::GSuperiore, {84, FontSlot::Music}},
+                                               Case{Cmd::SlashedTurn, Kind::GSlash, {122, FontSlot::SmallMusic}},
+                                               Case{Cmd::UpwardTurn, Kind::GUp, {121, FontSlot::SmallMusic}}}) {
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(command, note)) << static_cast<int>(command);
+        auto& ornament = static_cast<Abbellimento&>(*note.GetSign(SignSlot::Ornament));
+        EXPECT_EQ(ornament.GetKind(), kind) << static_cast<int>(command);
+        EXPECT_EQ(ornament.GetGlyph().code, glyph.code) << static_cast<int>(command);
+        EXPECT_EQ(ornament.GetGlyph().font, glyph.font) << static_cast<int>(command);
+        ExpectSameExtents(ornament.GetExtents(), GetMetrics(glyph).GetExtents(), kind);
+    }
+    for (const auto& [command, kind, wavy] :
+         {std::tuple{Cmd::Glissando, Kind::Glissato, 0}, std::tuple{Cmd::WavyGlissando, Kind::Glissato, 1},
+          std::tuple{Cmd::Tremolo, Kind::Tremolo, 0}}) {
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(command, note)) << static_cast<int>(command);
+        auto& ornament = static_cast<Abbellimento&>(*note.GetSign(SignSlot::Ornament));
+        EXPECT_EQ(ornament.GetKind(), kind) << static_cast<int>(command);
+        if (kind == Kind::Glissato) {
+            EXPECT_EQ(ornament.GetNumber(), wavy) << static_cast<int>(command);
+        }
+    }
+}
+
+TEST(Ornament, RefusesTheQuarterToneNaturalsAndAnswersNoOtherCommand)
+{
+    TestScore score;
+    GInferiore turn;
+    for (const Cmd id : {Cmd::NaturalUp, Cmd::NaturalDown}) {
+        EditCommand command = MakeCommand(id, {{kArgSide, 1}});
+        EXPECT_EQ(turn.SymCommand(command), CommandResult::Unknown) << static_cast<int>(id);
+        EXPECT_EQ(command.ArgV[kArgSequenceNumber], 0) << static_cast<int>(id);
+    }
+    EditCommand other = MakeCommand(Cmd::Trill, {{kArgSequenceNumber, 5}});
+    EXPECT_EQ(turn.SymCommand(other), CommandResult::Unknown);
+    EXPECT_EQ(other.ArgV[kArgSequenceNumber], 5) << "left as it was";
+    EditCommand doubleSharp = MakeCommand(Cmd::DoubleSharp, {{kArgSide, 0}});
+    EXPECT_EQ(turn.SymCommand(doubleSharp), CommandResult::Done);
+    EXPECT_EQ(doubleSharp.ArgV[kArgSequenceNumber], 2) << "below";
+    EXPECT_EQ(turn.GetAlterazione(false)->GetKind(), Kind::DoppioDiesis);
+
+    // The slashed turn draws from the small music font.
+    GSlash slashed;
+    slashed.SetPos({50, 50});
+    RecordingDevice device;
+    slashed.Draw();
+    EXPECT_EQ(device.texts, std::vector<std::string>{std::string(1, static_cast<char>(122))});
+    EXPECT_TRUE(device.glyphs.empty());
+}
+
+TEST(Ornament, AClickFindsItsUpperAccidentalThenItsLowerOneThenTheOrnament)
+{
+    TestScore score;
+    GSuperiore turn;
+    turn.SetPos({100, 100});
+    Alterazione* upper = turn.SetAlterazione(Kind::Diesis, Side::Above);
+    Alterazione* lower = turn.SetAlterazione(Kind::Bemolle, Side::Below);
+    ASSERT_TRUE(upper && lower);
+    upper->SetPos({100, 120});
+    lower->SetPos({100, 80});
+    for (const auto& [point, expected] : {std::pair<GPoint, DrawObject*>{upper->GetRect().Center(), upper},
+                                          {lower->GetRect().Center(), lower},
+                                          {turn.GetRect().Center(), &turn}}) {
+        DrawObject* found = nullptr;
+        SelectionPath path;
+        EXPECT_EQ(turn.SelectAt(point, 0, found, path), 1);
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(path.symbol, ToInt(expected->GetKind()));
+    }
+    DrawObject* found = nullptr;
+    SelectionPath path;
+    EXPECT_EQ(turn.SelectAt({400, 400}, 0, found, path), 0);
+    path.symbol = static_cast<std::int16_t>(ToInt(Kind::Bemolle));
+    EXPECT_EQ(turn.SelectByKind(path, 0, found), 1);
+    EXPECT_EQ(found, lower);
+    path.symbol = static_cast<std::int16_t>(ToInt(Kind::GSuperiore));
+    EXPECT_EQ(turn.SelectByKind(path, 0, found), 1);
+    EXPECT_EQ(found, &turn);
 }
 
 TEST(Ornament, DrawsItsLowerAccidentalFirstAndATrillAsItsSignFollowedByItsWaves)

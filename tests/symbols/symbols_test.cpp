@@ -646,12 +646,15 @@ TEST(Bowing, AnotherDirectionReplacesTheFirstAndTheSameChangesNothing)
     EXPECT_FALSE(score.Apply(Cmd::Pizzicato, note)) << "a second pizzicato";
 }
 
-TEST(Bowing, TheArcoLosesOnlyItsWordWhileItHoldsSignsAndIsPlacedAnewWhenRepeated)
+TEST(Bowing, TheArcoTakesWhatItHoldsWhenDeletedAndIsPlacedAnewWhenRepeated)
 {
     TestScore score;
     Nota& note = FirstNote(score, "G4/1");
-    for (const Cmd command : {Cmd::Arco, Cmd::UpBow, Cmd::BowTip, Cmd::Bridge, Cmd::FirstString + 2})
-        ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 1}}), note)) << static_cast<int>(command);
+    const auto mark = [&] {
+        for (const Cmd command : {Cmd::Arco, Cmd::UpBow, Cmd::BowTip, Cmd::Bridge, Cmd::FirstString + 2})
+            ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 1}}), note)) << static_cast<int>(command);
+    };
+    mark();
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Arco, {{kArgSide, 1}}), note)) << "the same again is done";
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Arco, {{kArgSide, 0}}), note));
     EXPECT_FALSE(note.GetSign(SignSlot::Instrument)->IsAbove());
@@ -660,17 +663,24 @@ TEST(Bowing, TheArcoLosesOnlyItsWordWhileItHoldsSignsAndIsPlacedAnewWhenRepeated
         ASSERT_TRUE(note.GetSign(slot)) << static_cast<int>(slot);
 
     ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::Instrument)));
-    ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr) << "deleting the bowing sign takes only its word";
-    EXPECT_FALSE(static_cast<Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
-    for (const SignSlot slot : {SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition})
+    EXPECT_TRUE(note.GetSigns().IsEmpty()) << "its direction, bow part, position and string number go with it";
+
+    // Its signs taken away one by one, it stays while it shows its word.
+    mark();
+    for (const SignSlot slot :
+         {SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition, SignSlot::StringNumber})
         ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(slot))) << static_cast<int>(slot);
+    ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr);
+    EXPECT_TRUE(static_cast<Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
+
+    // Without its word it only holds the others, and goes with the last of them.
+    note.ClearAttached();
+    ASSERT_TRUE(score.Apply(Cmd::UpBow, note));
+    ASSERT_TRUE(score.Apply(Cmd::FirstString + 1, note));
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::BowDirection)));
     ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr) << "it still holds the string number";
     ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::StringNumber)));
     EXPECT_TRUE(note.GetSigns().IsEmpty()) << "the last that it held takes it away";
-
-    ASSERT_TRUE(score.Apply(Cmd::Arco, note));
-    ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::Instrument)));
-    EXPECT_TRUE(note.GetSigns().IsEmpty()) << "holding nothing, it goes with its word";
 }
 
 TEST(Bowing, TheArcoStoresItsSubSignsOnItsFigureEachInThePlaceOfTheOneBefore)
@@ -732,6 +742,106 @@ TEST(Bowing, ItsWordIsShownOnlyByItsOwnCommand)
 
     EditCommand other = MakeCommand(Cmd::Pizzicato);
     EXPECT_EQ(bowing->ArcoCommand(other, Side::Above), CommandResult::Unknown);
+}
+
+TEST(Bowing, AClickFindsTheBowingSignThenItsStringNumberThenItsBowSigns)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    for (const Cmd command : {Cmd::UpBow, Cmd::BowTip, Cmd::Bridge, Cmd::FirstString + 2})
+        ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 1}}), note)) << static_cast<int>(command);
+    score.editor.Redraw();
+    auto& bowing = static_cast<Arco&>(*note.GetSign(SignSlot::Instrument));
+    const SignSlot order[] = {SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition};
+    for (const SignSlot slot : order) {
+        Indicazione& held = *note.GetSign(slot);
+        const GPoint point = held.GetRect().Center() + held.GetCurOffset();
+        // Where two overlap, the one that comes first in the order answers.
+        const auto first = std::ranges::find_if(order, [&](SignSlot other) {
+            return note.GetSign(other)->GetRect().Contains(point - note.GetSign(other)->GetCurOffset());
+        });
+        DrawObject* found = nullptr;
+        SelectionPath path;
+        EXPECT_EQ(bowing.SelectAt(point, 0, found, path), 1) << static_cast<int>(slot);
+        EXPECT_EQ(found, note.GetSign(*first)) << static_cast<int>(slot);
+        EXPECT_EQ(bowing.SelectAt(point, 1, found, path), 0) << "only the sign itself for another flag";
+
+        path.symbol = static_cast<std::int16_t>(ToInt(held.GetKind()));
+        EXPECT_EQ(bowing.SelectByKind(path, 0, found), 1);
+        EXPECT_EQ(found, &held);
+    }
+
+    // A pizzicato answers for its string number alone.
+    ASSERT_TRUE(score.Apply(Cmd::Pizzicato, note));
+    ASSERT_TRUE(score.Apply(Cmd::FirstString + 4, note));
+    score.editor.Redraw();
+    Indicazione& plucked = *note.GetSign(SignSlot::Instrument);
+    Indicazione& string = *note.GetSign(SignSlot::StringNumber);
+    DrawObject* found = nullptr;
+    SelectionPath path;
+    path.symbol = static_cast<std::int16_t>(ToInt(Kind::Corda));
+    EXPECT_EQ(plucked.SelectByKind(path, 0, found), 1);
+    EXPECT_EQ(found, &string);
+}
+
+TEST(Bowing, TheDownBowReplacesAnUpBowAndOnlyTheNewOneAnswersForItsCommand)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    ASSERT_TRUE(score.Apply(Cmd::UpBow, note));
+    EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::UpBow)), note.GetSign(SignSlot::BowDirection));
+    ASSERT_TRUE(score.Apply(Cmd::DownBow, note));
+    ASSERT_EQ(note.GetSign(SignSlot::BowDirection)->GetKind(), Kind::ArcoGiu);
+    EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::UpBow)), nullptr);
+    EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::DownBow)), note.GetSign(SignSlot::BowDirection));
+    EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::Arco)), note.GetSign(SignSlot::Instrument));
+    EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::Pizzicato)), nullptr) << "it is no pizzicato";
+    for (const auto& [command, slot] : {std::pair{Cmd::BowTip, SignSlot::BowPart},
+                                        {Cmd::BowFrog, SignSlot::BowPart},
+                                        {Cmd::Fingerboard, SignSlot::BowPosition},
+                                        {Cmd::Bridge, SignSlot::BowPosition}}) {
+        ASSERT_TRUE(score.Apply(command, note)) << static_cast<int>(command);
+        EXPECT_EQ(note.GetAttachedFor(MakeCommand(command)), note.GetSign(slot)) << static_cast<int>(command);
+    }
+    EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::BowTip)), nullptr) << "the frog took the tip's place";
+    EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::Fingerboard)), nullptr);
+    ASSERT_TRUE(score.Apply(Cmd::FirstString + 5, note));
+    EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::FirstString + 1)), note.GetSign(SignSlot::StringNumber));
+}
+
+TEST(Bowing, ANewSignTakesTheColourOfItsCommandAndDescribesItselfInIt)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    ASSERT_TRUE(score.Apply(Cmd::Arco, note));
+    auto& bowing = static_cast<Arco&>(*note.GetSign(SignSlot::Instrument));
+    struct Case {
+        Cmd command;
+        Side mode;
+        Kind kind;
+        SignSlot slot;
+    };
+    for (const auto& [command, mode, kind, slot] :
+         {Case{Cmd::DownBow, Side::Below, Kind::ArcoGiu, SignSlot::BowDirection},
+          Case{Cmd::BowTip, Side::Above, Kind::Punta, SignSlot::BowPart},
+          Case{Cmd::Fingerboard, Side::Below, Kind::Tastiera, SignSlot::BowPosition},
+          Case{Cmd::FirstString + 5, Side::Above, Kind::Corda, SignSlot::StringNumber},
+          Case{Cmd::Arco, Side::Below, Kind::Arco, SignSlot::Instrument}}) {
+        EditCommand given = MakeCommand(command, {{kArgColor, static_cast<int>(Color::Green)}});
+        ASSERT_EQ(bowing.ArcoCommand(given, mode), CommandResult::Done) << static_cast<int>(command);
+        const Indicazione& made = *note.GetSign(slot);
+        EXPECT_EQ(made.GetKind(), kind);
+        EXPECT_EQ(made.GetColor(), Color::Green) << ToInt(kind);
+        EXPECT_EQ(made.IsAbove(), mode == Side::Above) << ToInt(kind);
+        EXPECT_EQ(given.ArgV[kArgKind], ToInt(kind));
+        EXPECT_EQ(given.ArgV[kArgSide], mode == Side::Above) << ToInt(kind);
+        EXPECT_EQ(given.ArgV[kArgColor], static_cast<int>(Color::Green));
+        EXPECT_EQ(given.Path1.symbol, 0) << "a command that is no deletion";
+    }
+    EXPECT_TRUE(bowing.IsArcoShown());
+    EditCommand plain = MakeCommand(Cmd::UpBow);
+    ASSERT_EQ(bowing.ArcoCommand(plain, Side::Below), CommandResult::Done);
+    EXPECT_EQ(note.GetSign(SignSlot::BowDirection)->GetColor(), kForeColor) << "no colour given, its own kept";
 }
 
 TEST(Bowing, TheSameBowSignIsRefusedOnlyOnTheSideOfTheBowingSign)
@@ -858,9 +968,21 @@ TEST(Bowing, ASignPlacedByTheRulesStandsAboveForEveryAnswerButDown)
             ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 2}}), note)) << static_cast<int>(command);
         }
         for (const SignSlot slot : {SignSlot::Instrument, SignSlot::BowDirection, SignSlot::BowPart,
-                                    SignSlot::BowPosition, SignSlot::StringNumber})
-            EXPECT_EQ(note.GetSign(slot)->IsAbove(), above)
-                << static_cast<int>(answer) << " " << static_cast<int>(slot);
+                                    SignSlot::BowPosition, SignSlot::StringNumber}) {
+            const Indicazione& sign = *note.GetSign(slot);
+            EXPECT_EQ(sign.IsAbove(), above) << static_cast<int>(answer) << " " << static_cast<int>(slot);
+            // The answer itself is kept and logged, a beam's direction as 2 or 3.
+            EXPECT_EQ(sign.GetPlacement(), static_cast<int>(answer)) << static_cast<int>(slot);
+            EditCommand entry;
+            sign.FillLogEntry(entry);
+            EXPECT_EQ(entry.ArgV[kArgSide], static_cast<int>(answer)) << static_cast<int>(slot);
+        }
+        // An up-bow placed plainly above is the same as the bowing sign's only when that stands above as plainly.
+        EXPECT_FALSE(score.Apply(MakeCommand(Cmd::UpBow, {{kArgSide, 2}}), note)) << static_cast<int>(answer);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::DownBow, {{kArgSide, 1}}), note));
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::UpBow, {{kArgSide, 1}}), note));
+        EXPECT_EQ(score.Apply(MakeCommand(Cmd::UpBow, {{kArgSide, 2}}), note), answer != RuleDirection::Up)
+            << static_cast<int>(answer);
     }
 }
 
@@ -875,6 +997,40 @@ TEST(Timpani, TakesItsWordsAndArrowAfterItIsMadeAndItsRoomFollows)
     EXPECT_TRUE(sign.HasArrow());
     EXPECT_EQ(sign.GetExtents().left, 34) << "room for the arrow";
     EXPECT_EQ(sign.GetExtents().right, MeasureText("G-C", FontSlot::Text).right + 5);
+}
+
+TEST(Timpani, DrawsItsBoxEvenUnplacedAndItsArrowPointingAtItFromTheLeft)
+{
+    TestScore score;
+    EXPECT_EQ(Timpano().GetText(), " ") << "a blank until its command gives it words";
+    EXPECT_FALSE(Timpano().HasArrow());
+    Timpano sign("G-C", true);
+    const Extents extents = sign.GetExtents();
+    EXPECT_EQ(extents.up, MeasureText("G-C", FontSlot::Text).up + 1);
+    EXPECT_EQ(extents.down, 5);
+    {
+        RecordingDevice device;
+        sign.Draw();
+        EXPECT_TRUE(device.texts.empty()) << "no text at (0, 0)";
+        EXPECT_TRUE(device.lines.empty()) << "nor an arrow";
+        ASSERT_EQ(device.outlines.size(), 1U);
+        EXPECT_EQ(device.outlines[0].rect, GRect::FromExtents({}, {extents.up, 4, 4, extents.right}));
+    }
+    const GPoint at{100, 60};
+    sign.SetPos(at);
+    RecordingDevice device;
+    sign.Draw();
+    EXPECT_EQ(device.texts, std::vector<std::string>{"G-C"});
+    EXPECT_EQ(device.textPens, std::vector<GPoint>{at});
+    ASSERT_EQ(device.outlines.size(), 1U);
+    EXPECT_EQ(device.outlines[0].rect, GRect::FromExtents(at, {extents.up, 4, 4, extents.right}));
+    const GPoint tip = at + GPoint{-4, extents.up / 2 - 2};
+    ASSERT_EQ(device.lines.size(), 3U);
+    for (const auto& line : device.lines)
+        EXPECT_EQ(line.from, tip);
+    EXPECT_EQ(device.lines[0].to, (tip + GPoint{-30, 0}));
+    EXPECT_EQ(device.lines[1].to, (at + GPoint{-14, -2}));
+    EXPECT_EQ(device.lines[2].to, (at + GPoint{-14, extents.up - 2}));
 }
 
 TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHidden)

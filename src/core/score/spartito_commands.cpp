@@ -258,10 +258,8 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
 bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& deletion)
 {
     symbol.FillLogEntry(deletion);
-    if (const auto* sign = dynamic_cast<const Indicazione*>(&symbol);
-        sign && sign->GetOwner() && sign->GetKind() != Kind::Arco) {
-        // What the sign holds goes with it, each logged first so that its undoing brings it back. A bowing sign
-        // keeps what it holds and loses only its word.
+    if (const auto* sign = dynamic_cast<const Indicazione*>(&symbol); sign && sign->GetOwner()) {
+        // What the sign holds goes with it, each logged first so that its undoing brings it back.
         for (const SignSlot slot : Indicazione::GetHeldSlots(sign->GetKind())) {
             if (const Indicazione* held = sign->GetOwner()->GetSign(slot)) {
                 EditCommand entry = deletion;

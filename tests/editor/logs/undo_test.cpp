@@ -478,20 +478,19 @@ TEST_F(Undoing, ASpaceThatANoteTookThePlaceOfComesBackWithItsSpanners)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
-TEST_F(Undoing, ABowingSignWhoseWordWasDeletedShowsItAgainAndKeepsWhatItHolds)
+TEST_F(Undoing, ADeletedBowingSignComesBackWithWhatItHeld)
 {
     Figura& note = m_score.Figure(2, 1);
-    ASSERT_TRUE(m_score.Apply(Cmd::Arco, note));
-    ASSERT_TRUE(m_score.Apply(Cmd::UpBow, note));
+    for (const Cmd id : {Cmd::Arco, Cmd::UpBow, Cmd::BowFrog, Cmd::Bridge, Cmd::FirstString + 2})
+        ASSERT_TRUE(m_score.Apply(id, note)) << static_cast<int>(id);
     const std::string marked = Describe(CurPartitura());
     Delete(*note.GetSign(SignSlot::Instrument));
-    ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr);
-    EXPECT_FALSE(static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
+    EXPECT_TRUE(note.GetSigns().IsEmpty());
     ASSERT_TRUE(m_log.UndoLast());
     ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr);
     EXPECT_TRUE(static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
-    EXPECT_NE(note.GetSign(SignSlot::BowDirection), nullptr);
     EXPECT_EQ(Describe(CurPartitura()), marked);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
 TEST_F(Undoing, ABowingSignWithoutItsWordComesBackWithItsNoteOnItsOwnSide)
