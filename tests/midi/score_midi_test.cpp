@@ -543,6 +543,9 @@ TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
     EXPECT_EQ(std::tuple(dotted->GetKind(), dotted->GetDots(), dotted->GetStaffStep()),
               std::tuple(Kind::NSemiminima, 1, 3));
     EXPECT_EQ(NoteOfClass(12)->GetDots(), 2);
+    // Notes from the 128th to the dotted eighth show their own flags.
+    for (int valueClass = 0; valueClass < 14; ++valueClass)
+        EXPECT_EQ(NoteOfClass(valueClass)->GetFlag(), valueClass <= 6) << valueClass;
     // Rests stand on their usual steps from the bottom line.
     for (const auto& [valueClass, kind, dots, step] : {std::tuple(0, Kind::PFusa, 0, 0),
                                                        {6, Kind::PCroma, 1, 2},
