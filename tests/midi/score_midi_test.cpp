@@ -536,6 +536,20 @@ TEST(MidiImport, AChosenKeyHoldsFromTheStartOnlyWhenTheDialogFoundNoneInTheFile)
     }
 }
 
+TEST(MidiImport, TakesTheSharpsOfTheKeyNamedAndCMajorForANameThatNoKeyHas)
+{
+    for (const auto& [name, code] : {std::pair{"F# minor", 3}, {"Eb major", 10}, {"Cb major", 14}, {"H major", 0}}) {
+        TestScore score;
+        MidiImport import;
+        import.SetKey(name, true);
+        import.SetSource(FileOfHex({"00FF2F00", "00903C40 83603C00 00FF2F00"}));
+        ASSERT_TRUE(import.ReadHeader(false));
+        import.SetScore(CurPartitura());
+        ASSERT_EQ(import.ImportTrack(1), 1);
+        EXPECT_EQ(score.Measure(1, 2).GetArmatura(0), code) << name;
+    }
+}
+
 TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
 {
     TestScore score;
