@@ -156,6 +156,20 @@ TEST(Transcription, FindsTheRhythm)
         {{{0, 360}, {250, 730, 64}}, "8.(60) r2 r4 r16"},
         {{{0, 480}, {400, 760, 64}}, "4(60) 8.(64) r2 r16"},
         {{{0, 480}, {150, 510, 64}}, "8.(60 64) 16(~60) r2 r4"},
+        // A sixteenth near the end of a quarter sounds with its tied last sixteenth; a dotted quarter in its middle
+        // with its tied second eighth, going on tied; a half early in it with the whole quarter, going on tied.
+        {{{0, 480}, {360, 480, 64}}, "8.(60) 16(~60 64) r2 r4"},
+        {{{0, 480}, {240, 960, 64}}, "8(60) 8(~60 64) 4(~64) r2"},
+        {{{0, 480}, {100, 1060, 64}}, "4(60 64) 4(~64) r2"},
+        // Entering within a thirty-second of the end of an eighth or a dotted sixteenth of its own length, a note
+        // follows it; a half entering a half late but not near its end, or early, ties it in two quarters and
+        // sounds with the second; what enters a dotted quarter is lost.
+        {{{0, 240}, {200, 260, 64}}, "8(60) 32(64) r2 r4 r16."},
+        {{{0, 240}, {150, 390, 64}}, "8(60) 8(64) r2 r4"},
+        {{{0, 180}, {100, 280, 64}}, "16.(60) 16.(64) r2 r4 r16"},
+        {{{0, 960}, {700, 1660, 64}}, "4(60) 4(~60 64) 4(~64) r4"},
+        {{{0, 960}, {200, 1160, 64}}, "4(60) 4(~60 64) 4(~64) r4"},
+        {{{0, 720}, {600, 840, 64}}, "4.(60) r2 r8"},
         // Notes 60 ticks apart are no chord. What a measure leaves is filled with rests, the shorter one first
         // where another measure follows.
         {{{0, 480}, {60, 540, 64}}, "8(60) 8(~60 64) 8(~64) r2 r8"},
