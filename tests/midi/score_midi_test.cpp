@@ -406,6 +406,18 @@ TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Reached the end of the buffer! "));
 }
 
+TEST(MidiImport, PassesOverAnSmpteOffsetSequencerDataAndMetaEventsThatItDoesNotKnow)
+{
+    TestScore score;
+    const auto imported = Imported(Midi_buffer(FileOfHex(
+        {"00FF2F00", "00FF54056000000000 00FF7F03000102 00FF210100 00FF00020001 00903C40 83603C00 00FF2F00"})));
+    ASSERT_EQ(imported.value().parts.GetCount(), 1);
+    const Layer& layer = imported->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0);
+    std::vector<Kind> kinds;
+    std::ranges::transform(layer.GetFigures(), std::back_inserter(kinds), &Figura::GetKind);
+    EXPECT_THAT(kinds, ElementsAre(Kind::NSemiminima, Kind::PMinima, Kind::PSemiminima));
+}
+
 TEST(MidiImport, MakesAPartOfEachTrackAfterTheFirstNamedAfterItsInstrumentOrElseItself)
 {
     TestScore score;
