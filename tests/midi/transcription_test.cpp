@@ -170,6 +170,10 @@ TEST(Transcription, FindsTheRhythm)
         {{{0, 960}, {700, 1660, 64}}, "4(60) 4(~60 64) 4(~64) r4"},
         {{{0, 960}, {200, 1160, 64}}, "4(60) 4(~60 64) 4(~64) r4"},
         {{{0, 720}, {600, 840, 64}}, "4.(60) r2 r8"},
+        // A short gap before the first note is dropped; one after a dotted sixteenth or a 32nd lengthens it.
+        {{{60, 540}}, "4(60) r2 r4"},
+        {{{0, 180}, {240, 480, 64}}, "8(60) 8(64) r2 r4"},
+        {{{0, 60}, {120, 360, 64}}, "16(60) 8(64) r2 r4 r16"},
         // Notes 60 ticks apart are no chord. What a measure leaves is filled with rests, the shorter one first
         // where another measure follows.
         {{{0, 480}, {60, 540, 64}}, "8(60) 8(~60 64) 8(~64) r2 r8"},
