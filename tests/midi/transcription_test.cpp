@@ -174,6 +174,8 @@ TEST(Transcription, FindsTheRhythm)
         {{{60, 540}}, "4(60) r2 r4"},
         {{{0, 180}, {240, 480, 64}}, "8(60) 8(64) r2 r4"},
         {{{0, 60}, {120, 360, 64}}, "16(60) 8(64) r2 r4 r16"},
+        // A chord is not tied in two for a note that enters it.
+        {{{0, 480}, {0, 480, 67}, {240, 720, 64}}, "4(60 67) r2 r4"},
         // Notes 60 ticks apart are no chord. What a measure leaves is filled with rests, the shorter one first
         // where another measure follows.
         {{{0, 480}, {60, 540, 64}}, "8(60) 8(~60 64) 8(~64) r2 r8"},
@@ -262,6 +264,15 @@ TEST(Transcription, APartTakesTheFirstVolumeThatItsTrackSets)
         track.insert(track.begin() + 1, settings.begin(), settings.end());
         EXPECT_EQ(Transcriber(FileOf({{}, track})).TranscribeTrack(1).volume, expected) << settings.size();
     }
+}
+
+TEST(Transcription, ReadsAVolumeAndAProgramThatComeUnderRunningStatus)
+{
+    // Pan, then the volume under its status; no program, then program 40 under its status.
+    const Midi_decoder file(FileOfHex({"00FF2F00", "00B00A40 000750 00C000 0028 00903C40 83603C00 00FF2F00"}));
+    const ImportPart part = Transcriber(file).TranscribeTrack(1);
+    EXPECT_EQ(part.volume, 80);
+    EXPECT_EQ(part.program, 40);
 }
 
 TEST(Transcription, AReleaseOfAKeyThatWasNotDownCostsNothing)
