@@ -604,6 +604,19 @@ TEST(MidiImport, CompletesTheLayersOfEachMeasureWhenThatIsAsked)
     Options().completeLayers = false;
 }
 
+TEST(MidiImport, StemsGoWhereTheFormattingRulesSay)
+{
+    TestScore score;
+    const auto imported = Imported(FileOf({{}, TrackOf({{0, 480, 60}, {480, 960, 81}})}));
+    const Layer& layer = imported.value().parts.GetFirst()->GetMeasures().At(1)->GetLayer(0);
+    std::vector<int> stems;
+    for (const Figura& figure : layer.GetFigures()) {
+        if (figure.IsNota())
+            stems.push_back(static_cast<const Nota&>(figure).GetStemLength());
+    }
+    EXPECT_THAT(stems, ElementsAre(testing::Gt(0), testing::Lt(0))) << "up from middle C, down from a high A";
+}
+
 TEST(MidiImport, TiesBendAwayFromTheMiddleLineAndAChordsOuterTiesOutwards)
 {
     TestScore score;
