@@ -440,6 +440,18 @@ TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Reached the end of the buffer! "));
 }
 
+TEST(MidiImport, PassesOverAnSmpteOffsetSequencerDataAndMetaEventsThatItDoesNotKnow)
+{
+    TestScore score;
+    const auto imported = Imported(Midi_buffer(FileOfHex(
+        {"00FF2F00", "00FF54056000000000 00FF7F03000102 00FF210100 00FF00020001 00903C40 83603C00 00FF2F00"})));
+    ASSERT_EQ(imported.value().parts.GetCount(), 1);
+    const Layer& layer = imported->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0);
+    std::vector<Kind> kinds;
+    std::ranges::transform(layer.GetFigures(), std::back_inserter(kinds), &Figura::GetKind);
+    EXPECT_THAT(kinds, ElementsAre(Kind::NSemiminima, Kind::PMinima, Kind::PSemiminima));
+}
+
 TEST(MidiImport, MakesAPartOfEachTrackAfterTheFirstNamedAfterItsInstrumentOrElseItself)
 {
     TestScore score;
@@ -570,6 +582,20 @@ TEST(MidiImport, AChosenKeyHoldsFromTheStartOnlyWhenTheDialogFoundNoneInTheFile)
     }
 }
 
+TEST(MidiImport, TakesTheSharpsOfTheKeyNamedAndCMajorForANameThatNoKeyHas)
+{
+    for (const auto& [name, code] : {std::pair{"F# minor", 3}, {"Eb major", 10}, {"Cb major", 14}, {"H major", 0}}) {
+        TestScore score;
+        MidiImport import;
+        import.SetKey(name, true);
+        import.SetSource(FileOfHex({"00FF2F00", "00903C40 83603C00 00FF2F00"}));
+        ASSERT_TRUE(import.ReadHeader(false));
+        import.SetScore(CurPartitura());
+        ASSERT_EQ(import.ImportTrack(1), 1);
+        EXPECT_EQ(score.Measure(1, 2).GetArmatura(0), code) << name;
+    }
+}
+
 TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
 {
     TestScore score;
@@ -577,6 +603,9 @@ TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
     EXPECT_EQ(std::tuple(dotted->GetKind(), dotted->GetDots(), dotted->GetStaffStep()),
               std::tuple(Kind::NSemiminima, 1, 3));
     EXPECT_EQ(NoteOfClass(12)->GetDots(), 2);
+    // Notes from the 128th to the dotted eighth show their own flags.
+    for (int valueClass = 0; valueClass < 14; ++valueClass)
+        EXPECT_EQ(NoteOfClass(valueClass)->GetFlag(), valueClass <= 6) << valueClass;
     // Rests stand on their usual steps from the bottom line.
     for (const auto& [valueClass, kind, dots, step] : {std::tuple(0, Kind::PFusa, 0, 0),
                                                        {6, Kind::PCroma, 1, 2},
@@ -607,6 +636,19 @@ TEST(MidiImport, CompletesTheLayersOfEachMeasureWhenThatIsAsked)
     Options().completeLayers = true;
     EXPECT_THAT(silentMeasure(), ElementsAre(Kind::PSemibreve));
     Options().completeLayers = false;
+}
+
+TEST(MidiImport, StemsGoWhereTheFormattingRulesSay)
+{
+    TestScore score;
+    const auto imported = Imported(FileOf({{}, TrackOf({{0, 480, 60}, {480, 960, 81}})}));
+    const Layer& layer = imported.value().parts.GetFirst()->GetMeasures().At(1)->GetLayer(0);
+    std::vector<int> stems;
+    for (const Figura& figure : layer.GetFigures()) {
+        if (figure.IsNota())
+            stems.push_back(static_cast<const Nota&>(figure).GetStemLength());
+    }
+    EXPECT_THAT(stems, ElementsAre(testing::Gt(0), testing::Lt(0))) << "up from middle C, down from a high A";
 }
 
 TEST(MidiImport, TiesBendAwayFromTheMiddleLineAndAChordsOuterTiesOutwards)

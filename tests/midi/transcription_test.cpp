@@ -1,3 +1,4 @@
+#include "base/files.h"
 #include "midi/import/transcriber.h"
 #include "midi_samples.h"
 
@@ -42,9 +43,20 @@ TEST(Quantiser, ChoosesTheLikeliestValue)
     const Quantiser grid(480);
     const std::pair<Ticks, Ticks> cases[] = {{40, 30},     {45, 60},     {120, 120},   {166, 120}, {167, 180},
                                              {648, 480},   {649, 720},   {840, 840},   {960, 960}, {1440, 1440},
-                                             {1680, 1680}, {1800, 1920}, {1950, 1920}, {2000, 15}};
+                                             {1680, 1680}, {1800, 1920}, {1950, 1920}, {2000, 15}, {240, 240},
+                                             {480, 480},   {1920, 1920}};
     for (const auto& [played, written] : cases)
         EXPECT_EQ(grid.Length(grid.Quantise(played, 1920)), written) << played;
+}
+
+TEST(Quantiser, HasAGridOfFourteenValuesAndATolerance)
+{
+    const Quantiser grid(480);
+    std::vector<Ticks> lengths;
+    for (int value = 0; value < kValueCount; ++value)
+        lengths.push_back(grid.Length(static_cast<Value>(value)));
+    EXPECT_THAT(lengths, ElementsAre(15, 30, 60, 120, 180, 240, 360, 480, 720, 840, 960, 1440, 1680, 1920));
+    EXPECT_EQ(grid.Tolerance(), 45);
 }
 
 TEST(Quantiser, IsTunedByPercentages)
@@ -52,6 +64,17 @@ TEST(Quantiser, IsTunedByPercentages)
     EXPECT_THAT(QuantiserTuning::Parse("100\n").factors, ElementsAre(1, 0.8F, 1, 0.54F, 1, 0.52F, 0.9F, 0.9F));
     EXPECT_THAT(QuantiserTuning::Parse("100\r\n50").factors, ElementsAre(1, 0, 0.5F, 0.54F, 1, 0.52F, 0.9F, 0.9F));
     EXPECT_EQ(Quantiser(480, QuantiserTuning::Parse("200\n")).Quantise(166, 1920), Value::Dotted16th);
+}
+
+TEST(Quantiser, ReadsItsTuningFromMappingCfgInTheCurrentFolderIfThereIsOne)
+{
+    const TemporaryFolder here;
+    const Path before = std::filesystem::current_path();
+    std::filesystem::current_path(here.GetPath());
+    EXPECT_EQ(ReadMappingCfg().factors, QuantiserTuning().factors);
+    ASSERT_TRUE(WriteFile(here / "Mapping.cfg", "100\n"));
+    EXPECT_THAT(ReadMappingCfg().factors, ElementsAre(1, 0.8F, 1, 0.54F, 1, 0.52F, 0.9F, 0.9F));
+    std::filesystem::current_path(before);
 }
 
 TEST(Transcription, TakesTheNotesOfAFileWithoutAConductorTrack)
@@ -133,6 +156,34 @@ TEST(Transcription, FindsTheRhythm)
         {{{0, 360}, {250, 730, 64}}, "8.(60) r2 r4 r16"},
         {{{0, 480}, {400, 760, 64}}, "4(60) 8.(64) r2 r16"},
         {{{0, 480}, {150, 510, 64}}, "8.(60 64) 16(~60) r2 r4"},
+        // A sixteenth near the end of a quarter sounds with its tied last sixteenth; a dotted quarter in its middle
+        // with its tied second eighth, going on tied; a half early in it with the whole quarter, going on tied.
+        {{{0, 480}, {360, 480, 64}}, "8.(60) 16(~60 64) r2 r4"},
+        {{{0, 480}, {240, 960, 64}}, "8(60) 8(~60 64) 4(~64) r2"},
+        {{{0, 480}, {100, 1060, 64}}, "4(60 64) 4(~64) r2"},
+        // Entering within a thirty-second of the end of an eighth or a dotted sixteenth of its own length, a note
+        // follows it; a half entering a half late but not near its end, or early, ties it in two quarters and
+        // sounds with the second; what enters a dotted quarter is lost.
+        {{{0, 240}, {200, 260, 64}}, "8(60) 32(64) r2 r4 r16."},
+        {{{0, 240}, {150, 390, 64}}, "8(60) 8(64) r2 r4"},
+        {{{0, 180}, {100, 280, 64}}, "16.(60) 16.(64) r2 r4 r16"},
+        {{{0, 960}, {700, 1660, 64}}, "4(60) 4(~60 64) 4(~64) r4"},
+        {{{0, 960}, {200, 1160, 64}}, "4(60) 4(~60 64) 4(~64) r4"},
+        {{{0, 720}, {600, 840, 64}}, "4.(60) r2 r8"},
+        // A short gap before the first note is dropped; one after a dotted sixteenth or a 32nd lengthens it.
+        {{{60, 540}}, "4(60) r2 r4"},
+        {{{0, 180}, {240, 480, 64}}, "8(60) 8(64) r2 r4"},
+        {{{0, 60}, {120, 360, 64}}, "16(60) 8(64) r2 r4 r16"},
+        // A chord is not tied in two for a note that enters it.
+        {{{0, 480}, {0, 480, 67}, {240, 720, 64}}, "4(60 67) r2 r4"},
+        // Notes 60 ticks apart are no chord. What a measure leaves is filled with rests, the shorter one first
+        // where another measure follows.
+        {{{0, 480}, {60, 540, 64}}, "8(60) 8(~60 64) 8(~64) r2 r8"},
+        {{{0, 840}}, "4..(60) r2 r16"},
+        {{{0, 840}, {1920, 2400}}, "4..(60) r16 r2 | 4(60) r2 r4"},
+        // Rests of a dotted and a double-dotted quarter are written as plain values.
+        {{{0, 480}, {1200, 1680}}, "4(60) r4 r8 4(60) r8"},
+        {{{0, 240}, {1080, 1320}}, "8(60) r4 r8 r16 8(60) r4 r16"},
     };
     for (const auto& [notes, rhythm] : cases)
         EXPECT_EQ(Rhythm(Transcribe(notes)), rhythm);
@@ -213,6 +264,15 @@ TEST(Transcription, APartTakesTheFirstVolumeThatItsTrackSets)
         track.insert(track.begin() + 1, settings.begin(), settings.end());
         EXPECT_EQ(Transcriber(FileOf({{}, track})).TranscribeTrack(1).volume, expected) << settings.size();
     }
+}
+
+TEST(Transcription, ReadsAVolumeAndAProgramThatComeUnderRunningStatus)
+{
+    // Pan, then the volume under its status; no program, then program 40 under its status.
+    const Midi_decoder file(FileOfHex({"00FF2F00", "00B00A40 000750 00C000 0028 00903C40 83603C00 00FF2F00"}));
+    const ImportPart part = Transcriber(file).TranscribeTrack(1);
+    EXPECT_EQ(part.volume, 80);
+    EXPECT_EQ(part.program, 40);
 }
 
 TEST(Transcription, AReleaseOfAKeyThatWasNotDownCostsNothing)

@@ -52,6 +52,8 @@ std::unique_ptr<Nota> NoteOfClass(int valueClass, int step)
     auto note = std::make_unique<Nota>(written.note, step);
     if (written.dots > 0)
         note->SetDots(written.dots);
+    // Values from the quarter up have no flags to show.
+    note->SetFlag(true);
     return note;
 }
 

@@ -10,8 +10,8 @@
 
 namespace partora {
 
-/// The note of a value class, on a step from the bottom line, with its dots; null for a class that is no value. Its
-/// flags are drawn unless it is beamed.
+/// The note of a value class, on a step from the bottom line, with its dots and, for a value that has them, its own
+/// flags; null for a class that is no value.
 std::unique_ptr<Nota> NoteOfClass(int valueClass, int step = 0);
 /// The rest of a value class, with its dots, on its usual step; null for a class that is no value.
 std::unique_ptr<Pausa> RestOfClass(int valueClass);
