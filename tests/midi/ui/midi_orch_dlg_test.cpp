@@ -1,7 +1,11 @@
 #include "midi/ui/midi_orch_dlg.h"
 
+#include "base/ui/active_frame.h"
+
 #include "support/gui/gui_test.h"
 
+#include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
@@ -137,6 +141,27 @@ TEST_F(MixerTest, OffersOneChoiceAtATimeAndALeftClickPutsItAway)
         mixer.Click("cancel");
     });
     EXPECT_FALSE(OrchestrationMixer().Edit(score));
+}
+
+TEST_F(MixerTest, BelongsToTheMainWindowWhicheverWindowIsActive)
+{
+    auto* main = new wxFrame(nullptr, wxID_ANY, "partora");
+    auto* score = new wxFrame(nullptr, wxID_ANY, "Main Score");
+    wxTheApp->SetTopWindow(main);
+    struct : DialogOwner {
+        wxWindow* Get() const override { return window; }
+        wxWindow* window = nullptr;
+    } inUse;
+    inUse.window = score;
+    const Provide<DialogOwner> owner(inUse);
+    {
+        const MidiOrchDlg mixer;
+        EXPECT_EQ(mixer.GetParent(), main);
+    }
+    wxTheApp->SetTopWindow(nullptr);
+    score->Destroy();
+    main->Destroy();
+    Settle();
 }
 
 TEST_F(MixerTest, ASavedSoloShowsPlayUntilItIsSoloedAgain)
