@@ -106,6 +106,7 @@ TEST(Playback, TellsWhichNotesSoundAndHowFarItGot)
     sequencer.SetPlayedTicks(0);
     sequencer.AddPlayedTicks(100);
     EXPECT_EQ(sequencer.CheckProgress(100).perMille, 200) << "20 ticks ahead of the 80 expected";
+    EXPECT_EQ(sequencer.CheckProgress(0).pace, PlaybackProgress::Pace::Lost) << "no time has passed";
 }
 
 TEST(Playback, TellsOfTheNotesOfHalfASecondAheadOfTheirSound)
@@ -242,6 +243,15 @@ TEST(Playback, AFileIsSlowedInStepsOfItsOwnTempo)
     slowed.release();
     AwaitEnd(player);
     EXPECT_EQ(player.GetTempo(), 400'000) << "the file's own";
+
+    std::once_flag faster;
+    output.onAdvance = [&] { std::call_once(faster, [&] { playing.release(), slowed.acquire(); }); };
+    player.Start(4800);
+    playing.acquire();
+    EXPECT_EQ(player.SpeedUp(), -5);
+    slowed.release();
+    AwaitEnd(player);
+    EXPECT_EQ(player.GetTempo(), 380'000);
 }
 
 TEST(Playback, TakesAnotherSongAndDivisionWhileItIsStopped)

@@ -233,6 +233,22 @@ TEST(MidiExport, WritesTheBeatOfAHalfNoteMarkAFlatKeyAndDropsANoteThatOverrunsIt
     EXPECT_EQ(NotesOf(song.tracks[1]), (Notes{{0, 1440, 60}, {1920, 2400, 63}}));
 }
 
+TEST(MidiExport, KeepsWhatItSendsWithinMidi)
+{
+    TestScore score;
+    score.Write("C4/4");
+    score.Part().midi.SetCode(-1);
+    score.Part().midi.SetChannel(16);
+    SetTempo(score.Measure(1), Metronomo(Kind::NSemiminima, false, 0));
+    const Midi_song song = Exported();
+    const auto program = std::ranges::find(song.tracks[1], MidiType::ProgramChange, &Midi_struct::Type);
+    ASSERT_NE(program, song.tracks[1].end());
+    EXPECT_EQ(std::tuple(program->Channel(), program->Byte(0)), std::tuple(15, 0));
+    const auto tempo =
+        std::ranges::find_if(song.tracks[0], [](const Midi_struct& event) { return event.Is(Meta::Tempo); });
+    EXPECT_EQ(tempo->GetTempo(), 1'500'000) << "a mark without a number is no metronome mark";
+}
+
 TEST(MidiExport, WritesTheSameMusicInBothFormats)
 {
     // A file of one track is made of the whole song; one of many is written a track at a time.

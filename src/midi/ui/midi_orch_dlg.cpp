@@ -4,6 +4,8 @@
 #include "midi/song.h"
 #include "midi/ui/list_ctrl.h"
 
+#include <wx/app.h>
+
 namespace partora {
 namespace {
 
@@ -53,7 +55,9 @@ void CtrlButton::SetState(bool on)
     SetForegroundColour(on ? lit : *wxBLACK);
 }
 
-MidiOrchDlg::MidiOrchDlg(std::string_view title) : Dialog("midi_orchestration", title, nullptr, kFixedDialogStyle)
+// It belongs to the program's main window, whichever score window it was opened from.
+MidiOrchDlg::MidiOrchDlg(std::string_view title)
+    : Dialog("midi_orchestration", title, wxTheApp->GetTopWindow(), kFixedDialogStyle)
 {
     m_table = new ListCtrl(Body().Parent(), m_orchestration.rows);
     m_table->SetMinSize(Body().Measure({96, 8}));

@@ -1,8 +1,13 @@
 #include "midi/ui/midi_orch_dlg.h"
 
+#include "base/ui/active_frame.h"
+
 #include "support/gui/gui_test.h"
 
+#include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
 
 namespace partora {
 namespace {
@@ -101,6 +106,62 @@ TEST_F(MixerTest, ChoosesInstrumentsAndASoloAcrossPages)
         InNextDialog([button = button](const WindowDriver& dialog) { dialog.Click(button); });
         EXPECT_EQ(mixer.ShowModal(), result) << button;
     }
+}
+
+TEST_F(MixerTest, OffersOneChoiceAtATimeAndALeftClickPutsItAway)
+{
+    ScoreContent score = Parts(2);
+    InNextDialog([](const WindowDriver& mixer) {
+        wxListCtrl& table = Table(mixer);
+        std::vector<wxString> headings;
+        for (int column = 0; column < table.GetColumnCount(); ++column) {
+            wxListItem item;
+            item.SetMask(wxLIST_MASK_TEXT);
+            table.GetColumn(column, item);
+            headings.push_back(item.GetText());
+        }
+        EXPECT_EQ(headings, std::vector<wxString>({"Trk", "Mute", "Track Name", "Instrument", "Channel"}));
+        EXPECT_EQ(std::vector({table.GetItemText(0, 0), table.GetItemText(1, 0)}), std::vector<wxString>({"1", "2"}));
+
+        wxWindow& instruments = *table.FindWindow("instrument");
+        wxWindow& channels = *table.FindWindow("channel");
+        RightClick(table, 0, 3);
+        RightClick(table, 1, 4);
+        EXPECT_TRUE(instruments.IsShown());
+        EXPECT_FALSE(channels.IsShown()) << "not while the other is offered";
+
+        wxRect cell;
+        table.GetSubItemRect(1, 1, cell);
+        wxUIActionSimulator user;
+        user.MouseMove(table.ClientToScreen(cell.GetPosition() + wxPoint(4, cell.height / 2)));
+        Settle();
+        user.MouseClick();
+        Settle();
+        EXPECT_FALSE(instruments.IsShown()) << "a click elsewhere in the list";
+        mixer.Click("cancel");
+    });
+    EXPECT_FALSE(OrchestrationMixer().Edit(score));
+}
+
+TEST_F(MixerTest, BelongsToTheMainWindowWhicheverWindowIsActive)
+{
+    auto* main = new wxFrame(nullptr, wxID_ANY, "partora");
+    auto* score = new wxFrame(nullptr, wxID_ANY, "Main Score");
+    wxTheApp->SetTopWindow(main);
+    struct : DialogOwner {
+        wxWindow* Get() const override { return window; }
+        wxWindow* window = nullptr;
+    } inUse;
+    inUse.window = score;
+    const Provide<DialogOwner> owner(inUse);
+    {
+        const MidiOrchDlg mixer;
+        EXPECT_EQ(mixer.GetParent(), main);
+    }
+    wxTheApp->SetTopWindow(nullptr);
+    score->Destroy();
+    main->Destroy();
+    Settle();
 }
 
 TEST_F(MixerTest, ASavedSoloShowsPlayUntilItIsSoloedAgain)
