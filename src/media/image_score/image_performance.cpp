@@ -4,9 +4,12 @@
 #include "core/error_manager.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/commands/symbol_commands.h"
+#include "editor/commands/tool.h"
 #include "editor/editor_dialogs.h"
 #include "editor/lectern/exec_table.h"
 #include "editor/lectern/exec_timer.h"
+#include "editor/lectern/kebo_window.h"
+#include "editor/views/view_manager.h"
 #include "package/package.h"
 #include "package/performance_component.h"
 #include "package/slide_show.h"
@@ -22,6 +25,8 @@ constexpr int kWidestRate = 50;
 bool ImagePerformance::InitLecterns()
 {
     Halt();
+    KeboMenu::ShowPrompt(" Initialization of lecterns");
+    CurWindow().ShowLockedMode();
     m_step = 0;
     m_ratePercent = 0;
     if ((m_ready = ChooseSteps() && !m_steps.empty()))

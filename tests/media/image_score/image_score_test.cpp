@@ -1,4 +1,5 @@
 #include "base/id_generator.h"
+#include "base/ui/wx_text.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
@@ -201,6 +202,7 @@ TEST_F(ImageScoreTest, ALockPausesTheRecordingAndAnInitialisationClearsTheCounte
     InView([] { EXPECT_TRUE(Performance().InitLecterns()); });
     EXPECT_EQ(tools.GetCounterField1().GetValue(), "0");
     EXPECT_EQ(tools.GetCounterField2().GetValue(), "0");
+    EXPECT_EQ(FromWx(tools.GetPromptField().GetValue()), " Initialization of lecterns");
 }
 
 TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhaseAndItsCompilationOnlyEndsThePaging)
