@@ -134,6 +134,7 @@ void ImagePerformance::JumpInExecution()
     const bool stopped = phase == ExecPhase::Initialised || phase == ExecPhase::Standby || phase == ExecPhase::Locked;
     if (m_running || m_steps.empty() || !stopped)
         return InfoBox("Operation not allowed: please stop, pause or initialize");
+    KeboMenu::ShowPrompt(" Jump in the score");
     Execution().SetPhase(ExecPhase::Initialised);
     const std::optional<int> measure = m_follower.AskMeasure();
     const auto step = std::ranges::find(m_steps, measure.value_or(0), &TimedMeasure::measure);

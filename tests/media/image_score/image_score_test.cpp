@@ -230,11 +230,14 @@ TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhaseAndItsCompilationOnlyEndsT
         });
         step([] { Performance().RunExecution(); });
         step([] { Performance().LockExecution(); });
+        InNextDialog([](const WindowDriver& window) { window.Click("button4"); });
+        step([] { Performance().JumpInExecution(); });
+        EXPECT_EQ(FromWx(Views().GetCurrentFrame()->GetTools().GetPromptField().GetValue()), " Jump in the score");
         step([] { Performance().EditingMode(); });
     });
     using enum ExecPhase;
     EXPECT_THAT(phases, testing::ElementsAre(Editing, Editing, Editing, Compiled, Compiled, Initialised, Running,
-                                             Locked, Editing));
+                                             Locked, Initialised, Editing));
     EXPECT_THAT(m_prompts.messages,
                 testing::ElementsAre("Operation not allowed, please initialize first",
                                      "Operation not allowed: please stop, pause or initialize",
