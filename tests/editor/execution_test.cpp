@@ -999,7 +999,7 @@ TEST_F(Performing, TheExecutionCommandFunctionsAnswerOneAndRefuseWhatTheirPhaseD
         m_prompts.messages.clear();
         m_execution.SetPhase(phase);
         int answer = 0;
-        frame.GetCanvas().RunForUser([&] { answer = command(); });
+        frame.GetCanvas().RunForUser([&, run = command] { answer = run(); });
         EXPECT_EQ(answer, 1);
         if (refusal) {
             EXPECT_THAT(m_prompts.messages, ElementsAre(refusal));
