@@ -1481,6 +1481,11 @@ TEST_F(Commands, EachOfTheThirtyDynamicsSendsItsOwnCommandAndCode)
         EXPECT_EQ(m_prompts.offered.back()[place], row.name);
     }
 
+    m_prompts.choices.clear();
+    const std::string last = Describe(Pending(m_frame));
+    Choose(m_frame, 71);
+    EXPECT_EQ(Describe(Pending(m_frame)), last) << "a cancelled choice sends nothing";
+
     // A chord diagram takes the pointer marker off in every view.
     wxVORozodFrame& other = Open();
     for (wxVORozodFrame* frame : {&m_frame, &other})
