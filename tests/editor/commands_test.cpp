@@ -1447,6 +1447,59 @@ TEST_F(Commands, AChosenDynamicGoesToThisViewAndAChosenChordDiagramToAll)
     EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn());
 }
 
+TEST_F(Commands, EachOfTheThirtyDynamicsSendsItsOwnCommandAndCode)
+{
+    struct Row {
+        const char* name;
+        const char* prompt;
+        int command;
+        int code;
+    };
+    // clang-format off
+    constexpr Row kRows[] = {
+        {"PPPPPP", "PPPPPP", 184, 0},  {"PPPPP", "PPPPP", 185, 1},       {"PPPP", "PPPP", 186, 2},
+        {"PPP", "PPP", 187, 3},        {"PP", "Pianissimo", 188, 4},     {"P", "Piano", 189, 5},
+        {"MP", "MezzoPiano", 196, 6},  {"MF", "MezzoForte", 197, 7},     {"F", "Forte", 195, 8},
+        {"FF", "Fortissimo", 194, 9},  {"FFF", "FFF", 193, 10},          {"FFFF", "FFFF", 192, 11},
+        {"FFFFF", "FFFFF", 191, 12},   {"FFFFFF", "FFFFFF", 190, 13},    {"FP", "FP", 202, 27},
+        {"FPP", "FPP", 206, 14},       {"FFP", "FFP", 204, 15},          {"FFPP", "FFPP", 205, 16},
+        {"SP", "SP", 198, 17},         {"SF", "SF", 199, 18},            {"SFP", "SFP", 212, 23},
+        {"SFPP", "SFPP", 213, 24},     {"SFF", "SFF", 208, 19},          {"SFFP", "SFFP", 210, 21},
+        {"SFFF", "SFFF", 209, 20},     {"SFFZ", "SFFZ", 211, 22},        {"SFZ", "SFZ", 201, 25},
+        {"FZ", "FZ", 200, 26},         {"RF", "RF", 203, 28},            {"RFZ", "RFZ", 207, 29},
+    };
+    // clang-format on
+    m_input.StemMode = Side::Automatic;
+    for (std::size_t place = 0; place < std::size(kRows); ++place) {
+        const Row& row = kRows[place];
+        m_prompts.choices = {static_cast<int>(place)};
+        Choose(m_frame, 71);
+        const EditCommand& sent = Pending(m_frame);
+        EXPECT_EQ(static_cast<int>(sent.CommandId), row.command) << row.name;
+        EXPECT_EQ(static_cast<int>(sent.SelectionType), 6) << row.name;
+        EXPECT_EQ(static_cast<int>(sent.SelObjType), 4) << row.name;
+        EXPECT_EQ(sent.ArgV[0], 2) << row.name;
+        EXPECT_EQ(sent.ArgV[1], row.code) << row.name;
+        EXPECT_EQ(Prompt(m_frame), std::string(" ") + row.prompt + ": Select Note");
+        ASSERT_EQ(m_prompts.offered.back().size(), std::size(kRows));
+        EXPECT_EQ(m_prompts.offered.back()[place], row.name);
+    }
+
+    m_prompts.choices.clear();
+    const std::string last = Describe(Pending(m_frame));
+    Choose(m_frame, 71);
+    EXPECT_EQ(Describe(Pending(m_frame)), last) << "a cancelled choice sends nothing";
+
+    // A chord diagram takes the pointer marker off in every view.
+    wxVORozodFrame& other = Open();
+    for (wxVORozodFrame* frame : {&m_frame, &other})
+        frame->GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
+    m_dialogs.chord = ChordShape{"C", "x32o1o", "00", 0, "732717"};
+    Choose(m_frame, 76);
+    for (wxVORozodFrame* frame : {&m_frame, &other})
+        EXPECT_FALSE(frame->GetCanvas().GetWindow()->IsMarkerOn());
+}
+
 TEST_F(Commands, CancelledQuestionsSendNothingAndTheToggleButtonsShowTheirMode)
 {
     wxVORozodFrame& other = Open();

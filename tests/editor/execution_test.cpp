@@ -1080,6 +1080,44 @@ TEST_F(Performing, CompilingAsksFirstAndFallsBackToEditingWhenRefusedOrUnnamed)
     EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
 }
 
+TEST_F(Performing, TheExecutionCommandFunctionsAnswerOneAndRefuseWhatTheirPhaseDoesNotAllow)
+{
+    wxVORozodFrame& frame = Open();
+    namespace K = KeboMenu;
+    struct Case {
+        int (*command)();
+        ExecPhase phase;
+        const char* refusal;  ///< Null where the command is carried out.
+        ExecPhase after;
+    };
+    using enum ExecPhase;
+    for (const auto& [command, phase, refusal, after] :
+         {Case{K::RunExecution, Compiled, "Operation not allowed, please initialize first", Compiled},
+          Case{K::Standby, Initialised, "Operation allowed during execution", Initialised},
+          Case{K::DecreaseRate, Locked, "Operation allowed during execution", Locked},
+          Case{K::IncreaseRate, Editing, "Operation allowed during execution", Editing},
+          Case{K::JumpInExecution, Running, "Operation not allowed: please stop, pause or initialize", Running},
+          Case{K::LockExecution, Editing, nullptr, Locked}, Case{K::EditingMode, Locked, nullptr, Editing},
+          Case{K::InitLecterns, Editing, nullptr, Initialised}, Case{K::OutputMidi, Standby, nullptr, Standby}}) {
+        m_prompts.messages.clear();
+        m_execution.SetPhase(phase);
+        int answer = 0;
+        frame.GetCanvas().RunForUser([&, run = command] { answer = run(); });
+        EXPECT_EQ(answer, 1);
+        if (refusal) {
+            EXPECT_THAT(m_prompts.messages, ElementsAre(refusal));
+        } else {
+            EXPECT_THAT(m_prompts.messages, IsEmpty());
+        }
+        EXPECT_EQ(m_execution.GetPhase(), after) << (refusal ? refusal : "");
+    }
+    m_prompts.answers = {Answer::No};
+    int answer = 0;
+    frame.GetCanvas().RunForUser([&] { answer = K::CompileScore(); });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(m_execution.GetPhase(), Editing) << "the compilation was declined";
+}
+
 TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
 {
     wxVORozodFrame& frame = Initialised();

@@ -621,6 +621,17 @@ TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForItsView)
     part.ShowPart(1);
     bar.EnableForView(part);
     EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(8, 48, 49, 52, 53, 132));
+
+    // A part of an image score offers neither its metronome nor its synchronisation.
+    MEMenuBar whole;
+    ViewState imagePart;
+    imagePart.SymbolicView = false;
+    imagePart.ShowPart(1);
+    whole.BuildMenus(imagePart, false);
+    for (const int id : {77, 132})
+        EXPECT_FALSE(whole.IsEnabled(id)) << id;
+    for (const int id : {51, 52, 53, 135})
+        EXPECT_TRUE(whole.IsEnabled(id)) << id;
 }
 
 /// Each item as "id label", a check item marked "[ ]" or "[x]", a separator as "-", a submenu's items in braces.

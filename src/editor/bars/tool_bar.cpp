@@ -170,7 +170,10 @@ void ToolBar::AddNavigationTools()
     AddIconTool(ToolId::Jump, "jump", "Jump to a measure or label", [this] {
         if (Performance().IsExecRunning())
             return;
-        IsInExecution() ? Performance().JumpInExecution() : CurWindow().JumpDialog();
+        if (IsInExecution())
+            KeboMenu::JumpInExecution();
+        else
+            CurWindow().JumpDialog();
     });
 }
 
@@ -199,13 +202,13 @@ void ToolBar::AddExecutionTools()
     AddIconTool(ToolId::Start, "start", "Start", [this] { Start(); });
     AddIconTool(ToolId::Pause, "pause", "Pause or resume", [this] {
         m_frame.GetCanvas().SetFocus();
-        Performance().Standby();
+        KeboMenu::Standby();
     });
-    AddIconTool(ToolId::Stop, "stop", "Stop", [] { Performance().LockExecution(); });
-    AddIconTool(ToolId::Slower, "slower", "Slower", [] { Performance().DecreaseRate(); });
+    AddIconTool(ToolId::Stop, "stop", "Stop", KeboMenu::LockExecution);
+    AddIconTool(ToolId::Slower, "slower", "Slower", KeboMenu::DecreaseRate);
     AddField(ToolId::Counter1, kCounterWidth).SetToolTip("Beats a minute");
     AddField(ToolId::Counter2, kCounterWidth).SetToolTip("Change of speed, in per cent");
-    AddIconTool(ToolId::Faster, "faster", "Faster", [] { Performance().IncreaseRate(); });
+    AddIconTool(ToolId::Faster, "faster", "Faster", KeboMenu::IncreaseRate);
 }
 
 void ToolBar::ShowPrompt(const std::string& text)
@@ -272,7 +275,7 @@ void ToolBar::LeaveExecution()
     if (Performance().IsExecRunning())
         return;
     Views().SetExecFrame(nullptr);
-    Performance().EditingMode();
+    KeboMenu::EditingMode();
     m_mode = "editing";
     ShowMode();
     m_frame.UnlockSize();
@@ -308,7 +311,7 @@ void ToolBar::Start()
         return;
     // The arrow keys steer the rate and the stand-by while the score has the keys.
     m_frame.GetCanvas().SetFocus();
-    Performance().RunExecution();
+    KeboMenu::RunExecution();
 }
 
 }  // namespace partora

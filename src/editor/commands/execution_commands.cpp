@@ -91,6 +91,64 @@ PerformanceCommands& Performance()
     return image ? image->GetPerformance() : Execution();
 }
 
+namespace KeboMenu {
+
+int CompileScore()
+{
+    Execution().CompileScore();
+    return 1;
+}
+
+int InitLecterns()
+{
+    Performance().InitLecterns();
+    return 1;
+}
+
+int RunExecution()
+{
+    Performance().RunExecution();
+    return 1;
+}
+
+int LockExecution()
+{
+    Performance().LockExecution();
+    return 1;
+}
+
+int JumpInExecution()
+{
+    Performance().JumpInExecution();
+    return 1;
+}
+
+int EditingMode()
+{
+    Performance().EditingMode();
+    return 1;
+}
+
+int Standby()
+{
+    Performance().Standby();
+    return 1;
+}
+
+int DecreaseRate()
+{
+    Performance().DecreaseRate();
+    return 1;
+}
+
+int IncreaseRate()
+{
+    Performance().IncreaseRate();
+    return 1;
+}
+
+}  // namespace KeboMenu
+
 void ShowExecCounters(int beatValue, int ratePerCent, int /*followSteps*/)
 {
     if (CurFrame().IsDocked())

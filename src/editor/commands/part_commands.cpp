@@ -161,10 +161,11 @@ void ImportMidi()
     CurWindow().MarkerOff();
 }
 
-void OutputMidi()
+int OutputMidi()
 {
     ShowPrompt(" Output to MIDI device");
     SendImmediate(Cmd::ExportMidi, {}, "test.mid");
+    return 1;
 }
 
 int Orchestration()

@@ -21,7 +21,7 @@ void AutoBeam();
 void AutoStems();
 
 void ImportMidi();
-void OutputMidi();
+int OutputMidi();
 int Orchestration();
 void Synchronization();
 void Print();

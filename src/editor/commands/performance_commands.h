@@ -31,4 +31,20 @@ public:
 /// Those of the kind of score that the current view shows.
 PerformanceCommands& Performance();
 
+/// The execution commands of the tool bar and the menus, each carried out by the performance of the current view's
+/// kind of score. Each answers 1.
+namespace KeboMenu {
+
+int CompileScore();
+int InitLecterns();
+int RunExecution();
+int LockExecution();
+int JumpInExecution();
+int EditingMode();
+int Standby();
+int DecreaseRate();
+int IncreaseRate();
+
+}  // namespace KeboMenu
+
 }  // namespace partora

@@ -4,9 +4,12 @@
 #include "core/error_manager.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/commands/symbol_commands.h"
+#include "editor/commands/tool.h"
 #include "editor/editor_dialogs.h"
 #include "editor/lectern/exec_table.h"
 #include "editor/lectern/exec_timer.h"
+#include "editor/lectern/kebo_window.h"
+#include "editor/views/view_manager.h"
 #include "package/package.h"
 #include "package/performance_component.h"
 #include "package/slide_show.h"
@@ -22,6 +25,8 @@ constexpr int kWidestRate = 50;
 bool ImagePerformance::InitLecterns()
 {
     Stop();
+    KeboMenu::ShowPrompt(" Initialization of lecterns");
+    CurWindow().ShowLockedMode();
     m_step = 0;
     m_ratePercent = 0;
     if ((m_ready = ChooseSteps() && !m_steps.empty()))
@@ -132,6 +137,7 @@ void ImagePerformance::JumpInExecution()
     const bool stopped = phase == ExecPhase::Initialised || phase == ExecPhase::Standby || phase == ExecPhase::Locked;
     if (m_running || m_steps.empty() || !stopped)
         return InfoBox("Operation not allowed: please stop, pause or initialize");
+    KeboMenu::ShowPrompt(" Jump in the score");
     Execution().SetPhase(ExecPhase::Initialised);
     const std::optional<int> measure = m_follower.AskMeasure();
     const auto step = std::ranges::find(m_steps, measure.value_or(0), &TimedMeasure::measure);

@@ -1,4 +1,5 @@
 #include "base/id_generator.h"
+#include "base/ui/wx_text.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
@@ -241,6 +242,7 @@ TEST_F(ImageScoreTest, ALockPausesTheRecordingAndAnInitialisationClearsTheCounte
     InView([] { EXPECT_TRUE(Performance().InitLecterns()); });
     EXPECT_EQ(tools.GetCounterField1().GetValue(), "0");
     EXPECT_EQ(tools.GetCounterField2().GetValue(), "0");
+    EXPECT_EQ(FromWx(tools.GetPromptField().GetValue()), " Initialization of lecterns");
 }
 
 TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhaseAndItsCompilationOnlyEndsThePaging)
@@ -268,11 +270,14 @@ TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhaseAndItsCompilationOnlyEndsT
         });
         step([] { Performance().RunExecution(); });
         step([] { Performance().LockExecution(); });
+        InNextDialog([](const WindowDriver& window) { window.Click("button4"); });
+        step([] { Performance().JumpInExecution(); });
+        EXPECT_EQ(FromWx(Views().GetCurrentFrame()->GetTools().GetPromptField().GetValue()), " Jump in the score");
         step([] { Performance().EditingMode(); });
     });
     using enum ExecPhase;
     EXPECT_THAT(phases, testing::ElementsAre(Editing, Editing, Editing, Compiled, Compiled, Initialised, Running,
-                                             Locked, Editing));
+                                             Locked, Initialised, Editing));
     EXPECT_THAT(m_prompts.messages,
                 testing::ElementsAre("Operation not allowed, please initialize first",
                                      "Operation not allowed: please stop, pause or initialize",
