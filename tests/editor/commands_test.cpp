@@ -309,6 +309,17 @@ TEST_F(Commands, TheStaffSignsPromptForTheMeasureTheyGoTo)
         EXPECT_EQ(Prompt(m_frame), prompt) << item;
     }
     EXPECT_EQ(m_input.TimeSigReply, "3/4") << "kept as the last answer";
+
+    // C sharp major, C major, A minor, A flat minor, and codes that name no key.
+    for (const auto& [code, sent] : {std::pair{7, "147 6 2"},
+                                     {0, "140 6 2"},
+                                     {15, "155 6 2"},
+                                     {29, "169 6 2"},
+                                     {30, "140 6 2"},
+                                     {-1, "140 6 2"}}) {
+        m_dialogs.key = code;
+        EXPECT_EQ(Item(70), sent) << code;
+    }
 }
 
 TEST_F(Commands, TheMidiFileImportedLastIsKeptAsTheAnswer)
@@ -1234,7 +1245,7 @@ TEST_F(Commands, EveryPaletteHasItsTitleAndOneItemMoreThanItsButtons)
         Palette& palette = *FindPalette(id);
         EXPECT_EQ(palette.GetTitle(), title);
         EXPECT_EQ(palette.GetItemCount(), count) << title;
-        EXPECT_EQ(palette.GetItem(0).GetText(), palette.IsHorizontal() ? " V" : " H") << title;
+        EXPECT_EQ(palette.GetItem(0).GetText(), palette.IsHorizontal() ? " H" : " V") << title;
     }
 }
 TEST_F(Commands, ANewStemDirectionGoesIntoThePendingCommandOfThisViewWhereverItCarriesIt)
@@ -1340,7 +1351,14 @@ TEST_F(Commands, EveryBuilderOpensItsPaletteOfFullSizedButtonsOnce)
         {K::CreateViolinMenu, Violin},
     };
     for (const auto& [builder, id] : kBuilders) {
-        m_frame.GetCanvas().RunForUser([builder = builder] { builder(); });
+        // The glyphs of the palette leave the screen's font as they found it.
+        FontSlot after = FontSlot::None;
+        m_frame.GetCanvas().RunForUser([builder = builder, &after] {
+            Screen().SetFont(FontSlot::Big);
+            builder();
+            after = Screen().GetFont();
+        });
+        EXPECT_EQ(after, FontSlot::Big) << static_cast<int>(id);
         m_frame.GetCanvas().RunForUser([builder = builder] { builder(); });
         Palette* palette = FindPalette(id);
         ASSERT_NE(palette, nullptr) << static_cast<int>(id);

@@ -102,8 +102,11 @@ int TimeSignature()
 
 int KeySignature()
 {
-    if (const auto code = Dialogs().RunKeySignDlg())
-        Tool{" Key Signature: Select Measure", Cmd::FirstKey + *code, kMeasure, CurrentView}();
+    // A code that names no key asks for the key without accidentals.
+    if (const auto code = Dialogs().RunKeySignDlg()) {
+        const int key = *code > 0 && *code <= Cmd::LastKey - Cmd::FirstKey ? *code : 0;
+        Tool{" Key Signature: Select Measure", Cmd::FirstKey + key, kMeasure, CurrentView}();
+    }
     return 1;
 }
 
