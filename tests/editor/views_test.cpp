@@ -871,6 +871,18 @@ TEST_F(Frames, ClosingAnyViewStopsTheExecutionAndTellsTheScoreThatItsWindowClose
     EXPECT_THAT(ran.ids, ElementsAre(Cmd::Quit, Cmd::Quit));
 }
 
+TEST_F(Frames, AnImmediateCommandCarriedOutEndsTheBandBeingDraggedAndOneThatOnlyReturnsLeavesIt)
+{
+    Open();
+    for (const auto& [command, ended] : {std::pair{Cmd::Slower, true}, {Cmd::Quit, false}}) {
+        GetMouse().ArmBand();
+        CurWindow().SendCommand({.CommandId = command});
+        CurWindow().DoCommandImmediate();
+        EXPECT_EQ(GetMouse().GetMode() == Mouse::Mode::None, ended) << static_cast<int>(command);
+    }
+    GetMouse().ResetMode();
+}
+
 TEST_F(Frames, AnObjectOfTheViewThatAnswersAReleaseWithAClosingClosesTheFrame)
 {
     struct Closer : ScrObject {
