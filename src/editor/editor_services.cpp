@@ -2,6 +2,7 @@
 
 #include "base/directories.h"
 #include "core/score/score_content.h"
+#include "core/screen/mouse.h"
 #include "editor/bars/tool_bar.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/editor.h"
@@ -80,6 +81,11 @@ void EditorViews::CopyRectToClipboard(const GRect& rect)
 {
     if (CurView().CurCanvas)
         partora::CopyRectToClipboard(*CurView().CurCanvas, rect);
+}
+
+void EditorViews::StopMouseTracking()
+{
+    GetMouse().ResetMode();
 }
 
 bool EditorViews::ControlExecution(const EditCommand& command)

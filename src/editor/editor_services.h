@@ -14,6 +14,7 @@ public:
     void SendCommandToAll(const EditCommand& command) override;
     void SetTitle(const std::string& title) override;
     void CopyRectToClipboard(const GRect& rect) override;
+    void StopMouseTracking() override;
     bool ControlExecution(const EditCommand& command) override;
     void RetimeExecution() override;
     bool LyricCommand(Cmd command, Spartito& part) override;

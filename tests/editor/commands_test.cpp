@@ -629,6 +629,7 @@ TEST_F(Commands, TheFormatViewAndHelpItemsOpenWhatTheyName)
 {
     struct Host : EditorHost {
         void PrintPages() override { opened.emplace_back("print"); }
+        void SavePackage() override { opened.emplace_back("save"); }
         void ShowHelpContents() override { opened.emplace_back("help"); }
         std::vector<std::string> opened;
     };
@@ -636,7 +637,8 @@ TEST_F(Commands, TheFormatViewAndHelpItemsOpenWhatTheyName)
     const struct {
         int item;
         const char* prompt;  ///< none where the prompt stays
-    } kItems[] = {{105, " Beaming"}, {106, " Up/Down"}, {102, nullptr}, {46, nullptr}, {11, nullptr}, {136, nullptr}};
+    } kItems[] = {{105, " Beaming"}, {106, " Up/Down"}, {102, nullptr}, {46, nullptr},
+                  {11, nullptr},     {10, nullptr},     {136, nullptr}};
     for (const auto& [item, prompt] : kItems) {
         m_frame.GetTools().ShowModePrompt();
         const std::string before = Prompt(m_frame);
@@ -644,7 +646,7 @@ TEST_F(Commands, TheFormatViewAndHelpItemsOpenWhatTheyName)
         EXPECT_EQ(Prompt(m_frame), prompt ? prompt : before) << item;
     }
     EXPECT_THAT(m_dialogs.asked, ElementsAre("beaming", "stems", "check", "computer view"));
-    EXPECT_THAT(host.opened, ElementsAre("print", "help"));
+    EXPECT_THAT(host.opened, ElementsAre("print", "save", "help"));
 
     const bool shown = Options().showSpaces;
     Choose(m_frame, 115);

@@ -1269,8 +1269,14 @@ TEST_F(Performing, AScoreOpenedWithoutANameIsNamedAfterItsPackage)
     TalvoFile& package = song.package;
     m_session.fileName.clear();
     ASSERT_TRUE(OpenSymbolicView(&package, 0));
-    EXPECT_EQ(m_session.fileName, "Song.vds");
+    EXPECT_EQ(m_session.loadFile, "Song.vds");
+    EXPECT_EQ(m_session.fileName, "Song.vds") << "so that it can be compiled";
     EXPECT_EQ(FromWx(Views().GetFrames().back()->GetTitle()), "Main Score - TALVO Dezed Ezevuz");
+
+    m_session.loadFile = "read.vds";
+    m_session.fileName = "saved.vds";
+    ASSERT_TRUE(OpenSymbolicView(&package, 1));
+    EXPECT_EQ(m_session.loadFile + " " + m_session.fileName, "read.vds saved.vds");
 }
 
 TEST_F(Performing, AnImageScoreOpenedFirstLeavesTheScoreWithoutAName)
@@ -1279,7 +1285,7 @@ TEST_F(Performing, AnImageScoreOpenedFirstLeavesTheScoreWithoutAName)
     ASSERT_TRUE(song.created);
     m_session.fileName.clear();
     ASSERT_TRUE(Main(&song.package, std::make_unique<BlankPages>(), 0));
-    EXPECT_EQ(m_session.fileName, "");
+    EXPECT_EQ(m_session.fileName + m_session.loadFile, "");
     EXPECT_EQ(Views().GetPackage(), &song.package);
     EXPECT_EQ(Views().GetWorkDir(), song.package.GetWorkDir());
 }
@@ -1836,25 +1842,6 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Midi);
     Run(Cmd::StopExecution);
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
-}
-
-TEST_F(Performing, AScoreOfAPackageThatNoFileNamesIsKnownByThePackagesName)
-{
-    m_session.fileName.clear();
-    SongPackage song;
-    ASSERT_TRUE(OpenSymbolicView(&song.package, 0));
-    EXPECT_EQ(m_session.loadFile, "Song.vds");
-    EXPECT_EQ(m_session.fileName, "Song.vds") << "so that it can be compiled";
-
-    m_session.loadFile = "read.vds";
-    m_session.fileName = "saved.vds";
-    ASSERT_TRUE(OpenSymbolicView(&song.package, 1));
-    EXPECT_EQ(m_session.loadFile + " " + m_session.fileName, "read.vds saved.vds");
-
-    // A frame is titled after its item of the package.
-    const SymKFMainScore* item = song.package.GetSymbolicScore(0);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(Views().GetFrames().front()->GetTitle(), item->GetName() + " - TALVO Dezed Ezevuz");
 }
 
 TEST_F(Performing, ASynchronisationIsOfAWaveOrMp3RecordingOfThePackageChosenByName)

@@ -1160,6 +1160,18 @@ TEST_F(Frames, ClosingAnyViewStopsTheExecutionAndTellsTheScoreThatItsWindowClose
     EXPECT_THAT(ran.ids, ElementsAre(Cmd::Quit, Cmd::Quit));
 }
 
+TEST_F(Frames, AnImmediateCommandCarriedOutEndsTheBandBeingDraggedAndOneThatOnlyReturnsLeavesIt)
+{
+    Open();
+    for (const auto& [command, ended] : {std::pair{Cmd::Slower, true}, {Cmd::Quit, false}}) {
+        GetMouse().ArmBand();
+        CurWindow().SendCommand({.CommandId = command});
+        CurWindow().DoCommandImmediate();
+        EXPECT_EQ(GetMouse().GetMode() == Mouse::Mode::None, ended) << static_cast<int>(command);
+    }
+    GetMouse().ResetMode();
+}
+
 TEST_F(Frames, AnObjectOfTheViewThatAnswersAReleaseWithAClosingClosesTheFrame)
 {
     struct Closer : ScrObject {
@@ -1183,7 +1195,10 @@ TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAsked
 {
     struct Pages : BlankPages {
         void FitToWindow() override { ++fits; }
+        void GoToPage(int page) override { asked.push_back("page " + std::to_string(page)); }
+        void GotoMeasure(int measure) override { asked.push_back("measure " + std::to_string(measure)); }
         int fits = 0;
+        std::vector<std::string> asked;
     };
     auto pages = std::make_unique<Pages>();
     const Pages& shown = *pages;
@@ -1209,6 +1224,11 @@ TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAsked
     const int fitted = shown.fits;
     Choose(frame, 52);
     EXPECT_EQ(shown.fits, fitted + 1) << "fitted when asked";
+
+    // The media view's controls move the pages.
+    frame.GotoPage(3);
+    frame.GotoMeasure(5);
+    EXPECT_THAT(shown.asked, ElementsAre("page 3", "measure 5"));
 }
 
 TEST_F(Frames, OpeningAllPalettesLeavesTheOpenOnesAsTheyAre)

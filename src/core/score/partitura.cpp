@@ -651,8 +651,10 @@ bool Partitura::AutoStems()
 bool Partitura::DoCommandImmediate()
 {
     const EditCommand command = m_command;
-    // A command that was carried out leaves nothing to select; one that failed, or only wrote files, stays as it was.
+    // A command that was carried out leaves nothing to select or to drag; one that failed, or only wrote files, stays
+    // as it was.
     const auto finish = [this] {
+        Use<ScoreViews>().StopMouseTracking();
         DropSelection();
         m_command.SelectionType = SelectionType::None;
     };

@@ -24,6 +24,8 @@ public:
     virtual void SendCommandToAll(const EditCommand&) {}
     virtual void SetTitle(const std::string&) {}
     virtual void CopyRectToClipboard(const GRect&) {}
+    /// The pointer drags no band or box any more.
+    virtual void StopMouseTracking() {}
     /// The commands from `Compile` to `JumpExecution`, and `Slower` and `Faster`.
     /// False when a check of the score refused the command, which then stays as it was.
     virtual bool ControlExecution(const EditCommand&) { return true; }

@@ -295,6 +295,15 @@ TEST_F(Saving, ALogCopyIsSavedAsItsLogBesideADatedCopyOfItsScore)
         EXPECT_EQ(CurSession().fileName, "song.acl");
         EXPECT_THAT(m_score.prompts.messages.back(), testing::StartsWith("Partitura salvata in "));
     }
+
+    // A score that was not read from a score text is named as it was read.
+    CurSession().loadFile = "song.mid";
+    CurSession().loadDir = "midi/";
+    m_log.written.clear();
+    ASSERT_TRUE(Save(Partitura::SaveMode::ActionLog, "other.acl"));
+    ASSERT_EQ(m_log.written.size(), 1U);
+    EXPECT_EQ(m_log.written[0].scoreFile + " " + m_log.written[0].scoreDir, "song.mid midi/");
+    EXPECT_THAT(m_score.prompts.messages.back(), testing::EndsWith(" da song.mid"));
 }
 
 TEST_F(Saving, APartFileOutsideTheScoreFolderIsNotCopiedAndNothingIsSaved)
