@@ -252,14 +252,14 @@ TEST(Transcription, AChosenKeyTakesThePlaceOfEveryKeyThatTheFileNames)
     EXPECT_THAT(keys(Transcriber(lateKey, MidiKey{4}, true).TranscribeTrack(1)), ElementsAre(4, 4, 4, 4));
 }
 
-TEST(Transcription, APartTakesTheFirstVolumeThatItsTrackSets)
+TEST(Transcription, APartTakesTheFirstVolumeThatItsTrackSetsUnlessItFadesInFromSilence)
 {
     const auto volume = [](Ticks time, int value) {
         return Midi_struct::Message(time, MidiType::ControlChange, 0, {7, value});
     };
     for (const auto& [settings, expected] : {std::pair{Midi_track{}, std::optional<int>()},
                                              {Midi_track{volume(0, 80), volume(480, 100)}, 80},
-                                             {Midi_track{volume(0, 0), volume(240, 60), volume(480, 100)}, 0}}) {
+                                             {Midi_track{volume(0, 0), volume(240, 60), volume(480, 100)}, 100}}) {
         Midi_track track = TrackOf({{0, 1920}});
         track.insert(track.begin() + 1, settings.begin(), settings.end());
         EXPECT_EQ(Transcriber(FileOf({{}, track})).TranscribeTrack(1).volume, expected) << settings.size();

@@ -153,11 +153,13 @@ private:
         }
     }
 
-    /// A part keeps the first volume that its track sets.
+    /// A part gets its first volume. One that fades in from silence would never be heard, nor exported, so it gets
+    /// its loudest.
     void ReadVolume(int volume)
     {
-        if (!m_part.volume)
-            m_part.volume = volume;
+        m_fadesIn |= !m_part.volume && volume == 0;
+        if (!m_part.volume || m_fadesIn)
+            m_part.volume = std::max(m_part.volume.value_or(0), volume);
     }
 
     static std::string TextOf(const Midi_struct& event)
@@ -173,6 +175,7 @@ private:
     std::vector<Played> m_notes;
     std::map<std::pair<int, int>, std::size_t> m_sounding;  ///< By channel and key.
     std::map<std::pair<int, int>, Ticks> m_lateRelease;     ///< Where a stroke ended the note before it.
+    bool m_fadesIn = false;
     Ticks m_end = 0;
 };
 

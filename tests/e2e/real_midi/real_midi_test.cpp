@@ -284,25 +284,13 @@ void ExpectPagesThatAPlayerCanRead(ScoreContent& score)
         ADD_FAILURE() << seen.first << " times " << fault << ", first on " << seen.second;
 }
 
-/// A part keeps the first volume of its track, so a track that fades in from silence gives a silent part, which is
-/// neither played nor exported; the user sets its volume in the orchestration dialog, as this does.
-ScoreContent ImportedAndHeard(const Path& song)
-{
-    ScoreContent score = ImportMidi(song).value();
-    for (Spartito& part : score.parts) {
-        if (part.midi.GetVolume() == 0)
-            part.midi.SetVolume(kMidiDataMax);
-    }
-    return score;
-}
-
 using RealMidi = testing::TestWithParam<std::string>;
 
 TEST_P(RealMidi, ComesThroughTheWholeProgram)
 {
     TestScore score;
     const Path song = kSongs / (GetParam() + ".mid");
-    score.editor.Adopt(ImportedAndHeard(song));
+    score.editor.Adopt(ImportMidi(song).value());
     const std::string music = EncodeScore(CurPartitura(), SmfFormat::MultiTrack).GetBytes();
     score.editor.Adopt(SavedAndReopened(CurPartitura()));
     EXPECT_TRUE(EncodeScore(CurPartitura(), SmfFormat::MultiTrack).GetBytes() == music);
@@ -420,7 +408,7 @@ TEST_P(RealMidi, IsPlayedAndExportedWithEveryNoteOfItsScore)
 {
     TestScore score;
     const Path song = kSongs / (GetParam() + ".mid");
-    score.editor.Adopt(ImportedAndHeard(song));
+    score.editor.Adopt(ImportMidi(song).value());
     const std::size_t told = CountUnplaced(score.prompts.messages);
 
     HeardKeys output;
