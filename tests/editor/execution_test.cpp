@@ -649,6 +649,8 @@ TEST_F(Performing, RefusesWhatIsNotReady)
                             "Only one view can be in execution!", "Wrong ETT! Initialization failed.",
                             "Metronome not present: impossible to continue!",
                             "Score without name: execution impossible!"));
+    ASSERT_EQ(m_prompts.captions.size(), m_prompts.messages.size());
+    EXPECT_EQ(m_prompts.captions[3], "Attention");
     EXPECT_EQ(m_sounds.log, "");
 }
 

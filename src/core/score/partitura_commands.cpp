@@ -285,9 +285,14 @@ bool Partitura::Notify(const EditCommand& command)
 bool Partitura::DoNetSymCmd(EditCommand& command)
 {
     const Selection target = FindByPath(command.Path1, GetTargetLevel(command));
-    if (!target)
-        ReportError(ErrorArea::Musical, "EC_OGG_NOTFOUND", CurView().PartWindowActive() ? "ParteL" : "ParteM",
+    if (!target) {
+        const bool lectern = CurView().PartWindowActive();
+        // A lectern gives a clef or a key to the part, so that is what it misses.
+        const bool forPart = lectern && IsBetween(command.CommandId, Cmd::FirstClef, Cmd::LastKey) &&
+                             !CurPartitura().parts.GetSpartito(command.Path1.part);
+        ReportError(ErrorArea::Musical, forPart ? "EC_SPA_NOTFOUND" : "EC_OGG_NOTFOUND", lectern ? "ParteL" : "ParteM",
                     "DoNetSymCmd()");
+    }
     return target && Execute(target, command);
 }
 

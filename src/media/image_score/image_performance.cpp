@@ -110,6 +110,7 @@ void ImagePerformance::RunExecution()
     m_running = true;
     Execution().SetPhase(ExecPhase::Running);
     m_millisIntoStep = 0;
+    m_pagingMillis = 0;
     m_lastTick = Use<ExecTimer>().Now();
     m_follower.StartPaging();
     Tick();
@@ -182,8 +183,9 @@ bool ImagePerformance::IsStepOver()
 void ImagePerformance::Tick()
 {
     const std::chrono::milliseconds now = Use<ExecTimer>().Now();
-    m_millisIntoStep +=
+    const double elapsed =
         static_cast<double>((now - std::exchange(m_lastTick, now)).count()) * (100 + m_ratePercent) / 100;
+    m_millisIntoStep += elapsed;
     while (m_step < m_steps.size() && IsStepOver())
         ++m_step;
     if (m_step == m_steps.size()) {
@@ -195,8 +197,10 @@ void ImagePerformance::Tick()
         return InfoBox("Execution Completed");
     }
     m_follower.Mark(m_steps[m_step].measure);
-    m_follower.PagingTick();
-    // The window may have come to the end of its pages.
+    // A tick of the paging for every 40 ms of the music, at the rate it goes and whatever the timer's pace. The window
+    // may come to the end of its pages.
+    for (m_pagingMillis += elapsed; m_running && m_pagingMillis >= kTick.count(); m_pagingMillis -= kTick.count())
+        m_follower.PagingTick();
     if (m_running)
         Use<ExecTimer>().StartPlainTimer(kTick, [this] { Tick(); });
 }

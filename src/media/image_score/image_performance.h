@@ -76,6 +76,7 @@ private:
     std::unique_ptr<PerformanceSound> m_sound;
     std::chrono::milliseconds m_lastTick{};
     double m_millisIntoStep = 0;
+    double m_pagingMillis = 0;  ///< of the music, not yet handed to the paging as a tick
 };
 
 }  // namespace partora

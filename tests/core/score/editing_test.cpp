@@ -1320,6 +1320,20 @@ TEST(Editing, ALecternsClefClickedWithinAMeasureStaysArmedForTheNextClick)
               std::tuple(bass, SelectionType::Symbol, SelObjType::Measure));
 }
 
+TEST(Editing, AReceivedClefWhosePartALecternLacksIsReportedAsAMissingPart)
+{
+    TestScore score;
+    score.Write("C5/1");
+    CurView().ShowPart(1);
+    EditCommand clef = MakeCommand(Cmd::FirstClef);
+    clef.Path1 = score.Measure(1).GetPath();
+    clef.Path1.part = 9;
+    EXPECT_FALSE(score.editor.DoNetSymCmd(clef));
+    ASSERT_EQ(score.prompts.messages.size(), 1U);
+    EXPECT_THAT(score.prompts.messages[0],
+                AllOf(HasSubstr("Part_not_found"), HasSubstr("Classe : ParteL"), HasSubstr("DoNetSymCmd()")));
+}
+
 TEST(Editing, ALecternNamesItsOwnClassWhenAClefOrABeamFindsNoPlace)
 {
     TestScore score;

@@ -153,6 +153,24 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
     EXPECT_EQ(m_prompts.messages.back(), "Operation not allowed, please initialize first");
 }
 
+TEST_F(ImageScoreTest, TheFullScoresWindowTurnsThePagesAtTheRateOfTheMusic)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    InView([] {
+        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
+        EXPECT_TRUE(Performance().InitLecterns());
+        Performance().RunExecution();
+        // Half as fast again: the six seconds of the first page pass in four.
+        for (int step = 0; step < 50; ++step)
+            Performance().IncreaseRate();
+    });
+    timer.Run(3900ms);
+    EXPECT_EQ(GetShownPage(), 1);
+    timer.Run(200ms);
+    EXPECT_EQ(GetShownPage(), 2);
+}
+
 TEST_F(ImageScoreTest, ALockWithinAPageLeavesThatPageWholeInTheFullScoresWindow)
 {
     ASSERT_TRUE(OpenImageScoreView(package, 0));
