@@ -155,9 +155,11 @@ float Metronomo::GetWholeMillis() const
 void Metronomo::Place(GPoint point)
 {
     SetPos(point);
+    // The pieces stand where the mark is shown, its own displacement included.
+    const GPoint start = point + GetCurOffset();
     int x = 0;
     const auto put = [&](DrawObject& piece, int width, int gap) {
-        piece.SetPos(point + GPoint{x, 0});
+        piece.SetPos(start + GPoint{x, 0});
         x += width + gap;
     };
     put(m_opening, m_opening.GetVU2Rgt(), kPieceGap);
