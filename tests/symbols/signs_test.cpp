@@ -2144,7 +2144,7 @@ TEST(TempoMark, SetsItsPiecesOneSmallGapApart)
     Metronomo noteless;
     EXPECT_FALSE(noteless.SetNota(Kind::Accordo, false));
     EXPECT_TRUE(noteless.SetNumero(60));
-    noteless.Place({100, 50});
+    noteless.SetPos({100, 50});
     RecordingDevice bare;
     noteless.Draw();
     EXPECT_THAT(bare.texts, testing::ElementsAre("(", "=", "60", ")"));
@@ -2155,7 +2155,7 @@ TEST(TempoMark, LaysItsPiecesOutFromWhereItIsShownInTheColourOfTheMarking)
     TestScore score;
     Metronomo metronome(Kind::NSemibreve, false, 60);
     *metronome.Displacements() = Displacement{2, -1};
-    metronome.Place({100, 50});
+    metronome.SetPos({100, 50});
     EXPECT_EQ(metronome.GetPos(), (GPoint{100, 50}));
     const GPoint shown = GPoint{100, 50} + Displacement{2, -1}.ToUnits();
     EXPECT_EQ(metronome.GetOpening().GetPos(), shown) << "its own displacement moves every piece";
@@ -2163,6 +2163,8 @@ TEST(TempoMark, LaysItsPiecesOutFromWhereItIsShownInTheColourOfTheMarking)
 
     Movimento mark("Allegro", Metronomo{Kind::NSemiminima, true, 100});
     mark.SetPos({100, 50});
+    EXPECT_EQ(mark.GetMetronomo()->GetPos(), mark.GetMarkPen()) << "placed with the marking";
+    EXPECT_EQ(mark.GetMarkPen(), (GPoint{100 + MeasureText("Allegro", FontSlot::Text).right + 2, 50}));
     mark.SetColor(Color::Blue);
     RecordingDevice device;
     mark.Draw();
