@@ -1567,6 +1567,16 @@ TEST(FigureTexts, CentreAGenericTextOnItsFigureAndStartAnAnnotationThere)
     RecordingDevice device;
     hidden.Draw();
     EXPECT_EQ(device.texts.size(), 1U) << "while hidden symbols are shown";
+
+    // One made without words is not hidden and draws nothing until it is given some.
+    for (const Kind kind : {Kind::TGenerico, Kind::Annotazione}) {
+        FigureText blank(kind);
+        EXPECT_FALSE(blank.IsHidden());
+        blank.SetPos({200, 50});
+        RecordingDevice nothing;
+        blank.Draw();
+        EXPECT_TRUE(nothing.texts.empty()) << ToInt(kind);
+    }
 }
 
 TEST(FigureTexts, AndDynamicsLeaveTheLogRecordAsItWas)
