@@ -1188,6 +1188,15 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
         EXPECT_EQ(dot.top - dot.bottom, 6);
     }
     EXPECT_EQ(device.bands.size(), 1U) << "the nut";
+    std::vector<int> frets;
+    for (const RecordingDevice::Stroke& line : device.lines) {
+        if (line.from.y == line.to.y) {
+            frets.push_back(line.from.y - diagram.GetPos().y);
+            EXPECT_EQ(line.from.x - diagram.GetPos().x, 21) << "from the last string";
+            EXPECT_EQ(line.to.x - diagram.GetPos().x, -14) << "to the first";
+        }
+    }
+    EXPECT_EQ(frets, (std::vector{8, 0, -8, -16, -24})) << "the nut is the top edge";
 }
 
 TEST(ChordDiagram, AwayFromTheNutShowsItsPositionBesideTheLastString)
