@@ -97,7 +97,7 @@ void DitaCorde::DrawTopEdge() const
 {
     const int last = CountStrings() - 1;
     if (IsAtNut()) {
-        CurDevice().DrawBand(OnString(0, kGridTop), OnString(last, kGridTop), -kNutThickness);
+        CurDevice().DrawBand(OnString(0, kGridTop), OnString(last, kGridTop), kNutThickness);
         return;
     }
     CurDevice().DrawLine(OnString(last, kGridTop), OnString(0, kGridTop));

@@ -1187,7 +1187,10 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
         EXPECT_EQ(dot.right - dot.left, 4) << "two units each side of its string";
         EXPECT_EQ(dot.top - dot.bottom, 6);
     }
-    EXPECT_EQ(device.bands.size(), 1U) << "the nut";
+    ASSERT_EQ(device.bands.size(), 1U) << "the nut";
+    EXPECT_EQ(device.bands[0].thickness, 3);
+    EXPECT_EQ(device.bands[0].from, (diagram.GetPos() + GPoint{-14, 16}));
+    EXPECT_EQ(device.bands[0].to, (diagram.GetPos() + GPoint{21, 16}));
     std::vector<int> frets;
     for (const RecordingDevice::Stroke& line : device.lines) {
         if (line.from.y == line.to.y) {
