@@ -77,6 +77,7 @@ void DitaCorde::Draw()
     CurDevice().SetColor(GetShownColor());
     DrawGrid();
     DrawFingers();
+    DrawTopEdge();
     if (m_shape.HasBarre())
         DrawBarre();
     DrawCentred(GetShownPos() + GPoint{0, IsAtNut() ? 39 : 36}, m_shape.name);
@@ -87,12 +88,20 @@ void DitaCorde::DrawGrid() const
     const int last = CountStrings() - 1;
     for (int string = 0; string <= last; ++string)
         CurDevice().DrawLine(OnString(string, kGridBottom), OnString(string, kGridTop));
-    for (int y = kGridBottom; y <= kGridTop; y += kFretPitch)
-        CurDevice().DrawLine(OnString(0, y), OnString(last, y));
-    if (IsAtNut())
-        CurDevice().DrawBand(OnString(0, kGridTop), OnString(last, kGridTop), -kNutThickness);
-    else
-        CurDevice().DrawText(OnString(last, 8) + GPoint{5, 0}, FormatPosition(m_shape.position), FontSlot::Text);
+    // The frets below the top edge, which is the nut or a thin line.
+    for (int y = kGridTop - kFretPitch; y >= kGridBottom; y -= kFretPitch)
+        CurDevice().DrawLine(OnString(last, y), OnString(0, y));
+}
+
+void DitaCorde::DrawTopEdge() const
+{
+    const int last = CountStrings() - 1;
+    if (IsAtNut()) {
+        CurDevice().DrawBand(OnString(0, kGridTop), OnString(last, kGridTop), kNutThickness);
+        return;
+    }
+    CurDevice().DrawLine(OnString(last, kGridTop), OnString(0, kGridTop));
+    CurDevice().DrawText(OnString(last, 8) + GPoint{5, 0}, FormatPosition(m_shape.position), FontSlot::Text);
 }
 
 void DitaCorde::DrawFingers() const

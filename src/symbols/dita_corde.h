@@ -36,6 +36,7 @@ private:
 
     void DrawGrid() const;
     void DrawFingers() const;
+    void DrawTopEdge() const;
     void DrawBarre() const;
 
     ChordShape m_shape;

@@ -19,7 +19,7 @@ Extents FigureText::GetExtents() const
 
 void FigureText::Draw()
 {
-    if (m_hidden && !Options().showHiddenTexts)
+    if (m_text.empty() || (m_hidden && !Options().showHiddenTexts))
         return;
     const int shift = GetKind() == Kind::TGenerico ? GetWidth() / 2 : 0;
     CurDevice().SetColor(GetShownColor());

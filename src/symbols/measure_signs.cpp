@@ -152,12 +152,14 @@ float Metronomo::GetWholeMillis() const
     return perWhole / static_cast<float>(GetNumero());
 }
 
-void Metronomo::Place(GPoint point)
+void Metronomo::SetPos(GPoint point)
 {
-    SetPos(point);
+    DrawObject::SetPos(point);
+    // The pieces stand where the mark is shown, its own displacement included.
+    const GPoint start = point + GetCurOffset();
     int x = 0;
     const auto put = [&](DrawObject& piece, int width, int gap) {
-        piece.SetPos(point + GPoint{x, 0});
+        piece.SetPos(start + GPoint{x, 0});
         x += width + gap;
     };
     put(m_opening, m_opening.GetVU2Rgt(), kPieceGap);
@@ -236,9 +238,16 @@ std::optional<Metronomo> Movimento::GetPlacedMark() const
     std::optional<Metronomo> mark = m_metronome;
     if (mark) {
         mark->SetColor(GetShownColor());
-        mark->Place(GetMarkPen());
+        mark->SetPos(GetMarkPen());
     }
     return mark;
+}
+
+void Movimento::SetPos(GPoint point)
+{
+    DrawObject::SetPos(point);
+    if (m_metronome)
+        m_metronome->SetPos(GetMarkPen());
 }
 
 Extents Movimento::GetExtents() const
@@ -258,7 +267,7 @@ void Movimento::Draw()
     CurDevice().DrawText(GetShownPos(), m_text, FontSlot::Text);
     if (m_metronome) {
         m_metronome->SetColor(GetShownColor());
-        m_metronome->Place(GetMarkPen());
+        m_metronome->SetPos(GetMarkPen());
         m_metronome->Draw();
     }
 }

@@ -84,8 +84,9 @@ public:
     /// The length of a whole note at this tempo.
     float GetWholeMillis() const;
 
+    using DrawObject::SetPos;
     /// Lays its pieces out from `point`, each a small gap after the one before, and ")" right after the number.
-    void Place(GPoint point);
+    void SetPos(GPoint point) override;
     /// Up and down, those of the note and the number, and a unit below; to the right, the widths of the pieces and
     /// four units for each.
     Extents GetExtents() const override;
@@ -135,6 +136,9 @@ public:
     /// Its metronome mark laid out where it is drawn; none without one.
     std::optional<Metronomo> GetPlacedMark() const;
 
+    using DrawObject::SetPos;
+    /// Its metronome mark follows, a small gap after the text.
+    void SetPos(GPoint point) override;
     Extents GetExtents() const override;
     void Draw() override;
     bool Inspect() override;

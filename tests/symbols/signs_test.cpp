@@ -2144,10 +2144,68 @@ TEST(TempoMark, SetsItsPiecesOneSmallGapApart)
     Metronomo noteless;
     EXPECT_FALSE(noteless.SetNota(Kind::Accordo, false));
     EXPECT_TRUE(noteless.SetNumero(60));
-    noteless.Place({100, 50});
+    noteless.SetPos({100, 50});
     RecordingDevice bare;
     noteless.Draw();
     EXPECT_THAT(bare.texts, testing::ElementsAre("(", "=", "60", ")"));
+}
+
+TEST(TempoMark, LaysItsPiecesOutFromWhereItIsShownInTheColourOfTheMarking)
+{
+    TestScore score;
+    Metronomo metronome(Kind::NSemibreve, false, 60);
+    *metronome.Displacements() = Displacement{2, -1};
+    metronome.SetPos({100, 50});
+    EXPECT_EQ(metronome.GetPos(), (GPoint{100, 50}));
+    const GPoint shown = GPoint{100, 50} + Displacement{2, -1}.ToUnits();
+    EXPECT_EQ(metronome.GetOpening().GetPos(), shown) << "its own displacement moves every piece";
+    EXPECT_EQ(metronome.GetNota()->GetPos().y, shown.y);
+
+    Movimento mark("Allegro", Metronomo{Kind::NSemiminima, true, 100});
+    mark.SetPos({100, 50});
+    EXPECT_EQ(mark.GetMetronomo()->GetPos(), mark.GetMarkPen()) << "placed with the marking";
+    EXPECT_EQ(mark.GetMarkPen(), (GPoint{100 + MeasureText("Allegro", FontSlot::Text).right + 2, 50}));
+    mark.SetColor(Color::Blue);
+    RecordingDevice device;
+    mark.Draw();
+    ASSERT_EQ(device.texts.size(), 5U);
+    for (const Color color : device.textColors)
+        EXPECT_EQ(color, Color::Blue);
+}
+
+TEST(TempoMark, ItsBeatIsASmallNoteWithItsStemUpAndTheDurationOfItsValue)
+{
+    TestScore score;
+    constexpr float kWhole = 1;
+    for (const auto& [beat, duration] : {std::pair{Kind::NBreve, 2 * kWhole},
+                                         {Kind::NSemibreve, kWhole},
+                                         {Kind::NMinima, kWhole / 2},
+                                         {Kind::NSemiminima, kWhole / 4},
+                                         {Kind::NCroma, kWhole / 8},
+                                         {Kind::NSemicroma, kWhole / 16},
+                                         {Kind::NBiscroma, kWhole / 32},
+                                         {Kind::NSemibiscroma, kWhole / 64},
+                                         {Kind::NFusa, kWhole / 128}}) {
+        for (const bool dotted : {false, true}) {
+            Metronomo metronome;
+            ASSERT_TRUE(metronome.SetNota(beat, dotted)) << ToInt(beat);
+            const Nota& note = *metronome.GetNota();
+            EXPECT_EQ(note.GetValue(), beat);
+            EXPECT_TRUE(note.IsSmall());
+            if (beat >= Kind::NMinima) {
+                EXPECT_GT(note.GetStemLength(), 0) << "stem up";
+            }
+            EXPECT_EQ(note.GetStaffStep(), 0);
+            EXPECT_EQ(note.GetDots(), dotted ? 1 : 0);
+            EXPECT_FLOAT_EQ(metronome.GetBeatDuration(), dotted ? duration * 1.5F : duration) << ToInt(beat);
+        }
+    }
+    Metronomo metronome(Kind::NMinima, false, 60);
+    EXPECT_FALSE(metronome.SetNota(Kind::PSemibreve, false));
+    EXPECT_EQ(metronome.GetNota(), nullptr) << "the note it had is gone";
+    EXPECT_EQ(metronome.GetBeatDuration(), 0);
+    EXPECT_FALSE(metronome.SetNumero(-1));
+    EXPECT_EQ(metronome.GetNumero(), 60);
 }
 
 TEST(TempoMark, TakesItsNumberAndNoteOnlyTogetherWithItsText)

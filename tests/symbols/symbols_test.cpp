@@ -1187,7 +1187,56 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
         EXPECT_EQ(dot.right - dot.left, 4) << "two units each side of its string";
         EXPECT_EQ(dot.top - dot.bottom, 6);
     }
-    EXPECT_EQ(device.bands.size(), 1U) << "the nut";
+    ASSERT_EQ(device.bands.size(), 1U) << "the nut";
+    EXPECT_EQ(device.bands[0].thickness, 3);
+    EXPECT_EQ(device.bands[0].from, (diagram.GetPos() + GPoint{-14, 16}));
+    EXPECT_EQ(device.bands[0].to, (diagram.GetPos() + GPoint{21, 16}));
+    std::vector<int> frets;
+    for (const RecordingDevice::Stroke& line : device.lines) {
+        if (line.from.y == line.to.y) {
+            frets.push_back(line.from.y - diagram.GetPos().y);
+            EXPECT_EQ(line.from.x - diagram.GetPos().x, 21) << "from the last string";
+            EXPECT_EQ(line.to.x - diagram.GetPos().x, -14) << "to the first";
+        }
+    }
+    EXPECT_EQ(frets, (std::vector{8, 0, -8, -16, -24})) << "the nut is the top edge";
+}
+
+TEST(ChordDiagram, MarksOpenAndMutedStringsAboveAndFingersBelowWithADotOnEachFret)
+{
+    TestScore score;
+    const auto width = [](const std::string& text) { return MeasureText(text, FontSlot::Text).right; };
+    for (const int position : {0, 3}) {
+        // Strings at -14 ... 21 at the nut, -21 ... 14 away from it.
+        DitaCorde diagram("Am", 6, "xo215o", "00", position, "772937");
+        diagram.SetPos({100, 100});
+        const int first = position == 0 ? -14 : -21;
+        const auto on = [&](int string, int x, int y) { return GPoint{100 + first + 7 * string + x, 100 + y}; };
+        RecordingDevice device;
+        diagram.Draw();
+        const auto pen = [&](const std::string& text, std::size_t nth = 0) {
+            std::size_t seen = 0;
+            for (std::size_t i = 0; i < device.texts.size(); ++i) {
+                if (device.texts[i] == text && seen++ == nth)
+                    return device.textPens[i];
+            }
+            ADD_FAILURE() << text << " not drawn";
+            return GPoint{};
+        };
+        const int marks = position == 0 ? 22 : 19;
+        EXPECT_EQ(pen("x"), on(0, -width("x") / 2, marks)) << position;
+        EXPECT_EQ(pen("o"), on(1, -width("o") / 2, marks)) << position;
+        EXPECT_EQ(pen("o", 1), on(5, -width("o") / 2, marks)) << position;
+        EXPECT_EQ(pen("2"), on(2, -1 - width("2") / 2, -34)) << "a finger under its string";
+        EXPECT_EQ(pen("T"), on(3, -1 - width("T") / 2, -34)) << "the thumb";
+        EXPECT_EQ(pen("Am"), (GPoint{100 - width("Am") / 2, 100 + (position == 0 ? 39 : 36)}));
+        // Rows 1 to 5 lie at 12, 4, -4, -12, -20.
+        ASSERT_EQ(device.ellipses.size(), 3U) << position;
+        for (const auto& [index, string, y] : {std::tuple{0, 2, 4}, {1, 3, 12}, {2, 4, -20}}) {
+            EXPECT_EQ(device.ellipses[index], GRect::FromExtents(on(string, 0, y), {3, 3, 2, 2}))
+                << position << " " << string;
+        }
+    }
 }
 
 TEST(ChordDiagram, AwayFromTheNutShowsItsPositionBesideTheLastString)
@@ -1242,6 +1291,23 @@ TEST(ChordDiagram, DrawsABarreOnlyOverItsOwnStrings)
         ASSERT_EQ(device.slurs.size(), 1U) << barre;
         EXPECT_EQ(device.slurs[0].GetStart().x - diagram.GetPos().x, drawn->first) << barre;
         EXPECT_EQ(device.slurs[0].GetEnd().x - diagram.GetPos().x, drawn->second) << barre;
+        EXPECT_TRUE(device.slurs[0].IsUp()) << barre;
+    }
+
+    // Over the fret row of its first string, raised over the nut when that row is the first.
+    struct Height {
+        const char* shape;
+        int start;
+    };
+    for (const auto& [shape, start] : {Height{"F 133211 16 0 134211", 17 + 3}, Height{"F 133211 16 1 134211", 17},
+                                       Height{"B x24442 25 0 713331", 17 - 8}}) {
+        DitaCorde diagram{std::string_view(shape)};
+        diagram.SetPos({100, 100});
+        RecordingDevice device;
+        diagram.Draw();
+        ASSERT_EQ(device.slurs.size(), 1U) << shape;
+        EXPECT_EQ(device.slurs[0].GetStart().y, 100 + start) << shape;
+        EXPECT_EQ(device.slurs[0].GetEnd().y, 100 + start + 1) << shape;
     }
 }
 
@@ -1567,6 +1633,16 @@ TEST(FigureTexts, CentreAGenericTextOnItsFigureAndStartAnAnnotationThere)
     RecordingDevice device;
     hidden.Draw();
     EXPECT_EQ(device.texts.size(), 1U) << "while hidden symbols are shown";
+
+    // One made without words is not hidden and draws nothing until it is given some.
+    for (const Kind kind : {Kind::TGenerico, Kind::Annotazione}) {
+        FigureText blank(kind);
+        EXPECT_FALSE(blank.IsHidden());
+        blank.SetPos({200, 50});
+        RecordingDevice nothing;
+        blank.Draw();
+        EXPECT_TRUE(nothing.texts.empty()) << ToInt(kind);
+    }
 }
 
 TEST(FigureTexts, AndDynamicsLeaveTheLogRecordAsItWas)
