@@ -3,6 +3,8 @@
 #include "kolm/cscw_layer.h"
 #include "kolm/network_fixture.h"
 
+#include <memory>
+
 namespace kolm {
 namespace {
 
@@ -353,6 +355,8 @@ TEST_F(Groups, KnowTheUserByTheSecondFieldOfTheLoginAndKeepItUntilTheLogout)
 {
     // With no interface but the loopback one, no login reaches the network.
     ASSERT_EQ(std::system("ip link set veth0 down"), 0);
+    // The tests after this one need the network back.
+    const std::shared_ptr<void> restore(nullptr, [](void*) { EXPECT_EQ(std::system("ip link set veth0 up"), 0); });
     EventLog events;
     cscwLayer layer(events, kQuick);
     layer.SendCommand({"Login", "KOLM\xB7"

@@ -943,6 +943,77 @@ TEST_F(Peer, MakesOneOfferAtATimeAndNoneWithoutAPeer)
     EXPECT_EQ(NextDatagram(raw.offers), "two.mid");
 }
 
+TEST_F(Peer, AbortsAnOfferWhenItsConnectionCannotBeAccepted)
+{
+    EventLog events;
+    Timings timings = kQuick;
+    timings.backOff = 10ms;
+    PeerManager manager(events, timings);
+    partora::TemporaryFolder folder;
+    ASSERT_TRUE(partora::WriteFile(folder / "tune.mid", "MThd"));
+    const std::string path = partora::PathToText(folder / "tune.mid");
+    OfferSocket offer;
+    ASSERT_TRUE(offer.Listen(kTestHost));
+    const auto done = std::make_shared<Semaphore>();
+    FileSender sender(offer, {kTestHost, 3}, path, manager, done);
+    sender.Resume();
+
+    // A listener that was never opened fails its accepts; the sender goes on as if the peer had come.
+    PeerSynchro synchro(manager, offer);
+    synchro.ClientStart(P2PSocket());
+    ASSERT_TRUE(events.Await("OnFileTransferAbort"));
+    done->Wait();
+    synchro.ClientStop();
+    EXPECT_THAT(events.TextsOf("OnFileTransferStart"), ElementsAre(path));
+    EXPECT_TRUE(events.Named("OnFileTransferRefused").empty());
+    EXPECT_THAT(events.TextsOf("OnCommunicationError"),
+                ElementsAre("AcceptingConnection: Accept() fallita",
+                            "FileSender::TransferringFile: file lenght err " + std::to_string(kNotASocket)));
+    const LayerEvent error = events.Named("OnCommunicationError").front();
+    EXPECT_EQ(std::tuple(error.kind, error.user, error.source, error.number),
+              std::tuple(EventKind::Error, ""s, EventSource::P2P, 0));
+    EXPECT_EQ(done->GetPending(), 0) << "signalled once";
+}
+
+TEST_F(Peer, AbortsAFileWhoseReceiverHangsUpHalfWayAndOffersTheNext)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    const std::string big(16 << 20, 'x');
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "big.wav", big));
+    const std::string path = partora::PathToText(peer.folder / "big.wav");
+
+    std::jthread sender([&] { EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/true), 0); });
+    NextDatagram(raw.offers);
+    EXPECT_EQ(NextDatagram(raw.offers), "big.wav");
+    PushClock(0);
+    {
+        P2PSocket connection = ConnectTo(29000);
+        std::string bytes;
+        connection.Recv(bytes, 4 + 1000, Patiently());
+        EXPECT_EQ(bytes.substr(0, 4), "\0\0\0\1"s);
+        connection.ResetOnClose();
+    }
+    ASSERT_TRUE(peer.events.Await("OnFileTransferAbort", path));
+    EXPECT_TRUE(peer.events.Named("OnFileTransferComplete").empty());
+    const Texts errors = peer.events.TextsOf("OnCommunicationError");
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_TRUE(errors[0].starts_with("FileSender::TransferringFile: send packet err ")) << errors[0];
+    const LayerEvent start = peer.events.Named("OnFileTransferStart").at(0);
+    EXPECT_EQ(std::tuple(start.text, start.user, start.kind, start.source),
+              std::tuple(path, RawPeer::kNickname, EventKind::Event, EventSource::P2P));
+    const TransferStatus& status = peer.manager.GetOutgoingTransfer();
+    EXPECT_EQ(status.GetFileLength(), 16 << 20);
+    EXPECT_LT(status.GetBytesDone(), 16 << 20) << "more than the sockets can hold";
+
+    // The waiting caller is released, and the offer socket is free again.
+    sender.join();
+    EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
+    NextDatagram(raw.offers);
+    EXPECT_EQ(NextDatagram(raw.offers), "big.wav");
+}
+
 TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)
 {
     TestPeer peer("a");

@@ -42,6 +42,14 @@ void OfferSocket::Connected(IPv4 host, P2PSocket connection)
     m_connected.notify_all();
 }
 
+void OfferSocket::AcceptFailed()
+{
+    const std::lock_guard guard(m_lock);
+    if (m_expected && !m_connection)
+        m_connection = P2PSocket();
+    m_connected.notify_all();
+}
+
 std::optional<P2PSocket> OfferSocket::Accept(const std::stop_token& stop, Milliseconds patience)
 {
     std::unique_lock guard(m_lock);
@@ -80,9 +88,13 @@ int FileSender::run()
 bool FileSender::AcceptingConnection(P2PSocket& connection)
 {
     std::optional<P2PSocket> accepted = m_listener.Accept(m_disconnected, m_manager.GetTimings().offer);
-    if (accepted)
-        connection = std::move(*accepted);
-    return accepted.has_value();
+    if (!accepted)
+        return false;
+    // As if the peer had come: the first send fails on the unopened connection, and the transfer is aborted.
+    if (!accepted->IsOpen())
+        m_manager.ReportCommunicationError("AcceptingConnection: Accept() fallita");
+    connection = std::move(*accepted);
+    return true;
 }
 
 bool FileSender::TransferringFile(P2PSocket& connection)

@@ -33,7 +33,10 @@ public:
     /// For the clock's listener.
     bool IsExpecting(IPv4 host) const;
     void Connected(IPv4 host, P2PSocket connection);
-    /// The connection of the expected host, or none when none came in time. Later connections are not taken.
+    /// An accept of the listener failed while a connection was expected: the wait ends with an unopened one.
+    void AcceptFailed();
+    /// The connection of the expected host (unopened when an accept failed), or none when none came in time. Later
+    /// connections are not taken.
     std::optional<P2PSocket> Accept(const std::stop_token& stop, Milliseconds patience);
 
 private:

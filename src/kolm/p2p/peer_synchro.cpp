@@ -228,9 +228,12 @@ int SynchroClient::run()
         P2PSocket connection;
         Endpoint source;
         const SocketError error = m_listener.Accept(connection, source, Deadline(stop));
-        if (error)
+        if (error) {
             Exchange(m_manager, connection, kClientStep, stop).Check("accept() ", error);
-        else if (m_offer.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.silence}) == kTimedOut)
+            // The connection that failed may have been the one that a file offer waits for.
+            if (error != kStopped)
+                m_offer.AcceptFailed();
+        } else if (m_offer.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.silence}) == kTimedOut)
             m_offer.Connected(source.ip, std::move(connection));
         else if (m_manager.GetInterface().Reaches(source.ip))
             WaitForSynchro(connection, stop);
