@@ -581,6 +581,22 @@ TEST(Editing, AMeasureThatRefusesTheTranspositionEndsTheRangeOfItsPartAlone)
         EXPECT_EQ(clef(position, 2), Kind::CBasso) << position;
 }
 
+TEST(Editing, ALecternsDeletionWithPermissionThatFindsNothingIsRefusedQuietly)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    for (const int part : {0, 1}) {
+        CurView().ShowPart(part);
+        score.editor.Redraw();
+        score.prompts.messages.clear();
+        EXPECT_FALSE(
+            score.Click(MakeCommand(Cmd::ClearMeasure), SelectionType::Symbol, SelObjType::Symbol, {5000, 5000}));
+        // Only the full score says what it missed; both then tell that the click did nothing.
+        ASSERT_EQ(score.prompts.messages.size(), part == 0 ? 2U : 1U) << part;
+        EXPECT_EQ(score.prompts.messages.front().find("Part_not_found") != std::string::npos, part == 0) << part;
+    }
+}
+
 TEST(Editing, ASymbolThatNobodyMayDeleteIsRefusedByTheDeletionWithPermission)
 {
     TestScore score;
