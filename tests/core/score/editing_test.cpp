@@ -581,6 +581,21 @@ TEST(Editing, AMeasureThatRefusesTheTranspositionEndsTheRangeOfItsPartAlone)
         EXPECT_EQ(clef(position, 2), Kind::CBasso) << position;
 }
 
+TEST(Editing, ALecternTracesTheRulesOfTheFigureClickedAloneAndTheFullScoreOfItsNotesToo)
+{
+    for (const int part : {0, 1}) {
+        TestScore score;
+        score.Write("C4+E4/4 r/4 r/2");
+        CurView().ShowPart(part);
+        score.editor.Redraw();
+        Figura& chord = score.Figure(1, 0);
+        ASSERT_FALSE(chord.GetMembers().IsEmpty());
+        ASSERT_TRUE(score.Apply(Cmd::TraceRules, chord)) << part;
+        EXPECT_TRUE(chord.IsTraced()) << part;
+        EXPECT_EQ(chord.GetMembers().GetFirst()->IsTraced(), part == 0) << part;
+    }
+}
+
 TEST(Editing, ALecternsDeletionWithPermissionThatFindsNothingIsRefusedQuietly)
 {
     TestScore score;
