@@ -1663,6 +1663,7 @@ TEST_F(Performing, ALecternClosesItsMessagesOnlyAtTheEndOfACompilation)
     CurWindow().EndRun();
     EXPECT_THAT(network.sent, ElementsAre(LecternMessage({16})));
     EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_EQ(CurWindow().GetSweepWidth(), 5) << "the cursor's resting step";
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 

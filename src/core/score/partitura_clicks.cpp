@@ -277,6 +277,9 @@ bool Partitura::ImmediateSel(GPoint click)
     Selection target = HitTest(click, m_command.SelObjType);
     if (!target && (Alterazione::KindOf(id) || id == Cmd::PasteBox))
         target = HitTest(click, SelObjType::Symbol);
+    // A lectern's deletion with permission that finds nothing is refused without a word.
+    if (!target && id == Cmd::ClearMeasure && CurView().PartWindowActive())
+        return false;
     if (!target)
         return Fail(ErrorArea::Musical, GetMissingCode(id),
                     id == Cmd::DeleteFigureColumn ? "DoCommandDelColFig()" : "ImmediateSel()",

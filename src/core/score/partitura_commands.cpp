@@ -337,7 +337,9 @@ bool Partitura::Execute(const Selection& target, EditCommand& command)
 
     const Handle<Battuta> measure = target.measure;
     if (command.CommandId == Cmd::TraceRules) {
-        if (auto* figure = dynamic_cast<Figura*>(target.object))
+        // A lectern traces only what was clicked.
+        auto* figure = dynamic_cast<Figura*>(target.object);
+        if (figure && !CurView().PartWindowActive())
             figure->ForSelfAndMembers([](const Figura& one) { one.SetTraced(true); });
         target.object->SetTraced(true);
         Notify(command);

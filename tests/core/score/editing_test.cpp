@@ -581,6 +581,37 @@ TEST(Editing, AMeasureThatRefusesTheTranspositionEndsTheRangeOfItsPartAlone)
         EXPECT_EQ(clef(position, 2), Kind::CBasso) << position;
 }
 
+TEST(Editing, ALecternTracesTheRulesOfTheFigureClickedAloneAndTheFullScoreOfItsNotesToo)
+{
+    for (const int part : {0, 1}) {
+        TestScore score;
+        score.Write("C4+E4/4 r/4 r/2");
+        CurView().ShowPart(part);
+        score.editor.Redraw();
+        Figura& chord = score.Figure(1, 0);
+        ASSERT_FALSE(chord.GetMembers().IsEmpty());
+        ASSERT_TRUE(score.Apply(Cmd::TraceRules, chord)) << part;
+        EXPECT_TRUE(chord.IsTraced()) << part;
+        EXPECT_EQ(chord.GetMembers().GetFirst()->IsTraced(), part == 0) << part;
+    }
+}
+
+TEST(Editing, ALecternsDeletionWithPermissionThatFindsNothingIsRefusedQuietly)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    for (const int part : {0, 1}) {
+        CurView().ShowPart(part);
+        score.editor.Redraw();
+        score.prompts.messages.clear();
+        EXPECT_FALSE(
+            score.Click(MakeCommand(Cmd::ClearMeasure), SelectionType::Symbol, SelObjType::Symbol, {5000, 5000}));
+        // Only the full score says what it missed; both then tell that the click did nothing.
+        ASSERT_EQ(score.prompts.messages.size(), part == 0 ? 2U : 1U) << part;
+        EXPECT_EQ(score.prompts.messages.front().find("Part_not_found") != std::string::npos, part == 0) << part;
+    }
+}
+
 TEST(Editing, ASymbolThatNobodyMayDeleteIsRefusedByTheDeletionWithPermission)
 {
     TestScore score;
