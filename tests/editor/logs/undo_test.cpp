@@ -10,6 +10,7 @@
 
 #include <random>
 #include <regex>
+#include <set>
 
 namespace partora {
 namespace {
@@ -17,6 +18,42 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
+
+/// A beamed group made again takes the next free number, which the ends of spanners on its notes name too.
+std::string WithoutGroupNumbers(std::string_view text)
+{
+    static const std::regex kEnd("(ST|END)\\(([0-9]+,[0-9]+,)([0-9]+)");
+    std::set<std::string> groups;
+    std::string measure;
+    std::string layer;
+    std::string plain;
+    for (const std::string_view line : Split(text, '\n')) {
+        if (line.starts_with("BM ")) {
+            measure = std::to_string(LeadingInt(line.substr(3)));
+        } else if (line.starts_with("\t\tLAYER ")) {
+            layer = std::to_string(LeadingInt(line.substr(8)));
+        } else if (line.starts_with("\t\tBB ")) {
+            const std::string_view number = line.substr(5, line.find_first_not_of("0123456789", 5) - 5);
+            groups.insert(measure + "," + layer + "," + std::string(number));
+            plain.append("\t\tBB").append(line.substr(5 + number.size())).append("\n");
+            continue;
+        } else if (line.starts_with("BI ")) {
+            const std::string spanner(line);
+            auto copied = spanner.cbegin();
+            for (auto end = std::sregex_iterator(spanner.begin(), spanner.end(), kEnd); end != std::sregex_iterator();
+                 ++end) {
+                const std::smatch& found = *end;
+                plain.append(copied, found[3].first);
+                plain += groups.contains(found[2].str() + found[3].str()) ? "BB" : found[3].str();
+                copied = found[3].second;
+            }
+            plain.append(copied, spanner.cend()).append("\n");
+            continue;
+        }
+        plain.append(line).append("\n");
+    }
+    return plain;
+}
 
 /// The score as its files would keep it, without what its layout alone decides.
 std::string ScoreText(TestScore& score)
@@ -29,8 +66,7 @@ std::string ScoreText(TestScore& score)
         text.erase(at, text.find('\n', at) + 1 - at);
     // The room that the justification gave a layer and each figure follows from how the measure was filled.
     text = std::regex_replace(text, std::regex("(SLY| G| GPV)( -?[0-9]+)+"), "$1");
-    // A beamed group made again takes the next free number.
-    text = std::regex_replace(text, std::regex("\tBB [0-9]+"), "\tBB");
+    text = WithoutGroupNumbers(text);
     // A spanner that comes back keeps its number, and goes to the end of the list.
     std::vector<std::string_view> lines = Split(text, '\n');
     const auto spanner = [](std::string_view line) { return line.starts_with("BI "); };
