@@ -228,6 +228,19 @@ TEST_F(UndoingAChord, BringsItBackWholeAtOneUndo)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
+TEST_F(UndoingAChord, DotsThatTookThePlaceOfItsDotsGiveThemBackOnce)
+{
+    const std::string dotted = Describe(CurPartitura());
+    ASSERT_TRUE(m_score.Apply(Cmd::OneDot + 1, Chord()));
+    EXPECT_EQ(std::ranges::count_if(m_log.GetEntries(),
+                                    [](const LogEntry& entry) { return entry.command.CommandId == Cmd::Delete; }),
+              1)
+        << "the chord's dot, not one for each of its notes";
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(Describe(CurPartitura()), dotted);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(UndoingAChord, AnArpeggioGoesAndComesBackWithItsDirection)
 {
     Figura& chord = m_score.Figure(3, 2);
