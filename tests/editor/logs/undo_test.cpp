@@ -543,6 +543,23 @@ TEST_F(Undoing, ABowingSignWhoseWordWasDeletedShowsItAgainAndKeepsWhatItHolds)
     EXPECT_EQ(Describe(CurPartitura()), marked);
 }
 
+TEST_F(Undoing, TheWordOfABowingSignTakenBackLeavesTheSignWhereItStoodWithoutIt)
+{
+    Figura& note = m_score.Figure(2, 1);
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::FirstString + 3, {{kArgSide, 1}}), note));
+    const std::string unworded = ScoreText(m_score);
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Arco, {{kArgSide, 0}}), note));
+    const auto& bowing = static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument));
+    ASSERT_TRUE(bowing.IsArcoShown());
+    ASSERT_FALSE(bowing.IsAbove()) << "the word moved it below";
+    const std::string worded = ScoreText(m_score);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), unworded);
+    ASSERT_TRUE(m_log.UndoEntry(m_log.Count() - 1));
+    EXPECT_EQ(ScoreText(m_score), worded);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, ABowingSignWithoutItsWordComesBackWithItsNoteOnItsOwnSide)
 {
     Figura& note = m_score.Figure(2, 1);
