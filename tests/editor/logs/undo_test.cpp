@@ -166,6 +166,34 @@ TEST_F(Undoing, LeavesNoToolWaitingInAnyView)
     EXPECT_THAT(views.sent, ElementsAre());
 }
 
+TEST_F(Undoing, AnInverseThatFailsIsToldAfterItsBroadcastAndRefreshesNothing)
+{
+    struct Views : ScoreViews {
+        void SendCommandToAll(const EditCommand& command) override { sent.push_back(command.CommandId); }
+        void RefreshViews(int part) override { refreshed.push_back(part); }
+        std::vector<Cmd> sent;
+        std::vector<int> refreshed;
+    } views;
+    const Provide<ScoreViews> viewing{views};
+    Delete(m_score.Figure(2, 0));
+    const std::size_t deletion = m_log.Count() - 1;
+    // The half note's place is still there, but the measure has no room left for it.
+    Battuta& measure = m_score.Measure(2);
+    while (measure.GetMaxLayerCount() < 64)
+        ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::FirstRest + 9, {{kArgAtStart, 1}}), measure));
+    views = {};
+    m_score.prompts.messages.clear();
+    EXPECT_FALSE(m_log.UndoEntry(deletion));
+    EXPECT_THAT(views.sent, ElementsAre(Cmd::FirstNote + 2, Cmd::Nothing));
+    EXPECT_THAT(views.refreshed, IsEmpty());
+    EXPECT_THAT(m_score.prompts.messages, testing::Contains("ERROR"));
+    EXPECT_FALSE(m_log.GetEntries()[deletion].done);
+
+    Delete(*measure.GetLayer(0).GetNested().front());
+    EXPECT_TRUE(m_log.UndoEntry(deletion));
+    EXPECT_THAT(views.refreshed, testing::Contains(0)) << "every view";
+}
+
 TEST_F(Undoing, DeletedFiguresReturnToTheirPlacesInAnyOrder)
 {
     const auto steps = [this] {
