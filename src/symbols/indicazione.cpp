@@ -258,10 +258,16 @@ CommandResult Arco::ArcoCommand(EditCommand& command, Side mode)
 /// Given again, it is placed anew and keeps what it holds.
 CommandResult Arco::CmdArco(EditCommand& command, Side mode)
 {
+    const bool held = !m_shown && std::ranges::any_of(GetHeldSlots(Kind::Arco), [this](SignSlot slot) {
+        return GetOwner() && GetOwner()->GetSign(slot);
+    });
+    const int before = held ? 1 + IsAbove() : 0;
     if (GetOwner())
         SetPlacement(mode, *GetOwner());
     ShowArco(true);
-    return Finish(command, *this);
+    const CommandResult result = Finish(command, *this);
+    command.ArgV[kArgSideWithoutWord] = static_cast<std::int16_t>(before);
+    return result;
 }
 
 CommandResult Arco::CmdArcoPunta(EditCommand& command, Side mode)

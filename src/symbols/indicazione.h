@@ -194,6 +194,9 @@ public:
     /// In the log entry of a sign that it holds: the side of the bowing sign, which an undo that makes it again gives
     /// it. The commands of those signs leave that argument unread.
     static constexpr int kArgHolderSide = 3;
+    /// In the log entry of its word: where a sign that showed no word stood before the word moved it, 1 below and 2
+    /// above; 0 when the word came with the sign.
+    static constexpr int kArgSideWithoutWord = 3;
 
     Arco() : Violino(Kind::Arco) {}
 

@@ -193,7 +193,8 @@ Replaceable MakeReplaceable(DrawObject& symbol)
 }
 
 /// The signs that a command on the figure may take the place of: those of the note or chord and of its notes. Many
-/// accidentals and articulations go on one head, so none of them is ever replaced.
+/// accidentals and articulations go on one head, so none of them is ever replaced. The dots of a chord's notes are
+/// those of the chord, which stands for them.
 std::vector<Replaceable> FindReplaceableSigns(DrawObject* object)
 {
     std::vector<Replaceable> found;
@@ -206,7 +207,7 @@ std::vector<Replaceable> FindReplaceableSigns(DrawObject* object)
             // A bowing sign that shows no word only holds the bow's signs, which bring it back with them.
             const auto* bowing = dynamic_cast<const Arco*>(&sign);
             if (sign.GetSlot() != SignSlot::Accidental && sign.GetSlot() != SignSlot::Articulation &&
-                !(bowing && !bowing->IsArcoShown()))
+                !(bowing && !bowing->IsArcoShown()) && !(&one != chord && sign.GetSlot() == SignSlot::Dots))
                 found.push_back(MakeReplaceable(sign));
         }
     });

@@ -177,6 +177,16 @@ SelObjType GetShownTarget(Kind sign)
     return sign == Kind::PrFiato ? SelObjType::Symbol : SelObjType::NoteOrChord;
 }
 
+/// Taking back the word of a bowing sign that holds others leaves the sign where it stood without the word.
+void PutBackWithoutWord(const EditCommand& logged)
+{
+    const int side = logged.ArgV[Arco::kArgSideWithoutWord];
+    Figura* holder = GetLoggedKind(logged) == Kind::Arco && side != 0 ? FindSignHolder(logged) : nullptr;
+    auto* bowing = holder ? dynamic_cast<Arco*>(holder->GetSign(SignSlot::Instrument)) : nullptr;
+    if (bowing && !bowing->IsArcoShown())
+        bowing->SetPlacement(side == 2 ? Side::Above : Side::Below, *holder);
+}
+
 /// Made by a command of its own; what an undoing brings back was made by whatever made it first.
 bool IsLoggedSpanner(const LogEntry& entry, const SelectionPath& path, int number)
 {
@@ -341,6 +351,7 @@ int UndoLogFile::Remove(EditCommand& command)
                 return false;
         }
         CarryOn(logged, false);
+        PutBackWithoutWord(logged);
         return true;
     });
 }

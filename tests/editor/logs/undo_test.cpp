@@ -10,6 +10,7 @@
 
 #include <random>
 #include <regex>
+#include <set>
 
 namespace partora {
 namespace {
@@ -17,6 +18,42 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
+
+/// A beamed group made again takes the next free number, which the ends of spanners on its notes name too.
+std::string WithoutGroupNumbers(std::string_view text)
+{
+    static const std::regex kEnd("(ST|END)\\(([0-9]+,[0-9]+,)([0-9]+)");
+    std::set<std::string> groups;
+    std::string measure;
+    std::string layer;
+    std::string plain;
+    for (const std::string_view line : Split(text, '\n')) {
+        if (line.starts_with("BM ")) {
+            measure = std::to_string(LeadingInt(line.substr(3)));
+        } else if (line.starts_with("\t\tLAYER ")) {
+            layer = std::to_string(LeadingInt(line.substr(8)));
+        } else if (line.starts_with("\t\tBB ")) {
+            const std::string_view number = line.substr(5, line.find_first_not_of("0123456789", 5) - 5);
+            groups.insert(measure + "," + layer + "," + std::string(number));
+            plain.append("\t\tBB").append(line.substr(5 + number.size())).append("\n");
+            continue;
+        } else if (line.starts_with("BI ")) {
+            const std::string spanner(line);
+            auto copied = spanner.cbegin();
+            for (auto end = std::sregex_iterator(spanner.begin(), spanner.end(), kEnd); end != std::sregex_iterator();
+                 ++end) {
+                const std::smatch& found = *end;
+                plain.append(copied, found[3].first);
+                plain += groups.contains(found[2].str() + found[3].str()) ? "BB" : found[3].str();
+                copied = found[3].second;
+            }
+            plain.append(copied, spanner.cend()).append("\n");
+            continue;
+        }
+        plain.append(line).append("\n");
+    }
+    return plain;
+}
 
 /// The score as its files would keep it, without what its layout alone decides.
 std::string ScoreText(TestScore& score)
@@ -29,8 +66,7 @@ std::string ScoreText(TestScore& score)
         text.erase(at, text.find('\n', at) + 1 - at);
     // The room that the justification gave a layer and each figure follows from how the measure was filled.
     text = std::regex_replace(text, std::regex("(SLY| G| GPV)( -?[0-9]+)+"), "$1");
-    // A beamed group made again takes the next free number.
-    text = std::regex_replace(text, std::regex("\tBB [0-9]+"), "\tBB");
+    text = WithoutGroupNumbers(text);
     // A spanner that comes back keeps its number, and goes to the end of the list.
     std::vector<std::string_view> lines = Split(text, '\n');
     const auto spanner = [](std::string_view line) { return line.starts_with("BI "); };
@@ -130,6 +166,34 @@ TEST_F(Undoing, LeavesNoToolWaitingInAnyView)
     EXPECT_THAT(views.sent, ElementsAre());
 }
 
+TEST_F(Undoing, AnInverseThatFailsIsToldAfterItsBroadcastAndRefreshesNothing)
+{
+    struct Views : ScoreViews {
+        void SendCommandToAll(const EditCommand& command) override { sent.push_back(command.CommandId); }
+        void RefreshViews(int part) override { refreshed.push_back(part); }
+        std::vector<Cmd> sent;
+        std::vector<int> refreshed;
+    } views;
+    const Provide<ScoreViews> viewing{views};
+    Delete(m_score.Figure(2, 0));
+    const std::size_t deletion = m_log.Count() - 1;
+    // The half note's place is still there, but the measure has no room left for it.
+    Battuta& measure = m_score.Measure(2);
+    while (measure.GetMaxLayerCount() < 64)
+        ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::FirstRest + 9, {{kArgAtStart, 1}}), measure));
+    views = {};
+    m_score.prompts.messages.clear();
+    EXPECT_FALSE(m_log.UndoEntry(deletion));
+    EXPECT_THAT(views.sent, ElementsAre(Cmd::FirstNote + 2, Cmd::Nothing));
+    EXPECT_THAT(views.refreshed, IsEmpty());
+    EXPECT_THAT(m_score.prompts.messages, testing::Contains("ERROR"));
+    EXPECT_FALSE(m_log.GetEntries()[deletion].done);
+
+    Delete(*measure.GetLayer(0).GetNested().front());
+    EXPECT_TRUE(m_log.UndoEntry(deletion));
+    EXPECT_THAT(views.refreshed, testing::Contains(0)) << "every view";
+}
+
 TEST_F(Undoing, DeletedFiguresReturnToTheirPlacesInAnyOrder)
 {
     const auto steps = [this] {
@@ -189,6 +253,19 @@ TEST_F(UndoingAChord, BringsItBackWholeAtOneUndo)
     for (std::size_t entry = logged; entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;)
         EXPECT_TRUE(m_log.UndoEntry(entry)) << entry;
     EXPECT_EQ(Describe(CurPartitura()), deleted);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+TEST_F(UndoingAChord, DotsThatTookThePlaceOfItsDotsGiveThemBackOnce)
+{
+    const std::string dotted = Describe(CurPartitura());
+    ASSERT_TRUE(m_score.Apply(Cmd::OneDot + 1, Chord()));
+    EXPECT_EQ(std::ranges::count_if(m_log.GetEntries(),
+                                    [](const LogEntry& entry) { return entry.command.CommandId == Cmd::Delete; }),
+              1)
+        << "the chord's dot, not one for each of its notes";
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(Describe(CurPartitura()), dotted);
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
@@ -490,6 +567,23 @@ TEST_F(Undoing, ADeletedBowingSignComesBackWithWhatItHeld)
     ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr);
     EXPECT_TRUE(static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
     EXPECT_EQ(Describe(CurPartitura()), marked);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+TEST_F(Undoing, TheWordOfABowingSignTakenBackLeavesTheSignWhereItStoodWithoutIt)
+{
+    Figura& note = m_score.Figure(2, 1);
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::FirstString + 3, {{kArgSide, 1}}), note));
+    const std::string unworded = ScoreText(m_score);
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Arco, {{kArgSide, 0}}), note));
+    const auto& bowing = static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument));
+    ASSERT_TRUE(bowing.IsArcoShown());
+    ASSERT_FALSE(bowing.IsAbove()) << "the word moved it below";
+    const std::string worded = ScoreText(m_score);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), unworded);
+    ASSERT_TRUE(m_log.UndoEntry(m_log.Count() - 1));
+    EXPECT_EQ(ScoreText(m_score), worded);
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
