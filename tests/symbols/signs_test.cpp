@@ -1083,8 +1083,12 @@ TEST(Ornament, OnlyTurnsAndMordentsLookBelowForTheAccidentalToDelete)
     ASSERT_TRUE(trill.SetAlterazione(Kind::Diesis, Side::Above));
     EXPECT_FALSE(trill.DelAlterazione(nullptr)) << "a trill has nothing below to match";
     EXPECT_TRUE(trill.GetAlterazione(true));
-    for (const Kind kind : {Kind::Tremolo, Kind::Glissato})
-        EXPECT_FALSE(Abbellimento(kind).DelAlterazione(nullptr)) << ToInt(kind);
+    for (const Kind kind : {Kind::Tremolo, Kind::Glissato}) {
+        Abbellimento ornament(kind);
+        EXPECT_FALSE(ornament.DelAlterazione(nullptr)) << ToInt(kind);
+        for (const Side side : {Side::Below, Side::Above, Side::Automatic})
+            EXPECT_EQ(ornament.SetAlterazione(Kind::Diesis, side), nullptr) << ToInt(kind) << " takes none";
+    }
     MSuperiore mordent;
     ASSERT_TRUE(mordent.SetAlterazione(Kind::Diesis, Side::Above));
     EXPECT_TRUE(mordent.DelAlterazione(nullptr)) << "the missing lower one";
