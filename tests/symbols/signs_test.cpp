@@ -9,6 +9,7 @@
 #include "symbols/barra.h"
 #include "symbols/chiave.h"
 #include "symbols/figure_text.h"
+#include "symbols/formatting_rules.h"
 #include "symbols/indicazione.h"
 #include "symbols/intestazione.h"
 #include "symbols/legat_quadra.h"
@@ -989,6 +990,34 @@ TEST(Ornament, EachNoteCommandMakesItsOrnamentWithTheGlyphOfItsClass)
         if (kind == Kind::Glissato) {
             EXPECT_EQ(ornament.GetNumber(), wavy) << static_cast<int>(command);
         }
+    }
+}
+
+/// Rules that give one answer for every sign.
+struct OneAnswerRules : FormattingRules {
+    RuleDirection answer = RuleDirection::Up;
+    RuleDirection RuskaStemDir(Kind /*kind*/, const Figura& /*figure*/) const override { return answer; }
+};
+
+TEST(Ornament, StandsBelowAboveOrWhereTheRulesPutIt)
+{
+    struct Case {
+        Side side;
+        RuleDirection answer;
+        bool above;
+    };
+    for (const auto& [side, answer, above] :
+         {Case{Side::Below, RuleDirection::Up, false}, Case{Side::Above, RuleDirection::Down, true},
+          Case{Side::Automatic, RuleDirection::Up, true}, Case{Side::Automatic, RuleDirection::Down, false}}) {
+        TestScore score;
+        OneAnswerRules rules;
+        rules.answer = answer;
+        const Provide<FormattingRules> provided{rules};
+        score.Write("C5/1");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::UpperMordent, {{kArgSide, static_cast<int>(side)}}), note));
+        EXPECT_EQ(note.GetSign(SignSlot::Ornament)->IsAbove(), above)
+            << static_cast<int>(side) << " " << static_cast<int>(answer);
     }
 }
 
