@@ -666,6 +666,23 @@ TEST_F(DialogAnswers, OfTheSignsAroundAFigureOnlyTheGlassesOfferASide)
     }
 }
 
+TEST_F(DialogAnswers, OrnamentsTechniqueSignsAndDynamicsOfferASide)
+{
+    score.Write("C5/1");
+    Figura& note = score.Figure(1, 0);
+    for (const Cmd id :
+         {Cmd::Trill, Cmd::UpBow, Cmd::BowTip, Cmd::Bridge, Cmd::FirstString + 2, Cmd::Arco, Cmd::FirstDynamic + 7})
+        ASSERT_TRUE(score.Apply(MakeCommand(id, {{kArgValue, 7}}), note)) << static_cast<int>(id);
+    for (const SignSlot slot : {SignSlot::Ornament, SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition,
+                                SignSlot::StringNumber, SignSlot::Instrument, SignSlot::Dynamic}) {
+        ASSERT_NE(note.GetSign(slot), nullptr) << static_cast<int>(slot);
+        note.GetSign(slot)->Inspect();
+        Window window = Opened("editmarker");
+        EXPECT_TRUE(window.IsEnabled("radioUpDown")) << static_cast<int>(slot);
+        window.Click("buttonCancel");
+    }
+}
+
 TEST_F(DialogAnswers, AMarkerWithoutASideKeepsItAndCancelPutsItsOffsetsBack)
 {
     score.Write("C#5/1");

@@ -9,6 +9,7 @@
 #include "symbols/barra.h"
 #include "symbols/chiave.h"
 #include "symbols/figure_text.h"
+#include "symbols/formatting_rules.h"
 #include "symbols/indicazione.h"
 #include "symbols/intestazione.h"
 #include "symbols/legat_quadra.h"
@@ -992,6 +993,34 @@ TEST(Ornament, EachNoteCommandMakesItsOrnamentWithTheGlyphOfItsClass)
     }
 }
 
+/// Rules that give one answer for every sign.
+struct OneAnswerRules : FormattingRules {
+    RuleDirection answer = RuleDirection::Up;
+    RuleDirection RuskaStemDir(Kind /*kind*/, const Figura& /*figure*/) const override { return answer; }
+};
+
+TEST(Ornament, StandsBelowAboveOrWhereTheRulesPutIt)
+{
+    struct Case {
+        Side side;
+        RuleDirection answer;
+        bool above;
+    };
+    for (const auto& [side, answer, above] :
+         {Case{Side::Below, RuleDirection::Up, false}, Case{Side::Above, RuleDirection::Down, true},
+          Case{Side::Automatic, RuleDirection::Up, true}, Case{Side::Automatic, RuleDirection::Down, false}}) {
+        TestScore score;
+        OneAnswerRules rules;
+        rules.answer = answer;
+        const Provide<FormattingRules> provided{rules};
+        score.Write("C5/1");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::UpperMordent, {{kArgSide, static_cast<int>(side)}}), note));
+        EXPECT_EQ(note.GetSign(SignSlot::Ornament)->IsAbove(), above)
+            << static_cast<int>(side) << " " << static_cast<int>(answer);
+    }
+}
+
 TEST(Ornament, RefusesTheQuarterToneNaturalsAndAnswersNoOtherCommand)
 {
     TestScore score;
@@ -1083,8 +1112,12 @@ TEST(Ornament, OnlyTurnsAndMordentsLookBelowForTheAccidentalToDelete)
     ASSERT_TRUE(trill.SetAlterazione(Kind::Diesis, Side::Above));
     EXPECT_FALSE(trill.DelAlterazione(nullptr)) << "a trill has nothing below to match";
     EXPECT_TRUE(trill.GetAlterazione(true));
-    for (const Kind kind : {Kind::Tremolo, Kind::Glissato})
-        EXPECT_FALSE(Abbellimento(kind).DelAlterazione(nullptr)) << ToInt(kind);
+    for (const Kind kind : {Kind::Tremolo, Kind::Glissato}) {
+        Abbellimento ornament(kind);
+        EXPECT_FALSE(ornament.DelAlterazione(nullptr)) << ToInt(kind);
+        for (const Side side : {Side::Below, Side::Above, Side::Automatic})
+            EXPECT_EQ(ornament.SetAlterazione(Kind::Diesis, side), nullptr) << ToInt(kind) << " takes none";
+    }
     MSuperiore mordent;
     ASSERT_TRUE(mordent.SetAlterazione(Kind::Diesis, Side::Above));
     EXPECT_TRUE(mordent.DelAlterazione(nullptr)) << "the missing lower one";

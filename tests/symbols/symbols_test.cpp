@@ -954,6 +954,25 @@ struct BeamingRules : FormattingRules {
     RuleDirection RuskaStemDir(Kind /*kind*/, const Figura& /*figure*/) const override { return answer; }
 };
 
+TEST(StringNumber, MadeAgainFromTheLogTakesTheNumeralsAndFrameThatWereLogged)
+{
+    const bool roman = Options().romanStringNumbers;
+    const NumberFrame frame = Options().stringNumberFrame;
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    Options().romanStringNumbers = false;
+    Options().stringNumberFrame = NumberFrame::Plain;
+    EditCommand logged = MakeCommand(Cmd::FirstString + 3, {{kArgSubVariant, 1}, {kArgVariant, 2}});
+    logged.IsUndo = true;
+    ASSERT_TRUE(score.Apply(logged, note));
+    const auto& string = static_cast<const Corda&>(*note.GetSign(SignSlot::StringNumber));
+    EXPECT_TRUE(string.IsRoman());
+    EXPECT_EQ(string.GetFrame(), NumberFrame::Circled1);
+    EXPECT_EQ(string.GetGlyphCode(), 79 + 14 + 2);
+    Options().romanStringNumbers = roman;
+    Options().stringNumberFrame = frame;
+}
+
 TEST(Bowing, ASignPlacedByTheRulesStandsAboveForEveryAnswerButDown)
 {
     for (const RuleDirection answer :
@@ -997,6 +1016,13 @@ TEST(Timpani, TakesItsWordsAndArrowAfterItIsMadeAndItsRoomFollows)
     EXPECT_TRUE(sign.HasArrow());
     EXPECT_EQ(sign.GetExtents().left, 34) << "room for the arrow";
     EXPECT_EQ(sign.GetExtents().right, MeasureText("G-C", FontSlot::Text).right + 5);
+
+    // The timpani command of a rest finds it; no other command does.
+    score.Write("r/1");
+    Figura& rest = score.Figure(1, 0);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Timpani, {}, "G-D"), rest));
+    EXPECT_EQ(rest.GetAttachedFor(MakeCommand(Cmd::Timpani)), rest.GetSign(SignSlot::Instrument));
+    EXPECT_EQ(rest.GetAttachedFor(MakeCommand(Cmd::Arco)), nullptr);
 }
 
 TEST(Timpani, DrawsItsBoxEvenUnplacedAndItsArrowPointingAtItFromTheLeft)
@@ -1188,7 +1214,7 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
         EXPECT_EQ(dot.top - dot.bottom, 6);
     }
     ASSERT_EQ(device.bands.size(), 1U) << "the nut";
-    EXPECT_EQ(device.bands[0].thickness, 3);
+    EXPECT_EQ(device.bands[0].thickness, -3) << "above the top line, clear of the first fret";
     EXPECT_EQ(device.bands[0].from, (diagram.GetPos() + GPoint{-14, 16}));
     EXPECT_EQ(device.bands[0].to, (diagram.GetPos() + GPoint{21, 16}));
     std::vector<int> frets;
