@@ -11,7 +11,7 @@ namespace {
 
 void Complain(const std::string& text)
 {
-    MessageBox(text, "Error", Icon::Warning);
+    MessageBoxAlone(text, "Error", Icon::Warning);
 }
 
 bool IsWebAddress(std::string_view text)

@@ -13,6 +13,7 @@
 namespace partora {
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
 
 class Settings : public testing::Test {
@@ -402,8 +403,8 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
 {
     Desktop desktop;
     RecordedPrompts prompts;
-    for (const char* name :
-         {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "/x.zzz", "/x.yyy", "/x.bad"})
+    for (const char* name : {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "readme",
+                             "/home/.profile", "/x.zzz", "/x.yyy", "/x.bad"})
         TdfSettings::OpenWithAssociatedProgram(name, ProgramSlot::TextEditor);
     EXPECT_THAT(desktop.started,
                 ElementsAre(Arguments{"pdf-viewer", "/a\" ; rm \"b.pdf"},
@@ -419,6 +420,10 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
                             "No program is correctly associated with the extension:\nyyy",
                             "Impossible to Execute!\nabsent", "Impossible to Execute, set the setting !\n",
                             "Impossible to Execute, correct the settings!\nabsent -n"));
+    // Each box is a warning of its own, over no window.
+    EXPECT_THAT(prompts.captions, Each("Error"));
+    EXPECT_THAT(prompts.icons, Each(Icon::Warning));
+    EXPECT_THAT(prompts.alone, Each(true));
 }
 
 /// Whatever sort of program the caller has in mind, the file opens in the one associated with its type. Asked to, the
