@@ -445,6 +445,21 @@ TEST_F(Settings, AnAssociatedProgramCanBeWatchedWithTheNameOfItsFile)
     EXPECT_TRUE(FileExists(folder / "take.wav"));
 }
 
+TEST(FileNames, HaveTheExtensionOfTheirLastPartAfterADotThatIsNotItsFirst)
+{
+    for (const auto& [file, extension] : {std::pair{"notes.txt", "txt"},
+                                          {"/take.TWO.Wav", "Wav"},
+                                          {"readme", ""},
+                                          {"/home/.profile", ""},
+                                          {"/old.dir/notes", ""},
+                                          {"old.dir\\notes", ""},
+                                          {"C:song.mp3", "mp3"},
+                                          {"C:.profile", ""},
+                                          {"1:.profile", "profile"},
+                                          {"last.", ""}})
+        EXPECT_EQ(GetFileExtension(file), extension) << file;
+}
+
 TEST(OpenCommands, GiveTheirProgramWithoutThePlaceOfTheFile)
 {
     // The commands are asked for with a blank in place of the file.
