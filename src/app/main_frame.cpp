@@ -236,7 +236,11 @@ void TDFFrame::Start()
     Bind(wxEVT_ACTIVATE, [this, place = std::optional(GetPosition())](wxActivateEvent& event) mutable {
         event.Skip();
         if (const auto due = std::exchange(place, std::nullopt)) {
-            Move(*due);
+            // A centred place was reckoned without the borders, and with the bars that the media view hides.
+            if (m_viewer.IsMediaViewOn() && m_centreMediaView)
+                CentreOnScreen();
+            else
+                Move(*due);
             if (!m_viewer.IsMediaViewOn())
                 SetSize(GetNormalRect().GetSize());
         }
@@ -472,19 +476,20 @@ void TDFFrame::SetMediaView(bool on)
         // The stored size, else four fifths of the screen beyond that of the smallest view; either only where it is
         // greater than 0, keeping what the view had elsewhere.
         const auto stored = Use<TdfSettings>().GetTmmValues();
+        m_centreMediaView = !stored;
         if (stored)
             Move(stored->x, stored->y);
         const wxSize wanted = stored ? wxSize(stored->w, stored->h) : wxGetDisplaySize() * 8 / 10 - wxSize(800, 600);
         const wxSize extra{wanted.x > 0 ? wanted.x : m_mediaExtra.x, wanted.y > 0 ? wanted.y : m_mediaExtra.y};
         // The bars that are hidden leave their room to the view only once the toolkit has laid them out; until then
         // they count into the smallest size of the frame as well, which would keep the view above its own smallest.
-        const auto place = [this, extra, centre = !stored] {
+        const auto place = [this, extra] {
             if (!m_viewer.IsMediaViewOn())
                 return;
             SetMediaViewResizable(m_mediaCanvas->IsResizable());
             SetClientSize(m_mediaCanvas->GetViewSize(extra));
             Layout();
-            if (centre)
+            if (m_centreMediaView)
                 CentreOnScreen();
         };
         place();

@@ -142,6 +142,8 @@ private:
     wxMenu* m_recentMenu = nullptr;
     /// What the media view had beyond its smallest size when it was last left.
     wxSize m_mediaExtra{0, 0};
+    /// Whether the media view was last entered without a remembered place, and so belongs in the middle of the screen.
+    bool m_centreMediaView = false;
     wxWeakRef<wxFrame> m_lyricFrame;  ///< The newest of those without a score.
     wxTimer m_saveTimer{this, menu::AutosaveTimer};
     /// A progress box lets events through while it is updated, Exit among them.

@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <gio/gio.h>
 
 namespace partora {
@@ -11,7 +12,7 @@ namespace {
 
 void Complain(const std::string& text)
 {
-    MessageBox(text, "Error", Icon::Warning);
+    MessageBoxAlone(text, "Error", Icon::Warning);
 }
 
 bool IsWebAddress(std::string_view text)
@@ -110,7 +111,8 @@ std::string GetFileNamePart(std::string_view file)
     const std::size_t separator = file.find_last_of("/\\");
     if (separator != file.npos)
         return std::string(file.substr(separator + 1));
-    return std::string(file.size() >= 2 && file[1] == ':' ? file.substr(2) : file);
+    const bool drive = file.size() >= 2 && file[1] == ':' && std::isalpha(static_cast<unsigned char>(file[0]));
+    return std::string(drive ? file.substr(2) : file);
 }
 
 std::string GetFileExtension(std::string_view file)

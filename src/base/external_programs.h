@@ -31,7 +31,7 @@ private:
 /// file, and of a command for the message exchange only the program's quoted path.
 std::string ExtractProgramCommand(std::string command);
 
-/// What follows the last separator of either kind, or the drive.
+/// What follows the last separator of either kind, or a leading drive letter and colon.
 std::string GetFileNamePart(std::string_view file);
 /// Without the dot, in the case it has. Empty when the name has no dot, or only a leading one.
 std::string GetFileExtension(std::string_view file);

@@ -39,9 +39,9 @@ void MessageBox(const std::string& text, const std::string& caption, Icon icon)
     Use<Prompts>().Tell(text, caption, icon, BoxOwner::ActiveWindow);
 }
 
-void MessageBoxAlone(const std::string& text, const std::string& caption)
+void MessageBoxAlone(const std::string& text, const std::string& caption, Icon icon)
 {
-    Use<Prompts>().Tell(text, caption, Icon::None, BoxOwner::None);
+    Use<Prompts>().Tell(text, caption, icon, BoxOwner::None);
 }
 
 bool AskYesNo(const std::string& text, const std::string& caption, Icon icon)

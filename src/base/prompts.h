@@ -70,7 +70,7 @@ void InfoBox(const std::string& text);
 void InfoBoxTitled(const std::string& text, const std::string& caption);
 void MessageBox(const std::string& text, const std::string& caption = "Message", Icon icon = Icon::None);
 /// A box with an OK button that belongs to no window.
-void MessageBoxAlone(const std::string& text, const std::string& caption = "Message");
+void MessageBoxAlone(const std::string& text, const std::string& caption = "Message", Icon icon = Icon::None);
 /// Without an icon, unless one is given.
 bool AskYesNo(const std::string& text, const std::string& caption, Icon icon = Icon::None);
 bool AskOkCancel(const std::string& text, const std::string& caption);

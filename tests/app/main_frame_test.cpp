@@ -36,6 +36,8 @@
 #include <wx/choice.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
@@ -2105,6 +2107,9 @@ TEST_F(MainWindow, TheHelpWindowComesBackAsTheUserLeftIt)
     wxWindow* help = helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->GetSize(), wxSize(600, 400));
+    const auto* book = dynamic_cast<wxHtmlHelpFrame*>(help);
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("index.html")) << "the main page";
 
     help->SetSize(500, 300);
     Settle();

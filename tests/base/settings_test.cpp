@@ -13,6 +13,7 @@
 namespace partora {
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
 
 class Settings : public testing::Test {
@@ -402,8 +403,8 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
 {
     Desktop desktop;
     RecordedPrompts prompts;
-    for (const char* name :
-         {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "/x.zzz", "/x.yyy", "/x.bad"})
+    for (const char* name : {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "readme",
+                             "/home/.profile", "/x.zzz", "/x.yyy", "/x.bad"})
         TdfSettings::OpenWithAssociatedProgram(name, ProgramSlot::TextEditor);
     EXPECT_THAT(desktop.started,
                 ElementsAre(Arguments{"pdf-viewer", "/a\" ; rm \"b.pdf"},
@@ -419,6 +420,10 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
                             "No program is correctly associated with the extension:\nyyy",
                             "Impossible to Execute!\nabsent", "Impossible to Execute, set the setting !\n",
                             "Impossible to Execute, correct the settings!\nabsent -n"));
+    // Each box is a warning of its own, over no window.
+    EXPECT_THAT(prompts.captions, Each("Error"));
+    EXPECT_THAT(prompts.icons, Each(Icon::Warning));
+    EXPECT_THAT(prompts.alone, Each(true));
 }
 
 /// Whatever sort of program the caller has in mind, the file opens in the one associated with its type. Asked to, the
@@ -438,6 +443,21 @@ TEST_F(Settings, AnAssociatedProgramCanBeWatchedWithTheNameOfItsFile)
     desktop.watches.clear();
     EXPECT_TRUE(watch.expired());
     EXPECT_TRUE(FileExists(folder / "take.wav"));
+}
+
+TEST(FileNames, HaveTheExtensionOfTheirLastPartAfterADotThatIsNotItsFirst)
+{
+    for (const auto& [file, extension] : {std::pair{"notes.txt", "txt"},
+                                          {"/take.TWO.Wav", "Wav"},
+                                          {"readme", ""},
+                                          {"/home/.profile", ""},
+                                          {"/old.dir/notes", ""},
+                                          {"old.dir\\notes", ""},
+                                          {"C:song.mp3", "mp3"},
+                                          {"C:.profile", ""},
+                                          {"1:.profile", "profile"},
+                                          {"last.", ""}})
+        EXPECT_EQ(GetFileExtension(file), extension) << file;
 }
 
 TEST(OpenCommands, GiveTheirProgramWithoutThePlaceOfTheFile)
