@@ -658,6 +658,13 @@ TEST_F(ScoreAnalysis, AnOccurrencesPageCountsWhatItFoundAndLinksEachFromOne)
                 HasSubstr("<tr bgcolor=\"#FFFFFF\"><td width=60 valign=top ><A HREF=\"hilite:0\">1 </A></td><td "
                           "width=180 valign=top >exact notes</td><td width=180 valign=top >"));
     EXPECT_THAT(pages.at(1)->GetPageText(), HasSubstr("<A HREF=\"hilite:1\">2 </A>"));
+
+    window->query = "_,1/4;_,1/4;";
+    Run(SearchRhythm);
+    EXPECT_THAT(pages.at(2)->GetPageText(), HasSubstr("valign=top><font face=\"Rhythm\" size=\"5\">"));
+    for (const std::string& row : Rows())
+        EXPECT_THAT(row, testing::AnyOf(HasSubstr("|exact rhythm|"), HasSubstr("|rhythm|"))) << "only the two rhythms";
+    EXPECT_FALSE(Rows().empty());
 }
 
 TEST_F(ScoreAnalysis, OneProgressBoxFollowsEveryStageOfACommandUntilTheWindowNextPaints)
