@@ -321,6 +321,8 @@ TEST_F(Store, AConnectedDatabaseIsNeverCalledMissing)
     Database().Query("RENAME TABLE tbl_away TO tbl_containers");
     EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("search in the database failed"),
                                               HasSubstr("could not be read from the database")));
+    EXPECT_EQ(prompts.captions.at(0), "Message");
+    EXPECT_TRUE(prompts.alone.at(0)) << "the search's boxes belong to no window";
 }
 
 TEST_F(Store, EachRepresentationThatFindsAPackageGivesItARowAndAKeyListOfNoneGivesNoRows)
