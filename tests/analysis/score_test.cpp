@@ -266,6 +266,17 @@ TEST_F(ScoreAnalysis, TonalitiesAloneGoToATreblePartOnTheStepOfTheBassLabels)
     EXPECT_EQ(score->Read(1), "A2/4:C Major | | A2/4:G Major r/2 A2/4:?");
 }
 
+TEST_F(ScoreAnalysis, ATonalityThatBeginsWithinAMeasureStandsAfterRestsOfTheLargestValuesFirst)
+{
+    score->AddPart("C4,E4,G4/1 | C4,E4,G4/4. C4,Eb4,G4/8 C4,Eb4,G4/2");
+    Run(Tonalities);
+    ASSERT_EQ(score->CountParts(), 2);
+    const std::string written = score->Read(1);
+    const std::vector<std::string_view> measures = Split(written, '|');
+    ASSERT_EQ(measures.size(), 2U) << score->Read(1);
+    EXPECT_THAT(std::string(measures[1]), testing::MatchesRegex(" r/4 r/8 A2/4:[^ ]+")) << score->Read(1);
+}
+
 TEST_F(ScoreAnalysis, ANoteTiedOverTheBarLineSoundsInTheNextHarmony)
 {
     score->AddPart("E4,G4/1~ | E4,G4/2. F4,A4/4");
