@@ -323,6 +323,59 @@ TEST(Harmony, ABeatIsTheUnitOfItsTimeSignatureAndANoteLongerThanABeatSoundsInEac
     }
 }
 
+TEST(Harmony, AChordsLowerNotesSoundForItsTopNoteAndRestsLengthenTheEventBefore)
+{
+    TypedScore score;
+    score.AddPart("C5/16 D5/16 E5/16 F5/16 r/4 r/2");
+    score.AddPart("C3,E3/4 r/4 r/2");
+    const HarmonyEvents cells = Quantize(*BuildFromScore());
+    ASSERT_EQ(cells.size(), 4U) << "a lower note of a chord never sets the grid";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(cells[i].onset, Fraction(static_cast<int>(i), 16));
+        EXPECT_EQ(cells[i].duration, i < 3 ? Fraction(1, 16) : Fraction(13, 16)) << i;
+        ASSERT_EQ(cells[i].GetNotes().size(), 3U) << i;
+        EXPECT_EQ(cells[i].GetNotes()[1].duration, Fraction(1, 4)) << "the lower note lasts as long as the chord";
+        EXPECT_EQ(cells[i].GetNotes()[2].duration, Fraction(1, 4));
+    }
+}
+
+TEST(Harmony, OnlyAnEventThatStartsOnItsUnitTakesInTheNextOne)
+{
+    const auto at = [](Fraction onset, Fraction duration, int mark) {
+        HarmonyEvent event = Quarters("C4 E4 G4");
+        event.timeSignature = {4, 4};
+        event.onset = onset;
+        event.duration = duration;
+        event.mark = mark;
+        return event;
+    };
+    const auto spans = [](const HarmonyEvents& events) {
+        std::string text;
+        for (const HarmonyEvent& event : events)
+            text += Format("%d:%d/%d+%d/%d ", event.mark, event.onset.Numerator(), event.onset.Denominator(),
+                           event.duration.Numerator(), event.duration.Denominator());
+        return text;
+    };
+    EXPECT_EQ(spans(AggregateChords({at(0, {1, 8}, 0), at({1, 8}, {1, 8}, 0), at({1, 4}, {3, 4}, 0)})), "0:0/1+1/1 ");
+    EXPECT_EQ(spans(AggregateChords({at({1, 8}, {1, 8}, 0), at({1, 4}, {1, 4}, 0)})), "0:1/8+1/8 0:1/4+1/4 ")
+        << "an event off the beat stays as it is";
+    EXPECT_EQ(spans(AggregateChords({at({3, 4}, {1, 4}, 0), at(0, {1, 4}, 1)})), "0:3/4+1/4 1:0/1+1/4 ")
+        << "nor does one take in the next measure";
+}
+
+TEST(Harmony, ATonalitySegmentLastsWhileItsChordsShareATonality)
+{
+    HarmonyEvent c = Quarters("C4 E4 G4"), g = Quarters("G3 B3 D4"), cMinor = Quarters("C4 Eb4 G4");
+    for (HarmonyEvent* event : {&c, &g, &cMinor})
+        event->duration = {1, 4};
+    const std::vector<SymbolSet> segments = ComputeTonalitySegments({c, g, cMinor});
+    ASSERT_EQ(segments.size(), 2U);
+    EXPECT_EQ(segments[0].duration, Fraction(1, 2)) << "C and G share a tonality";
+    EXPECT_THAT(segments[0].GetNames(), testing::Contains("C Major"));
+    EXPECT_EQ(segments[1].duration, Fraction(1, 4));
+    EXPECT_TRUE(ComputeTonalitySegments({}).empty());
+}
+
 TEST(Harmony, TheGaugeShowsEachNewPercentOfTheMeasuresDone)
 {
     struct Gauge : Prompts {

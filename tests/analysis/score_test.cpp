@@ -266,6 +266,17 @@ TEST_F(ScoreAnalysis, TonalitiesAloneGoToATreblePartOnTheStepOfTheBassLabels)
     EXPECT_EQ(score->Read(1), "A2/4:C Major | | A2/4:G Major r/2 A2/4:?");
 }
 
+TEST_F(ScoreAnalysis, ATonalityThatBeginsWithinAMeasureStandsAfterRestsOfTheLargestValuesFirst)
+{
+    score->AddPart("C4,E4,G4/1 | C4,E4,G4/4. C4,Eb4,G4/8 C4,Eb4,G4/2");
+    Run(Tonalities);
+    ASSERT_EQ(score->CountParts(), 2);
+    const std::string written = score->Read(1);
+    const std::vector<std::string_view> measures = Split(written, '|');
+    ASSERT_EQ(measures.size(), 2U) << score->Read(1);
+    EXPECT_THAT(std::string(measures[1]), testing::MatchesRegex(" r/4 r/8 A2/4:[^ ]+")) << score->Read(1);
+}
+
 TEST_F(ScoreAnalysis, ANoteTiedOverTheBarLineSoundsInTheNextHarmony)
 {
     score->AddPart("E4,G4/1~ | E4,G4/2. F4,A4/4");
@@ -574,6 +585,97 @@ TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)
         EXPECT_EQ(prompts.alone[i], prompts.messages[i].find("Database is not installed; You cannot export") == 0 ||
                                         prompts.messages[i].find("Database is not installed; You cannot search") == 0)
             << prompts.messages[i];
+}
+
+TEST_F(ScoreAnalysis, CommandsNotYetMadeSaySoAndAskingForANameRepeatsUntilOneIsGivenOrCancelled)
+{
+    score->AddPart("C4/4 D4/4 E4/4 F4/4");
+    for (const AnalysisCommand command :
+         {SearchHarmonicPattern, NewHarmonyRules, NewRewritingRules, SaveRewritingRules})
+        Run(command);
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("Not implemented yet",
+                            "Not implemented yet; To create a new set of harmony rules, create a new Talvo object, "
+                            "create your harmony rules, and save it",
+                            "Not implemented yet; To create a new rewriting rule, create a new Talvo object, create "
+                            "your rewriting rule, and save it"));
+    EXPECT_THAT(prompts.captions, Each(std::string("Message")));
+
+    prompts.messages.clear();
+    prompts.captions.clear();
+    prompts.texts = {"", ""};
+    Run(SaveHarmonyRules);
+    prompts.texts = {""};
+    Run(SaveRewritingRulesAs);
+    EXPECT_THAT(prompts.messages, ElementsAre("Enter name of harmony rules:", "Enter name of harmony rules:",
+                                              "Enter name of harmony rules:", "Enter name of rewriting rules:",
+                                              "Enter name of rewriting rules:"))
+        << "an empty name asks again, and cancelling ends the command";
+    EXPECT_THAT(prompts.captions, Each(std::string("Input Text")));
+    EXPECT_EQ(score->CountParts(), 1);
+}
+
+TEST_F(ScoreAnalysis, RespelledCopiesGoBelowTheScoreInTheClefsOfTheirSourcesAndAnEmptyPartInTreble)
+{
+    score->AddPart("C4/1", {.clef = Kind::CBasso});
+    score->AddPart("E4/1");
+    score->AddPart("G3/1", {.clef = Kind::CBasso});
+    Run(EnharmonicSpelling);
+    ASSERT_EQ(score->CountParts(), 6);
+    const auto clefOf = [&](int part) {
+        return score->Part(part).GetMeasures().At(1)->GetIntestazione(0).GetChiave().GetKind();
+    };
+    for (int part = 3; part < 6; ++part) {
+        EXPECT_EQ(clefOf(part), clefOf(part - 3)) << "the voices are written with the clef they were read in";
+        EXPECT_EQ(score->Read(part), score->Read(part - 3)) << part;
+    }
+    Run(AddEmptyPart);
+    ASSERT_EQ(score->CountParts(), 7);
+    EXPECT_EQ(clefOf(6), Kind::CViolino);
+}
+
+TEST_F(ScoreAnalysis, WithoutADatabaseTheSearchPageHasItsHeadingAlone)
+{
+    score->AddPart("C4/4 D4/4 E4/4 F4/4");
+    Run(DatabaseGeneral);
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_EQ(pages[0]->GetPageText(),
+              "<HTML>\n<BODY bgcolor=\"#CCCCCC\">\n<table border=0 cellspacing=0 cellpadding=2 ><tr><td width=307 "
+              "valign=top>Result of search</td><td width=307 valign=top></td></tr></table><BR><BR><table border=1 "
+              "cellspacing=0 cellpadding=2><tr bgcolor=\"#999999\"><td width=180 valign=top >Correspondence</td><td "
+              "width=80 valign=top >Talvo Id</td><td width=180 valign=top >Title</td><td width=170 valign=top "
+              ">Author</td></tr></table>\n</BODY>\n</HTML>");
+    EXPECT_THAT(prompts.messages, ElementsAre("Database is not installed; You cannot search in the database."));
+    EXPECT_THAT(prompts.captions, ElementsAre("Message"));
+    EXPECT_THAT(prompts.alone, ElementsAre(true)) << "the box belongs to no window";
+}
+
+TEST_F(ScoreAnalysis, AnOccurrencesPageCountsWhatItFoundAndLinksEachFromOne)
+{
+    score->AddPart("C4/4 D4/4 E4/4 F4/4");
+    window->query = "F4,;C4,;";
+    Run(SearchText);
+    EXPECT_EQ(pages.at(0)->GetPageText(),
+              "<HTML>\n<BODY bgcolor=\"#CCCCCC\">\n<table border=0 cellspacing=0 cellpadding=2 ><tr><td width=307 "
+              "valign=top>Element searched</td><td width=307 valign=top>F4,;C4,;</td></tr><tr><td width=307 "
+              "valign=top>Number of occurrences found</td><td width=307 valign=top>0</td></tr></table><BR><BR><table "
+              "border=1 cellspacing=0 cellpadding=2><tr bgcolor=\"#999999\"><td width=60 valign=top >Number</td><td "
+              "width=180 valign=top >Form</td><td width=180 valign=top >Part</td><td width=180 valign=top "
+              ">Beginning at</td></tr></table>\n</BODY>\n</HTML>");
+
+    window->query = "D4,;E4,;";
+    Run(SearchText);
+    EXPECT_THAT(pages.at(1)->GetPageText(),
+                HasSubstr("<tr bgcolor=\"#FFFFFF\"><td width=60 valign=top ><A HREF=\"hilite:0\">1 </A></td><td "
+                          "width=180 valign=top >exact notes</td><td width=180 valign=top >"));
+    EXPECT_THAT(pages.at(1)->GetPageText(), HasSubstr("<A HREF=\"hilite:1\">2 </A>"));
+
+    window->query = "_,1/4;_,1/4;";
+    Run(SearchRhythm);
+    EXPECT_THAT(pages.at(2)->GetPageText(), HasSubstr("valign=top><font face=\"Rhythm\" size=\"5\">"));
+    for (const std::string& row : Rows())
+        EXPECT_THAT(row, testing::AnyOf(HasSubstr("|exact rhythm|"), HasSubstr("|rhythm|"))) << "only the two rhythms";
+    EXPECT_FALSE(Rows().empty());
 }
 
 TEST_F(ScoreAnalysis, OneProgressBoxFollowsEveryStageOfACommandUntilTheWindowNextPaints)

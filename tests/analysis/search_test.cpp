@@ -145,8 +145,10 @@ TEST(Criteria, AreBuiltFromTheVoicesOwnNotesAndAnOutlineFromItsIntervals)
     EXPECT_EQ(outline.GetText(), "2<;0;1>;");
 
     const std::tuple<CriterionKind, int, std::optional<std::string>> notesOf[] = {
-        {Voice, 1, "E4,1/8,"},        {Notes, 3, "D4,0/1,"},    {Rhythm, 0, ",1/4,"},      {RhythmInterval, 0, ",1/4,"},
-        {RelativeRhythm, 0, ",0/1,"}, {Notes, 4, std::nullopt}, {Notes, -1, std::nullopt}, {Outline, 0, std::nullopt},
+        {Voice, 1, "E4,1/8,"},        {Notes, 3, "D4,0/1,"},
+        {Rhythm, 0, ",1/4,"},         {RhythmInterval, 0, "3Maj<,1/4,"},
+        {RelativeRhythm, 0, ",0/1,"}, {Notes, 4, std::nullopt},
+        {Notes, -1, std::nullopt},    {Outline, 0, std::nullopt},
     };
     for (const auto& [kind, index, text] : notesOf) {
         AnNote note;

@@ -50,6 +50,17 @@ TEST(Nodes, EveryClassOfTheAnalysisIsMadeByItsName)
         EXPECT_EQ(CreateNode(name, 0)->GetTypeName(), name);
 }
 
+TEST(Nodes, TheScoreHasNoNameAndKeepsNoAttributeFromTheDatabase)
+{
+    const std::unique_ptr<an_node> score = CreateNode("an_score", 0);
+    score->ApplyAttribute("id", "PUB0001");
+    EXPECT_EQ(score->GetAttribute("id"), std::nullopt);
+    EXPECT_EQ(score->GetName(), "");
+    const std::unique_ptr<an_node> part = CreateNode("an_part", 0);
+    part->ApplyAttribute("id", "PUB0001");
+    EXPECT_EQ(part->GetAttribute("id"), "PUB0001") << "other nodes keep theirs";
+}
+
 TEST(Nodes, TheLatestRegistrationOfANameIsTheOneThatMakesIt)
 {
     NodeTypes types;

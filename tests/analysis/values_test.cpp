@@ -2,6 +2,8 @@
 #include "analysis/search/query_text.h"
 #include "analysis/tree/an_voice.h"
 #include "analysis/values/an_key_signature.h"
+#include "analysis/values/pointer_list.h"
+#include "support/recorded_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,109 @@ TEST(Fraction, LongSumsThatAreNeverReducedStayExact)
     EXPECT_EQ(sum, -750);
 }
 
+TEST(NoteText, WritesTheIntervalFromTheNoteBefore)
+{
+    struct Case {
+        std::string_view from, to, written;
+    };
+    for (const auto& [from, to, written] : {Case{"C4,1/4", "F#4", "C44+<,1/4,"}, Case{"C4,1/4", "Fb4", "C44-<,1/4,"},
+                                            Case{"E5,1/8", "E5", "E50j,1/8,"}, Case{"C4,1/2", "C#4", "C4~j<,1/2,"}}) {
+        AnNote note = ParseNote(from);
+        SetInterval(note.interval, note.pitch, P(to));
+        EXPECT_EQ(NoteText(note), written) << from << " to " << to;
+    }
+    EXPECT_EQ(NoteText(AnNote{}), ",0/1,") << "only the duration and the trailing comma";
+}
+
+TEST(Fraction, CutsDurationsIntoPowersOfTwoAndTuplets)
+{
+    struct Split {
+        Fraction x, head, rest;
+    };
+    for (const auto& [x, head, rest] :
+         {Split{0, 0, 0}, Split{16, 8, 8}, Split{{3, 4}, {1, 2}, {1, 4}}, Split{{5, 8}, {1, 2}, {1, 8}}}) {
+        const DurationSplit split = SplitPowerOfTwo(x);
+        EXPECT_EQ(std::pair(split.head, split.rest), std::pair(head, rest)) << x.Numerator() << "/" << x.Denominator();
+    }
+    for (const auto& [x, written, ratio] : {Split{{1, 12}, {1, 8}, {2, 3}}, Split{{1, 6}, {1, 4}, {2, 3}},
+                                            Split{{1, 5}, {1, 4}, {4, 5}}, Split{{3, 8}, {3, 8}, 1}}) {
+        const TupletSplit split = SplitTuplet(x);
+        EXPECT_EQ(std::pair(split.written, split.ratio), std::pair(written, ratio))
+            << x.Numerator() << "/" << x.Denominator();
+    }
+
+    const Fraction half(2, 4);
+    EXPECT_EQ(std::pair(half.Numerator(), half.Denominator()), std::pair(1, 2));
+    RawRatio twoFour{2, 4};
+    twoFour.Normalize();
+    EXPECT_EQ(std::pair(twoFour.numerator, twoFour.denominator), std::pair(2, 4));
+}
+
+TEST(PointerList, DestroysWhatItOwnsAndOnlyPointsAtTheRest)
+{
+    struct Counted {
+        int value;
+        int* destroyed;
+        ~Counted() { ++*destroyed; }
+    };
+    int destroyed = 0;
+    {
+        PointerList<Counted> owner;
+        for (const int value : {5, 1, 3})
+            owner.Append(new Counted{value, &destroyed});
+        PointerList<Counted> view;
+        view.SetOwning(false);
+        view.AppendAll(owner);
+        view.RemoveAt(0);
+        view.RemoveAll();
+        EXPECT_EQ(destroyed, 0) << "a view destroys nothing";
+
+        owner.Sort([](const Counted& a, const Counted& b) { return a.value < b.value; });
+        const auto byValue = [](const Counted& element, int key) { return element.value - key; };
+        ASSERT_NE(owner.Find(3, byValue), nullptr);
+        EXPECT_EQ(owner.Find(3, byValue), owner.At(1));
+        EXPECT_EQ(owner.Find(4, byValue), nullptr);
+        EXPECT_EQ(owner.At(3), nullptr);
+        EXPECT_EQ(owner.At(-1), nullptr);
+
+        owner.ReplaceAt(0, new Counted{2, &destroyed});
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_EQ(owner.At(0)->value, 2);
+        owner.RemoveAt(2);
+        EXPECT_EQ(destroyed, 2);
+        EXPECT_EQ(owner.Count(), 2);
+    }
+    EXPECT_EQ(destroyed, 4) << "the owner destroys what is left when it goes";
+}
+
+TEST(PointerList, MovesTheProgressBoxOnAfterEachElement)
+{
+    struct Gauge : RecordedPrompts {
+        std::vector<int> values;
+        void UpdateProgress(int done, const std::string& message) override
+        {
+            values.push_back(done);
+            RecordedPrompts::UpdateProgress(done, message);
+        }
+    } gauge;
+    Provide<Prompts> prompts(gauge);
+    ProgressBox box;
+    Provide<ProgressBox> current(box);
+
+    PointerList<int> list;
+    for (int i = 0; i < 3; ++i)
+        list.Append(std::make_unique<int>(i));
+    std::vector<int> visited;
+    list.ForEachWithProgress([&](PointerList<int>& in, int* element, int index) {
+        EXPECT_EQ(&in, &list);
+        EXPECT_EQ(*element, index);
+        visited.push_back(index);
+    });
+    EXPECT_EQ(visited, (std::vector{0, 1, 2}));
+    EXPECT_EQ(gauge.values, (std::vector{33, 66})) << "a full gauge is never shown";
+    box.Close();
+}
+
 TEST(Pitch, TransposesDownwardsAlongTheFifths)
 {
     EXPECT_EQ(Transpose(P("C4"), {1, 0}), P("G3"));
@@ -141,6 +246,12 @@ TEST(Pitch, TransposesDownwardsAlongTheFifths)
     EXPECT_EQ(Transpose(P("C4"), {0, 2}), P("C4"));
     EXPECT_EQ(Respell(P("C4"), Towards::Sharps), P("B#3"));
     EXPECT_EQ(Respell(P("C##4"), Towards::Sharps), std::nullopt);
+    EXPECT_EQ(Respell(P("C##4"), Towards::Flats), P("D4"));
+    EXPECT_EQ(Respell(P("C#4"), Towards::Flats), P("Db4"));
+    EXPECT_EQ(Transpose(kRest, {3, 1}), kRest);
+    EXPECT_EQ(ClassifyInterval(P("C4"), P("Fb4")), (Interval{IntervalNumber::Fourth, Quality::Diminished}));
+    const FifthsInterval up = IntervalBetween(P("C4"), P("G5"));
+    EXPECT_EQ(std::pair(up.fifths, up.octaves), std::pair(1, 1));
     EXPECT_EQ(ClassifyInterval(P("C4"), P("F#4")), (Interval{IntervalNumber::Fourth, Quality::Augmented}));
     EXPECT_EQ(IntervalWeight(P("Fb4"), P("B#4")), kImpossibleWeight);
 }
@@ -224,6 +335,26 @@ TEST(Pitch, FindsTheModeThatATonalityNames)
     };
     for (const auto& [text, mode] : cases)
         EXPECT_EQ(ModeIndex(text), mode) << text;
+}
+
+TEST(KeySignature, NamesEachOfTheFifteenKeysAndFindsItByName)
+{
+    const std::string_view names[] = {"C flat Major", "G flat Major", "D flat Major", "A flat Major",  "E flat Major",
+                                      "B flat Major", "F Major",      "C Major",      "G Major",       "D Major",
+                                      "A Major",      "E Major",      "B Major",      "F sharp Major", "C sharp Major"};
+    const int types[] = {14, 13, 12, 11, 10, 9, 8, 0, 1, 2, 3, 4, 5, 6, 7};
+    for (int index = 0; index < AnKeySignature::kCount; ++index) {
+        AnKeySignature key;
+        key.SetIndex(index);
+        EXPECT_EQ(key.GetName(), names[index]) << index;
+        EXPECT_EQ(key.GetType(), types[index]) << index;
+        EXPECT_EQ(AnKeySignature(names[index]).GetIndex(), index) << names[index];
+    }
+    EXPECT_EQ(AnKeySignature().GetName(), "C Major");
+    AnKeySignature wrapped;
+    wrapped.SetIndex(3);
+    wrapped.Transpose(-15);
+    EXPECT_EQ(wrapped.GetIndex(), 0) << "-12 rises by two turns of twelve fifths";
 }
 
 TEST(KeySignature, WrapsToTheKeyThatSoundsTheSame)

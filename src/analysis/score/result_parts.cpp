@@ -90,6 +90,8 @@ private:
 /// An event goes on through the rests after it, but those that open a later measure are written there, as rests.
 void RenderEvent(const HarmonyEvent& event, Battuta& upper, Battuta& lower, std::array<TupletRun, 2>& runs)
 {
+    if (!event.Bass())
+        return;
     runs[0].BreakUnlessAt(upper, event.onset);
     runs[1].BreakUnlessAt(lower, event.onset);
     RestUntil(upper, 0, event.onset);

@@ -99,7 +99,8 @@ std::string SearchInDatabase(std::span<an_voice* const> voices, KindFilter kinds
     if (!store.IsConnected())
         MessageBoxAlone("Database is not installed; You cannot search in the database.");
     else if (store.HasFailed())
-        MessageBox("The search in the database failed; what it found is incomplete.", "Message", Icon::Error);
+        Use<Prompts>().Tell("The search in the database failed; what it found is incomplete.", "Message", Icon::Error,
+                            BoxOwner::None);
     return page.append(kPageTail);
 }
 

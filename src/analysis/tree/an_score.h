@@ -14,6 +14,9 @@ public:
 
     using TypedNode::TypedNode;
 
+    /// The score keeps nothing of what the database says of it.
+    void ApplyAttribute(std::string_view /*key*/, std::string_view /*value*/) override {}
+
     std::vector<an_part*> GetParts() const { return ChildrenOf<an_part>(); }
     an_part* GetPart(int index) const { return GetChild<an_part>(index); }
     /// Part by part.

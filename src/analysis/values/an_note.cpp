@@ -97,7 +97,7 @@ std::string NoteText(Pitch pitch, Interval interval, RawRatio duration, std::str
 
 std::string NoteText(const AnNote& note)
 {
-    return NoteText(note.pitch, {}, {note.duration.Numerator(), note.duration.Denominator()}, note.text);
+    return NoteText(note.pitch, note.interval, {note.duration.Numerator(), note.duration.Denominator()}, note.text);
 }
 
 }  // namespace partora::analysis

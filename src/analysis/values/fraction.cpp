@@ -71,6 +71,13 @@ Fraction Fraction::FromFloat(float value)
     return {};
 }
 
+void Fraction::Normalize()
+{
+    const auto divisor = static_cast<std::int32_t>(CommonDivisor(m_numerator, m_denominator));
+    m_numerator /= divisor;
+    m_denominator /= divisor;
+}
+
 bool Fraction::IsMultipleOf(Fraction unit) const
 {
     const std::int64_t divisor = Product(unit.m_numerator, m_denominator);
@@ -116,6 +123,7 @@ RawRatio& RawRatio::Add(RawRatio other)
         numerator = static_cast<int>(sum);
         denominator = static_cast<int>(product);
     }
+    Normalize();
     return *this;
 }
 

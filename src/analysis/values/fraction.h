@@ -19,6 +19,8 @@ public:
     int Denominator() const { return m_denominator; }
     bool IsZero() const { return m_numerator == 0; }
     bool IsMultipleOf(Fraction unit) const;
+    /// Divides both terms by their `CommonDivisor`; every result of the arithmetic already is.
+    void Normalize();
 
     friend Fraction operator+(Fraction a, Fraction b);
     friend Fraction operator-(Fraction a, Fraction b);
@@ -56,6 +58,8 @@ struct RawRatio {
     Fraction Beat() const { return {1, denominator}; }
     /// Keeps the terms of the sum unreduced: 1/4 and 1/4 make 8/16.
     RawRatio& Add(RawRatio other);
+    /// A written signature is never reduced.
+    void Normalize() {}
 };
 
 struct DurationSplit {

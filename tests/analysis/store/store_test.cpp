@@ -321,6 +321,31 @@ TEST_F(Store, AConnectedDatabaseIsNeverCalledMissing)
     Database().Query("RENAME TABLE tbl_away TO tbl_containers");
     EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("search in the database failed"),
                                               HasSubstr("could not be read from the database")));
+    EXPECT_EQ(prompts.captions.at(0), "Message");
+    EXPECT_TRUE(prompts.alone.at(0)) << "the search's boxes belong to no window";
+}
+
+TEST_F(Store, EachRepresentationThatFindsAPackageGivesItARowAndAKeyListOfNoneGivesNoRows)
+{
+    score->AddPart(kRepeatedPhrase);
+    window->objectId = "PUB0001";
+    Run(ExportTNF);
+    NewScore();
+    score->AddPart("D4/4 E4/8 F#4/8 G4/4 A4/4 | B4/4 A4/4 F#4/2 | D4/4 E4/8 F#4/8 G4/4 A4/4 | B4/4 A4/4 F#4/2");
+    window->objectId = "PUB0002";
+    Run(ExportTNF);
+
+    window->query = "C4,;D4,;E4,;";
+    Run(DatabaseMelody);
+    EXPECT_THAT(Rows(),
+                ElementsAre("exact notes|PUB0001||", "exact intervals|PUB0001||", "exact intervals|PUB0002||",
+                            "intervals|PUB0001||", "intervals|PUB0002||", "outline|PUB0001||", "outline|PUB0002||"))
+        << "the same notes a tone higher share all but the exact notes";
+
+    window->criteria = std::vector<int>{};
+    Run(DatabaseParticular);
+    EXPECT_THAT(Rows(), IsEmpty()) << "no key chosen, nothing searched";
+    EXPECT_THAT(prompts.messages, IsEmpty());
 }
 
 TEST_F(Store, AnExportedScoreIsFoundByItsMelody)
