@@ -1265,6 +1265,71 @@ TEST(Beam, ACrossStaffStemEndsOnTheBeamLine)
     EXPECT_EQ(upwards[0], (std::vector<bool>{false, false, true, true})) << "the lower notes up, the higher down";
 }
 
+TEST(Beam, AcrossStavesShowsHowTheRulesGiveItsSlopeWhenOneOfItsNotesIsTraced)
+{
+    struct Traces : RuleDebugger {
+        std::vector<std::string> labels;
+        Provide<RuleDebugger> installed{*this};
+        void RunDebugRuskaDlg(const std::string& label, const std::string&, const std::string&) override
+        {
+            labels.push_back(label);
+        }
+    } debugger;
+    for (const int stems : {1, 3}) {
+        TestScore score(2);
+        Options().AutoBeaming = false;
+        score.Write("G5/16 C5 E4 A4 r/4 r/2");
+        score.Write("r/1", {.staff = 1});
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, stems}}), score.Measure(1)));
+        score.editor.Redraw();
+        auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        ASSERT_EQ(group.IsCrossStaff(), stems == 3);
+        debugger.labels.clear();
+        Options().RuskaInsertionDebug = true;
+        group.GetNotes()[2]->SetTraced(true);
+        score.editor.Redraw();
+        Options().RuskaInsertionDebug = false;
+        EXPECT_EQ(std::ranges::count(debugger.labels, "BEAM SLOPE"), stems == 3 ? 1 : 0) << stems;
+        EXPECT_FALSE(group.IsTraced());
+    }
+}
+
+TEST(Beam, AcrossStavesJoinsTheNotesThatShareALevelBesideThePrimaryBeamAndStubsALoneOne)
+{
+    struct Case {
+        const char* music;
+        std::vector<std::pair<int, int>> secondary;  ///< from and to, by the notes' stems, and 5-unit stubs
+    };
+    for (const auto& [music, secondary] :
+         {Case{"G5/16 C5 E4 A4 r/4 r/2", {{0, 3}}}, Case{"G5/16 C5/8 E4/8 A4/16 r/8 r/2", {{0, 5}, {-5, 3}}}}) {
+        TestScore score(2);
+        Options().AutoBeaming = false;
+        score.Write(music);
+        score.Write("r/1", {.staff = 1});
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 3}}), score.Measure(1)));
+        score.editor.Redraw();
+        auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        ASSERT_TRUE(group.IsCrossStaff()) << music;
+        const std::vector<Nota*> notes = group.GetNotes();
+        const auto stem = [&](int note) { return notes[static_cast<std::size_t>(note)]->GetStemStart().x; };
+        RecordingDevice device;
+        group.Draw();
+        ASSERT_EQ(device.bands.size(), secondary.size() + 1) << music;
+        const RecordingDevice::Stroke& primary = device.bands[0];
+        EXPECT_EQ(primary.from, (GPoint{stem(0), group.GetBeamLine().GetY(stem(0))})) << music;
+        EXPECT_EQ(primary.to.x, stem(3)) << music;
+        EXPECT_EQ(std::abs(primary.thickness), 3) << music;
+        for (std::size_t index = 0; index < secondary.size(); ++index) {
+            const RecordingDevice::Stroke& band = device.bands[index + 1];
+            const auto [from, to] = secondary[index];
+            EXPECT_EQ(band.from.x, from < 0 ? band.to.x - 5 : stem(from)) << music << index;
+            EXPECT_EQ(band.to.x, to == 5 ? band.from.x + 5 : stem(to)) << music << index;
+            EXPECT_EQ(std::abs(band.thickness), 3) << music << index;
+            EXPECT_EQ(std::abs(band.from.y - group.GetBeamLine().GetY(band.from.x)), 6) << music << index;
+        }
+    }
+}
+
 TEST(Beam, PassesThroughTheStemTipOfTheNoteNearestIt)
 {
     // The 64ths have the longer stems, but the beam starts from the higher note, whose stem the beam meets first;
