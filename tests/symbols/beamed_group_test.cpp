@@ -238,6 +238,20 @@ TEST(BeamedGroup, AnswersTheRulesWhereItsMembersLieAndTakesNoCommandOfAFigure)
     }
 }
 
+TEST(BeamedGroup, PlacesAMemberOfNoStaffOnTheFirst)
+{
+    TestScore score(2);
+    score.Write("C5/8 D5 r/4 r/2");
+    auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    Figura& second = *group.GetMembers().GetLast();
+    second.SetStaff(-1);
+    score.editor.Redraw();
+    const int first = score.Measure(1).GetIntestazione(0).GetPos().y;
+    ASSERT_NE(first, score.Measure(1).GetIntestazione(1).GetPos().y);
+    EXPECT_EQ(second.GetPos().y - second.GetStaffStep() * kStaffStep, first);
+}
+
 // A path names the group by its number at the top of the layer, and a member by its own one level deeper.
 TEST(BeamedGroup, APathLeadsToTheGroupOrToOneOfItsMembers)
 {
