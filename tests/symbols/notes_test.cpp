@@ -305,6 +305,22 @@ TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
     EXPECT_TRUE(eighth.IsAcciaccatura()) << "a refused command changes nothing";
 }
 
+TEST(NoteSize, BackToNormalIsRefusedOnlyToANoteThatABeamJoinsToOthers)
+{
+    TestScore score;
+    score.Write("C5/8 D5/8 r/4 r/2");
+    auto& group = static_cast<GruppoNote&>(*score.Figure(1, 0).GetContainer());
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    Nota& first = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, first));
+    EXPECT_FALSE(score.Apply(Cmd::MakeNormal, first)) << "beamed, without a flag";
+    EXPECT_TRUE(first.IsSmall());
+    const std::unique_ptr<Figura> last = group.RemoveLastFigura();
+    ASSERT_TRUE(first.GetFlag()) << "the only note of its group";
+    EXPECT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, 1}}), first));
+    EXPECT_FALSE(first.IsSmall());
+}
+
 TEST(NoteSize, BackToNormalShowsHowTheRulesGiveTheNewStemWhileTheyAreDebugged)
 {
     struct Traces : RuleDebugger {
