@@ -148,6 +148,12 @@ DrawObject* Figura::GetAttachedFor(const EditCommand& command)
 void Figura::FillLogEntry(EditCommand& entry) const
 {
     entry.Path1 = GetPath();
+    // The only note of a chord is logged as a note in the chord's place: it comes back as one, and what was attached
+    // to it is looked for there.
+    if (m_container && m_container->IsNota() && m_container->m_members.GetCount() == 1) {
+        entry.Path1 = m_container->GetPath();
+        entry.Path1.figure[static_cast<std::size_t>(entry.Path1.level - kLayerTopLevel)] = m_number;
+    }
     FillKindAndColor(entry);
     const Figura* reference = FindLogReference(*this);
     const bool inChord = m_container && m_container->IsNota() && m_container->m_members.GetCount() > 1;

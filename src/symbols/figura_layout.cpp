@@ -74,7 +74,8 @@ int GetDotHeight(Kind kind, int step)
 
 int Figura::GetStaffY(int staff) const
 {
-    return m_measure ? m_measure->GetIntestazione(staff).GetPos().y : 0;
+    // A figure of no staff stands on the first.
+    return m_measure ? m_measure->GetIntestazione(std::max(staff, 0)).GetPos().y : 0;
 }
 
 void Figura::GrowExtents(int up, int down)

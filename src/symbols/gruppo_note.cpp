@@ -247,8 +247,12 @@ void GruppoNote::PlaceAt(int x)
 LayoutPass GruppoNote::Layout(LayoutPass pass)
 {
     if (pass == LayoutPass::UnderSlurs) {
-        PlaceMembers();
         const std::vector<Nota*> notes = GetNotes();
+        // While the rules are debugged, a note between two staves that shows its questions has the beam's slope
+        // shown as well. Its head takes the mark away as it is placed.
+        if (IsCrossStaff() && std::ranges::any_of(notes, &Nota::IsTraced))
+            SetTraced(true);
+        PlaceMembers();
         if (notes.size() > 1) {
             *m_beam = FitBeam(notes);
             ExtendStemsTo(*m_beam, notes);

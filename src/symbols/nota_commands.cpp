@@ -211,7 +211,9 @@ CommandResult Nota::Resize(const EditCommand& command)
         return chord ? CommandResult::Refused : CommandResult::Unknown;
     if (slashed ? m_acciaccatura || !GetFlag() : chord && small == IsSmall())
         return CommandResult::Refused;
-    if (!small && !chord && (!IsSmall() || GetContainer() || m_value == Kind::NFusa))
+    // A note that a beam joins to others has no flag, and keeps its size.
+    const bool beamed = IsBetween(m_value, Kind::NCroma, Kind::NSemibiscroma) && !GetFlag();
+    if (!small && !chord && (!IsSmall() || beamed || m_value == Kind::NFusa))
         return CommandResult::Refused;
 
     SetSmall(small);

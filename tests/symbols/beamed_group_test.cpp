@@ -191,6 +191,67 @@ TEST(BeamedGroup, GivesItsSingleNotesThePlainStemOfADirectionButLeavesItsChords)
     EXPECT_EQ(chord.GetMembers().GetFirst()->GetStatus(), FigureStatus::Graced);
 }
 
+// What the rules ask of a group: steps from the middle line, and 23 more for each staff down when it has two.
+TEST(BeamedGroup, AnswersTheRulesWhereItsMembersLieAndTakesNoCommandOfAFigure)
+{
+    struct Member {
+        int step;
+        int staff;
+        bool space;
+    };
+    struct Case {
+        std::vector<Member> members;
+        int staves;
+        float mean;
+        float middle;
+        float delta;
+    };
+    for (const Case& test : {Case{{{2, 0, false}, {40, 0, true}, {6, 0, false}, {9, 0, false}}, 1, 5.0F / 3, 1.5F, 3},
+                             Case{{{6, 0, false}, {2, 1, false}}, 2, -11.5F, -11.5F, -23}}) {
+        GruppoNote group;
+        for (const Member& member : test.members) {
+            std::unique_ptr<Figura> figure;
+            if (member.space)
+                figure = std::make_unique<Spazio>();
+            else
+                figure = std::make_unique<Nota>(Kind::NCroma, member.step);
+            figure->SetStaffStep(member.step);
+            figure->SetStaff(member.staff);
+            ASSERT_TRUE(group.AddFigura(figure));
+        }
+        const int notes = static_cast<int>(group.GetNotes().size());
+        EXPECT_EQ(group.CountStaves(), test.staves);
+        EXPECT_FLOAT_EQ(group.GetMean(), test.mean);
+        EXPECT_FLOAT_EQ(group.GetMiddle(), test.middle);
+        EXPECT_FLOAT_EQ(group.GetDelta(), test.delta);
+        EXPECT_FLOAT_EQ(group.GetBeamDistance(), test.delta / static_cast<float>(notes + 1));
+    }
+
+    GruppoNote group;
+    for (const int code : {174, 176, 179, 184, 200, 213}) {
+        EditCommand command = MakeCommand(static_cast<Cmd>(code));
+        EXPECT_EQ(group.SymCommand(command), CommandResult::Refused) << code;
+    }
+    for (const int code : {0, 173, 180, 183, 214, 230}) {
+        EditCommand command = MakeCommand(static_cast<Cmd>(code));
+        EXPECT_EQ(group.SymCommand(command), CommandResult::Unknown) << code;
+    }
+}
+
+TEST(BeamedGroup, PlacesAMemberOfNoStaffOnTheFirst)
+{
+    TestScore score(2);
+    score.Write("C5/8 D5 r/4 r/2");
+    auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    Figura& second = *group.GetMembers().GetLast();
+    second.SetStaff(-1);
+    score.editor.Redraw();
+    const int first = score.Measure(1).GetIntestazione(0).GetPos().y;
+    ASSERT_NE(first, score.Measure(1).GetIntestazione(1).GetPos().y);
+    EXPECT_EQ(second.GetPos().y - second.GetStaffStep() * kStaffStep, first);
+}
+
 // A path names the group by its number at the top of the layer, and a member by its own one level deeper.
 TEST(BeamedGroup, APathLeadsToTheGroupOrToOneOfItsMembers)
 {

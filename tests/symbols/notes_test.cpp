@@ -305,6 +305,22 @@ TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
     EXPECT_TRUE(eighth.IsAcciaccatura()) << "a refused command changes nothing";
 }
 
+TEST(NoteSize, BackToNormalIsRefusedOnlyToANoteThatABeamJoinsToOthers)
+{
+    TestScore score;
+    score.Write("C5/8 D5/8 r/4 r/2");
+    auto& group = static_cast<GruppoNote&>(*score.Figure(1, 0).GetContainer());
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    Nota& first = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, first));
+    EXPECT_FALSE(score.Apply(Cmd::MakeNormal, first)) << "beamed, without a flag";
+    EXPECT_TRUE(first.IsSmall());
+    const std::unique_ptr<Figura> last = group.RemoveLastFigura();
+    ASSERT_TRUE(first.GetFlag()) << "the only note of its group";
+    EXPECT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, 1}}), first));
+    EXPECT_FALSE(first.IsSmall());
+}
+
 TEST(NoteSize, BackToNormalShowsHowTheRulesGiveTheNewStemWhileTheyAreDebugged)
 {
     struct Traces : RuleDebugger {
@@ -357,10 +373,55 @@ TEST(NoteCommands, AddAccidentalsUpToTwoAndReplaceOrnamentsOfAnyKind)
     Nota& pedalled = score.Note(1, 1);
     ASSERT_TRUE(score.Apply(Cmd::PedalDown, pedalled));
     EXPECT_FALSE(score.Apply(Cmd::FirstString + 1, pedalled)) << "a string number goes with no pedal";
+    const auto instrument = [&]() { return pedalled.GetSign(SignSlot::Instrument)->GetKind(); };
+    ASSERT_TRUE(score.Apply(Cmd::UpBow, pedalled)) << "a bowing sign takes the pedal's place";
+    EXPECT_EQ(instrument(), Kind::Arco);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Pizzicato, {{kArgSide, 0}}), pedalled));
+    EXPECT_EQ(instrument(), Kind::Pizzicato) << "in place of the bowing";
+    EXPECT_FALSE(pedalled.GetSign(SignSlot::Instrument)->IsAbove());
+    EXPECT_FALSE(pedalled.GetSign(SignSlot::BowDirection)) << "the up-bow went with its bowing";
+    EXPECT_FALSE(score.Apply(Cmd::Pizzicato, pedalled)) << "a second pizzicato";
 
     for (const int code : {246, 250, 283, 284, 285, 286, 287}) {
         EditCommand other = MakeCommand(static_cast<Cmd>(code));
         EXPECT_EQ(note.SymCommand(other), CommandResult::Unknown) << code;
+    }
+}
+
+TEST(NoteCommands, EachCodeMakesItsSignOnTheSideItNamesAndWritesItIntoTheCommand)
+{
+    struct Row {
+        int code;
+        int kind;
+        bool placed;
+    };
+    constexpr Row kRows[] = {
+        {230, 12, false}, {231, 13, false},  {232, 14, false},  {233, 15, false}, {234, 16, false}, {235, 17, false},
+        {236, 18, false}, {237, 168, false}, {238, 169, false}, {239, 10, false}, {240, 11, false}, {241, 114, false},
+        {242, 113, true}, {243, 121, false}, {244, 121, false}, {245, 120, true}, {247, 170, true}, {248, 171, true},
+        {249, 119, true}, {251, 117, true},  {252, 117, true},  {253, 116, true}, {254, 116, true}, {259, 99, true},
+        {264, 99, true},  {265, 92, true},   {266, 97, true},   {267, 95, true},  {268, 94, true},  {269, 93, true},
+        {270, 96, true},  {271, 91, true},   {273, 106, true},  {274, 107, true}, {275, 108, true}, {276, 102, true},
+        {277, 103, true}, {278, 104, true},  {279, 110, true},  {280, 111, true}, {282, 128, true},
+    };
+    for (const Row& row : kRows) {
+        for (const int side : {0, 1}) {
+            TestScore score;
+            score.Write("C5/4");
+            Nota& note = score.Note(1, 0);
+            EditCommand command =
+                MakeCommand(static_cast<Cmd>(row.code), {{kArgSide, side}, {kArgColor, static_cast<int>(Color::Blue)}});
+            ASSERT_EQ(note.SymCommand(command), CommandResult::Done) << row.code;
+            EXPECT_EQ(command.ArgV[kArgKind], row.kind) << row.code << " logs the sign it made";
+            const auto made = std::ranges::find_if(
+                note.GetSigns(), [&](const Indicazione& sign) { return ToInt(sign.GetKind()) == row.kind; });
+            ASSERT_NE(made, note.GetSigns().end()) << row.code;
+            EXPECT_EQ(made->GetColor(), Color::Blue) << row.code;
+            EXPECT_EQ(made->GetOwner(), &note) << row.code;
+            if (row.placed) {
+                EXPECT_EQ(made->IsAbove(), side == 1) << row.code;
+            }
+        }
     }
 }
 
@@ -417,6 +478,31 @@ TEST(NoteLogEntry, NamesTheFigureThatALogReinsertsItAfter)
     chord.FillLogEntry(opening);
     EXPECT_EQ(opening.ArgV[kArgAtStart], 1) << "nothing before it in the layer";
     EXPECT_EQ(opening.ArgV[kArgReference], 0);
+}
+
+TEST(NoteLogEntry, OfTheOnlyNoteOfAChordNamesItInTheChordsPlace)
+{
+    TestScore score;
+    score.Write("C5/4 G4+B4/4 C5/8 G4+B4/8 r/4");
+    for (const int index : {1, 3}) {
+        auto& chord = static_cast<Accordo&>(score.Figure(1, index));
+        ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+        ASSERT_TRUE(chord.RemoveNota(*chord.GetMembers().GetLast()));
+        const Figura& note = *chord.GetMembers().GetFirst();
+        EditCommand entry;
+        note.FillLogEntry(entry);
+        const SelectionPath place = chord.GetPath();
+        EXPECT_EQ(entry.Path1.level, place.level) << index;
+        const auto at = static_cast<std::size_t>(place.level - kLayerTopLevel);
+        EXPECT_EQ(entry.Path1.figure[at], note.GetSeqNumber()) << index;
+        if (at > 0) {
+            EXPECT_EQ(entry.Path1.figure[0], chord.GetContainer()->GetSeqNumber()) << "the group";
+        }
+        EXPECT_EQ(entry.Path1.figure[at + 1], 0) << index;
+        EXPECT_EQ(entry.ArgV[kArgInto], 0) << index;
+        EXPECT_EQ(entry.ArgV[kArgChordNumber], 0) << index;
+        EXPECT_EQ(entry.ArgV[kArgReference], score.Figure(1, index - 1).GetSeqNumber()) << index;
+    }
 }
 
 TEST(NoteLogEntry, ListsTheAttachedSignsInTheOrderThatALogGivesThemBack)
@@ -1193,6 +1279,71 @@ TEST(Beam, ACrossStaffStemEndsOnTheBeamLine)
     }
     EXPECT_EQ(upwards[0], upwards[1]);
     EXPECT_EQ(upwards[0], (std::vector<bool>{false, false, true, true})) << "the lower notes up, the higher down";
+}
+
+TEST(Beam, AcrossStavesShowsHowTheRulesGiveItsSlopeWhenOneOfItsNotesIsTraced)
+{
+    struct Traces : RuleDebugger {
+        std::vector<std::string> labels;
+        Provide<RuleDebugger> installed{*this};
+        void RunDebugRuskaDlg(const std::string& label, const std::string&, const std::string&) override
+        {
+            labels.push_back(label);
+        }
+    } debugger;
+    for (const int stems : {1, 3}) {
+        TestScore score(2);
+        Options().AutoBeaming = false;
+        score.Write("G5/16 C5 E4 A4 r/4 r/2");
+        score.Write("r/1", {.staff = 1});
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, stems}}), score.Measure(1)));
+        score.editor.Redraw();
+        auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        ASSERT_EQ(group.IsCrossStaff(), stems == 3);
+        debugger.labels.clear();
+        Options().RuskaInsertionDebug = true;
+        group.GetNotes()[2]->SetTraced(true);
+        score.editor.Redraw();
+        Options().RuskaInsertionDebug = false;
+        EXPECT_EQ(std::ranges::count(debugger.labels, "BEAM SLOPE"), stems == 3 ? 1 : 0) << stems;
+        EXPECT_FALSE(group.IsTraced());
+    }
+}
+
+TEST(Beam, AcrossStavesJoinsTheNotesThatShareALevelBesideThePrimaryBeamAndStubsALoneOne)
+{
+    struct Case {
+        const char* music;
+        std::vector<std::pair<int, int>> secondary;  ///< from and to, by the notes' stems, and 5-unit stubs
+    };
+    for (const auto& [music, secondary] :
+         {Case{"G5/16 C5 E4 A4 r/4 r/2", {{0, 3}}}, Case{"G5/16 C5/8 E4/8 A4/16 r/8 r/2", {{0, 5}, {-5, 3}}}}) {
+        TestScore score(2);
+        Options().AutoBeaming = false;
+        score.Write(music);
+        score.Write("r/1", {.staff = 1});
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 3}}), score.Measure(1)));
+        score.editor.Redraw();
+        auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        ASSERT_TRUE(group.IsCrossStaff()) << music;
+        const std::vector<Nota*> notes = group.GetNotes();
+        const auto stem = [&](int note) { return notes[static_cast<std::size_t>(note)]->GetStemStart().x; };
+        RecordingDevice device;
+        group.Draw();
+        ASSERT_EQ(device.bands.size(), secondary.size() + 1) << music;
+        const RecordingDevice::Stroke& primary = device.bands[0];
+        EXPECT_EQ(primary.from, (GPoint{stem(0), group.GetBeamLine().GetY(stem(0))})) << music;
+        EXPECT_EQ(primary.to.x, stem(3)) << music;
+        EXPECT_EQ(std::abs(primary.thickness), 3) << music;
+        for (std::size_t index = 0; index < secondary.size(); ++index) {
+            const RecordingDevice::Stroke& band = device.bands[index + 1];
+            const auto [from, to] = secondary[index];
+            EXPECT_EQ(band.from.x, from < 0 ? band.to.x - 5 : stem(from)) << music << index;
+            EXPECT_EQ(band.to.x, to == 5 ? band.from.x + 5 : stem(to)) << music << index;
+            EXPECT_EQ(std::abs(band.thickness), 3) << music << index;
+            EXPECT_EQ(std::abs(band.from.y - group.GetBeamLine().GetY(band.from.x)), 6) << music << index;
+        }
+    }
 }
 
 TEST(Beam, PassesThroughTheStemTipOfTheNoteNearestIt)
