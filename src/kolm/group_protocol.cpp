@@ -12,6 +12,9 @@ std::string FirstField(std::string_view text)
     return SplitAt(text, kFieldSeparator).first;
 }
 
+/// Every event name of the layers begins so, and no code of the protocol does.
+constexpr std::string_view kEventPrefix = "On";
+
 /// Whether the text holds a second field, even an empty one.
 bool HasField(std::string_view text)
 {
@@ -56,9 +59,9 @@ void CscwCore::OnMsgRcv(LayerEvent& event)
     std::tie(event.name, event.text) = SplitAt(event.text, ' ');
     const Receiver* receiver = std::ranges::find(kReceivers, event.name, &Receiver::code);
     if (receiver == std::end(kReceivers)) {
-        // An unknown code goes up under its own name, which must not be able to pass for that of an event.
-        constexpr std::size_t kCodeLength = 3;
-        event.handled = event.name.size() != kCodeLength;
+        // An unknown code goes up under its own name, which must not be able to pass for that of an event: the
+        // layers above act on names that begin so.
+        event.handled = event.name.starts_with(kEventPrefix);
     } else if (Is(event.user, receiver->sender)) {
         (this->*receiver->receive)(event);
     } else {

@@ -223,6 +223,57 @@ TEST_F(Groups, IgnoreWhatAnOutsiderSays)
     EXPECT_TRUE(alice.events.Await("OnGroupRemoved", "quartet"));
 }
 
+TEST_F(Groups, TakeTheAnnouncedCountAndTheRoleOfAnAdministratorThatLeaves)
+{
+    User bob("bob");
+    RawPeer raw;
+    ASSERT_TRUE(bob.events.Await("OnAddPeer", RawPeer::kNickname));
+    const auto next = [&] { return MessageFrame::Parse(raw.NextFrame())->text; };
+    EXPECT_EQ(next(), "REF");
+
+    // The raw peer plays the administrator of a group that it announced with the count 5.
+    raw.Say("WKG band\xB7"
+            "5");
+    ASSERT_TRUE(bob.events.Await("OnGroupCreated"));
+    bob.layer.SendCommand({"JoinGroup", "band"});
+    EXPECT_EQ(next(), "JOI bob");
+    raw.Say("USR raw\xB7Rita");
+    raw.Say("ADD " + bob.Nickname() +
+            "\xB7"
+            "bob");
+    EXPECT_EQ(next(), "ACL ");
+    EXPECT_THAT(bob.core.GetUserNames(), ElementsAre("Rita", "bob"));
+
+    // It leaves: bob, the first that remains, takes the role and announces the group with the count he was told.
+    raw.Say("LEA");
+    EXPECT_EQ(next(), "ADC band " + bob.Nickname());
+    raw.Say("REF");
+    EXPECT_EQ(next(), "WKG band\xB7"
+                      "5");
+
+    // Logging out leaves the group, which goes with its last member.
+    bob.layer.SendCommand({"Logout"});
+    EXPECT_EQ(next(), "RWG band");
+    ASSERT_EQ(bob.events.Named("OnGroupLeft").size(), 1U);
+    const LayerEvent left = bob.events.Named("OnGroupLeft")[0];
+    EXPECT_EQ(std::tuple(left.time, left.kind, left.user, left.text, left.source, left.number),
+              std::tuple(0, EventKind::Event, "bob"s, ""s, EventSource::Cscw, 0));
+    EXPECT_EQ(bob.layer.GetLocalUser(), "");
+    EXPECT_THAT(bob.core.GetGroupNames(), IsEmpty());
+}
+
+TEST_F(Groups, LoseAMemberWhoseCoreIsDestroyed)
+{
+    User alice("alice");
+    alice.Create();
+    {
+        User bob("bob");
+        bob.Join(alice);
+    }
+    EXPECT_TRUE(alice.events.Await("OnUserRemoved", "bob"));
+    EXPECT_THAT(alice.core.GetUserNames(), ElementsAre("alice"));
+}
+
 TEST_F(Groups, SendTheirFilesBeforeAdmitting)
 {
     User alice("alice");

@@ -369,9 +369,27 @@ TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)
     ASSERT_EQ(up.size(), 1U);
     EXPECT_EQ(up[0].name, "WKG");
 
-    up = receive("zed", "XYZ some rest");
-    ASSERT_EQ(up.size(), 1U);
-    EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("XYZ"s, "some rest"s));
+    // Unknown codes go up under their own names, unless such a name could pass for that of an event.
+    struct Unknown {
+        const char* text;
+        const char* name;
+        const char* rest;
+    } const unknown[] = {
+        {"XYZ some rest", "XYZ", "some rest"}, {"SYN", "SYN", ""},
+        {"HELLO there", "HELLO", "there"},     {"OnFatalError boom", nullptr, ""},
+        {"OnExtMessage hi", nullptr, ""},      {"OnX", nullptr, ""},
+    };
+    for (const Unknown& u : unknown) {
+        up = receive("zed", u.text);
+        if (!u.name) {
+            EXPECT_TRUE(up.empty()) << u.text;
+            continue;
+        }
+        ASSERT_EQ(up.size(), 1U) << u.text;
+        EXPECT_EQ(std::tuple(up[0].name, up[0].text, up[0].user, up[0].source, up[0].kind),
+                  std::tuple(u.name, u.rest, "zed"s, EventSource::Cscw, EventKind::Event))
+            << u.text;
+    }
 
     // A leave from a peer that no list holds changes nothing and names nobody.
     up = receive("zed", "LEA");
