@@ -438,7 +438,8 @@ TEST(LineBreaking, TheSpareRoomOfALineIsSharedByWidthAndWhatRoundingLeavesGoesFi
     };
     for (const auto& [widths, line, shared] :
          {Case{{300, 300, 200}, 1000, {375, 375, 250}}, Case{{33, 33, 33}, 100, {34, 33, 33}},
-          Case{{10, 10}, 23, {12, 11}}, Case{{0, 0}, 3, {2, 1}}, Case{{50}, 50, {50}}})
+          Case{{10, 10}, 23, {12, 11}}, Case{{10, 10, 20}, 47, {12, 12, 23}}, Case{{0, 0}, 3, {2, 1}},
+          Case{{50}, 50, {50}}})
         EXPECT_EQ(ShareOut(widths, line), shared) << line;
 }
 
