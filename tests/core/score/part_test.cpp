@@ -976,6 +976,22 @@ TEST(Part, AnswersEachCommandOfItsTableAndNoOther)
     }
 }
 
+TEST(Part, DeletingTheLyricsTakesEverySyllableAndLeavesTheMusic)
+{
+    TestScore score;
+    score.Write("C5/2 D5 | E5/1");
+    ASSERT_TRUE(score.Part().LinkLyricText("la li lo"));
+    const std::array figures{&score.Figure(1, 0), &score.Figure(1, 1), &score.Figure(2, 0)};
+    for (const Figura* figure : figures)
+        ASSERT_TRUE(score.Part().GetLyrics().FindByStart(*figure));
+    EditCommand command = MakeCommand(Cmd::DeleteLyric);
+    EXPECT_EQ(score.Part().SymCommand(command), CommandResult::Done);
+    for (const Figura* figure : figures)
+        EXPECT_FALSE(score.Part().GetLyrics().FindByStart(*figure));
+    EXPECT_EQ(score.Part().GetNumBattute(), 2);
+    EXPECT_EQ(score.Measure(1).GetNested().size(), 2U);
+}
+
 TEST(Editing, AChangeOfClefKeyOrMeterRunsOnUntilAMeasureThatHadAnother)
 {
     struct Case {
