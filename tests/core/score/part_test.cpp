@@ -1355,6 +1355,47 @@ TEST(Part, FindsItsMeasuresByNumberAndItsSpannersByTheNumberThatItGaveThem)
     EXPECT_EQ(part.FindEsteso(5), tie);
 }
 
+TEST(Spanner, EachCommandMakesItsOwnKindOnItsOwnSideAndOnlySomeTakeALineStyle)
+{
+    struct Case {
+        Cmd id;
+        Kind kind;
+        std::optional<bool> above;  ///< none where the slur chooses for itself
+        LineStyle style;
+    };
+    using enum LineStyle;
+    for (const auto& [id, kind, above, style] : {
+             Case{Cmd::Slur, Kind::Legatura, std::nullopt, Dashed},
+             Case{Cmd::Crescendo, Kind::Forcella, false, Dashed},
+             Case{Cmd::Diminuendo, Kind::Forcella, false, Dashed},
+             Case{Cmd::Arrow, Kind::Freccia, true, Solid},
+             Case{Cmd::Wave, Kind::Onda, true, Solid},
+             Case{Cmd::Tuplet, Kind::LegatQuadra, std::nullopt, Solid},
+             Case{Cmd::RefrainChange, Kind::CambioRit, true, Solid},
+             Case{Cmd::Octave8va, Kind::ModifOttava, true, Solid},
+             Case{Cmd::Octave8vb, Kind::ModifOttava, false, Solid},
+             Case{Cmd::TrillLine, Kind::TrilloOnda, true, Solid},
+             Case{Cmd::Bend, Kind::Bend, true, Dashed},
+             Case{Cmd::PedalLine, Kind::PedaleFinoA, false, Solid},
+         }) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5");
+        const int letter = 'B';
+        ASSERT_TRUE(score.Join(MakeCommand(id, {{kArgSpannerSide, 2}, {kArgLineStyle, 1}, {kArgValue, letter}}),
+                               score.Figure(1, 0), score.Figure(1, 1)))
+            << static_cast<int>(id);
+        const IntEsteso& spanner = *score.Part().GetSpanners().FindByNumber(1);
+        EXPECT_EQ(spanner.GetKind(), kind) << static_cast<int>(id);
+        if (above) {
+            EXPECT_EQ(spanner.GetUpDown(), *above) << static_cast<int>(id);
+        }
+        EXPECT_EQ(spanner.GetLineStyle(), style) << static_cast<int>(id);
+        if (kind == Kind::CambioRit) {
+            EXPECT_EQ(static_cast<const CambioRit&>(spanner).GetRefChar(), 'B');
+        }
+    }
+}
+
 TEST(Spanner, OctaveLinesLieOnTheSideOfTheirOctaveUnlessTheCommandSaysOtherwise)
 {
     TestScore score;
