@@ -438,7 +438,8 @@ TEST(LineBreaking, TheSpareRoomOfALineIsSharedByWidthAndWhatRoundingLeavesGoesFi
     };
     for (const auto& [widths, line, shared] :
          {Case{{300, 300, 200}, 1000, {375, 375, 250}}, Case{{33, 33, 33}, 100, {34, 33, 33}},
-          Case{{10, 10}, 23, {12, 11}}, Case{{0, 0}, 3, {2, 1}}, Case{{50}, 50, {50}}})
+          Case{{10, 10}, 23, {12, 11}}, Case{{10, 10, 20}, 47, {12, 12, 23}}, Case{{0, 0}, 3, {2, 1}},
+          Case{{50}, 50, {50}}})
         EXPECT_EQ(ShareOut(widths, line), shared) << line;
 }
 
@@ -975,6 +976,22 @@ TEST(Part, AnswersEachCommandOfItsTableAndNoOther)
     }
 }
 
+TEST(Part, DeletingTheLyricsTakesEverySyllableAndLeavesTheMusic)
+{
+    TestScore score;
+    score.Write("C5/2 D5 | E5/1");
+    ASSERT_TRUE(score.Part().LinkLyricText("la li lo"));
+    const std::array figures{&score.Figure(1, 0), &score.Figure(1, 1), &score.Figure(2, 0)};
+    for (const Figura* figure : figures)
+        ASSERT_TRUE(score.Part().GetLyrics().FindByStart(*figure));
+    EditCommand command = MakeCommand(Cmd::DeleteLyric);
+    EXPECT_EQ(score.Part().SymCommand(command), CommandResult::Done);
+    for (const Figura* figure : figures)
+        EXPECT_FALSE(score.Part().GetLyrics().FindByStart(*figure));
+    EXPECT_EQ(score.Part().GetNumBattute(), 2);
+    EXPECT_EQ(score.Measure(1).GetNested().size(), 2U);
+}
+
 TEST(Editing, AChangeOfClefKeyOrMeterRunsOnUntilAMeasureThatHadAnother)
 {
     struct Case {
@@ -1336,6 +1353,47 @@ TEST(Part, FindsItsMeasuresByNumberAndItsSpannersByTheNumberThatItGaveThem)
     EXPECT_TRUE(part.DeleteSym(*slur, nullptr, deletion));
     EXPECT_EQ(part.FindEsteso(1), nullptr);
     EXPECT_EQ(part.FindEsteso(5), tie);
+}
+
+TEST(Spanner, EachCommandMakesItsOwnKindOnItsOwnSideAndOnlySomeTakeALineStyle)
+{
+    struct Case {
+        Cmd id;
+        Kind kind;
+        std::optional<bool> above;  ///< none where the slur chooses for itself
+        LineStyle style;
+    };
+    using enum LineStyle;
+    for (const auto& [id, kind, above, style] : {
+             Case{Cmd::Slur, Kind::Legatura, std::nullopt, Dashed},
+             Case{Cmd::Crescendo, Kind::Forcella, false, Dashed},
+             Case{Cmd::Diminuendo, Kind::Forcella, false, Dashed},
+             Case{Cmd::Arrow, Kind::Freccia, true, Solid},
+             Case{Cmd::Wave, Kind::Onda, true, Solid},
+             Case{Cmd::Tuplet, Kind::LegatQuadra, std::nullopt, Solid},
+             Case{Cmd::RefrainChange, Kind::CambioRit, true, Solid},
+             Case{Cmd::Octave8va, Kind::ModifOttava, true, Solid},
+             Case{Cmd::Octave8vb, Kind::ModifOttava, false, Solid},
+             Case{Cmd::TrillLine, Kind::TrilloOnda, true, Solid},
+             Case{Cmd::Bend, Kind::Bend, true, Dashed},
+             Case{Cmd::PedalLine, Kind::PedaleFinoA, false, Solid},
+         }) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5");
+        const int letter = 'B';
+        ASSERT_TRUE(score.Join(MakeCommand(id, {{kArgSpannerSide, 2}, {kArgLineStyle, 1}, {kArgValue, letter}}),
+                               score.Figure(1, 0), score.Figure(1, 1)))
+            << static_cast<int>(id);
+        const IntEsteso& spanner = *score.Part().GetSpanners().FindByNumber(1);
+        EXPECT_EQ(spanner.GetKind(), kind) << static_cast<int>(id);
+        if (above) {
+            EXPECT_EQ(spanner.GetUpDown(), *above) << static_cast<int>(id);
+        }
+        EXPECT_EQ(spanner.GetLineStyle(), style) << static_cast<int>(id);
+        if (kind == Kind::CambioRit) {
+            EXPECT_EQ(static_cast<const CambioRit&>(spanner).GetRefChar(), 'B');
+        }
+    }
 }
 
 TEST(Spanner, OctaveLinesLieOnTheSideOfTheirOctaveUnlessTheCommandSaysOtherwise)
