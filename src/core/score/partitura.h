@@ -269,6 +269,9 @@ public:
     }
     /// Deletes it as a click would, and logs that as `deletion`.
     bool DeleteSym(const Selection& target, EditCommand& deletion);
+    /// Takes only the word from a bowing sign that held its other signs before the word came, and logs that as
+    /// `deletion` of the word, so that undoing it shows the word again.
+    bool HideBowingWord(const Selection& target, EditCommand& deletion);
 
     static Selection HitTest(GPoint point, SelObjType level);
     static Selection FindByPath(const SelectionPath& path, SelObjType level);

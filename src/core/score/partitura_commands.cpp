@@ -3,6 +3,7 @@
 #include "core/error_manager.h"
 #include "core/score/partitura.h"
 #include "core/score/score_operations.h"
+#include "symbols/indicazione.h"
 
 namespace partora {
 namespace {
@@ -461,6 +462,18 @@ bool Partitura::DeleteSym(const Selection& target, EditCommand& deletion)
     if (!deleted)
         ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DeleteSym()");
     return deleted && Notify(deletion);
+}
+
+bool Partitura::HideBowingWord(const Selection& target, EditCommand& deletion)
+{
+    auto* bowing = dynamic_cast<Arco*>(target.object);
+    if (!bowing || !bowing->IsArcoShown())
+        return false;
+    deletion.Path1 = target.path;
+    deletion.ArgV[kArgKind] = ToInt(Kind::Arco);
+    bowing->FillLogEntry(deletion);
+    bowing->ShowArco(false);
+    return Notify(deletion);
 }
 
 }  // namespace partora

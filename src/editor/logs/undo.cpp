@@ -340,6 +340,14 @@ int UndoLogFile::Remove(EditCommand& command)
     return RunInverse(command, command.SelObjType, [&] {
         if (!symbol)
             return false;
+        // The word came to a sign that already held others: taking it back leaves them.
+        if (GetLoggedKind(logged) == Kind::Arco && logged.ArgV[Arco::kArgSideWithoutWord] != 0) {
+            EditCommand deletion = command;
+            if (!Partitura().HideBowingWord(Partitura::Select(*symbol), deletion))
+                return false;
+            PutBackWithoutWord(logged);
+            return true;
+        }
         for (DrawObject* one :
              spanner ? FindTiedWith(*spanner, logged, UndoesAnUndoing(), GetEntries()) : std::vector{symbol}) {
             EditCommand deletion = command;
