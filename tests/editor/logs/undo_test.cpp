@@ -646,6 +646,28 @@ TEST_F(Undoing, AnAccentWaitsForItsNote)
                 ElementsAre("Already delete", StartsWith("The Undo of this symbol depends on"), "ALREADY DONE"));
 }
 
+TEST_F(Undoing, RefusesASpannerWithoutItsEndsAndWhatIsGoneOrNoLongerTheSame)
+{
+    Figura& first = m_score.Figure(2, 0);
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, first, m_score.Figure(2, 1)));
+    const std::size_t slurred = m_log.Count() - 1;
+    Delete(*m_score.Part().GetSpanners().begin());
+    const std::size_t unslurred = m_log.Count() - 1;
+    Delete(m_score.Figure(2, 1));
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, first));
+    const std::size_t held = m_log.Count() - 1;
+    Delete(*first.FindSign(Kind::Corona));
+    ASSERT_TRUE(m_score.Apply(Cmd::LastFermata, first));
+    const std::string now = Describe(CurPartitura());
+    m_score.prompts.messages.clear();
+
+    for (const std::size_t entry : {unslurred, slurred, held})
+        EXPECT_FALSE(m_log.UndoEntry(entry)) << entry;
+    EXPECT_EQ(Describe(CurPartitura()), now);
+    EXPECT_THAT(m_score.prompts.messages,
+                ElementsAre(StartsWith("The Undo of this symbol depends on"), "Already delete", "Undo not possible"));
+}
+
 TEST_F(Undoing, ASignTheFigureHoldsAgainIsNotBroughtBackTwice)
 {
     Figura& note = m_score.Figure(2, 0);
