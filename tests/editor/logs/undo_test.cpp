@@ -166,6 +166,34 @@ TEST_F(Undoing, LeavesNoToolWaitingInAnyView)
     EXPECT_THAT(views.sent, ElementsAre());
 }
 
+TEST_F(Undoing, TellsTheViewsWhatADeletedSignComesBackOn)
+{
+    struct Views : ScoreViews {
+        void SendCommandToAll(const EditCommand& command) override { targets.push_back(command.SelObjType); }
+        std::vector<SelObjType> targets;
+    } views;
+    const Provide<ScoreViews> viewing{views};
+    // A breath mark stands on a space.
+    m_score.EnsureMeasures(3);
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Space, {{kArgAtStart, 1}}), m_score.Measure(3)));
+    Figura& space = m_score.Figure(3, 0);
+    Figura& note = m_score.Figure(2, 0);
+    using enum SelObjType;
+    for (const auto& [sign, target, holder] : {std::tuple{Cmd::Sharp, SingleNote, &note},
+                                               {Cmd::FirstFinger + 2, SingleNote, &note},
+                                               {Cmd::FirstFermata, Figure, &note},
+                                               {Cmd::PedalDown, Figure, &note},
+                                               {Cmd::Breath, Symbol, &space},
+                                               {Cmd::Staccato, NoteOrChord, &note}}) {
+        ASSERT_TRUE(m_score.Apply(sign, *holder)) << static_cast<int>(sign);
+        Delete(*holder->GetSigns().GetLast());
+        views.targets.clear();
+        ASSERT_TRUE(m_log.UndoLast()) << static_cast<int>(sign);
+        EXPECT_THAT(views.targets, ElementsAre(target, Symbol)) << static_cast<int>(sign);
+        Delete(*holder->GetSigns().GetLast());
+    }
+}
+
 TEST_F(Undoing, AnInverseThatFailsIsToldAfterItsBroadcastAndRefreshesNothing)
 {
     struct Views : ScoreViews {
@@ -643,6 +671,28 @@ TEST_F(Undoing, AnAccentWaitsForItsNote)
     EXPECT_FALSE(m_log.UndoEntry(kAccent));
     EXPECT_THAT(m_score.prompts.messages,
                 ElementsAre("Already delete", StartsWith("The Undo of this symbol depends on"), "ALREADY DONE"));
+}
+
+TEST_F(Undoing, RefusesASpannerWithoutItsEndsAndWhatIsGoneOrNoLongerTheSame)
+{
+    Figura& first = m_score.Figure(2, 0);
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, first, m_score.Figure(2, 1)));
+    const std::size_t slurred = m_log.Count() - 1;
+    Delete(*m_score.Part().GetSpanners().begin());
+    const std::size_t unslurred = m_log.Count() - 1;
+    Delete(m_score.Figure(2, 1));
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, first));
+    const std::size_t held = m_log.Count() - 1;
+    Delete(*first.FindSign(Kind::Corona));
+    ASSERT_TRUE(m_score.Apply(Cmd::LastFermata, first));
+    const std::string now = Describe(CurPartitura());
+    m_score.prompts.messages.clear();
+
+    for (const std::size_t entry : {unslurred, slurred, held})
+        EXPECT_FALSE(m_log.UndoEntry(entry)) << entry;
+    EXPECT_EQ(Describe(CurPartitura()), now);
+    EXPECT_THAT(m_score.prompts.messages,
+                ElementsAre(StartsWith("The Undo of this symbol depends on"), "Already delete", "Undo not possible"));
 }
 
 TEST_F(Undoing, ASignTheFigureHoldsAgainIsNotBroughtBackTwice)
