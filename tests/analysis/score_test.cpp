@@ -636,9 +636,19 @@ TEST_F(ScoreAnalysis, RespelledCopiesGoBelowTheScoreInTheClefsOfTheirSourcesAndA
 
 TEST_F(ScoreAnalysis, WithoutADatabaseTheSearchPageHasItsHeadingAlone)
 {
+    struct Frames : PageFrames {
+        std::vector<std::pair<int, int>> sizes;
+        PageFrame* Open(ResultPage& /*page*/, int height, int width) override
+        {
+            sizes.emplace_back(height, width);
+            return nullptr;
+        }
+    } frames;
+    const Provide<PageFrames> provided(frames);
     score->AddPart("C4/4 D4/4 E4/4 F4/4");
     Run(DatabaseGeneral);
     ASSERT_EQ(pages.size(), 1U);
+    EXPECT_THAT(frames.sizes, ElementsAre(std::pair(460, 640)));
     EXPECT_EQ(pages[0]->GetPageText(),
               "<HTML>\n<BODY bgcolor=\"#CCCCCC\">\n<table border=0 cellspacing=0 cellpadding=2 ><tr><td width=307 "
               "valign=top>Result of search</td><td width=307 valign=top></td></tr></table><BR><BR><table border=1 "

@@ -147,6 +147,7 @@ TEST(NoteText, WritesTheIntervalFromTheNoteBefore)
         EXPECT_EQ(NoteText(note), written) << from << " to " << to;
     }
     EXPECT_EQ(NoteText(AnNote{}), ",0/1,") << "only the duration and the trailing comma";
+    EXPECT_EQ(NoteText(AnNote{Pitch{12, Letter::C, Accidental::Natural}, {1, 4}}), "C11,1/4,") << "the highest octave";
 }
 
 TEST(Fraction, CutsDurationsIntoPowersOfTwoAndTuplets)

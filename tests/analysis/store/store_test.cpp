@@ -418,6 +418,20 @@ TEST_F(Store, ANameThatIsTakenIsOverriddenOnlyWithConsent)
     EXPECT_EQ(score->Read(1), "F4/2");
 }
 
+TEST_F(Store, HarmonyRulesOfATakenNameAreOverriddenAfterTheQuestionWithNoCaption)
+{
+    SaveAs(SaveHarmonyRules, "C4,E4,G4/2", "C4/2", "major");
+    prompts.messages.clear();
+    prompts.captions.clear();
+    prompts.answers = {Answer::Yes};
+    SaveAs(SaveHarmonyRulesAs, "C4,Eb4,G4/2", "C4/2", "major");
+    EXPECT_THAT(prompts.messages, ElementsAre("Enter name of harmony rules:",
+                                              "There is already a harmony set with this name. Do you want to "
+                                              "override it?"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Input Text", ""));
+    EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_containers WHERE type = 'an_chordset'"), "1");
+}
+
 TEST_F(Store, ChosenHarmonyRulesNameTheChords)
 {
     SaveAs(SaveHarmonyRules, "C4,E4,G4/2 | C4,Eb4,G4/2", "C4/2:major | C4/2:minor", "plain");
