@@ -252,6 +252,22 @@ TEST(BeamedGroup, PlacesAMemberOfNoStaffOnTheFirst)
     EXPECT_EQ(second.GetPos().y - second.GetStaffStep() * kStaffStep, first);
 }
 
+TEST(BeamedGroup, PlacesASpaceItsShareOfTheWayToTheNextMember)
+{
+    TestScore score;
+    score.Write("C5/8 D5 r/4 r/2");
+    auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    const Figura& space = group.InsertFigura(1, std::make_unique<Spazio>(30));
+    score.editor.Redraw();
+    const Figura& before = *group.GetMembers().GetFirst();
+    const Figura& after = *group.GetMembers().GetLast();
+    const int x = group.GetPos().x;
+    EXPECT_EQ(before.GetPos().x, x);
+    EXPECT_EQ(space.GetPos().x, x + SpacingToUnits(before.GetSpacing() * 30 / 100));
+    EXPECT_EQ(after.GetPos().x, x + SpacingToUnits(before.GetSpacing() + space.GetSpacing()));
+}
+
 // A path names the group by its number at the top of the layer, and a member by its own one level deeper.
 TEST(BeamedGroup, APathLeadsToTheGroupOrToOneOfItsMembers)
 {

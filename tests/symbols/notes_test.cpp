@@ -303,6 +303,10 @@ TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
     eighth.SetSmall(false);
     EXPECT_FALSE(score.Apply(Cmd::MakeNormal, eighth));
     EXPECT_TRUE(eighth.IsAcciaccatura()) << "a refused command changes nothing";
+    eighth.SetSmall(true);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, 1}}), eighth));
+    EXPECT_FALSE(eighth.IsAcciaccatura()) << "the slash goes with the small size";
+    EXPECT_EQ(eighth.GetDuration(), 0.125F);
 }
 
 TEST(NoteSize, BackToNormalIsRefusedOnlyToANoteThatABeamJoinsToOthers)
@@ -510,16 +514,19 @@ TEST(NoteLogEntry, ListsTheAttachedSignsInTheOrderThatALogGivesThemBack)
     TestScore score;
     score.Write("C5/4");
     Nota& note = score.Note(1, 0);
-    for (const Cmd command : {Cmd::Staccato, Cmd::Tenuto, Cmd::MuteOnText, Cmd::FirstFinger + 2, Cmd::Flat,
-                              Cmd::Natural, Cmd::Trill, Cmd::StemStrokes, Cmd::UpBow, Cmd::Arco, Cmd::FirstString + 1,
-                              Cmd::FirstFermata, Cmd::FirstDynamic + 3, Cmd::HarmonicStrings})
+    for (const Cmd command :
+         {Cmd::Staccato, Cmd::Tenuto, Cmd::MuteOnText, Cmd::FirstFinger + 2, Cmd::Flat, Cmd::Natural, Cmd::Trill,
+          Cmd::StemStrokes, Cmd::UpBow, Cmd::Arco, Cmd::FirstString + 1, Cmd::FirstFermata, Cmd::FirstDynamic + 3,
+          Cmd::HarmonicStrings, Cmd::BowTip, Cmd::Bridge, Cmd::Glasses, Cmd::OneDot})
         ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 1}}), note)) << static_cast<int>(command);
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericText, {}, "dolce"), note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Annotation, {}, "note"), note));
     std::vector<Kind> logged;
     note.LogAttached([&](const DrawObject& symbol) { logged.push_back(symbol.GetKind()); });
-    EXPECT_THAT(logged, ElementsAre(Kind::Corona, Kind::Corda, Kind::ArcoSu, Kind::Arco, Kind::Trillo, Kind::Bemolle,
-                                    Kind::Bequadro, Kind::ArmoniciStrings, Kind::Diteggiato, Kind::Staccato,
-                                    Kind::Tenuto, Kind::ConSordText, Kind::Suddivisione))
+    EXPECT_THAT(logged, ElementsAre(Kind::Annotazione, Kind::Corona, Kind::Occhiali, Kind::PuntoValore, Kind::Corda,
+                                    Kind::ArcoSu, Kind::Punta, Kind::Ponticello, Kind::Arco, Kind::Trillo,
+                                    Kind::Bemolle, Kind::Bequadro, Kind::ArmoniciStrings, Kind::Diteggiato,
+                                    Kind::Staccato, Kind::Tenuto, Kind::ConSordText, Kind::Suddivisione))
         << "neither the dynamic nor the text";
 }
 
