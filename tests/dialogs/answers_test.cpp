@@ -25,11 +25,13 @@
 #include "editor/lectern/kebo_window.h"
 #include "midi/midi_key.h"
 #include "support/gui/palette_owner.h"
+#include "symbols/figure_text.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/indicazione.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
+#include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 
 #include <gmock/gmock.h>
@@ -952,6 +954,28 @@ TEST_F(DialogAnswers, AMetronomeTextOpensInItsFieldsAndCancelKeepsIt)
         window.Click("button22");
     });
     EXPECT_FALSE(RunMetronomeDlg({"Allegro * vivo*30120", {}}));
+}
+
+TEST_F(DialogAnswers, ATempoMarkTakesBackWhatItsDialogGives)
+{
+    Movimento mark("Allegro", Metronomo{Kind::NSemiminima, false, 120});
+    *mark.Displacements() = {1, 1};
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("textctrl17"), "Allegro");
+        EXPECT_EQ(window.Value("dx"), " 1.00");
+        window.Type("textctrl17", "Largo");
+        window.Select("listbox14", "1/8");
+        window.Type("textctrl18", "60");
+        window.Type("dx", "2");
+        window.Type("dy", "-1");
+        window.Click("button21");
+    });
+    ASSERT_TRUE(mark.Inspect());
+    EXPECT_EQ(mark.GetText(), "Largo");
+    ASSERT_TRUE(mark.GetMetronomo());
+    EXPECT_EQ(mark.GetMetronomo()->GetBeat(), Kind::NCroma);
+    EXPECT_EQ(mark.GetMetronomo()->GetNumero(), 60);
+    EXPECT_EQ(*mark.Displacements(), (Displacement{2, -1})) << "for the present view";
 }
 
 TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
@@ -1962,6 +1986,26 @@ TEST_F(DialogAnswers, AGenericTextIsWrittenInTenPointsAndIsHiddenOnlyWhereThatIs
     ASSERT_TRUE(annotation);
     EXPECT_TRUE(annotation->hidden) << "as it came in";
     EXPECT_EQ(annotation->text, "sotto");
+}
+
+TEST_F(DialogAnswers, AGenericTextTakesBackItsWordsSideHidingAndOffsets)
+{
+    FigureText text(Kind::TGenerico, "dolce");
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("gentext"), "dolce");
+        window.Type("gentext", "espr.");
+        window.Select("pos", "Down");
+        ASSERT_EQ(window.Value("hidden"), "0");
+        window.Click("hidden");
+        window.Type("dx", "1");
+        window.Type("dy", "-2");
+        window.Click("buttonok");
+    });
+    ASSERT_TRUE(text.Inspect());
+    EXPECT_EQ(text.GetText(), "espr.");
+    EXPECT_FALSE(text.IsAbove());
+    EXPECT_TRUE(text.IsHidden());
+    EXPECT_EQ(*text.Displacements(), (Displacement{1, -2}));
 }
 
 TEST_F(DialogAnswers, AGenericTextShowsItsOffsetsAndIsCutToThirtyCharacters)
