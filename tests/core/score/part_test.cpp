@@ -1355,6 +1355,30 @@ TEST(Part, FindsItsMeasuresByNumberAndItsSpannersByTheNumberThatItGaveThem)
     EXPECT_EQ(part.FindEsteso(5), tie);
 }
 
+TEST(Part, FindsByPathOnlyWhatItsOwnNumberAndListNameAndItselfAtThePartLevel)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 2)));
+    const Spartito& part = score.Part();
+    const SelectionPath note = score.Figure(1, 1).GetPath();
+    const auto find = [&](const SelectionPath& path, SelObjType level) { return part.SelectByKind(path, level).first; };
+    EXPECT_EQ(find(note, SelObjType::Symbol), &score.Figure(1, 1));
+    EXPECT_EQ(find(note, SelObjType::Part), &part);
+
+    SelectionPath other = note;
+    other.part = static_cast<std::int16_t>(part.GetNumero() + 1);
+    EXPECT_EQ(find(other, SelObjType::Symbol), nullptr);
+    EXPECT_EQ(find(other, SelObjType::Part), nullptr);
+    for (const PathContainer container : {PathContainer::None, PathContainer::Brackets}) {
+        SelectionPath elsewhere = note;
+        elsewhere.container = container;
+        EXPECT_EQ(find(elsewhere, SelObjType::Symbol), nullptr) << static_cast<int>(container);
+    }
+    const SelectionPath slur{.part = note.part, .container = PathContainer::Spanners, .symbol = 1};
+    EXPECT_EQ(find(slur, SelObjType::Symbol), part.GetSpanners().FindByNumber(1));
+}
+
 TEST(Spanner, EachCommandMakesItsOwnKindOnItsOwnSideAndOnlySomeTakeALineStyle)
 {
     struct Case {
