@@ -521,6 +521,13 @@ TEST(PartLines, AreFilledOneByOneOnThePartsOwnSystemsAndMakeUpItsPage)
     measures.LayoutPage(range, 0, 2, true);
     EXPECT_EQ(range.end, measures.GetCount() + 1) << "the last measure shown";
     EXPECT_THAT(part.Systems()[1].GetMeasures(), ElementsAre(&score.Measure(3), &score.Measure(4)));
+
+    // A page that starts later in the part opens with a page start, its further lines with line starts.
+    range.first = 2;
+    frame();
+    measures.LayoutPage(range, 0, 2, true);
+    EXPECT_EQ(score.Measure(2).GetLineKind(), LineKind::PageStart);
+    EXPECT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
 }
 
 TEST(MeasureList, ANewMeasureGetsAKeyOfItsOwnAndTheFinalBarStaysAtTheEnd)
