@@ -303,6 +303,9 @@ std::pair<DrawObject*, Battuta*> Spartito::SelectByKind(const SelectionPath& pat
 {
     if (path.part != m_number)
         return {};
+    // At the level of parts the path names the part, whatever else it holds.
+    if (level == SelObjType::Part)
+        return {const_cast<Spartito*>(this), nullptr};  // NOLINT(cppcoreguidelines-pro-type-const-cast)
     if (path.container == PathContainer::Spanners)
         return {m_spanners.SelectByPath(path), m_measures.FindBattuta(path.measure)};
     if (path.container != PathContainer::Measures)

@@ -521,6 +521,13 @@ TEST(PartLines, AreFilledOneByOneOnThePartsOwnSystemsAndMakeUpItsPage)
     measures.LayoutPage(range, 0, 2, true);
     EXPECT_EQ(range.end, measures.GetCount() + 1) << "the last measure shown";
     EXPECT_THAT(part.Systems()[1].GetMeasures(), ElementsAre(&score.Measure(3), &score.Measure(4)));
+
+    // A page that starts later in the part opens with a page start, its further lines with line starts.
+    range.first = 2;
+    frame();
+    measures.LayoutPage(range, 0, 2, true);
+    EXPECT_EQ(score.Measure(2).GetLineKind(), LineKind::PageStart);
+    EXPECT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
 }
 
 TEST(MeasureList, ANewMeasureGetsAKeyOfItsOwnAndTheFinalBarStaysAtTheEnd)
@@ -1353,6 +1360,30 @@ TEST(Part, FindsItsMeasuresByNumberAndItsSpannersByTheNumberThatItGaveThem)
     EXPECT_TRUE(part.DeleteSym(*slur, nullptr, deletion));
     EXPECT_EQ(part.FindEsteso(1), nullptr);
     EXPECT_EQ(part.FindEsteso(5), tie);
+}
+
+TEST(Part, FindsByPathOnlyWhatItsOwnNumberAndListNameAndItselfAtThePartLevel)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 2)));
+    const Spartito& part = score.Part();
+    const SelectionPath note = score.Figure(1, 1).GetPath();
+    const auto find = [&](const SelectionPath& path, SelObjType level) { return part.SelectByKind(path, level).first; };
+    EXPECT_EQ(find(note, SelObjType::Symbol), &score.Figure(1, 1));
+    EXPECT_EQ(find(note, SelObjType::Part), &part);
+
+    SelectionPath other = note;
+    other.part = static_cast<std::int16_t>(part.GetNumero() + 1);
+    EXPECT_EQ(find(other, SelObjType::Symbol), nullptr);
+    EXPECT_EQ(find(other, SelObjType::Part), nullptr);
+    for (const PathContainer container : {PathContainer::None, PathContainer::Brackets}) {
+        SelectionPath elsewhere = note;
+        elsewhere.container = container;
+        EXPECT_EQ(find(elsewhere, SelObjType::Symbol), nullptr) << static_cast<int>(container);
+    }
+    const SelectionPath slur{.part = note.part, .container = PathContainer::Spanners, .symbol = 1};
+    EXPECT_EQ(find(slur, SelObjType::Symbol), part.GetSpanners().FindByNumber(1));
 }
 
 TEST(Spanner, EachCommandMakesItsOwnKindOnItsOwnSideAndOnlySomeTakeALineStyle)
