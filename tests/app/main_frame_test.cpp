@@ -1101,6 +1101,27 @@ TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
     EXPECT_THAT(prompts.messages, ElementsAre());
 }
 
+/// The score moves a part behind the part at the place it is moved to, and the tree shows the new order.
+TEST_F(MainWindow, APartThatTheScoreMovesFollowsInTheTree)
+{
+    Choose(menu::New, "Demo");
+    TalvoFile& package = frame->GetPackage();
+    package.InsertPartItem(2, "Violin");
+    package.InsertPartItem(3, "Viola");
+    frame->GetTree().RequestRefill();
+    const auto parts = [&] {
+        const std::vector<std::string> labels = Labels();
+        return std::vector(std::ranges::find(labels, "Main Score"), std::ranges::find(labels, "Score Images"));
+    };
+    ASSERT_THAT(parts(), ElementsAre("Main Score", "Single Part", "Violin", "Viola"));
+    frame->GetTree().MovePartItem(1, 1);
+    EXPECT_THAT(parts(), ElementsAre("Main Score", "Single Part", "Violin", "Viola"));
+    frame->GetTree().MovePartItem(1, 3);
+    EXPECT_THAT(parts(), ElementsAre("Main Score", "Violin", "Viola", "Single Part"));
+    frame->GetTree().MovePartItem(3, 1);
+    EXPECT_THAT(parts(), ElementsAre("Main Score", "Violin", "Single Part", "Viola"));
+}
+
 TEST_F(MainWindow, CodeWithoutTheMainWindowFindsItsPackage)
 {
     EXPECT_EQ(GetOpenPackage(), &frame->GetPackage());
@@ -1583,6 +1604,40 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
         Settle();
     }
     EXPECT_EQ(frame->GetClientSize(), normal) << "the window shrinks with each visit to the media view";
+}
+
+/// In the media view a package that marks nothing to open by itself shows its classification as a page, whether it is
+/// opened or reopened from the recent objects; one without a classification shows nothing.
+TEST_F(MainWindow, APackageOpenedInTheMediaViewWithoutAMarkedItemShowsItsClassification)
+{
+    Choose(menu::New, "Demo");
+    auto work = TDFClassificationR::ForLanguage(Use<TdfSettings>().language);
+    work.title = "Aida";
+    frame->GetPackage().Add(std::make_unique<TDFClassificationR>(work));
+    Choose(menu::Save);
+    const Path demo = frame->GetPackage().GetFolder();
+    Choose(menu::New, "Bare");
+    Choose(menu::Save);
+    const Path bare = frame->GetPackage().GetFolder();
+    Choose(menu::MediaView);
+    Settle();
+    TMMCanvas& view = frame->GetMediaCanvas();
+    const auto shownPage = [&]() -> std::string {
+        Settle();
+        auto* page = dynamic_cast<wxHtmlWindow*>(wxWindow::FindWindowByName("page", &view));
+        return view.GetContentMode() == ContentMode::Document && page ? FromWx(page->ToText()) : "";
+    };
+
+    prompts.paths = {demo};
+    Choose(menu::MediaOpen);
+    EXPECT_THAT(shownPage(), HasSubstr("Aida"));
+    prompts.paths = {bare};
+    Choose(menu::MediaOpen);
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
+    const std::vector<Path> recent = Use<TdfSettings>().GetRecentObjects();
+    Choose(menu::MediaFirstRecent + static_cast<int>(std::ranges::find(recent, demo) - recent.begin()));
+    EXPECT_THAT(shownPage(), HasSubstr("Aida"));
+    EXPECT_EQ(Use<TdfSettings>().GetRecentObjects().front(), demo) << "the newest again";
 }
 
 TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
