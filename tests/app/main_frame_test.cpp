@@ -1824,13 +1824,13 @@ TEST_F(MainWindow, TheRecordPageLeavesTheMediaViewOnlyTheTransportOfTheRecording
 
     const TemporaryFolder noTemplates;
     StoreDirVariable(kFontDirVariable, noTemplates.GetPath());
-    frame->GetViewer().ShowRecordHtml(nullptr);
+    frame->ShowRecordHtml(nullptr);
     StoreDirVariable(kFontDirVariable, DataDir() / "font");
     EXPECT_EQ(view.GetContentMode(), ContentMode::Score) << "no page";
     EXPECT_EQ(enabled(browsing), "00000000");
     EXPECT_EQ(enabled(transport), "1111");
 
-    frame->GetViewer().ShowRecordHtml(nullptr);
+    frame->ShowRecordHtml(nullptr);
     Settle();
     EXPECT_EQ(view.GetContentMode(), ContentMode::Document);
     EXPECT_EQ(enabled(browsing), "00000000");
@@ -1840,7 +1840,7 @@ TEST_F(MainWindow, TheRecordPageLeavesTheMediaViewOnlyTheTransportOfTheRecording
     frame->GetTree().RequestRefill();
     Choose("Show", menu::ItemOpen);
     ASSERT_FALSE(view.HasPlayerFrame());
-    frame->GetViewer().ShowRecordHtml(nullptr);
+    frame->ShowRecordHtml(nullptr);
     Settle();
     EXPECT_EQ(enabled(transport), "0000");
 }
