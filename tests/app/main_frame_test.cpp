@@ -563,7 +563,11 @@ TEST_F(MainWindow, TheCommandsForOneNodeAndForSeveralKeepToTheirOwn)
     EXPECT_TRUE(frame->GetPackage().GetItems().back()->visible);
 
     // The entries for one node leave several alone.
+    Select("a.txt");
+    ASSERT_TRUE(frame->GetTree().GetSelectedItem());
+    EXPECT_EQ(frame->GetTree().GetSelectedItem()->item, frame->GetPackage().GetItemsOfKind(ItemKind::Document).at(0));
     selectBoth();
+    EXPECT_FALSE(frame->GetTree().GetSelectedItem()) << "two nodes are no one node";
     prompts.answers = {Answer::Yes};
     Choose(menu::ItemDelete);
     Choose(menu::ItemHideShow);
