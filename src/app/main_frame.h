@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     void UpdateStatus();
     /// The recent objects in the menu of the layout that is shown.
     void UpdateRecentMenu();
+    /// The media view's menu as its button pops it up, with the recent objects and the checks of the moment.
+    std::unique_ptr<wxMenu> BuildMediaMenu() const;
 
 private:
     void BuildMenuBar();

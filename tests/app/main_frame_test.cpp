@@ -1644,6 +1644,25 @@ TEST_F(MainWindow, APackageOpenedInTheMediaViewWithoutAMarkedItemShowsItsClassif
     EXPECT_EQ(Use<TdfSettings>().GetRecentObjects().front(), demo) << "the newest again";
 }
 
+TEST_F(MainWindow, TheMediaViewsMenuCarriesTheRecentObjectsAndTheChecksOfTheMoment)
+{
+    Use<TdfSettings>().AddRecentObject("/first");
+    Use<TdfSettings>().AddRecentObject("/second & last");
+    Choose(menu::MediaView);
+    const bool first = Use<BestViewSetting>().on;
+    for (const bool best : {!first, first}) {
+        Use<BestViewSetting>().on = best;
+        const std::unique_ptr<wxMenu> entries = frame->BuildMediaMenu();
+        EXPECT_TRUE(entries->IsChecked(menu::MediaMediaView));
+        EXPECT_EQ(entries->IsChecked(menu::MediaBestView), best);
+        const wxMenu& recent = *entries->FindItem(menu::MediaRecent)->GetSubMenu();
+        ASSERT_EQ(recent.GetMenuItemCount(), 2U);
+        EXPECT_EQ(recent.FindItemByPosition(0)->GetId(), menu::MediaFirstRecent);
+        EXPECT_EQ(recent.FindItemByPosition(0)->GetItemLabelText(), "/second & last");
+        EXPECT_EQ(recent.FindItemByPosition(1)->GetItemLabelText(), "/first");
+    }
+}
+
 TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
 {
     const TMMCanvas& view = frame->GetMediaCanvas();
