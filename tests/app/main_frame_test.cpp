@@ -1704,6 +1704,28 @@ TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
     }
 }
 
+/// What plays or shows belongs to the layout that is left, a recording that plays unseen too.
+TEST_F(MainWindow, SwitchingTheLayoutEndsWhatPlaysAndShows)
+{
+    const TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    TMMCanvas& view = frame->GetMediaCanvas();
+    ASSERT_TRUE(WriteFile(copy / "take.wav", MakeTone(30)));
+    DropFiles(frame->GetPackage(), {copy / "take.wav"});
+    frame->GetTree().RequestRefill();
+    Choose("Main Score", menu::ItemOpen);
+    Choose("take.wav", menu::ItemOpen);
+    ASSERT_TRUE(view.HasPlayerFrame());
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Score);
+
+    Choose(menu::MediaMediaView);
+    EXPECT_FALSE(view.HasPlayerFrame());
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+    Choose(menu::MediaView);
+    EXPECT_FALSE(view.HasPlayerFrame());
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
+}
+
 TEST_F(MainWindow, ARecordingTakesTheMediaViewFromAScoreOnlyWhileThatIsExecuted)
 {
     const TemporaryFolder copy;
