@@ -498,12 +498,18 @@ void TDFFrame::SetMediaView(bool on)
     Layout();
 }
 
+std::unique_ptr<wxMenu> TDFFrame::BuildMediaMenu() const
+{
+    std::unique_ptr<wxMenu> entries(BuildMenu(kMediaMenu));
+    FillRecentMenu(*entries->FindItem(menu::MediaRecent)->GetSubMenu(), menu::MediaFirstRecent);
+    entries->Check(menu::MediaMediaView, m_viewer.IsMediaViewOn());
+    entries->Check(menu::MediaBestView, Use<BestViewSetting>().on);
+    return entries;
+}
+
 void TDFFrame::PopUpMediaMenu()
 {
-    const std::unique_ptr<wxMenu> entries(BuildMenu(kMediaMenu));
-    FillRecentMenu(*entries->FindItem(menu::MediaRecent)->GetSubMenu(), menu::MediaFirstRecent);
-    entries->Check(menu::MediaMediaView, true);
-    entries->Check(menu::MediaBestView, Use<BestViewSetting>().on);
+    const std::unique_ptr<wxMenu> entries = BuildMediaMenu();
     PopupMenu(entries.get(), 39, 36);
 }
 

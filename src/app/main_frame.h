@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     /// The newest lyric editor opened from the Tools menu, if it is still open.
     void CloseLyricEditor();
     void ShowHelpContents() { m_help.DisplayPage("Main page"); }
+    /// The identification and, unless it is null, that classification as a page in the media view.
+    void ShowRecordHtml(const TDFClassificationR* classification) { m_viewer.ShowRecordHtml(classification); }
     /// Switches the media view's resize grip. In the media view layout the frame keeps its size while the grip is off,
     /// and cannot be made smaller than the view's smallest size while it is on, as the grip's own limits have it.
     void SetMediaViewResizable(bool resizable);
@@ -56,6 +59,8 @@ public:
     void UpdateStatus();
     /// The recent objects in the menu of the layout that is shown.
     void UpdateRecentMenu();
+    /// The media view's menu as its button pops it up, with the recent objects and the checks of the moment.
+    std::unique_ptr<wxMenu> BuildMediaMenu() const;
 
 private:
     void BuildMenuBar();

@@ -149,7 +149,7 @@ void TDFFrame::ShowOpeningContent()
     if (!m_viewer.IsMediaViewOn() || m_package.AutoLoad())
         return;
     if (const TDFClassificationR* record = m_package.FindClassification(Use<TdfSettings>().language))
-        m_viewer.ShowRecordHtml(record);
+        ShowRecordHtml(record);
 }
 
 template <class Write>

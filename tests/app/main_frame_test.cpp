@@ -563,7 +563,11 @@ TEST_F(MainWindow, TheCommandsForOneNodeAndForSeveralKeepToTheirOwn)
     EXPECT_TRUE(frame->GetPackage().GetItems().back()->visible);
 
     // The entries for one node leave several alone.
+    Select("a.txt");
+    ASSERT_TRUE(frame->GetTree().GetSelectedItem());
+    EXPECT_EQ(frame->GetTree().GetSelectedItem()->item, frame->GetPackage().GetItemsOfKind(ItemKind::Document).at(0));
     selectBoth();
+    EXPECT_FALSE(frame->GetTree().GetSelectedItem()) << "two nodes are no one node";
     prompts.answers = {Answer::Yes};
     Choose(menu::ItemDelete);
     Choose(menu::ItemHideShow);
@@ -1101,6 +1105,27 @@ TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
     EXPECT_THAT(prompts.messages, ElementsAre());
 }
 
+/// The score moves a part behind the part at the place it is moved to, and the tree shows the new order.
+TEST_F(MainWindow, APartThatTheScoreMovesFollowsInTheTree)
+{
+    Choose(menu::New, "Demo");
+    TalvoFile& package = frame->GetPackage();
+    package.InsertPartItem(2, "Violin");
+    package.InsertPartItem(3, "Viola");
+    frame->GetTree().RequestRefill();
+    const auto parts = [&] {
+        const std::vector<std::string> labels = Labels();
+        return std::vector(std::ranges::find(labels, "Main Score"), std::ranges::find(labels, "Score Images"));
+    };
+    ASSERT_THAT(parts(), ElementsAre("Main Score", "Single Part", "Violin", "Viola"));
+    frame->GetTree().MovePartItem(1, 1);
+    EXPECT_THAT(parts(), ElementsAre("Main Score", "Single Part", "Violin", "Viola"));
+    frame->GetTree().MovePartItem(1, 3);
+    EXPECT_THAT(parts(), ElementsAre("Main Score", "Violin", "Viola", "Single Part"));
+    frame->GetTree().MovePartItem(3, 1);
+    EXPECT_THAT(parts(), ElementsAre("Main Score", "Violin", "Single Part", "Viola"));
+}
+
 TEST_F(MainWindow, CodeWithoutTheMainWindowFindsItsPackage)
 {
     EXPECT_EQ(GetOpenPackage(), &frame->GetPackage());
@@ -1585,6 +1610,59 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     EXPECT_EQ(frame->GetClientSize(), normal) << "the window shrinks with each visit to the media view";
 }
 
+/// In the media view a package that marks nothing to open by itself shows its classification as a page, whether it is
+/// opened or reopened from the recent objects; one without a classification shows nothing.
+TEST_F(MainWindow, APackageOpenedInTheMediaViewWithoutAMarkedItemShowsItsClassification)
+{
+    Choose(menu::New, "Demo");
+    auto work = TDFClassificationR::ForLanguage(Use<TdfSettings>().language);
+    work.title = "Aida";
+    frame->GetPackage().Add(std::make_unique<TDFClassificationR>(work));
+    Choose(menu::Save);
+    const Path demo = frame->GetPackage().GetFolder();
+    Choose(menu::New, "Bare");
+    Choose(menu::Save);
+    const Path bare = frame->GetPackage().GetFolder();
+    Choose(menu::MediaView);
+    Settle();
+    TMMCanvas& view = frame->GetMediaCanvas();
+    const auto shownPage = [&]() -> std::string {
+        Settle();
+        auto* page = dynamic_cast<wxHtmlWindow*>(wxWindow::FindWindowByName("page", &view));
+        return view.GetContentMode() == ContentMode::Document && page ? FromWx(page->ToText()) : "";
+    };
+
+    prompts.paths = {demo};
+    Choose(menu::MediaOpen);
+    EXPECT_THAT(shownPage(), HasSubstr("Aida"));
+    prompts.paths = {bare};
+    Choose(menu::MediaOpen);
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
+    const std::vector<Path> recent = Use<TdfSettings>().GetRecentObjects();
+    Choose(menu::MediaFirstRecent + static_cast<int>(std::ranges::find(recent, demo) - recent.begin()));
+    EXPECT_THAT(shownPage(), HasSubstr("Aida"));
+    EXPECT_EQ(Use<TdfSettings>().GetRecentObjects().front(), demo) << "the newest again";
+}
+
+TEST_F(MainWindow, TheMediaViewsMenuCarriesTheRecentObjectsAndTheChecksOfTheMoment)
+{
+    Use<TdfSettings>().AddRecentObject("/first");
+    Use<TdfSettings>().AddRecentObject("/second & last");
+    Choose(menu::MediaView);
+    const bool first = Use<BestViewSetting>().on;
+    for (const bool best : {!first, first}) {
+        Use<BestViewSetting>().on = best;
+        const std::unique_ptr<wxMenu> entries = frame->BuildMediaMenu();
+        EXPECT_TRUE(entries->IsChecked(menu::MediaMediaView));
+        EXPECT_EQ(entries->IsChecked(menu::MediaBestView), best);
+        const wxMenu& recent = *entries->FindItem(menu::MediaRecent)->GetSubMenu();
+        ASSERT_EQ(recent.GetMenuItemCount(), 2U);
+        EXPECT_EQ(recent.FindItemByPosition(0)->GetId(), menu::MediaFirstRecent);
+        EXPECT_EQ(recent.FindItemByPosition(0)->GetItemLabelText(), "/second & last");
+        EXPECT_EQ(recent.FindItemByPosition(1)->GetItemLabelText(), "/first");
+    }
+}
+
 TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
 {
     const TMMCanvas& view = frame->GetMediaCanvas();
@@ -1624,6 +1702,28 @@ TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
         EXPECT_EQ(extraSize({fromScreen.x, 100}), wxSize(fromScreen.x, 100)) << round;
         Choose(menu::MediaMediaView);
     }
+}
+
+/// What plays or shows belongs to the layout that is left, a recording that plays unseen too.
+TEST_F(MainWindow, SwitchingTheLayoutEndsWhatPlaysAndShows)
+{
+    const TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    TMMCanvas& view = frame->GetMediaCanvas();
+    ASSERT_TRUE(WriteFile(copy / "take.wav", MakeTone(30)));
+    DropFiles(frame->GetPackage(), {copy / "take.wav"});
+    frame->GetTree().RequestRefill();
+    Choose("Main Score", menu::ItemOpen);
+    Choose("take.wav", menu::ItemOpen);
+    ASSERT_TRUE(view.HasPlayerFrame());
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Score);
+
+    Choose(menu::MediaMediaView);
+    EXPECT_FALSE(view.HasPlayerFrame());
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+    Choose(menu::MediaView);
+    EXPECT_FALSE(view.HasPlayerFrame());
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
 }
 
 TEST_F(MainWindow, ARecordingTakesTheMediaViewFromAScoreOnlyWhileThatIsExecuted)
@@ -1769,13 +1869,13 @@ TEST_F(MainWindow, TheRecordPageLeavesTheMediaViewOnlyTheTransportOfTheRecording
 
     const TemporaryFolder noTemplates;
     StoreDirVariable(kFontDirVariable, noTemplates.GetPath());
-    frame->GetViewer().ShowRecordHtml(nullptr);
+    frame->ShowRecordHtml(nullptr);
     StoreDirVariable(kFontDirVariable, DataDir() / "font");
     EXPECT_EQ(view.GetContentMode(), ContentMode::Score) << "no page";
     EXPECT_EQ(enabled(browsing), "00000000");
     EXPECT_EQ(enabled(transport), "1111");
 
-    frame->GetViewer().ShowRecordHtml(nullptr);
+    frame->ShowRecordHtml(nullptr);
     Settle();
     EXPECT_EQ(view.GetContentMode(), ContentMode::Document);
     EXPECT_EQ(enabled(browsing), "00000000");
@@ -1785,7 +1885,7 @@ TEST_F(MainWindow, TheRecordPageLeavesTheMediaViewOnlyTheTransportOfTheRecording
     frame->GetTree().RequestRefill();
     Choose("Show", menu::ItemOpen);
     ASSERT_FALSE(view.HasPlayerFrame());
-    frame->GetViewer().ShowRecordHtml(nullptr);
+    frame->ShowRecordHtml(nullptr);
     Settle();
     EXPECT_EQ(enabled(transport), "0000");
 }
