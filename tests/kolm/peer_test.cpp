@@ -290,6 +290,35 @@ std::string Pattern(std::size_t size)
     return bytes;
 }
 
+TEST_F(Peer, SendsFilesOneAfterTheOtherToAnotherProgram)
+{
+    constexpr std::size_t kSizes[] = {100'000, 2'000'000};
+    if (std::getenv(kSecondProgram)) {
+        TestPeer second("second");
+        ASSERT_TRUE(Eventually([&] { return second.events.Named("OnFileReceived").size() >= 2; }));
+        const Texts stored = second.events.TextsOf("OnFileReceived");
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(partora::ReadFile(partora::PathFromText(stored[i])), Pattern(kSizes[i])) << stored[i];
+        return;
+    }
+
+    TestPeer first("first");
+    const pid_t second = StartSecondProgram();
+    ASSERT_GT(second, 0);
+    ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
+    Texts paths;
+    for (const std::size_t size : kSizes) {
+        const partora::Path path = first.folder / ("part" + std::to_string(size));
+        ASSERT_TRUE(partora::WriteFile(path, Pattern(size)));
+        paths.push_back(partora::PathToText(path));
+        EXPECT_EQ(first.manager.SendFile("second", paths.back(), /*wait=*/true), 0);
+    }
+    EXPECT_EQ(first.events.TextsOf("OnFileTransferComplete"), paths);
+    int status = -1;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(Peer, OutlivesAProgramThatDiesWhileItsFileComes)
 {
     constexpr std::size_t kLarge = 32 << 20;
