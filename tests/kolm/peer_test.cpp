@@ -281,6 +281,76 @@ TEST_F(Peer, TwoProgramsOnOneHostTalkAndPartWell)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+/// Bytes that show where a piece went astray.
+std::string Pattern(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 7 % 251);
+    return bytes;
+}
+
+TEST_F(Peer, SendsFilesOneAfterTheOtherToAnotherProgram)
+{
+    constexpr std::size_t kSizes[] = {100'000, 2'000'000};
+    if (std::getenv(kSecondProgram)) {
+        TestPeer second("second");
+        ASSERT_TRUE(Eventually([&] { return second.events.Named("OnFileReceived").size() >= 2; }));
+        const Texts stored = second.events.TextsOf("OnFileReceived");
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(partora::ReadFile(partora::PathFromText(stored[i])), Pattern(kSizes[i])) << stored[i];
+        return;
+    }
+
+    TestPeer first("first");
+    const pid_t second = StartSecondProgram();
+    ASSERT_GT(second, 0);
+    ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
+    Texts paths;
+    for (const std::size_t size : kSizes) {
+        const partora::Path path = first.folder / ("part" + std::to_string(size));
+        ASSERT_TRUE(partora::WriteFile(path, Pattern(size)));
+        paths.push_back(partora::PathToText(path));
+        EXPECT_EQ(first.manager.SendFile("second", paths.back(), /*wait=*/true), 0);
+    }
+    EXPECT_EQ(first.events.TextsOf("OnFileTransferComplete"), paths);
+    int status = -1;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST_F(Peer, OutlivesAProgramThatDiesWhileItsFileComes)
+{
+    constexpr std::size_t kLarge = 32 << 20;
+    if (std::getenv(kSecondProgram)) {
+        TestPeer second("second");
+        ASSERT_TRUE(second.events.Await("OnFileTransferStart"));
+        ASSERT_TRUE(Eventually([&] { return second.manager.GetIncomingTransfer().GetBytesDone() > 0; }));
+        // Gone without a word once some of the file has come.
+        std::_Exit(3);
+    }
+
+    TestPeer first("first");
+    const pid_t second = StartSecondProgram();
+    ASSERT_GT(second, 0);
+    ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
+    ASSERT_TRUE(partora::WriteFile(first.folder / "take.wav", Pattern(kLarge)));
+    const std::string large = partora::PathToText(first.folder / "take.wav");
+
+    EXPECT_EQ(first.manager.SendFile("second", large, /*wait=*/true), 0);
+    EXPECT_THAT(first.events.TextsOf("OnFileTransferStart"), ElementsAre(large));
+    EXPECT_THAT(first.events.TextsOf("OnFileTransferAbort"), ElementsAre(large));
+    EXPECT_TRUE(first.events.Named("OnFileTransferComplete").empty());
+    const std::int32_t sent = first.manager.GetOutgoingTransfer().GetBytesDone();
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, static_cast<std::int32_t>(kLarge));
+    int status = -1;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    ASSERT_TRUE(first.events.Await("OnRemovePeer"));
+    EXPECT_EQ(first.events.Named("OnRemovePeer").front().user, "second");
+}
+
 TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
 {
     Timings timings = kQuick;
