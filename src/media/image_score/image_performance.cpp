@@ -1,12 +1,15 @@
 #include "media/image_score/image_performance.h"
 
 #include "base/prompts.h"
+#include "base/text.h"
 #include "core/error_manager.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/commands/symbol_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/lectern/exec_table.h"
 #include "editor/lectern/exec_timer.h"
+#include "editor/lectern/kebo_window.h"
+#include "editor/views/view_manager.h"
 #include "package/package.h"
 #include "package/performance_component.h"
 #include "package/slide_show.h"
@@ -24,6 +27,7 @@ bool ImagePerformance::InitLecterns()
     Stop();
     m_step = 0;
     m_ratePercent = 0;
+    CurWindow().SetRate(0);
     if ((m_ready = ChooseSteps() && !m_steps.empty()))
         m_follower.Mark(m_steps.front().measure);
     Execution().SetPhase(ExecPhase::Initialised);
@@ -66,7 +70,7 @@ bool ImagePerformance::ChooseSteps()
     if (!*chosen)
         return TimeByMetronome();
     const ExecKF& performance = **chosen;
-    m_audioFile = performance.GetAudioFile();
+    m_audioFile = performance.GetAudioFile() == ExecTable::kNoAudio ? "" : performance.GetAudioFile();
     m_steps =
         ReadTimedMeasures(performance.GetOwner().ReadComponentFile(performance, performance.secondText).value_or(""));
     return true;
@@ -77,14 +81,49 @@ bool ImagePerformance::TimeByMetronome()
     KeboMenu::Metronome();
     if (!m_metronome || !m_metronome->IsValid())
         return false;
+    StepsByMetronome();
+    WritePerformance();
+    InfoBox("End of initialization.");
+    return true;
+}
+
+void ImagePerformance::StepsByMetronome()
+{
     m_audioFile.clear();
     m_steps.clear();
     for (const ImageMeasure& measure : m_score.GetMeasures()) {
         const double millis = 1.0 * m_metronome->GetWholeMillis() * measure.numerator / measure.denominator;
         m_steps.push_back({measure.number, static_cast<int>(std::min(millis, 1e9))});
     }
-    InfoBox("End of initialization.");
-    return true;
+}
+
+bool ImagePerformance::EndPaging()
+{
+    m_pagingEnded = true;
+    if (m_metronome && m_metronome->IsValid())
+        StepsByMetronome();
+    return WritePerformance();
+}
+
+bool ImagePerformance::WritePerformance()
+{
+    Package* package = m_score.GetPackage();
+    if (!package || m_steps.empty()) {
+        ReportError(ErrorArea::General, "EC_NO_VETTORE_ETT", "Partitura", "SaveETT");
+        return false;
+    }
+    const std::string audio = m_audioFile.empty() ? ExecTable::kNoAudio : m_audioFile;
+    std::string text = Format("SYNC img \"%s\" %zu\n0 0 0 \n", audio, m_steps.size() + 1);
+    for (const TimedMeasure& step : m_steps)
+        text += Format("%d %d %d %s\n", step.measure, step.millis, step.end, step.anchored ? "F" : "C");
+    // What it wrote before times the pages alone; any other file of that name is the user's.
+    const std::string file = m_score.GetPerformanceFile();
+    const auto* stored = dynamic_cast<const ExecKF*>(package->FindUserOfFile(file));
+    const bool own = !stored || (!stored->IsSlideShow() && stored->scoreKind == SyncedScore::Image &&
+                                 stored->GetAudioFile() == audio);
+    if (!own && !AskYesNo("Overwrite " + file + "?", "Save ETT", Icon::Question))
+        return false;
+    return package->StorePerformance(file, text) != nullptr;
 }
 
 void ImagePerformance::RunExecution()
@@ -160,8 +199,10 @@ void ImagePerformance::ChangeRate(int step)
         return InfoBox("Operation allowed during execution");
     if (std::abs(m_ratePercent + step) <= kWidestRate && (!m_sound || m_sound->ChangeSpeed(step)))
         m_ratePercent += step;
-    ShowExecCounters(m_sound ? 0 : m_metronome->GetNumero() * (100 + m_ratePercent) / 100, m_ratePercent,
-                     m_ratePercent);
+    // The window's rate is in thousandths.
+    constexpr int kThousandthsPerCent = 10;
+    CurWindow().SetRate(m_ratePercent * kThousandthsPerCent);
+    ShowRateCounters(CurWindow(), m_ratePercent);
 }
 
 bool ImagePerformance::IsStepOver()
