@@ -5,6 +5,7 @@
 #include "core/error_manager.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/commands/symbol_commands.h"
+#include "editor/commands/tool.h"
 #include "editor/editor_dialogs.h"
 #include "editor/lectern/exec_table.h"
 #include "editor/lectern/exec_timer.h"
@@ -25,6 +26,8 @@ constexpr int kWidestRate = 50;
 bool ImagePerformance::InitLecterns()
 {
     Stop();
+    KeboMenu::ShowPrompt(" Initialization of lecterns");
+    CurWindow().ShowLockedMode();
     m_step = 0;
     m_ratePercent = 0;
     CurWindow().SetRate(0);
@@ -172,6 +175,7 @@ void ImagePerformance::JumpInExecution()
     const bool stopped = phase == ExecPhase::Initialised || phase == ExecPhase::Standby || phase == ExecPhase::Locked;
     if (m_running || m_steps.empty() || !stopped)
         return InfoBox("Operation not allowed: please stop, pause or initialize");
+    KeboMenu::ShowPrompt(" Jump in the score");
     Execution().SetPhase(ExecPhase::Initialised);
     const std::optional<int> measure = m_follower.AskMeasure();
     const auto step = std::ranges::find(m_steps, measure.value_or(0), &TimedMeasure::measure);
@@ -186,6 +190,13 @@ void ImagePerformance::JumpInExecution()
 }
 
 void ImagePerformance::EditingMode()
+{
+    LeaveRun();
+    // The window goes back to editing as it does with a symbolic score.
+    Execution().EditingMode();
+}
+
+void ImagePerformance::LeaveRun()
 {
     Stop();
     m_ready = false;
@@ -228,7 +239,7 @@ void ImagePerformance::Tick()
         m_ready = false;
         if (m_follower.EndRun())
             return;
-        EditingMode();
+        LeaveRun();
         return InfoBox("Execution Completed");
     }
     m_follower.Mark(m_steps[m_step].measure);

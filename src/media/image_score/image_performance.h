@@ -70,6 +70,8 @@ private:
     /// Also the paging of the window that shows the pages.
     void Stop();
     void Halt();
+    /// Back to editing, without the window.
+    void LeaveRun();
 
     const IPartitura& m_score;
     Follower& m_follower;

@@ -446,6 +446,29 @@ TEST_F(ImageScoreTest, ItsWindowStandsAtAPageAndRunsThePerformanceOfAFile)
     EXPECT_EQ(GetShownPage(), 2);
 }
 
+TEST_F(ImageScoreTest, ItsCommandsPromptAndGoBackToEditingAsTheWindowDoes)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+    const auto prompt = [&] { return frame.GetTools().GetPromptField().GetValue().ToStdString(); };
+    const auto mode = [&] { return frame.GetCanvas().GetImage().GetCursorKind(); };
+    InView([] {
+        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
+        CurWindow().ShowEditMode();
+        EXPECT_TRUE(Performance().InitLecterns());
+    });
+    EXPECT_EQ(prompt(), " Initialization of lecterns");
+    EXPECT_EQ(mode(), Canvas::kBusyCursor);
+    InNextDialog([](const WindowDriver&) {});
+    InView([] { Performance().JumpInExecution(); });
+    EXPECT_EQ(prompt(), " Jump in the score");
+    InView([] { Performance().EditingMode(); });
+    EXPECT_EQ(prompt(), " Editing Mode");
+    EXPECT_EQ(mode(), 0);
+    EXPECT_EQ(Execution().GetPhase(), ExecPhase::Editing);
+}
+
 /// As Ghostscript renders the file, from 0 for black to 255 for white.
 std::vector<int> GreyInTheMiddleOfEachPage(const Path& file)
 {
