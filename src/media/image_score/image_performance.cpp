@@ -173,8 +173,11 @@ void ImagePerformance::JumpInExecution()
 {
     const ExecPhase phase = Execution().GetPhase();
     const bool stopped = phase == ExecPhase::Initialised || phase == ExecPhase::Standby || phase == ExecPhase::Locked;
-    if (m_running || m_steps.empty() || !stopped)
+    if (m_running || !stopped)
         return InfoBox("Operation not allowed: please stop, pause or initialize");
+    // As the window answers for a score that was never initialised: nothing changes.
+    if (m_steps.empty())
+        return InfoBox("Score not initialized!");
     KeboMenu::ShowPrompt(" Jump in the score");
     Execution().SetPhase(ExecPhase::Initialised);
     const std::optional<int> measure = m_follower.AskMeasure();

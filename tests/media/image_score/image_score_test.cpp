@@ -454,6 +454,12 @@ TEST_F(ImageScoreTest, ItsCommandsPromptAndGoBackToEditingAsTheWindowDoes)
     const auto prompt = [&] { return frame.GetTools().GetPromptField().GetValue().ToStdString(); };
     const auto mode = [&] { return frame.GetCanvas().GetImage().GetCursorKind(); };
     InView([] {
+        Performance().LockExecution();
+        Performance().JumpInExecution();
+    });
+    EXPECT_EQ(m_prompts.messages.back(), "Score not initialized!");
+    EXPECT_EQ(Execution().GetPhase(), ExecPhase::Locked);
+    InView([] {
         CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
         CurWindow().ShowEditMode();
         EXPECT_TRUE(Performance().InitLecterns());
