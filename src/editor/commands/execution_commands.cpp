@@ -193,8 +193,9 @@ void ExecutionCommands::CompileScore()
         m_phase = ExecPhase::Editing;
         return;
     }
-    if (CurWindow().GetImageScore()) {
-        // Its pages stand as they were scanned: there is nothing to lay out.
+    if (ImageScore* image = CurWindow().GetImageScore()) {
+        // Its pages stand as they were scanned: there is nothing to lay out, only a performance to write.
+        image->EndPaging();
         InfoBox("End Image Paging.");
         CurWindow().ShowLockedMode();
         m_phase = ExecPhase::Compiled;

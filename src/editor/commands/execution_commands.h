@@ -22,8 +22,8 @@ public:
     bool IsExecRunning() const override { return m_phase == ExecPhase::Running || m_phase == ExecPhase::Standby; }
     void SetPerformanceName(const std::string& name) override { m_performanceName = name; }
 
-    /// Asks whether to compile the score of the current view, and compiles it; an image score only ends its
-    /// paging. Not in a view of one part.
+    /// Asks whether to compile the score of the current view, and compiles it; an image score ends its paging and
+    /// writes its performance. Not in a view of one part.
     void CompileScore();
     bool InitLecterns() override;
     void RunExecution() override;

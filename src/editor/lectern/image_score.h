@@ -52,6 +52,8 @@ public:
     /// Takes the performance of the file at `path` for its next run, from its first step. False, and the user is
     /// told, when the file cannot be read or times no measure.
     virtual bool CheckPerformance(const Path& path) = 0;
+    /// Its compilation: the paging ends and its performance is written. False, after a report, when nothing is.
+    virtual bool EndPaging() { return false; }
     /// What the execution tools and keys do in its frame.
     virtual PerformanceCommands& GetPerformance() { return Use<PerformanceCommands>(); }
 };

@@ -142,6 +142,7 @@ public:
     virtual void SetFollow(int /*value*/) {}
     /// In thousandths: every time of the performance is scaled by 1000 / (1000 + rate).
     virtual int GetRate() const { return 0; }
+    virtual void SetRate(int /*rate*/) {}
 
     /// The score's execution state: 5 after a compile or a stop, 1 while compiling, 0 once a performance was accepted.
     void SetExecState(int state) { m_score.SetExecState(state); }

@@ -123,6 +123,7 @@ public:
     bool AtPausePoint() const override;
     /// In thousandths: every time of the performance is scaled by 1000 / (1000 + rate).
     int GetRate() const override { return m_rate; }
+    void SetRate(int rate) override { m_rate = rate; }
     /// How many steps the recording was slowed (above 0) or sped up since the run started.
     int GetFollowSteps() const { return m_followSteps; }
     /// The beat value of the measure at the rate it started with, and the rate.

@@ -1,6 +1,7 @@
 #include "media/image_score/image_performance.h"
 
 #include "base/prompts.h"
+#include "base/text.h"
 #include "core/error_manager.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/commands/symbol_commands.h"
@@ -29,6 +30,7 @@ bool ImagePerformance::InitLecterns()
     CurWindow().ShowLockedMode();
     m_step = 0;
     m_ratePercent = 0;
+    CurWindow().SetRate(0);
     if ((m_ready = ChooseSteps() && !m_steps.empty()))
         m_follower.Mark(m_steps.front().measure);
     Execution().SetPhase(ExecPhase::Initialised);
@@ -71,7 +73,7 @@ bool ImagePerformance::ChooseSteps()
     if (!*chosen)
         return TimeByMetronome();
     const ExecKF& performance = **chosen;
-    m_audioFile = performance.GetAudioFile();
+    m_audioFile = performance.GetAudioFile() == ExecTable::kNoAudio ? "" : performance.GetAudioFile();
     m_steps =
         ReadTimedMeasures(performance.GetOwner().ReadComponentFile(performance, performance.secondText).value_or(""));
     return true;
@@ -82,14 +84,49 @@ bool ImagePerformance::TimeByMetronome()
     KeboMenu::Metronome();
     if (!m_metronome || !m_metronome->IsValid())
         return false;
+    StepsByMetronome();
+    WritePerformance();
+    InfoBox("End of initialization.");
+    return true;
+}
+
+void ImagePerformance::StepsByMetronome()
+{
     m_audioFile.clear();
     m_steps.clear();
     for (const ImageMeasure& measure : m_score.GetMeasures()) {
         const double millis = 1.0 * m_metronome->GetWholeMillis() * measure.numerator / measure.denominator;
         m_steps.push_back({measure.number, static_cast<int>(std::min(millis, 1e9))});
     }
-    InfoBox("End of initialization.");
-    return true;
+}
+
+bool ImagePerformance::EndPaging()
+{
+    m_pagingEnded = true;
+    if (m_metronome && m_metronome->IsValid())
+        StepsByMetronome();
+    return WritePerformance();
+}
+
+bool ImagePerformance::WritePerformance()
+{
+    Package* package = m_score.GetPackage();
+    if (!package || m_steps.empty()) {
+        ReportError(ErrorArea::General, "EC_NO_VETTORE_ETT", "Partitura", "SaveETT");
+        return false;
+    }
+    const std::string audio = m_audioFile.empty() ? ExecTable::kNoAudio : m_audioFile;
+    std::string text = Format("SYNC img \"%s\" %zu\n0 0 0 \n", audio, m_steps.size() + 1);
+    for (const TimedMeasure& step : m_steps)
+        text += Format("%d %d %d %s\n", step.measure, step.millis, step.end, step.anchored ? "F" : "C");
+    // What it wrote before times the pages alone; any other file of that name is the user's.
+    const std::string file = m_score.GetPerformanceFile();
+    const auto* stored = dynamic_cast<const ExecKF*>(package->FindUserOfFile(file));
+    const bool own = !stored || (!stored->IsSlideShow() && stored->scoreKind == SyncedScore::Image &&
+                                 stored->GetAudioFile() == audio);
+    if (!own && !AskYesNo("Overwrite " + file + "?", "Save ETT", Icon::Question))
+        return false;
+    return package->StorePerformance(file, text) != nullptr;
 }
 
 void ImagePerformance::RunExecution()
@@ -136,8 +173,11 @@ void ImagePerformance::JumpInExecution()
 {
     const ExecPhase phase = Execution().GetPhase();
     const bool stopped = phase == ExecPhase::Initialised || phase == ExecPhase::Standby || phase == ExecPhase::Locked;
-    if (m_running || m_steps.empty() || !stopped)
+    if (m_running || !stopped)
         return InfoBox("Operation not allowed: please stop, pause or initialize");
+    // As the window answers for a score that was never initialised: nothing changes.
+    if (m_steps.empty())
+        return InfoBox("Score not initialized!");
     KeboMenu::ShowPrompt(" Jump in the score");
     Execution().SetPhase(ExecPhase::Initialised);
     const std::optional<int> measure = m_follower.AskMeasure();
@@ -154,6 +194,13 @@ void ImagePerformance::JumpInExecution()
 
 void ImagePerformance::EditingMode()
 {
+    LeaveRun();
+    // The window goes back to editing as it does with a symbolic score.
+    Execution().EditingMode();
+}
+
+void ImagePerformance::LeaveRun()
+{
     Stop();
     m_ready = false;
     Execution().SetPhase(ExecPhase::Editing);
@@ -166,8 +213,10 @@ void ImagePerformance::ChangeRate(int step)
         return InfoBox("Operation allowed during execution");
     if (std::abs(m_ratePercent + step) <= kWidestRate && (!m_sound || m_sound->ChangeSpeed(step)))
         m_ratePercent += step;
-    ShowExecCounters(m_sound ? 0 : m_metronome->GetNumero() * (100 + m_ratePercent) / 100, m_ratePercent,
-                     m_ratePercent);
+    // The window's rate is in thousandths.
+    constexpr int kThousandthsPerCent = 10;
+    CurWindow().SetRate(m_ratePercent * kThousandthsPerCent);
+    ShowRateCounters(CurWindow(), m_ratePercent);
 }
 
 bool ImagePerformance::IsStepOver()
@@ -193,7 +242,7 @@ void ImagePerformance::Tick()
         m_ready = false;
         if (m_follower.EndRun())
             return;
-        EditingMode();
+        LeaveRun();
         return InfoBox("Execution Completed");
     }
     m_follower.Mark(m_steps[m_step].measure);

@@ -34,6 +34,11 @@ public:
     void SetMetronome(const Metronomo& metronome) { m_metronome = metronome; }
 
     bool IsExecRunning() const override { return m_running; }
+    /// The compilation: the paging is over, and the performance is written to the score's own file, timed by the
+    /// metronome when it has one and otherwise as it stands. False, after a report, when it has nothing to write or
+    /// the file is not written.
+    bool EndPaging();
+    bool IsPagingEnded() const { return m_pagingEnded; }
     void SetPerformanceName(const std::string& name) override { m_performanceName = name; }
     bool InitLecterns() override;
     /// Initialises with the performance of the file at `path`, which names its recording or "noaudio". False, and
@@ -55,12 +60,18 @@ public:
 private:
     bool ChooseSteps();
     bool TimeByMetronome();
+    void StepsByMetronome();
+    /// Into the score's own performance. A file of that name that is not such a performance is overwritten only when
+    /// the user agrees.
+    bool WritePerformance();
     void ChangeRate(int step);
     bool IsStepOver();
     void Tick();
     /// Also the paging of the window that shows the pages.
     void Stop();
     void Halt();
+    /// Back to editing, without the window.
+    void LeaveRun();
 
     const IPartitura& m_score;
     Follower& m_follower;
@@ -71,6 +82,7 @@ private:
     std::vector<TimedMeasure> m_steps;
     std::size_t m_step = 0;
     bool m_ready = false;
+    bool m_pagingEnded = false;
     bool m_running = false;
     int m_ratePercent = 0;
     std::unique_ptr<PerformanceSound> m_sound;

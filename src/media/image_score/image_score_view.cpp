@@ -169,6 +169,7 @@ public:
             m_score.SetPageFormat(format);
     }
     bool CheckPerformance(const Path& path) override { return m_performance.CheckPerformance(path); }
+    bool EndPaging() override { return m_performance.EndPaging(); }
     PerformanceCommands& GetPerformance() override { return m_performance; }
 
 private:

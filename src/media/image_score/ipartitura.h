@@ -23,6 +23,8 @@ public:
 
     /// Null once its item has left the package.
     Package* GetPackage() const { return m_item ? &m_item->GetOwner() : nullptr; }
+    /// The file of its own performance in the package, which its compilation writes; empty once its item has left.
+    std::string GetPerformanceFile() const { return m_item ? m_item->pagePrefix + "-img.ett" : std::string(); }
     int GetNumPages() const { return static_cast<int>(m_pages.GetPages().size()); }
     /// From 1 to `GetNumPages`: its size as the index gives it, and the index's lines about it.
     const PageImage& GetPage(int page) const;

@@ -10,12 +10,15 @@
 #include "media/image_score/ipartitura.h"
 #include "media/recording_sounds.h"
 #include "media/recordings.h"
+#include "package/performance_component.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/score_image_import.h"
 #include "packagefiles/talvo_file.h"
 #include "print/gprint.h"
 
 #include <gmock/gmock.h>
+
+#include <map>
 
 namespace partora {
 namespace {
@@ -263,7 +266,7 @@ TEST_F(ImageScoreTest, ALockPausesTheRecordingAndAnInitialisationClearsTheCounte
     EXPECT_EQ(FromWx(tools.GetPromptField().GetValue()), " Initialization of lecterns");
 }
 
-TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhaseAndItsCompilationOnlyEndsThePaging)
+TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhase)
 {
     ASSERT_TRUE(OpenImageScoreView(package, 0));
     Settle();
@@ -297,10 +300,119 @@ TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhaseAndItsCompilationOnlyEndsT
     EXPECT_THAT(phases, testing::ElementsAre(Editing, Editing, Editing, Compiled, Compiled, Initialised, Running,
                                              Locked, Initialised, Editing));
     EXPECT_THAT(m_prompts.messages,
-                testing::ElementsAre("Operation not allowed, please initialize first",
-                                     "Operation not allowed: please stop, pause or initialize",
-                                     "File of execution must have a name", "End Image Paging.",
-                                     "Operation not allowed, please initialize first", "End of initialization."));
+                testing::ElementsAre(
+                    "Operation not allowed, please initialize first",
+                    "Operation not allowed: please stop, pause or initialize", "File of execution must have a name",
+                    // Without a metronome it has no time to write.
+                    "Area generale:\nError: No_execution_time_table\nClasse : Partitura\nMetodo : SaveETT",
+                    "End Image Paging.", "Operation not allowed, please initialize first", "End of initialization."));
+}
+
+/// The performances of the package that time an image score, with the text of their files.
+std::map<std::string, std::string> ImagePerformances(const Package& package)
+{
+    std::map<std::string, std::string> files;
+    for (const ExecKF* performance : package.GetItems<ExecKF>()) {
+        if (performance->scoreKind == SyncedScore::Image)
+            files[performance->secondText] =
+                package.ReadComponentFile(*performance, performance->secondText).value_or("");
+    }
+    return files;
+}
+
+TEST_F(ImageScoreTest, ItsCompilationWritesThePerformanceThatItRunsAgainOnceReopened)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    m_session.fileName = "Scan.vds";
+    InView([] {
+        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
+        Execution().CompileScore();
+    });
+    EXPECT_EQ(m_prompts.messages.back(), "End Image Paging.");
+    EXPECT_EQ(Execution().GetPhase(), ExecPhase::Compiled);
+    EXPECT_EQ(Views().GetCurrentFrame()->GetCanvas().GetImage().GetCursorKind(), Canvas::kBusyCursor);
+    // Three seconds to each measure of 3/4 at sixty quarters a minute.
+    std::string timed = "SYNC img \"noaudio\" 7\n0 0 0 \n";
+    for (int measure = 1; measure <= 6; ++measure)
+        timed += Format("%d 3000 0 C\n", measure);
+    const auto written = ImagePerformances(package);
+    ASSERT_EQ(written.size(), 1u);
+    const std::string file = written.begin()->first;
+    EXPECT_EQ(written.begin()->second, timed);
+
+    CloseEditor();
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(root / "vds/Scan.tdf"));
+    chooser.choice = dynamic_cast<const ExecKF*>(package.FindUserOfFile(file));
+    ASSERT_TRUE(chooser.choice);
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    InView([] {
+        EXPECT_TRUE(Performance().InitLecterns());
+        Performance().RunExecution();
+    });
+    EXPECT_EQ(Execution().GetPhase(), ExecPhase::Running) << "by the clock, with no recording to follow";
+    timer.Run(5900ms);
+    EXPECT_EQ(GetShownPage(), 1);
+    timer.Run(200ms);
+    EXPECT_EQ(GetShownPage(), 2);
+}
+
+TEST_F(ImageScoreTest, ItsInitialisationByTheMetronomeWritesThePerformanceAndAsksBeforeTakingAnotherFile)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    m_session.fileName = "Scan.vds";
+    InView([] {
+        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 120);
+        EXPECT_TRUE(Performance().InitLecterns());
+    });
+    EXPECT_EQ(m_prompts.messages.back(), "End of initialization.");
+    auto written = ImagePerformances(package);
+    ASSERT_EQ(written.size(), 1u);
+    const std::string file = written.begin()->first;
+    EXPECT_THAT(written.begin()->second, testing::StartsWith("SYNC img \"noaudio\" 7\n0 0 0 \n1 1500 0 C\n"));
+
+    // A file of that name that follows a recording is the user's: declined, it stays.
+    const std::string users = "SYNC img \"take.wav\" 2\n0 0 0 \n1 250 10 F\n";
+    ASSERT_TRUE(package.StorePerformance(file, users));
+    InView([] { Execution().CompileScore(); });
+    const std::string question = "Overwrite " + file + "?";
+    EXPECT_EQ(std::ranges::count(m_prompts.messages, question), 1);
+    EXPECT_EQ(ImagePerformances(package).at(file), users);
+    m_prompts.answers.push_back(Answer::Yes);
+    InView([] { Execution().CompileScore(); });
+    EXPECT_EQ(std::ranges::count(m_prompts.messages, question), 2);
+    EXPECT_THAT(ImagePerformances(package).at(file), testing::StartsWith("SYNC img \"noaudio\" 7\n"));
+}
+
+TEST_F(ImageScoreTest, ItsCountersComeFromTheWindowsRateAndFollow)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    auto& tools = Views().GetCurrentFrame()->GetTools();
+    InView([] {
+        CurWindow().SetFollow(500);
+        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
+        EXPECT_TRUE(Performance().InitLecterns());
+        Performance().RunExecution();
+        Performance().IncreaseRate();
+        Performance().IncreaseRate();
+    });
+    EXPECT_EQ(tools.GetCounterField1().GetValue(), "510");
+    EXPECT_EQ(tools.GetCounterField2().GetValue(), "2");
+    InView([] {
+        for (int step = 0; step < 4; ++step)
+            Performance().DecreaseRate();
+        EXPECT_EQ(CurWindow().GetRate(), -20);
+    });
+    EXPECT_EQ(tools.GetCounterField1().GetValue(), "490");
+    EXPECT_EQ(tools.GetCounterField2().GetValue(), "-2");
+    InView([] {
+        Performance().LockExecution();
+        EXPECT_TRUE(Performance().InitLecterns());
+        EXPECT_EQ(CurWindow().GetRate(), 0);
+    });
 }
 
 TEST_F(ImageScoreTest, ItsWindowStandsAtAPageAndRunsThePerformanceOfAFile)
@@ -337,6 +449,35 @@ TEST_F(ImageScoreTest, ItsWindowStandsAtAPageAndRunsThePerformanceOfAFile)
     EXPECT_EQ(GetShownPage(), 1);
     timer.Run(2100ms);
     EXPECT_EQ(GetShownPage(), 2);
+}
+
+TEST_F(ImageScoreTest, ItsCommandsPromptAndGoBackToEditingAsTheWindowDoes)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+    const auto prompt = [&] { return frame.GetTools().GetPromptField().GetValue().ToStdString(); };
+    const auto mode = [&] { return frame.GetCanvas().GetImage().GetCursorKind(); };
+    InView([] {
+        Performance().LockExecution();
+        Performance().JumpInExecution();
+    });
+    EXPECT_EQ(m_prompts.messages.back(), "Score not initialized!");
+    EXPECT_EQ(Execution().GetPhase(), ExecPhase::Locked);
+    InView([] {
+        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
+        CurWindow().ShowEditMode();
+        EXPECT_TRUE(Performance().InitLecterns());
+    });
+    EXPECT_EQ(prompt(), " Initialization of lecterns");
+    EXPECT_EQ(mode(), Canvas::kBusyCursor);
+    InNextDialog([](const WindowDriver&) {});
+    InView([] { Performance().JumpInExecution(); });
+    EXPECT_EQ(prompt(), " Jump in the score");
+    InView([] { Performance().EditingMode(); });
+    EXPECT_EQ(prompt(), " Editing Mode");
+    EXPECT_EQ(mode(), 0);
+    EXPECT_EQ(Execution().GetPhase(), ExecPhase::Editing);
 }
 
 /// As Ghostscript renders the file, from 0 for black to 255 for white.
