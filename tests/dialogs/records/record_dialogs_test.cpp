@@ -1,6 +1,7 @@
 #include "dialogs/records/record_dialogs.h"
 
 #include "base/service.h"
+#include "base/text.h"
 #include "base/ui/active_frame.h"
 #include "dialogs/records/link_option.h"
 #include "dialogs/records/record_lists.h"
@@ -866,6 +867,7 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
                 EXPECT_EQ(window.Window().GetParent(), opener) << step.title;
             }
             opener = &window.Window();
+            window.Look(ReplaceAll(ToLower(step.title), " ", "-"));
             if (step.checks)
                 step.checks(window);
             if (step.opensNext)
