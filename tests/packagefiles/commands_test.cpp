@@ -431,23 +431,6 @@ TEST_F(Commands, AFontComesAndGoesAsASet)
     EXPECT_TRUE(package.IsModified());
 }
 
-// The rule file goes with its item and leaves the version; an extra of no known sort takes no file with it and
-// makes a new version, as removing any other item does.
-TEST_F(Commands, AnExtraTakesItsFileOnlyWhenItIsOfAKnownSort)
-{
-    for (const auto& [kind, removed] : {std::pair{ExtraKind::Rules, true}, {ExtraKind::None, false}}) {
-        ASSERT_TRUE(WriteFile(demo / "notes.txt", "rules"));
-        package.Add(std::make_unique<SymKFExtra>("notes.txt", kind));
-        ASSERT_TRUE(package.Save(Report::No));
-        const int version = package.GetIdentification()->majorVersion;
-        ASSERT_TRUE(RemoveItem(*package.GetItems<SymKFExtra>().at(0)));
-        EXPECT_EQ(package.GetIdentification()->majorVersion, version + (removed ? 0 : 1)) << removed;
-        EXPECT_THAT(package.GetItems<SymKFExtra>(), ElementsAre());
-        ASSERT_TRUE(package.Save(Report::No));
-        EXPECT_EQ(FileExists(demo / "notes.txt"), !removed) << removed;
-    }
-}
-
 TEST_F(Commands, EachFontAndRuleFileDrawsTheIdentifierOfItsSort)
 {
     for (const char* name : {"jazz.fon", "jazz.tbl", "jazz.pfa"})
@@ -709,7 +692,7 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
     EXPECT_EQ(show->GetComponentId().kind, "08");
 }
 
-TEST_F(Commands, DeletingAnExtraFileIsANewVersionUnlessItIsARuleOrFontFile)
+TEST_F(Commands, DeletingAnExtraFileIsANewVersionAndKeepsItsFileUnlessItIsARuleOrFontFile)
 {
     for (const auto& [kind, newVersion] : {std::pair{ExtraKind::None, true}, {ExtraKind::Rules, false}}) {
         ASSERT_TRUE(WriteFile(demo / "notes.txt", "notes"));
@@ -718,6 +701,9 @@ TEST_F(Commands, DeletingAnExtraFileIsANewVersionUnlessItIsARuleOrFontFile)
         const std::string before = package.GetIdentification()->GetFieldText("VERSION");
         ASSERT_TRUE(RemoveItem(extra));
         EXPECT_EQ(package.GetIdentification()->GetFieldText("VERSION") != before, newVersion);
+        // The rule file goes at the next save; an extra of no known sort takes no file with it.
+        ASSERT_TRUE(package.Save(Report::No));
+        EXPECT_EQ(FileExists(demo / "notes.txt"), newVersion);
     }
 }
 
