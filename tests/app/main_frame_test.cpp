@@ -494,16 +494,19 @@ TEST_F(MainWindow, AComponentWhoseFileHasGoneIsMarkedInTheTreeWhenItIsOpened)
 {
     Choose(menu::New, "Demo");
     Drop("take.wav");
-    const auto image = [&] {
+    const auto image = [&](wxTreeItemIcon which = wxTreeItemIcon_Normal) {
         const std::vector<std::string> labels = Labels();
-        return frame->GetTree().GetItemImage(Nodes().at(std::ranges::find(labels, "take.wav") - labels.begin()));
+        return frame->GetTree().GetItemImage(Nodes().at(std::ranges::find(labels, "take.wav") - labels.begin()), which);
     };
     const int present = image();
     ASSERT_TRUE(std::filesystem::remove(frame->GetPackage().GetFolder() / "take.wav"));
     Choose("take.wav", menu::ItemOpen);
     EXPECT_THAT(prompts.messages, Contains("Sorry! the component:\ntake.wav\nis not available."));
+    // The missing-file picture, whether the item is selected or not.
     const int missing = image();
     EXPECT_NE(missing, present);
+    EXPECT_EQ(missing, 30);
+    EXPECT_EQ(image(wxTreeItemIcon_Selected), 30);
     frame->GetTree().FillTree(frame->GetPackage());
     EXPECT_EQ(image(), missing);
 }
