@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <gmock/gmock.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 
 namespace partora {
@@ -835,11 +836,19 @@ TEST_F(RecordDialogs, AWatermarkCanBeChangedOnlyWherePermitted)
 TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
 {
     const auto isFixed = [](Window window) { return (window.Window().GetWindowStyleFlag() & wxRESIZE_BORDER) == 0; };
+    const auto expectCentred = [](Window window) {
+        const wxRect screen = wxDisplay(&window.Window()).GetGeometry();
+        const wxPoint middle = window.Window().GetScreenRect().GetPosition() + window.Window().GetSize() / 2;
+        // The desktop's frame may shift it by its title bar.
+        EXPECT_LE(std::abs(middle.x - screen.GetWidth() / 2), 32) << window.Title() << " centred across";
+        EXPECT_LE(std::abs(middle.y - screen.GetHeight() / 2), 32) << window.Title() << " and down";
+    };
     const auto expectRecordDialog = [&](Window window, const char* title) {
         EXPECT_EQ(window.Title(), title);
         EXPECT_EQ(window.Window().GetId(), 1) << title;
         EXPECT_EQ(window.Window().GetName(), "dialogBox") << title;
         EXPECT_TRUE(isFixed(window)) << title;
+        expectCentred(window);
     };
     TDFPrintR record;
     record.params.first.systemsPerPage = 7;
@@ -881,6 +890,7 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
         EXPECT_EQ(window.Title(), "New Print dialog");
         EXPECT_NE(window.Window().GetId(), 1);
         EXPECT_TRUE(isFixed(window));
+        expectCentred(window);
         window.Click("cancel_b");
     });
     EXPECT_FALSE(EditNewPrint(DialogMode::Edit, record));
@@ -891,6 +901,7 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
     WatermarkCode code;
     InNextDialog([&](Window window) {
         EXPECT_EQ(window.Window().GetParent(), owner.palettes);
+        expectCentred(window);
         window.Click("b-del");
     });
     EXPECT_FALSE(ShowPrintingDialog(settings, code, true));
