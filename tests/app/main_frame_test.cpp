@@ -765,6 +765,26 @@ TEST_F(MainWindow, TheScoreImageImportPutsANodeAtItsPlaceAndTakesASymbolicOneAwa
     EXPECT_THAT(children("Symbolic"), ElementsAre("Single Part 11/12"));
 }
 
+// Each sort of component has its own picture, and the next one when selected.
+TEST_F(MainWindow, EachSortOfItemHasItsOwnPicture)
+{
+    Choose(menu::New, "Demo");
+    for (const char* name : {"song.mp3", "clip.mpg", "notes.pdf", "cover.png"})
+        Drop(name);
+    frame->GetPackage().Add(std::make_unique<TDFClassificationR>("French"));
+    frame->GetTree().FillTree(frame->GetPackage());
+    const TDFTreeCtrl& tree = frame->GetTree();
+    std::vector<std::string> shown;
+    for (const char* category : {"Classification", "Audio", "Video", "Documents", "Images"}) {
+        wxTreeItemIdValue cursor;
+        const wxTreeItemId node = tree.GetFirstChild(NodeLabelled(tree, category), cursor);
+        ASSERT_TRUE(node.IsOk()) << category;
+        shown.push_back(std::string(category) + " " + std::to_string(tree.GetItemImage(node)) + "/" +
+                        std::to_string(tree.GetItemImage(node, wxTreeItemIcon_Selected)));
+    }
+    EXPECT_THAT(shown, ElementsAre("Classification 9/10", "Audio 5/6", "Video 7/8", "Documents 19/20", "Images 23/24"));
+}
+
 TEST_F(MainWindow, ShowHiddenPutsTheHiddenItemsAfterTheShownOnesAndAHiddenPartAfterTheRuleFile)
 {
     Choose(menu::New, "Demo");
