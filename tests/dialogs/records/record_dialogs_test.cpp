@@ -946,6 +946,12 @@ TEST_F(RecordDialogs, ViewingAPrintRecordStillOpensItsParametersToView)
         window.Click("ok_b");
     });
     EXPECT_FALSE(EditFingerParams(DialogMode::View, record.params));
+    InNextDialog([](Window window) {
+        for (const char* control : {"textf1", "textf2", "textf3"})
+            EXPECT_FALSE(window.IsEnabled(control)) << control;
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(EditFingerText(DialogMode::View, record.params));
 }
 
 TEST_F(RecordDialogs, TheMagnificationShowsOnlyAFactorOfItsList)
