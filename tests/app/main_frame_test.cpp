@@ -496,16 +496,19 @@ TEST_F(MainWindow, AComponentWhoseFileHasGoneIsMarkedInTheTreeWhenItIsOpened)
 {
     Choose(menu::New, "Demo");
     Drop("take.wav");
-    const auto image = [&] {
+    const auto image = [&](wxTreeItemIcon which = wxTreeItemIcon_Normal) {
         const std::vector<std::string> labels = Labels();
-        return frame->GetTree().GetItemImage(Nodes().at(std::ranges::find(labels, "take.wav") - labels.begin()));
+        return frame->GetTree().GetItemImage(Nodes().at(std::ranges::find(labels, "take.wav") - labels.begin()), which);
     };
     const int present = image();
     ASSERT_TRUE(std::filesystem::remove(frame->GetPackage().GetFolder() / "take.wav"));
     Choose("take.wav", menu::ItemOpen);
     EXPECT_THAT(prompts.messages, Contains("Sorry! the component:\ntake.wav\nis not available."));
+    // The missing-file picture, whether the item is selected or not.
     const int missing = image();
     EXPECT_NE(missing, present);
+    EXPECT_EQ(missing, 30);
+    EXPECT_EQ(image(wxTreeItemIcon_Selected), 30);
     frame->GetTree().FillTree(frame->GetPackage());
     EXPECT_EQ(image(), missing);
 }
@@ -766,6 +769,26 @@ TEST_F(MainWindow, TheScoreImageImportPutsANodeAtItsPlaceAndTakesASymbolicOneAwa
     EXPECT_THAT(children("Symbolic"), ElementsAre("Main Score 11/12", "Single Part 11/12"));
     tree.DeleteSymbolicItem(0);
     EXPECT_THAT(children("Symbolic"), ElementsAre("Single Part 11/12"));
+}
+
+// Each sort of component has its own picture, and the next one when selected.
+TEST_F(MainWindow, EachSortOfItemHasItsOwnPicture)
+{
+    Choose(menu::New, "Demo");
+    for (const char* name : {"song.mp3", "clip.mpg", "notes.pdf", "cover.png"})
+        Drop(name);
+    frame->GetPackage().Add(std::make_unique<TDFClassificationR>("French"));
+    frame->GetTree().FillTree(frame->GetPackage());
+    const TDFTreeCtrl& tree = frame->GetTree();
+    std::vector<std::string> shown;
+    for (const char* category : {"Classification", "Audio", "Video", "Documents", "Images"}) {
+        wxTreeItemIdValue cursor;
+        const wxTreeItemId node = tree.GetFirstChild(NodeLabelled(tree, category), cursor);
+        ASSERT_TRUE(node.IsOk()) << category;
+        shown.push_back(std::string(category) + " " + std::to_string(tree.GetItemImage(node)) + "/" +
+                        std::to_string(tree.GetItemImage(node, wxTreeItemIcon_Selected)));
+    }
+    EXPECT_THAT(shown, ElementsAre("Classification 9/10", "Audio 5/6", "Video 7/8", "Documents 19/20", "Images 23/24"));
 }
 
 TEST_F(MainWindow, ShowHiddenPutsTheHiddenItemsAfterTheShownOnesAndAHiddenPartAfterTheRuleFile)

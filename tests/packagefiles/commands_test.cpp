@@ -692,7 +692,7 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
     EXPECT_EQ(show->GetComponentId().kind, "08");
 }
 
-TEST_F(Commands, DeletingAnExtraFileIsANewVersionUnlessItIsARuleOrFontFile)
+TEST_F(Commands, DeletingAnExtraFileIsANewVersionAndKeepsItsFileUnlessItIsARuleOrFontFile)
 {
     for (const auto& [kind, newVersion] : {std::pair{ExtraKind::None, true}, {ExtraKind::Rules, false}}) {
         ASSERT_TRUE(WriteFile(demo / "notes.txt", "notes"));
@@ -701,6 +701,9 @@ TEST_F(Commands, DeletingAnExtraFileIsANewVersionUnlessItIsARuleOrFontFile)
         const std::string before = package.GetIdentification()->GetFieldText("VERSION");
         ASSERT_TRUE(RemoveItem(extra));
         EXPECT_EQ(package.GetIdentification()->GetFieldText("VERSION") != before, newVersion);
+        // The rule file goes at the next save; an extra of no known sort takes no file with it.
+        ASSERT_TRUE(package.Save(Report::No));
+        EXPECT_EQ(FileExists(demo / "notes.txt"), newVersion);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/records/record_dialogs.h"
 
 #include "base/service.h"
+#include "base/text.h"
 #include "base/ui/active_frame.h"
 #include "dialogs/records/link_option.h"
 #include "dialogs/records/record_lists.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <gmock/gmock.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 
 namespace partora {
@@ -834,11 +836,19 @@ TEST_F(RecordDialogs, AWatermarkCanBeChangedOnlyWherePermitted)
 TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
 {
     const auto isFixed = [](Window window) { return (window.Window().GetWindowStyleFlag() & wxRESIZE_BORDER) == 0; };
+    const auto expectCentred = [](Window window) {
+        const wxRect screen = wxDisplay(&window.Window()).GetGeometry();
+        const wxPoint middle = window.Window().GetScreenRect().GetPosition() + window.Window().GetSize() / 2;
+        // The desktop's frame may shift it by its title bar.
+        EXPECT_LE(std::abs(middle.x - screen.GetWidth() / 2), 32) << window.Title() << " centred across";
+        EXPECT_LE(std::abs(middle.y - screen.GetHeight() / 2), 32) << window.Title() << " and down";
+    };
     const auto expectRecordDialog = [&](Window window, const char* title) {
         EXPECT_EQ(window.Title(), title);
         EXPECT_EQ(window.Window().GetId(), 1) << title;
         EXPECT_EQ(window.Window().GetName(), "dialogBox") << title;
         EXPECT_TRUE(isFixed(window)) << title;
+        expectCentred(window);
     };
     TDFPrintR record;
     record.params.first.systemsPerPage = 7;
@@ -866,6 +876,7 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
                 EXPECT_EQ(window.Window().GetParent(), opener) << step.title;
             }
             opener = &window.Window();
+            window.Look(ReplaceAll(ToLower(step.title), " ", "-"));
             if (step.checks)
                 step.checks(window);
             if (step.opensNext)
@@ -879,6 +890,7 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
         EXPECT_EQ(window.Title(), "New Print dialog");
         EXPECT_NE(window.Window().GetId(), 1);
         EXPECT_TRUE(isFixed(window));
+        expectCentred(window);
         window.Click("cancel_b");
     });
     EXPECT_FALSE(EditNewPrint(DialogMode::Edit, record));
@@ -889,6 +901,7 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
     WatermarkCode code;
     InNextDialog([&](Window window) {
         EXPECT_EQ(window.Window().GetParent(), owner.palettes);
+        expectCentred(window);
         window.Click("b-del");
     });
     EXPECT_FALSE(ShowPrintingDialog(settings, code, true));
@@ -933,6 +946,12 @@ TEST_F(RecordDialogs, ViewingAPrintRecordStillOpensItsParametersToView)
         window.Click("ok_b");
     });
     EXPECT_FALSE(EditFingerParams(DialogMode::View, record.params));
+    InNextDialog([](Window window) {
+        for (const char* control : {"textf1", "textf2", "textf3"})
+            EXPECT_FALSE(window.IsEnabled(control)) << control;
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(EditFingerText(DialogMode::View, record.params));
 }
 
 TEST_F(RecordDialogs, TheMagnificationShowsOnlyAFactorOfItsList)
