@@ -317,6 +317,8 @@ bool Partitura::DoReceivedCommand(EditCommand& command)
 
 bool Partitura::Execute(const Selection& target, EditCommand& command)
 {
+    if (const Spartito* part = target.part ? target.part : target.measure ? target.measure->GetSpartito() : nullptr)
+        Use<ActionLog>().NotifyExecuting(*part);
     switch (GetAddressee(command.CommandId)) {
     case Addressee::Part: return target.part && ExecuteOnPart(*target.part, command) && Notify(command);
     case Addressee::PartByMeasure:
@@ -446,6 +448,8 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
 
 bool Partitura::DeleteSym(const Selection& target, EditCommand& deletion)
 {
+    if (target.part)
+        Use<ActionLog>().NotifyExecuting(*target.part);
     const Kind kind = target.object->GetKind();
     deletion.Path1 = target.path;
     deletion.ArgV[kArgKind] = ToInt(kind);

@@ -45,6 +45,8 @@ public:
     /// For each sign and spanner that goes with a deleted figure, before the deletion itself. False when it is not
     /// logged, as a command for a part that does not exist is not.
     virtual bool AddSymEntry(const EditCommand&) { return false; }
+    /// Before a command is carried out on a part.
+    virtual void NotifyExecuting(const Spartito&) {}
     /// Before a figure of a part goes, and its syllables move to its neighbours.
     virtual void NotifyDeleting(const Figura&) {}
     /// For each sign or space that a command put out of its place, with the deletion that would have removed it,

@@ -3,9 +3,11 @@
 
 #include "editor/logs/command_class.h"
 #include "editor/logs/lyrics_record.h"
+#include "editor/logs/stems_record.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace partora {
@@ -52,7 +54,8 @@ struct LogEntry {
     std::shared_ptr<const LyricsChange> lyrics;  ///< of a deleted figure that had syllables
     int number = 0;                              ///< 0 for every entry that this editor adds
     std::array<std::string, 3> origins{std::string(kOrigins[0]), std::string(kOrigins[1]), std::string(kOrigins[2])};
-    bool remote = false;  ///< received from elsewhere
+    bool remote = false;               ///< received from elsewhere
+    std::optional<StemsChange> stems;  ///< of the part of a command that this editor carried out
 
     struct Description {
         std::string name;

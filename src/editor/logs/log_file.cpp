@@ -130,9 +130,27 @@ void LogFile::NotifyDropped(const EditCommand& deletion)
         m_onChange(false);
 }
 
+/// The layout goes on changing stems after the command is told, until the next command or undoing comes, as long as
+/// nothing else was logged.
+void LogFile::RecordStemsLeft(const Spartito& part)
+{
+    if (!m_entries.empty() && m_entries.back().stems && m_entries.back().stems->part == part.GetNumero())
+        m_entries.back().stems->after = StemsRecord(part);
+}
+
+void LogFile::NotifyExecuting(const Spartito& part)
+{
+    RecordStemsLeft(part);
+    m_stemsBefore.emplace(part.GetNumero(), StemsRecord(part));
+}
+
 void LogFile::NotifyCommand(const EditCommand& command)
 {
-    Append(command, false);
+    std::optional<std::pair<int, StemsRecord>> before = std::exchange(m_stemsBefore, std::nullopt);
+    if (!Append(command, false) || !before || before->first != command.Path1.part)
+        return;
+    if (const Spartito* part = CurPartitura().parts.GetSpartito(before->first))
+        m_entries.back().stems = StemsChange{before->first, std::move(before->second), StemsRecord(*part)};
 }
 
 void LogFile::MarkLogged(const EditCommand& command)
@@ -237,6 +255,7 @@ void LogFile::Clear()
         HideMark(entry);
     m_entries.clear();
     m_lyricsBefore.reset();
+    m_stemsBefore.reset();
     RemoveTempLog();
     if (m_onChange)
         m_onChange(true);
@@ -306,6 +325,14 @@ bool LogFile::UndoEntry(std::size_t index)
     const int checked = CheckUndo(command);
     if (checked < 0)
         return false;
+    // Automatic beaming on the way back may give notes other stems than they had before the edit: they get those
+    // back, as long as no later edit changed a stem of the part.
+    const std::optional<StemsChange> stems = m_entries[index].stems;
+    Spartito* stemsPart = stems ? CurPartitura().parts.GetSpartito(stems->part) : nullptr;
+    if (stemsPart)
+        RecordStemsLeft(*stemsPart);
+    if (stemsPart && StemsRecord(*stemsPart) != m_entries[index].stems->after)
+        stemsPart = nullptr;
     const CommandClass kind = CommandClass::Classify(command);
     if (kind.Is(Change::Deletion, Subject::Figure) && !command.ArgV[kArgInto]) {
         command.ArgV[kArgReference] = static_cast<std::int16_t>(checked);
@@ -322,6 +349,9 @@ bool LogFile::UndoEntry(std::size_t index)
         return false;
     }
     m_entries[index].done = true;
+    // The entry that the undoing logged ends with the stems given back.
+    if (stemsPart && stems->before.RestoreInto(*stemsPart))
+        RecordStemsLeft(*stemsPart);
     // Only while no later edit changed them: else that edit would be undone with them.
     if (const std::shared_ptr<const LyricsChange> lyrics = m_entries[index].lyrics) {
         Spartito* part = CurPartitura().parts.GetSpartito(lyrics->part);

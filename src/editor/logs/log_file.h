@@ -13,6 +13,7 @@ namespace partora {
 /// Keeps the entries and decides which of them to undo; how a command is undone is left to the kind of log.
 class LogFile : public ActionLog {
 public:
+    void NotifyExecuting(const Spartito& part) override;
     /// What is edited in a part view is not logged, nor is a command whose part does not exist.
     void NotifyCommand(const EditCommand& command) override;
     /// What the command that was logged last made shows grey until the edits are committed. Nothing when that command
@@ -98,10 +99,13 @@ private:
     static void ShowMark(LogEntry& entry);
     static void HideMark(LogEntry& entry);
     bool RefuseIfDone(std::size_t index) const;
+    /// The stems that the entry logged last for the part left.
+    void RecordStemsLeft(const Spartito& part);
 
     std::vector<LogEntry> m_entries;
     LogFilter m_filter;
     std::optional<std::pair<int, LyricsRecord>> m_lyricsBefore;  ///< of the part of the figure being deleted
+    std::optional<std::pair<int, StemsRecord>> m_stemsBefore;    ///< of the part of the command being carried out
     std::function<void(bool cleared)> m_onChange;
     bool m_undoingAnUndoing = false;
 };

@@ -514,6 +514,69 @@ TEST_F(Undoing, BeamsThatOnlyItsWayBackMadeLeaveTheStemsAroundAsTheyWere)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
+TEST_F(Undoing, StemsThatAGroupFormedAndDissolvedSinceLeftComeBackWithEachEditTakenBack)
+{
+    // Eighths turned up by hand after a dotted half: too much for the measure, so nothing is beamed.
+    m_score.EnsureMeasures(3);
+    Battuta& measure = m_score.Measure(3);
+    const auto insert = [&](Cmd value, int step, bool up, int after) {
+        return m_score.Apply(MakeCommand(value, {{kArgReference, after},
+                                                 {kArgAtStart, after == 0},
+                                                 {kArgStemMode, up},
+                                                 {kArgStep, step},
+                                                 {kArgStepIsPositive, 1}}),
+                             measure);
+    };
+    for (const int step : {6, 7, 8, 9}) {
+        const std::vector<Figura*> figures = measure.GetLayer(0).GetNested();
+        ASSERT_TRUE(insert(Cmd::FirstNote + 4, step, true, figures.empty() ? 0 : figures.back()->GetSeqNumber()));
+    }
+    ASSERT_TRUE(insert(Cmd::FirstRest + 4, 0, false, measure.GetLayer(0).GetNested().back()->GetSeqNumber()));
+    ASSERT_TRUE(insert(Cmd::FirstNote + 2, 3, true, 0));
+    ASSERT_TRUE(m_score.Apply(Cmd::OneDot, m_score.Figure(3, 0)));
+    Delete(m_score.Figure(3, 5));
+    m_log.Clear();
+    const auto beamed = [&] {
+        return std::ranges::any_of(measure.GetLayer(0).GetNested(),
+                                   [](const Figura* figure) { return figure->GetContainer() != nullptr; });
+    };
+    const auto stemsUp = [&] {
+        std::vector<bool> up;
+        for (const Figura* figure : measure.GetLayer(0).GetNested()) {
+            if (figure->IsNota() && static_cast<const Nota*>(figure)->GetValue() == Kind::NCroma)
+                up.push_back(static_cast<const Nota*>(figure)->GetStemLength() > 0);
+        }
+        return up;
+    };
+    ASSERT_FALSE(beamed());
+    ASSERT_THAT(stemsUp(), ElementsAre(true, true, true, true));
+    std::vector<std::string> states{ScoreText(m_score)};
+    // Without the dot the measure is full and the eighths are beamed; a quarter before them fills it too much again,
+    // and the group goes with the stems that the rules give.
+    Delete(*m_score.Figure(3, 0).GetSign(SignSlot::Dots));
+    ASSERT_TRUE(beamed());
+    states.push_back(ScoreText(m_score));
+    ASSERT_TRUE(insert(Cmd::FirstNote + 3, 3, true, 0));
+    ASSERT_FALSE(beamed());
+    ASSERT_THAT(stemsUp(), ElementsAre(false, false, false, false));
+    states.push_back(ScoreText(m_score));
+
+    // Undo Last, edit by edit; then each undoing undone in turn does the edit again, with the stems that it gave.
+    std::vector<std::pair<std::size_t, std::size_t>> undoings(states.size() - 1);
+    for (std::size_t edit = undoings.size(); edit-- > 0;) {
+        undoings[edit].first = m_log.Count();
+        ASSERT_TRUE(m_log.UndoLast());
+        undoings[edit].second = m_log.Count();
+        EXPECT_EQ(ScoreText(m_score), states[edit]) << edit;
+    }
+    for (std::size_t edit = 0; edit < undoings.size(); ++edit) {
+        for (std::size_t entry = undoings[edit].second; entry-- > undoings[edit].first;)
+            ASSERT_TRUE(m_log.UndoEntry(entry)) << entry;
+        EXPECT_EQ(ScoreText(m_score), states[edit + 1]) << edit;
+    }
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, WhatAnInsertionTookThePlaceOfComesBackWhenItIsUndone)
 {
     Figura& note = m_score.Figure(2, 0);
@@ -1550,7 +1613,7 @@ TEST_P(UndoingAtRandom, TakesEveryEditBackAndForthWithoutLosingANote)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, UndoingAtRandom, testing::Values(1U, 2U, 3U, 7U));
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoingAtRandom, testing::Values(1U, 2U, 3U, 7U, 53U, 60U));
 
 }  // namespace
 }  // namespace partora
