@@ -2817,6 +2817,55 @@ TEST(Printing, ABeamBetweenStavesHooksALoneNoteRightUnlessItEndsTheGroup)
     }
 }
 
+/// Each further level between two neighbouring notes lies on the side of the first one's staff; where it reaches a
+/// note of the other staff, that note's stem runs on through the whole beam to the level's far edge, so that the
+/// level never breaks off short of a stem.
+TEST(Printing, ABeamBetweenStavesKeepsEachLevelOnItsStaffsSideAndJoinsItToTheOtherStaffsStems)
+{
+    struct Case {
+        int lowerFrom;  ///< the first note on the lower staff; 4 for none
+    };
+    for (const int lowerFrom : {2, 4}) {
+        TestScore score(2);
+        Options().AutoBeaming = false;
+        score.Write("G5/16 C5 E4 A4 r/4 r/2");
+        score.Write("r/1", {.staff = 1});
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 3}}), score.Measure(1)));
+        auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        ASSERT_EQ(group.GetStemDir(), GroupStems::Staff12);
+        for (int index = lowerFrom; index < 4; ++index)
+            group.GetNotes()[static_cast<std::size_t>(index)]->SetStaff(1);
+        score.editor.Redraw();
+        const Printout paper;
+        paper.Look(Format("cross_staff_levels%d", lowerFrom));
+
+        CurView().CurViewKind = ViewKind::Print;
+        const std::vector<Nota*> notes = group.GetNotes();
+        const auto stem = [&](int note) { return notes[static_cast<std::size_t>(note)]->GetStemStart().x; };
+        const GruppoNote::BeamLine& line = group.GetBeamLine();
+        const auto lineY = [&](int x) {
+            return line.GetY(stem(0)) + static_cast<int>(static_cast<float>(x - stem(0)) * line.slope);
+        };
+        const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+        ASSERT_EQ(beams.size(), 4U) << "the whole beam and a segment for each pair";
+        for (int pair = 0; pair < 3; ++pair) {
+            const PrintedBeam& level = beams[static_cast<std::size_t>(pair + 1)];
+            EXPECT_EQ(level.left, stem(pair)) << lowerFrom << " " << pair;
+            EXPECT_EQ(level.right, stem(pair + 1)) << lowerFrom << " " << pair;
+            // The segment's edge nearest the whole beam, six units from the beam line above it or three below.
+            const bool upper = pair < lowerFrom;
+            EXPECT_NEAR(level.leftEdge, lineY(stem(pair)) + (upper ? 6 : -3), 1) << lowerFrom << " " << pair;
+        }
+        const auto joins = [&](int x, int from, int to) {
+            return paper.text.find(Format("%d PU %d PU %d PU %d PU lnt \n", x, from, x, to)) != std::string::npos;
+        };
+        for (int note = 1; note < 4; ++note) {
+            const bool crosses = (note - 1 < lowerFrom) != (note < lowerFrom);
+            EXPECT_EQ(joins(stem(note), lineY(stem(note)), lineY(stem(note)) + 9), crosses) << lowerFrom << " " << note;
+        }
+    }
+}
+
 TEST(Printing, BeamsStandThreeSpacesFromTheHeadsAndTakeInTheStems)
 {
     struct Case {
