@@ -1945,6 +1945,49 @@ TEST(Printing, ATupletsNumberStandsInTheMiddleOfItsBracket)
     }
 }
 
+/// On paper a ledger line reaches as far beyond the left of a head's ink as beyond its right, whichever side the
+/// stem takes, for every kind of head and for a grace note's small one.
+TEST(Printing, ALedgerLineStandsEvenlyAcrossItsHead)
+{
+    TestScore score;
+    score.Write("A5/4 C6/4 A5/2 | A5/1 | A3/4 r/4 A5/8 C6 E6 C6 | C6/8 r/8 r/4 A3/8 r/8 r/4");
+    ASSERT_TRUE(score.Apply(Cmd::Acciaccatura, score.Figure(4, 0)));
+    ASSERT_TRUE(score.Apply(Cmd::Acciaccatura, score.Figure(4, 3)));
+    const Printout paper;
+    paper.Look("ledgers");
+
+    CurView().CurViewKind = ViewKind::Print;
+    int down = 0;
+    int heads = 0;
+    for (int measure = 1; measure <= 4; ++measure) {
+        for (const Figura* figure : score.Measure(measure).GetLayer(0).GetNested()) {
+            if (!figure->IsNota() || figure->GetKind() == Kind::Accordo)
+                continue;
+            const auto& note = static_cast<const Nota&>(*figure);
+            ++heads;
+            down += note.GetStemLength() < 0;
+            const GPoint at = note.GetPos();
+            const int ledger = note.GetStaffStep() >= 10 ? at.y - 3 * ((note.GetStaffStep() - 10) % 2)
+                                                         : at.y + 3 * (note.GetStaffStep() % 2);
+            // The head's ink, a unit off its middle where no ledger line crosses it, and the line's, at its height.
+            const auto extent = [&](int y) {
+                std::pair<int, int> found{at.x + 12, at.x - 12};
+                for (int x = at.x - 12; x <= at.x + 12; ++x) {
+                    if (paper.IsInked({x, y}))
+                        found = {std::min(found.first, x), std::max(found.second, x)};
+                }
+                return found;
+            };
+            const auto [headLeft, headRight] = extent(ledger == at.y ? at.y + 1 : at.y);
+            const auto [lineLeft, lineRight] = extent(ledger);
+            EXPECT_NEAR(headLeft - lineLeft, lineRight - headRight, 1) << measure << " " << heads;
+            EXPECT_GE(headLeft - lineLeft, 1) << measure << " " << heads;
+        }
+    }
+    EXPECT_EQ(heads, 11);
+    EXPECT_GE(down, 5) << "most stems down";
+}
+
 TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)
 {
     TestScore score;
@@ -2822,9 +2865,7 @@ TEST(Printing, ABeamBetweenStavesHooksALoneNoteRightUnlessItEndsTheGroup)
 /// level never breaks off short of a stem.
 TEST(Printing, ABeamBetweenStavesKeepsEachLevelOnItsStaffsSideAndJoinsItToTheOtherStaffsStems)
 {
-    struct Case {
-        int lowerFrom;  ///< the first note on the lower staff; 4 for none
-    };
+    // From the first note on the lower staff; 4 for none.
     for (const int lowerFrom : {2, 4}) {
         TestScore score(2);
         Options().AutoBeaming = false;
