@@ -3022,6 +3022,31 @@ TEST(Printing, ABracketPrintsItselfWhereItStandsAndTheListLeavesOutOneThatStands
     EXPECT_EQ(strokes, 1U) << "the listed bracket has no place";
 }
 
+/// A system that its upper part does not show leaves the bracket where the last system put it, and there it prints.
+TEST(Printing, ABracketOfASystemItsPartDoesNotShowPrintsWhereItLastStood)
+{
+    TestScore score;
+    score.AddPart();
+    CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    const Printout laidOut;
+    CurView().CurViewKind = ViewKind::Print;
+    const std::size_t missing = score.Part(1).Systems().size();
+    ASSERT_GT(missing, 0U);
+    const Printout paper = PrintOnePage([&](GPrint& printer) {
+        Print(printer, CurPartitura().brackets, 0);
+        printer.PrintLine("%again");
+        Print(printer, CurPartitura().brackets, missing);
+    });
+    const std::string page = paper.text.substr(paper.text.find("%%Page:"));
+    const std::size_t again = page.find("%again");
+    ASSERT_NE(again, std::string::npos);
+    const std::string first = page.substr(0, again);
+    const std::size_t stroke = first.find(" 2 setlinewidth");
+    ASSERT_NE(stroke, std::string::npos);
+    const std::string line = first.substr(stroke, first.find('\n', stroke) - stroke);
+    EXPECT_NE(page.find(line, again), std::string::npos) << line;
+}
+
 TEST(Printing, PrintsTheBracketsSystemBySystem)
 {
     TestScore score;
