@@ -1494,6 +1494,33 @@ TEST(Printing, EveryHeadEndsInTheMusicFontAndInBlack)
     }
 }
 
+/// A lettered head in a frame: its bar, the frame's four sides around it and its text, all from the text's width.
+TEST(Printing, AFramedLetteredHeadDrawsItsBarFrameAndTextAroundItsWidth)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    note.SetHeadKind(HeadKind::AlphanumSquare);
+    note.SetHeadCode("12");
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const GPoint at = note.GetPos();
+    const int width = MeasureText("12", FontSlot::Text).right;
+    const int left = at.x - width / 2 - 1;
+    const int right = at.x + width / 2 + 2;
+    const auto line = [](int x1, int y1, int x2, int y2) {
+        return Format("%d PU %d PU %d PU %d PU lnt \n", x1, y1, x2, y2);
+    };
+    const std::string expected =
+        Format("13 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt \n", left, at.y, right, at.y) +
+        "\n0 0 0 setrgbcolor \n\n" + line(left, at.y + 6, right, at.y + 6) + "\n" +
+        line(left, at.y - 7, right, at.y - 7) + "\n" + line(left, at.y + 6, left, at.y - 7) + "\n" +
+        line(right, at.y + 6, right, at.y - 7) + "\n";
+    EXPECT_THAT(paper.text, HasSubstr(expected));
+    EXPECT_THAT(paper.text, testing::ContainsRegex(Format("\\(12\\) %d PU %d PU shti", at.x - width / 2, at.y - 4)));
+}
+
 TEST(Printing, LeavesOutTheFontsOfEarlierRuleFiles)
 {
     TestScore score;
