@@ -143,18 +143,26 @@ private:
 };
 
 /// Between two staves: the whole beam on the beam line, thick upwards, and each further level of two neighbouring
-/// figures on the side of their stems: a hook at a lone sixteenth or shorter next to an eighth, a segment where both
-/// have the level.
+/// figures on the side of the first one's staff: a hook at a lone sixteenth or shorter next to an eighth, a segment
+/// where both have the level. Where a segment reaches a stem that comes from the other staff, that stem runs on
+/// through the whole beam to the segment's far edge, so that the level stays joined to it.
 void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const BeamEnds& ends)
 {
     const int thickness = group.IsSmall() ? 2 : 3;
     PrintPolygon(printer, {ends.start, ends.end, ends.end + GPoint{0, thickness}, ends.start + GPoint{0, thickness}});
 
     const auto stemOf = [](const Figura& figure) { return static_cast<const Nota&>(figure).GetStemStart().x; };
-    // Stems down stand on the upper staff, and their further levels above the whole beam; stems up below it. Each
-    // level is as far from the one before as the levels of a beam on one side are.
+    // The upper staff, or the upper two of three, have their further levels above the whole beam; the others below
+    // it. Each level is as far from the one before as the levels of a beam on one side are.
+    const int upperStaves = group.GetStemDir() == GroupStems::Staff23 ? 2 : 1;
+    const auto isUpper = [&](const Figura& figure) { return figure.GetStaff() < upperStaves; };
+    const auto farEdge = [&](int level, int x, const Figura& side) {
+        const int pitch = level * group.GetBeamPitch();
+        const GPoint start = ends.start + (isUpper(side) ? GPoint{0, pitch + thickness} : GPoint{0, -pitch});
+        return ends.Along(start, x);
+    };
     const auto print = [&](int level, int from, int to, const Figura& side) {
-        const int direction = static_cast<const Nota&>(side).GetStemLength() > 0 ? 1 : -1;
+        const int direction = isUpper(side) ? -1 : 1;
         const int pitch = level * group.GetBeamPitch();
         const GPoint start = ends.start + GPoint{0, direction > 0 ? thickness - pitch : pitch};
         const GPoint left = ends.Along(start, from);
@@ -180,8 +188,14 @@ void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const BeamEn
             for (int level = 1; level < firstBeams; ++level)
                 print(level, stemOf(first), stemOf(first) + kHookLength, first);
         } else {
-            for (int level = 1; level < std::min(firstBeams, secondBeams); ++level)
+            const int shared = std::min(firstBeams, secondBeams);
+            for (int level = 1; level < shared; ++level)
                 print(level, stemOf(first), stemOf(second), first);
+            if (shared > 1 && isUpper(second) != isUpper(first)) {
+                const int x = stemOf(second);
+                const GPoint reach = farEdge(shared - 1, x, first);
+                print::ThinLine(printer, ends.Along(ends.start, x), reach);
+            }
         }
     }
 }

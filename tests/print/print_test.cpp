@@ -1494,6 +1494,33 @@ TEST(Printing, EveryHeadEndsInTheMusicFontAndInBlack)
     }
 }
 
+/// A lettered head in a frame: its bar, the frame's four sides around it and its text, all from the text's width.
+TEST(Printing, AFramedLetteredHeadDrawsItsBarFrameAndTextAroundItsWidth)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    note.SetHeadKind(HeadKind::AlphanumSquare);
+    note.SetHeadCode("12");
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const GPoint at = note.GetPos();
+    const int width = MeasureText("12", FontSlot::Text).right;
+    const int left = at.x - width / 2 - 1;
+    const int right = at.x + width / 2 + 2;
+    const auto line = [](int x1, int y1, int x2, int y2) {
+        return Format("%d PU %d PU %d PU %d PU lnt \n", x1, y1, x2, y2);
+    };
+    const std::string expected =
+        Format("13 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt \n", left, at.y, right, at.y) +
+        "\n0 0 0 setrgbcolor \n\n" + line(left, at.y + 6, right, at.y + 6) + "\n" +
+        line(left, at.y - 7, right, at.y - 7) + "\n" + line(left, at.y + 6, left, at.y - 7) + "\n" +
+        line(right, at.y + 6, right, at.y - 7) + "\n";
+    EXPECT_THAT(paper.text, HasSubstr(expected));
+    EXPECT_THAT(paper.text, testing::ContainsRegex(Format("\\(12\\) %d PU %d PU shti", at.x - width / 2, at.y - 4)));
+}
+
 TEST(Printing, LeavesOutTheFontsOfEarlierRuleFiles)
 {
     TestScore score;
@@ -1943,6 +1970,49 @@ TEST(Printing, ATupletsNumberStandsInTheMiddleOfItsBracket)
         EXPECT_THAT(paper.text, testing::ContainsRegex(Format("\\(3\\) %d PU -?[0-9]+ PU shti", x)))
             << segment.width << " " << length << " " << numberWidth;
     }
+}
+
+/// On paper a ledger line reaches as far beyond the left of a head's ink as beyond its right, whichever side the
+/// stem takes, for every kind of head and for a grace note's small one.
+TEST(Printing, ALedgerLineStandsEvenlyAcrossItsHead)
+{
+    TestScore score;
+    score.Write("A5/4 C6/4 A5/2 | A5/1 | A3/4 r/4 A5/8 C6 E6 C6 | C6/8 r/8 r/4 A3/8 r/8 r/4");
+    ASSERT_TRUE(score.Apply(Cmd::Acciaccatura, score.Figure(4, 0)));
+    ASSERT_TRUE(score.Apply(Cmd::Acciaccatura, score.Figure(4, 3)));
+    const Printout paper;
+    paper.Look("ledgers");
+
+    CurView().CurViewKind = ViewKind::Print;
+    int down = 0;
+    int heads = 0;
+    for (int measure = 1; measure <= 4; ++measure) {
+        for (const Figura* figure : score.Measure(measure).GetLayer(0).GetNested()) {
+            if (!figure->IsNota() || figure->GetKind() == Kind::Accordo)
+                continue;
+            const auto& note = static_cast<const Nota&>(*figure);
+            ++heads;
+            down += note.GetStemLength() < 0;
+            const GPoint at = note.GetPos();
+            const int ledger = note.GetStaffStep() >= 10 ? at.y - 3 * ((note.GetStaffStep() - 10) % 2)
+                                                         : at.y + 3 * (note.GetStaffStep() % 2);
+            // The head's ink, a unit off its middle where no ledger line crosses it, and the line's, at its height.
+            const auto extent = [&](int y) {
+                std::pair<int, int> found{at.x + 12, at.x - 12};
+                for (int x = at.x - 12; x <= at.x + 12; ++x) {
+                    if (paper.IsInked({x, y}))
+                        found = {std::min(found.first, x), std::max(found.second, x)};
+                }
+                return found;
+            };
+            const auto [headLeft, headRight] = extent(ledger == at.y ? at.y + 1 : at.y);
+            const auto [lineLeft, lineRight] = extent(ledger);
+            EXPECT_NEAR(headLeft - lineLeft, lineRight - headRight, 1) << measure << " " << heads;
+            EXPECT_GE(headLeft - lineLeft, 1) << measure << " " << heads;
+        }
+    }
+    EXPECT_EQ(heads, 11);
+    EXPECT_GE(down, 5) << "most stems down";
 }
 
 TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)
@@ -2817,6 +2887,53 @@ TEST(Printing, ABeamBetweenStavesHooksALoneNoteRightUnlessItEndsTheGroup)
     }
 }
 
+/// Each further level between two neighbouring notes lies on the side of the first one's staff; where it reaches a
+/// note of the other staff, that note's stem runs on through the whole beam to the level's far edge, so that the
+/// level never breaks off short of a stem.
+TEST(Printing, ABeamBetweenStavesKeepsEachLevelOnItsStaffsSideAndJoinsItToTheOtherStaffsStems)
+{
+    // From the first note on the lower staff; 4 for none.
+    for (const int lowerFrom : {2, 4}) {
+        TestScore score(2);
+        Options().AutoBeaming = false;
+        score.Write("G5/16 C5 E4 A4 r/4 r/2");
+        score.Write("r/1", {.staff = 1});
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 3}}), score.Measure(1)));
+        auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        ASSERT_EQ(group.GetStemDir(), GroupStems::Staff12);
+        for (int index = lowerFrom; index < 4; ++index)
+            group.GetNotes()[static_cast<std::size_t>(index)]->SetStaff(1);
+        score.editor.Redraw();
+        const Printout paper;
+        paper.Look(Format("cross_staff_levels%d", lowerFrom));
+
+        CurView().CurViewKind = ViewKind::Print;
+        const std::vector<Nota*> notes = group.GetNotes();
+        const auto stem = [&](int note) { return notes[static_cast<std::size_t>(note)]->GetStemStart().x; };
+        const GruppoNote::BeamLine& line = group.GetBeamLine();
+        const auto lineY = [&](int x) {
+            return line.GetY(stem(0)) + static_cast<int>(static_cast<float>(x - stem(0)) * line.slope);
+        };
+        const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+        ASSERT_EQ(beams.size(), 4U) << "the whole beam and a segment for each pair";
+        for (int pair = 0; pair < 3; ++pair) {
+            const PrintedBeam& level = beams[static_cast<std::size_t>(pair + 1)];
+            EXPECT_EQ(level.left, stem(pair)) << lowerFrom << " " << pair;
+            EXPECT_EQ(level.right, stem(pair + 1)) << lowerFrom << " " << pair;
+            // The segment's edge nearest the whole beam, six units from the beam line above it or three below.
+            const bool upper = pair < lowerFrom;
+            EXPECT_NEAR(level.leftEdge, lineY(stem(pair)) + (upper ? 6 : -3), 1) << lowerFrom << " " << pair;
+        }
+        const auto joins = [&](int x, int from, int to) {
+            return paper.text.find(Format("%d PU %d PU %d PU %d PU lnt \n", x, from, x, to)) != std::string::npos;
+        };
+        for (int note = 1; note < 4; ++note) {
+            const bool crosses = (note - 1 < lowerFrom) != (note < lowerFrom);
+            EXPECT_EQ(joins(stem(note), lineY(stem(note)), lineY(stem(note)) + 9), crosses) << lowerFrom << " " << note;
+        }
+    }
+}
+
 TEST(Printing, BeamsStandThreeSpacesFromTheHeadsAndTakeInTheStems)
 {
     struct Case {
@@ -2930,6 +3047,31 @@ TEST(Printing, ABracketPrintsItselfWhereItStandsAndTheListLeavesOutOneThatStands
     for (std::size_t at = page.find("nosetlnt"); at != std::string::npos; at = page.find("nosetlnt", at + 1))
         ++strokes;
     EXPECT_EQ(strokes, 1U) << "the listed bracket has no place";
+}
+
+/// A system that its upper part does not show leaves the bracket where the last system put it, and there it prints.
+TEST(Printing, ABracketOfASystemItsPartDoesNotShowPrintsWhereItLastStood)
+{
+    TestScore score;
+    score.AddPart();
+    CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    const Printout laidOut;
+    CurView().CurViewKind = ViewKind::Print;
+    const std::size_t missing = score.Part(1).Systems().size();
+    ASSERT_GT(missing, 0U);
+    const Printout paper = PrintOnePage([&](GPrint& printer) {
+        Print(printer, CurPartitura().brackets, 0);
+        printer.PrintLine("%again");
+        Print(printer, CurPartitura().brackets, missing);
+    });
+    const std::string page = paper.text.substr(paper.text.find("%%Page:"));
+    const std::size_t again = page.find("%again");
+    ASSERT_NE(again, std::string::npos);
+    const std::string first = page.substr(0, again);
+    const std::size_t stroke = first.find(" 2 setlinewidth");
+    ASSERT_NE(stroke, std::string::npos);
+    const std::string line = first.substr(stroke, first.find('\n', stroke) - stroke);
+    EXPECT_NE(page.find(line, again), std::string::npos) << line;
 }
 
 TEST(Printing, PrintsTheBracketsSystemBySystem)
