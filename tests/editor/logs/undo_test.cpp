@@ -1322,6 +1322,7 @@ TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
     EXPECT_EQ(file.substr(0, 20), std::string("\x10\0\0\0START-ACL-HEADER", 20));
     EXPECT_TRUE(file.ends_with('S' + m_log.GetEntries().front().Serialize()));
     EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1));
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("LogList vuota !\n", "Errore nella creazione del file\n"));
 }
 
 /// A user who edits at random, clicking as the views do, with the commands that the log can take back: notes between
