@@ -233,10 +233,11 @@ std::optional<int> ToolkitDialogs::RunJumpInExecDlg(const std::vector<Label>& la
 }
 
 std::optional<const ExecKF*> ToolkitDialogs::ChoosePerformance(const std::string& extraEntry,
+                                                               const std::string& recording,
                                                                const std::string& preselected)
 {
-    const auto chosen =
-        partora::ChoosePerformance(DescribePerformances(), {.extraEntry = extraEntry, .preselected = preselected});
+    const auto chosen = partora::ChoosePerformance(
+        DescribePerformances(), {.extraEntry = extraEntry, .reference = recording, .preselected = preselected});
     if (!chosen)
         return std::nullopt;
     return *chosen == kExtraPerformance ? nullptr : GetPerformances().at(*chosen);

@@ -49,7 +49,7 @@ public:
     std::optional<MidiImport> RunMidiImportDlg(const std::string& title) override;
     std::optional<Jump> RunJumpDlg(const std::vector<Label>& labels, int lastMeasure) override;
     std::optional<int> RunJumpInExecDlg(const std::vector<Label>& labels, int lastMeasure) override;
-    std::optional<const ExecKF*> ChoosePerformance(const std::string& extraEntry,
+    std::optional<const ExecKF*> ChoosePerformance(const std::string& extraEntry, const std::string& recording,
                                                    const std::string& preselected) override;
     std::optional<std::string> RunSaveETTDlg(const std::string& folder, const std::string& wanted) override;
     std::optional<std::string> RunLabelDlg(std::string_view letters) override;

@@ -56,8 +56,10 @@ public:
     virtual std::optional<MidiImport> RunMidiImportDlg(const std::string& /*title*/) { return std::nullopt; }
     virtual std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int /*lastMeasure*/) { return std::nullopt; }
     virtual std::optional<int> RunJumpInExecDlg(const std::vector<Label>&, int /*lastMeasure*/) { return std::nullopt; }
-    /// One of the package's performances, or null for the extra entry. One named `preselected` is taken unasked.
+    /// One of the package's performances, or null for the extra entry. One named `preselected` is taken unasked. A
+    /// `recording` offers only its own performances; an empty one offers all.
     virtual std::optional<const ExecKF*> ChoosePerformance(const std::string& /*extraEntry*/,
+                                                           const std::string& /*recording*/,
                                                            const std::string& /*preselected*/)
     {
         return std::nullopt;

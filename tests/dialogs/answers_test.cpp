@@ -1045,7 +1045,8 @@ TEST_F(DialogAnswers, TheCheckDialogValidatesAndChecksEachModeOfItsPart)
     score.Write("C5/1 | C5/2 | C5/1");
     score.AddPart();
     CurView().ShowPart(1);
-    auto* dialog = new CheckDlg([](MeasurePosition) {});
+    std::vector<MeasurePosition> shown;
+    auto* dialog = new CheckDlg([&](MeasurePosition measure) { shown.push_back(measure); });
     dialog->SetScore(CurPartitura());
     dialog->Open();
     Window window = Opened("CheckMeasure");
@@ -1054,6 +1055,7 @@ TEST_F(DialogAnswers, TheCheckDialogValidatesAndChecksEachModeOfItsPart)
     window.Type("endmeasure", "2");
     window.Click("checkbutton");
     EXPECT_THAT(window.Items("log"), ElementsAre("Measures are time consistent")) << "3..2 tests no measure";
+    window.DoubleClick("log", 0);
 
     window.Type("startmeasure", "2");
     window.Type("endmeasure", "4");
@@ -1065,6 +1067,8 @@ TEST_F(DialogAnswers, TheCheckDialogValidatesAndChecksEachModeOfItsPart)
     window.Type("startmeasure", "3");
     dialog->Check(RangeMode::Single);
     EXPECT_THAT(window.Items("log"), ElementsAre("Measure is time consistent"));
+    window.DoubleClick("log", 0);
+    EXPECT_THAT(shown, ElementsAre()) << "a line that finds all well names no measure";
     window.Click("closebutton");
 }
 
@@ -1461,6 +1465,40 @@ TEST_F(DialogAnswers, TheTransposedMeasuresAreBoundedByThePartOfTheViewOrElseThe
     CurView().ShowPart(2);
     EXPECT_THAT(refusal("5"), ElementsAre()) << "its own part";
     EXPECT_THAT(refusal("2-6"), ElementsAre("Max value allowed = 5"));
+}
+
+TEST_F(DialogAnswers, TheTranspositionChoicesAreFilledAndEachFollowsItsMethod)
+{
+    score.AddPart(1, "Oboe");
+    CurView().ShowPart(2);
+    InNextDialog([](Window window) {
+        EXPECT_THAT(window.Items("choiceclef"),
+                    ElementsAre("Treble", "Bass", "Baritone", "Tenor", "Alto", "Mezzo Soprano", "Soprano"));
+        const std::vector<std::string> intervals = window.Items("choicekeysign");
+        ASSERT_EQ(intervals.size(), 13U);
+        EXPECT_EQ(std::tuple(intervals[0], intervals[6], intervals[12]),
+                  std::tuple("0 = prime", "6 = aug. fourth", "12 = Octave"));
+        EXPECT_THAT(window.Items("instrlist"), ElementsAre("Main Score", "Part 1", "Oboe"));
+        EXPECT_EQ(window.Value("instrlist"), "Oboe");
+        EXPECT_EQ(std::tuple(window.Value("checkclef"), window.Value("choiceclef"), window.Value("inputmeasure")),
+                  std::tuple("1", "Treble", "0"));
+        for (const char* name :
+             {"instrlist", "staffchoice", "choicekeysign", "radioboxInterval", "checksharps", "spintransl"})
+            EXPECT_FALSE(window.IsEnabled(name)) << name;
+        window.Click("checkclef");
+        EXPECT_EQ(std::pair(window.Value("choiceclef"), window.IsEnabled("choiceclef")),
+                  std::pair(std::string(), false));
+        window.Click("checkclef");
+        EXPECT_EQ(window.Value("choiceclef"), "Treble") << "ticked again";
+        window.Select("choiceclef", "Bass");
+        window.Click("checktransl");
+        EXPECT_TRUE(window.IsEnabled("spintransl"));
+        window.Click("okbutton");
+    });
+    const auto [range, how] = dialogs.RunTransposeDialog().value();
+    EXPECT_EQ(how.clef, Kind::CBasso);
+    EXPECT_TRUE(!how.interval && !how.preferSharps && how.stepShift == 0 && how.staff == 0);
+    EXPECT_EQ(std::tuple(range.first, range.last, range.part), std::tuple(1, 0, 2));
 }
 
 TEST_F(DialogAnswers, TheStaffChoiceFollowsOnlyTheChosenPart)

@@ -108,10 +108,13 @@ struct Answers : EditorDialogs {
     int cursorDuringJump = -1;
     std::optional<const ExecKF*> performance = nullptr;
     std::vector<std::string> extraEntries;
+    std::vector<std::string> recordings;
 
-    std::optional<const ExecKF*> ChoosePerformance(const std::string& extraEntry, const std::string&) override
+    std::optional<const ExecKF*> ChoosePerformance(const std::string& extraEntry, const std::string& recording,
+                                                   const std::string&) override
     {
         extraEntries.push_back(extraEntry);
+        recordings.push_back(recording);
         return performance;
     }
     std::vector<Label> offeredLabels;
@@ -1359,6 +1362,23 @@ TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)
     EXPECT_NE(CurSession().compileState, ScoreSession::CompileState::Positioned);
     // The score's times come from its MIDI generation, which is what the chooser offers besides the stored tables.
     EXPECT_THAT(m_dialogs.extraEntries, ElementsAre("Midi generation"));
+    EXPECT_THAT(m_dialogs.recordings, ElementsAre(""));
+}
+
+TEST_F(Performing, TimesFromTheMetronomeAreOfferedWithThePerformancesOfTheRecordingFollowed)
+{
+    SongPackage song;
+    CurSession().midiGeneration = false;
+    wxVORozodFrame& frame = FollowingARecording(song);
+    ASSERT_FALSE(HasFailure());
+    Choose(frame, 135);
+    EXPECT_THAT(m_dialogs.extraEntries,
+                ElementsAre("Default from metronome indication", "Default from metronome indication"));
+    EXPECT_THAT(m_dialogs.recordings, ElementsAre("", "take.wav"));
+    CurSession().midiGeneration = true;
+    Choose(frame, 135);
+    EXPECT_EQ(m_dialogs.extraEntries.back(), "Midi generation");
+    EXPECT_EQ(m_dialogs.recordings.back(), "") << "generated times follow no recording";
 }
 
 TEST_F(Performing, APartViewRefusesToBeInitialisedAndStaysInEditing)

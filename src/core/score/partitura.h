@@ -25,6 +25,8 @@ struct ScoreSession {
     /// part), 5 when none is.
     int execState = 5;
     bool IsExecuting() const { return execState >= 1 && execState <= 3; }
+    /// The times of a run come from the MIDI generation, or else from the metronome marks and a recording.
+    bool midiGeneration = true;
     /// Of the score text, within the score-text directory.
     std::string fileName;
     std::string scoreDir;

@@ -67,9 +67,12 @@ bool CanCompile(const char* unnamed = "Score without name: save it before compil
 }
 
 /// The times of the metronome marks, or a stored performance. None when the user cancels or it cannot be read.
-std::optional<ExecTable> ChoosePerformance(const std::string& preselected)
+std::optional<ExecTable> ChoosePerformance(const std::string& recording, const std::string& preselected)
 {
-    const auto chosen = Use<EditorDialogs>().ChoosePerformance("Midi generation", preselected);
+    // Generated times belong to no recording; the metronome's may be followed by the score's recording.
+    const bool generated = CurSession().midiGeneration;
+    const auto chosen = Use<EditorDialogs>().ChoosePerformance(
+        generated ? "Midi generation" : "Default from metronome indication", generated ? "" : recording, preselected);
     if (!chosen)
         return std::nullopt;
     const ExecKF* stored = *chosen;
@@ -232,8 +235,9 @@ bool ExecutionCommands::Initialise()
     CurSession().compileState = CompileState::Changed;
     if (!CanCompile("Score without name: execution impossible!"))
         return false;
+    const std::string recording = Window().GetRecording() == ExecTable::kNoAudio ? "" : Window().GetRecording();
     Window().StartExec();
-    if (std::optional<ExecTable> table = ChoosePerformance(std::exchange(m_performanceName, {}))) {
+    if (std::optional<ExecTable> table = ChoosePerformance(recording, std::exchange(m_performanceName, {}))) {
         Window().LoadPerformance(std::move(*table));
         CurWindow().ShowJumpMode();
     }

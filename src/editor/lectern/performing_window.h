@@ -23,6 +23,8 @@ public:
     /// Finds the pages of the score, and times its measures by the metronome marks.
     void StartExec() override;
     const ExecTable& GetTable() const { return m_table; }
+    /// What the performance loaded last follows, `ExecTable::kNoAudio` for none. A reset does not take it away.
+    const std::string& GetRecording() const { return m_performanceAudio; }
     /// With the times that the measures took as they were played.
     const ExecTable& GetPlayedTable() const { return m_played; }
     /// Positions the run at the first measure. False, and the user is told, when it does not fit the score.

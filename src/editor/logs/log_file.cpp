@@ -210,9 +210,10 @@ bool LogFile::Append(const EditCommand& command, bool withNext)
         return false;
     LogEntry::Place first = Locate(command.Path1);
     LogEntry::Place second = Locate(command.Path2);
-    // A new figure is placed by the arguments, and its second path names no figure.
+    // A new figure is placed by the arguments, when its measure is there, and its second path names no figure.
     if (IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure)) {
-        first.figure = command.ArgV[kArgAtStart] ? 0 : command.ArgV[kArgReference];
+        if (first.measure >= 0)
+            first.figure = command.ArgV[kArgAtStart] ? 0 : command.ArgV[kArgReference];
         second.figure = -1;
     }
     const auto& [local, master, none] = LogEntry::kOrigins;

@@ -67,7 +67,7 @@ bool ImagePerformance::ChooseSteps()
     if (!m_score.GetPackage())
         return false;
     const std::optional<const ExecKF*> chosen =
-        Use<EditorDialogs>().ChoosePerformance("Metronomic Indication", std::exchange(m_performanceName, {}));
+        Use<EditorDialogs>().ChoosePerformance("Metronomic Indication", "", std::exchange(m_performanceName, {}));
     if (!chosen)
         return false;
     if (!*chosen)

@@ -1212,6 +1212,13 @@ TEST_F(Undoing, ANewFigureIsPlacedByItsArgumentsAndItsSecondPathNamesNoFigure)
     EXPECT_EQ(entry.first.figure, 3);
     EXPECT_EQ(entry.second.measure, 1);
     EXPECT_EQ(entry.second.figure, -1);
+
+    EditCommand nowhere = insertion;
+    nowhere.Path1.measure = MeasureKey{40};
+    ASSERT_TRUE(m_log.AddSymEntry(nowhere));
+    EXPECT_EQ(std::pair(m_log.GetEntries().back().first.measure, m_log.GetEntries().back().first.figure),
+              std::pair(-1, -1))
+        << "no measure, no figure in it";
 }
 
 TEST_F(Undoing, AnEntryNamesTheMeasureByItsIdentifierRatherThanItsPlace)
@@ -1378,6 +1385,78 @@ TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlac
     }
 }
 
+TEST(ActionLogNames, EveryLoggedCodeHasItsNameAndCategoryAndAnyOtherIsUnknown)
+{
+    // clang-format off
+    const std::pair<int, const char*> names[] = {
+        {3, "Figure Column"}, {4, "Curly Bracket"}, {6, "Part"}, {8, "Part"}, {20, "New Part"}, {21, "Load Part"},
+        {22, "Save as Part"}, {23, "Save Part"}, {27, "Close Part"}, {41, "Bar"}, {42, "Bar"}, {81, "Bar"},
+        {54, "Slur"}, {55, "Tie"}, {56, "Wedge Inc."}, {57, "Wedge Dec."}, {58, "Arrow"}, {59, "Wave"},
+        {60, "Bracket"}, {61, "Ending"}, {62, "Octave sign"}, {63, "Octave sign"}, {64, "Quindicesima sign"},
+        {65, "Quindicesima sign"}, {67, "Trill Wave"}, {68, "Bend"}, {69, "Pedal"}, {71, "Part Name"},
+        {78, "Notes->Beam"}, {79, "Beam->Notes"}, {80, "Debuilt Beams"}, {82, "Single Barline"},
+        {83, "Double Barline"}, {84, "Left Repeat Barline"}, {85, "Right Repeat Barline"},
+        {86, "Double Repeat Barline"}, {87, "Heavvy double Barline"}, {88, "Hidden Barline"},
+        {90, "Repeat Double Measure Barline"}, {91, "NUGUALE??"}, {92, "Jump Text"},
+        {93, "Refrain Reference Symbol"}, {96, "Bookmark"}, {97, "Scansione???"}, {98, "Tempo mark"},
+        {99, "Double whole note"}, {100, "Whole note"}, {101, "Half note"}, {102, "Quarter note"},
+        {103, "Eight note"}, {104, "Sixteenth note"}, {105, "Thirty-second note"}, {106, "Sixty-fourth note"},
+        {107, "1/128 note"}, {108, "Four measure rest"}, {109, "Two mesasure rest"}, {110, "Whole rest"},
+        {111, "Half rest"}, {112, "Quarter rest"}, {113, "Eight rest"}, {114, "Sixteenth rest"},
+        {115, "Thirty-second rest"}, {116, "Sixty-fourth rest"}, {117, "1/128 rest"}, {118, "Generic rest"},
+        {120, "Beat repeat"}, {121, "Measure repeat"}, {122, "Half measure repeat"}, {123, "G Clef"},
+        {124, "G8vb Clef"}, {125, "G8va Clef"}, {126, "F Clef"}, {127, "F8vb Clef"}, {128, "F8va Clef"},
+        {129, "Old C Clef"}, {130, "Baritone clef"}, {131, "Tenor clef"}, {132, "Tenor clef 8 VB"},
+        {133, "Alto clef"}, {134, "Mezzo-soprano clef"}, {135, "Soprano clef"}, {136, "Percus Box clef"},
+        {137, "Percus 2 Lines clef"}, {138, "Tab clef"}, {139, "Empty clef"}, {140, "Key = 0 Sharp"},
+        {141, "Key = 1 Sharp"}, {142, "Key = 2 Sharp"}, {143, "Key = 3 Sharp"}, {144, "Key = 4 Sharp"},
+        {145, "Key = 5 Sharp"}, {146, "Key = 6 Sharp"}, {147, "Key = 7 Sharp"}, {148, "Key = 1 Flat"},
+        {149, "Key = 2 Flat"}, {150, "Key = 3 Flat"}, {151, "Key = 4 Flat"}, {152, "Key = 5 Flat"},
+        {153, "Key = 6 Flat"}, {154, "Key = 7 Flat"}, {170, "Time"}, {174, "1 point"}, {175, "2 point"},
+        {176, "3 point"}, {177, "Fermata"}, {178, "Fermata"}, {179, "Fermata"}, {180, "Glasses"}, {181, "Pedal Up"},
+        {182, "Pedal Down"}, {184, "Dynamic = PPPPPP"}, {185, "Dynamic = PPPPP"}, {186, "Dynamic = PPPP"},
+        {187, "Dynamic = PPP"}, {188, "Dynamic = PP"}, {189, "Dynamic = P"}, {190, "Dynamic = FFFFFF"},
+        {191, "Dynamic = FFFFF"}, {192, "Dynamic = FFFF"}, {193, "Dynamic = FFF"}, {194, "Dynamic = FF"},
+        {195, "Dynamic = F"}, {196, "Dynamic = MP"}, {197, "Dynamic = MF"}, {198, "Dynamic = SP"},
+        {199, "Dynamic = SF"}, {200, "Dynamic = FZ"}, {201, "Dynamic = SFZ"}, {202, "Dynamic = FP"},
+        {203, "Dynamic = RF"}, {204, "Dynamic = FFP"}, {205, "Dynamic = FFPP"}, {206, "Dynamic = FPP"},
+        {207, "Dynamic = RFZ"}, {208, "Dynamic = SFF"}, {209, "Dynamic = SFFF"}, {210, "Dynamic = SFFP"},
+        {211, "Dynamic = SFFZ"}, {212, "Dynamic = SFP"}, {213, "Dynamic = SFPP"}, {214, "Generic Text"},
+        {215, "Mark"}, {222, "String 0"}, {223, "String 1"}, {224, "String 2"}, {225, "String 3"}, {226, "String 4"},
+        {227, "String 5"}, {228, "String 6"}, {229, "String 7"}, {230, "Sharp"}, {231, "1/4 Sharp"},
+        {232, "3/4 Sharp"}, {233, "Flat"}, {234, "1/4 Flat"}, {235, "3/4 Flat"}, {236, "Natural"},
+        {237, "Natural Up"}, {238, "Natural Down"}, {239, "2 Sharp"}, {240, "2 Flat"}, {241, "Tremolo"},
+        {242, "Trill"}, {243, "Glissato"}, {244, "Glissato Wave"}, {245, "Turn 1"}, {246, "Turn 2"},
+        {247, "Turn Slash"}, {248, "Turn Up"}, {249, "BackTurn 1"}, {250, "BackTurn 2"}, {251, "Mordent Sup."},
+        {252, "2 Mordent Sup."}, {253, "Mordent Inf."}, {254, "2 Mordent Inf."}, {255, "Little Note"},
+        {256, "Normal Note"}, {257, "Grace Note"}, {258, "Suddivisione"}, {259, "Finger 0"}, {260, "Finger 1"},
+        {261, "Finger 2"}, {262, "Finger 3"}, {263, "Finger 4"}, {264, "Finger 5"}, {265, "Tenuto"},
+        {266, "Punto Allungato"}, {267, "Sforzato"}, {268, "Accent"}, {269, "Martellato"}, {270, "Martellato dolce"},
+        {271, "Staccato dot"}, {272, "Espressione Generica"}, {273, "Togli SordinaOttoni"},
+        {274, "Togli SordinaArchi"}, {275, "Togli SordinaTesto"}, {276, "Metti SordinaOttoni"},
+        {277, "Metti SordinaArchi"}, {278, "Metti SordinaTesto"}, {279, "String Armonic"}, {280, "Brass Armonic"},
+        {281, "Arco"}, {282, "Pizzicato"}, {283, "Timpano"}, {284, "Prendi fiato"}, {285, "Arpeggio"},
+        {288, "Arco punta"}, {289, "Arco tallone"}, {290, "Arco tastiera"}, {291, "Arco ponticello"},
+        {292, "Arco su"}, {293, "Arco giu"}, {294, "Arco corona"},
+    };
+    // clang-format on
+    const auto category = [](int code) {
+        const auto isOneOf = [code](std::initializer_list<int> codes) { return std::ranges::count(codes, code) > 0; };
+        return isOneOf({3, 8, 42, 81})             ? LogCategory::Deletion
+               : isOneOf({20, 21, 22, 23, 27, 80}) ? LogCategory::Action
+                                                   : LogCategory::Insertion;
+    };
+    for (const auto& [code, name] : names) {
+        const LogEntry::Description found = LogEntry{.command = {.CommandId = static_cast<Cmd>(code)}}.Describe();
+        EXPECT_EQ(std::pair(found.name, found.category), std::pair(std::string(name), category(code))) << code;
+    }
+    for (const int code : {1, 2, 5, 155, 183, 286, 295}) {
+        const LogEntry::Description found = LogEntry{.command = {.CommandId = static_cast<Cmd>(code)}}.Describe();
+        EXPECT_EQ(std::pair(found.name, found.category), std::pair(std::string("Sconosciuto"), LogCategory::Unknown))
+            << code;
+    }
+}
+
 TEST(ActionLogNames, AnEntrysDumpListsEveryFieldOfItsCommandAndItsClass)
 {
     LogEntry entry{.command = {.CommandId = Cmd::Sharp}};
@@ -1450,6 +1529,7 @@ TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
     EXPECT_EQ(file.substr(0, 20), std::string("\x10\0\0\0START-ACL-HEADER", 20));
     EXPECT_TRUE(file.ends_with('S' + m_log.GetEntries().front().Serialize()));
     EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1));
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("LogList vuota !\n", "Errore nella creazione del file\n"));
 }
 
 /// A user who edits at random, clicking as the views do, with the commands that the log can take back: notes between

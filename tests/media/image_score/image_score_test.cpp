@@ -56,7 +56,8 @@ struct PerformanceChooser : EditorDialogs {
     std::vector<std::string> offered;
     const ExecKF* choice = nullptr;
 
-    std::optional<const ExecKF*> ChoosePerformance(const std::string& extraEntry, const std::string&) override
+    std::optional<const ExecKF*> ChoosePerformance(const std::string& extraEntry, const std::string& /*recording*/,
+                                                   const std::string&) override
     {
         offered.push_back(extraEntry);
         return choice;
