@@ -2577,5 +2577,50 @@ TEST(ValueSigns, LogTheirKindColourAndWhatTheyCarry)
     }
 }
 
+TEST(AttachedSigns, DrawStrokesAtTheirDropsAndAnArpeggioEndingInItsDirection)
+{
+    TestScore score;
+    const auto pensOf = [](const RecordingDevice& device) {
+        std::vector<GPoint> pens;
+        for (const auto& drawn : device.glyphs)
+            pens.push_back(drawn.point + GetMetrics(Glyph{drawn.code, FontSlot::Music}).ref);
+        return pens;
+    };
+    {
+        Suddivisione strokes(5);
+        strokes.SetPos({100, 200});
+        RecordingDevice device;
+        strokes.Draw();
+        EXPECT_EQ(device.Codes(), std::vector<int>(5, 'q'));
+        EXPECT_EQ(pensOf(device), (std::vector<GPoint>{GPoint{100, 189}, GPoint{100, 186}, GPoint{100, 192},
+                                                       GPoint{100, 183}, GPoint{100, 195}}));
+    }
+    {
+        Suddivisione none(0);
+        none.SetPos({100, 200});
+        RecordingDevice device;
+        none.Draw();
+        EXPECT_TRUE(device.glyphs.empty());
+    }
+    for (const auto& [direction, codes] : {std::pair{ArpeggioDirection::None, std::vector<int>{214, 214, 214}},
+                                           std::pair{ArpeggioDirection::Up, std::vector<int>{214, 214, 223}},
+                                           std::pair{ArpeggioDirection::Down, std::vector<int>{231, 214, 214}}}) {
+        Arpeggio arpeggio(direction);
+        arpeggio.SetHeight(35);
+        EXPECT_EQ(arpeggio.GetExtents().up, 34);
+        EXPECT_EQ(arpeggio.GetExtents().down, -4);
+        arpeggio.SetPos({100, 200});
+        RecordingDevice device;
+        arpeggio.Draw();
+        EXPECT_EQ(device.Codes(), codes);
+    }
+    PuntoValore dots(3);
+    EXPECT_EQ(dots.GetExtents().right, 15);
+    Corona fermata(FermataType::Long);
+    fermata.SetAbove(false);
+    EXPECT_EQ(fermata.GetGlyph().code, 123);
+    EXPECT_EQ(fermata.GetGlyph().font, FontSlot::SmallMusic);
+}
+
 }  // namespace
 }  // namespace partora
