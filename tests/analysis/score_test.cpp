@@ -585,6 +585,11 @@ TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)
         EXPECT_EQ(prompts.alone[i], prompts.messages[i].find("Database is not installed; You cannot export") == 0 ||
                                         prompts.messages[i].find("Database is not installed; You cannot search") == 0)
             << prompts.messages[i];
+    for (std::size_t i = 0; i < prompts.messages.size(); ++i) {
+        if (prompts.messages[i].starts_with("Database is not installed; You cannot export")) {
+            EXPECT_EQ(prompts.captions[i], "Message");
+        }
+    }
 }
 
 TEST_F(ScoreAnalysis, CommandsNotYetMadeSaySoAndAskingForANameRepeatsUntilOneIsGivenOrCancelled)
