@@ -4,9 +4,6 @@
 #include "midi/song.h"
 
 namespace partora {
-namespace {
-
-constexpr int kNoProgram = -1;
 
 std::vector<Spartito*> GetShownParts(const ScoreContent& score)
 {
@@ -17,6 +14,10 @@ std::vector<Spartito*> GetShownParts(const ScoreContent& score)
     }
     return shown;
 }
+
+namespace {
+
+constexpr int kNoProgram = -1;
 
 MidiInfo InfoOf(const Orchestration::Row& row, int index)
 {

@@ -11,6 +11,9 @@
 
 namespace partora {
 
+/// The parts that the score shows, in their order: those that the mixer lists and the conversion plays.
+std::vector<Spartito*> GetShownParts(const ScoreContent& score);
+
 struct Orchestration {
     /// What the mixer shows of a row, which the flags alone do not tell: a row read as a solo shows "Play".
     enum class Status { Play, Mute, Solo };

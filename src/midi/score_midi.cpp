@@ -5,19 +5,10 @@
 #include "midi/export/midi_write.h"
 #include "midi/import/midi_import.h"
 #include "midi/midi_error.h"
+#include "midi/orchestration.h"
 
 namespace partora {
 namespace {
-
-std::vector<Spartito*> GetShownParts(const ScoreContent& score)
-{
-    std::vector<Spartito*> shown;
-    for (Spartito& part : score.parts) {
-        if (part.shown)
-            shown.push_back(&part);
-    }
-    return shown;
-}
 
 /// Encodes each track as soon as it is written, so that the events of only one are kept at a time.
 class MultitrackFileWrite : public VeltaMidiWrite {

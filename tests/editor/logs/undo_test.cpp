@@ -107,6 +107,36 @@ protected:
         ASSERT_TRUE(m_score.editor.DeleteSym(Partitura::Select(symbol), deletion));
     }
 
+    /// A note or rest of `value` in measure 3 after the figure numbered `after` (0: at the start), its stem as asked.
+    bool Insert(Cmd value, int step, bool up, int after)
+    {
+        return m_score.Apply(MakeCommand(value, {{kArgReference, after},
+                                                 {kArgAtStart, after == 0},
+                                                 {kArgStemMode, up},
+                                                 {kArgStep, step},
+                                                 {kArgStepIsPositive, 1}}),
+                             m_score.Measure(3));
+    }
+
+    /// Measure 3: four eighths turned up by hand after a dotted half, too much for the measure, so nothing is beamed;
+    /// the log is empty.
+    Battuta& EighthsAfterADottedHalf()
+    {
+        m_score.EnsureMeasures(3);
+        Battuta& measure = m_score.Measure(3);
+        for (const int step : {6, 7, 8, 9}) {
+            const std::vector<Figura*> figures = measure.GetLayer(0).GetNested();
+            EXPECT_TRUE(Insert(Cmd::FirstNote + 4, step, true, figures.empty() ? 0 : figures.back()->GetSeqNumber()));
+        }
+        // A rest for the while keeps the half from filling the measure before its dot.
+        EXPECT_TRUE(Insert(Cmd::FirstRest + 4, 0, false, measure.GetLayer(0).GetNested().back()->GetSeqNumber()));
+        EXPECT_TRUE(Insert(Cmd::FirstNote + 2, 3, true, 0));
+        EXPECT_TRUE(m_score.Apply(Cmd::OneDot, m_score.Figure(3, 0)));
+        Delete(m_score.Figure(3, 5));
+        m_log.Clear();
+        return measure;
+    }
+
     TestScore m_score;
     UndoLogFile m_log;
     Provide<ActionLog> m_logging{m_log};
@@ -471,28 +501,9 @@ TEST_F(Undoing, UndoLastBringsADeletedNoteBackWithItsSigns)
 
 TEST_F(Undoing, BeamsThatOnlyItsWayBackMadeLeaveTheStemsAroundAsTheyWere)
 {
-    // Eighths turned up by hand after a dotted half: too much for the measure, so nothing is beamed. Taken back,
-    // the half comes before its dot and fills the measure just for a moment.
-    m_score.EnsureMeasures(3);
-    Battuta& measure = m_score.Measure(3);
-    const auto insert = [&](Cmd value, int step, bool up, int after) {
-        return m_score.Apply(MakeCommand(value, {{kArgReference, after},
-                                                 {kArgAtStart, after == 0},
-                                                 {kArgStemMode, up},
-                                                 {kArgStep, step},
-                                                 {kArgStepIsPositive, 1}}),
-                             measure);
-    };
-    for (const int step : {6, 7, 8, 9}) {
-        const std::vector<Figura*> figures = measure.GetLayer(0).GetNested();
-        ASSERT_TRUE(insert(Cmd::FirstNote + 4, step, true, figures.empty() ? 0 : figures.back()->GetSeqNumber()));
-    }
-    // A rest for the while keeps the half from filling the measure before its dot.
-    ASSERT_TRUE(insert(Cmd::FirstRest + 4, 0, false, measure.GetLayer(0).GetNested().back()->GetSeqNumber()));
-    ASSERT_TRUE(insert(Cmd::FirstNote + 2, 3, true, 0));
-    ASSERT_TRUE(m_score.Apply(Cmd::OneDot, m_score.Figure(3, 0)));
-    Delete(m_score.Figure(3, 5));
-    m_log.Clear();
+    // Taken back, the half comes before its dot and fills the measure just for a moment.
+    Battuta& measure = EighthsAfterADottedHalf();
+    ASSERT_FALSE(HasFailure());
     const auto stems = [&] {
         std::vector<int> found;
         for (const Figura* figure : measure.GetLayer(0).GetNested())
@@ -516,26 +527,8 @@ TEST_F(Undoing, BeamsThatOnlyItsWayBackMadeLeaveTheStemsAroundAsTheyWere)
 
 TEST_F(Undoing, StemsThatAGroupFormedAndDissolvedSinceLeftComeBackWithEachEditTakenBack)
 {
-    // Eighths turned up by hand after a dotted half: too much for the measure, so nothing is beamed.
-    m_score.EnsureMeasures(3);
-    Battuta& measure = m_score.Measure(3);
-    const auto insert = [&](Cmd value, int step, bool up, int after) {
-        return m_score.Apply(MakeCommand(value, {{kArgReference, after},
-                                                 {kArgAtStart, after == 0},
-                                                 {kArgStemMode, up},
-                                                 {kArgStep, step},
-                                                 {kArgStepIsPositive, 1}}),
-                             measure);
-    };
-    for (const int step : {6, 7, 8, 9}) {
-        const std::vector<Figura*> figures = measure.GetLayer(0).GetNested();
-        ASSERT_TRUE(insert(Cmd::FirstNote + 4, step, true, figures.empty() ? 0 : figures.back()->GetSeqNumber()));
-    }
-    ASSERT_TRUE(insert(Cmd::FirstRest + 4, 0, false, measure.GetLayer(0).GetNested().back()->GetSeqNumber()));
-    ASSERT_TRUE(insert(Cmd::FirstNote + 2, 3, true, 0));
-    ASSERT_TRUE(m_score.Apply(Cmd::OneDot, m_score.Figure(3, 0)));
-    Delete(m_score.Figure(3, 5));
-    m_log.Clear();
+    Battuta& measure = EighthsAfterADottedHalf();
+    ASSERT_FALSE(HasFailure());
     const auto beamed = [&] {
         return std::ranges::any_of(measure.GetLayer(0).GetNested(),
                                    [](const Figura* figure) { return figure->GetContainer() != nullptr; });
@@ -556,7 +549,7 @@ TEST_F(Undoing, StemsThatAGroupFormedAndDissolvedSinceLeftComeBackWithEachEditTa
     Delete(*m_score.Figure(3, 0).GetSign(SignSlot::Dots));
     ASSERT_TRUE(beamed());
     states.push_back(ScoreText(m_score));
-    ASSERT_TRUE(insert(Cmd::FirstNote + 3, 3, true, 0));
+    ASSERT_TRUE(Insert(Cmd::FirstNote + 3, 3, true, 0));
     ASSERT_FALSE(beamed());
     ASSERT_THAT(stemsUp(), ElementsAre(false, false, false, false));
     states.push_back(ScoreText(m_score));
