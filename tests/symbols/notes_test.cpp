@@ -26,6 +26,16 @@ namespace {
 
 using testing::ElementsAre;
 
+/// Takes the label of every rule shown while the rules are debugged.
+struct RuleTraces : RuleDebugger {
+    std::vector<std::string> labels;
+    Provide<RuleDebugger> installed{*this};
+    void RunDebugRuskaDlg(const std::string& label, const std::string&, const std::string&) override
+    {
+        labels.push_back(label);
+    }
+};
+
 std::vector<int> GetOffsetsFromTheChord(const Figura& chord)
 {
     std::vector<int> offsets;
@@ -327,14 +337,7 @@ TEST(NoteSize, BackToNormalIsRefusedOnlyToANoteThatABeamJoinsToOthers)
 
 TEST(NoteSize, BackToNormalShowsHowTheRulesGiveTheNewStemWhileTheyAreDebugged)
 {
-    struct Traces : RuleDebugger {
-        std::vector<std::string> labels;
-        Provide<RuleDebugger> installed{*this};
-        void RunDebugRuskaDlg(const std::string& label, const std::string&, const std::string&) override
-        {
-            labels.push_back(label);
-        }
-    } debugger;
+    RuleTraces debugger;
     TestScore score;
     score.Write("C5/4");
     Nota& note = score.Note(1, 0);
@@ -1290,14 +1293,7 @@ TEST(Beam, ACrossStaffStemEndsOnTheBeamLine)
 
 TEST(Beam, AcrossStavesShowsHowTheRulesGiveItsSlopeWhenOneOfItsNotesIsTraced)
 {
-    struct Traces : RuleDebugger {
-        std::vector<std::string> labels;
-        Provide<RuleDebugger> installed{*this};
-        void RunDebugRuskaDlg(const std::string& label, const std::string&, const std::string&) override
-        {
-            labels.push_back(label);
-        }
-    } debugger;
+    RuleTraces debugger;
     for (const int stems : {1, 3}) {
         TestScore score(2);
         Options().AutoBeaming = false;
