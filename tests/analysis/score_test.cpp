@@ -7,6 +7,11 @@
 #include "analysis/score/score_writer.h"
 #include "analysis/store/normal_form.h"
 #include "analysis/support/analysis_test.h"
+#include "core/score/layer.h"
+#include "core/score/lista_battute.h"
+#include "core/score/lista_int_est.h"
+#include "core/score/lista_sillabe.h"
+#include "core/score/pagina.h"
 #include "symbols/chiave.h"
 
 namespace partora::analysis {
@@ -118,6 +123,8 @@ TEST_F(ScoreAnalysis, ATransposingInstrumentIsReadInTheKeyOfTheScore)
     EXPECT_THAT(form, HasSubstr("<Instrument name=\"Instrument 0\" transposition=\"\">"));
     EXPECT_THAT(form, HasSubstr("<Instrument name=\"Clarinet\" transposition=\"B flat\">"));
     EXPECT_THAT(form, HasSubstr("<tonality>\n<keysignature value=\"C Major\">"));
+    EXPECT_THAT(form, HasSubstr("<metric>\n<TimeSignature value=\"4/4\">"));
+    EXPECT_THAT(form, HasSubstr("</metric>\n<Reduction>")) << "no motive of eight notes repeats";
 }
 
 TEST_F(ScoreAnalysis, WritesBackWhatItRead)
@@ -183,6 +190,29 @@ TEST_F(ScoreAnalysis, FiguresTheBass)
             figures.push_back(dynamic_cast<const an_textcontainer&>(*descriptor).GetText().value_or("none"));
     }
     EXPECT_THAT(figures, ElementsAre(",0/1,5;3Maj<,0/1,6;6Maj>,0/1,7+;4j<,0/1,3;"));
+}
+
+TEST_F(ScoreAnalysis, EachRepeatedMotiveIsAThematicElementDescribedByEveryTextOfItsVoice)
+{
+    score->AddPart(kRepeatedPhrase);
+    const auto form = BuildNormalForm(*BuildFromScore());
+    std::vector<std::string> tags;
+    for (const auto& element : form->GetChildren()) {
+        tags.push_back(element->GetTagName());
+        if (element->GetTagName() != "thematicelement")
+            continue;
+        EXPECT_GT(element->CountChildren(), 0);
+        for (const auto& descriptor : element->GetChildren()) {
+            EXPECT_EQ(descriptor->GetTagName(), "descriptor");
+            EXPECT_THAT(descriptor->GetAttribute(kDescriptorTypeKey).value_or(""), testing::Not(IsEmpty()));
+            EXPECT_THAT(descriptor->GetContent(), testing::Not(IsEmpty())) << "an empty text gives no descriptor";
+        }
+    }
+    ASSERT_GE(tags.size(), 5U);
+    EXPECT_THAT(std::vector(tags.begin(), tags.begin() + 4),
+                ElementsAre("nomenclature", "tonality", "metric", "thematicelement"));
+    EXPECT_THAT(std::vector(tags.begin() + 3, tags.end() - 1), Each(testing::Eq("thematicelement")));
+    EXPECT_EQ(tags.back(), "Reduction");
 }
 
 TEST_F(ScoreAnalysis, EveryPartNamedFiguredBassIsDescribedInTheReduction)
@@ -515,6 +545,13 @@ TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)
 
 TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShowsItsName)
 {
+    static_assert(std::is_base_of_v<HookBlock, DrawObject> && std::is_base_of_v<HookBlock, Layer> &&
+                  std::is_base_of_v<HookBlock, ListaBattute> && std::is_base_of_v<HookBlock, ListaIntEst> &&
+                  std::is_base_of_v<HookBlock, ListaParentesi> && std::is_base_of_v<HookBlock, ListaSpartiti> &&
+                  std::is_base_of_v<HookBlock, Partitura>);
+    static_assert(!std::is_base_of_v<HookBlock, ListaSillabe> && !std::is_base_of_v<HookBlock, ListaPagine>,
+                  "the syllable and page lists carry no hooks");
+
     for (const char* name : {"Violin", "Viola", "Cello"})
         score->AddPart("C4/4").SetNome(name);
     CurPartitura().brackets.Add(Kind::ParGraffa, score->Part(0), score->Part(1));
@@ -538,6 +575,8 @@ TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShows
             EXPECT_EQ((target->*hook)(&request), 0);
     }
     EXPECT_EQ(measure.Hook0(&request), 0);
+    Nota figure(Kind::NCroma, 0);
+    EXPECT_EQ(figure.Hook0(&request), 0);
     EXPECT_EQ(CurPartitura().brackets.Hook0(&request), 0);
     EXPECT_EQ(ListaSpartiti().Hook0(&request), 0);
     EXPECT_EQ(request.list, nullptr);
