@@ -88,20 +88,30 @@ void scorlet_box::scorlet_update()
     scorlet_blit();
 }
 
+/// While the patcher has no window there is nothing to make the bitmap for.
 void scorlet_box::scorlet_makebitmap()
 {
-    m_bitmap.emplace(GetRect().width, GetRect().height, kBorderColour);
+    m_bitmap.reset();
+    if (patcher_gethwnd(GetPatcher()))
+        m_bitmap.emplace(GetRect().width, GetRect().height, kBorderColour);
 }
 
 void scorlet_box::scorlet_blit()
 {
-    if (Bitmap* window = patcher_gethwnd(GetPatcher()))
+    Bitmap* window = patcher_gethwnd(GetPatcher());
+    if (!window)
+        return;
+    if (!m_bitmap)
+        scorlet_makebitmap();
+    if (m_bitmap)
         window->Blit(*m_bitmap, {GetRect().left, GetRect().top});
 }
 
 void scorlet_box::scorlet_decode()
 {
     constexpr int kBytesPerPixel = 3;
+    if (!m_bitmap)
+        return;
     const int width = m_bitmap->Width();
     const int height = m_bitmap->Height();
     const smr::RgbImage image = decoder.Decode(width, height);

@@ -291,6 +291,23 @@ TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
     host.Pump();
 }
 
+TEST_F(Scorlet, DrawsNothingUntilItsPatcherHasAWindow)
+{
+    patcher.window.reset();
+    PatchedObject closed(host.Restore(patcher, atombuf_text("#P user scorlet 10 20 500 200")));
+    closed.Send(4, "Load " + PathToText(folder.GetPath()) + "/duet.txt");
+    closed.Send(4, "Hilight 1");
+    host.Pump();
+    EXPECT_THAT(closed.Take(1), ElementsAre("Load 1", "Hilight 1"));
+
+    // The first drawing once the window is open shows the score as it now stands.
+    patcher.window.emplace(600, 300, kBackground);
+    static_cast<Box&>(closed.Get()).Update();
+    EXPECT_EQ(Pixel({9, 20}), kBackground);
+    EXPECT_EQ(Pixel({10, 20}), kGrey);
+    EXPECT_EQ(Pixel(kFirstNote), kRed);
+}
+
 TEST_F(Scorlet, ShowsEveryPartAskedForThoughItsAnswerStopsAt256)
 {
     LoadDuet();
