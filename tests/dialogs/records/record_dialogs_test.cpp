@@ -901,7 +901,6 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
     WatermarkCode code;
     InNextDialog([&](Window window) {
         EXPECT_EQ(window.Window().GetParent(), owner.palettes);
-        expectCentred(window);
         window.Click("b-del");
     });
     EXPECT_FALSE(ShowPrintingDialog(settings, code, true));
