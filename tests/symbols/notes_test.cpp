@@ -26,6 +26,16 @@ namespace {
 
 using testing::ElementsAre;
 
+/// `music` on the upper staff, a whole rest on the lower, and the first four figures beamed by hand across both.
+void BeamFourAcrossStaves(TestScore& score, const char* music)
+{
+    Options().AutoBeaming = false;
+    score.Write(music);
+    score.Write("r/1", {.staff = 1});
+    EXPECT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 3}}), score.Measure(1)));
+    score.editor.Redraw();
+}
+
 /// Takes the label of every rule shown while the rules are debugged.
 struct RuleTraces : RuleDebugger {
     std::vector<std::string> labels;
@@ -1322,11 +1332,8 @@ TEST(Beam, AcrossStavesJoinsTheNotesThatShareALevelBesideThePrimaryBeamAndStubsA
     for (const auto& [music, secondary] :
          {Case{"G5/16 C5 E4 A4 r/4 r/2", {{0, 3}}}, Case{"G5/16 C5/8 E4/8 A4/16 r/8 r/2", {{0, 5}, {-5, 3}}}}) {
         TestScore score(2);
-        Options().AutoBeaming = false;
-        score.Write(music);
-        score.Write("r/1", {.staff = 1});
-        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 3}}), score.Measure(1)));
-        score.editor.Redraw();
+        BeamFourAcrossStaves(score, music);
+        ASSERT_FALSE(testing::Test::HasFailure()) << music;
         auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
         ASSERT_TRUE(group.IsCrossStaff()) << music;
         const std::vector<Nota*> notes = group.GetNotes();
@@ -1385,11 +1392,8 @@ TEST(Beam, AcrossStavesPassesThroughTheMiddleAtTheStemOfTheNoteNearestIt)
     // Rising, falling and turning: the stem of the note nearest to the middle between the outer heads ends there.
     for (const char* music : {"C3/16 D3 B6 C7 r/4 r/2", "C7/16 B6 D3 C3 r/4 r/2", "C3/16 C7 C3 D7 r/4 r/2"}) {
         TestScore score(2);
-        Options().AutoBeaming = false;
-        score.Write(music);
-        score.Write("r/1", {.staff = 1});
-        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 3}}), score.Measure(1)));
-        score.editor.Redraw();
+        BeamFourAcrossStaves(score, music);
+        ASSERT_FALSE(testing::Test::HasFailure()) << music;
         const auto& group = static_cast<const GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
         ASSERT_EQ(group.GetStemDir(), GroupStems::Staff12) << music;
         ASSERT_NE(group.GetBeamLine().slope, 0) << music;

@@ -91,6 +91,15 @@ protected:
         Views().GetCurrentFrame()->GetCanvas().RunInView(action);
     }
 
+    /// The first page is still shown 100 ms before `turn` from now, the second 100 ms after it.
+    void ExpectTheFirstPageTurnedAt(std::chrono::milliseconds turn)
+    {
+        timer.Run(turn - 100ms);
+        EXPECT_EQ(GetShownPage(), 1);
+        timer.Run(200ms);
+        EXPECT_EQ(GetShownPage(), 2);
+    }
+
     /// From 1, by the colour in the middle of the window.
     int GetShownPage() const
     {
@@ -143,10 +152,7 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
         EXPECT_EQ(shown.GetPixel(shown.GetWidth() * 3 / 4, shown.GetHeight() / 2), colors[0]);
     });
     WindowDriver(*Views().GetCurrentFrame()).Look("image-sweep");
-    timer.Run(1900ms);
-    EXPECT_EQ(GetShownPage(), 1);
-    timer.Run(200ms);
-    EXPECT_EQ(GetShownPage(), 2);
+    ExpectTheFirstPageTurnedAt(2000ms);
     timer.Run(12s);
     EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
     EXPECT_FALSE(timer.waiting);
@@ -169,10 +175,7 @@ TEST_F(ImageScoreTest, TheFullScoresWindowTurnsThePagesAtTheRateOfTheMusic)
         for (int step = 0; step < 50; ++step)
             Performance().IncreaseRate();
     });
-    timer.Run(3900ms);
-    EXPECT_EQ(GetShownPage(), 1);
-    timer.Run(200ms);
-    EXPECT_EQ(GetShownPage(), 2);
+    ExpectTheFirstPageTurnedAt(4000ms);
 }
 
 TEST_F(ImageScoreTest, ALockWithinAPageLeavesThatPageWholeInTheFullScoresWindow)
@@ -353,10 +356,7 @@ TEST_F(ImageScoreTest, ItsCompilationWritesThePerformanceThatItRunsAgainOnceReop
         Performance().RunExecution();
     });
     EXPECT_EQ(Execution().GetPhase(), ExecPhase::Running) << "by the clock, with no recording to follow";
-    timer.Run(5900ms);
-    EXPECT_EQ(GetShownPage(), 1);
-    timer.Run(200ms);
-    EXPECT_EQ(GetShownPage(), 2);
+    ExpectTheFirstPageTurnedAt(6000ms);
 }
 
 TEST_F(ImageScoreTest, ItsInitialisationByTheMetronomeWritesThePerformanceAndAsksBeforeTakingAnotherFile)
