@@ -6,6 +6,7 @@
 #include "textformat/symbol_parser.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace partora::vds {
 namespace {
@@ -233,8 +234,10 @@ void ReadNumbers::Collect(const Battuta& measure, MeasureKey key)
 void ReadNumbers::Collect(const Figura& figure, int measure, int layer, Numbers numbers, std::size_t depth)
 {
     numbers[depth] = figure.GetSeqNumber();
-    if (const auto read = m_read.find(&figure); read != m_read.end() && read->second != numbers)
+    if (const auto read = m_read.find(&figure); read != m_read.end() && read->second != numbers) {
         m_moved[{measure, layer, read->second}] = {measure, layer, numbers};
+        m_taken.insert({measure, layer, numbers});
+    }
     if (depth + 1 < numbers.size()) {
         for (const Figura& member : figure.GetMembers())
             Collect(member, measure, layer, numbers, depth + 1);
@@ -243,8 +246,24 @@ void ReadNumbers::Collect(const Figura& figure, int measure, int layer, Numbers 
 
 FigureAddress ReadNumbers::Translate(const FigureAddress& address) const
 {
-    const auto moved = m_moved.find({address.measure, address.layer, address.figure});
-    return moved == m_moved.end() ? address : moved->second;
+    // Level by level: once a figure has been numbered anew, so have all that it holds, and a number that the file
+    // gives no figure at a level leads nowhere, whatever now bears it.
+    FigureAddress translated = address;
+    Numbers prefix{};
+    bool moved = false;
+    for (std::size_t level = 0; level < prefix.size() && (level == 0 || address.figure[level] != 0); ++level) {
+        prefix[level] = address.figure[level];
+        const Key key{address.measure, address.layer, prefix};
+        if (const auto found = m_moved.find(key); found != m_moved.end()) {
+            translated = found->second;
+            std::copy(address.figure.begin() + level + 1, address.figure.end(), translated.figure.begin() + level + 1);
+            moved = true;
+        } else if (moved || m_taken.contains(key)) {
+            translated.figure[level] = std::numeric_limits<int>::max();
+            return translated;
+        }
+    }
+    return translated;
 }
 
 FigureAddress ParseAddress(ScoreLexer& in)

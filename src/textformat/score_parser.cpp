@@ -96,7 +96,7 @@ private:
             part->SetNome(m_in.String());
 
         part->GetMeasures().DeleteAllBattute();
-        ReadNumbers numbers;
+        ReadNumbers& numbers = m_numbers = {};
         do {
             // Paths hold a measure's place in 16 bits: the part has no room for another.
             if (part->GetNumBattute() == kMostMeasures)
@@ -172,7 +172,7 @@ private:
             m_in.Expect(",");
             const FigureAddress address = ParseAddress(m_in);
             if (const Spartito* part = m_score.parts.GetLast())
-                Resolve(address, *part, m_afterSpanner);
+                Resolve(m_numbers.Translate(address), *part, m_afterSpanner);
             else
                 ReportError(ErrorArea::LoadSave, "EC_SYNTAX_ERROR", "lvelta :indirizzo",
                             "Puntatore di spartito non corretto");
@@ -218,6 +218,8 @@ private:
     ScoreLexer& m_in;
     ScoreContent& m_score;
     Carried m_carried;
+    /// Of the part read last, in which the note blocks lie.
+    ReadNumbers m_numbers;
     bool m_afterSpanner = false;
 };
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,8 @@ private:
 
     std::unordered_map<const Figura*, Numbers> m_read;
     std::map<Key, FigureAddress> m_moved;
+    /// The numbers that a member was given anew.
+    std::set<Key> m_taken;
 };
 
 struct ParsedMeasure {

@@ -1111,5 +1111,67 @@ TEST_F(ScoreText, AFileReadsTheSameWhateverWasReadBeforeIt)
     EXPECT_EQ(firstMeasure(plain), before);
 }
 
+TEST_F(ScoreText, ANoteBlockIsReportedAtTheLevelWhereItsAddressLeadsNowhere)
+{
+    const auto level = [](const char* className, const char* method) {
+        return AllOf(HasSubstr("Classe : " + std::string(className)), HasSubstr("Metodo : " + std::string(method)));
+    };
+    const auto first = level("lvelta :indirizzo", "Puntatore di figura di primo livello non corretto");
+    const auto second = level("lvelta: indirizzo", "Puntatore di figura di secondo livello non corretto");
+    const auto third = level("lvelta:indirizzo", "Puntatore di figura di terzo livello non corretto");
+    const auto note = [](const char* address) {
+        return Format(R"(BEGINNOTE POSIZIONE (1, %s) "n" ENDNOTE )", address);
+    };
+    const std::string part = R"(BP BPR 1 BM 1,1 LAYER 1 BF 1 N4 HN 2 EF
+        BB 2 NB 1 BAC N8 FING UP NA 1 HN 1 NA 2 HN 3 EAC NB 2 N8 HN 2 EB BL SGL EM EPR )";
+    CurView().CurPartView = 0;
+    EXPECT_TRUE(ParseScoreText(part + note("1,1,1,0,0") + note("1,1,2,1,2") + note("9,1,1,0,0") + note("1,1,5,0,0") +
+                                   note("1,1,1,2,0") + note("1,1,2,3,0") + note("1,1,2,1,3") + "EP",
+                               "x"));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(level("lvelta :indirizzo", "Puntatore di battuta non corretto"),
+                                                    first, second, second, third));
+
+    // Nor does a spanner find a figure there, though the reader has numbered the chord of the beam 3 since.
+    const std::optional<ScoreContent> read =
+        ParseScoreText(ReplaceAll(part, "EPR",
+                                  "BI 1 SLR,UP ST(1,1,1,0,0) END(1,1,2,3,0) EI "
+                                  "BI 2 SLR,UP ST(1,1,1,0,0) END(1,1,2,1,0) EI EPR") +
+                           "EP",
+                       "x");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->parts.GetFirst()->FindEsteso(1), nullptr);
+    EXPECT_NE(read->parts.GetFirst()->FindEsteso(2), nullptr);
+
+    // The image section's notes have no part to look in when the file has no symbolic score.
+    score.prompts.messages.clear();
+    EXPECT_TRUE(ParseScoreText(R"(BEGINPARTITURAIMAGE BEGINIMAGEPARTITURA IMAGE "p1.png" STARTMEASURE 1 ENDMEASURE 4
+        ENDIMAGEPARTITURA BEGINIMAGESPAR IMAGE "q1.png" STARTMEASURE 1 ENDMEASURE 4 ENDIMAGESPAR )" +
+                                   note("1,1,1,0,0") + "ENDPARTITURAIMAGE",
+                               "x"));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(AllOf(HasSubstr("Area load & save"),
+                                  level("lvelta :indirizzo", "Puntatore di spartito non corretto"))));
+}
+
+TEST_F(ScoreText, APartAndItsMeasuresTakeTheNumbersThatTheFileGives)
+{
+    for (const auto& [staves, read] : {std::pair(0, 1), {3, 3}, {4, 1}, {-2, 1}}) {
+        const std::optional<ScoreContent> score =
+            ParseScoreText(Format("BP BPR %d BM 1,1 LAYER 1 BL SGL EM EPR EP", staves), "x");
+        ASSERT_TRUE(score) << staves;
+        EXPECT_EQ(score->parts.GetFirst()->GetNumPentagrammi(), read) << staves;
+        EXPECT_EQ(score->parts.GetFirst()->GetMeasures().At(1)->GetNumPentagrammi(), read) << staves;
+    }
+    const std::optional<ScoreContent> read = ParseScoreText(
+        R"(BP BPR 1 BM 1,4 LET "Bx" LAYER 1 BF 7 N4 HN 2 EF BL SGL EM BM 2,9 LAYER 1 BL SGL EM EPR EP)", "x");
+    ASSERT_TRUE(read);
+    const Spartito& part = *read->parts.GetFirst();
+    EXPECT_EQ(part.GetBattuteNextNum(), 10);
+    EXPECT_EQ(part.GetMeasures().At(1)->GetLayerNextNum(0), 8);
+    const std::vector<Label> labels = read->GetLabels();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(std::pair(labels[0].letter, labels[0].measure), std::pair('B', 4));
+}
+
 }  // namespace
 }  // namespace partora

@@ -1,0 +1,57 @@
+// A score text whose part or measure cannot be made stops the reading, which says what it could not make.
+#include "core/score/battuta.h"
+#include "core/score/spartito.h"
+#include "support/refusing_allocator.h"
+#include "support/score/test_score.h"
+#include "textformat/score_text.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+
+// While not 0, the allocations through the global operators of exactly this many bytes fail, once as many as
+// `g_allowed` have been made.
+std::size_t g_refusedBytes = 0;
+int g_allowed = 0;
+
+}  // namespace
+
+bool AllocationRefused(std::size_t size)
+{
+    return g_refusedBytes != 0 && size == g_refusedBytes && g_allowed-- <= 0;
+}
+
+namespace partora {
+namespace {
+
+TEST(ScoreTextMemory, APartOrMeasureThatCannotBeMadeStopsTheReading)
+{
+    struct Case {
+        std::size_t refused;
+        const char* className;
+        const char* method;
+        int allowed;
+    };
+    // A new part is made with a first measure of its own.
+    for (const auto& [refused, className, method, allowed] :
+         {Case{sizeof(Spartito), "lvelta", "BEGINSPAR", 0}, Case{sizeof(Battuta), "lvelta", "BEGINSPAR", 0},
+          Case{sizeof(Battuta), "Partitura", "Load()", 1}}) {
+        TestScore score;
+        g_allowed = allowed;
+        g_refusedBytes = refused;
+        const std::optional<ScoreContent> read = ParseScoreText("BP BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR EP", "song.vds");
+        g_refusedBytes = 0;
+        EXPECT_FALSE(read) << method;
+        EXPECT_THAT(score.prompts.messages,
+                    testing::ElementsAre(testing::AllOf(testing::HasSubstr("Area generale"),
+                                                        testing::HasSubstr("Classe : " + std::string(className)),
+                                                        testing::HasSubstr("Metodo : " + std::string(method)))));
+    }
+}
+
+}  // namespace
+}  // namespace partora
