@@ -2312,7 +2312,16 @@ TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
         for (const auto& [box, label] :
              {std::pair{"staticbox11", "Available Tokens"}, {"staticbox12", "Conditions and Rules"}})
             EXPECT_EQ(FromWx(window.Control(box).GetLabel()), label);
+        constexpr const char* kButtons[] = {"button4 6001 OK", "button6 6003 Help"};
+        ExpectControls(window, kButtons, true);
+        const auto& unused = static_cast<wxTextCtrl&>(window.Control("textctrl3"));
+        EXPECT_TRUE(unused.IsEmpty() && !unused.IsEditable()) << "nothing fills it";
         const auto& tokens = static_cast<wxTextCtrl&>(window.Control("textctrl7"));
+        EXPECT_EQ(FromWx(tokens.GetValue()), window.Title().ends_with("UP/DOWN") ? "NOTE" : "State   Token \n");
+        for (const char* text : {"textctrl7", "textctrl10"}) {
+            const auto& control = static_cast<wxTextCtrl&>(window.Control(text));
+            EXPECT_TRUE(control.IsMultiLine() && !control.IsEditable()) << text;
+        }
         EXPECT_EQ(tokens.GetFont().GetPointSize(), 8);
         EXPECT_EQ(tokens.GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
         const auto& rules = static_cast<wxTextCtrl&>(window.Control("textctrl10"));
@@ -2322,6 +2331,7 @@ TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
     EXPECT_THAT(score.prompts.messages,
                 ElementsAre("On the left the tokens available for the symbol\nOn the right the rules applied and the "
                             "tokens \nverified belonging to the applied conditions \n"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("  ")) << "a blank caption";
     for (Window window : windows)
         window.Click("button4");
     Settle();
