@@ -299,15 +299,20 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
     const Provide<DialogTexts> beforeTheStart(none);
     dialogs.RunJustifyDialog();
     dialogs.RunDebugRuskaDlg("stem", "", "");
+    PageBlock block{.topMargin = 20};
+    EXPECT_FALSE(RunCwParamsDlg(block));
+    EXPECT_EQ(block.topMargin, 20);
     Settle();
-    EXPECT_FALSE(FindTopWindow("giustificazione") || FindTopWindow("debugruska"));
-    EXPECT_THAT(score.prompts.messages, ElementsAre("Error loading resources!", "Error loading resources!"));
-    EXPECT_THAT(score.prompts.captions, ElementsAre("Error!", "Error!"));
+    EXPECT_FALSE(FindTopWindow("giustificazione") || FindTopWindow("debugruska") || FindTopWindow("cwparameters"));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Error loading resources!", "Error loading resources!", "Error loading resources!"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Error!", "Error!", "Error!"));
+    EXPECT_THAT(score.prompts.alone, ElementsAre(true, true, false)) << "the margins' box is the palettes'";
 
     // The others build their layouts as they open.
     InNextDialog([](Window window) { window.Click("button13"); });
     EXPECT_EQ(dialogs.RunTimeSignDlg(), std::nullopt);
-    EXPECT_EQ(score.prompts.messages.size(), 2U);
+    EXPECT_EQ(score.prompts.messages.size(), 3U);
 }
 
 TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
