@@ -604,6 +604,29 @@ TEST_F(DialogAnswers, AChordWithoutAStemOffersUpAndOnlyAnEighthLosesItsSlash)
     EXPECT_FALSE(score.Note(1, 2).IsAcciaccatura());
 }
 
+TEST_F(DialogAnswers, AnEighthAloneOrInAChordDrawsItsFlagsAgainOnApplyAndOnCancel)
+{
+    score.Write("C5/8 D5/4 E5+G5/8 F5/4 A5/8");
+    Nota& alone = score.Note(1, 0);
+    auto& chord = static_cast<Nota&>(score.Figure(1, 2));
+    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+    alone.SetFlag(false);
+    chord.SetFlag(false);
+    alone.Inspect();
+    Opened("editnote").Click("buttonApply");
+    EXPECT_TRUE(alone.GetFlag());
+    alone.SetFlag(false);
+    Opened("editnote").Click("buttonCancel");
+    Settle();
+    EXPECT_TRUE(alone.GetFlag());
+
+    chord.GetMembers().GetFirst()->Inspect();
+    Opened("editnote").Click("buttonOK");
+    Settle();
+    EXPECT_TRUE(chord.GetFlag());
+    EXPECT_FALSE(static_cast<const Nota*>(chord.GetMembers().GetFirst())->GetFlag()) << "the chord draws them";
+}
+
 TEST_F(DialogAnswers, ARefrainChangeKeepsItsLetterUntilANumberIsTyped)
 {
     score.Write("C5/2 D5");
