@@ -425,6 +425,32 @@ TEST_F(DialogAnswers, ARestTakesAnotherValueInItsPlaceAndCancelBringsTheFirstBac
     EXPECT_EQ(score.Figure(1, 1).GetStatus(), FigureStatus::Hidden);
 }
 
+TEST_F(DialogAnswers, ARestTakesItsStepSizeColourAndStaffOnApplyAndGivesThemBackOnCancel)
+{
+    score.AddPart(2);
+    CurView().ShowPart(2);
+    score.Write("C5/2 r/4 D5", {.place = 2});
+    Figura& rest = score.Figure(1, 1, 0, 2);
+    const int step = rest.GetStaffStep();
+    rest.Inspect();
+    Window window = Opened("editrest");
+    EXPECT_EQ(window.Items("comboStaff"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(window.Value("comboStaff"), "1");
+    EXPECT_EQ(window.Value("comboColor"), "Black");
+    EXPECT_EQ(window.Value("radioSize"), "Large");
+    dynamic_cast<wxSpinCtrl&>(window.Control("wxSpinCtrl")).SetValue(step + 3);
+    window.Select("radioSize", "Small");
+    window.Select("comboColor", "Red");
+    window.Select("comboStaff", "2");
+    window.Click("buttonApply");
+    EXPECT_EQ(std::tuple(rest.GetStaffStep(), rest.IsSmall(), rest.GetColor(), rest.GetStaff()),
+              std::tuple(step + 3, true, Color::Red, 1));
+    window.Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(std::tuple(rest.GetStaffStep(), rest.IsSmall(), rest.GetColor(), rest.GetStaff()),
+              std::tuple(step, false, Color::Black, 0));
+}
+
 TEST_F(DialogAnswers, TwoDialogsOnOneNoteEachApplyTheirOwnAndCancelToWhatTheyFound)
 {
     score.Write("C5/4 D5 E5 F5");
@@ -823,7 +849,22 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     window.Click("ID_BUTTONOK");
     EXPECT_THAT(measure.lineBreak.slots, ElementsAre(false, false, true, false));
     EXPECT_EQ(measure.GetStaff(1).GetLines(), 25);
+    EXPECT_EQ(measure.GetIntestazione(0).GetTimeDisplay(), TimeDisplay::Hidden) << "on every staff";
     EXPECT_EQ(measure.GetIntestazione(1).GetTimeDisplay(), TimeDisplay::Hidden);
+    Settle();
+
+    measure.Inspect();
+    Window again = Opened("editmeasuredlg");
+    EXPECT_EQ(again.Value("timesignature"), "Hidden");
+    EXPECT_EQ(again.Value("staff2"), "25");
+    again.Click("cb4");
+    again.Select("staff1", "3");
+    again.Select("timesignature", "Always Visible");
+    again.Click("ID_BUTTONCANC");
+    Settle();
+    EXPECT_THAT(measure.lineBreak.slots, ElementsAre(false, false, true, false)) << "Cancel writes nothing";
+    EXPECT_EQ(measure.GetStaff(0).GetLines(), 5);
+    EXPECT_EQ(measure.GetIntestazione(0).GetTimeDisplay(), TimeDisplay::Hidden);
 }
 
 TEST_F(DialogAnswers, TheMeasureDialogOffersOnlyTheBreakOfTheViewAndTheStavesOfThePart)

@@ -14,6 +14,8 @@
 #include <gmock/gmock.h>
 #include <wx/button.h>
 #include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 
 namespace partora {
 namespace {
@@ -24,7 +26,7 @@ using Items = std::vector<std::string>;
 
 class ControlIds : public DialogTest {
 protected:
-    /// Each line: the control's name, its identifier and, for a button or a box, its label.
+    /// Each line: the control's name, its identifier and, for a button, a check box, a label or a frame, its text.
     static void Expect(const WindowDriver& window, int dialogId, const std::vector<std::string>& lines)
     {
         SCOPED_TRACE(window.Title());
@@ -35,7 +37,8 @@ protected:
             const std::string name = expected.substr(0, expected.find(' '));
             const wxWindow& control = window.Control(name);
             std::string line = Format("%s %d", name, control.GetId());
-            if (dynamic_cast<const wxButton*>(&control) || dynamic_cast<const wxCheckBox*>(&control))
+            if (dynamic_cast<const wxButton*>(&control) || dynamic_cast<const wxCheckBox*>(&control) ||
+                dynamic_cast<const wxStaticText*>(&control) || dynamic_cast<const wxStaticBox*>(&control))
                 line += " " + FromWx(control.GetLabel());
             EXPECT_EQ(line, expected);
         }
@@ -104,13 +107,16 @@ TEST_F(ControlIds, TheEntryRangeBoxAndSequenceDialogs)
     Modal([] { RunTupletDlg(true); }, 0, {"button7 6083 OK", "button5 6084 Cancel", "number 102"});
     Modal([] { RunBeamingRangeDlg(); }, 0,
           {"startmeasure 102", "endmeasure 103", "okbutton 104 OK", "cancelbutton 105 Cancel",
-           "SingleChoice 10600 Single", "infotext 6003", "partselect 10603", "ForceUnbeaming 10605 Force Unbeaming"});
+           "SingleChoice 10600 Single", "infotext 6003 N\xB0 of measures = 1", "partselect 10603",
+           "ForceUnbeaming 10605 Force Unbeaming"});
     Modal([] { CasellaImgDlg().Run(); }, 105,
           {"x 107", "y 109", "width 111", "height 113", "button18 118 OK", "button19 117 Cancel", "path 6001",
-           "button2 6002 ...", "Drag 6004 Drag"});
+           "button2 6002 ...", "Drag 6004 Drag", "statictext7 106 X", "statictext9 108 Y", "statictext11 110 Width",
+           "statictext13 112 Height", "statictext3 6003 Image Path:", "staticbox2 6005 Position",
+           "staticbox3 6006 Dimensions"});
     Modal([] { CasellaTxtDlg().Run(); }, 105,
           {"x 107", "y 109", "font 114 Font", "choice 115", "testo 116", "button18 118 OK", "button19 117 Cancel",
-           "Drag 6001 Drag"});
+           "Drag 6001 Drag", "statictext7 106 X", "statictext9 108 Y", "statictext20 119 Align"});
     Modal(
         [] {
             RunEttMeasureDlg({1, 2}, 4);
