@@ -367,6 +367,56 @@ TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
     EXPECT_EQ(slur->GetLineStyle(), LineStyle::Solid);
 }
 
+TEST_F(DialogAnswers, ASlurKeepsItsKnotsWhenOnlyItsLineChangesAndCancelUndoesEveryApply)
+{
+    score.Write("C5/4 D5 E5 F5");
+    auto* slur = static_cast<Legatura*>(
+        score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2)));
+    const SlurShape knots{1, 7, 3, 5};
+    slur->SetKnots(knots);
+    slur->SetUpDown(false);
+    slur->SetLineStyle(LineStyle::Dotted);
+    slur->Displacements()[LayoutSlot::Main] = {1.5, 2};
+    slur->EndDisplacements()[LayoutSlot::Main] = {-3, 0.25};
+    const auto state = [&] {
+        return std::tuple(slur->GetShape(), slur->GetUpDown(), slur->GetLineStyle(),
+                          slur->Displacements()[LayoutSlot::Main], slur->EndDisplacements()[LayoutSlot::Main]);
+    };
+    const auto start = state();
+
+    slur->Inspect();
+    Window window = Opened("EditSlurDialog");
+    EXPECT_EQ(window.Title(), "Edit Slur ");
+    EXPECT_EQ(window.Value("radioUpDown") + "|" + window.Value("comboLine"), "Down|Dotted");
+    EXPECT_EQ(window.Value("text_p1y") + "|" + window.Value("text_p2y"), "  7.000000|  5.000000");
+    EXPECT_EQ(window.Value("dxleft") + "|" + window.Value("dyleft") + "|" + window.Value("dxright") + "|" +
+                  window.Value("dyright"),
+              " 1.50| 2.00|-3.00| 0.25");
+    window.Select("comboLine", "Dashed");
+    window.Click("buttonOk");
+    Settle();
+    EXPECT_EQ(slur->GetShape(), knots);
+    EXPECT_EQ(slur->GetLineStyle(), LineStyle::Dashed);
+
+    slur->SetLineStyle(LineStyle::Dotted);
+    slur->Inspect();
+    Window again = Opened("EditSlurDialog");
+    again.Select("radioUpDown", "Up");
+    again.Type("dxleft", "4");
+    again.Type("dyright", "-2.5");
+    again.Click("buttonApply");
+    EXPECT_EQ(slur->EndDisplacements()[LayoutSlot::Main], (Displacement{-3, -2.5}));
+    EXPECT_EQ(slur->Displacements()[LayoutSlot::Main], (Displacement{4, 2}));
+    EXPECT_TRUE(slur->GetUpDown());
+    again.Type("text_p1y", "3");
+    again.Select("comboLine", "Continuous");
+    again.Click("buttonApply");
+    EXPECT_EQ(slur->GetShape(), (SlurShape{1, 3, 3, 5}));
+    again.Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(state(), start);
+}
+
 TEST_F(DialogAnswers, TheSlurCommandShowsTheSlurDialogBesideTheScore)
 {
     score.Write("C5/4 D5 E5 F5");
@@ -684,6 +734,76 @@ TEST_F(DialogAnswers, ANewTupletOffersItsOffsetsOnlyOnceItExists)
     ASSERT_TRUE(tuplet);
     EXPECT_EQ(tuplet->number, 7);
     EXPECT_FALSE(tuplet->above);
+}
+
+TEST_F(DialogAnswers, ANewTupletNumberIsOneDigitAndARefrainChangeHasNoLine)
+{
+    struct Case {
+        const char* typed;
+        std::optional<int> number;  // none: refused, and the dialog stays open
+        const char* message;
+    };
+    const Case cases[] = {{"12", std::nullopt, "Please insert a number between 0-9"},
+                          {"x", std::nullopt, "Please insert a number!"},
+                          {"7", 7, ""},
+                          {"", 0, ""}};
+    for (const auto& [typed, number, message] : cases) {
+        score.prompts.messages.clear();
+        score.prompts.captions.clear();
+        InNextDialog([typed = typed, number = number](Window window) {
+            EXPECT_EQ(window.Title(), "Tuplet entry");
+            EXPECT_TRUE(window.Control("draw").IsShown());
+            window.Type("number", typed);
+            window.Click("button7");
+            EXPECT_EQ(window.IsOpen(), !number) << typed;
+        });
+        const auto tuplet = RunTupletDlg(true);
+        EXPECT_EQ(tuplet ? std::optional(tuplet->number) : std::nullopt, number) << typed;
+        if (*message) {
+            EXPECT_THAT(score.prompts.messages, ElementsAre(message));
+            EXPECT_THAT(score.prompts.captions, ElementsAre("Message"));
+        }
+    }
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Change Refrain");
+        EXPECT_FALSE(window.Control("draw").IsShown());
+        window.Click("button5");
+    });
+    EXPECT_FALSE(RunTupletDlg(false));
+}
+
+TEST_F(DialogAnswers, ATupletsBoxIsTheInverseOfItsLineFlagAndCancelPutsBackWhatItFound)
+{
+    score.Write("C5/8 D5 E5 r/8 r/2");
+    auto& tuplet = static_cast<LegatQuadra&>(*score.Part().GetSpanners().Add(std::make_unique<LegatQuadra>(3, true),
+                                                                             score.Figure(1, 0), score.Figure(1, 2)));
+    tuplet.SetTupleLine(true);
+    tuplet.SetUpDown(true);
+    ShowEditTupletDlg(tuplet, true, false, true);
+    Window window = Opened("dtuplet");
+    EXPECT_EQ(window.Value("draw") + window.Value("radioUpDown"), "0Up");
+    window.Click("draw");
+    window.Select("radioUpDown", "Down");
+    window.Type("number", "6");
+    window.Type("dxright", "2.5");
+    window.Click("buttonApply");
+    EXPECT_FALSE(tuplet.GetTupleLine()) << "a ticked box stores 0";
+    EXPECT_EQ(std::tuple(tuplet.GetTupleNumber(), tuplet.GetUpDown(), tuplet.EndDisplacements()[LayoutSlot::Main].dx),
+              std::tuple(6, false, 2.5F));
+    window.Click("button5");
+    Settle();
+    EXPECT_TRUE(tuplet.GetTupleLine());
+    EXPECT_EQ(std::tuple(tuplet.GetTupleNumber(), tuplet.GetUpDown(), tuplet.EndDisplacements()[LayoutSlot::Main].dx),
+              std::tuple(3, true, 0.0F));
+
+    auto* refrain = static_cast<LineSpanner*>(score.Part().GetSpanners().Add(
+        std::make_unique<LineSpanner>(Kind::CambioRit, 'B'), score.Figure(1, 0), score.Figure(1, 1)));
+    refrain->Inspect();
+    Window change = Opened("dtuplet");
+    EXPECT_EQ(change.Title(), "Change Refrain");
+    EXPECT_EQ(change.Value("number") + change.Value("draw"), "00") << "a letter reads as the number 0";
+    EXPECT_FALSE(change.Control("draw").IsShown());
+    change.Click("button5");
 }
 
 TEST_F(DialogAnswers, ATupletDialogEditsTheLayoutSlotThatItIsGiven)
