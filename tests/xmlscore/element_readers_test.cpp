@@ -191,6 +191,16 @@ TEST(XmlSignReader, ReadsWhatTheWriterSeldomWrites)
          "element: annotation\nattribute: UPDOWN=LEFT"},
         {R"(<layer NUMBER="1"><repetition ID="1" TYPE="TWOMEASURE"/></layer>)", R"(<layer NUMBER="1"></layer>)",
          "element: repetition\nattribute: TYPE=TWOMEASURE"},
+        {NoteWith(R"(<ornament TYPE="STEMTREMOLO" NUMBER="3" UPDOWN="UP"/>)"),
+         R"(HEIGHT="2" ><ornament TYPE="STEMTREMOLO" NUMBER="3" /></note>)"},
+        // Mutes, harmonics and ornaments of no known type are passed over in silence; a pedal is told.
+        {NoteWith(R"(<mute TYPE="XX" UPDOWN="UP"/><harmonic TYPE="XX" UPDOWN="UP"/><ornament TYPE="XX" UPDOWN="UP"/>)"),
+         R"(HEIGHT="2" ></note>)"},
+        {NoteWith(R"(<piano TYPE="XX" UPDOWN="UP"/>)"), R"(HEIGHT="2" ></note>)", "element: piano\nattribute: TYPE=XX"},
+        // A bow direction alone makes a bowing sign that does not show its word.
+        {NoteWith(R"(<marker TYPE="BOWUP" UPDOWN="AUTO"/>)"), R"(HEIGHT="2" ><marker TYPE="BOWUP" UPDOWN=)"},
+        {R"(<layer NUMBER="1"><changeclef ID="1" TYPE="BASS" STAFF="0"/></layer>)",
+         R"(<changeclef ID="1" TYPE="BASS" SIZE="SMALL" STAFF="0"/>)"},
         // A rest is no note: it takes no articulation or string number, but a fermata.
         {R"(<layer NUMBER="1">)" + rest + "</layer>", R"(HEIGHT="0"><fermata UPDOWN="UP" TYPE="MEDIUM" /></rest>)"},
     };
