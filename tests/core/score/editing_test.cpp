@@ -1052,6 +1052,50 @@ const std::vector<System>& WriteTwoSystems(TestScore& score)
     return score.Part().Systems();
 }
 
+// Words sung on one note are joined by a tie under each "+", the first of them centred under the note.
+TEST(Lyrics, AnElisionIsDrawnAsItsWordsWithATieUnderEachPlus)
+{
+    struct Drawn : LyricPainter {
+        std::vector<std::string> strokes;
+        void DrawWord(GPoint pen, std::string_view word) override
+        {
+            strokes.push_back(Format("%s at %d %d", std::string(word), pen.x, pen.y));
+        }
+        void DrawTie(GPoint from, GPoint to) override
+        {
+            strokes.push_back(Format("tie %d %d to %d %d", from.x, from.y, to.x, to.y));
+        }
+        void DrawLine(GPoint, GPoint) override {}
+    };
+    const auto width = [](std::string_view text) { return MeasureText(text, FontSlot::Text).right; };
+    TestScore score;
+    score.Write("C5/2 D5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "a+e", .start = &score.Figure(1, 0), .end = &score.Figure(1, 0)});
+    lyrics.Add({.text = "o+i+u", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1)});
+    score.editor.Redraw();
+    Drawn drawn;
+    lyrics.Draw(score.Part().Systems(), drawn);
+
+    std::vector<std::string> expected;
+    for (const auto& [index, words] : {std::pair(0, std::vector<std::string>{"a", "e"}), {1, {"o", "i", "u"}}}) {
+        const Sillaba& syllable = lyrics.GetSyllables()[index];
+        int x = score.Figure(1, index).GetPos().x - width(syllable.text) / 2;
+        const int y = syllable.GetBaselineY();
+        for (std::size_t word = 0; word < words.size(); ++word) {
+            expected.push_back(Format("%s at %d %d", words[word], x, y));
+            if (word + 1 == words.size())
+                break;
+            x += width(words[word]);
+            expected.push_back(Format("tie %d %d to %d %d", x, y, x + width("+"), y));
+            x += width("+");
+        }
+        Drawn again;
+        EXPECT_EQ(syllable.DrawText(syllable.line, again), width(syllable.text)) << "the width of the whole text";
+    }
+    EXPECT_EQ(drawn.strokes, expected);
+}
+
 TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLastBarShown)
 {
     TestScore score;
