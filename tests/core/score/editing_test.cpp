@@ -1295,6 +1295,29 @@ TEST(Lyrics, ASkippedNoteShowsNeitherTextNorHyphens)
     EXPECT_TRUE(drawn.lines.empty());
 }
 
+// The blank typed after the hyphens stands between the two syllables in the list; the hyphens still stop where
+// the syllable sung on their last note begins.
+TEST(Lyrics, HyphensStopShortOfTheSyllableOnTheirLastNoteWhateverStandsBetween)
+{
+    std::vector<std::pair<GPoint, GPoint>> ends;
+    for (const char* words : {"la-lo", "la-\nlo", "la-{x}lo"}) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5");
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        ASSERT_TRUE(lyrics.LinkLyricText(words, score.Part())) << words;
+        score.editor.Redraw();
+        // Close enough for one hyphen, which stands in the middle of the room that it is given.
+        const Figura& first = score.Figure(1, 0);
+        score.Figure(1, 1).SetPos(GPoint{first.GetPos().x + 40, score.Figure(1, 1).GetPos().y});
+        LyricLines drawn;
+        lyrics.Draw(score.Part().Systems(), drawn);
+        ASSERT_FALSE(drawn.lines.empty()) << words;
+        ends.push_back(drawn.lines.back());
+    }
+    EXPECT_EQ(ends[1], ends[0]);
+    EXPECT_EQ(ends[2], ends[0]);
+}
+
 TEST(Lyrics, TheHyphensBeforeASyllableStopHalfItsWidthShortOfItsFigure)
 {
     const auto width = [](std::string_view text) { return MeasureText(text, FontSlot::Text).right; };
