@@ -212,6 +212,7 @@ TDFFrame::TDFFrame()
     BindCommands();
     BindFileCommands();
     BindItemCommands();
+    Bind(wxEVT_SIZE, &TDFFrame::OnSized, this);
 }
 
 void TDFFrame::ShowUsage()
@@ -317,6 +318,7 @@ void TDFFrame::ToggleMediaView()
 
 bool TDFFrame::ResizeMediaView(int dw, int dh)
 {
+    m_mediaSizeDue.reset();
     return m_mediaCanvas->ResizeTo(m_mediaCanvas->GetExtraSize() + wxSize(dw, dh));
 }
 
@@ -454,6 +456,8 @@ void TDFFrame::SaveWindowRect()
 
 void TDFFrame::SetMediaView(bool on)
 {
+    const wxSize before = GetSize();
+    m_mediaSizeDue.reset();
     m_tree->ReleaseEditor();
     m_viewer.UseMediaView(on ? m_mediaCanvas : nullptr);
     GetSizer()->Clear();
@@ -483,19 +487,43 @@ void TDFFrame::SetMediaView(bool on)
         const wxSize extra{wanted.x > 0 ? wanted.x : m_mediaExtra.x, wanted.y > 0 ? wanted.y : m_mediaExtra.y};
         // The bars that are hidden leave their room to the view only once the toolkit has laid them out; until then
         // they count into the smallest size of the frame as well, which would keep the view above its own smallest.
-        const auto place = [this, extra] {
-            if (!m_viewer.IsMediaViewOn())
+        const wxSize least = GetMinSize();
+        m_mediaSizeDue = {m_mediaCanvas->GetViewSize(extra),
+                          {before, wxSize(std::max(before.x, least.x), std::max(before.y, least.y))}};
+        const auto place = [this] {
+            if (!m_viewer.IsMediaViewOn() || !m_mediaSizeDue)
                 return;
             SetMediaViewResizable(m_mediaCanvas->IsResizable());
-            SetClientSize(m_mediaCanvas->GetViewSize(extra));
-            Layout();
-            if (m_centreMediaView)
-                CentreOnScreen();
+            AskForMediaViewSize();
         };
         place();
         CallAfter(place);
     }
     Layout();
+}
+
+void TDFFrame::AskForMediaViewSize()
+{
+    SetClientSize(m_mediaSizeDue->client);
+    Layout();
+    if (m_centreMediaView)
+        CentreOnScreen();
+}
+
+/// The window manager answers the smallest size that the media view sets with the old size raised to it, and that
+/// answer may come after the view has asked for its own size: then the view asks again, a few times at most.
+void TDFFrame::OnSized(wxSizeEvent& event)
+{
+    event.Skip();
+    constexpr int kAskings = 4;
+    if (!m_viewer.IsMediaViewOn() || !m_mediaSizeDue || GetClientSize() == m_mediaSizeDue->client ||
+        !std::ranges::count(m_mediaSizeDue->stale, event.GetSize()) || m_mediaSizeDue->asked >= kAskings)
+        return;
+    ++m_mediaSizeDue->asked;
+    CallAfter([this] {
+        if (m_viewer.IsMediaViewOn() && m_mediaSizeDue)
+            AskForMediaViewSize();
+    });
 }
 
 std::unique_ptr<wxMenu> TDFFrame::BuildMediaMenu() const

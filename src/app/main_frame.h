@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -137,6 +138,8 @@ private:
     void DeleteSelection(bool several);
 
     void SetMediaView(bool on);
+    void AskForMediaViewSize();
+    void OnSized(wxSizeEvent& event);
     void StoreLayout();
     void PopUpMediaMenu();
 
@@ -149,6 +152,14 @@ private:
     wxSize m_mediaExtra{0, 0};
     /// Whether the media view was last entered without a remembered place, and so belongs in the middle of the screen.
     bool m_centreMediaView = false;
+    /// The client size that the media view asked for when it was entered, and the sizes that the window manager may
+    /// still answer from before: that of the normal layout, and the same raised to the view's smallest.
+    struct MediaSizeDue {
+        wxSize client;
+        std::array<wxSize, 2> stale;
+        int asked = 0;
+    };
+    std::optional<MediaSizeDue> m_mediaSizeDue;
     wxWeakRef<wxFrame> m_lyricFrame;  ///< The newest of those without a score.
     wxTimer m_saveTimer{this, menu::AutosaveTimer};
     /// A progress box lets events through while it is updated, Exit among them.

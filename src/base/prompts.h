@@ -10,8 +10,9 @@ namespace partora {
 
 enum class Icon { None, Information, Warning, Error, Question };
 enum class Answer { Yes, No, Cancel };
-/// A box opens over the window that the user works in, or, with `None`, stands alone centred on the screen.
-enum class BoxOwner { ActiveWindow, None };
+/// A box opens over the window that the user works in, or, with `None`, stands alone centred on the screen, or, with
+/// `PaletteFrame`, opens over the score editor's palette window.
+enum class BoxOwner { ActiveWindow, None, PaletteFrame };
 
 /// A chooser's size in pixels; zero fits it to its entries.
 struct ChoiceSize {

@@ -22,6 +22,9 @@ constexpr AreaInfo kAreas[] = {
 
 constexpr const char* kSeverityNames[] = {"Debug", "Information", "Warning", "Error", "Fault", "Critical"};
 
+/// An area knows this many codes; a message file's further entries are read and then ignored.
+constexpr std::size_t kMessagesPerArea = 30;
+
 std::optional<std::string> ReadMessageFile(const char* name)
 {
     if (auto text = ReadFile(name))
@@ -57,7 +60,8 @@ bool ErrorManager::LoadArea(std::size_t area)
         // A file that cannot be read whole ends the program, as a missing one does, but without a word.
         if (severity < 0 || severity >= std::ssize(kSeverityNames))
             return false;
-        messages.push_back({std::string(words[i]), static_cast<Severity>(severity), std::string(words[i + 2])});
+        if (messages.size() < kMessagesPerArea)
+            messages.push_back({std::string(words[i]), static_cast<Severity>(severity), std::string(words[i + 2])});
     }
     m_messages[area] = std::move(messages);
     return true;

@@ -201,6 +201,12 @@ private:
     CheckField m_slash;
 };
 
+/// A rest has the controls that a note shares with it, and nothing more.
+class EditRestsDlg : public FigureDialog {
+public:
+    explicit EditRestsDlg(Pausa& rest) : FigureDialog(kRestLayout, rest) {}
+};
+
 }  // namespace
 
 bool OpenEditNotesDlg(Nota& note)
@@ -212,7 +218,7 @@ bool OpenEditNotesDlg(Nota& note)
 
 bool OpenEditRestsDlg(Pausa& rest)
 {
-    auto* dialog = new FigureDialog(kRestLayout, rest);
+    auto* dialog = new EditRestsDlg(rest);
     dialog->Open();
     return dialog->IsShown();
 }

@@ -18,8 +18,8 @@ BoxDialog::BoxDialog(const char* name, const char* title) : Dialog({name, 105}, 
 
 void BoxDialog::AddPosition(Form form, int dragId)
 {
-    m_x = form.Text({"x", 107}, "X", 11);
-    m_y = form.Text({"y", 109}, "Y", 11);
+    m_x = form.Text({"x", 107}, {"X", {"statictext7", 106}}, 11);
+    m_y = form.Text({"y", 109}, {"Y", {"statictext9", 108}}, 11);
     // What was entered is not taken: the box keeps what it had, and the next click on the page places it.
     form.Button({"Drag", dragId}, "Drag", [this] {
         m_drag = true;
@@ -38,7 +38,7 @@ CasellaTxtDlg::CasellaTxtDlg() : BoxDialog("casellatxtdlg", "Page Text"), m_font
     m_text = Body().MultiLine({"testo", 116}, {50, 6});
     m_text->SetFont(ToWxFont(m_font));
     Form look = Body().Row();
-    m_align = look.Choice({"choice", 115}, "Align", {"Left", "Right", "Centre"});
+    m_align = look.Choice({"choice", 115}, {"Align", {"statictext20", 119}}, {"Left", "Right", "Centre"});
     m_align.Set(0);
     look.Button({"font", 114}, "Font", [this] { SetFont(ChooseFont(*this, m_font).value_or(m_font)); });
     AddPosition(Body().Row(), 6001);
@@ -74,17 +74,17 @@ CasellaImgDlg::CasellaImgDlg(std::function<bool(const CasellaImgDlg&)> accept)
     : BoxDialog("casellaimgdlg", "Page Image"), m_accept(std::move(accept))
 {
     Form file = Body().Row();
-    m_path = file.Text({"path", 6001}, "Image Path:", 32);
+    m_path = file.Text({"path", 6001}, {"Image Path:", {"statictext3", 6003}}, 32);
     file.Button({"button2", 6002}, "...", [this] {
         if (const std::optional<Path> path =
                 Use<Prompts>().AskFileToOpen({.title = "Browsing", .wildcard = "*.*", .message = "Choose a file"}))
             SetPath(*path);
     });
     Form columns = Body().Row();
-    AddPosition(columns.Box("Position"), 6004);
-    Form size = columns.Box("Dimensions");
-    m_width = size.Text({"width", 111}, "Width");
-    m_height = size.Text({"height", 113}, "Height");
+    AddPosition(columns.Box({"Position", {"staticbox2", 6005}}), 6004);
+    Form size = columns.Box({"Dimensions", {"staticbox3", 6006}});
+    m_width = size.Text({"width", 111}, {"Width", {"statictext11", 110}});
+    m_height = size.Text({"height", 113}, {"Height", {"statictext13", 112}});
 }
 
 void CasellaImgDlg::SetPath(const Path& path) const

@@ -12,6 +12,8 @@ DDebugRuska::DDebugRuska(const std::string& name, const std::string& rules, cons
     Form columns = Body().Row();
     m_tokens = columns.Box({"Available Tokens", {"staticbox11"}}).MultiLine("textctrl7", {36, 16}, wxTE_READONLY);
     m_rules = columns.Box({"Conditions and Rules", {"staticbox12"}}).MultiLine("textctrl10", {44, 16}, wxTE_READONLY);
+    // A field of the window that nothing fills.
+    Body().Text("textctrl3", {}, 8, wxTE_READONLY);
     m_tokens->SetFont(wxFontInfo(8).Family(wxFONTFAMILY_TELETYPE));
     m_tokens.Set(tokens);
     m_rules.Set(rules);

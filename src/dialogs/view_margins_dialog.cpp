@@ -29,6 +29,7 @@ Dcwparameters::Dcwparameters(const PageBlock& block) : Dialog("cwparameters", "C
 {
     for (const Row& row : kRows)
         m_fields.emplace_back(Body().Text(row.name, {row.label, row.labelName})).SetInt(block.*row.value);
+    SetUnloadedBoxOwner(BoxOwner::PaletteFrame);
     AddOk({"button95", 8895});
     AddCancel({"button96", 8896});
     AddExtra({"button97", 8897}, "Help", [] { InfoBoxTitled("Set the margins in the Computer View \n", "Help"); });

@@ -54,11 +54,9 @@ bool HasJoinedWords(const Sillaba& syllable)
 /// How far the hyphens or the extender line of the syllable at `index` stop short of the figure that ends it.
 int FindEndOffset(const ListaSillabe& lyrics, std::size_t index)
 {
-    const std::vector<Sillaba>& syllables = lyrics.GetSyllables();
-    const Sillaba& syllable = syllables[index];
-    if (index + 1 < syllables.size() && lyrics.FindByStart(*syllable.end))
-        return syllables[index + 1].HalfWidthForNext();
-    return syllable.end->GetBaseExtents().left - kBeyondTheLastFigure;
+    if (const Sillaba* follower = lyrics.FindFollower(index))
+        return follower->HalfWidthForNext();
+    return lyrics.GetSyllables()[index].end->GetBaseExtents().left - kBeyondTheLastFigure;
 }
 
 LyricPrinter::Pass PassOf(char mode)

@@ -97,7 +97,9 @@ void Print(GPrint& printer, const Metronomo& metronome)
 
 void Print(GPrint& printer, const Movimento& mark)
 {
-    ShowWords(printer, mark.GetShownPos(), mark.GetText(), "shti");
+    // Its words are a text of the measure, which has no place until the layout gives it one.
+    if (mark.GetPos() != GPoint{})
+        ShowWords(printer, mark.GetShownPos(), mark.GetText(), "shti");
     if (const std::optional<Metronomo> metronome = mark.GetPlacedMark())
         Print(printer, *metronome);
 }

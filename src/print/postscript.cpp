@@ -41,14 +41,8 @@ std::string PostScriptText(std::string_view text)
 
 std::string PostScriptGlyphs(std::string_view codes)
 {
-    std::string literal = "(";
-    for (const unsigned char c : codes) {
-        if (c < ' ' || c == 127)
-            literal += PostScriptString(std::string(1, static_cast<char>(c))).substr(1, 4);
-        else
-            literal += (c == '(' || c == ')' || c == '\\' ? "\\" : "") + std::string(1, static_cast<char>(c));
-    }
-    return literal += ')';
+    // A code 0 ends the run, as the string of a glyph ends there.
+    return PostScriptText(codes.substr(0, codes.find('\0')));
 }
 
 std::string PostScriptFontName(const SystemFont& font)

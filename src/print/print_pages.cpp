@@ -253,7 +253,7 @@ private:
             return;
         const GPoint pen{m_format.GetPageBlock(m_score.range->page).leftMargin, part.Systems().front().origin.y};
         m_printer.SetColor(Color::Black);
-        m_printer.PrintLine(PostScriptString(part.GetNome()), pen, "shtis", "");
+        m_printer.PrintLine(PostScriptText(part.GetNome()), pen, "shtis", "");
         print::ResetFont(m_printer, print::Ending::Blank);
     }
 
@@ -287,9 +287,9 @@ private:
         m_printer.SetColor(Color::Black);
         // The footer's place on the right has room for the credit alone; anything longer grows to the left.
         if (isLeft && Trim(footer) != kCredit)
-            m_printer.PrintLine(PostScriptString(Trim(footer)), width - kFooterMargin, kFooterBaseline, "shright", "");
+            m_printer.PrintLine(PostScriptText(Trim(footer)), width - kFooterMargin, kFooterBaseline, "shright", "");
         else
-            m_printer.PrintLine(PostScriptString(footer), isLeft ? width - 112 : kFooterMargin, kFooterBaseline, "shti",
+            m_printer.PrintLine(PostScriptText(footer), isLeft ? width - 112 : kFooterMargin, kFooterBaseline, "shti",
                                 "");
 
         const int numberX = isLeft ? kFooterMargin : isCentred ? width / 2 - 10 : width - 30;

@@ -152,7 +152,9 @@ void Print(GPrint& printer, const Corona& fermata)
 
 void Print(GPrint& printer, const TDinamico& dynamic)
 {
-    PrintGlyph(printer, dynamic.GetShownPos(), dynamic.GetGlyph());
+    // One that names none of the dynamics has no glyph.
+    if (dynamic.GetGlyph().code != 0)
+        PrintGlyph(printer, dynamic.GetShownPos(), dynamic.GetGlyph());
 }
 
 void Print(GPrint& printer, const FigureText& text)

@@ -153,8 +153,6 @@ void CollectDynamicVolumes(Element parent, std::vector<std::pair<int, int>>& vol
     }
 }
 
-/// The page formats and boxes that stand outside the parts belong to the last part, the one that the file has just
-/// added.
 /// Brackets stand on their own or within a part. One of a kind that the table lacks is reported and left out.
 void CollectBrackets(Element parent, std::vector<LoadedBracket>& brackets)
 {
@@ -169,6 +167,8 @@ void CollectBrackets(Element parent, std::vector<LoadedBracket>& brackets)
     }
 }
 
+/// The page formats and boxes that stand outside the parts belong to the last part, the one that the file has just
+/// added.
 LoadedFile TakePartFile(XMLSymbolicHandler& handler)
 {
     LoadedFile file{std::move(handler.GetParts()), {}, {}};

@@ -299,15 +299,20 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
     const Provide<DialogTexts> beforeTheStart(none);
     dialogs.RunJustifyDialog();
     dialogs.RunDebugRuskaDlg("stem", "", "");
+    PageBlock block{.topMargin = 20};
+    EXPECT_FALSE(RunCwParamsDlg(block));
+    EXPECT_EQ(block.topMargin, 20);
     Settle();
-    EXPECT_FALSE(FindTopWindow("giustificazione") || FindTopWindow("debugruska"));
-    EXPECT_THAT(score.prompts.messages, ElementsAre("Error loading resources!", "Error loading resources!"));
-    EXPECT_THAT(score.prompts.captions, ElementsAre("Error!", "Error!"));
+    EXPECT_FALSE(FindTopWindow("giustificazione") || FindTopWindow("debugruska") || FindTopWindow("cwparameters"));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Error loading resources!", "Error loading resources!", "Error loading resources!"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Error!", "Error!", "Error!"));
+    EXPECT_THAT(score.prompts.alone, ElementsAre(true, true, false)) << "the margins' box is the palettes'";
 
     // The others build their layouts as they open.
     InNextDialog([](Window window) { window.Click("button13"); });
     EXPECT_EQ(dialogs.RunTimeSignDlg(), std::nullopt);
-    EXPECT_EQ(score.prompts.messages.size(), 2U);
+    EXPECT_EQ(score.prompts.messages.size(), 3U);
 }
 
 TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
@@ -367,6 +372,56 @@ TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
     EXPECT_EQ(slur->GetLineStyle(), LineStyle::Solid);
 }
 
+TEST_F(DialogAnswers, ASlurKeepsItsKnotsWhenOnlyItsLineChangesAndCancelUndoesEveryApply)
+{
+    score.Write("C5/4 D5 E5 F5");
+    auto* slur = static_cast<Legatura*>(
+        score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2)));
+    const SlurShape knots{1, 7, 3, 5};
+    slur->SetKnots(knots);
+    slur->SetUpDown(false);
+    slur->SetLineStyle(LineStyle::Dotted);
+    slur->Displacements()[LayoutSlot::Main] = {1.5, 2};
+    slur->EndDisplacements()[LayoutSlot::Main] = {-3, 0.25};
+    const auto state = [&] {
+        return std::tuple(slur->GetShape(), slur->GetUpDown(), slur->GetLineStyle(),
+                          slur->Displacements()[LayoutSlot::Main], slur->EndDisplacements()[LayoutSlot::Main]);
+    };
+    const auto start = state();
+
+    slur->Inspect();
+    Window window = Opened("EditSlurDialog");
+    EXPECT_EQ(window.Title(), "Edit Slur ");
+    EXPECT_EQ(window.Value("radioUpDown") + "|" + window.Value("comboLine"), "Down|Dotted");
+    EXPECT_EQ(window.Value("text_p1y") + "|" + window.Value("text_p2y"), "  7.000000|  5.000000");
+    EXPECT_EQ(window.Value("dxleft") + "|" + window.Value("dyleft") + "|" + window.Value("dxright") + "|" +
+                  window.Value("dyright"),
+              " 1.50| 2.00|-3.00| 0.25");
+    window.Select("comboLine", "Dashed");
+    window.Click("buttonOk");
+    Settle();
+    EXPECT_EQ(slur->GetShape(), knots);
+    EXPECT_EQ(slur->GetLineStyle(), LineStyle::Dashed);
+
+    slur->SetLineStyle(LineStyle::Dotted);
+    slur->Inspect();
+    Window again = Opened("EditSlurDialog");
+    again.Select("radioUpDown", "Up");
+    again.Type("dxleft", "4");
+    again.Type("dyright", "-2.5");
+    again.Click("buttonApply");
+    EXPECT_EQ(slur->EndDisplacements()[LayoutSlot::Main], (Displacement{-3, -2.5}));
+    EXPECT_EQ(slur->Displacements()[LayoutSlot::Main], (Displacement{4, 2}));
+    EXPECT_TRUE(slur->GetUpDown());
+    again.Type("text_p1y", "3");
+    again.Select("comboLine", "Continuous");
+    again.Click("buttonApply");
+    EXPECT_EQ(slur->GetShape(), (SlurShape{1, 3, 3, 5}));
+    again.Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(state(), start);
+}
+
 TEST_F(DialogAnswers, TheSlurCommandShowsTheSlurDialogBesideTheScore)
 {
     score.Write("C5/4 D5 E5 F5");
@@ -423,6 +478,32 @@ TEST_F(DialogAnswers, ARestTakesAnotherValueInItsPlaceAndCancelBringsTheFirstBac
     window.Click("buttonCancel");
     EXPECT_EQ(score.Figure(1, 1).GetKind(), Kind::PSemiminima);
     EXPECT_EQ(score.Figure(1, 1).GetStatus(), FigureStatus::Hidden);
+}
+
+TEST_F(DialogAnswers, ARestTakesItsStepSizeColourAndStaffOnApplyAndGivesThemBackOnCancel)
+{
+    score.AddPart(2);
+    CurView().ShowPart(2);
+    score.Write("C5/2 r/4 D5", {.place = 2});
+    Figura& rest = score.Figure(1, 1, 0, 2);
+    const int step = rest.GetStaffStep();
+    rest.Inspect();
+    Window window = Opened("editrest");
+    EXPECT_EQ(window.Items("comboStaff"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(window.Value("comboStaff"), "1");
+    EXPECT_EQ(window.Value("comboColor"), "Black");
+    EXPECT_EQ(window.Value("radioSize"), "Large");
+    dynamic_cast<wxSpinCtrl&>(window.Control("wxSpinCtrl")).SetValue(step + 3);
+    window.Select("radioSize", "Small");
+    window.Select("comboColor", "Red");
+    window.Select("comboStaff", "2");
+    window.Click("buttonApply");
+    EXPECT_EQ(std::tuple(rest.GetStaffStep(), rest.IsSmall(), rest.GetColor(), rest.GetStaff()),
+              std::tuple(step + 3, true, Color::Red, 1));
+    window.Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(std::tuple(rest.GetStaffStep(), rest.IsSmall(), rest.GetColor(), rest.GetStaff()),
+              std::tuple(step, false, Color::Black, 0));
 }
 
 TEST_F(DialogAnswers, TwoDialogsOnOneNoteEachApplyTheirOwnAndCancelToWhatTheyFound)
@@ -604,6 +685,29 @@ TEST_F(DialogAnswers, AChordWithoutAStemOffersUpAndOnlyAnEighthLosesItsSlash)
     EXPECT_FALSE(score.Note(1, 2).IsAcciaccatura());
 }
 
+TEST_F(DialogAnswers, AnEighthAloneOrInAChordDrawsItsFlagsAgainOnApplyAndOnCancel)
+{
+    score.Write("C5/8 D5/4 E5+G5/8 F5/4 A5/8");
+    Nota& alone = score.Note(1, 0);
+    auto& chord = static_cast<Nota&>(score.Figure(1, 2));
+    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+    alone.SetFlag(false);
+    chord.SetFlag(false);
+    alone.Inspect();
+    Opened("editnote").Click("buttonApply");
+    EXPECT_TRUE(alone.GetFlag());
+    alone.SetFlag(false);
+    Opened("editnote").Click("buttonCancel");
+    Settle();
+    EXPECT_TRUE(alone.GetFlag());
+
+    chord.GetMembers().GetFirst()->Inspect();
+    Opened("editnote").Click("buttonOK");
+    Settle();
+    EXPECT_TRUE(chord.GetFlag());
+    EXPECT_FALSE(static_cast<const Nota*>(chord.GetMembers().GetFirst())->GetFlag()) << "the chord draws them";
+}
+
 TEST_F(DialogAnswers, ARefrainChangeKeepsItsLetterUntilANumberIsTyped)
 {
     score.Write("C5/2 D5");
@@ -635,6 +739,76 @@ TEST_F(DialogAnswers, ANewTupletOffersItsOffsetsOnlyOnceItExists)
     ASSERT_TRUE(tuplet);
     EXPECT_EQ(tuplet->number, 7);
     EXPECT_FALSE(tuplet->above);
+}
+
+TEST_F(DialogAnswers, ANewTupletNumberIsOneDigitAndARefrainChangeHasNoLine)
+{
+    struct Case {
+        const char* typed;
+        std::optional<int> number;  // none: refused, and the dialog stays open
+        const char* message;
+    };
+    const Case cases[] = {{"12", std::nullopt, "Please insert a number between 0-9"},
+                          {"x", std::nullopt, "Please insert a number!"},
+                          {"7", 7, ""},
+                          {"", 0, ""}};
+    for (const auto& [typed, number, message] : cases) {
+        score.prompts.messages.clear();
+        score.prompts.captions.clear();
+        InNextDialog([typed = typed, number = number](Window window) {
+            EXPECT_EQ(window.Title(), "Tuplet entry");
+            EXPECT_TRUE(window.Control("draw").IsShown());
+            window.Type("number", typed);
+            window.Click("button7");
+            EXPECT_EQ(window.IsOpen(), !number) << typed;
+        });
+        const auto tuplet = RunTupletDlg(true);
+        EXPECT_EQ(tuplet ? std::optional(tuplet->number) : std::nullopt, number) << typed;
+        if (*message) {
+            EXPECT_THAT(score.prompts.messages, ElementsAre(message));
+            EXPECT_THAT(score.prompts.captions, ElementsAre("Message"));
+        }
+    }
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Change Refrain");
+        EXPECT_FALSE(window.Control("draw").IsShown());
+        window.Click("button5");
+    });
+    EXPECT_FALSE(RunTupletDlg(false));
+}
+
+TEST_F(DialogAnswers, ATupletsBoxIsTheInverseOfItsLineFlagAndCancelPutsBackWhatItFound)
+{
+    score.Write("C5/8 D5 E5 r/8 r/2");
+    auto& tuplet = static_cast<LegatQuadra&>(*score.Part().GetSpanners().Add(std::make_unique<LegatQuadra>(3, true),
+                                                                             score.Figure(1, 0), score.Figure(1, 2)));
+    tuplet.SetTupleLine(true);
+    tuplet.SetUpDown(true);
+    ShowEditTupletDlg(tuplet, true, false, true);
+    Window window = Opened("dtuplet");
+    EXPECT_EQ(window.Value("draw") + window.Value("radioUpDown"), "0Up");
+    window.Click("draw");
+    window.Select("radioUpDown", "Down");
+    window.Type("number", "6");
+    window.Type("dxright", "2.5");
+    window.Click("buttonApply");
+    EXPECT_FALSE(tuplet.GetTupleLine()) << "a ticked box stores 0";
+    EXPECT_EQ(std::tuple(tuplet.GetTupleNumber(), tuplet.GetUpDown(), tuplet.EndDisplacements()[LayoutSlot::Main].dx),
+              std::tuple(6, false, 2.5F));
+    window.Click("button5");
+    Settle();
+    EXPECT_TRUE(tuplet.GetTupleLine());
+    EXPECT_EQ(std::tuple(tuplet.GetTupleNumber(), tuplet.GetUpDown(), tuplet.EndDisplacements()[LayoutSlot::Main].dx),
+              std::tuple(3, true, 0.0F));
+
+    auto* refrain = static_cast<LineSpanner*>(score.Part().GetSpanners().Add(
+        std::make_unique<LineSpanner>(Kind::CambioRit, 'B'), score.Figure(1, 0), score.Figure(1, 1)));
+    refrain->Inspect();
+    Window change = Opened("dtuplet");
+    EXPECT_EQ(change.Title(), "Change Refrain");
+    EXPECT_EQ(change.Value("number") + change.Value("draw"), "00") << "a letter reads as the number 0";
+    EXPECT_FALSE(change.Control("draw").IsShown());
+    change.Click("button5");
 }
 
 TEST_F(DialogAnswers, ATupletDialogEditsTheLayoutSlotThatItIsGiven)
@@ -800,7 +974,22 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     window.Click("ID_BUTTONOK");
     EXPECT_THAT(measure.lineBreak.slots, ElementsAre(false, false, true, false));
     EXPECT_EQ(measure.GetStaff(1).GetLines(), 25);
+    EXPECT_EQ(measure.GetIntestazione(0).GetTimeDisplay(), TimeDisplay::Hidden) << "on every staff";
     EXPECT_EQ(measure.GetIntestazione(1).GetTimeDisplay(), TimeDisplay::Hidden);
+    Settle();
+
+    measure.Inspect();
+    Window again = Opened("editmeasuredlg");
+    EXPECT_EQ(again.Value("timesignature"), "Hidden");
+    EXPECT_EQ(again.Value("staff2"), "25");
+    again.Click("cb4");
+    again.Select("staff1", "3");
+    again.Select("timesignature", "Always Visible");
+    again.Click("ID_BUTTONCANC");
+    Settle();
+    EXPECT_THAT(measure.lineBreak.slots, ElementsAre(false, false, true, false)) << "Cancel writes nothing";
+    EXPECT_EQ(measure.GetStaff(0).GetLines(), 5);
+    EXPECT_EQ(measure.GetIntestazione(0).GetTimeDisplay(), TimeDisplay::Hidden);
 }
 
 TEST_F(DialogAnswers, TheMeasureDialogOffersOnlyTheBreakOfTheViewAndTheStavesOfThePart)
@@ -2312,7 +2501,16 @@ TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
         for (const auto& [box, label] :
              {std::pair{"staticbox11", "Available Tokens"}, {"staticbox12", "Conditions and Rules"}})
             EXPECT_EQ(FromWx(window.Control(box).GetLabel()), label);
+        constexpr const char* kButtons[] = {"button4 6001 OK", "button6 6003 Help"};
+        ExpectControls(window, kButtons, true);
+        const auto& unused = static_cast<wxTextCtrl&>(window.Control("textctrl3"));
+        EXPECT_TRUE(unused.IsEmpty() && !unused.IsEditable()) << "nothing fills it";
         const auto& tokens = static_cast<wxTextCtrl&>(window.Control("textctrl7"));
+        EXPECT_EQ(FromWx(tokens.GetValue()), window.Title().ends_with("UP/DOWN") ? "NOTE" : "State   Token \n");
+        for (const char* text : {"textctrl7", "textctrl10"}) {
+            const auto& control = static_cast<wxTextCtrl&>(window.Control(text));
+            EXPECT_TRUE(control.IsMultiLine() && !control.IsEditable()) << text;
+        }
         EXPECT_EQ(tokens.GetFont().GetPointSize(), 8);
         EXPECT_EQ(tokens.GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
         const auto& rules = static_cast<wxTextCtrl&>(window.Control("textctrl10"));
@@ -2322,6 +2520,7 @@ TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
     EXPECT_THAT(score.prompts.messages,
                 ElementsAre("On the left the tokens available for the symbol\nOn the right the rules applied and the "
                             "tokens \nverified belonging to the applied conditions \n"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("  ")) << "a blank caption";
     for (Window window : windows)
         window.Click("button4");
     Settle();

@@ -70,12 +70,13 @@ struct Answers : EditorDialogs, ScoreDialogs {
         if (!figureText)
             return std::nullopt;
         textModes.push_back(mayHide);
-        return FigureText{*figureText, initial.above, initial.hidden};
+        return FigureText{*figureText, initial.above != flipText, initial.hidden != flipText};
     }
 
     std::vector<int> chosen;
     std::vector<std::string> asked;
     std::optional<std::string> figureText;
+    bool flipText = false;  ///< "Draw" and "Hidden" both changed from what the dialog opened with
     std::vector<bool> textModes;
     std::optional<ChordShape> chord;
     Path chordsFile;
@@ -806,6 +807,15 @@ TEST_F(Commands, GenericTextsGoAboveAndAnnotationsBelowToEveryView)
     EXPECT_EQ(Item(72), "215 6 4 dolce");
     EXPECT_EQ(Prompt(m_frame), " Annotation: Select Note or Rest");
     EXPECT_EQ(m_dialogs.textModes, (std::vector<bool>{true, false})) << "only a generic text may be hidden";
+
+    // Drawn below and hidden, the reply cut to thirty characters; a cancelled dialog sends nothing.
+    m_dialogs.flipText = true;
+    m_dialogs.figureText = std::string(40, 'p');
+    EXPECT_EQ(Item(73), "214 6 4 1=1 " + std::string(30, 'p'));
+    EXPECT_EQ(Item(72), "215 6 4 0=1 1=1 " + std::string(30, 'p'));
+    m_dialogs.figureText.reset();
+    EXPECT_EQ(Item(73), "215 6 4 0=1 1=1 " + std::string(30, 'p'));
+    EXPECT_EQ(Describe(Pending(other)), "215 6 4 0=1 1=1 " + std::string(30, 'p'));
 }
 
 TEST_F(Commands, TheTwoRuleTracesExcludeEachOther)

@@ -1,5 +1,6 @@
 // The lyric editor, on the score of a real package.
 #include "base/directories.h"
+#include "base/ui/wx_text.h"
 #include "editor/editor_fixture.h"
 #include "editor/views/lyric_frame.h"
 #include "packagefiles/score/symbolic_score.h"
@@ -9,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
 namespace partora {
@@ -151,6 +154,46 @@ TEST_F(Lyrics, TheEditorOpensEmptyInTheTokenViewWithItsTwoToggleTools)
     constexpr int kHelp = 5009;
     for (const int tool : {kViewTokens, kHelp})
         EXPECT_EQ(tools.FindById(tool)->GetKind(), wxITEM_CHECK) << tool;
+}
+
+// Every item and tool, in order, with what it says of itself.
+TEST_F(Lyrics, TheEditorHasTheMenusToolsAndFieldsOfALyricEditor)
+{
+    const WindowDriver editor = NewLyric();
+    auto& frame = static_cast<wxFrame&>(editor.Window());
+    EXPECT_EQ(frame.GetTitle(), "Lyric Editor");
+    EXPECT_EQ(editor.Control("text").GetId(), 100);
+    ASSERT_NE(frame.GetStatusBar(), nullptr);
+    EXPECT_EQ(frame.GetStatusBar()->GetFieldsCount(), 2);
+    EXPECT_EQ(frame.GetStatusBar()->GetName(), "status_line");
+
+    std::vector<std::string> items;
+    const wxMenuBar& bar = *frame.GetMenuBar();
+    for (std::size_t index = 0; index < bar.GetMenuCount(); ++index) {
+        items.push_back(FromWx(bar.GetMenuLabel(index)));
+        for (const wxMenuItem* item : bar.GetMenu(index)->GetMenuItems())
+            items.push_back(item->IsSeparator() ? "-"
+                                                : std::to_string(item->GetId()) + " " + FromWx(item->GetItemLabel()) +
+                                                      "|" + FromWx(item->GetHelp()));
+    }
+    EXPECT_THAT(items,
+                ElementsAre("&File", "5002 &New Lyric\tCtrl-N|Crea un nuovo file",
+                            "5000 &Open Lyric\tCtrl-O|Apre file esistente", "5003 &Save Lyric\tCtrl-S|Salva il file",
+                            "50 &Export HTML\tCtrl-E|Salva il file", "-", "5006 E&xit|Quit ", "&Edit",
+                            "5030 &Cut\tCtrl-X|Taglia", "5031 C&opy\tCtrl-C|Copia", "5032 &Paste\tCtrl-V|Incolla",
+                            "202 Set&tings\tCtrl-I|Shift", "&Command", "201 &View tokens\tCtrl-K|view",
+                            "200 L&ink\tCtrl-J|Link", "&Help", "5009 &About\tF1|About LyricEditor"));
+
+    std::vector<std::string> tools;
+    const wxToolBar& toolBar = *frame.GetToolBar();
+    EXPECT_EQ(toolBar.GetId(), 500);
+    EXPECT_EQ(toolBar.GetName(), "toolbar");
+    for (std::size_t index = 0; index < toolBar.GetToolsCount(); ++index) {
+        const wxToolBarToolBase& tool = *toolBar.GetToolByPos(static_cast<int>(index));
+        tools.push_back(tool.IsSeparator() ? "-" : std::to_string(tool.GetId()) + " " + FromWx(tool.GetShortHelp()));
+    }
+    EXPECT_THAT(tools, ElementsAre("5002 New file", "5000 Open file", "5003 Save File", "-", "5030 Cut", "5031 Copy",
+                                   "5032 Paste", "-", "201 View", "200 Link", "-", "5009 Help button"));
 }
 
 TEST_F(Lyrics, TheSettingsShowThePartsDistancesUntilALinkGivesItOthers)

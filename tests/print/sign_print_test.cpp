@@ -3,6 +3,7 @@
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "print/gprint.h"
+#include "print/postscript.h"
 #include "print/printed_alone.h"
 #include "print/symbol_print.h"
 #include "support/score/test_score.h"
@@ -10,6 +11,7 @@
 #include "symbols/barra.h"
 #include "symbols/espress_composta.h"
 #include "symbols/figure_text.h"
+#include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 #include "symbols/pausa.h"
 #include "symbols/spazio.h"
@@ -265,6 +267,43 @@ TEST(SignPrinting, ASymbolOfAFontThatTheRulesDoNotDeclareIsWrittenInTheFirstSymb
     EXPECT_EQ(Printed(*sign), Format("(B) %d PU %d PU shgn1 \n\n", pen.x, pen.y));
 }
 
+TEST(SignPrinting, WritesGlyphCodesAsBytesOfTheirOwnButForThoseThatEndEscapeOrTurnIntoALineFeed)
+{
+    struct Row {
+        std::string_view codes;
+        std::string_view written;
+    };
+    using namespace std::string_view_literals;
+    constexpr Row kRows[] = {
+        {"\t\n\x7F\xC8"sv, "(\t\n\x7F\xC8)"sv},
+        {"()\\"sv, "(\\(\\)\\\\)"sv},
+        // A carriage return would reach the interpreter as a line feed.
+        {"\r"sv, "(\\015)"sv},
+        {"A\0B"sv, "(A)"sv},
+    };
+    for (const Row& row : kRows)
+        EXPECT_EQ(PostScriptGlyphs(row.codes), row.written) << row.written;
+
+    // A symbol that a rule file declares with a control code is written with that byte.
+    TestScore score;
+    Ruska rules;
+    ASSERT_TRUE(rules.LoadRuska("DEFSYM \"s\" GROUP=\"undeclared\" CODE=127;\n", "Ruska.txt"));
+    const Provide<FormattingRules> provided(rules);
+    const std::unique_ptr<Indicazione> sign = At(std::make_unique<EspGenerica>(0));
+    const GPoint pen = kAt + kMoved.ToUnits() + GetMetrics(sign->GetGlyph()).ref;
+    EXPECT_EQ(Printed(*sign), Format("(\x7F) %d PU %d PU shgn1 \n\n", pen.x, pen.y));
+}
+
+TEST(SignPrinting, ATempoMarkNotYetPlacedWritesNoWords)
+{
+    TestScore score;
+    Movimento mark("Allegro");
+    EXPECT_EQ(Printed([&](GPrint& printer) { Print(printer, mark); }), "");
+    mark.SetPos(kAt);
+    EXPECT_EQ(Printed([&](GPrint& printer) { Print(printer, mark); }),
+              Format("(Allegro) %d PU %d PU shti \n\n", kAt.x, kAt.y) + kMusicFont);
+}
+
 TEST(SignPrinting, ANoteWritesTheArticulationsOfItsGroupInTheOrderThatTheGroupKeeps)
 {
     TestScore score;
@@ -306,6 +345,11 @@ TEST(SignPrinting, WritesEveryDynamicInTheFontOfItsRow)
         EXPECT_STREQ(GetDynamics()[kind].name, row.name);
         const std::unique_ptr<Indicazione> dynamic = At(std::make_unique<TDinamico>(kind));
         EXPECT_EQ(Printed(*dynamic), Placed({row.code, row.font}, kAt + kMoved.ToUnits())) << row.name;
+    }
+    // One of no dynamic prints nothing, through either door.
+    for (const TDinamico& none : {TDinamico(), TDinamico(-1), TDinamico(30)}) {
+        EXPECT_EQ(Printed(none), "");
+        EXPECT_EQ(Printed([&](GPrint& printer) { Print(printer, none); }), "");
     }
 }
 

@@ -61,6 +61,23 @@ TEST(XmlPartReader, GivesEachStaffTheLinesOfItsFile)
         EXPECT_EQ(part->GetStaff(staff).GetLines(), lines) << staff;
 }
 
+// The MIDI settings of a part come from the part's own file: those of the main score's file, within a part or not,
+// set nothing, also not for the part read last.
+TEST(XmlPartReader, TakesMidiSettingsOnlyFromAPartsFile)
+{
+    TestScore score;
+    ScoreContent read;
+    read.parts.AppendPart(ReadPart(R"(<score ID="1"><midiinfo CODE="40" VOLUME="90" CHANNEL="3"/></score>)"));
+    ASSERT_TRUE(LoadPartXML(read, R"(<SKF_Main><midiinfo CODE="7" VOLUME="5" CHANNEL="9"/>)"
+                                  R"(<score ID="2"><midiinfo CODE="8" VOLUME="6" CHANNEL="4"/></score></SKF_Main>)"));
+    ASSERT_EQ(read.parts.GetCount(), 2);
+    const MidiInfo& first = read.parts.GetAt(0)->midi;
+    EXPECT_EQ(std::tuple(first.GetCode(), first.GetVolume(), first.GetChannel()), std::tuple(40, 90, 3));
+    const MidiInfo& second = read.parts.GetAt(1)->midi;
+    EXPECT_FALSE(second.IsCodeSet() || second.IsVolumeSet() || second.IsChannelSet());
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 // A measure keeps the number that its file gives it and stands where the file has it, whatever progressive number the
 // file wrote; new measures are numbered above the highest.
 TEST(XmlMeasureReader, NumbersMeasuresAsTheFileDoesAndPlacesThemInFileOrder)
@@ -174,6 +191,16 @@ TEST(XmlSignReader, ReadsWhatTheWriterSeldomWrites)
          "element: annotation\nattribute: UPDOWN=LEFT"},
         {R"(<layer NUMBER="1"><repetition ID="1" TYPE="TWOMEASURE"/></layer>)", R"(<layer NUMBER="1"></layer>)",
          "element: repetition\nattribute: TYPE=TWOMEASURE"},
+        {NoteWith(R"(<ornament TYPE="STEMTREMOLO" NUMBER="3" UPDOWN="UP"/>)"),
+         R"(HEIGHT="2" ><ornament TYPE="STEMTREMOLO" NUMBER="3" /></note>)"},
+        // Mutes, harmonics and ornaments of no known type are passed over in silence; a pedal is told.
+        {NoteWith(R"(<mute TYPE="XX" UPDOWN="UP"/><harmonic TYPE="XX" UPDOWN="UP"/><ornament TYPE="XX" UPDOWN="UP"/>)"),
+         R"(HEIGHT="2" ></note>)"},
+        {NoteWith(R"(<piano TYPE="XX" UPDOWN="UP"/>)"), R"(HEIGHT="2" ></note>)", "element: piano\nattribute: TYPE=XX"},
+        // A bow direction alone makes a bowing sign that does not show its word.
+        {NoteWith(R"(<marker TYPE="BOWUP" UPDOWN="AUTO"/>)"), R"(HEIGHT="2" ><marker TYPE="BOWUP" UPDOWN=)"},
+        {R"(<layer NUMBER="1"><changeclef ID="1" TYPE="BASS" STAFF="0"/></layer>)",
+         R"(<changeclef ID="1" TYPE="BASS" SIZE="SMALL" STAFF="0"/>)"},
         // A rest is no note: it takes no articulation or string number, but a fermata.
         {R"(<layer NUMBER="1">)" + rest + "</layer>", R"(HEIGHT="0"><fermata UPDOWN="UP" TYPE="MEDIUM" /></rest>)"},
     };

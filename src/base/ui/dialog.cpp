@@ -21,9 +21,9 @@ bool IsRegisteredAtStart(std::string_view name)
     return std::ranges::find(kTextsRegisteredAtStart, name) != std::end(kTextsRegisteredAtStart);
 }
 
-void ReportUnloaded()
+void ReportUnloaded(BoxOwner owner)
 {
-    Use<Prompts>().Tell("Error loading resources!", "Error!", Icon::Warning, BoxOwner::None);
+    Use<Prompts>().Tell("Error loading resources!", "Error!", Icon::Warning, owner);
 }
 
 /// The buttons may have been made before the fields.
@@ -199,7 +199,7 @@ void Dialog::Arrange()
 bool Dialog::Run()
 {
     if (!m_loaded) {
-        ReportUnloaded();
+        ReportUnloaded(m_unloadedBoxOwner);
         return false;
     }
     Arrange();
@@ -210,7 +210,7 @@ void Dialog::Open()
 {
     m_modeless = true;
     if (!m_loaded) {
-        ReportUnloaded();
+        ReportUnloaded(m_unloadedBoxOwner);
         Destroy();
         return;
     }

@@ -10,6 +10,7 @@
 /// A modeless dialog is made with `new`, shown with `Open`, and deletes itself.
 #pragma once
 
+#include "base/prompts.h"
 #include "base/ui/form.h"
 
 #include <string>
@@ -58,6 +59,8 @@ public:
     void CentreButtons() { m_centred = true; }
     /// The dialog opens at this outer size in pixels, however much its controls would take.
     void FixSize(wxSize size) { m_fixedSize = size; }
+    /// The box that tells of a layout built before the editor's start opens over this window; over none unless set.
+    void SetUnloadedBoxOwner(BoxOwner owner) { m_unloadedBoxOwner = owner; }
 
     /// Shows the dialog modally. True when it was accepted.
     bool Run();
@@ -86,6 +89,7 @@ private:
     /// False for a dialog of a layout that the editor's start registers, built before: it says so, is never shown,
     /// and its `Run` answers false.
     bool m_loaded = true;
+    BoxOwner m_unloadedBoxOwner = BoxOwner::None;
     bool m_arranged = false;
     bool m_centred = false;
     wxSize m_fixedSize = wxDefaultSize;

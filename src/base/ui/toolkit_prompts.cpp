@@ -71,7 +71,10 @@ int ShowBox(const std::string& text, const std::string& caption, long buttons, I
     constexpr int kGap = 12;
     constexpr int kLineWidth = 480;
     const bool alone = owner == BoxOwner::None;
-    wxDialog box(alone ? nullptr : ActiveWindow(), wxID_ANY, ToWx(caption), wxDefaultPosition, wxDefaultSize,
+    wxWindow* parent = alone                             ? nullptr
+                       : owner == BoxOwner::PaletteFrame ? Use<DialogOwner>().PaletteFrame()
+                                                         : ActiveWindow();
+    wxDialog box(parent, wxID_ANY, ToWx(caption), wxDefaultPosition, wxDefaultSize,
                  wxDEFAULT_DIALOG_STYLE | (alone ? wxDIALOG_NO_PARENT : 0), "messagebox");
     auto* message = new wxBoxSizer(wxHORIZONTAL);
     if (const wxArtID art = ArtOf(icon); !art.empty())

@@ -208,6 +208,9 @@ public:
     void FinishLayout(const Battuta& measure) const;
     /// Draws what the last layout placed; the pieces are used up, so each drawing needs a layout of its own.
     void Draw(LyricPainter& painter) const;
+    /// The syllable of the same verse line that starts on the last figure of the one at `index`, which its hyphens
+    /// or extender line stop short of. Blanks and groups in braces between the two do not count.
+    const Sillaba* FindFollower(std::size_t index) const;
 
     void OpenLine(std::size_t index) const;
     void CloseLine(std::size_t index) const;

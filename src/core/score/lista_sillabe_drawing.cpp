@@ -452,13 +452,26 @@ void ListaSillabe::Draw(LyricPainter& painter) const
         if (!syllable.IsBound())
             continue;
         if (syllable.IsExtended() && syllable.GetHeadPiece()) {
-            const bool followed = index + 1 < m_syllables.size() && !GetOn(*syllable.end, &Sillaba::start).empty();
-            syllable.DrawExtension(
-                followed ? m_syllables[index + 1].HalfWidthForNext() : -syllable.end->GetBaseExtents().right, painter);
+            const Sillaba* follower = FindFollower(index);
+            syllable.DrawExtension(follower ? follower->HalfWidthForNext() : -syllable.end->GetBaseExtents().right,
+                                   painter);
         } else if (syllable.GetBaselineY() > 0) {
             syllable.DrawText(syllable.line, painter);
         }
     }
+}
+
+const Sillaba* ListaSillabe::FindFollower(std::size_t index) const
+{
+    const Sillaba& syllable = m_syllables.at(index);
+    if (!syllable.IsBound())
+        return nullptr;
+    Reindex();
+    for (const std::size_t other : GetOn(*syllable.end, &Sillaba::start)) {
+        if (other != index && m_syllables[other].line == syllable.line)
+            return &m_syllables[other];
+    }
+    return nullptr;
 }
 
 }  // namespace partora

@@ -129,8 +129,16 @@ void FigureEdit::Apply(const FigureValues& values)
         ApplyToNote(*note, values);
 }
 
+void FigureEdit::FlagAgain() const
+{
+    // A note alone or a chord outside a group draws the flags of its value again; a beam draws none.
+    if (auto* outermost = dynamic_cast<Nota*>(&Outermost()); outermost && CountFlags(outermost->GetValue()) > 0)
+        outermost->SetFlag(true);
+}
+
 void FigureEdit::ApplyToNote(Nota& note, const FigureValues& values) const
 {
+    FlagAgain();
     if (values.stem)
         PointStems(Outermost(), *values.stem);
     // Only a small eighth offers the slash; any other eighth loses it, and other values keep theirs.
@@ -182,6 +190,7 @@ void FigureEdit::Revert()
         state.figure->SetSmall(state.small);
         state.figure->SetColor(state.color);
     }
+    FlagAgain();
     if (m_valueChanged)
         RestoreBeams();
     if (auto* group = dynamic_cast<GruppoNote*>(&Outermost()); group && m_start.stem)

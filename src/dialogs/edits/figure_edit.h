@@ -62,6 +62,7 @@ private:
     Figura& Outermost() const;
     Nota* AsNote() const { return dynamic_cast<Nota*>(m_figure.Get()); }
     void Move(int step, int staff) const;
+    void FlagAgain() const;
     void ApplyToNote(Nota& note, const FigureValues& values) const;
     void RestoreBeams() const;
 

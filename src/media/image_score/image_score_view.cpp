@@ -96,7 +96,7 @@ public:
         constexpr int kFastStep = 5;
         const int targets[] = {1,          m_page - kFastStep, m_page - 1,
                                m_page + 1, m_page + kFastStep, m_score.GetNumPages()};
-        GoToPage(std::clamp(targets[static_cast<int>(move)], 1, m_score.GetNumPages()));
+        GoToPage(std::clamp(targets[static_cast<int>(move)], 1, std::max(1, m_score.GetNumPages())));
     }
 
     void JumpDialog() override
@@ -134,16 +134,20 @@ public:
 
     int GetMeasureCount() const override
     {
-        return std::ranges::max(m_score.GetMeasures(), {}, &ImageMeasure::number).number;
+        const std::vector<ImageMeasure>& measures = m_score.GetMeasures();
+        return measures.empty() ? 0 : std::ranges::max(measures, {}, &ImageMeasure::number).number;
     }
     int GetShownMeasure() const override
     {
-        return std::ranges::find(m_score.GetMeasures(), m_page, &ImageMeasure::page)->number;
+        const std::vector<ImageMeasure>& measures = m_score.GetMeasures();
+        const auto shown = std::ranges::find(measures, m_page, &ImageMeasure::page);
+        return shown == measures.end() ? 0 : shown->number;
     }
 
     bool LoadPrintView() override
     {
-        const bool sized = m_score.GetPage(m_page).width > 0 && m_score.GetPage(m_page).height > 0;
+        const bool sized =
+            m_page <= m_score.GetNumPages() && m_score.GetPage(m_page).width > 0 && m_score.GetPage(m_page).height > 0;
         if (!sized)
             InfoBox("Not enough print view information!");
         return sized;
@@ -251,7 +255,9 @@ private:
 
     double GetScale() const
     {
-        return m_picture ? 1.0 * m_picture->width / std::max(1, m_score.GetPage(m_page).width) : 1;
+        return m_picture && m_page <= m_score.GetNumPages()
+                   ? 1.0 * m_picture->width / std::max(1, m_score.GetPage(m_page).width)
+                   : 1;
     }
 
     GRect GetBox(const ImageMeasure& measure) const

@@ -71,10 +71,24 @@ Picture IPartitura::ReadPage(int page, int width, int height) const
     return ReadPicture(file, width, height).value_or(Picture{std::max(width, 1), std::max({height, width, 1})});
 }
 
+std::vector<ImageMeasure>& IPartitura::GetMeasures()
+{
+    if (!m_item)
+        m_measures.clear();
+    return m_measures;
+}
+
+const std::vector<ImageMeasure>& IPartitura::GetMeasures() const
+{
+    static const std::vector<ImageMeasure> kNone;
+    return m_item ? m_measures : kNone;
+}
+
 const ImageMeasure* IPartitura::FindMeasure(int number) const
 {
-    const auto found = std::ranges::find(m_measures, number, &ImageMeasure::number);
-    return found == m_measures.end() ? nullptr : &*found;
+    const std::vector<ImageMeasure>& measures = GetMeasures();
+    const auto found = std::ranges::find(measures, number, &ImageMeasure::number);
+    return found == measures.end() ? nullptr : &*found;
 }
 
 const PageImage& IPartitura::GetPage(int page) const
@@ -92,7 +106,7 @@ bool IPartitura::SaveIndex()
 {
     for (int page = 1; page <= GetNumPages(); ++page)
         std::erase_if(EditPage(page).lines, [](const std::string& line) { return ParseMeasure(line, 0).has_value(); });
-    for (const ImageMeasure& it : m_measures) {
+    for (const ImageMeasure& it : GetMeasures()) {
         EditPage(it.page).lines.emplace_back(Trim(Format("%d %d %d %d %d %d/%d %s", it.number, it.left, it.top,
                                                          it.right, it.bottom, it.numerator, it.denominator, it.link)));
     }

@@ -25,15 +25,17 @@ public:
     Package* GetPackage() const { return m_item ? &m_item->GetOwner() : nullptr; }
     /// The file of its own performance in the package, which its compilation writes; empty once its item has left.
     std::string GetPerformanceFile() const { return m_item ? m_item->pagePrefix + "-img.ett" : std::string(); }
-    int GetNumPages() const { return static_cast<int>(m_pages.GetPages().size()); }
+    /// None once its item has left the package: deleting an image score empties it in memory, while the windows
+    /// that show it are still open.
+    int GetNumPages() const { return m_item ? static_cast<int>(m_pages.GetPages().size()) : 0; }
     /// From 1 to `GetNumPages`: its size as the index gives it, and the index's lines about it.
     const PageImage& GetPage(int page) const;
     /// Fitted into the size unless that is -1. A page that cannot be read has a size and no pixels.
     Picture ReadPage(int page, int width = -1, int height = -1) const;
 
-    /// By page. A page for which the index has none counts as one measure.
-    std::vector<ImageMeasure>& GetMeasures() { return m_measures; }
-    const std::vector<ImageMeasure>& GetMeasures() const { return m_measures; }
+    /// By page. A page for which the index has none counts as one measure. None once its item has left.
+    std::vector<ImageMeasure>& GetMeasures();
+    const std::vector<ImageMeasure>& GetMeasures() const;
     const ImageMeasure* FindMeasure(int number) const;
     /// Stores the measures in the index. False, and the user is told, when the package does not take it.
     bool SaveIndex();

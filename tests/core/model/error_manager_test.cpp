@@ -198,9 +198,33 @@ TEST_F(ErrorReports, ShownReportsAreLoggedWhenLoggingIsOn)
     errors.Report(ErrorArea::General, "EC_ERR", "C", "M()");
     errors.SetLogging(true);
     errors.Report(ErrorArea::General, "EC_ERR", "D", "N()");
+    errors.SetThreshold(Severity::Critical);
+    errors.Report(ErrorArea::General, "EC_ERR", "Hidden", "N()");
+    errors.Report(ErrorArea::General, "EC_UNKNOWN", "Unknown", "N()");
     std::filesystem::current_path(before);
+    EXPECT_EQ(prompts.messages.size(), 3U);
     EXPECT_EQ(ReadFile(folder / "kebo.log"),
               "--- TORVI ---\nArea generale:\nError: Errore\nClasse : D\nMetodo : N()\n");
+}
+
+TEST_F(ErrorReports, AnAreaKnowsTheFirstThirtyCodesOfItsFile)
+{
+    std::string entries;
+    for (int i = 0; i < 31; ++i)
+        entries += Format("EC_%d %d M%d\n", i, i == 29 ? 4 : 3, i);
+    Load("musical.err", entries.c_str());
+    errors.Report(ErrorArea::Musical, "EC_30", "C", "M()");
+    EXPECT_THAT(prompts.messages, testing::ElementsAre(testing::StartsWith("Il tipo di errore")));
+    errors.Report(ErrorArea::Musical, "EC_29", "C", "M()");
+    EXPECT_EQ(fatalStatus, 29);
+}
+
+TEST_F(ErrorReports, AFaultEndsTheProgramWithItsPositionInItsFile)
+{
+    ASSERT_TRUE(WriteFile(folder / "pvm.err", "EC_A 3 a\nEC_B 3 b\nEC_CRITICAL 5 Critico\n"));
+    ErrorManager unhandled;
+    ASSERT_TRUE(unhandled.LoadErrFiles());
+    EXPECT_EXIT(unhandled.Report(ErrorArea::Pvm, "EC_CRITICAL", "C", "M()"), testing::ExitedWithCode(2), "");
 }
 
 }  // namespace

@@ -1052,6 +1052,50 @@ const std::vector<System>& WriteTwoSystems(TestScore& score)
     return score.Part().Systems();
 }
 
+// Words sung on one note are joined by a tie under each "+", the first of them centred under the note.
+TEST(Lyrics, AnElisionIsDrawnAsItsWordsWithATieUnderEachPlus)
+{
+    struct Drawn : LyricPainter {
+        std::vector<std::string> strokes;
+        void DrawWord(GPoint pen, std::string_view word) override
+        {
+            strokes.push_back(Format("%s at %d %d", std::string(word), pen.x, pen.y));
+        }
+        void DrawTie(GPoint from, GPoint to) override
+        {
+            strokes.push_back(Format("tie %d %d to %d %d", from.x, from.y, to.x, to.y));
+        }
+        void DrawLine(GPoint, GPoint) override {}
+    };
+    const auto width = [](std::string_view text) { return MeasureText(text, FontSlot::Text).right; };
+    TestScore score;
+    score.Write("C5/2 D5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "a+e", .start = &score.Figure(1, 0), .end = &score.Figure(1, 0)});
+    lyrics.Add({.text = "o+i+u", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1)});
+    score.editor.Redraw();
+    Drawn drawn;
+    lyrics.Draw(score.Part().Systems(), drawn);
+
+    std::vector<std::string> expected;
+    for (const auto& [index, words] : {std::pair(0, std::vector<std::string>{"a", "e"}), {1, {"o", "i", "u"}}}) {
+        const Sillaba& syllable = lyrics.GetSyllables()[index];
+        int x = score.Figure(1, index).GetPos().x - width(syllable.text) / 2;
+        const int y = syllable.GetBaselineY();
+        for (std::size_t word = 0; word < words.size(); ++word) {
+            expected.push_back(Format("%s at %d %d", words[word], x, y));
+            if (word + 1 == words.size())
+                break;
+            x += width(words[word]);
+            expected.push_back(Format("tie %d %d to %d %d", x, y, x + width("+"), y));
+            x += width("+");
+        }
+        Drawn again;
+        EXPECT_EQ(syllable.DrawText(syllable.line, again), width(syllable.text)) << "the width of the whole text";
+    }
+    EXPECT_EQ(drawn.strokes, expected);
+}
+
 TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLastBarShown)
 {
     TestScore score;
@@ -1249,6 +1293,29 @@ TEST(Lyrics, ASkippedNoteShowsNeitherTextNorHyphens)
     lyrics.Draw(score.Part().Systems(), drawn);
     EXPECT_THAT(drawn.words, testing::ElementsAre("la"));
     EXPECT_TRUE(drawn.lines.empty());
+}
+
+// The blank typed after the hyphens stands between the two syllables in the list; the hyphens still stop where
+// the syllable sung on their last note begins.
+TEST(Lyrics, HyphensStopShortOfTheSyllableOnTheirLastNoteWhateverStandsBetween)
+{
+    std::vector<std::pair<GPoint, GPoint>> ends;
+    for (const char* words : {"la-lo", "la-\nlo", "la-{x}lo"}) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5");
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        ASSERT_TRUE(lyrics.LinkLyricText(words, score.Part())) << words;
+        score.editor.Redraw();
+        // Close enough for one hyphen, which stands in the middle of the room that it is given.
+        const Figura& first = score.Figure(1, 0);
+        score.Figure(1, 1).SetPos(GPoint{first.GetPos().x + 40, score.Figure(1, 1).GetPos().y});
+        LyricLines drawn;
+        lyrics.Draw(score.Part().Systems(), drawn);
+        ASSERT_FALSE(drawn.lines.empty()) << words;
+        ends.push_back(drawn.lines.back());
+    }
+    EXPECT_EQ(ends[1], ends[0]);
+    EXPECT_EQ(ends[2], ends[0]);
 }
 
 TEST(Lyrics, TheHyphensBeforeASyllableStopHalfItsWidthShortOfItsFigure)

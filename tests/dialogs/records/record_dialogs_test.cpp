@@ -836,12 +836,20 @@ TEST_F(RecordDialogs, AWatermarkCanBeChangedOnlyWherePermitted)
 TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
 {
     const auto isFixed = [](Window window) { return (window.Window().GetWindowStyleFlag() & wxRESIZE_BORDER) == 0; };
-    const auto expectCentred = [](Window window) {
+    // The desktop's frame may shift it by its title bar.
+    constexpr int kFrameShift = 32;
+    const auto offCentre = [](Window window) {
         const wxRect screen = wxDisplay(&window.Window()).GetGeometry();
         const wxPoint middle = window.Window().GetScreenRect().GetPosition() + window.Window().GetSize() / 2;
-        // The desktop's frame may shift it by its title bar.
-        EXPECT_LE(std::abs(middle.x - screen.GetWidth() / 2), 32) << window.Title() << " centred across";
-        EXPECT_LE(std::abs(middle.y - screen.GetHeight() / 2), 32) << window.Title() << " and down";
+        return wxPoint(std::abs(middle.x - screen.GetWidth() / 2), std::abs(middle.y - screen.GetHeight() / 2));
+    };
+    const auto isCentred = [&](Window window) {
+        const wxPoint off = offCentre(window);
+        return off.x <= kFrameShift && off.y <= kFrameShift;
+    };
+    const auto expectCentred = [&](Window window) {
+        EXPECT_LE(offCentre(window).x, kFrameShift) << window.Title() << " centred across";
+        EXPECT_LE(offCentre(window).y, kFrameShift) << window.Title() << " and down";
     };
     const auto expectRecordDialog = [&](Window window, const char* title) {
         EXPECT_EQ(window.Title(), title);
@@ -901,6 +909,13 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
     WatermarkCode code;
     InNextDialog([&](Window window) {
         EXPECT_EQ(window.Window().GetParent(), owner.palettes);
+        // Over the palettes the desktop places the dialog only once it has framed it, in its own time.
+        AwaitFrame(window.Window());
+        for (int round = 0; round < 50 && !isCentred(window); ++round) {
+            wxMilliSleep(20);
+            Settle();
+        }
+        expectCentred(window);
         window.Click("b-del");
     });
     EXPECT_FALSE(ShowPrintingDialog(settings, code, true));

@@ -12,6 +12,7 @@
 #include "media/recordings.h"
 #include "package/performance_component.h"
 #include "packagefiles/commands/add_file.h"
+#include "packagefiles/commands/item_commands.h"
 #include "packagefiles/commands/score_image_import.h"
 #include "packagefiles/talvo_file.h"
 #include "print/gprint.h"
@@ -536,6 +537,38 @@ TEST_F(ImageScoreTest, HasNoMagnificationCountOrDistanceInItsPrintParameters)
     });
     Choose(*Views().GetCurrentFrame(), 12);
     EXPECT_TRUE(shown);
+}
+
+TEST_F(ImageScoreTest, DeletingTheMainScoreEmptiesItInMemoryAndKeepsItsParts)
+{
+    ASSERT_TRUE(ImportScoreImageFolder(package, root / "pages") && package.Save(Report::No));
+    const IPartitura part(*package.GetImageScore(1));
+    const IPartitura main(*package.GetImageScore(0));
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    InView([] { CurWindow().Go(Move::NextPage); });
+
+    ASSERT_TRUE(RemoveItem(*package.GetImageScore(0)));
+    EXPECT_EQ(main.GetNumPages(), 0);
+    EXPECT_THAT(main.GetMeasures(), testing::IsEmpty());
+    // Its window stays open over a score without pages or measures.
+    InView([] {
+        ImageScore& shown = *CurWindow().GetImageScore();
+        EXPECT_EQ(std::tuple(shown.GetNumPages(), shown.GetMeasureCount(), shown.GetShownMeasure()),
+                  std::tuple(0, 0, 0));
+        shown.Go(Move::GotoEnd);
+        shown.GotoMeasure(3);
+        EXPECT_FALSE(shown.LoadPrintView());
+        CurWindow().Layout();
+    });
+    EXPECT_THAT(m_prompts.messages, testing::ElementsAre("Mesaure not found!", "Not enough print view information!"));
+
+    ASSERT_NE(package.GetImageScore(1), nullptr);
+    EXPECT_EQ(part.GetNumPages(), 3);
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(root / "vds/Scan.tdf"));
+    EXPECT_EQ(package.GetImageScore(0), nullptr);
+    ASSERT_NE(package.GetImageScore(1), nullptr);
+    EXPECT_EQ(IPartitura(*package.GetImageScore(1)).GetNumPages(), 3) << "the part's pages stay in the package";
 }
 
 TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)

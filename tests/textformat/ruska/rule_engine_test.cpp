@@ -1,3 +1,4 @@
+#include "support/recorded_prompts.h"
 #include "support/score/test_score.h"
 #include "symbols/accordo.h"
 #include "symbols/indicazione.h"
@@ -467,6 +468,236 @@ TEST(RuleEngine, TheStateShowsTheStavesTheBeamAndTheSideOfASignAndAChordIsNoRang
     rules.RuskaPosLookupFor(unknown, note);
     EXPECT_THAT(debugger.state, HasSubstr("NA      OPPOSITETOSTEM \nNA      ONSTEM \n")) << "a sign of no kind";
     Options().RuskaInsertionDebug = false;
+}
+
+/// Whether the stem rule applies to `figure` when the file also holds `more`.
+bool HoldsWith(const std::string& more, const std::string& conditions, const Figura& figure)
+{
+    return MakeRules(more + "RULEIMM up STEM RELNOTE STEMUP; immIF " + conditions + " THEN up;")
+               .RuskaStemDir(Kind::NCroma, figure) == RuleDirection::Up;
+}
+
+TEST(RuleEngine, SignsCompareTheirPlacesInThePriorityListAndNotesTheirOwnSigns)
+{
+    TestScore score;
+    score.Write("D5/4 E5/8 F5 G5/4 A5/4");
+    score.Apply(Cmd::Accento, score.Note(1, 0));
+    Nota& note = score.Note(1, 0);
+    const Figura& group = *score.Note(1, 1).GetContainer();
+    Nota& small = score.Note(1, 3);
+    small.SetSmall(true);
+    struct Case {
+        std::string rules;
+        std::string conditions;
+        const Figura& figure;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"RULEPRI STAC TEN;", "STAC WITH TEN", note, true},
+        {"RULEPRI STAC TEN;", "STAC PRECEED TEN", note, true},
+        {"RULEPRI STAC TEN;", "TEN WITH STAC", note, false},
+        {"RULEPRI TEN;", "STAC PRECEED TEN", note, true},
+        {"RULEPRI TEN STAC;", "TEN PRECEED STAC", note, true},
+        {"", "NOTAWITH ACCE", note, true},
+        {"", "NOTAWITH STAC", note, false},
+        {"", "NOTE NOTINA", small, true},
+        {"", "NOTE SMALLNOTE", note, false},
+        {"", "NOTES INSINGLELAYER", group, true},
+        {"", "NOTES INMULTIVOICEUPPER", group, false},
+        // Forms that the grammar takes and no test answers.
+        {"", "NOTE [VAR;VAR] AND STAC DOWNWARDS", note, false},
+        {"", "NOTE [VAR;VAR] AND STAC WITH ACCE", note, false},
+        {"", "NOTE [VAR;VAR] AND PAUSA INBEAM", note, false},
+        {"", "NOTE [VAR;VAR] AND INENDBATTUTA", note, false},
+    };
+    for (const auto& [rules, conditions, figure, holds] : cases)
+        EXPECT_EQ(HoldsWith(rules, conditions, figure), holds) << rules << conditions;
+}
+
+TEST(RuleEngine, TheTraceSpellsEachComparisonAndHead)
+{
+    TestScore score;
+    score.Write("D5/4 E5/8 F5 G5/2");
+    Nota& note = score.Note(1, 0);
+    note.SetHeadKind(HeadKind::Plus);
+    const Figura& group = *score.Note(1, 1).GetContainer();
+    const Ruska rules = MakeRules("RULEIMM a STEM RELNOTE STEMUP; RULEIMM b BEAM RELNOTES STEMUP;"
+                                  "immIF HEAD PLUS_HEAD AND NOTE NOTINA THEN a;"
+                                  "immIF STAFFNUMBER MIN MEAN GREATEREQ 1.5 AND BEAMDIS = 0.0 AND NUMUP < 1.0"
+                                  " AND ONSTAFFNUMBER <= 0.0 AND STAFFLINES > 4.0 AND TIME=3;4 THEN b;");
+    RecordedTraces debugger;
+    Options().RuskaInsertionDebug = true;
+    rules.RuskaStemDir(note.GetKind(), note);
+    rules.RuskaStemDir(Kind::GruppoNote, group);
+    Options().RuskaInsertionDebug = false;
+    EXPECT_THAT(debugger.traces,
+                ElementsAre("UP/DOWN\nChecking Rule: a \n  verified: HEADPLUS \n  failed  : NOTENOTINA \n"
+                            "No rule found!",
+                            "UP/DOWN\nChecking Rule: b \n  failed  : STAFFSPAN-MEAN>=1.500000\nNo rule found!"));
+    std::string trace;
+    const ruska::Situation at{&group, group.GetBattuta(), nullptr, 0, true, nullptr};
+    const auto parsed = ruska::ParseRules("RULEIMM b BEAM RELNOTES STEMUP; immIF BEAMDIS > -1000.0 AND NUMUP < 1.0 AND "
+                                          "ONSTAFFNUMBER <= 0.0 AND STAFFLINES > 4.0 AND TIME=3;4 THEN b;");
+    ASSERT_TRUE(parsed.rules);
+    for (const ruska::RuskaCondition& condition : parsed.rules->RuskaImmTable.at(ruska::Token::Beam)[0].conditions)
+        ruska::RuskaEvaluate(condition, at, &trace);
+    EXPECT_EQ(trace, "  verified: BEAMDIS>-1000.000000\n  verified: NUMUP<1.000000\n"
+                     "  verified: ONSTAFFNUMBER<=0.000000\n  verified: STAFFLINES>4.000000\n  failed  : TIME=3;4\n");
+}
+
+TEST(RuleEngine, TheStateOfANoteListsEveryTokenInItsOrder)
+{
+    TestScore score;
+    score.Write("D5/4");
+    const Nota& note = score.Note(1, 0);
+    std::string expected =
+        "State   Token \n------------------------------\n"
+        "YES     NOTEINSINGLELAYER \nNO      NOTEINMULTIVOICE \nNO      INMULTISTAFF \n"
+        "NO      INCHORD \n"
+        "NO      NOTAWITHSTAC \nNO      NOTAWITHACCE \nNO      NOTAWITHTEN \n"
+        "        NOTE [2]\n"
+        "NO      NOTEINMULTIVOICEUPPER \nNO      NOTEINMULTIVOICELOWER \n"
+        "YES     NOTESTEMUP \nNO      NOTESTEMDOWN \n"
+        "NO      NOTEONSPACE \nYES     NOTEONLINE \nNO      NOTEINPUNTOVALORE \n"
+        "YES     NOTESINSINGLELAYER \nNO      NOTESINMULTIVOICEUPPER \nNO      NOTESINMULTIVOICELOWER \n"
+        "NO      NOTEBISCROMA \nNO      NOTESEMIBISCROMA \nNO      NOTEFUSA \nNO      NOTECROMA \n"
+        "YES     NOTESEMIMINIMA \nNO      NOTEMINIMA \nNO      NOTESEMIBREVE \nNO      NOTEBREVE \n"
+        "NO      NOTENOTINA \nNO      NOTESEMICROMA \n"
+        "NO      STACPRECEEDTEN \nNO      TENPRECEEDSTAC \n"
+        "        TIME=4;4\n"
+        "YES     HEADCLASSIC \n";
+    for (const char* head : {"ALPHANUM", "ALPHANUM_SQUARE", "ALPHANUM_REVERSE", "CIRCLEX", "CLUSTER", "X", "CROIX",
+                             "DDIESIS", "DIAMOND", "TRIANG", "TRIANG_UP", "TRIANG_DOWN", "TRIANG_LEFT", "TRIANG_RIGHT",
+                             "TRIANG_ROUND", "MOON", "PLUS", "RHYTHMIC", "SQUARE"})
+        expected += std::string("NO      HEAD") + head + " \n";
+    EXPECT_EQ(ruska::RuskaStateDump({&note, note.GetBattuta(), nullptr, 0, true, nullptr}), expected);
+
+    TestScore chords;
+    chords.Write("E4+G4+F5/8");
+    const Figura& chord = chords.Note(1, 0);
+    const std::string state = ruska::RuskaStateDump({&chord, chord.GetBattuta(), nullptr, 0, true, nullptr});
+    for (const char* line : {"YES     INCHORD \n", "YES     NOTECROMA \n", "        UPPERD=4\n", "        LOWERD=4\n",
+                             "        NUMUP=1\n", "        NUMDOWN=2\n"})
+        EXPECT_THAT(state, HasSubstr(line));
+    EXPECT_THAT(state, testing::Not(HasSubstr("NOTE [")));
+}
+
+TEST(RuleEngine, EachQuestionIsTracedUnderItsOwnLabel)
+{
+    TestScore score;
+    score.Write("D5/4 E5/8 F5 G5/2");
+    Nota& note = score.Note(1, 0);
+    auto& group = const_cast<Figura&>(*score.Note(1, 1).GetContainer());
+    const Ruska rules = MakeRules("RULEPOS m MEASURE RELSTAFF NBEAT=2; posIF TIME=4;4 THEN m;");
+    RecordedTraces debugger;
+    Options().RuskaInsertionDebug = true;
+    for (Figura* marked : {static_cast<Figura*>(&note), &group}) {
+        marked->SetTraced(true);
+        rules.RuskaStemLength(*marked, true);
+    }
+    note.SetTraced(true);
+    rules.RuskaNoteHead(note);
+    note.SetTraced(true);
+    rules.RuskaStemStart(note);
+    EXPECT_EQ(rules.RuskaAutoBeaming(score.Measure(1), 0), 2);
+    EXPECT_FALSE(rules.RuskaBeamTuplets(score.Measure(1), 0));
+    Options().RuskaInsertionDebug = false;
+    std::vector<std::string> labels;
+    for (const std::string& trace : debugger.traces)
+        labels.push_back(trace.substr(0, trace.find('\n')));
+    EXPECT_THAT(labels,
+                ElementsAre("STEM LENGTH", "BEAM SLOPE", "NOTE HEAD", "STEM START", "AUTO BEAMING", "BEAMTUPLETS"));
+}
+
+TEST(RuleEngine, AnswersTheLayoutsOtherQuestions)
+{
+    TestScore score;
+    score.Write("D5/4 C5/4");
+    Nota& note = score.Note(1, 0);
+    struct Case {
+        const char* rules;
+        float beats;
+        bool tuplets;
+    };
+    for (const auto& [text, beats, tuplets] :
+         {Case{"RULEPOS m MEASURE RELSTAFF NBEAT=1.5 GTinBEAT=ON; posIF TIME=4;4 THEN m;", 1.5F, true},
+          Case{"RULEPOS m MEASURE RELSTAFF NBEAT=3 GTinBEAT=OFF; posIF TIME=4;4 THEN m;", 3, false},
+          Case{"RULEPOS m MEASURE RELSTAFF NBEAT=3; posIF TIME=3;4 THEN m;", 0, false}}) {
+        const Ruska rules = MakeRules(text);
+        EXPECT_FLOAT_EQ(rules.RuskaAutoBeaming(score.Measure(1), 0), beats) << text;
+        EXPECT_EQ(rules.RuskaBeamTuplets(score.Measure(1), 0), tuplets) << text;
+    }
+
+    const Ruska heads = MakeRules("RULEPOS h HEAD RELNOTE CODE=77; posIF HEAD DIAMOND THEN h;"
+                                  "RULEPOS v STEM RELNOTE LENGTH=VAR; posIF NOTE ONSPACE THEN v;");
+    EXPECT_EQ(heads.RuskaNoteHead(note), 0);
+    note.SetHeadKind(HeadKind::Diamond);
+    EXPECT_EQ(heads.RuskaNoteHead(note), 77);
+    EXPECT_EQ(heads.RuskaStemLength(score.Note(1, 1), true), 2226) << "VAR stands for 371 spaces";
+
+    // The side opposite to the stem, and on its side, follow the stem the note has.
+    const Ruska sides = MakeRules("RULEIMM o STEM RELNOTE OPPOSITETOSTEM; immIF NOTE ONLINE THEN o;"
+                                  "RULEIMM s STEM RELNOTE ONSTEM; immIF NOTE ONSPACE THEN s;");
+    Nota& onSpace = score.Note(1, 1);
+    for (const auto& [stem, opposite, same] :
+         {std::tuple{20, RuleDirection::Down, RuleDirection::Up}, {-20, RuleDirection::Up, RuleDirection::Down}}) {
+        note.SetStemLength(stem);
+        onSpace.SetStemLength(stem);
+        EXPECT_EQ(sides.RuskaStemDir(note.GetKind(), note), opposite) << stem;
+        EXPECT_EQ(sides.RuskaStemDir(onSpace.GetKind(), onSpace), same) << stem;
+    }
+}
+
+TEST(RuleEngine, ADeclaredSymbolTakesTheSideOfTheRulesOfItsGroup)
+{
+    TestScore score;
+    score.Write("D5/4");
+    const Nota& note = score.Note(1, 0);
+    const std::string groups = "DEFGROUP \"generic1\"; DEFGROUP \"generic2\";"
+                               "DEFSYM \"a\" GROUP=\"generic1\" CODE=66; DEFSYM \"b\" GROUP=\"generic2\" CODE=66;";
+    for (const auto& [position, above] :
+         {std::pair{"ABOVE", true}, {"STEMUP", true}, {"BELOW", false}, {"BEAM12", false}}) {
+        const Ruska rules =
+            MakeRules(groups + "RULEIMM g \"generic2\" RELNOTE " + position + "; immIF NOTE ONLINE THEN g;");
+        EXPECT_EQ(rules.RuskaGenericPlacement(rules.RuskaSymbols().GetSymbols()[1].glyph, note), above) << position;
+        EXPECT_FALSE(rules.RuskaGenericPlacement(rules.RuskaSymbols().GetSymbols()[0].glyph, note)) << position;
+    }
+}
+
+TEST(RuleEngine, AStemToTheMiddleLineOfAChordAcrossTheStavesTakesTheUsualLength)
+{
+    RecordedPrompts prompts;
+    const Ruska rules = MakeRules("RULEPOS m STEM RELNOTE LENGTH=STEMHEIGHT; posIF INCHORD THEN m;");
+    Accordo chord(Kind::NCroma);
+    chord.AddNota(std::make_unique<Nota>(Kind::NCroma, kMiddleLineStep + 2));
+    chord.AddNota(std::make_unique<Nota>(Kind::NCroma, kMiddleLineStep + 5))->SetStaff(1);
+    EXPECT_EQ(rules.RuskaStemLength(chord, true), 21);
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("RUSKA: STEMHEIGHT rule cannot be used for multistaff chords.\nusing 3.5 stem instead"));
+}
+
+TEST(RuleEngine, TheSideOfAnArticulationIsComparedWithTheStemOfItsNote)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    note.SetStemLength(-20);
+    const Ruska rules = MakeRules("RULEPOS o STAC RELNOTE DY=1; posIF OPPOSITETOSTEM THEN o;"
+                                  "RULEPOS s STAC RELNOTE DY=2; posIF ONSTEM THEN s;"
+                                  "RULEPOS d PUNTOALL RELNOTE DY=3; posIF OPPOSITETOSTEM THEN d;"
+                                  "RULEPOS e PUNTOALL RELNOTE DY=4; posIF ONSTEM THEN e;");
+    for (const auto& [above, y] : {std::pair{true, 6}, {false, 12}}) {
+        Indicazione staccato(Kind::Staccato);
+        staccato.SetAbove(above);
+        EXPECT_EQ(rules.RuskaOffset(staccato, note), (GPoint{0, y})) << above;
+        Indicazione dot(Kind::PuntoAllung);
+        dot.SetAbove(above);
+        EXPECT_FALSE(rules.RuskaPosLookupFor(dot, note)) << "only the articulations up to the soft martellato";
+    }
+    // The immediate table always asks as if the stem went up.
+    note.SetStemLength(-20);
+    EXPECT_EQ(MakeRules("RULEIMM u STEM RELNOTE STEMUP; immIF NOTE STEMUP THEN u;").RuskaStemDir(note.GetKind(), note),
+              RuleDirection::Up);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "textformat/ruska/keywords.h"
 #include "textformat/ruska/parser.h"
 #include "textformat/ruska/ruska.h"
+#include "textformat/ruska/scanner.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -88,13 +89,19 @@ TEST(RuleFile, EveryWordGivesTheNumberThatStoredRulesUse)
             EXPECT_EQ(found, number) << word;
     }
     EXPECT_FALSE(ruska::FindKeyword("stem"));
-    const std::pair<Kind, int> keys[] = {
-        {Kind::Battuta, 418},     {Kind::NBreve, 357},     {Kind::NFusa, 357},
-        {Kind::Accordo, 357},     {Kind::GruppoNote, 374}, {Kind::Staccato, 330},
-        {Kind::PuntoAllung, 337}, {Kind::Corda, 384},      {Kind::Trillo, 319},
+    // clang-format off
+    const std::pair<int, int> keys[] = {
+        {20, 418}, {56, 357}, {60, 357}, {64, 357}, {66, 357}, {65, 374},
+        {91, 330}, {92, 335}, {93, 334}, {94, 333}, {95, 332}, {96, 336}, {97, 337}, {99, 443},
+        {102, 440}, {103, 440}, {104, 440}, {106, 441}, {107, 441}, {108, 441}, {110, 442}, {111, 442},
+        {113, 319}, {116, 318}, {117, 318}, {119, 317}, {120, 317}, {170, 317}, {171, 317},
+        {124, 386}, {125, 385}, {126, 391}, {128, 383}, {131, 387}, {132, 388}, {134, 390}, {135, 389}, {136, 384},
+        // Without a key: a rest, a declared symbol (keyed by its group), the kinds that only order the signs.
+        {42, 99}, {98, 99}, {101, 99}, {105, 99}, {109, 99}, {115, 99}, {118, 99},
     };
+    // clang-format on
     for (const auto& [kind, key] : keys)
-        EXPECT_EQ(static_cast<int>(ruska::RuskaKeyOfKind(kind)), key) << ToInt(kind);
+        EXPECT_EQ(static_cast<int>(ruska::RuskaKeyOfKind(static_cast<Kind>(kind))), key) << kind;
 }
 
 TEST(RuleFile, AnActionKeepsEverySettingOfItsTable)
@@ -186,6 +193,18 @@ TEST(RuleFile, ReadsNumbersAndTextsAsOtherProgramsWriteThem)
     EXPECT_EQ(open.rules->symbols.GetSymbols()[0].glyph.font, static_cast<FontSlot>(5));
 }
 
+TEST(RuleFile, CutsSignsAndNumbersByTheLongestMatch)
+{
+    std::string echo;
+    ruska::Scanner scanner("5-3 - 5 -5.25 <= >= < > 1.x \"a b\" RULEINS name", echo);
+    std::vector<std::string> lexemes;
+    for (ruska::Lexeme lexeme = scanner.Next(); lexeme.meaning.token != ruska::Token::End; lexeme = scanner.Next())
+        lexemes.push_back(std::to_string(static_cast<int>(lexeme.meaning.token)) + " " + std::string(lexeme.text));
+    EXPECT_THAT(lexemes, ElementsAre("257 5", "257 -3", "434 -", "257 5", "345 -5.25", "425 <=", "426 >=", "424 <",
+                                     "423 >", "257 1", "353 x", "350 \"a b\"", "355 RULEINS", "353 name"));
+    EXPECT_EQ(echo, ".");
+}
+
 TEST(RuleFile, GoesOnAfterStrayCharactersAndUnknownGroupsOrSymbols)
 {
     const auto parsed = ParseRules("# hello\n"
@@ -206,6 +225,14 @@ TEST(RuleFile, GoesOnAfterStrayCharactersAndUnknownGroupsOrSymbols)
 
 TEST(RuleFile, ThePriorityListFindsItsEntriesAndTakesItsLastSlur)
 {
+    const auto every = ParseRules("RULEPRI STAC TEN LEG SFOR ACCE MARTF MART PUNTOALL GRUP MORD TRILLO ARCATA ARCO "
+                                  "PIZZICATO CORDA ARCATASU ARCATAGIU PUNTA TALLONE PONTICELLO TASTIERA CORONA DITEG "
+                                  "ARM CONSORD VIASORD;");
+    ASSERT_TRUE(every.rules);
+    EXPECT_THAT(every.rules->priorities.GetEntries(),
+                ElementsAre(91, 92, 72, 95, 94, 93, 96, 97, 118, 115, 113, 0, 126, 128, 136, 125, 124, 131, 132, 135,
+                            134, 0, 99, 109, 101, 105));
+
     const auto parsed = ParseRules("RULEPRI LEG STAC FERMATA; RULEPRI LEG TEN;");
     ASSERT_TRUE(parsed.rules);
     RuskaPriorityList list = parsed.rules->priorities;
@@ -326,6 +353,16 @@ TEST(RuleFile, DeclaresSymbolsOneByOneAndFindsThemByTheirNamesInQuotes)
     }
     EXPECT_EQ(symbols.GetSymbolMetric(0, static_cast<SymbolMetric>(7)), 0);
 
+    // A symbol takes the measures of its glyph in the font that draws it.
+    symbols.SetSymbolName("\"measured\"");
+    symbols.SetSymbolCode(66);
+    symbols.SetSymbolDims(1, 2, 3, 4, 5, 6);
+    symbols.NextSymbol();
+    symbols.LoadGlyph(FontSlot::Music, 2);
+    const GlyphMetrics measured = GetMetrics(Glyph{66, FontSlot::Music});
+    ASSERT_GT(measured.up + measured.down, 0);
+    EXPECT_EQ(symbols.GetSymbols()[2].metrics, measured);
+
     symbols.Reset();
     EXPECT_EQ(symbols.GetCount(), 0);
     EXPECT_EQ(symbols.GetFontCount(), 0);
@@ -341,6 +378,7 @@ TEST(RuleFile, TellsOfAFileThatIsNotThereOnlyWhenAsked)
     EXPECT_THAT(prompts.messages, IsEmpty());
     EXPECT_FALSE(rules.LoadRuska(file, IfMissing::Tell));
     EXPECT_THAT(prompts.messages, ElementsAre("Error loading Ruska:\nFile: \"" + PathToText(file) + "\"\nNOT FOUND"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Message"));
     EXPECT_THAT(prompts.progress, ElementsAre("RUSKA Initialising...", "RUSKA Initialising..."));
 
     prompts.progress.clear();
