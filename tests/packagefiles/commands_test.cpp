@@ -819,27 +819,21 @@ TEST_F(Commands, TheImageFolderChooserStartsInTheImageScoreDirectoryOrElseInTheS
 
 TEST_F(Commands, DeletingAnItemSchedulesOnlyTheFilesOfItsKind)
 {
-    prompts.texts = {"Words", "Chorus"};
-    prompts.paths = {Outside("words.txt"), root / "outside/words.txt"};
+    prompts.texts = {"Words"};
+    prompts.paths = {Outside("words.txt")};
     auto* lyric = dynamic_cast<LyrKF*>(NewItem(package, ItemKind::Lyrics));
-    auto* chorus = dynamic_cast<LyrKF*>(NewItem(package, ItemKind::Lyrics));
-    ASSERT_TRUE(lyric && chorus);
-    ASSERT_EQ(lyric->textFile + " " + chorus->textFile, "words.txt words.txt");
+    ASSERT_NE(lyric, nullptr);
+    ASSERT_EQ(lyric->textFile, "words.txt");
     TDFTreeItemData& extra = package.Add(std::make_unique<SymKFExtra>("notes.txt", ExtraKind::None));
     ASSERT_TRUE(package.WriteComponentFile("notes.txt", "notes") && package.Save(Report::No));
     const std::string lyricFile = lyric->secondText;
-    const std::string chorusFile = chorus->secondText;
-    ASSERT_THAT(ListFolder(demo), AllOf(Contains(lyricFile), Contains(chorusFile), Contains("words.txt")));
+    ASSERT_THAT(ListFolder(demo), AllOf(Contains(lyricFile), Contains("words.txt")));
     ScoreOf(package).lyric = lyric;
 
-    // The text attached to the words goes with them, unless other words still hold it.
     EXPECT_TRUE(RemoveItems({lyric, &extra}));
     EXPECT_EQ(ScoreOf(package).lyric, nullptr) << "no part of the score still has the words";
     ASSERT_TRUE(package.Save(Report::No));
     EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(lyricFile)), Contains("words.txt"), Contains("notes.txt")));
-    EXPECT_TRUE(RemoveItem(*chorus));
-    ASSERT_TRUE(package.Save(Report::No));
-    EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(chorusFile)), Not(Contains("words.txt")), Contains("notes.txt")));
 }
 
 struct Screen : ComponentViewer, Launcher, FileAssociations {

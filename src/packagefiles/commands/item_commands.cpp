@@ -103,12 +103,10 @@ bool GoesWith(const TDFTreeItemData& other, const TDFTreeItemData& removed)
 }
 
 /// What Delete takes from the folder with an item: its descriptor, and the content file of a component that has
-/// one, a lyric's attached text included. A document's companions and the pages of an image score stay; so does the
-/// file of an extra that is neither rules nor font. A file that another item still names survives the save.
+/// one. A lyric's attached text, a document's companions and the pages of an image score stay; so does the file of
+/// an extra that is neither rules nor font.
 std::vector<std::string> GetFilesDeletedWith(const TDFTreeItemData& item)
 {
-    if (const auto* lyric = dynamic_cast<const LyrKF*>(&item))
-        return lyric->GetFiles();
     if (const auto* extra = dynamic_cast<const SymKFExtra*>(&item))
         return extra->subKind == ExtraKind::None ? std::vector<std::string>() : std::vector{extra->secondText};
     if (const auto* file = dynamic_cast<const ExtKF*>(&item); file && item.GetKind() != ItemKind::Performance)
