@@ -1173,5 +1173,30 @@ TEST_F(ScoreText, APartAndItsMeasuresTakeTheNumbersThatTheFileGives)
     EXPECT_EQ(std::pair(labels[0].letter, labels[0].measure), std::pair('B', 4));
 }
 
+TEST_F(ScoreText, AMeasureIsWrittenToTheBlankAsTheFormatLaysItOut)
+{
+    score.Write("C4+E4/4 r/4 C5/8 D5/8 E5/4");
+    score.Measure(1).justification[LayoutSlot::Main] = {JustificationType::Linear, 3.5};
+    score.Measure(1).justification[LayoutSlot::Part] = {JustificationType::Logarithmic, 1.5};
+    score.Measure(1).justification[LayoutSlot::PrintPart] = {JustificationType::Linear, 2.5};
+    const std::string chord = "\t\tBAC 1\n\t\t\t N4 HEADNOTA CLASSIC  G 2200 6000 0 0 GPV 6000 6000 0 0\n"
+                              " S UP  FING UP  NA 1 STFN 0  HN -2   NA 2 STFN 0  HN 0   \n\t\tEAC\n";
+    const std::string rest = " R4  G 2200 6000 0 0 GPV 6000 6000 0 0\n HN 1  EF\n";
+    const std::string beam =
+        "\t\tBB 7 \n"
+        "\t\t\tNB 4 STFN 0  N8  HEADNOTA CLASSIC  G 1500 3000 0 0 GPV 3000 3000 0 0\n S DWN  HN 5  \n"
+        "\t\t\tNB 5 STFN 0  N8  HEADNOTA CLASSIC  G 1500 3000 0 0 GPV 3000 3000 0 0\n S DWN  HN 6  \n"
+        "\t\tEB\n";
+    const std::string note = " N4  HEADNOTA CLASSIC  G 2200 6000 0 0 GPV 6000 6000 0 0\n S DWN  HN 7   EF\n";
+    EXPECT_EQ(WriteVDS(score.Measure(1)), "BM 1,1\n\tNP 0,0,0\n\tJT LIN 3.500000  LOG 1.500000 \n"
+                                          " PRNG \tJT LOG 0.000000  LIN 2.500000 \n"
+                                          "\tCLEF TRB NRM\n\tKS DOM\n\tTEM 4/4\n\t\tLAYER 1 SLY 200 0 0 0\n" +
+                                              chord + "\t\tBF 3 STFN 0" + rest + beam + "\t\tBF 6 STFN 0" + note +
+                                              "\tBL FNL\nEM\n");
+    EXPECT_EQ(WriteVDSMeasure(score.Part(), score.Measure(1)),
+              "\"\",1\nBM 1,1\nNP 0,0,0\n\tJT LIN 3.500000\nCLEF TRB NRM\nKS DOM\nTEM 4/4\nLAYER 1 SLY 200 0 0 0\n" +
+                  chord + "BF 3 STFN 0 " + rest + beam + "BF 6 STFN 0 " + note + "BL FNL\nEM\n");
+}
+
 }  // namespace
 }  // namespace partora
