@@ -234,9 +234,14 @@ void ReadNumbers::Collect(const Battuta& measure, MeasureKey key)
 void ReadNumbers::Collect(const Figura& figure, int measure, int layer, Numbers numbers, std::size_t depth)
 {
     numbers[depth] = figure.GetSeqNumber();
-    if (const auto read = m_read.find(&figure); read != m_read.end() && read->second != numbers) {
-        m_moved[{measure, layer, read->second}] = {measure, layer, numbers};
-        m_taken.insert({measure, layer, numbers});
+    if (const auto read = m_read.find(&figure); read != m_read.end()) {
+        // Of two figures that the file numbers alike, its addresses name the first.
+        const bool first = m_named.insert({measure, layer, read->second}).second;
+        if (read->second != numbers) {
+            if (first)
+                m_moved[{measure, layer, read->second}] = {measure, layer, numbers};
+            m_taken.insert({measure, layer, numbers});
+        }
     }
     if (depth + 1 < numbers.size()) {
         for (const Figura& member : figure.GetMembers())

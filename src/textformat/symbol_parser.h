@@ -48,8 +48,10 @@ private:
 
     std::unordered_map<const Figura*, Numbers> m_read;
     std::map<Key, FigureAddress> m_moved;
-    /// The numbers that a member was given anew.
+    /// The numbers that a figure was given anew.
     std::set<Key> m_taken;
+    /// The file's numbers of the figures collected so far.
+    std::set<Key> m_named;
 };
 
 struct ParsedMeasure {

@@ -1198,5 +1198,27 @@ TEST_F(ScoreText, AMeasureIsWrittenToTheBlankAsTheFormatLaysItOut)
                   chord + "BF 3 STFN 0 " + rest + beam + "BF 6 STFN 0 " + note + "BL FNL\nEM\n");
 }
 
+// Another program may number two figures alike, or a figure as a member of a beam before it is numbered.
+TEST_F(ScoreText, ASpannerEndsOnTheFirstOfTheFiguresThatAFileNumbersAlike)
+{
+    struct Case {
+        const char* items;
+        const char* end;
+        int step;
+    };
+    for (const auto& [items, end, step] : {Case{"BF 2 N4 HN 2 EF BF 2 N4 HN 3 EF BF 1 N4 HN 1 EF", "1,1,2,0,0", 2},
+                                           Case{"BB 3 NB 1 N8 HN 4 NB 1 N8 HN 5 EB BF 1 N4 HN 1 EF", "1,1,3,1,0", 4},
+                                           Case{"BB 3 NB 1 N8 HN 4 NB 2 N8 HN 5 EB BF 1 N4 HN 1 EF", "1,1,1,0,0", 1}}) {
+        const std::optional<ScoreContent> read = ParseScoreText(
+            Format("BP BPR 1 BM 1,1 LAYER 1 %s BF 9 N4 HN 9 EF BL SGL EM BI 1 SLR,UP ST(%s) END(1,1,9,0,0) EI EPR EP",
+                   items, end),
+            "x");
+        ASSERT_TRUE(read) << items;
+        const IntEsteso* slur = read->parts.GetFirst()->FindEsteso(1);
+        ASSERT_NE(slur, nullptr) << items;
+        EXPECT_EQ(slur->GetStartFigure()->GetStaffStep(), step) << items;
+    }
+}
+
 }  // namespace
 }  // namespace partora
