@@ -1220,5 +1220,36 @@ TEST_F(ScoreText, ASpannerEndsOnTheFirstOfTheFiguresThatAFileNumbersAlike)
     }
 }
 
+// Another program may count measures and figures from 0, or number two measures alike.
+TEST_F(ScoreText, AFileThatNumbersItsMeasuresOtherwiseKeepsItsSpanners)
+{
+    const auto measure = [](int number, int step) {
+        return Format("BM 1,%d LAYER 1 BF 0 N4 HN %d EF BF 1 N4 HN %d EF BL SGL EM ", number, step, step + 1);
+    };
+    struct Case {
+        std::string measures;
+        const char* slur;
+        std::pair<int, int> steps;
+    };
+    for (const auto& [measures, slur, steps] :
+         {Case{measure(0, 1) + measure(1, 5), "ST(0,1,0,0,0) END(1,1,1,0,0)", {1, 6}},
+          Case{measure(1, 1) + measure(1, 5) + measure(2, 7), "ST(1,1,1,0,0) END(2,1,0,0,0)", {2, 7}},
+          Case{measure(-3, 1) + measure(70000, 5), "ST(-3,1,1,0,0) END(70000,1,0,0,0)", {2, 5}}}) {
+        score.prompts.messages.clear();
+        const std::optional<ScoreContent> read =
+            ParseScoreText(Format("BP BPR 1 %s BI 1 SLR,UP %s EI EPR EP", measures, slur), "x");
+        ASSERT_TRUE(read) << measures;
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << measures;
+        const IntEsteso* found = read->parts.GetFirst()->FindEsteso(1);
+        ASSERT_NE(found, nullptr) << measures;
+        EXPECT_EQ(std::pair(found->GetStartFigure()->GetStaffStep(), found->GetEndFigure()->GetStaffStep()), steps)
+            << measures;
+    }
+    // A measure that the file does not number so is not found, whatever number the part gave it.
+    EXPECT_TRUE(ParseScoreText(
+        "BP BPR 1 " + measure(0, 1) + measure(1, 5) + R"(EPR BEGINNOTE POSIZIONE (1, 2,1,0,0,0) "n" ENDNOTE EP)", "x"));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Puntatore di battuta non corretto")));
+}
+
 }  // namespace
 }  // namespace partora
