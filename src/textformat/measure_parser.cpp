@@ -156,7 +156,7 @@ ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried, ReadNum
     in.Expect("BM");
     in.Integer();
     in.Expect(",");
-    const auto key = static_cast<MeasureKey>(in.Integer());
+    const int number = in.Integer();
     if (in.Accept("NP"))
         ParsePageTurn(in, measure->pageTurn);
 
@@ -179,8 +179,12 @@ ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried, ReadNum
     measure->ChangeBarra(in.Accept("DASHED") ? Barra(Kind::BSingola, LineStyle::Dashed) : Barra(in.OneOf(kBarLines)));
     in.Expect("EM");
     measure->ArrangeLayers();
-    numbers.Collect(*measure, key);
-    return {std::move(measure), key};
+    return {std::move(measure), number};
+}
+
+MeasureKey ParsedMeasure::Key() const
+{
+    return number > 0 && number <= UINT16_MAX ? static_cast<MeasureKey>(number) : MeasureKey::None;
 }
 
 ParsedSpanner ParseSpanner(ScoreLexer& in)
@@ -222,25 +226,32 @@ void ReadNumbers::Remember(const Figura& figure, Numbers numbers, std::size_t de
     }
 }
 
-void ReadNumbers::Collect(const Battuta& measure, MeasureKey key)
+void ReadNumbers::Collect(const Battuta& measure, int number)
 {
-    for (const Layer& layer : measure.GetLayers()) {
-        for (const Figura& figure : layer.GetFigures())
-            Collect(figure, ToInt(key), layer.GetIndex() + 1, {}, 0);
+    // Of two measures that the file numbers alike, its addresses name the first.
+    if (m_measures.try_emplace(number, ToInt(measure.Key())).second) {
+        for (const Layer& layer : measure.GetLayers()) {
+            for (const Figura& figure : layer.GetFigures())
+                Collect(figure, number, ToInt(measure.Key()), layer.GetIndex() + 1, {}, 0);
+        }
     }
     m_read.clear();
 }
 
-void ReadNumbers::Collect(const Figura& figure, int measure, int layer, Numbers numbers, std::size_t depth)
+void ReadNumbers::Collect(const Figura& figure, int read, int measure, int layer, Numbers numbers, std::size_t depth)
 {
     numbers[depth] = figure.GetSeqNumber();
-    if (const auto read = m_read.find(&figure); read != m_read.end() && read->second != numbers) {
-        m_moved[{measure, layer, read->second}] = {measure, layer, numbers};
-        m_taken.insert({measure, layer, numbers});
+    if (const auto given = m_read.find(&figure); given != m_read.end()) {
+        // Of two figures that the file numbers alike, its addresses name the first.
+        const Key key{read, layer, given->second};
+        if (m_named.insert(key).second)
+            m_moved[key] = {measure, layer, numbers};
+        if (given->second != numbers)
+            m_taken.insert({read, layer, numbers});
     }
     if (depth + 1 < numbers.size()) {
         for (const Figura& member : figure.GetMembers())
-            Collect(member, measure, layer, numbers, depth + 1);
+            Collect(member, read, measure, layer, numbers, depth + 1);
     }
 }
 
@@ -248,7 +259,9 @@ FigureAddress ReadNumbers::Translate(const FigureAddress& address) const
 {
     // Level by level: once a figure has been numbered anew, so have all that it holds, and a number that the file
     // gives no figure at a level leads nowhere, whatever now bears it.
+    const auto measure = m_measures.find(address.measure);
     FigureAddress translated = address;
+    translated.measure = measure == m_measures.end() ? ToInt(MeasureKey::None) : measure->second;
     Numbers prefix{};
     bool moved = false;
     for (std::size_t level = 0; level < prefix.size() && (level == 0 || address.figure[level] != 0); ++level) {

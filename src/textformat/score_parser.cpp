@@ -101,8 +101,8 @@ private:
             // Paths hold a measure's place in 16 bits: the part has no room for another.
             if (part->GetNumBattute() == kMostMeasures)
                 StopForMemory("Partitura", "Load()");
-            auto [measure, key] = ParseMeasure(m_in, part->GetNumPentagrammi(), m_carried, numbers);
-            part->GetMeasures().Append(std::move(measure), key);
+            ParsedMeasure parsed = ParseMeasure(m_in, part->GetNumPentagrammi(), m_carried, numbers);
+            numbers.Collect(part->GetMeasures().Append(std::move(parsed.measure), parsed.Key()), parsed.number);
         } while (m_in.At("BM"));
         while (m_in.At("BI")) {
             auto [spanner, id, start, end] = ParseSpanner(m_in);
@@ -259,8 +259,9 @@ void PasteMeasures(ScoreLexer& in, const ScoreContent& score, MeasurePosition po
         // the copy to music elsewhere in the part, or run backwards.
         Battuta& measure =
             part->GetMeasures().InsertBattuta(std::min(position, part->GetNumBattute() + 1), std::move(parsed.measure));
+        numbers.Collect(measure, parsed.number);
         for (auto& [spanner, id, start, end] : spanners) {
-            if (spanner && start.measure == ToInt(parsed.key) && end.measure == start.measure)
+            if (spanner && start.measure == parsed.number && end.measure == start.measure)
                 part->GetSpanners().Restore(std::move(spanner), numbers.Translate(start).FindFigure(measure),
                                             numbers.Translate(end).FindFigure(measure));
         }

@@ -25,17 +25,18 @@ struct Carried {
     Justification printPart;
 };
 
-/// The numbers by which a file addresses the figures of a part. A file numbers the members of each chord and group
-/// on their own, while a layer gives every figure that it holds, members included, a number of its own: a member
-/// whose number the layer has given already is numbered anew, and the file's addresses of it lead there.
+/// The numbers by which a file addresses the measures and figures of a part. A file numbers the members of each
+/// chord and group on their own, while a layer gives every figure that it holds, members included, a number of its
+/// own: a member whose number the layer has given already is numbered anew, and the file's addresses of it lead
+/// there. So does a measure whose number the part cannot give it (0, or one that it has given already).
 class ReadNumbers {
 public:
     /// Before the layer takes `figure`: the numbers that the file gave it and its members.
     void Remember(const Figura& figure);
     /// The same for a member of the group that the file numbers `group`, before the group takes it.
     void Remember(const Figura& member, int group);
-    /// Once `measure`, which the file numbers `key`, is complete.
-    void Collect(const Battuta& measure, MeasureKey key);
+    /// Once `measure`, which the file numbers `number`, is complete and in its part.
+    void Collect(const Battuta& measure, int number);
     /// Where an address of the file now leads.
     FigureAddress Translate(const FigureAddress& address) const;
 
@@ -44,17 +45,24 @@ private:
     using Key = std::tuple<int, int, Numbers>;
 
     void Remember(const Figura& figure, Numbers numbers, std::size_t depth);
-    void Collect(const Figura& figure, int measure, int layer, Numbers numbers, std::size_t depth);
+    /// `read` is the file's measure number, `measure` the one that the part gave.
+    void Collect(const Figura& figure, int read, int measure, int layer, Numbers numbers, std::size_t depth);
 
     std::unordered_map<const Figura*, Numbers> m_read;
     std::map<Key, FigureAddress> m_moved;
-    /// The numbers that a member was given anew.
+    /// The numbers that a figure was given anew.
     std::set<Key> m_taken;
+    /// The file's numbers of the figures collected so far.
+    std::set<Key> m_named;
+    /// From the file's measure numbers to the part's; the first measure of a number keeps it.
+    std::map<int, int> m_measures;
 };
 
 struct ParsedMeasure {
     std::unique_ptr<Battuta> measure;
-    MeasureKey key;
+    int number;  ///< as the file gives it
+    /// The part's number for it: the file's, when a part can give that.
+    MeasureKey Key() const;
 };
 
 struct ParsedSpanner {

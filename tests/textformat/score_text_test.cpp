@@ -1173,5 +1173,83 @@ TEST_F(ScoreText, APartAndItsMeasuresTakeTheNumbersThatTheFileGives)
     EXPECT_EQ(std::pair(labels[0].letter, labels[0].measure), std::pair('B', 4));
 }
 
+TEST_F(ScoreText, AMeasureIsWrittenToTheBlankAsTheFormatLaysItOut)
+{
+    score.Write("C4+E4/4 r/4 C5/8 D5/8 E5/4");
+    score.Measure(1).justification[LayoutSlot::Main] = {JustificationType::Linear, 3.5};
+    score.Measure(1).justification[LayoutSlot::Part] = {JustificationType::Logarithmic, 1.5};
+    score.Measure(1).justification[LayoutSlot::PrintPart] = {JustificationType::Linear, 2.5};
+    const std::string chord = "\t\tBAC 1\n\t\t\t N4 HEADNOTA CLASSIC  G 2200 6000 0 0 GPV 6000 6000 0 0\n"
+                              " S UP  FING UP  NA 1 STFN 0  HN -2   NA 2 STFN 0  HN 0   \n\t\tEAC\n";
+    const std::string rest = " R4  G 2200 6000 0 0 GPV 6000 6000 0 0\n HN 1  EF\n";
+    const std::string beam =
+        "\t\tBB 7 \n"
+        "\t\t\tNB 4 STFN 0  N8  HEADNOTA CLASSIC  G 1500 3000 0 0 GPV 3000 3000 0 0\n S DWN  HN 5  \n"
+        "\t\t\tNB 5 STFN 0  N8  HEADNOTA CLASSIC  G 1500 3000 0 0 GPV 3000 3000 0 0\n S DWN  HN 6  \n"
+        "\t\tEB\n";
+    const std::string note = " N4  HEADNOTA CLASSIC  G 2200 6000 0 0 GPV 6000 6000 0 0\n S DWN  HN 7   EF\n";
+    EXPECT_EQ(WriteVDS(score.Measure(1)), "BM 1,1\n\tNP 0,0,0\n\tJT LIN 3.500000  LOG 1.500000 \n"
+                                          " PRNG \tJT LOG 0.000000  LIN 2.500000 \n"
+                                          "\tCLEF TRB NRM\n\tKS DOM\n\tTEM 4/4\n\t\tLAYER 1 SLY 200 0 0 0\n" +
+                                              chord + "\t\tBF 3 STFN 0" + rest + beam + "\t\tBF 6 STFN 0" + note +
+                                              "\tBL FNL\nEM\n");
+    EXPECT_EQ(WriteVDSMeasure(score.Part(), score.Measure(1)),
+              "\"\",1\nBM 1,1\nNP 0,0,0\n\tJT LIN 3.500000\nCLEF TRB NRM\nKS DOM\nTEM 4/4\nLAYER 1 SLY 200 0 0 0\n" +
+                  chord + "BF 3 STFN 0 " + rest + beam + "BF 6 STFN 0 " + note + "BL FNL\nEM\n");
+}
+
+// Another program may number two figures alike, or a figure as a member of a beam before it is numbered.
+TEST_F(ScoreText, ASpannerEndsOnTheFirstOfTheFiguresThatAFileNumbersAlike)
+{
+    struct Case {
+        const char* items;
+        const char* end;
+        int step;
+    };
+    for (const auto& [items, end, step] : {Case{"BF 2 N4 HN 2 EF BF 2 N4 HN 3 EF BF 1 N4 HN 1 EF", "1,1,2,0,0", 2},
+                                           Case{"BB 3 NB 1 N8 HN 4 NB 1 N8 HN 5 EB BF 1 N4 HN 1 EF", "1,1,3,1,0", 4},
+                                           Case{"BB 3 NB 1 N8 HN 4 NB 2 N8 HN 5 EB BF 1 N4 HN 1 EF", "1,1,1,0,0", 1}}) {
+        const std::optional<ScoreContent> read = ParseScoreText(
+            Format("BP BPR 1 BM 1,1 LAYER 1 %s BF 9 N4 HN 9 EF BL SGL EM BI 1 SLR,UP ST(%s) END(1,1,9,0,0) EI EPR EP",
+                   items, end),
+            "x");
+        ASSERT_TRUE(read) << items;
+        const IntEsteso* slur = read->parts.GetFirst()->FindEsteso(1);
+        ASSERT_NE(slur, nullptr) << items;
+        EXPECT_EQ(slur->GetStartFigure()->GetStaffStep(), step) << items;
+    }
+}
+
+// Another program may count measures and figures from 0, or number two measures alike.
+TEST_F(ScoreText, AFileThatNumbersItsMeasuresOtherwiseKeepsItsSpanners)
+{
+    const auto measure = [](int number, int step) {
+        return Format("BM 1,%d LAYER 1 BF 0 N4 HN %d EF BF 1 N4 HN %d EF BL SGL EM ", number, step, step + 1);
+    };
+    struct Case {
+        std::string measures;
+        const char* slur;
+        std::pair<int, int> steps;
+    };
+    for (const auto& [measures, slur, steps] :
+         {Case{measure(0, 1) + measure(1, 5), "ST(0,1,0,0,0) END(1,1,1,0,0)", {1, 6}},
+          Case{measure(1, 1) + measure(1, 5) + measure(2, 7), "ST(1,1,1,0,0) END(2,1,0,0,0)", {2, 7}},
+          Case{measure(-3, 1) + measure(70000, 5), "ST(-3,1,1,0,0) END(70000,1,0,0,0)", {2, 5}}}) {
+        score.prompts.messages.clear();
+        const std::optional<ScoreContent> read =
+            ParseScoreText(Format("BP BPR 1 %s BI 1 SLR,UP %s EI EPR EP", measures, slur), "x");
+        ASSERT_TRUE(read) << measures;
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << measures;
+        const IntEsteso* found = read->parts.GetFirst()->FindEsteso(1);
+        ASSERT_NE(found, nullptr) << measures;
+        EXPECT_EQ(std::pair(found->GetStartFigure()->GetStaffStep(), found->GetEndFigure()->GetStaffStep()), steps)
+            << measures;
+    }
+    // A measure that the file does not number so is not found, whatever number the part gave it.
+    EXPECT_TRUE(ParseScoreText(
+        "BP BPR 1 " + measure(0, 1) + measure(1, 5) + R"(EPR BEGINNOTE POSIZIONE (1, 2,1,0,0,0) "n" ENDNOTE EP)", "x"));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Puntatore di battuta non corretto")));
+}
+
 }  // namespace
 }  // namespace partora
