@@ -54,6 +54,7 @@ namespace partora {
 namespace {
 
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::Not;
 using Window = const WindowDriver&;
@@ -1519,8 +1520,12 @@ TEST_F(DialogAnswers, ARangeInAPartViewIsOfThatPartAndAnUnnamedPartIsNamedByItsP
         EXPECT_EQ(window.Items("partselect"), (std::vector<std::string>{"Main Score", "Part 1", "Oboe", "Part 3"}));
         EXPECT_EQ(window.Value("partselect"), "Part 3");
         EXPECT_FALSE(window.IsEnabled("partselect"));
+        const std::string count = window.Value("endmeasure");
         window.Click("SingleChoice");
         EXPECT_EQ(window.Value("endmeasure"), "");
+        window.Click("SingleChoice");
+        EXPECT_EQ(window.Value("endmeasure"), count) << "cleared, it offers every measure again";
+        window.Click("SingleChoice");
         window.Type("startmeasure", "2");
         window.Click("ForceUnbeaming");
         window.Click("okbutton");
@@ -2323,6 +2328,50 @@ TEST_F(DialogAnswers, MoveLayerOffersTheLayersInTwoListsAndAnswersTheChosenPairF
     EXPECT_EQ(RunMoveLayerDlg(8), std::optional(std::pair(2, 7)));
     InNextDialog([](Window window) { window.Click("button5"); });
     EXPECT_EQ(RunMoveLayerDlg(8), std::nullopt);
+}
+
+TEST_F(DialogAnswers, ThePageBoxChecksComeInTheirOrderAndATextBoxNeedsAnAlignment)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "logo.png", "x"));
+    CasellaImgDlg picture;
+    InNextDialog([&](Window window) {
+        const std::pair<const char*, const char*> steps[] = {{"x", ""},       {"x", "1"},      {"y", "2"},
+                                                             {"width", "40"}, {"height", "3"}, {"path", "missing.png"}};
+        for (const auto& [field, typed] : steps) {
+            window.Type(field, typed);
+            window.Click("button18");
+            EXPECT_TRUE(window.IsOpen()) << field;
+        }
+        window.Type("path", folder / "logo.png");
+        window.Click("button18");
+        EXPECT_TRUE(window.IsOpen()) << "a height below 5";
+        window.Type("height", "5");
+        window.Click("button18");
+        EXPECT_FALSE(window.IsOpen());
+    });
+    EXPECT_EQ(picture.Ask(), BoxAnswer::Ok);
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Empty Coordinates!", "Empty Coordinates!", "Empty Dimension!", "Empty Dimension!",
+                            "Empty File name!", "Empty File name!", "Invalid Dimension!"));
+    EXPECT_THAT(score.prompts.captions, Each(testing::Eq("Message")));
+
+    score.prompts.messages.clear();
+    CasellaTxtDlg text;
+    text.SetX("1");
+    text.SetY("2");
+    text.SetText("Title");
+    text.SetAlign(wxNOT_FOUND);
+    EXPECT_EQ(text.GetAlign(), 1) << "none chosen reads as right";
+    InNextDialog([](Window window) {
+        window.Click("button18");
+        EXPECT_TRUE(window.IsOpen());
+        window.Select("choice", "Centre");
+        window.Click("button18");
+    });
+    EXPECT_EQ(text.Ask(), BoxAnswer::Ok);
+    EXPECT_EQ(text.GetAlign(), 2);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Specify the Alignment!"));
 }
 
 TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)

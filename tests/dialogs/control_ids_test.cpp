@@ -126,6 +126,16 @@ TEST_F(ControlIds, TheEntryRangeBoxAndSequenceDialogs)
          "to 121"});
 }
 
+TEST_F(ControlIds, ThePageBoxDialogsHaveARaisedBorderAndATitleBarWithItsMenuAndResize)
+{
+    const CasellaImgDlg picture;
+    const CasellaTxtDlg text;
+    for (const wxDialog* dialog : {static_cast<const wxDialog*>(&picture), static_cast<const wxDialog*>(&text)}) {
+        for (const long flag : {long{wxRAISED_BORDER}, long{wxCAPTION}, long{wxRESIZE_BORDER}, long{wxSYSTEM_MENU}})
+            EXPECT_TRUE(dialog->HasFlag(flag)) << FromWx(dialog->GetName()) << " " << flag;
+    }
+}
+
 TEST_F(ControlIds, EachListOffersItsItemsInTheOrderOfTheirCodes)
 {
     score.Write("C5/4 r/4 D5 E5");
