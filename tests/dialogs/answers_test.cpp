@@ -893,8 +893,11 @@ TEST_F(DialogAnswers, AHairpinsTwoHeightsMoveTogether)
     score.Write("C5/2 E5");
     IntEsteso& hairpin = *score.Part().GetSpanners().Add(std::make_unique<LineSpanner>(Kind::Forcella),
                                                          score.Figure(1, 0), score.Figure(1, 1));
+    hairpin.Displacements()[LayoutSlot::Main].dy = 1;
+    hairpin.EndDisplacements()[LayoutSlot::Main].dy = 2;
     hairpin.Inspect();
     Window window = Opened("editinterval");
+    EXPECT_EQ(window.Value("dyleft") + "|" + window.Value("dyright"), " 1.00| 2.00") << "each as it was";
     EXPECT_THAT(window.Items("comboLine"), ElementsAre("Continuous", "Dashed", "Dotted"));
     window.Type("dyleft", "2.5");
     EXPECT_EQ(window.Value("dyright"), "2.5");
@@ -1481,6 +1484,25 @@ TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
     EXPECT_EQ(CurPartitura().midiKeyText, "MIDI key not coded");
     EXPECT_FALSE(dialogs.RunMidiImportDlg("Import MIDI File"));
     EXPECT_THAT(score.prompts.captions, ElementsAre("ERROR"));
+}
+
+TEST_F(DialogAnswers, ASingleMeasureBeyondTheScoreIsNeitherBeamedNorTurned)
+{
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    const int figures = score.Measure(1).GetLayer(0).GetFigures().GetCount();
+    for (const bool beaming : {true, false}) {
+        InNextDialog([](Window window) {
+            window.Click("SingleChoice");
+            window.Type("startmeasure", "99");
+            window.Click("okbutton");
+            EXPECT_FALSE(window.IsOpen()) << "a single measure is not compared with the count";
+        });
+        if (beaming)
+            dialogs.RunBeamingRangeDlg();
+        else
+            dialogs.RunStemRangeDlg();
+    }
+    EXPECT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), figures);
 }
 
 TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
