@@ -658,6 +658,21 @@ TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
     }
 }
 
+TEST_F(DialogAnswers, TheSlashOfANoteInABeamedGroupIsLeftAsItIs)
+{
+    score.Write("C5/8 D5 E5 F5 G5/2");
+    Nota& member = score.Note(1, 0);
+    ASSERT_EQ(member.GetContainer()->GetKind(), Kind::GruppoNote);
+    member.SetAcciaccatura(true);
+    member.Inspect();
+    Window window = Opened("editnote");
+    EXPECT_EQ(window.Value("checkAcciaccatura"), "1");
+    window.Click("checkAcciaccatura");
+    window.Click("buttonOK");
+    Settle();
+    EXPECT_TRUE(member.IsAcciaccatura());
+}
+
 TEST_F(DialogAnswers, AChordWithoutAStemOffersUpAndOnlyAnEighthLosesItsSlash)
 {
     score.Write("C6+E6/1 C5/4 D5/8");
