@@ -10,7 +10,8 @@
 
 namespace partora {
 
-BoxDialog::BoxDialog(const char* name, const char* title) : Dialog({name, 105}, title)
+BoxDialog::BoxDialog(const char* name, const char* title)
+    : Dialog({name, 105}, title, nullptr, kDialogStyle | wxRAISED_BORDER)
 {
     AddOk({"button18", 118}, [this] { return Accept(); });
     AddCancel({"button19", 117});

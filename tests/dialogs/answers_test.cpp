@@ -54,6 +54,7 @@ namespace partora {
 namespace {
 
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::Not;
 using Window = const WindowDriver&;
@@ -662,6 +663,21 @@ TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
     }
 }
 
+TEST_F(DialogAnswers, TheSlashOfANoteInABeamedGroupIsLeftAsItIs)
+{
+    score.Write("C5/8 D5 E5 F5 G5/2");
+    Nota& member = score.Note(1, 0);
+    ASSERT_EQ(member.GetContainer()->GetKind(), Kind::GruppoNote);
+    member.SetAcciaccatura(true);
+    member.Inspect();
+    Window window = Opened("editnote");
+    EXPECT_EQ(window.Value("checkAcciaccatura"), "1");
+    window.Click("checkAcciaccatura");
+    window.Click("buttonOK");
+    Settle();
+    EXPECT_TRUE(member.IsAcciaccatura());
+}
+
 TEST_F(DialogAnswers, AChordWithoutAStemOffersUpAndOnlyAnEighthLosesItsSlash)
 {
     score.Write("C6+E6/1 C5/4 D5/8");
@@ -897,8 +913,11 @@ TEST_F(DialogAnswers, AHairpinsTwoHeightsMoveTogether)
     score.Write("C5/2 E5");
     IntEsteso& hairpin = *score.Part().GetSpanners().Add(std::make_unique<LineSpanner>(Kind::Forcella),
                                                          score.Figure(1, 0), score.Figure(1, 1));
+    hairpin.Displacements()[LayoutSlot::Main].dy = 1;
+    hairpin.EndDisplacements()[LayoutSlot::Main].dy = 2;
     hairpin.Inspect();
     Window window = Opened("editinterval");
+    EXPECT_EQ(window.Value("dyleft") + "|" + window.Value("dyright"), " 1.00| 2.00") << "each as it was";
     EXPECT_THAT(window.Items("comboLine"), ElementsAre("Continuous", "Dashed", "Dotted"));
     window.Type("dyleft", "2.5");
     EXPECT_EQ(window.Value("dyright"), "2.5");
@@ -1487,6 +1506,25 @@ TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
     EXPECT_THAT(score.prompts.captions, ElementsAre("ERROR"));
 }
 
+TEST_F(DialogAnswers, ASingleMeasureBeyondTheScoreIsNeitherBeamedNorTurned)
+{
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    const int figures = score.Measure(1).GetLayer(0).GetFigures().GetCount();
+    for (const bool beaming : {true, false}) {
+        InNextDialog([](Window window) {
+            window.Click("SingleChoice");
+            window.Type("startmeasure", "99");
+            window.Click("okbutton");
+            EXPECT_FALSE(window.IsOpen()) << "a single measure is not compared with the count";
+        });
+        if (beaming)
+            dialogs.RunBeamingRangeDlg();
+        else
+            dialogs.RunStemRangeDlg();
+    }
+    EXPECT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), figures);
+}
+
 TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
 {
     score.AddPart(2, "Piano").shown = false;
@@ -1524,8 +1562,12 @@ TEST_F(DialogAnswers, ARangeInAPartViewIsOfThatPartAndAnUnnamedPartIsNamedByItsP
         EXPECT_EQ(window.Items("partselect"), (std::vector<std::string>{"Main Score", "Part 1", "Oboe", "Part 3"}));
         EXPECT_EQ(window.Value("partselect"), "Part 3");
         EXPECT_FALSE(window.IsEnabled("partselect"));
+        const std::string count = window.Value("endmeasure");
         window.Click("SingleChoice");
         EXPECT_EQ(window.Value("endmeasure"), "");
+        window.Click("SingleChoice");
+        EXPECT_EQ(window.Value("endmeasure"), count) << "cleared, it offers every measure again";
+        window.Click("SingleChoice");
         window.Type("startmeasure", "2");
         window.Click("ForceUnbeaming");
         window.Click("okbutton");
@@ -2328,6 +2370,50 @@ TEST_F(DialogAnswers, MoveLayerOffersTheLayersInTwoListsAndAnswersTheChosenPairF
     EXPECT_EQ(RunMoveLayerDlg(8), std::optional(std::pair(2, 7)));
     InNextDialog([](Window window) { window.Click("button5"); });
     EXPECT_EQ(RunMoveLayerDlg(8), std::nullopt);
+}
+
+TEST_F(DialogAnswers, ThePageBoxChecksComeInTheirOrderAndATextBoxNeedsAnAlignment)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "logo.png", "x"));
+    CasellaImgDlg picture;
+    InNextDialog([&](Window window) {
+        const std::pair<const char*, const char*> steps[] = {{"x", ""},       {"x", "1"},      {"y", "2"},
+                                                             {"width", "40"}, {"height", "3"}, {"path", "missing.png"}};
+        for (const auto& [field, typed] : steps) {
+            window.Type(field, typed);
+            window.Click("button18");
+            EXPECT_TRUE(window.IsOpen()) << field;
+        }
+        window.Type("path", folder / "logo.png");
+        window.Click("button18");
+        EXPECT_TRUE(window.IsOpen()) << "a height below 5";
+        window.Type("height", "5");
+        window.Click("button18");
+        EXPECT_FALSE(window.IsOpen());
+    });
+    EXPECT_EQ(picture.Ask(), BoxAnswer::Ok);
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Empty Coordinates!", "Empty Coordinates!", "Empty Dimension!", "Empty Dimension!",
+                            "Empty File name!", "Empty File name!", "Invalid Dimension!"));
+    EXPECT_THAT(score.prompts.captions, Each(testing::Eq("Message")));
+
+    score.prompts.messages.clear();
+    CasellaTxtDlg text;
+    text.SetX("1");
+    text.SetY("2");
+    text.SetText("Title");
+    text.SetAlign(wxNOT_FOUND);
+    EXPECT_EQ(text.GetAlign(), 1) << "none chosen reads as right";
+    InNextDialog([](Window window) {
+        window.Click("button18");
+        EXPECT_TRUE(window.IsOpen());
+        window.Select("choice", "Centre");
+        window.Click("button18");
+    });
+    EXPECT_EQ(text.Ask(), BoxAnswer::Ok);
+    EXPECT_EQ(text.GetAlign(), 2);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Specify the Alignment!"));
 }
 
 TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)

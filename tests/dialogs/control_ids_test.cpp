@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 #include <wx/button.h>
+#include <wx/radiobox.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -26,7 +27,8 @@ using Items = std::vector<std::string>;
 
 class ControlIds : public DialogTest {
 protected:
-    /// Each line: the control's name, its identifier and, for a button, a check box, a label or a frame, its text.
+    /// Each line: the control's name, its identifier and, for a button, a check box, a radio box, a label or a frame,
+    /// its text.
     static void Expect(const WindowDriver& window, int dialogId, const std::vector<std::string>& lines)
     {
         SCOPED_TRACE(window.Title());
@@ -38,7 +40,8 @@ protected:
             const wxWindow& control = window.Control(name);
             std::string line = Format("%s %d", name, control.GetId());
             if (dynamic_cast<const wxButton*>(&control) || dynamic_cast<const wxCheckBox*>(&control) ||
-                dynamic_cast<const wxStaticText*>(&control) || dynamic_cast<const wxStaticBox*>(&control))
+                dynamic_cast<const wxStaticText*>(&control) || dynamic_cast<const wxStaticBox*>(&control) ||
+                dynamic_cast<const wxRadioBox*>(&control))
                 line += " " + FromWx(control.GetLabel());
             EXPECT_EQ(line, expected);
         }
@@ -70,10 +73,10 @@ TEST_F(ControlIds, TheFigureMeasureAndSpannerDialogs)
     IntEsteso& bend = *spanners.Add(std::make_unique<Bend>(), score.Figure(1, 0), score.Figure(1, 2));
     Modeless([&] { score.Note(1, 0).Inspect(); }, "editnote", 0,
              {"comboDuration 107", "comboStaff 109", "comboStatus 110", "comboColor 111", "comboNotehead 112",
-              "radioSize 119", "radioStem 120", "checkAcciaccatura 122 Acciaccatura", "buttonOK 123 OK",
+              "radioSize 119 ", "radioStem 120 ", "checkAcciaccatura 122 Acciaccatura", "buttonOK 123 OK",
               "buttonCancel 124 Cancel", "buttonApply 127 Apply"});
     Modeless([&] { score.Figure(1, 1).Inspect(); }, "editrest", 6003,
-             {"comboDuration 6009", "comboStatus 6011", "comboColor 6012", "comboStaff 6013", "radioSize 6015",
+             {"comboDuration 6009", "comboStatus 6011", "comboColor 6012", "comboStaff 6013", "radioSize 6015 ",
               "buttonOK 6016 OK", "buttonCancel 6017 Cancel", "buttonApply 6018 Apply"});
     Modeless([&] { score.Measure(1).Inspect(); }, "editmeasuredlg", 0,
              {"staff1 102", "staff2 110", "staff3 111", "ID_BUTTONOK 106 OK", "ID_BUTTONCANC 107 Cancel",
@@ -81,19 +84,19 @@ TEST_F(ControlIds, TheFigureMeasureAndSpannerDialogs)
               "timesignature 6009"});
     Modeless([&] { slur.Inspect(); }, "EditSlurDialog", 0,
              {"text_p1y 110", "text_p2y 112", "buttonCancel 114 Cancel", "buttonOk 117 Ok", "buttonApply 6001 Apply",
-              "comboLine 6014", "radioUpDown 6016", "dyleft 6017", "dyright 6018", "dxleft 6019", "dxright 6020"});
+              "comboLine 6014", "radioUpDown 6016 Draw", "dyleft 6017", "dyright 6018", "dxleft 6019", "dxright 6020"});
     Modeless([&] { ShowEditTupletDlg(tuplet, true, false, true); }, "dtuplet", 0,
              {"button7 6083 OK", "button5 6084 Cancel", "number 102", "draw 6002 Draw a line over the tuplet",
-              "radioUpDown 18912", "dxleft 18913", "dxright 18914", "dy 18915", "buttonApply 18919 Apply"});
+              "radioUpDown 18912 Draw", "dxleft 18913", "dxright 18914", "dy 18915", "buttonApply 18919 Apply"});
     Modeless([&] { ShowEditMarkersDlg(score.Figure(1, 0), true, false, true); }, "editmarker", 0,
-             {"buttonOK 102 OK", "buttonCancel 103 Cancel", "radioUpDown 104", "buttonApply 120 Apply", "dx 6001",
+             {"buttonOK 102 OK", "buttonCancel 103 Cancel", "radioUpDown 104 Draw", "buttonApply 120 Apply", "dx 6001",
               "dy 6002"});
     Modeless([&] { OpenEditHorizontalsDlg(tuplet, true, false, false); }, "edithorizontal", 0,
-             {"buttonOK 102 OK", "buttonCancel 103 Cancel", "radioUpDown 104", "buttonApply 120 Apply", "dxleft 6001",
-              "dxright 6005", "dy 6002"});
+             {"buttonOK 102 OK", "buttonCancel 103 Cancel", "radioUpDown 104 Draw", "buttonApply 120 Apply",
+              "dxleft 6001", "dxright 6005", "dy 6002"});
     Modeless([&] { OpenEditIntervalsDlg(bend, true, false); }, "editinterval", 0,
-             {"comboLine 104", "radioUpDown 105", "buttonOK 106 OK", "buttonCancel 107 Cancel", "buttonApply 122 Apply",
-              "dxleft 6001", "dyleft 6002", "dxright 6003", "dyright 6004"});
+             {"comboLine 104", "radioUpDown 105 Draw", "buttonOK 106 OK", "buttonCancel 107 Cancel",
+              "buttonApply 122 Apply", "dxleft 6001", "dyleft 6002", "dxright 6003", "dyright 6004"});
 }
 
 TEST_F(ControlIds, TheEntryRangeBoxAndSequenceDialogs)
@@ -104,11 +107,12 @@ TEST_F(ControlIds, TheEntryRangeBoxAndSequenceDialogs)
     Modal([] { KeySignDlg().Run(); }, 106, {"Armat_lb 107", "Ok_b 108 OK", "Canc_b 111 Canc"});
     Modal([] { RunAddPartDlg(); }, 0,
           {"input_partname 102", "choice_staves 103", "ok_button 6001 OK", "cancel_button 6002 Cancel"});
-    Modal([] { RunTupletDlg(true); }, 0, {"button7 6083 OK", "button5 6084 Cancel", "number 102"});
+    Modal([] { RunTupletDlg(true); }, 0,
+          {"button7 6083 OK", "button5 6084 Cancel", "number 102", "radioUpDown 18912 Draw"});
     Modal([] { RunBeamingRangeDlg(); }, 0,
-          {"startmeasure 102", "endmeasure 103", "okbutton 104 OK", "cancelbutton 105 Cancel",
-           "SingleChoice 10600 Single", "infotext 6003 N\xB0 of measures = 1", "partselect 10603",
-           "ForceUnbeaming 10605 Force Unbeaming"});
+          {"startmeasure 102", "endmeasure 103", "Start 107 Start", "End 108 End", "okbutton 104 OK",
+           "cancelbutton 105 Cancel", "SingleChoice 10600 Single", "infotext 6003 N\xB0 of measures = 1",
+           "partselect 10603", "ForceUnbeaming 10605 Force Unbeaming"});
     Modal([] { CasellaImgDlg().Run(); }, 105,
           {"x 107", "y 109", "width 111", "height 113", "button18 118 OK", "button19 117 Cancel", "path 6001",
            "button2 6002 ...", "Drag 6004 Drag", "statictext7 106 X", "statictext9 108 Y", "statictext11 110 Width",
@@ -124,6 +128,16 @@ TEST_F(ControlIds, TheEntryRangeBoxAndSequenceDialogs)
         109,
         {"lb 111", "new 114 New", "delete 115 Delete", "save 116 Save", "ok 117 OK", "cancel 118 Cancel", "from 120",
          "to 121"});
+}
+
+TEST_F(ControlIds, ThePageBoxDialogsHaveARaisedBorderAndATitleBarWithItsMenuAndResize)
+{
+    const CasellaImgDlg picture;
+    const CasellaTxtDlg text;
+    for (const wxDialog* dialog : {static_cast<const wxDialog*>(&picture), static_cast<const wxDialog*>(&text)}) {
+        for (const long flag : {long{wxRAISED_BORDER}, long{wxCAPTION}, long{wxRESIZE_BORDER}, long{wxSYSTEM_MENU}})
+            EXPECT_TRUE(dialog->HasFlag(flag)) << FromWx(dialog->GetName()) << " " << flag;
+    }
 }
 
 TEST_F(ControlIds, EachListOffersItsItemsInTheOrderOfTheirCodes)

@@ -72,6 +72,17 @@ TEST(DialogEntries, ATypedTimeSignatureBecomesTheCommandsText)
         const auto result = ComposeTimeSignature(shown, internal);
         EXPECT_EQ(result.index() == 0 ? std::get<0>(result) : std::get<1>(result).text, expected) << shown;
     }
+    for (const auto& [shown, internal, caption] :
+         {std::tuple<const char*, std::optional<std::string>, const char*>{"", std::nullopt, "Syntax Error"},
+          {"5/8",
+           "3\xC6"
+           "2/8",
+           "Syntax Error"},
+          {"3+2/8", std::nullopt, "MISSING DATA"}}) {
+        const auto result = ComposeTimeSignature(shown, internal);
+        ASSERT_EQ(result.index(), 1U) << shown;
+        EXPECT_EQ(std::get<1>(result).caption, caption) << shown;
+    }
 }
 
 TEST(MeasureSequence, RepeatsAndSingleMeasuresSurviveBeingShownAsRuns)
