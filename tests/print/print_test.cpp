@@ -492,6 +492,20 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
     EXPECT_FALSE(CurView().IsPrintView());
 }
 
+TEST(Printing, WarnsOnceARunThatStavesFallBelowThePaper)
+{
+    TestScore score;
+    for (int part = 0; part < 24; ++part)
+        score.AddPart(1);
+    score.EnsureMeasures(2);
+    CurPartitura().setup.print.pageFormat = PageFormat::A4R;
+    const Printout paper;
+    EXPECT_THAT(
+        score.prompts.messages,
+        ElementsAre("   WARNING \n Symbols out of page! Please verify printing parameters \n For example, reduce "
+                    "staves number?"));
+}
+
 TEST(Printing, ThePageNumberAndTheFooterStandWhereTheRunAsks)
 {
     TestScore score(2, "Viola");
@@ -1240,6 +1254,20 @@ TEST(Printing, ATimeSignatureSymbolIsTheLetterOfCommonOrCutTimeAStepAboveItsPlac
     printer.EndPage();
     ASSERT_TRUE(printer.Finish());
     EXPECT_THAT(*ReadFile(folder / "meter.ps"), HasSubstr("\n(c) 100 PU 206 PU shms \n(C) 100 PU 206 PU shms \n"));
+
+    // Numerals are numbers of the measure: each where the signature placed it, and nothing before it is placed.
+    TestScore score;
+    Tempo numerals;
+    numerals.SetMeter(*Meter::FromText("12/8"));
+    EXPECT_EQ(PrintedAlone([&](GPrint& paper) { Print(paper, numerals); }), "");
+    numerals.SetPos({100, 200});
+    const GPoint upper = numerals.GetNumerator().GetPos();
+    const GPoint lower = numerals.GetDenominator().GetPos();
+    ASSERT_EQ(upper.y, 212);
+    ASSERT_GT(lower.x, upper.x);
+    EXPECT_EQ(PrintedAlone([&](GPrint& paper) { Print(paper, numerals); }),
+              Format("(12) %d PU 212 PU shms \n\nsetmusicfont \n\n(8) %d PU 200 PU shms \n\nsetmusicfont \n\n", upper.x,
+                     lower.x));
 }
 
 TEST(Printing, RoundsHalfThousandthsAwayFromZeroAndKeepsInnerZeros)
