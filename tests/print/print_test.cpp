@@ -2766,6 +2766,40 @@ TEST(Printing, ShortLinesOfSpannersEndWhereTheirSegmentEnds)
                 testing::StartsWith(Format("(r) %d PU %d PU shms \n\n", static_cast<int>(first.x - 7.2), first.y)));
 }
 
+TEST(Printing, TheSignsOfTrillAndPedalLinesHaveTheirPenAtTheLinesReference)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    const auto join = [&](Cmd command) -> IntEsteso& {
+        EXPECT_TRUE(score.Join(command, score.Figure(1, 0), score.Figure(1, 3)));
+        return *std::prev(score.Part().GetSpanners().end());
+    };
+    const auto shown = [](Glyph glyph, GPoint pen) {
+        return Format("(%c) %d PU %d PU shms \n\n", static_cast<char>(glyph.code), pen.x, pen.y);
+    };
+    std::string printed;
+
+    // The trill sign, then its waves from the wave's own reference.
+    PrintedLines(join(Cmd::TrillLine), 48, &printed);
+    const GPoint waves = GPoint{100, 200} + GetMetrics(glyph::kTrillLineWave).ref;
+    EXPECT_THAT(printed,
+                testing::StartsWith(shown(glyph::kTrill, GPoint{100, 200} + GetMetrics(glyph::kTrillLineSign).ref) +
+                                    shown(glyph::kLineWave, waves + GPoint{2, 0})));
+
+    // The pedal sign level with its line, which the release sign ends.
+    for (const bool above : {true, false}) {
+        IntEsteso& pedal = join(Cmd::PedalLine);
+        pedal.SetUpDown(above);
+        const GPoint pen = GPoint{100, 200} + GetMetrics(above ? glyph::kPedalLineAbove : glyph::kPedalLineBelow).ref;
+        PrintedLines(pedal, 60, &printed);
+        EXPECT_EQ(printed, shown(glyph::kPedalDown, pen) +
+                               Format(" %d PU %d PU %d PU %d PU lnt \n\n", pen.x + 26, pen.y, pen.x + 60, pen.y) +
+                               shown(glyph::kPedalRelease, pen + GPoint{60, 0} + GetMetrics(glyph::kPedalRelease).ref) +
+                               "stroke\n[] 0 setdash\n")
+            << above;
+    }
+}
+
 TEST(Printing, ATupletBracketDrawsItsLinesFromItsLeftEndToItsRightEnd)
 {
     using Line = std::pair<GPoint, GPoint>;
