@@ -2296,6 +2296,19 @@ TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
     EXPECT_THAT(paper.text, HasSubstr("(o)"));
 }
 
+TEST(Printing, AChordDiagramsNameKeepsItsOwnBytes)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Figura& note = score.Figure(1, 0);
+    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(ChordShape{"Si\xB0 (b5)", "x2323x", "00", 0, "713247"})));
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+    const GPoint at = note.GetSign(SignSlot::ChordDiagram)->GetShownPos();
+    EXPECT_THAT(paper.text,
+                HasSubstr(Format("\n(Si\xB0 \\(b5\\)) %d PU %d PU shti\nsetmusicfont \n\n", at.x - 4 * 8, at.y + 39)));
+}
+
 /// Away from the nut the grid moves one string to the left under a thin top edge with its fret written at the right;
 /// a barre is an arc over its strings just above the fret of its first string, and "00" draws none.
 TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
