@@ -2503,7 +2503,13 @@ TEST(Watermark, TellsCopiesApartOnFiveLineStavesOnly)
         score.Part().SetStaffLines(0, 5);
         EXPECT_FALSE(print("ABCD").LooksLike(print("ABCE")));
         score.Part().SetStaffLines(0, 4);
-        EXPECT_TRUE(print("ABCD").LooksLike(Printout()));
+        const Printout four = print("ABCD");
+        EXPECT_TRUE(four.LooksLike(Printout()));
+        // Such a staff still turns to the gaps' white and width, and back to black.
+        if (type == WatermarkCode::Type::LineHiding) {
+            EXPECT_THAT(four.text,
+                        HasSubstr(" stroke \n1 1 1 setrgbcolor \n0.4 PU setlinewidth\n0 0 0 setrgbcolor \n"));
+        }
     }
 }
 
