@@ -327,20 +327,15 @@ void Print(GPrint& printer, Intestazione& header)
         Print(printer, header.GetTempo());
 }
 
-/// The common or cut time symbol, or two numerals centred one over the other.
+/// The common or cut time symbol, or its two numerals where it placed them, each a number of the measure.
 void Print(GPrint& printer, const Tempo& time)
 {
-    const GPoint at = time.GetPos();
     if (time.GetMeter().symbol) {
         const Glyph glyph = time.GetMeter().numerator == 4 ? kCommonTime : kCutTime;
-        return ShowGlyph(printer, at + GPoint{0, kStaffSpace}, glyph, Ending::Blank);
+        return ShowGlyph(printer, time.GetPos() + GPoint{0, kStaffSpace}, glyph, Ending::Blank);
     }
-    const auto [upper, lower] = time.GetNumerals();
-    for (const auto& [numeral, y] : {std::pair(upper, 2 * kStaffSpace), std::pair(lower, 0)}) {
-        const int width = MeasureText(numeral, FontSlot::Music).right;
-        ShowGlyphs(printer, at + GPoint{(time.GetWidth() - width) / 2, y}, numeral, FontSlot::Music);
-        ResetFont(printer);
-    }
+    Print(printer, time.GetNumerator());
+    Print(printer, time.GetDenominator());
 }
 
 void Print(GPrint& printer, const Barra& bar, std::span<const int> staves)

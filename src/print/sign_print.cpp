@@ -210,7 +210,7 @@ void Print(GPrint& printer, const DitaCorde& diagram)
     constexpr const char* kTopEdge = "1 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt";
     const auto text = [&](GPoint pen, std::string_view words) {
         if (!words.empty())
-            printer.PrintLine(PostScriptString(words), pen, ShowProcedure(FontSlot::Text));
+            printer.PrintLine(PostScriptText(words), pen, ShowProcedure(FontSlot::Text));
     };
     // A mark or finger stands 3 units left of its string, about half a letter's width.
     const auto letter = [&](int string, int y, char mark) { text({stringX(string) - 3, y}, std::string(1, mark)); };

@@ -101,25 +101,24 @@ void PrintWavyLine(GPrint& printer, const Piece& piece)
     EndLines(printer);
 }
 
-/// The trill sign is drawn, as on the screen, with its lower left corner at the line's reference.
+/// The trill sign has its pen at the line's reference.
 void PrintTrillLine(GPrint& printer, const Piece& piece)
 {
-    const GlyphMetrics& trill = GetMetrics(kTrill);
-    PrintGlyph(printer, PlacedAt(piece.start, kTrillLineSign) + GPoint{trill.left, trill.down}, kTrill);
+    ShowGlyph(printer, PlacedAt(piece.start, kTrillLineSign), kTrill);
     const GPoint origin = PlacedAt(piece.start, kTrillLineWave);
     for (int i = 1; i <= piece.Waves() * 1.24 + 1; ++i)
         ShowGlyph(printer, origin + GPoint{static_cast<int>(GetWaveStep(i)), 0}, kLineWave);
     EndLines(printer);
 }
 
-/// The pedal sign stands on the line's reference, as on the screen; the release sign ends the line, which runs from
-/// the sign's end, back to it where the segment is shorter than the sign.
+/// The pedal sign has its pen at the line's reference, level with the line; the release sign ends the line, which
+/// runs from the sign's end, back to it where the segment is shorter than the sign.
 void PrintPedalLine(GPrint& printer, const LineSpanner& line, const Piece& piece)
 {
     constexpr int kSignWidth = 26;
     const GPoint start = PlacedAt(piece.start, line.GetUpDown() ? kPedalLineAbove : kPedalLineBelow);
     const GPoint end = start + GPoint{piece.length, 0};
-    ShowGlyph(printer, start + GPoint{0, GetMetrics(kPedalDown).down}, kPedalDown);
+    ShowGlyph(printer, start, kPedalDown);
     Line(printer, start + GPoint{kSignWidth, 0}, end);
     PrintGlyph(printer, end, kPedalRelease);
     EndLines(printer);

@@ -122,15 +122,16 @@ void StaffPrinter::PrintWatermarkAngles(const StaffLines& staff, int index)
         reference = staff.origin.y + kTopLine;
     if (m_isFullScore && !isSecondPair)
         m_toggle = (m_toggle + 1) % 2;
-    if (staff.count != kUsualLines)
-        return;
 
-    const int parity = (m_toggle + index + isSecondPair) & 1;
+    // Every staff turns to the gaps' white and width and back; only one of five lines has gaps.
     m_printer.SetColor(Color::White);
     m_printer.PrintLine("0.4 PU setlinewidth");
-    PrintGaps(staff, isSecondPair ? Watermark::Distributor : Watermark::Publisher, true, *reference, parity);
-    PrintGaps(staff, isSecondPair ? Watermark::Number : Watermark::Kind, false, *reference, parity);
-    m_printer.PrintLine("stroke");
+    if (staff.count == kUsualLines) {
+        const int parity = (m_toggle + index + isSecondPair) & 1;
+        PrintGaps(staff, isSecondPair ? Watermark::Distributor : Watermark::Publisher, true, *reference, parity);
+        PrintGaps(staff, isSecondPair ? Watermark::Number : Watermark::Kind, false, *reference, parity);
+        m_printer.PrintLine("stroke");
+    }
     m_printer.SetColor(Color::Black);
 }
 

@@ -108,9 +108,7 @@ void LineSpanner::DrawSegm(const Segm& segment) const
         return DrawWaves(segment.pos + GPoint{0, ref.y}, ref.x, 0, lengths * 1.23 + 1);
     }
     case Kind::TrilloOnda:
-        DrawGlyph(segment.pos + GetMetrics(kTrillLineSign).ref +
-                      GPoint{GetMetrics(kTrill).left, GetMetrics(kTrill).down},
-                  kTrill);
+        DrawGlyphAtPen(segment.pos + GetMetrics(kTrillLineSign).ref, kTrill);
         return DrawWaves(segment.pos + GetMetrics(kTrillLineWave).ref, 0, 1, lengths * 1.24 + 1);
     case Kind::Freccia: return DrawArrow(segment);
     case Kind::CambioRit: return DrawRefrainChange(segment);
@@ -156,7 +154,7 @@ void LineSpanner::DrawPedalLine(const Segm& segment) const
     constexpr int kSignWidth = 26;
     const GPoint start = segment.pos + GetMetrics(GetUpDown() ? kPedalLineAbove : kPedalLineBelow).ref;
     const GPoint end = start + GPoint{segment.width, 0};
-    DrawGlyphAtPen(start + GPoint{0, GetMetrics(kPedalDown).down}, kPedalDown);
+    DrawGlyphAtPen(start, kPedalDown);
     CurDevice().DrawLine(start + GPoint{kSignWidth, 0}, end);
     DrawGlyph(end, kPedalRelease);
 }

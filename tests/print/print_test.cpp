@@ -492,6 +492,20 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
     EXPECT_FALSE(CurView().IsPrintView());
 }
 
+TEST(Printing, WarnsOnceARunThatStavesFallBelowThePaper)
+{
+    TestScore score;
+    for (int part = 0; part < 24; ++part)
+        score.AddPart(1);
+    score.EnsureMeasures(2);
+    CurPartitura().setup.print.pageFormat = PageFormat::A4R;
+    const Printout paper;
+    EXPECT_THAT(
+        score.prompts.messages,
+        ElementsAre("   WARNING \n Symbols out of page! Please verify printing parameters \n For example, reduce "
+                    "staves number?"));
+}
+
 TEST(Printing, ThePageNumberAndTheFooterStandWhereTheRunAsks)
 {
     TestScore score(2, "Viola");
@@ -1240,6 +1254,20 @@ TEST(Printing, ATimeSignatureSymbolIsTheLetterOfCommonOrCutTimeAStepAboveItsPlac
     printer.EndPage();
     ASSERT_TRUE(printer.Finish());
     EXPECT_THAT(*ReadFile(folder / "meter.ps"), HasSubstr("\n(c) 100 PU 206 PU shms \n(C) 100 PU 206 PU shms \n"));
+
+    // Numerals are numbers of the measure: each where the signature placed it, and nothing before it is placed.
+    TestScore score;
+    Tempo numerals;
+    numerals.SetMeter(*Meter::FromText("12/8"));
+    EXPECT_EQ(PrintedAlone([&](GPrint& paper) { Print(paper, numerals); }), "");
+    numerals.SetPos({100, 200});
+    const GPoint upper = numerals.GetNumerator().GetPos();
+    const GPoint lower = numerals.GetDenominator().GetPos();
+    ASSERT_EQ(upper.y, 212);
+    ASSERT_GT(lower.x, upper.x);
+    EXPECT_EQ(PrintedAlone([&](GPrint& paper) { Print(paper, numerals); }),
+              Format("(12) %d PU 212 PU shms \n\nsetmusicfont \n\n(8) %d PU 200 PU shms \n\nsetmusicfont \n\n", upper.x,
+                     lower.x));
 }
 
 TEST(Printing, RoundsHalfThousandthsAwayFromZeroAndKeepsInnerZeros)
@@ -2268,6 +2296,19 @@ TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
     EXPECT_THAT(paper.text, HasSubstr("(o)"));
 }
 
+TEST(Printing, AChordDiagramsNameKeepsItsOwnBytes)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Figura& note = score.Figure(1, 0);
+    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(ChordShape{"Si\xB0 (b5)", "x2323x", "00", 0, "713247"})));
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+    const GPoint at = note.GetSign(SignSlot::ChordDiagram)->GetShownPos();
+    EXPECT_THAT(paper.text,
+                HasSubstr(Format("\n(Si\xB0 \\(b5\\)) %d PU %d PU shti\nsetmusicfont \n\n", at.x - 4 * 8, at.y + 39)));
+}
+
 /// Away from the nut the grid moves one string to the left under a thin top edge with its fret written at the right;
 /// a barre is an arc over its strings just above the fret of its first string, and "00" draws none.
 TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
@@ -2462,7 +2503,13 @@ TEST(Watermark, TellsCopiesApartOnFiveLineStavesOnly)
         score.Part().SetStaffLines(0, 5);
         EXPECT_FALSE(print("ABCD").LooksLike(print("ABCE")));
         score.Part().SetStaffLines(0, 4);
-        EXPECT_TRUE(print("ABCD").LooksLike(Printout()));
+        const Printout four = print("ABCD");
+        EXPECT_TRUE(four.LooksLike(Printout()));
+        // Such a staff still turns to the gaps' white and width, and back to black.
+        if (type == WatermarkCode::Type::LineHiding) {
+            EXPECT_THAT(four.text,
+                        HasSubstr(" stroke \n1 1 1 setrgbcolor \n0.4 PU setlinewidth\n0 0 0 setrgbcolor \n"));
+        }
     }
 }
 
@@ -2736,6 +2783,40 @@ TEST(Printing, ShortLinesOfSpannersEndWhereTheirSegmentEnds)
     const GPoint first = GPoint{100, 200} + GetMetrics(glyph::kLineWave).ref;
     EXPECT_THAT(waves,
                 testing::StartsWith(Format("(r) %d PU %d PU shms \n\n", static_cast<int>(first.x - 7.2), first.y)));
+}
+
+TEST(Printing, TheSignsOfTrillAndPedalLinesHaveTheirPenAtTheLinesReference)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    const auto join = [&](Cmd command) -> IntEsteso& {
+        EXPECT_TRUE(score.Join(command, score.Figure(1, 0), score.Figure(1, 3)));
+        return *std::prev(score.Part().GetSpanners().end());
+    };
+    const auto shown = [](Glyph glyph, GPoint pen) {
+        return Format("(%c) %d PU %d PU shms \n\n", static_cast<char>(glyph.code), pen.x, pen.y);
+    };
+    std::string printed;
+
+    // The trill sign, then its waves from the wave's own reference.
+    PrintedLines(join(Cmd::TrillLine), 48, &printed);
+    const GPoint waves = GPoint{100, 200} + GetMetrics(glyph::kTrillLineWave).ref;
+    EXPECT_THAT(printed,
+                testing::StartsWith(shown(glyph::kTrill, GPoint{100, 200} + GetMetrics(glyph::kTrillLineSign).ref) +
+                                    shown(glyph::kLineWave, waves + GPoint{2, 0})));
+
+    // The pedal sign level with its line, which the release sign ends.
+    for (const bool above : {true, false}) {
+        IntEsteso& pedal = join(Cmd::PedalLine);
+        pedal.SetUpDown(above);
+        const GPoint pen = GPoint{100, 200} + GetMetrics(above ? glyph::kPedalLineAbove : glyph::kPedalLineBelow).ref;
+        PrintedLines(pedal, 60, &printed);
+        EXPECT_EQ(printed, shown(glyph::kPedalDown, pen) +
+                               Format(" %d PU %d PU %d PU %d PU lnt \n\n", pen.x + 26, pen.y, pen.x + 60, pen.y) +
+                               shown(glyph::kPedalRelease, pen + GPoint{60, 0} + GetMetrics(glyph::kPedalRelease).ref) +
+                               "stroke\n[] 0 setdash\n")
+            << above;
+    }
 }
 
 TEST(Printing, ATupletBracketDrawsItsLinesFromItsLeftEndToItsRightEnd)
