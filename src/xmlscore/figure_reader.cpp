@@ -336,8 +336,10 @@ void LayerNumbers::GiveBack(Layer& layer, int from)
         std::vector<Figura*> unnumbered;
         int highest = 0;
         added.ForSelfAndMembers([&](Figura& one) {
-            const auto kept = m_fileNumbers.find(&one);
-            one.SetSeqNumber(kept == m_fileNumbers.end() ? one.GetSeqNumber() : kept->second);
+            if (const auto kept = m_fileNumbers.find(&one); kept != m_fileNumbers.end()) {
+                one.SetSeqNumber(kept->second);
+                m_fileNumbers.erase(kept);
+            }
             const int number = one.GetSeqNumber();
             if (number <= 0 || (number < m_next && m_taken.contains(number)))
                 unnumbered.push_back(&one);
