@@ -79,8 +79,8 @@ private:
 
 class LayerReader {
 public:
-    LayerReader(Battuta& measure, Layer& layer, FileAddresses& addresses, FilePlace place)
-        : m_measure(measure), m_layer(layer), m_addresses(addresses), m_place(place)
+    LayerReader(Battuta& measure, Layer& layer, FileAddresses& addresses, FilePlace place, LayerNumbers& numbers)
+        : m_measure(measure), m_layer(layer), m_addresses(addresses), m_place(place), m_numbers(numbers)
     {
     }
 
@@ -104,8 +104,12 @@ private:
     /// The figure keeps the number that the file gives it, unless the layer has given that number to another.
     void AddCurrentFigure(Figure figure)
     {
-        if (figure)
-            m_layer.AddFigura(std::move(figure));
+        if (!figure)
+            return;
+        const int from = m_layer.GetFigures().GetCount();
+        m_numbers.Take(*figure);
+        m_layer.AddFigura(std::move(figure));
+        m_numbers.GiveBack(m_layer, from);
     }
 
     void ReadBeam(Element element)
@@ -119,7 +123,13 @@ private:
         CollectMembers(element, m_place.Within(id), members);
         // A beam takes the size of its notes, unless the file gives it one.
         const auto small = ValueOf(kSizes, element.Text("SIZE"));
-        if (GruppoNote* added = m_layer.AddGroup(std::move(group), std::move(members)); added && small)
+        const int from = m_layer.GetFigures().GetCount();
+        m_numbers.Take(*group);
+        for (const Figure& member : members)
+            m_numbers.Take(*member);
+        GruppoNote* added = m_layer.AddGroup(std::move(group), std::move(members));
+        m_numbers.GiveBack(m_layer, from);
+        if (added && small)
             added->SetBeamSize(*small);
     }
 
@@ -263,6 +273,7 @@ private:
     Layer& m_layer;
     FileAddresses& m_addresses;
     FilePlace m_place;
+    LayerNumbers& m_numbers;
     UnplacedSigns m_unplaced;
 };
 
@@ -303,18 +314,67 @@ std::size_t FileAddresses::Hash::operator()(const std::array<int, 5>& key) const
     return hash;
 }
 
-void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& addresses)
+void LayerNumbers::Take(Figura& figure)
+{
+    // The layer's own numbering then never goes past the numbers that a figure can hold.
+    constexpr int kMostFigures = INT16_MAX - 1;
+    m_used = true;
+    figure.ForSelfAndMembers([&](Figura& one) {
+        if (++m_count > kMostFigures)
+            throw XmlStop{"a layer holds more figures than it can number"};
+        m_fileNumbers[&one] = one.GetSeqNumber();
+        one.SetSeqNumber(0);
+    });
+}
+
+/// As the layer numbers a figure that it takes: one whose number is none or given already gets the next free number,
+/// and once those run out the lowest number that is free again.
+void LayerNumbers::GiveBack(Layer& layer, int from)
+{
+    for (int index = from; index < layer.GetFigures().GetCount(); ++index) {
+        Figura& added = *layer.GetFigures().GetAt(index);
+        std::vector<Figura*> unnumbered;
+        int highest = 0;
+        added.ForSelfAndMembers([&](Figura& one) {
+            if (const auto kept = m_fileNumbers.find(&one); kept != m_fileNumbers.end()) {
+                one.SetSeqNumber(kept->second);
+                m_fileNumbers.erase(kept);
+            }
+            const int number = one.GetSeqNumber();
+            if (number <= 0 || (number < m_next && m_taken.contains(number)))
+                unnumbered.push_back(&one);
+            highest = std::max(highest, number);
+        });
+        m_next = std::max(m_next, highest + 1);
+        int reused = 0;
+        for (Figura* one : unnumbered) {
+            while (m_next > INT16_MAX && m_taken.contains(++reused)) {
+            }
+            one->SetSeqNumber(m_next > INT16_MAX ? reused : m_next++);
+        }
+        added.ForSelfAndMembers([&](const Figura& one) { m_taken.insert(one.GetSeqNumber()); });
+    }
+}
+
+void LayerNumbers::Finish(Battuta& measure, int index) const
+{
+    if (m_used)
+        measure.GetLayer(index).SetNextNum(m_next);
+}
+
+void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& addresses, MeasureNumbers& numbers)
 {
     const int number = element.Int("NUMBER");
     if (number < 1 || number > kMostLayers)
         throw XmlStop{Format("a measure has no layer %d", number)};
-    ReadIntoLayer(element.ScoreChildren(), measure, measureId, number, addresses);
+    ReadIntoLayer(element.ScoreChildren(), measure, measureId, number, addresses, numbers);
 }
 
 void ReadIntoLayer(const std::vector<Element>& elements, Battuta& measure, int measureId, int layer,
-                   FileAddresses& addresses)
+                   FileAddresses& addresses, MeasureNumbers& numbers)
 {
-    LayerReader(measure, measure.GetLayer(layer - 1), addresses, FilePlace({measureId, layer, {}})).Read(elements);
+    LayerReader(measure, measure.GetLayer(layer - 1), addresses, FilePlace({measureId, layer, {}}), numbers[layer - 1])
+        .Read(elements);
 }
 
 }  // namespace partora::xml

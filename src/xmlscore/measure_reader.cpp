@@ -150,19 +150,22 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
     int staff = 0;
     // A figure that stands outside any layer goes to the layer named last, the first one before any is named.
     int layer = 1;
+    MeasureNumbers numbers;
     for (const Element child : element.ScoreChildren()) {
         if (const auto read = ValueOf(kMeasureChildren, child.Name())) {
             (*read)(child, *measure);
         } else if (child.Name() == "layer") {
-            ReadLayer(child, *measure, element.Int("ID"), addresses);
+            ReadLayer(child, *measure, element.Int("ID"), addresses, numbers);
             layer = child.Int("NUMBER");
         } else if (child.Name() == "header") {
             if (staff < staves)
                 ReadHeader(child, measure->GetIntestazione(staff++));
         } else {
-            ReadIntoLayer({child}, *measure, element.Int("ID"), layer, addresses);
+            ReadIntoLayer({child}, *measure, element.Int("ID"), layer, addresses, numbers);
         }
     }
+    for (int index = 0; index < kMostLayers; ++index)
+        numbers[index].Finish(*measure, index);
     measure->ArrangeLayers();
     return measure;
 }

@@ -7,6 +7,7 @@
 #include "xmlscore/element.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace partora::xml {
 
@@ -33,14 +34,38 @@ private:
     std::unordered_map<std::array<int, 5>, Figura*, Hash> m_figures;
 };
 
-/// Throws `XmlStop` for a layer that no measure can have. Each figure read is added to `addresses`. A measure that
-/// gives no count of staves of its own has the part's `staves`.
+/// The numbers that the figures of one layer hold while its measure is read. A layer gives each figure that it takes
+/// a number of its own at any depth, searching itself for each number that it has given already; a file that numbers
+/// its figures downwards would make that cost the square of the figures. The reader hands the layer its figures
+/// unnumbered and numbers them as the layer would, from what it keeps here.
+class LayerNumbers {
+public:
+    /// Keeps the numbers that the file gives a figure and its members, and takes them away, before the layer takes the
+    /// figure.
+    void Take(Figura& figure);
+    /// Numbers the figures that the layer has added from `from` on, in place, as the layer would have numbered them.
+    void GiveBack(Layer& layer, int from);
+    /// Gives layer `index` of the measure its next free number, once the measure is read.
+    void Finish(Battuta& measure, int index) const;
+
+private:
+    std::unordered_map<const Figura*, int> m_fileNumbers;
+    std::unordered_set<int> m_taken;
+    int m_next = 1;
+    int m_count = 0;
+    bool m_used = false;
+};
+
+using MeasureNumbers = std::array<LayerNumbers, kMostLayers>;
+
+/// Throws `XmlStop` for a layer that no measure can have, or one of more figures than numbers tell apart. Each figure
+/// read is added to `addresses`. A measure that gives no count of staves of its own has the part's `staves`.
 std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses);
-void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& addresses);
+void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& addresses, MeasureNumbers& numbers);
 /// The figures, beams and spacing among `elements` go to the layer numbered `layer` (1 to 12); anything else is
 /// passed over.
 void ReadIntoLayer(const std::vector<Element>& elements, Battuta& measure, int measureId, int layer,
-                   FileAddresses& addresses);
+                   FileAddresses& addresses, MeasureNumbers& numbers);
 
 /// Signs that the formatting rules are to place once their figures stand in the measure.
 using UnplacedSigns = std::vector<Handle<Indicazione>>;

@@ -1,6 +1,8 @@
+#include "base/text.h"
 #include "support/score/test_score.h"
 #include "xmlscore/score_file.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
 
 namespace partora {
@@ -83,6 +85,59 @@ TEST(XmlReaderForms, ReadsTextsOfEitherEncoding)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->parts.at(0).part->GetNome(), "5 ?");
     EXPECT_THAT(score.prompts.messages, ElementsAre("Characters that a score cannot hold were replaced by \"?\""));
+}
+
+/// Of every figure at any depth, each before its members.
+std::vector<int> Numbers(const Layer& layer)
+{
+    std::vector<int> numbers;
+    for (Figura& top : layer.GetFigures())
+        top.ForSelfAndMembers([&](const Figura& figure) { numbers.push_back(figure.GetSeqNumber()); });
+    return numbers;
+}
+
+// Numbers that clash with those given already are given anew, at any depth of the layer, in file order.
+TEST(XmlReaderForms, GivesANewNumberToEachFigureWhoseNumberIsTaken)
+{
+    TestScore score;
+    const std::string layer =
+        R"(<layer NUMBER="1"><note ID="5" DURATION="D1_4" HEIGHT="1"/><note ID="3" DURATION="D1_4" HEIGHT="2"/>)"
+        R"(<note ID="5" DURATION="D1_4" HEIGHT="3"/><rest ID="0" DURATION="D1_4"/>)"
+        R"(<beam ID="3"><note ID="1" DURATION="D1_8" HEIGHT="4"/><note ID="7" DURATION="D1_8" HEIGHT="5"/></beam>)"
+        R"(<chord ID="2" DURATION="D1_2"><chordnote ID="2" HEIGHT="1"/><chordnote ID="6" HEIGHT="3"/></chord></layer>)"
+        R"(<note ID="4" DURATION="D1_4" HEIGHT="6"/>)";
+    const std::optional<LoadedFile> loaded = LoadXML("part", PartFile(layer));
+    ASSERT_TRUE(loaded);
+    Layer& read = loaded->parts.at(0).part->GetMeasures().At(1)->GetLayer(0);
+    EXPECT_EQ(Numbers(read), (std::vector<int>{5, 3, 6, 7, 8, 1, 9, 2, 2, 10, 4}));
+    EXPECT_EQ(read.AddFigura(std::make_unique<Nota>(Kind::NCroma)).GetSeqNumber(), 11);
+}
+
+// A layer that another program numbers downwards costs no more to read than one numbered upwards; a layer of more
+// figures than numbers can tell apart is refused.
+TEST(XmlReaderForms, ReadsALongLayerInAnyNumberingAndRefusesOneBeyondItsNumbers)
+{
+    const auto layerOf = [](int count, bool downwards) {
+        std::string figures;
+        for (int i = 0; i < count; ++i)
+            figures += Format(R"(<rest ID="%d" DURATION="D1_4"/>)", downwards ? count - i : i + 1);
+        return PartFile(R"(<layer NUMBER="1">)" + figures + "</layer>");
+    };
+    TestScore score;
+    constexpr int kLong = 8000;
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<LoadedFile> loaded = LoadXML("part", layerOf(kLong, true));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+    ASSERT_TRUE(loaded);
+    const Layer& read = loaded->parts.at(0).part->GetMeasures().At(1)->GetLayer(0);
+    ASSERT_EQ(read.GetFigures().GetCount(), kLong);
+    EXPECT_EQ(read.GetFigures().GetFirst()->GetSeqNumber(), kLong);
+    EXPECT_EQ(read.GetFigures().GetLast()->GetSeqNumber(), 1);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+
+    EXPECT_FALSE(LoadXML("part", layerOf(INT16_MAX, false)));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("a layer holds more figures than it can number", "Errors loading XML file:part"));
 }
 
 }  // namespace
