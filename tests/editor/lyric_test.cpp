@@ -285,6 +285,21 @@ TEST_F(Lyrics, ALinkedLyricIsStoredWhenThePartGivesItUpEvenWithTheWordsItHad)
     }
 }
 
+TEST_F(Lyrics, ExitClosesTheEditorAndTheNextLyricCommandOpensAnotherWithThePartsWords)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    Run(editor, 5006);
+    Settle();
+    EXPECT_EQ(FindTopWindow("lyric_editor"), nullptr);
+    OnPart(57);
+    const wxWindow* second = FindTopWindow("lyric_editor");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(WindowDriver(*FindTopWindow("lyric_editor")).Value("text"), "Hel-lo you");
+    EXPECT_EQ(second->GetParent(), &CurFrame());
+}
+
 TEST_F(Lyrics, AnEditorWithoutAScoreHasNothingToLinkTo)
 {
     auto* own = new LyricFrame;
