@@ -232,8 +232,11 @@ TEST_F(Lyrics, TheSettingsDialogShowsItsTwoNumbersAndReadsBackTheirLeadingValues
     std::vector<std::string> shown;
     InNextDialog([&](const WindowDriver& settings) {
         shown = {settings.Value("inputBaseLine"), settings.Value("inputInterLine")};
-        for (const auto& [name, label] :
-             {std::pair{"Baseline", "Baseline"}, {"statictext9", "Interline "}, {"staticbox4", "Settings"}})
+        for (const auto& [name, label] : {std::pair{"Baseline", "Baseline"},
+                                          {"statictext9", "Interline "},
+                                          {"staticbox4", "Settings"},
+                                          {"okButton", "OK"},
+                                          {"CancelButton", "Cancel"}})
             EXPECT_EQ(settings.Control(name).GetLabel(), label) << name;
         settings.Type("inputBaseLine", "3.25cm");
         settings.Type("inputInterLine", "wide");
