@@ -192,6 +192,23 @@ TEST(LyricRepairs, ADeletedNoteHandsItsWordToANeighbour)
     }
 }
 
+// Each verse line keeps its word on a note that is deleted, and a word that no note is left for keeps its text.
+TEST(LyricRepairs, EveryVerseOnADeletedNoteKeepsItsWord)
+{
+    TestScore score;
+    score.Write("C5/2 D5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    for (const auto& [text, line] : {std::pair("la", 1), std::pair("lo", 2)})
+        lyrics.Add({.text = text, .start = &score.Figure(1, 1), .end = &score.Figure(1, 1), .line = line});
+    ASSERT_EQ(lyrics.GetSyllables().size(), 2U);
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 1)));
+    for (const Sillaba& syllable : lyrics.GetSyllables())
+        EXPECT_EQ(syllable.start, &score.Figure(1, 0)) << syllable.text << " on line " << syllable.line;
+
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 0)));
+    EXPECT_THAT(lyrics.GetTokenText(), testing::AllOf(testing::HasSubstr("la"), testing::HasSubstr("lo")));
+}
+
 TEST(LyricRepairs, TheFigureBeforeIsTheLastButASpaceOnTheWayFromWhereTheWalkBegins)
 {
     TestScore score;
