@@ -209,6 +209,25 @@ TEST(LyricRepairs, EveryVerseOnADeletedNoteKeepsItsWord)
     EXPECT_THAT(lyrics.GetTokenText(), testing::AllOf(testing::HasSubstr("la"), testing::HasSubstr("lo")));
 }
 
+// Hyphens that lose their first note and so stand on the note of the syllable after them become one syllable with
+// it; the figure before a note of a second voice is found in that voice.
+TEST(LyricRepairs, CollapsedHyphensJoinTheSyllableOnTheirNoteAndEachVoiceIsWalkedOnItsOwn)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    score.Write("G4/2 A4", {.layer = 1});
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "la", .start = &score.Figure(1, 0), .end = &score.Figure(1, 1), .span = 1, .hyphenated = true});
+    lyrics.Add({.text = "lo", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1)});
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 0)));
+    ASSERT_EQ(lyrics.GetSyllables().size(), 1U);
+    EXPECT_EQ(lyrics.GetSyllables()[0].text, "la- lo");
+    EXPECT_EQ(lyrics.GetSyllables()[0].start, &score.Figure(1, 0));
+
+    EXPECT_EQ(ListaSillabe::FindFigPrev(score.Figure(1, 1, 1), nullptr), &score.Figure(1, 0, 1));
+    EXPECT_TRUE(score.prompts.messages.empty());
+}
+
 TEST(LyricRepairs, TheFigureBeforeIsTheLastButASpaceOnTheWayFromWhereTheWalkBegins)
 {
     TestScore score;
