@@ -232,8 +232,11 @@ TEST_F(Lyrics, TheSettingsDialogShowsItsTwoNumbersAndReadsBackTheirLeadingValues
     std::vector<std::string> shown;
     InNextDialog([&](const WindowDriver& settings) {
         shown = {settings.Value("inputBaseLine"), settings.Value("inputInterLine")};
-        for (const auto& [name, label] :
-             {std::pair{"Baseline", "Baseline"}, {"statictext9", "Interline "}, {"staticbox4", "Settings"}})
+        for (const auto& [name, label] : {std::pair{"Baseline", "Baseline"},
+                                          {"statictext9", "Interline "},
+                                          {"staticbox4", "Settings"},
+                                          {"okButton", "OK"},
+                                          {"CancelButton", "Cancel"}})
             EXPECT_EQ(settings.Control(name).GetLabel(), label) << name;
         settings.Type("inputBaseLine", "3.25cm");
         settings.Type("inputInterLine", "wide");
@@ -283,6 +286,21 @@ TEST_F(Lyrics, ALinkedLyricIsStoredWhenThePartGivesItUpEvenWithTheWordsItHad)
             Run(editor, kLink);
         EXPECT_EQ(hide().size(), link ? 1U : 0U) << "linked again: " << link;
     }
+}
+
+TEST_F(Lyrics, ExitClosesTheEditorAndTheNextLyricCommandOpensAnotherWithThePartsWords)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    Run(editor, 5006);
+    Settle();
+    EXPECT_EQ(FindTopWindow("lyric_editor"), nullptr);
+    OnPart(57);
+    const wxWindow* second = FindTopWindow("lyric_editor");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(WindowDriver(*FindTopWindow("lyric_editor")).Value("text"), "Hel-lo you");
+    EXPECT_EQ(second->GetParent(), &CurFrame());
 }
 
 TEST_F(Lyrics, AnEditorWithoutAScoreHasNothingToLinkTo)

@@ -1834,6 +1834,21 @@ TEST(Printing, WritesLyricsAsTextsAfterTheirTiesAndStrokesTheirHyphens)
     EXPECT_GT(hyphens, 0);
 }
 
+// A group in braces typed between two syllables is not printed, and the hyphens before it stop where they would
+// without it.
+TEST(Printing, HyphensStopShortOfTheNextSyllableWhateverIsTypedBetween)
+{
+    std::vector<std::string> pages;
+    for (const char* words : {"Low-ing", "Low-{<b>}ing"}) {
+        TestScore score;
+        score.Write("C4/4 D4 E4 F4 | G4/1");
+        ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText(words, score.Part())) << words;
+        const Printout paper;
+        pages.push_back(paper.text.substr(paper.text.find("%%Page: 1")));
+    }
+    EXPECT_EQ(pages[1], pages[0]);
+}
+
 /// The last extender of a lyric, which no syllable follows, runs to seven units past the left edge of the figure that
 /// ends it.
 TEST(Printing, AnExtenderThatNoSyllableFollowsEndsPastTheLeftEdgeOfItsLastFigure)

@@ -1251,6 +1251,23 @@ TEST(Lyrics, TheLayoutGivesAnExtensionAPieceOnEachSystemAndLeavesNoLineOpen)
     EXPECT_GT(lyrics.GetSyllables()[1].GetBaselineY(), 0);
 }
 
+TEST(Lyrics, EachLayoutStartsTheSyllablesAfresh)
+{
+    TestScore score;
+    const std::vector<System>& systems = WriteTwoSystems(score);
+    ASSERT_GE(systems.size(), 2U);
+    const Battuta& closing = *systems[0].GetMeasures().back();
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    Figura& note = score.Figure(closing.Position(), 3);
+    lyrics.Add({.text = "la", .start = &note, .end = &note});
+    std::vector<std::size_t> pieces;
+    for (int pass = 0; pass < 3; ++pass) {
+        lyrics.Layout(std::span(systems).first(2));
+        pieces.push_back(lyrics.GetSyllables()[0].layout->pieces.size());
+    }
+    EXPECT_EQ(pieces, std::vector<std::size_t>(3, pieces[0])) << "a word on one note gathers no pieces";
+}
+
 TEST(Lyrics, AnExtensionFromAMeasureBeforeThoseShownBeginsAtTheFirstNoteOfTheSystem)
 {
     TestScore score;

@@ -192,6 +192,42 @@ TEST(LyricRepairs, ADeletedNoteHandsItsWordToANeighbour)
     }
 }
 
+// Each verse line keeps its word on a note that is deleted, and a word that no note is left for keeps its text.
+TEST(LyricRepairs, EveryVerseOnADeletedNoteKeepsItsWord)
+{
+    TestScore score;
+    score.Write("C5/2 D5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    for (const auto& [text, line] : {std::pair("la", 1), std::pair("lo", 2)})
+        lyrics.Add({.text = text, .start = &score.Figure(1, 1), .end = &score.Figure(1, 1), .line = line});
+    ASSERT_EQ(lyrics.GetSyllables().size(), 2U);
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 1)));
+    for (const Sillaba& syllable : lyrics.GetSyllables())
+        EXPECT_EQ(syllable.start, &score.Figure(1, 0)) << syllable.text << " on line " << syllable.line;
+
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 0)));
+    EXPECT_THAT(lyrics.GetTokenText(), testing::AllOf(testing::HasSubstr("la"), testing::HasSubstr("lo")));
+}
+
+// Hyphens that lose their first note and so stand on the note of the syllable after them become one syllable with
+// it; the figure before a note of a second voice is found in that voice.
+TEST(LyricRepairs, CollapsedHyphensJoinTheSyllableOnTheirNoteAndEachVoiceIsWalkedOnItsOwn)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    score.Write("G4/2 A4", {.layer = 1});
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "la", .start = &score.Figure(1, 0), .end = &score.Figure(1, 1), .span = 1, .hyphenated = true});
+    lyrics.Add({.text = "lo", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1)});
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 0)));
+    ASSERT_EQ(lyrics.GetSyllables().size(), 1U);
+    EXPECT_EQ(lyrics.GetSyllables()[0].text, "la- lo");
+    EXPECT_EQ(lyrics.GetSyllables()[0].start, &score.Figure(1, 0));
+
+    EXPECT_EQ(ListaSillabe::FindFigPrev(score.Figure(1, 1, 1), nullptr), &score.Figure(1, 0, 1));
+    EXPECT_TRUE(score.prompts.messages.empty());
+}
+
 TEST(LyricRepairs, TheFigureBeforeIsTheLastButASpaceOnTheWayFromWhereTheWalkBegins)
 {
     TestScore score;
