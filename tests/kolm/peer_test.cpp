@@ -319,6 +319,44 @@ TEST_F(Peer, SendsFilesOneAfterTheOtherToAnotherProgram)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+TEST_F(Peer, SendsALargeFileAfterASmallOneThatTheOtherProgramAnswered)
+{
+    constexpr std::size_t kSizes[] = {100'000, 32 << 20};
+    if (std::getenv(kSecondProgram)) {
+        TestPeer second("second");
+        ASSERT_TRUE(second.events.Await("OnFileReceived"));
+        const partora::Path small = partora::PathFromText(second.events.TextsOf("OnFileReceived").front());
+        EXPECT_EQ(partora::ReadFile(small), Pattern(kSizes[0]));
+        ASSERT_TRUE(AwaitRequestSocket(second.events, 2));
+        EXPECT_TRUE(second.manager.SendToPeer("first", "got it"));
+        ASSERT_TRUE(second.events.Await("OnFileReceived", 2));
+        const partora::Path large = partora::PathFromText(second.events.TextsOf("OnFileReceived").back());
+        EXPECT_EQ(partora::ReadFile(large), Pattern(kSizes[1]));
+        return;
+    }
+
+    TestPeer first("first");
+    const pid_t second = StartSecondProgram();
+    ASSERT_GT(second, 0);
+    ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
+    Texts paths;
+    for (const std::size_t size : kSizes) {
+        const partora::Path path = first.folder / ("part" + std::to_string(size));
+        ASSERT_TRUE(partora::WriteFile(path, Pattern(size)));
+        paths.push_back(partora::PathToText(path));
+    }
+    EXPECT_EQ(first.manager.SendFile("second", paths[0], /*wait=*/true), 0);
+    ASSERT_TRUE(first.events.Await("OnMsgRcv", "got it"));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(first.manager.SendFile("second", paths[1], /*wait=*/true), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+    EXPECT_EQ(first.events.TextsOf("OnFileTransferComplete"), paths);
+    EXPECT_THAT(first.events.TextsOf("OnConnectionError"), testing::IsEmpty());
+    int status = -1;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(Peer, OutlivesAProgramThatDiesWhileItsFileComes)
 {
     constexpr std::size_t kLarge = 32 << 20;
