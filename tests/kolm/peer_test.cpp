@@ -1171,6 +1171,59 @@ TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)
     EXPECT_EQ(closings(), 3);
 }
 
+TEST_F(Peer, TellsWhichDatagramOfAnOfferWasBadAndNumbersAllItsReceptionsAlike)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeerSettled());
+    P2PSocket files = ListenerAt(29007);
+    std::ptrdiff_t requests = 0;
+    const auto ready = [&] { return AwaitRequestSocket(peer.events, ++requests); };
+
+    ASSERT_TRUE(ready());
+    raw.offers.SendTo({kTestHost, 27000}, "abc");
+    ASSERT_TRUE(ready());
+    raw.offers.SendTo({kTestHost, 27000}, "\x71\x4F");
+    raw.offers.SendTo({kTestHost, 27000}, std::string(255, 'n'));
+    ASSERT_TRUE(ready());
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
+                ElementsAre("FileReceiver::AnalyzeRequest(), error on: Ricezione porta fallita",
+                            "FileReceiver::AnalyzeRequest(), error on: Ricezione nome file fallita"));
+    EXPECT_TRUE(peer.events.Named("OnFileTransferRequest").empty());
+
+    raw.Offer("one");
+    AcceptFrom(files).Send("\1\0\0\0x"s, Patiently());
+    ASSERT_TRUE(peer.events.Await("OnFileReceived"));
+    const std::string path = partora::PathToText(peer.folder / "shared" / "one");
+    for (const char* name : {"OnFileTransferRequest", "OnFileTransferStart", "OnFileTransferComplete"}) {
+        const LayerEvent event = peer.events.Named(name).at(0);
+        EXPECT_EQ(std::tuple(event.kind, event.source, event.user),
+                  std::tuple(EventKind::Event, EventSource::P2P, "raw"s))
+            << name;
+        EXPECT_GT(event.time, 0) << name;
+        EXPECT_EQ(event.text, name == "OnFileTransferRequest"s ? "one" : path) << name;
+    }
+    EXPECT_EQ(peer.events.Named("OnFileTransferRequest").at(0).number, 0);
+    EXPECT_EQ(peer.events.Named("OnFileTransferComplete").at(0).number, 0);
+    const int number = peer.events.Named("OnFileTransferStart").at(0).number;
+    EXPECT_NE(number, 0);
+
+    // The same receiver after the peer has connected again. The raw peer's clock port is closed meanwhile, so that
+    // no exchange of the clock waits there for the file's listener.
+    files.Close();
+    peer.manager.DoDisconnect();
+    ASSERT_TRUE(peer.manager.SelectNetworkInterface(true));
+    ASSERT_TRUE(Eventually([&] {
+        return std::ranges::count(peer.events.TextsOf("OnDebugMessage"), "-1(30), --> valore finale: -1") >= 2;
+    }));
+    files = ListenerAt(29007);
+    ASSERT_TRUE(ready());
+    raw.Offer("two");
+    AcceptFrom(files).Send("\1\0\0\0y"s, Patiently());
+    ASSERT_TRUE(peer.events.Await("OnFileReceived", 2));
+    EXPECT_EQ(peer.events.Named("OnFileTransferStart").at(1).number, number);
+}
+
 TEST_F(Peer, DropsWhatIsOfferedWhileAFileComesAndServesTheNextRequest)
 {
     TestPeer peer("a");

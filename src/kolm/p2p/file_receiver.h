@@ -76,7 +76,8 @@ private:
     GuardedValue<std::string> m_sharedDirectory{"."};
     P2PSocket m_requests;
     P2PSocket m_receive;
-    int m_transferNumber = 0;
+    /// Its transfers are told apart from those of the senders by it, and it stays as long as the receiver.
+    const int m_transferNumber;
     OfferSocket m_offerSocket;
     mutable std::mutex m_senderLock;
     std::unique_ptr<FileSender> m_sender;
