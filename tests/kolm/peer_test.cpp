@@ -4,13 +4,17 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <net/if.h>
 #include <sched.h>
 #include <set>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 namespace kolm {
@@ -577,6 +581,47 @@ TEST_F(Peer, ReportsWhenItCannotOpenTheSocketsOfAnOffset)
     EXPECT_FALSE(connected);
     EXPECT_THAT(events.TextsOf("OnConnectionError"), ElementsAre("PeerManager, sock.open err: 10024"));
     EXPECT_THAT(events.TextsOf("OnFatalError"), ElementsAre("PeerManager, create_offset() failed"));
+}
+
+/// From now on the system refuses this thread and those it starts any socket of the IPv4 family.
+bool RefuseIPv4Sockets()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_INET, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAFNOSUPPORT),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{.len = std::size(filter), .filter = filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST_F(Peer, CannotConnectWhereTheSystemGivesNoSockets)
+{
+    // A program whose system refuses it every IPv4 socket, from before its first peer manager is made.
+    if (std::getenv(kSecondProgram)) {
+        ASSERT_TRUE(RefuseIPv4Sockets());
+        EventLog events;
+        PeerManager manager(events, kQuick);
+        EXPECT_THAT(events.TextsOf("OnFatalError"), ElementsAre("PeerManager, WSAStartup() failed"));
+        EXPECT_EQ(events.Named("OnFatalError").front().time, 0);
+        EXPECT_FALSE(manager.SelectNetworkInterface(true));
+        EXPECT_FALSE(manager.DoConnect(IpToString(kTestHost)));
+        EXPECT_FALSE(manager.IsConnected());
+        EXPECT_EQ(events.Named("OnFatalError").size(), 1U);
+        return;
+    }
+
+    const pid_t second = StartSecondProgram();
+    ASSERT_GT(second, 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Here the sockets are there, and are readied once.
+    EXPECT_TRUE(Startup());
+    EXPECT_TRUE(Startup());
 }
 
 TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)
