@@ -1439,12 +1439,16 @@ public:
     explicit Witness(const EventLog& events) : m_events(events) {}
 
     Texts reported;
+    /// The previous proposal of each question.
+    Texts asked;
 
 private:
-    std::string MakeNickname(const std::string&) override
+    /// The first proposal is empty, and so is asked for again.
+    std::string MakeNickname(const std::string& previous) override
     {
+        asked.push_back(previous);
         reported = m_events.TextsOf("OnDebugMessage");
-        return "witness";
+        return asked.size() == 1 ? "" : "witness";
     }
     bool AcceptFile(const std::string&, const std::string&) override { return false; }
 
@@ -1462,7 +1466,9 @@ TEST_F(Peer, NamesItselfOnceItsClockRunsAndLeavesUnannouncedWhenItsOwnerNeverDis
         manager.SetClient(witness);
         ASSERT_TRUE(manager.DoConnect(IpToString(kTestHost)));
         ASSERT_TRUE(events.Await("OnPeerConnected"));
+        EXPECT_EQ(manager.GetOwnNickname(), "witness");
     }
+    EXPECT_THAT(witness.asked, ElementsAre("", ""));
     EXPECT_THAT(witness.reported,
                 testing::IsSupersetOf({"PeerSynchro::ServerStart...", "PeerSynchro::ClientStart..."}));
     EXPECT_THAT(witness.reported, testing::Not(Contains(testing::StartsWith("Pulse"))));
