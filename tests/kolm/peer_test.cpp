@@ -74,7 +74,7 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     for (int i = 0; i < 3; ++i) {
         UdpAt(25010).SendTo(target, RawPulse("sensing ", "port"));
         UdpAt(25003, 0x7F000001).SendTo({0x7F000001, 24000}, RawPulse("sensing ", "net"));
-        pulses.SendTo(target, RawPulse("sensing ", "long") + "!");
+        pulses.SendTo(target, RawPulse("sensinG ", "word"));
     }
     for (int i = 0; i < 5; ++i) {
         pulses.SendTo(target, RawPulse("sensing ", "sixteen letters."));
@@ -104,6 +104,15 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     UdpAt(25008).SendTo(target, RawPulse("goodbye ", "eight"));
     ASSERT_TRUE(peer.events.Await("OnRemovePeer", 3));
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[2].user, "");
+
+    // A longer datagram counts as far as a pulse goes, and a shorter one as far as it goes.
+    P2PSocket longer = UdpAt(25004), shorter = UdpAt(25006);
+    for (int i = 0; i < 3; ++i) {
+        longer.SendTo(target, RawPulse("sensing ", "cut") + "tail");
+        shorter.SendTo(target, "sensing \0\0\0\0ab"s);
+    }
+    EXPECT_TRUE(Eventually([&] { return peer.manager.GetNicknameOf({kTestHost, 4}) == "cut"; }));
+    EXPECT_TRUE(Eventually([&] { return peer.manager.GetNicknameOf({kTestHost, 6}) == "ab"; }));
 }
 
 /// Sends a datagram in the name of any address of this host's network, as only a raw socket can.
