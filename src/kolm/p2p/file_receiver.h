@@ -76,7 +76,7 @@ private:
     GuardedValue<std::string> m_sharedDirectory{"."};
     P2PSocket m_requests;
     P2PSocket m_receive;
-    /// Its transfers are told apart from those of the senders by it, and it stays as long as the receiver.
+    /// Tells its transfers from the senders'; the same for every transfer of this receiver.
     const int m_transferNumber;
     OfferSocket m_offerSocket;
     mutable std::mutex m_senderLock;

@@ -93,7 +93,7 @@ std::string Pulse::Encode() const
 
 std::optional<Pulse> Pulse::Parse(std::string_view bytes)
 {
-    // Read as a pulse's length of zeroed buffer takes it: a longer datagram is cut, a shorter one filled with zeros.
+    // Read from a zeroed buffer of a pulse's length: a longer datagram is cut, a shorter one is filled with zeros.
     std::string buffer(bytes.substr(0, kSize));
     buffer.resize(kSize);
     std::string_view fields = buffer;
