@@ -1007,6 +1007,14 @@ TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
         EXPECT_EQ(server.RecvToEnd(answer, 18, Patiently()), kSocketOk);
         EXPECT_EQ(answer, "") << startsWell;
     }
+    // Nor does it answer a host outside its network.
+    P2PSocket outsider;
+    outsider.OpenTcp();
+    ASSERT_EQ(outsider.AConnect({0x7F000001, 29000}, Patiently()), kSocketOk);
+    outsider.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+    std::string answer;
+    outsider.RecvToEnd(answer, 18, Patiently());
+    EXPECT_EQ(answer, "");
     EXPECT_LT(peer.manager.GetTime(), 1'000'000'000);
     EXPECT_THAT(peer.events.TextsOf("OnConnectionError"), ElementsAre());
     // Alone, it has nobody to exchange with.
