@@ -106,13 +106,16 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[2].user, "");
 
     // A longer datagram counts as far as a pulse goes, and a shorter one as far as it goes.
-    P2PSocket longer = UdpAt(25004), shorter = UdpAt(25006);
+    // A pulse without a nickname is nobody's.
+    P2PSocket longer = UdpAt(25004), shorter = UdpAt(25006), nameless = UdpAt(25007);
     for (int i = 0; i < 3; ++i) {
+        nameless.SendTo(target, RawPulse("sensing ", ""));
         longer.SendTo(target, RawPulse("sensing ", "cut") + "tail");
         shorter.SendTo(target, "sensing \0\0\0\0ab"s);
     }
     EXPECT_TRUE(Eventually([&] { return peer.manager.GetNicknameOf({kTestHost, 4}) == "cut"; }));
     EXPECT_TRUE(Eventually([&] { return peer.manager.GetNicknameOf({kTestHost, 6}) == "ab"; }));
+    EXPECT_THAT(peer.manager.GetPeerAddresses(), testing::Not(Contains(PeerAddress{kTestHost, 7})));
 }
 
 /// Sends a datagram in the name of any address of this host's network, as only a raw socket can.
