@@ -314,6 +314,7 @@ TEST(SharedDirectory, IsCheckedMadeOrRefused)
 
     Top top;
     PeerManager manager(top);
+    EXPECT_EQ(manager.GetSharedDirectory(), ".");
     EXPECT_FALSE(manager.CheckSharedDirectory(file));
     EXPECT_TRUE(manager.CheckSharedDirectory(scratch.string() + "/made//\\"));
     EXPECT_TRUE(std::filesystem::is_directory(scratch / "made"));

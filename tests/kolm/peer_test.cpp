@@ -4,13 +4,17 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <net/if.h>
 #include <sched.h>
 #include <set>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 namespace kolm {
@@ -70,7 +74,7 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     for (int i = 0; i < 3; ++i) {
         UdpAt(25010).SendTo(target, RawPulse("sensing ", "port"));
         UdpAt(25003, 0x7F000001).SendTo({0x7F000001, 24000}, RawPulse("sensing ", "net"));
-        pulses.SendTo(target, RawPulse("sensing ", "long") + "!");
+        pulses.SendTo(target, RawPulse("sensinG ", "word"));
     }
     for (int i = 0; i < 5; ++i) {
         pulses.SendTo(target, RawPulse("sensing ", "sixteen letters."));
@@ -100,6 +104,18 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     UdpAt(25008).SendTo(target, RawPulse("goodbye ", "eight"));
     ASSERT_TRUE(peer.events.Await("OnRemovePeer", 3));
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[2].user, "");
+
+    // A longer datagram counts as far as a pulse goes, and a shorter one as far as it goes.
+    // A pulse without a nickname is nobody's.
+    P2PSocket longer = UdpAt(25004), shorter = UdpAt(25006), nameless = UdpAt(25007);
+    for (int i = 0; i < 3; ++i) {
+        nameless.SendTo(target, RawPulse("sensing ", ""));
+        longer.SendTo(target, RawPulse("sensing ", "cut") + "tail");
+        shorter.SendTo(target, "sensing \0\0\0\0ab"s);
+    }
+    EXPECT_TRUE(Eventually([&] { return peer.manager.GetNicknameOf({kTestHost, 4}) == "cut"; }));
+    EXPECT_TRUE(Eventually([&] { return peer.manager.GetNicknameOf({kTestHost, 6}) == "ab"; }));
+    EXPECT_THAT(peer.manager.GetPeerAddresses(), testing::Not(Contains(PeerAddress{kTestHost, 7})));
 }
 
 /// Sends a datagram in the name of any address of this host's network, as only a raw socket can.
@@ -314,6 +330,44 @@ TEST_F(Peer, SendsFilesOneAfterTheOtherToAnotherProgram)
         EXPECT_EQ(first.manager.SendFile("second", paths.back(), /*wait=*/true), 0);
     }
     EXPECT_EQ(first.events.TextsOf("OnFileTransferComplete"), paths);
+    int status = -1;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST_F(Peer, SendsALargeFileAfterASmallOneThatTheOtherProgramAnswered)
+{
+    constexpr std::size_t kSizes[] = {100'000, 32 << 20};
+    if (std::getenv(kSecondProgram)) {
+        TestPeer second("second");
+        ASSERT_TRUE(second.events.Await("OnFileReceived"));
+        const partora::Path small = partora::PathFromText(second.events.TextsOf("OnFileReceived").front());
+        EXPECT_EQ(partora::ReadFile(small), Pattern(kSizes[0]));
+        ASSERT_TRUE(AwaitRequestSocket(second.events, 2));
+        EXPECT_TRUE(second.manager.SendToPeer("first", "got it"));
+        ASSERT_TRUE(second.events.Await("OnFileReceived", 2));
+        const partora::Path large = partora::PathFromText(second.events.TextsOf("OnFileReceived").back());
+        EXPECT_EQ(partora::ReadFile(large), Pattern(kSizes[1]));
+        return;
+    }
+
+    TestPeer first("first");
+    const pid_t second = StartSecondProgram();
+    ASSERT_GT(second, 0);
+    ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
+    Texts paths;
+    for (const std::size_t size : kSizes) {
+        const partora::Path path = first.folder / ("part" + std::to_string(size));
+        ASSERT_TRUE(partora::WriteFile(path, Pattern(size)));
+        paths.push_back(partora::PathToText(path));
+    }
+    EXPECT_EQ(first.manager.SendFile("second", paths[0], /*wait=*/true), 0);
+    ASSERT_TRUE(first.events.Await("OnMsgRcv", "got it"));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(first.manager.SendFile("second", paths[1], /*wait=*/true), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+    EXPECT_EQ(first.events.TextsOf("OnFileTransferComplete"), paths);
+    EXPECT_THAT(first.events.TextsOf("OnConnectionError"), testing::IsEmpty());
     int status = -1;
     ASSERT_EQ(waitpid(second, &status, 0), second);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -539,6 +593,47 @@ TEST_F(Peer, ReportsWhenItCannotOpenTheSocketsOfAnOffset)
     EXPECT_FALSE(connected);
     EXPECT_THAT(events.TextsOf("OnConnectionError"), ElementsAre("PeerManager, sock.open err: 10024"));
     EXPECT_THAT(events.TextsOf("OnFatalError"), ElementsAre("PeerManager, create_offset() failed"));
+}
+
+/// From now on the system refuses this thread and those it starts any socket of the IPv4 family.
+bool RefuseIPv4Sockets()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_INET, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAFNOSUPPORT),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{.len = std::size(filter), .filter = filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST_F(Peer, CannotConnectWhereTheSystemGivesNoSockets)
+{
+    // A program whose system refuses it every IPv4 socket, from before its first peer manager is made.
+    if (std::getenv(kSecondProgram)) {
+        ASSERT_TRUE(RefuseIPv4Sockets());
+        EventLog events;
+        PeerManager manager(events, kQuick);
+        EXPECT_THAT(events.TextsOf("OnFatalError"), ElementsAre("PeerManager, WSAStartup() failed"));
+        EXPECT_EQ(events.Named("OnFatalError").front().time, 0);
+        EXPECT_FALSE(manager.SelectNetworkInterface(true));
+        EXPECT_FALSE(manager.DoConnect(IpToString(kTestHost)));
+        EXPECT_FALSE(manager.IsConnected());
+        EXPECT_EQ(events.Named("OnFatalError").size(), 1U);
+        return;
+    }
+
+    const pid_t second = StartSecondProgram();
+    ASSERT_GT(second, 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Here the sockets are there, and are readied once.
+    EXPECT_TRUE(Startup());
+    EXPECT_TRUE(Startup());
 }
 
 TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)
@@ -915,6 +1010,14 @@ TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
         EXPECT_EQ(server.RecvToEnd(answer, 18, Patiently()), kSocketOk);
         EXPECT_EQ(answer, "") << startsWell;
     }
+    // Nor does it answer a host outside its network.
+    P2PSocket outsider;
+    outsider.OpenTcp();
+    ASSERT_EQ(outsider.AConnect({0x7F000001, 29000}, Patiently()), kSocketOk);
+    outsider.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+    std::string answer;
+    outsider.RecvToEnd(answer, 18, Patiently());
+    EXPECT_EQ(answer, "");
     EXPECT_LT(peer.manager.GetTime(), 1'000'000'000);
     EXPECT_THAT(peer.events.TextsOf("OnConnectionError"), ElementsAre());
     // Alone, it has nobody to exchange with.
@@ -1133,6 +1236,59 @@ TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)
     EXPECT_EQ(closings(), 3);
 }
 
+TEST_F(Peer, TellsWhichDatagramOfAnOfferWasBadAndNumbersAllItsReceptionsAlike)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeerSettled());
+    P2PSocket files = ListenerAt(29007);
+    std::ptrdiff_t requests = 0;
+    const auto ready = [&] { return AwaitRequestSocket(peer.events, ++requests); };
+
+    ASSERT_TRUE(ready());
+    raw.offers.SendTo({kTestHost, 27000}, "abc");
+    ASSERT_TRUE(ready());
+    raw.offers.SendTo({kTestHost, 27000}, "\x71\x4F");
+    raw.offers.SendTo({kTestHost, 27000}, std::string(255, 'n'));
+    ASSERT_TRUE(ready());
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
+                ElementsAre("FileReceiver::AnalyzeRequest(), error on: Ricezione porta fallita",
+                            "FileReceiver::AnalyzeRequest(), error on: Ricezione nome file fallita"));
+    EXPECT_TRUE(peer.events.Named("OnFileTransferRequest").empty());
+
+    raw.Offer("one");
+    AcceptFrom(files).Send("\1\0\0\0x"s, Patiently());
+    ASSERT_TRUE(peer.events.Await("OnFileReceived"));
+    const std::string path = partora::PathToText(peer.folder / "shared" / "one");
+    for (const char* name : {"OnFileTransferRequest", "OnFileTransferStart", "OnFileTransferComplete"}) {
+        const LayerEvent event = peer.events.Named(name).at(0);
+        EXPECT_EQ(std::tuple(event.kind, event.source, event.user),
+                  std::tuple(EventKind::Event, EventSource::P2P, "raw"s))
+            << name;
+        EXPECT_GT(event.time, 0) << name;
+        EXPECT_EQ(event.text, name == "OnFileTransferRequest"s ? "one" : path) << name;
+    }
+    EXPECT_EQ(peer.events.Named("OnFileTransferRequest").at(0).number, 0);
+    EXPECT_EQ(peer.events.Named("OnFileTransferComplete").at(0).number, 0);
+    const int number = peer.events.Named("OnFileTransferStart").at(0).number;
+    EXPECT_NE(number, 0);
+
+    // The same receiver after the peer has connected again. The raw peer's clock port is closed meanwhile, so that
+    // no exchange of the clock waits there for the file's listener.
+    files.Close();
+    peer.manager.DoDisconnect();
+    ASSERT_TRUE(peer.manager.SelectNetworkInterface(true));
+    ASSERT_TRUE(Eventually([&] {
+        return std::ranges::count(peer.events.TextsOf("OnDebugMessage"), "-1(30), --> valore finale: -1") >= 2;
+    }));
+    files = ListenerAt(29007);
+    ASSERT_TRUE(ready());
+    raw.Offer("two");
+    AcceptFrom(files).Send("\1\0\0\0y"s, Patiently());
+    ASSERT_TRUE(peer.events.Await("OnFileReceived", 2));
+    EXPECT_EQ(peer.events.Named("OnFileTransferStart").at(1).number, number);
+}
+
 TEST_F(Peer, DropsWhatIsOfferedWhileAFileComesAndServesTheNextRequest)
 {
     TestPeer peer("a");
@@ -1303,12 +1459,16 @@ public:
     explicit Witness(const EventLog& events) : m_events(events) {}
 
     Texts reported;
+    /// The previous proposal of each question.
+    Texts asked;
 
 private:
-    std::string MakeNickname(const std::string&) override
+    /// The first proposal is empty, and so is asked for again.
+    std::string MakeNickname(const std::string& previous) override
     {
+        asked.push_back(previous);
         reported = m_events.TextsOf("OnDebugMessage");
-        return "witness";
+        return asked.size() == 1 ? "" : "witness";
     }
     bool AcceptFile(const std::string&, const std::string&) override { return false; }
 
@@ -1326,7 +1486,9 @@ TEST_F(Peer, NamesItselfOnceItsClockRunsAndLeavesUnannouncedWhenItsOwnerNeverDis
         manager.SetClient(witness);
         ASSERT_TRUE(manager.DoConnect(IpToString(kTestHost)));
         ASSERT_TRUE(events.Await("OnPeerConnected"));
+        EXPECT_EQ(manager.GetOwnNickname(), "witness");
     }
+    EXPECT_THAT(witness.asked, ElementsAre("", ""));
     EXPECT_THAT(witness.reported,
                 testing::IsSupersetOf({"PeerSynchro::ServerStart...", "PeerSynchro::ClientStart..."}));
     EXPECT_THAT(witness.reported, testing::Not(Contains(testing::StartsWith("Pulse"))));

@@ -44,8 +44,13 @@ TEST(Wire, MalformedFramesAreRejected)
                                      "2\xB7" + std::string(30, '1') + "\xA6hi"})
         EXPECT_FALSE(MessageFrame::Parse(bytes)) << bytes;
     EXPECT_EQ(MessageFrame::Parse("2\xB7-1\xA6x\xB7y\xA6z")->text, "x\xB7y\xA6z");
-    EXPECT_FALSE(Pulse::Parse("sensing "));
     EXPECT_FALSE(Pulse::Parse(std::string(Pulse::kSize, 's')));
+    EXPECT_FALSE(Pulse::Parse("sensin"));
+    // A datagram of another length is read as far as a pulse goes.
+    EXPECT_EQ(Pulse::Parse("sensing ")->nickname, "");
+    EXPECT_EQ(Pulse::Parse("hereIam \1\0\0\0ab"s)->nickname, "ab");
+    EXPECT_EQ(Pulse::Parse("hereIam \1\0\0\0ab"s)->runningTime, 1);
+    EXPECT_EQ(Pulse::Parse("goodbye \0\0\0\0sixteen letters.and more"s)->nickname, "sixteen letters.");
 }
 
 TEST(Wire, AnOfferIsAPortAndAPlainNameFromOneSender)

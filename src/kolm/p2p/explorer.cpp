@@ -98,9 +98,9 @@ void Explorer::ReceivePulses(const std::stop_token& stop, const std::string& nic
     ReportDebug("PulseReceiver, listening on port " + std::to_string(own.port));
     while (!stop.stop_requested()) {
         Datagram datagram;
-        if (const SocketError error = m_transponder.RecvFrom(datagram, Pulse::kSize, Deadline(stop))) {
-            if (error == kTooLong)
-                continue;
+        // A longer datagram is cut to the length of a pulse.
+        if (const SocketError error = m_transponder.RecvFrom(datagram, Pulse::kSize, Deadline(stop));
+            error && error != kTooLong) {
             ReportError("PulseReceiver, sock.recvfrom err: ", error);
             Sleep(stop, m_manager.GetTimings().backOff);
         } else if (const std::optional<Pulse> pulse = Pulse::Parse(datagram.bytes)) {

@@ -21,7 +21,7 @@ std::optional<partora::Path> PlaceFor(const std::string& directory, const std::s
 
 }  // namespace
 
-FileReceiver::FileReceiver(PeerManager& manager) : m_manager(manager) {}
+FileReceiver::FileReceiver(PeerManager& manager) : m_manager(manager), m_transferNumber(manager.NewTransferNumber()) {}
 
 FileReceiver::~FileReceiver()
 {
@@ -31,7 +31,6 @@ FileReceiver::~FileReceiver()
 void FileReceiver::Start(P2PSocket requests)
 {
     m_requests = std::move(requests);
-    m_transferNumber = m_manager.NewTransferNumber();
     m_manager.ReportDebug("FileReceiver::AnalyzeRequest(): Effettuato bind() socket UDP");
     m_halt = {};
     Create();

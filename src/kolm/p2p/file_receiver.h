@@ -76,7 +76,8 @@ private:
     GuardedValue<std::string> m_sharedDirectory{"."};
     P2PSocket m_requests;
     P2PSocket m_receive;
-    int m_transferNumber = 0;
+    /// Tells its transfers from the senders'; the same for every transfer of this receiver.
+    const int m_transferNumber;
     OfferSocket m_offerSocket;
     mutable std::mutex m_senderLock;
     std::unique_ptr<FileSender> m_sender;

@@ -1,6 +1,7 @@
 #include "kolm/p2p/p2p_socket.h"
 
 #include <algorithm>
+#include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -70,6 +71,20 @@ private:
 };
 
 }  // namespace
+
+bool Startup()
+{
+    static std::mutex lock;
+    static bool started = false;
+    const std::lock_guard guard(lock);
+    if (!started) {
+        const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+        started = probe >= 0;
+        if (started)
+            close(probe);
+    }
+    return started;
+}
 
 P2PSocket& P2PSocket::operator=(P2PSocket&& other) noexcept
 {

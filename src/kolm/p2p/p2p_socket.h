@@ -30,6 +30,10 @@ struct Datagram {
 
 class SocketSet;
 
+/// Makes sure, once for the whole process, that the system gives IPv4 sockets. Answers at once after a call that
+/// succeeded; a call that fails leaves the next one to try again.
+bool Startup();
+
 class P2PSocket {
 public:
     P2PSocket() = default;

@@ -32,6 +32,9 @@ PeerManager::PeerManager(EventHandler& above, const Timings& timings) : EventHan
     CommandQueue::threadForNextQueue = true;
     EventQueue::threadForNextQueue = true;
     InitPortTable();
+    if (!m_socketsReady)
+        PostEvent(
+            {.name = "OnFatalError", .text = "PeerManager, WSAStartup() failed", .time = 0, .kind = EventKind::Error});
 }
 
 void PeerManager::InitPortTable()
@@ -66,7 +69,7 @@ PeerManager::~PeerManager()
 
 bool PeerManager::SelectNetworkInterface(bool skipLocalhost)
 {
-    if (m_connected)
+    if (m_connected || !m_socketsReady)
         return false;
     InitPortTable();
     const std::vector<InterfaceRecord> interfaces = GetInterfaceList();
@@ -89,7 +92,7 @@ bool PeerManager::SelectNetworkInterface(bool skipLocalhost)
 
 bool PeerManager::DoConnect(const std::string& dottedAddress)
 {
-    if (m_connected)
+    if (m_connected || !m_socketsReady)
         return false;
     const std::vector<InterfaceRecord> interfaces = GetInterfaceList();
     const auto chosen = std::ranges::find(

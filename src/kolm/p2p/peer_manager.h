@@ -133,6 +133,8 @@ private:
     void ReportFatalError(std::string text);
 
     const Timings m_timings;
+    /// Without the system's sockets the peer cannot connect.
+    const bool m_socketsReady = Startup();
     mutable std::mutex m_portLock;
     std::vector<std::pair<Port, std::uint16_t>> m_ports;
     const RunningTime m_runningTime;

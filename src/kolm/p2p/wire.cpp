@@ -93,10 +93,14 @@ std::string Pulse::Encode() const
 
 std::optional<Pulse> Pulse::Parse(std::string_view bytes)
 {
-    const auto word = bytes.size() == kSize ? TakeWord<Word>(bytes, kPulseWords) : std::nullopt;
+    // Read from a zeroed buffer of a pulse's length: a longer datagram is cut, a shorter one is filled with zeros.
+    std::string buffer(bytes.substr(0, kSize));
+    buffer.resize(kSize);
+    std::string_view fields = buffer;
+    const auto word = TakeWord<Word>(fields, kPulseWords);
     if (!word)
         return std::nullopt;
-    return Pulse{*word, DecodeInt32(bytes), std::string(UpToZero(bytes.substr(kInt32Size)))};
+    return Pulse{*word, DecodeInt32(fields), std::string(UpToZero(fields.substr(kInt32Size)))};
 }
 
 std::string MessageFrame::Encode() const
