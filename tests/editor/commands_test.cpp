@@ -801,7 +801,11 @@ TEST_F(Commands, GenericTextsGoAboveAndAnnotationsBelowToEveryView)
 {
     wxVORozodFrame& other = Open();
     m_dialogs.figureText = "dolce";
+    for (wxVORozodFrame* frame : {&m_frame, &other})
+        frame->GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
     EXPECT_EQ(Item(73), "214 6 4 0=1 dolce");
+    for (wxVORozodFrame* frame : {&m_frame, &other})
+        EXPECT_FALSE(frame->GetCanvas().GetWindow()->IsMarkerOn()) << "the marker goes off in every view";
     EXPECT_EQ(Prompt(m_frame), " Generic Text: Select Note or Rest");
     EXPECT_EQ(Describe(Pending(other)), "214 6 4 0=1 dolce");
     EXPECT_EQ(Item(72), "215 6 4 dolce");

@@ -5,6 +5,7 @@
 #include "editor/views/lyric_frame.h"
 #include "packagefiles/score/symbolic_score.h"
 #include "packagefiles/talvo_file.h"
+#include "support/failing_disk.h"
 #include "xmlscore/lyric_file.h"
 
 #include <gmock/gmock.h>
@@ -301,6 +302,23 @@ TEST_F(Lyrics, ExitClosesTheEditorAndTheNextLyricCommandOpensAnotherWithTheParts
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(WindowDriver(*FindTopWindow("lyric_editor")).Value("text"), "Hel-lo you");
     EXPECT_EQ(second->GetParent(), &CurFrame());
+}
+
+TEST_F(Lyrics, AWordsFileThatCannotBeWrittenIsReportedAndStaysToBeSaved)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    const LyrKF* item = SymbolicScore::Of(m_package)->GetLyricItem(Part());
+    ASSERT_TRUE(item && item->modified);
+    m_prompts.messages.clear();
+    {
+        const FailingDisk disk;
+        OnPart(58);
+    }
+    EXPECT_THAT(m_prompts.messages, testing::Contains("Can't open file"));
+    EXPECT_TRUE(item->modified);
+    EXPECT_FALSE(PartLyrics().IsEmpty()) << "the words stay with the part";
 }
 
 TEST_F(Lyrics, AnEditorWithoutAScoreHasNothingToLinkTo)

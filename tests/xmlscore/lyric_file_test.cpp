@@ -185,6 +185,26 @@ TEST(LyricFile, ReadsTheSpanFromTheSeparators)
     }
 }
 
+// Only the present layout writes a blank separator as a letter; what the reader does not know is passed over.
+TEST(LyricFile, TheOlderLayoutTakesItsTokenLetterForLetterAndOtherElementsAreSkipped)
+{
+    TestScore score;
+    score.Write("C4/4 D4");
+    const auto lyrics = ReadLyr(R"(<LKF><TDFID>1</TDFID><Dimension>2</Dimension><Checksum>3</Checksum>)"
+                                R"(<Language>it</Language><verse>x</verse><syllable><text>no</text></syllable>)"
+                                R"(<Element SCORE.LINE="1" TOKEN="n"><Syllable>la</Syllable>)"
+                                R"(<Address MEASURE="1" LAYER="1" FIGURE="1"/></Element>)"
+                                R"(<syllable LINE="1" SEP="n"><text>lo</text>)"
+                                R"(<start MEASURE="1" LAYER="1" FIGURE="2"/></syllable></LKF>)",
+                                &score.Part());
+    ASSERT_TRUE(lyrics);
+    std::vector<std::tuple<std::string, bool, char>> read;
+    for (const Sillaba& syllable : lyrics->GetSyllables())
+        read.emplace_back(syllable.text, syllable.IsBound(), syllable.separator);
+    EXPECT_THAT(read, testing::ElementsAre(std::tuple("no", false, 'e'), std::tuple("la", true, 'n'),
+                                           std::tuple("lo", true, '\n')));
+}
+
 TEST(LyricFile, RefusesThatOfAnotherPartAndABrokenOne)
 {
     TestScore score;

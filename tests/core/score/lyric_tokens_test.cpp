@@ -228,6 +228,23 @@ TEST(LyricRepairs, CollapsedHyphensJoinTheSyllableOnTheirNoteAndEachVoiceIsWalke
     EXPECT_TRUE(score.prompts.messages.empty());
 }
 
+// The word after an extender that loses its note moves back onto the extender's last note, which the extender
+// gives up.
+TEST(LyricRepairs, AWordThatLosesItsNoteAfterAnExtenderTakesTheExtendersLastNote)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "Ah", .start = &score.Figure(1, 0), .end = &score.Figure(1, 1), .span = 1});
+    lyrics.Add({.text = "oh", .start = &score.Figure(1, 2), .end = &score.Figure(1, 2)});
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 2)));
+    std::vector<std::tuple<std::string, const Figura*, const Figura*>> found;
+    for (const Sillaba& syllable : lyrics.GetSyllables())
+        found.emplace_back(syllable.text, syllable.start.Get(), syllable.end.Get());
+    EXPECT_THAT(found, testing::ElementsAre(std::tuple("Ah_", &score.Figure(1, 0), &score.Figure(1, 0)),
+                                            std::tuple("oh", &score.Figure(1, 1), &score.Figure(1, 1))));
+}
+
 TEST(LyricRepairs, TheFigureBeforeIsTheLastButASpaceOnTheWayFromWhereTheWalkBegins)
 {
     TestScore score;
