@@ -7,6 +7,7 @@
 #include "xmlscore/symbol_reader.h"
 #include "xmlscore/symbolic_handler.h"
 
+#include <unordered_set>
 #include <xercesc/framework/MemBufInputSource.hpp>
 
 namespace partora {
@@ -38,9 +39,61 @@ bool ComesAfter(const Figura& first, const Figura& second)
     return first.GetBattuta()->Position() > second.GetBattuta()->Position();
 }
 
+/// The numbers of a part's spanners as the part's list gives them: the number asked for when it is free, else the next
+/// one. The list searches itself for each number below its highest, so a file that numbers its spanners downwards
+/// would cost the square of its spanners: the list is handed them unnumbered and they are numbered once all are in,
+/// unless the list's numbers run out, when it is left to number the rest itself.
+class SpannerNumbers {
+public:
+    explicit SpannerNumbers(ListaIntEst& list) : m_list(list), m_next(list.GetNextNum()) {}
+
+    void Add(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end, int wanted)
+    {
+        const std::optional<int> number = m_numbering ? Give(wanted) : std::nullopt;
+        if (!number) {
+            Finish();
+            m_list.Add(std::move(spanner), start, end, wanted);
+        } else if (IntEsteso* added = m_list.Add(std::move(spanner), start, end, 0)) {
+            m_pending.emplace_back(added, *number);
+        }
+    }
+
+    void Finish()
+    {
+        if (!m_numbering)
+            return;
+        for (const auto& [spanner, number] : m_pending)
+            spanner->SetId(number);
+        m_list.SetNextNum(m_next);
+        m_numbering = false;
+    }
+
+private:
+    /// None when only the list can tell.
+    std::optional<int> Give(int wanted)
+    {
+        if (wanted > 0 && wanted <= INT16_MAX && (wanted >= m_next || !m_given.contains(wanted))) {
+            m_next = std::max(m_next, wanted + 1);
+        } else if (m_next <= INT16_MAX) {
+            wanted = m_next++;
+        } else {
+            return std::nullopt;
+        }
+        m_given.insert(wanted);
+        return wanted;
+    }
+
+    ListaIntEst& m_list;
+    int m_next;
+    bool m_numbering = true;
+    std::unordered_set<int> m_given;
+    std::vector<std::pair<IntEsteso*, int>> m_pending;
+};
+
 /// The first address gives the start; each later one that names a figure gives the end. A spanner whose ends the part
 /// cannot join is added to `dropped`, and one of another type has been reported already.
-void AddSpanner(Element element, Spartito& part, const xml::FileAddresses& addresses, std::vector<std::string>& dropped)
+void AddSpanner(Element element, SpannerNumbers& numbers, const xml::FileAddresses& addresses,
+                std::vector<std::string>& dropped)
 {
     std::unique_ptr<IntEsteso> spanner = xml::ReadSpanner(element);
     if (!spanner)
@@ -65,7 +118,7 @@ void AddSpanner(Element element, Spartito& part, const xml::FileAddresses& addre
         return;
     }
     // One that has the number of an earlier one is given another.
-    part.GetSpanners().Add(std::move(spanner), *start, *end, element.Int("ID"));
+    numbers.Add(std::move(spanner), *start, *end, element.Int("ID"));
 }
 
 /// One message for all that a file loses.
@@ -110,10 +163,12 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
         part->GetMeasures().AddBattuta(1);
 
     std::vector<std::string> dropped;
+    SpannerNumbers numbers(part->GetSpanners());
     for (const Element element : score.ScoreChildren()) {
         if (element.Name() == "horizontal")
-            AddSpanner(element, *part, addresses, dropped);
+            AddSpanner(element, numbers, addresses, dropped);
     }
+    numbers.Finish();
     ReportDropped(fileName, dropped);
     return part;
 }

@@ -140,5 +140,38 @@ TEST(XmlReaderForms, ReadsALongLayerInAnyNumberingAndRefusesOneBeyondItsNumbers)
                 ElementsAre("a layer holds more figures than it can number", "Errors loading XML file:part"));
 }
 
+// Spanners that a file numbers downwards keep their numbers and cost no more to read than those numbered upwards.
+TEST(XmlReaderForms, ReadsManySpannersInAnyNumbering)
+{
+    constexpr int kMeasures = 300;
+    constexpr int kNotes = 40;
+    std::string measures;
+    std::string spanners;
+    int id = kMeasures * (kNotes - 1);
+    for (int measure = 1; measure <= kMeasures; ++measure) {
+        measures += Format(R"(<measure ID="%d"><layer NUMBER="1">)", measure);
+        for (int note = 1; note <= kNotes; ++note) {
+            measures += Format(R"(<note ID="%d" DURATION="D1_16" HEIGHT="%d"/>)", note, note % 7);
+            if (note < kNotes)
+                spanners += Format(R"(<horizontal ID="%d" TYPE="SLUR" UPDOWN="UP">)"
+                                   R"(<address MEASURE="%d" LAYER="1" FIGURE="%d"/>)"
+                                   R"(<address MEASURE="%d" LAYER="1" FIGURE="%d"/></horizontal>)",
+                                   id--, measure, note, measure, note + 1);
+        }
+        measures += "</layer></measure>";
+    }
+    TestScore score;
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<LoadedFile> loaded =
+        LoadXML("part", R"(<SKF_Part><score ID="1">)" + measures + spanners + "</score></SKF_Part>");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(loaded);
+    const ListaIntEst& read = loaded->parts.at(0).part->GetSpanners();
+    ASSERT_EQ(read.GetCount(), kMeasures * (kNotes - 1));
+    EXPECT_EQ(read.begin()->GetId(), kMeasures * (kNotes - 1));
+    EXPECT_EQ(read.GetNextNum(), kMeasures * (kNotes - 1) + 1);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 }  // namespace
 }  // namespace partora
