@@ -46,13 +46,13 @@ public:
     {
         m_table->ReadTable(m_fontFile);
         Form columns = Body().Row();
-        m_list = columns.Box("Symbols").List("symbol_list", {}, {22, 12});
+        m_list = columns.Box({"Symbols", "st1"}).List("symbol_list", {}, {22, 12});
         for (const GlyphCode code : m_table->ListEntries())
             m_list.Append((*m_table)[code].name);
         m_list.OnChange([this] { SelectRow(); });
         AddNumbers(columns.Column());
 
-        Form preview = columns.Box("Preview");
+        Form preview = columns.Box({"Preview", "staticbox1"});
         m_preview = preview.Picture("preview", RenderGlyph());
         m_showBox = preview.Check("checkbox1", "Show Bounding Box");
         m_showBox.Set(true);
@@ -68,12 +68,17 @@ public:
 private:
     void AddNumbers(Form column)
     {
+        // The labels "st4" to "st9" stand beside the fields "tc1" to "tc6".
+        constexpr std::size_t kFirstFieldLabel = 4;
         const auto add = [&](Form box, std::initializer_list<const char*> labels) {
-            for (const char* label : labels)
-                m_numbers.push_back(box.Text(Format("tc%zu", m_numbers.size() + 1), label, 5));
+            for (const char* label : labels) {
+                const std::size_t field = m_numbers.size() + 1;
+                m_numbers.push_back(
+                    box.Text(Format("tc%zu", field), {label, Format("st%zu", field + kFirstFieldLabel - 1)}, 5));
+            }
         };
-        add(column.Box("Margins"), {"up", "down", "left", "right"});
-        add(column.Box("Position"), {"horiz.", "vert."});
+        add(column.Box({"Margins", "st2"}), {"up", "down", "left", "right"});
+        add(column.Box({"Position", "st3"}), {"horiz.", "vert."});
     }
 
     void StoreFields()

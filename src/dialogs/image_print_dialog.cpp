@@ -7,13 +7,13 @@ namespace partora {
 
 ImgScorePrintDlg::ImgScorePrintDlg() : Dialog("imgscoreprintdlg", "Print")
 {
-    Form box = Body().Box("Print Pages");
+    Form box = Body().Box({"Print Pages", "staticbox9"});
     m_all = box.Option("all", "All");
     m_current = box.Option("current", "Current");
     Form range = box.Row();
     m_selected = range.Option("selected", "Selected");
-    m_from = range.Text("from", "From", 4);
-    m_to = range.Text("to", "To", 4);
+    m_from = range.Text("from", {"From", "statictext12"}, 4);
+    m_to = range.Text("to", {"To", "statictext13"}, 4);
 
     m_all.Tick();
     for (const OptionField& option : {m_all, m_current, m_selected})

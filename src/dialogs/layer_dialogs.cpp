@@ -15,12 +15,12 @@ class ViewLayerDlg : public Dialog {
 public:
     explicit ViewLayerDlg(Spartito& part) : Dialog("ViewLayer", "View Layer with color"), m_part(&part)
     {
-        Form columns = Body().Box("Select Layer").Row();
+        Form columns = Body().Box({"Select Layer", "staticbox6"}).Row();
         m_layers = columns.List("log", LayerNames(kLayersPerStaff * part.GetNumPentagrammi()), {16, 8});
         Form side = columns.Column();
         m_swatch =
             new wxPanel(side.Parent(), wxID_ANY, wxDefaultPosition, side.Measure({8, 1}), wxBORDER_SIMPLE, "color");
-        side.Add(m_swatch, "Color");
+        side.Add(m_swatch, {"Color", "statictext3"});
 
         m_layers.OnChange([this] { ShowSwatch(); });
         m_layers.OnDoubleClick(Guarded([this] { View(); }));
@@ -67,11 +67,12 @@ private:
 
 MoveLayerDlg::MoveLayerDlg(int layers) : Dialog("MoveLayer", "Move Layer")
 {
-    Form box = Body().Box("Select Layers");
-    m_first = box.Choice("list1", "First Layer", LayerNames(layers));
-    m_second = box.Choice("list2", "Second Layer", LayerNames(layers));
+    Form box = Body().Box({"Select Layers", "staticbox3"});
+    m_first = box.Choice("list1", {"First Layer", "statictext6"}, LayerNames(layers));
+    m_second = box.Choice("list2", {"Second Layer", "statictext7"}, LayerNames(layers));
     m_first.Set(0);
     m_second.Set(0);
+    // The toolkit takes no window identifiers above 32767, so the buttons keep its own.
     AddOk("button4");
     AddCancel("button5");
 }

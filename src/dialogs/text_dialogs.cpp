@@ -18,13 +18,14 @@ OffsetFields::OffsetFields(Form row, Displacement offset, bool shown, const Capt
 DMetronome::DMetronome(const MetronomeEntry& initial) : Dialog("dmetronome", "Metronome"), m_initial(initial.text)
 {
     Form& body = Body();
-    m_movement = body.Text("textctrl17", "Movement", 26);
+    m_movement = body.Text("textctrl17", {"Movement", "statictext15"}, 26);
     Form columns = body.Row();
     m_beat = columns.List("listbox14", {"2", "1", "1/2", "1/4", "1/8", "1/16", "1/32", "1/64", "1/128"}, {10, 10});
     Form side = columns.Column();
     m_dotted = side.Check("checkbox2", "Point");
-    m_perMinute = side.Text("textctrl18", "Num.Fig./min");
-    m_offset = OffsetFields(body.Row(), initial.offset, !initial.text.empty());
+    m_perMinute = side.Text("textctrl18", {"Num.Fig./min", "statictext16"});
+    m_offset =
+        OffsetFields(body.Row(), initial.offset, !initial.text.empty(), {"dx", "statictext3"}, {"dy", "statictext4"});
 
     // Each field after the movement is read as far as the text goes. Words read from a score text may hold a star,
     // so the fields follow the last one.

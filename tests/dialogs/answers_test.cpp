@@ -1394,6 +1394,11 @@ TEST_F(DialogAnswers, TheJumpImportSequenceAndTextDialogsNameTheirLabelsAndBoxes
     std::ranges::sort(named);
     EXPECT_THAT(named, ElementsAre("statictext3 Text", "statictext3 dx", "statictext4 Align", "statictext4 dy"));
 
+    controls(DMetronome({}),
+             {"statictext15 Movement", "statictext16 Num.Fig./min", "statictext3 dx", "statictext4 dy"});
+    controls(ImgScorePrintDlg(), {"staticbox9 Print Pages", "statictext12 From", "statictext13 To"});
+    controls(MoveLayerDlg(8), {"staticbox3 Select Layers", "statictext6 First Layer", "statictext7 Second Layer"});
+
     const EttMeasureDlg sequence(9);
     ExpectControls(WindowDriver(const_cast<EttMeasureDlg&>(sequence)),
                    std::vector{"staticbox11 110 Measures", "statictext23 122 From", "statictext24 123 To"}, true);
@@ -2160,7 +2165,8 @@ TEST_F(DialogAnswers, EachJumpButtonLeadsToItsOwnQuestion)
     // A label is one character: a longer text that starts with an existing one would label a second measure alike.
     InNextDialog([](Window window) {
         EXPECT_THAT(window.Items("list"), ElementsAre("A", "B"));
-        EXPECT_LT(window.Control("list").GetScreenPosition().y, window.Control("entry").GetScreenPosition().y);
+        // Both stand in the dialog's body, which places them before the window manager places the dialog.
+        EXPECT_LT(window.Control("list").GetPosition().y, window.Control("entry").GetPosition().y);
         EXPECT_EQ(wxWindow::FindFocus(), &window.Control("entry"));
         window.Type("entry", "Ax");
         window.Click("button1");
@@ -2323,6 +2329,10 @@ TEST_F(DialogAnswers, ViewLayerListsFourLayersAStaffAndResetsTheFirstTwelve)
     ASSERT_EQ(dialogs.RunViewLayerDlg(score.Part()), 1);
     Window three = Opened("ViewLayer");
     ASSERT_EQ(three.Items("log").size(), 12U);
+    ExpectControls(three,
+                   std::vector{"staticbox6 Select Layer", "statictext3 Color", "viewbutton View", "resetbutton Reset",
+                               "closebutton Close"},
+                   false);
     three.Select("log", "Layer 3");
     EXPECT_EQ(three.Control("color").GetBackgroundColour(), wxColour(255, 255, 0));
     three.Click("viewbutton");
@@ -2659,6 +2669,10 @@ TEST_F(DialogAnswers, TheFontTableEditorShowsTheChosenGlyphAndWritesItsNumbersOn
         {
             Window editor = Opened("tableedit");
             EXPECT_EQ(editor.Value("checkbox1"), "1");
+            ExpectControls(editor,
+                           std::vector{"st1 Symbols", "st2 Margins", "st3 Position", "st4 up", "st5 down", "st6 left",
+                                       "st7 right", "st8 horiz.", "st9 vert.", "staticbox1 Preview"},
+                           false);
             EXPECT_THAT(editor.Items("symbol_list"), ElementsAre("half", "quarter"));
             editor.Select("symbol_list", "quarter");
             std::vector<std::string> shown;
