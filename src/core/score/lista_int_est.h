@@ -91,7 +91,17 @@ private:
     std::optional<int> NewId(int wanted);
     IntEsteso* FindAfter(const IntEsteso* after, Figura* (IntEsteso::*end)() const, const Figura& figure) const;
     void CutIntoSegments(IntEsteso& spanner, std::span<const System> systems);
-    void PlaceTies(std::span<const System> systems);
+    /// One sweep over the measures of a system, for the pieces (indices of `m_pieces`) that lie in it; `ys` holds the
+    /// track of each piece.
+    void StackLine(const std::vector<Battuta*>& measures, const std::vector<std::size_t>& pieces, std::vector<int>& ys,
+                   bool secondSweep) const;
+    /// Lifts the listed pieces clear of the figure, or of the staff at a bar line when `figure` is null, and of those
+    /// listed before them.
+    void StackAt(const Battuta& measure, const Figura* figure, const std::vector<std::size_t>& listed,
+                 const std::vector<std::size_t>& pieces, std::vector<int>& ys) const;
+    std::vector<std::size_t> GetStacked(const std::vector<std::size_t>& listed, const std::vector<std::size_t>& pieces,
+                                        const Figura* figure) const;
+    void CountPassedStems(std::size_t index, const std::vector<Battuta*>& measures) const;
     /// Around what a spanner draws of one of its segments.
     static std::optional<GRect> GetDrawnBox(const IntEsteso& spanner, const Segm& segment);
     /// Adds those that start before `first` and end after `last`, with neither end on the measures between.
@@ -103,6 +113,8 @@ private:
     bool m_numbersRanOut = false;
     PerView<std::vector<Handle<IntEsteso>>> m_shown;
     std::vector<Piece> m_pieces;  ///< of the layout under way
+    /// What the slurs of the system under way cover, once they have been placed.
+    std::vector<std::pair<const Piece*, std::optional<GRect>>> m_curves;
 
     // Those that may pass over a whole system, by start measure, so that a page finds them without looking at every
     // spanner. Each node of the tree holds the measure where its range's latest end lies. The measures are kept

@@ -2,6 +2,7 @@
 #include "core/score/lista_int_est.h"
 
 #include "core/graphics/gboxes.h"
+
 #include "symbols/nota.h"
 
 #include <algorithm>
@@ -92,92 +93,6 @@ int GetStaffOf(const IntEsteso& spanner)
     const auto start = spanner.GetStartFigure()->GetStaffRange();
     const auto end = spanner.GetEndFigure()->GetStaffRange();
     return spanner.GetUpDown() ? std::min(start.first, end.first) : std::max(start.second, end.second);
-}
-
-bool Overlap(const Segm& a, const Segm& b)
-{
-    return a.pos.x < b.pos.x + b.width - 1 && b.pos.x < a.pos.x + a.width - 1;
-}
-
-bool Overlap(const Segm& segment, const GRect& box)
-{
-    return segment.pos.x <= box.right && box.left <= segment.pos.x + segment.width;
-}
-
-bool IsCurved(const IntEsteso& spanner)
-{
-    return spanner.GetKind() == Kind::Legatura || spanner.GetKind() == Kind::LegaturaValore;
-}
-
-/// The highest (or lowest) point of the staff and of its figures along its active segment, whose figures between its
-/// ends are counted on the way.
-int FindEdge(IntEsteso& spanner, const Segm& segment, const std::vector<Battuta*>& measures)
-{
-    const int staff = GetStaffOf(spanner);
-    const Pentagramma& lines = measures.front()->GetStaff(staff);
-    int edge = measures.front()->GetIntestazione(staff).GetPos().y +
-               (spanner.GetUpDown() ? lines.GetTopLine() : -lines.GetDrop());
-    for (const Battuta* measure : measures) {
-        if (measure->GetRect().right < segment.pos.x || measure->GetRect().left > segment.pos.x + segment.width)
-            continue;
-        for (const Figura* figure : measure->GetNested()) {
-            const auto [top, bottom] = figure->GetStaffRange();
-            const int x = figure->GetPos().x - segment.pos.x;
-            if (x < 0 || x > segment.width || staff < top || staff > bottom)
-                continue;
-            edge =
-                spanner.GetUpDown() ? std::max(edge, figure->GetRect().top) : std::min(edge, figure->GetRect().bottom);
-            if (figure != spanner.GetStartFigure() && figure != spanner.GetEndFigure() &&
-                figure->GetLayerIndex() == spanner.GetStartFigure()->GetLayerIndex())
-                spanner.UpdateGambiInterni(*figure);
-        }
-    }
-    return edge;
-}
-
-/// The notes of the tie's layer and staff on these measures from its start to its end, both included, the notes of a
-/// chord one by one from the lowest: what the tie passes, on its way from one head to the other.
-std::vector<const Figura*> GetNotesPassed(const IntEsteso& tie, const std::vector<Battuta*>& measures)
-{
-    const Figura& start = *tie.GetStartFigure();
-    const Figura& end = *tie.GetEndFigure();
-    std::vector<const Figura*> passed;
-    bool started = std::ranges::count(measures, start.GetBattuta()) == 0;
-    for (const Battuta* measure : measures) {
-        if (measure->Position() < start.GetBattuta()->Position())
-            continue;
-        const auto layer = std::ranges::find(measure->GetLayers(), start.GetLayerIndex(), &Layer::GetIndex);
-        if (layer == measure->GetLayers().end())
-            continue;
-        for (Figura* figure : layer->GetNested()) {
-            bool ended = false;
-            figure->ForSelfAndMembers([&](const Figura& one) {
-                started = started || &one == &start;
-                if (started && !ended && IsNote(one.GetKind()) && one.GetStaff() == start.GetStaff())
-                    passed.push_back(&one);
-                ended = ended || &one == &end;
-            });
-            if (ended)
-                return passed;
-        }
-    }
-    return passed;
-}
-
-/// A tie lies on a track of its own next to its notes, which the lines placed with it keep clear of: 2 beyond the
-/// staff's edge, or beyond the heads that it passes where they stand out of the staff. From a lower note of a chord
-/// it therefore lies over the tracks of the notes above.
-void PlaceOnTieTrack(const IntEsteso& tie, Segm& segment, const std::vector<Battuta*>& measures)
-{
-    constexpr int kHeadReach = 3;
-    const int staff = GetStaffOf(tie);
-    const Pentagramma& lines = measures.front()->GetStaff(staff);
-    int track =
-        measures.front()->GetIntestazione(staff).GetPos().y + (tie.GetUpDown() ? lines.GetTopLine() : -lines.GetDrop());
-    for (const Figura* note : GetNotesPassed(tie, measures))
-        track = tie.GetUpDown() ? std::max(track, note->GetPos().y - kHeadReach)
-                                : std::min(track, note->GetPos().y + kHeadReach);
-    segment.pos.y = tie.GetUpDown() ? track + kGap : track - kGap - segment.height;
 }
 
 MeasurePosition GetStartPosition(const IntEsteso& spanner)
@@ -299,74 +214,201 @@ std::optional<GRect> ListaIntEst::GetDrawnBox(const IntEsteso& spanner, const Se
     return boxes.Record(&spanner, [&] { spanner.DrawSegm(spanner.Displace(segment)); });
 }
 
-/// On the track beside their notes, each beyond those before it in the list that it overlaps.
-void ListaIntEst::PlaceTies(std::span<const System> systems)
-{
-    std::vector<const Piece*> placed;
-    for (const Piece& piece : m_pieces) {
-        IntEsteso& tie = *piece.spanner;
-        if (tie.GetKind() != Kind::LegaturaValore)
-            continue;
-        Segm& segment = tie.Segments()[piece.segment];
-        PlaceOnTieTrack(tie, segment, systems[piece.system].GetMeasures());
-        for (const Piece* before : placed) {
-            const Segm& under = before->spanner->Segments()[before->segment];
-            if (before->system != piece.system || before->spanner->GetUpDown() != tie.GetUpDown() ||
-                GetStaffOf(*before->spanner) != GetStaffOf(tie) || !Overlap(segment, under))
-                continue;
-            segment.pos.y = tie.GetUpDown() ? std::max(segment.pos.y, under.pos.y + under.height + kGap)
-                                            : std::min(segment.pos.y, under.pos.y - kGap - segment.height);
-        }
-        placed.push_back(&piece);
-    }
-}
-
-/// Each spanner keeps clear of its figures and of those that lie nearer to them: the lines by their segments, ties
-/// and slurs by what their curves cover.
+/// Stacks the spanners of one pass outwards, figure by figure, in two sweeps over each system: the first sweep lifts
+/// each spanner clear of the figures it passes and of those listed before it, the second lifts it again clear of where
+/// those before it ended up along their whole length.
 void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
 {
-    // A curve is measured once, when it first lies in the way: it no longer moves by then.
-    std::vector<std::optional<std::optional<GRect>>> curves(m_pieces.size());
-    const auto measureCurve = [&](std::size_t index) -> const std::optional<GRect>& {
-        if (!curves[index]) {
-            const Piece& piece = m_pieces[index];
-            curves[index] = GetDrawnBox(*piece.spanner, piece.spanner->Segments()[piece.segment]);
-        }
-        return *curves[index];
+    std::vector<int> ys(m_pieces.size());
+    // The ties lie nearest to their notes in both passes, so that the slurs keep clear of them too; the lines placed
+    // after the slurs keep clear of their curves.
+    const auto takesPart = [slurLike](const IntEsteso& spanner) {
+        return spanner.IsSlurLike() == slurLike || spanner.GetKind() == Kind::LegaturaValore;
     };
-    if (!slurLike)
-        PlaceTies(systems);
-    for (auto piece = m_pieces.begin(); piece != m_pieces.end(); ++piece) {
-        IntEsteso& spanner = *piece->spanner;
-        if (spanner.IsSlurLike() != slurLike || spanner.GetKind() == Kind::LegaturaValore)
+    for (std::size_t line = 0; line < systems.size(); ++line) {
+        const std::vector<Battuta*> measures = systems[line].GetMeasures();
+        if (measures.empty())
             continue;
-        *spanner.m_active = piece->segment;
-        Segm& segment = spanner.Segments()[piece->segment];
-        int edge = FindEdge(spanner, segment, systems[piece->system].GetMeasures());
-        for (auto inner = m_pieces.begin(); inner != m_pieces.end(); ++inner) {
-            IntEsteso& other = *inner->spanner;
-            // Ties lie nearest to their notes, before every other line.
-            const bool tie = other.GetKind() == Kind::LegaturaValore;
-            const bool placed = tie || (other.IsSlurLike() == slurLike ? inner < piece : other.IsSlurLike());
-            const Segm& under = other.Segments()[inner->segment];
-            if (!placed || &other == &spanner || inner->system != piece->system ||
-                other.GetUpDown() != spanner.GetUpDown() || !Overlap(segment, under) ||
-                GetStaffOf(other) != GetStaffOf(spanner))
-                continue;
-            // The lines placed with the ties keep clear of their tracks; slurs keep clear of what the curves cover.
-            if (!IsCurved(other) || (tie && !slurLike))
-                edge = spanner.GetUpDown() ? std::max(edge, under.pos.y + under.height) : std::min(edge, under.pos.y);
-            else if (const std::optional<GRect>& curve = measureCurve(inner - m_pieces.begin());
-                     curve && Overlap(segment, *curve)) {
-                edge = spanner.GetUpDown() ? std::max(edge, curve->top) : std::min(edge, curve->bottom);
+        m_curves.clear();
+        for (const Piece& piece : m_pieces) {
+            if (!slurLike && piece.system == line && piece.spanner->IsSlurLike())
+                m_curves.push_back({&piece, GetDrawnBox(*piece.spanner, piece.spanner->Segments()[piece.segment])});
+        }
+        std::vector<std::size_t> pieces;
+        for (std::size_t index = 0; index < m_pieces.size(); ++index) {
+            const Piece& piece = m_pieces[index];
+            if (piece.system == line && takesPart(*piece.spanner)) {
+                pieces.push_back(index);
+                ys[index] = measures.front()->GetIntestazione(GetStaffOf(*piece.spanner)).GetPos().y;
             }
         }
-        const int depth = spanner.GetKind() == Kind::Legatura ? 0 : segment.height;
-        segment.pos.y = spanner.GetUpDown() ? edge + kGap : edge - kGap - depth;
+        for (const bool secondSweep : {false, true})
+            StackLine(measures, pieces, ys, secondSweep);
+    }
+    m_curves.clear();
+    for (std::size_t index = 0; index < m_pieces.size(); ++index) {
+        const Piece& piece = m_pieces[index];
+        if (piece.spanner->IsSlurLike() != slurLike)
+            continue;
+        IntEsteso& spanner = *piece.spanner;
+        Segm& segment = spanner.Segments()[piece.segment];
+        // Above, a segment rises from its track; below, it hangs from it. A slur is measured from its ends.
+        const int depth = spanner.GetKind() == Kind::Legatura || spanner.GetUpDown() ? 0 : segment.height;
+        segment.pos.y = ys[index] - depth;
     }
     for (const Handle<IntEsteso>& spanner : *m_shown) {
         if (slurLike && !spanner->Segments().empty())
             spanner->UpdateFigExtents();
+    }
+}
+
+namespace {
+
+/// A tie keeps to its own track next to the notes; every other line to the track beyond the figures' extents, which
+/// the ties listed before it push outwards too.
+struct Tracks {
+    int tie;
+    int line;
+};
+
+/// Where the tracks begin on the spanner's side of its staff at a figure, or at a bar line when there is none: 2 beyond
+/// the staff's edge, or beyond the figure's head (for a tie) and its extent (for the rest) when these lie further out.
+Tracks GetTracks(const Battuta& measure, int staff, bool up, const Figura* figure)
+{
+    constexpr int kHeadReach = 3;
+    const Pentagramma& lines = measure.GetStaff(staff);
+    const int base = measure.GetIntestazione(staff).GetPos().y;
+    if (up) {
+        const int edge = base + lines.GetTopLine();
+        return figure ? Tracks{std::max(edge, figure->GetPos().y - kHeadReach) + kGap,
+                               std::max(edge, figure->GetRect().top) + kGap}
+                      : Tracks{edge + kGap, edge + kGap};
+    }
+    const int edge = base - lines.GetDrop();
+    return figure ? Tracks{std::min(edge, figure->GetPos().y + kHeadReach) - kGap,
+                           std::min(edge, figure->GetRect().bottom) - kGap}
+                  : Tracks{edge - kGap, edge - kGap};
+}
+
+}  // namespace
+
+/// The listed ones, and with them, in the order of their kinds, those whose segment passes over a figure of another
+/// layer than their own: the layers are walked one after the other, and one walked before a spanner starts may still
+/// lie under it.
+std::vector<std::size_t> ListaIntEst::GetStacked(const std::vector<std::size_t>& listed,
+                                                 const std::vector<std::size_t>& pieces, const Figura* figure) const
+{
+    std::vector<std::size_t> stacked = listed;
+    for (const std::size_t index : figure ? pieces : std::vector<std::size_t>()) {
+        const IntEsteso& spanner = *m_pieces[index].spanner;
+        const Segm& segment = spanner.Segments()[m_pieces[index].segment];
+        const int x = figure->GetPos().x;
+        if (figure->GetLayerIndex() != spanner.GetStartFigure()->GetLayerIndex() && segment.pos.x <= x &&
+            x <= segment.pos.x + segment.width && !std::ranges::count(listed, index))
+            stacked.push_back(index);
+    }
+    std::ranges::stable_sort(stacked, {}, [&](std::size_t index) { return m_pieces[index].spanner->GetKind(); });
+    return stacked;
+}
+
+void ListaIntEst::StackAt(const Battuta& measure, const Figura* figure, const std::vector<std::size_t>& listed,
+                          const std::vector<std::size_t>& pieces, std::vector<int>& ys) const
+{
+    // Each side of each staff has its own stack; a figure that spans staves lies in the way of the stacks of each.
+    const std::pair<int, int> staves =
+        figure ? figure->GetStaffRange() : std::pair(0, measure.GetIntestazioni().GetCount() - 1);
+    for (int staff = staves.first; staff <= staves.second; ++staff) {
+        for (const bool up : {true, false}) {
+            Tracks tracks = GetTracks(measure, staff, up, figure);
+            const int x = figure ? figure->GetPos().x : GetLeadOutX(measure);
+            for (const auto& [piece, curve] : m_curves) {
+                if (curve && piece->spanner->GetUpDown() == up && GetStaffOf(*piece->spanner) == staff &&
+                    curve->left <= x && x <= curve->right)
+                    tracks.line =
+                        up ? std::max(tracks.line, curve->top + kGap) : std::min(tracks.line, curve->bottom - kGap);
+            }
+            for (const std::size_t index : GetStacked(listed, pieces, figure)) {
+                const IntEsteso& spanner = *m_pieces[index].spanner;
+                if (spanner.GetUpDown() != up || GetStaffOf(spanner) != staff)
+                    continue;
+                const bool tie = spanner.GetKind() == Kind::LegaturaValore;
+                int& track = tie ? tracks.tie : tracks.line;
+                int& y = ys[index];
+                y = up ? std::max(y, track) : std::min(y, track);
+                const int height = m_pieces[index].spanner->Segments()[m_pieces[index].segment].height;
+                const int room = spanner.GetKind() == Kind::Legatura ? kGap : height + kGap;
+                track = up ? y + room : y - room;
+                if (tie)
+                    tracks.line = up ? std::max(tracks.line, tracks.tie) : std::min(tracks.line, tracks.tie);
+            }
+        }
+    }
+}
+
+void ListaIntEst::StackLine(const std::vector<Battuta*>& measures, const std::vector<std::size_t>& pieces,
+                            std::vector<int>& ys, bool secondSweep) const
+{
+    // Listed by kind, ties first; those of one kind in the order in which they come.
+    std::vector<std::size_t> listed;
+    const auto list = [&](std::size_t index) {
+        const Kind kind = m_pieces[index].spanner->GetKind();
+        listed.insert(std::ranges::upper_bound(listed, kind, {},
+                                               [&](std::size_t other) { return m_pieces[other].spanner->GetKind(); }),
+                      index);
+    };
+    for (const std::size_t index : pieces) {
+        if (std::ranges::count(measures, m_pieces[index].spanner->GetStartFigure()->GetBattuta()) == 0)
+            list(index);
+    }
+    for (const Battuta* measure : measures) {
+        for (const Layer& layer : measure->GetLayers()) {
+            layer.ForEachNested([&](Figura& nested) {
+                nested.ForSelfAndMembers([&](Figura& figure) {
+                    StackAt(*measure, &figure, listed, pieces, ys);
+                    std::erase_if(
+                        listed, [&](std::size_t index) { return m_pieces[index].spanner->GetEndFigure() == &figure; });
+                    bool started = false;
+                    for (const std::size_t index : pieces) {
+                        if (m_pieces[index].spanner->GetStartFigure() == &figure &&
+                            m_pieces[index].spanner->GetEndFigure() != &figure) {
+                            list(index);
+                            started = true;
+                        }
+                    }
+                    if (started)
+                        StackAt(*measure, &figure, listed, pieces, ys);
+                });
+            });
+        }
+    }
+    StackAt(*measures.back(), nullptr, listed, pieces, ys);
+    if (!secondSweep) {
+        for (const std::size_t index : pieces)
+            CountPassedStems(index, measures);
+    }
+}
+
+/// The figures of its layer between its ends count into its shape.
+void ListaIntEst::CountPassedStems(std::size_t index, const std::vector<Battuta*>& measures) const
+{
+    IntEsteso& spanner = *m_pieces[index].spanner;
+    if (spanner.GetKind() == Kind::LegaturaValore)
+        return;
+    *spanner.m_active = m_pieces[index].segment;
+    const Segm& segment = spanner.Segments()[m_pieces[index].segment];
+    const int staff = GetStaffOf(spanner);
+    for (const Battuta* measure : measures) {
+        if (measure->GetRect().right < segment.pos.x || measure->GetRect().left > segment.pos.x + segment.width)
+            continue;
+        for (const Figura* figure : measure->GetNested()) {
+            const auto [top, bottom] = figure->GetStaffRange();
+            const int x = figure->GetPos().x - segment.pos.x;
+            if (x < 0 || x > segment.width || staff < top || staff > bottom)
+                continue;
+            if (figure != spanner.GetStartFigure() && figure != spanner.GetEndFigure() &&
+                figure->GetLayerIndex() == spanner.GetStartFigure()->GetLayerIndex())
+                spanner.UpdateGambiInterni(*figure);
+        }
     }
 }
 

@@ -1472,6 +1472,45 @@ TEST(Spanner, LinesBelowTheStaffStackOutwardsInTheOrderOfTheirKinds)
     }
 }
 
+/// The top of a spanner's first segment as laid out, with the room that its kind asks for: a hairpin keeps less once
+/// drawn.
+int LaidOutTop(const IntEsteso& spanner)
+{
+    const Segm& segment = spanner.Segments().at(0);
+    return segment.pos.y + std::clamp(spanner.GetSegmHeight(segment.width), kLowestSegment, kHighestSegment);
+}
+
+TEST(Spanner, AHairpinThatEndsWhereTheNextBeginsLiesAtItsHeight)
+{
+    TestScore score;
+    ASSERT_TRUE(score.WriteSpanned("D5/4 D5 D5 D5", {{Cmd::Crescendo, 0, 1}, {Cmd::Diminuendo, 1, 3}}));
+    const auto top = [&](int number) { return LaidOutTop(*score.Part().GetSpanners().FindByNumber(number)); };
+    const Segm& crescendo = score.Part().GetSpanners().FindByNumber(1)->Segments().at(0);
+    const Segm& diminuendo = score.Part().GetSpanners().FindByNumber(2)->Segments().at(0);
+    ASSERT_GT(crescendo.pos.x + crescendo.width, diminuendo.pos.x) << "they meet under the second note";
+    EXPECT_EQ(top(1), score.Figure(1, 0).GetRect().bottom - 2);
+    EXPECT_EQ(top(2), top(1));
+}
+
+TEST(Spanner, ALineKeepsClearOfTheFiguresWalkedWhileItRunsAndOfThoseUnderIt)
+{
+    TestScore score;
+    score.Write("D5/4 D5 D5 D5 | D5/4 D5 D5 D5");
+    score.Write("F3/4 C4 C4 C4 | C4/4 C4 C4 C4", {.layer = 1});
+    // The layers are walked one after the other: a line of the first layer that goes on into the next measure
+    // passes the second layer's figures from the measure's start, one of the second layer passes under the first
+    // layer's figures all the same.
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 2), score.Figure(2, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(1, 2, 1), score.Figure(1, 3, 1)));
+    score.editor.Redraw();
+    const IntEsteso& hairpin = *score.Part().GetSpanners().FindByNumber(1);
+    const Segm& wave = score.Part().GetSpanners().FindByNumber(2)->Segments().at(0);
+    ASSERT_GT(hairpin.Segments().at(0).pos.x, score.Figure(1, 0, 1).GetPos().x + score.Figure(1, 0, 1).GetWidth());
+    EXPECT_EQ(LaidOutTop(hairpin), score.Figure(1, 0, 1).GetRect().bottom - 2)
+        << "below the first note of the second layer, the lowest";
+    EXPECT_GE(wave.pos.y, score.Figure(1, 2).GetRect().top + 2) << "above the first layer's notes over it";
+}
+
 TEST(Spanner, AClickTakesItBeforeTheFigureAndOfTwoOverlappingOnesTheFirstMade)
 {
     TestScore score;
