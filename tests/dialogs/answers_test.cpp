@@ -313,6 +313,7 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
 TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
 {
     EXPECT_EQ(ImgScorePrintDlg().GetPrintKind(), PrintKind::All);
+    EXPECT_EQ(FromWx(ImgScorePrintDlg().GetName() + " / " + ImgScorePrintDlg().GetTitle()), "imgscoreprintdlg / Print");
     // The range stays in sight, and can be typed only while it is chosen.
     const auto editable = [](Window window, const char* name) {
         return window.IsEnabled(name) && static_cast<wxTextCtrl&>(window.Control(name)).IsEditable();
@@ -322,10 +323,13 @@ TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
         EXPECT_FALSE(editable(window, "from"));
         window.Click("selected");
         EXPECT_TRUE(editable(window, "from") && editable(window, "to"));
+        for (const auto& [from, to] : {std::pair("0", "5"), std::pair("2", "")}) {
+            window.Type("from", from);
+            window.Type("to", to);
+            window.Click("button14");
+            EXPECT_TRUE(window.IsOpen()) << from << "-" << to;
+        }
         window.Type("from", "0");
-        window.Type("to", "5");
-        window.Click("button14");
-        EXPECT_TRUE(window.IsOpen());
         window.Click("all");
         EXPECT_TRUE(window.IsEnabled("to"));
         EXPECT_FALSE(editable(window, "to"));
@@ -336,7 +340,9 @@ TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
     const std::optional<PagesToPrint> current = RunImgScorePrintDlg();
     ASSERT_TRUE(current);
     EXPECT_EQ(current->kind, PrintKind::Current);
-    EXPECT_THAT(score.prompts.messages, ElementsAre("Error reading from-to informations!"));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Error reading from-to informations!", "Error reading from-to informations!"));
+    EXPECT_THAT(score.prompts.captions, testing::Each("Message"));
 
     InNextDialog([&](Window window) {
         window.Click("selected");
@@ -1188,7 +1194,8 @@ TEST_F(DialogAnswers, TheJumpImportSequenceAndTextDialogsNameTheirLabelsAndBoxes
 
     controls(DMetronome({}),
              {"statictext15 Movement", "statictext16 Num.Fig./min", "statictext3 dx", "statictext4 dy"});
-    controls(ImgScorePrintDlg(), {"staticbox9 Print Pages", "statictext12 From", "statictext13 To"});
+    controls(ImgScorePrintDlg(), {"staticbox9 Print Pages", "statictext12 From", "statictext13 To", "all All",
+                                  "current Current", "selected Selected", "button14 OK", "button15 Cancel"});
     controls(MoveLayerDlg(8), {"staticbox3 Select Layers", "statictext6 First Layer", "statictext7 Second Layer"});
 
     const EttMeasureDlg sequence(9);
