@@ -304,10 +304,35 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
     EXPECT_THAT(score.prompts.messages, ElementsAre("Error loading resources!", "Error loading resources!"));
     EXPECT_THAT(score.prompts.captions, ElementsAre("Error!", "Error!"));
 
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "a.mid", std::string("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\4\0\xFF\x2F\0", 26)));
+    score.prompts.paths = {folder / "a.mid"};
+    const std::function<bool()> opened[] = {
+        [] { return RunMetronomeDlg({}).has_value(); },
+        [] {
+            return RunJumpDlg({{'A', 1}}, 9).has_value();
+        },
+        [] { return RunJumpMeasureDlg("Measure", 9).has_value(); },
+        [] {
+            return RunJumpInExecDlg({{'A', 1}}, 9).has_value();
+        },
+        [] { return RunLabelDlg("A").has_value(); },
+        [&] { return dialogs.RunMidiImportDlg("Import MIDI File").has_value(); },
+        [&] { return dialogs.RunTablatureDlg(folder / "chords.dat").has_value(); },
+    };
+    for (std::size_t row = 0; row < std::size(opened); ++row) {
+        EXPECT_FALSE(opened[row]()) << row;
+        EXPECT_EQ(score.prompts.messages.size(), row + 3) << row;
+    }
+    EXPECT_THAT(score.prompts.messages, testing::Each("Error loading resources!"));
+    Settle();
+    EXPECT_FALSE(FindTopWindow("dmetronome") || FindTopWindow("jump") || FindTopWindow("Tabl_Dial"));
+    const std::size_t refused = score.prompts.messages.size();
+
     // The others build their layouts as they open.
     InNextDialog([](Window window) { window.Click("button13"); });
     EXPECT_EQ(dialogs.RunTimeSignDlg(), std::nullopt);
-    EXPECT_EQ(score.prompts.messages.size(), 2U);
+    EXPECT_EQ(score.prompts.messages.size(), refused);
 }
 
 TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
