@@ -1757,15 +1757,19 @@ TEST_F(DialogAnswers, TheJustificationShowsItsLawAndRangeAsLastTakenAndEnterOnly
         EXPECT_EQ(shown(window), "Linear 12000 range 3/5/");
         window.Select("rb1", "Logarithmic");
         EXPECT_EQ(window.Value("t14"), "2");
-        window.Type("t11", "1");
-        EXPECT_EQ(window.Value("jm"), "1");
         window.Type("t14", "3");
         wxCommandEvent enter(wxEVT_TEXT_ENTER, window.Control("t11").GetId());
         enter.SetEventObject(&window.Control("t11"));
+        window.Type("t11", "6");
+        window.Control("t11").GetEventHandler()->ProcessEvent(enter);
+        EXPECT_TRUE(window.IsOpen()) << "a measure that the score does not have";
+        window.Type("t11", "1");
+        EXPECT_EQ(window.Value("jm"), "1");
         window.Control("t11").GetEventHandler()->ProcessEvent(enter);
         EXPECT_FALSE(window.IsOpen());
     });
     dialogs.RunJustifyDialog();
+    EXPECT_EQ(score.prompts.messages.back(), "Measure not present");
     EXPECT_EQ(score.Measure(1).justification->value, before) << "Enter justifies nothing";
     InNextDialog([&](Window window) {
         EXPECT_EQ(shown(window), "Logarithmic 3.0 measure //1");
