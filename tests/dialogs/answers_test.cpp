@@ -325,6 +325,7 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
         EXPECT_EQ(score.prompts.messages.size(), row + 3) << row;
     }
     EXPECT_THAT(score.prompts.messages, testing::Each("Error loading resources!"));
+    EXPECT_THAT(score.prompts.requests, testing::IsEmpty()) << "the MIDI import asks for no file it cannot show";
     Settle();
     EXPECT_FALSE(FindTopWindow("dmetronome") || FindTopWindow("jump") || FindTopWindow("Tabl_Dial"));
     const std::size_t refused = score.prompts.messages.size();
