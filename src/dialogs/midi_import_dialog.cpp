@@ -11,6 +11,7 @@ namespace partora {
 namespace {
 
 constexpr int kNoKey = -1;
+constexpr const char* kLayout = "Midi";
 
 Items KeyNames()
 {
@@ -24,7 +25,7 @@ Items KeyNames()
 
 }  // namespace
 
-DMidi::DMidi(const std::string& title, const Path& path) : Dialog("Midi", title)
+DMidi::DMidi(const std::string& title, const Path& path) : Dialog(kLayout, title)
 {
     Midi_decoder file;
     file.LoadFile(path);
@@ -59,6 +60,8 @@ int DMidi::GetKey() const
 
 std::optional<EditorDialogs::MidiImport> RunMidiImportDlg(const std::string& title)
 {
+    if (!Dialog::CanLoad(kLayout))
+        return std::nullopt;
     const std::optional<Path> path = Use<Prompts>().AskFileToOpen(
         {"Open Source File", "Midi files (*.mid)|*.mid", GetConfiguredDir(kMidiDirVariable).value_or(".")});
     if (!path)

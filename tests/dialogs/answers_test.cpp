@@ -310,15 +310,42 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
     EXPECT_THAT(score.prompts.captions, ElementsAre("Error!", "Error!", "Error!"));
     EXPECT_THAT(score.prompts.alone, ElementsAre(true, true, false)) << "the margins' box is the palettes'";
 
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "a.mid", std::string("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\4\0\xFF\x2F\0", 26)));
+    score.prompts.paths = {folder / "a.mid"};
+    const std::function<bool()> opened[] = {
+        [] { return RunMetronomeDlg({}).has_value(); },
+        [] {
+            return RunJumpDlg({{'A', 1}}, 9).has_value();
+        },
+        [] { return RunJumpMeasureDlg("Measure", 9).has_value(); },
+        [] {
+            return RunJumpInExecDlg({{'A', 1}}, 9).has_value();
+        },
+        [] { return RunLabelDlg("A").has_value(); },
+        [&] { return dialogs.RunMidiImportDlg("Import MIDI File").has_value(); },
+        [&] { return dialogs.RunTablatureDlg(folder / "chords.dat").has_value(); },
+    };
+    for (std::size_t row = 0; row < std::size(opened); ++row) {
+        EXPECT_FALSE(opened[row]()) << row;
+        EXPECT_EQ(score.prompts.messages.size(), row + 3) << row;
+    }
+    EXPECT_THAT(score.prompts.messages, testing::Each("Error loading resources!"));
+    EXPECT_THAT(score.prompts.requests, testing::IsEmpty()) << "the MIDI import asks for no file it cannot show";
+    Settle();
+    EXPECT_FALSE(FindTopWindow("dmetronome") || FindTopWindow("jump") || FindTopWindow("Tabl_Dial"));
+    const std::size_t refused = score.prompts.messages.size();
+
     // The others build their layouts as they open.
     InNextDialog([](Window window) { window.Click("button13"); });
     EXPECT_EQ(dialogs.RunTimeSignDlg(), std::nullopt);
-    EXPECT_EQ(score.prompts.messages.size(), 3U);
+    EXPECT_EQ(score.prompts.messages.size(), refused);
 }
 
 TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
 {
     EXPECT_EQ(ImgScorePrintDlg().GetPrintKind(), PrintKind::All);
+    EXPECT_EQ(FromWx(ImgScorePrintDlg().GetName() + " / " + ImgScorePrintDlg().GetTitle()), "imgscoreprintdlg / Print");
     // The range stays in sight, and can be typed only while it is chosen.
     const auto editable = [](Window window, const char* name) {
         return window.IsEnabled(name) && static_cast<wxTextCtrl&>(window.Control(name)).IsEditable();
@@ -328,10 +355,13 @@ TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
         EXPECT_FALSE(editable(window, "from"));
         window.Click("selected");
         EXPECT_TRUE(editable(window, "from") && editable(window, "to"));
+        for (const auto& [from, to] : {std::pair("0", "5"), std::pair("2", "")}) {
+            window.Type("from", from);
+            window.Type("to", to);
+            window.Click("button14");
+            EXPECT_TRUE(window.IsOpen()) << from << "-" << to;
+        }
         window.Type("from", "0");
-        window.Type("to", "5");
-        window.Click("button14");
-        EXPECT_TRUE(window.IsOpen());
         window.Click("all");
         EXPECT_TRUE(window.IsEnabled("to"));
         EXPECT_FALSE(editable(window, "to"));
@@ -342,7 +372,9 @@ TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
     const std::optional<PagesToPrint> current = RunImgScorePrintDlg();
     ASSERT_TRUE(current);
     EXPECT_EQ(current->kind, PrintKind::Current);
-    EXPECT_THAT(score.prompts.messages, ElementsAre("Error reading from-to informations!"));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Error reading from-to informations!", "Error reading from-to informations!"));
+    EXPECT_THAT(score.prompts.captions, testing::Each("Message"));
 
     InNextDialog([&](Window window) {
         window.Click("selected");
@@ -1396,7 +1428,8 @@ TEST_F(DialogAnswers, TheJumpImportSequenceAndTextDialogsNameTheirLabelsAndBoxes
 
     controls(DMetronome({}),
              {"statictext15 Movement", "statictext16 Num.Fig./min", "statictext3 dx", "statictext4 dy"});
-    controls(ImgScorePrintDlg(), {"staticbox9 Print Pages", "statictext12 From", "statictext13 To"});
+    controls(ImgScorePrintDlg(), {"staticbox9 Print Pages", "statictext12 From", "statictext13 To", "all All",
+                                  "current Current", "selected Selected", "button14 OK", "button15 Cancel"});
     controls(MoveLayerDlg(8), {"staticbox3 Select Layers", "statictext6 First Layer", "statictext7 Second Layer"});
 
     const EttMeasureDlg sequence(9);
@@ -1956,15 +1989,19 @@ TEST_F(DialogAnswers, TheJustificationShowsItsLawAndRangeAsLastTakenAndEnterOnly
         EXPECT_EQ(shown(window), "Linear 12000 range 3/5/");
         window.Select("rb1", "Logarithmic");
         EXPECT_EQ(window.Value("t14"), "2");
-        window.Type("t11", "1");
-        EXPECT_EQ(window.Value("jm"), "1");
         window.Type("t14", "3");
         wxCommandEvent enter(wxEVT_TEXT_ENTER, window.Control("t11").GetId());
         enter.SetEventObject(&window.Control("t11"));
+        window.Type("t11", "6");
+        window.Control("t11").GetEventHandler()->ProcessEvent(enter);
+        EXPECT_TRUE(window.IsOpen()) << "a measure that the score does not have";
+        window.Type("t11", "1");
+        EXPECT_EQ(window.Value("jm"), "1");
         window.Control("t11").GetEventHandler()->ProcessEvent(enter);
         EXPECT_FALSE(window.IsOpen());
     });
     dialogs.RunJustifyDialog();
+    EXPECT_EQ(score.prompts.messages.back(), "Measure not present");
     EXPECT_EQ(score.Measure(1).justification->value, before) << "Enter justifies nothing";
     InNextDialog([&](Window window) {
         EXPECT_EQ(shown(window), "Logarithmic 3.0 measure //1");

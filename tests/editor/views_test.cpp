@@ -1391,6 +1391,10 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     Choose(frame, 29);
     const WindowDriver list(*FindTopWindow("changes"));
     EXPECT_EQ(list.Title(), "Changes List");
+    std::vector<std::string> buttons;
+    for (const char* button : {"button20", "button28", "button22", "button29", "button23", "button1", "button2"})
+        buttons.push_back(list.Value(button));
+    EXPECT_THAT(buttons, ElementsAre("Undo Last", "Undo", "Find", "Dependencies", "Filter", "?", "Close"));
     auto& lines = static_cast<wxListView&>(list.Control("listbox14"));
     EXPECT_EQ(lines.GetItemCount(), 0);
     for (const char* button : {"button28", "button29", "button22", "button23", "button1"})

@@ -69,6 +69,14 @@ Dialog::Dialog(const ControlName& name, std::string_view title, wxWindow* parent
     });
 }
 
+bool Dialog::CanLoad(std::string_view name)
+{
+    if (!IsRegisteredAtStart(name) || Use<DialogTexts>().Has(name))
+        return true;
+    ReportUnloaded();
+    return false;
+}
+
 Dialog* Dialog::FindOpen(std::string_view name)
 {
     for (wxWindow* window : wxTopLevelWindows) {

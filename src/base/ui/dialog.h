@@ -43,6 +43,10 @@ public:
     /// `wxDIALOG_NO_PARENT` in its style, to no window.
     Dialog(const ControlName& name, std::string_view title, wxWindow* parent = nullptr, long style = kDialogStyle);
 
+    /// False, after saying so, for a layout that the editor's start registers, asked for before: for a run function
+    /// that has more to ask before it builds its dialog.
+    static bool CanLoad(std::string_view name);
+
     /// The modeless dialog of that name, for those of which there is one at a time; null when none is open.
     static Dialog* FindOpen(std::string_view name);
 
