@@ -8,6 +8,7 @@
 #include "print/symbol_print.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
+#include "symbols/alteraz_composta.h"
 #include "symbols/barra.h"
 #include "symbols/espress_composta.h"
 #include "symbols/figure_text.h"
@@ -321,6 +322,31 @@ TEST(SignPrinting, ANoteWritesTheArticulationsOfItsGroupInTheOrderThatTheGroupKe
     }
     EXPECT_EQ(places.size(), 3U);
     EXPECT_TRUE(std::ranges::is_sorted(places)) << printed;
+}
+
+TEST(SignPrinting, ANoteWritesItsTwoAccidentalsInTheOrderTheyWereAddedEachWithItsOffsets)
+{
+    for (const auto& [first, second] :
+         {std::pair(Kind::Bequadro, Kind::Diesis), std::pair(Kind::Diesis, Kind::Bequadro)}) {
+        TestScore score;
+        score.Write("C5/2");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(note.GetAlterazComposta().AddAlterazione(first, 0));
+        ASSERT_TRUE(note.GetAlterazComposta().AddAlterazione(second, 0));
+        Alterazione& moved = *note.GetAlterazComposta().GetAlterazione(1);
+        moved.SetPos(kAt);
+        *moved.Displacements() = kMoved;
+        const std::string printed = Printed(note);
+        const std::size_t natural = printed.find("\n(n) ");
+        const std::size_t sharp = printed.find("\n(#) ");
+        ASSERT_NE(natural, std::string::npos) << printed;
+        ASSERT_NE(sharp, std::string::npos) << printed;
+        EXPECT_EQ(natural < sharp, first == Kind::Bequadro) << printed;
+        // Without the empty line of the figures' commands.
+        const GPoint pen = kAt + kMoved.ToUnits() + GetMetrics(moved.GetGlyph()).ref;
+        EXPECT_THAT(printed, HasSubstr(Format("(%c) %d PU %d PU shms \n(", static_cast<char>(moved.GetGlyph().code),
+                                              pen.x, pen.y)));
+    }
 }
 
 TEST(SignPrinting, WritesEveryDynamicInTheFontOfItsRow)
