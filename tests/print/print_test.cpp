@@ -41,8 +41,10 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <tuple>
 #include <utility>
@@ -2470,6 +2472,46 @@ TEST(Watermark, APartShorterThanItsPlacesIsFilledUpWithZeros)
     const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
     EXPECT_THAT(mark.BuildWatermarkAngles(Watermark::Kind), ElementsAre(-18 + 13, -18 + 7, -18 + 6, -18, -18, -18));
     EXPECT_EQ(mark.BuildWatermarkAngles(Watermark::Distributor).size(), 9U);
+}
+
+TEST(Watermark, TwoStavesOfOnePairOfPartsHaveTheirGapsOnTheSameSlantedLines)
+{
+    const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
+    constexpr int kWidth = 480;
+    constexpr int kLeft = 100;
+    const std::string printed = PrintedAlone([&](GPrint& printer) {
+        StaffPrinter staves(printer, mark, false);
+        staves.BeginPage();
+        // The first staff of a part's page sets the height that the slanted lines pass at their anchors.
+        staves.Print({{kLeft, 500}, kWidth, 5}, 0);
+        staves.Print({{kLeft, 380}, kWidth, 5}, 1);
+    });
+    constexpr int kReference = 500 + 24;
+    struct Slant {
+        double anchor;
+        double tangent;
+    };
+    std::vector<Slant> slants;
+    for (const auto& [part, fromLeft] : {std::pair(Watermark::Publisher, true), std::pair(Watermark::Kind, false)}) {
+        int place = 0;
+        for (const int angle : mark.BuildWatermarkAngles(part)) {
+            const double inset = double(kWidth) * ++place / 24;
+            slants.push_back({fromLeft ? inset : kWidth - inset, std::tan(angle * std::numbers::pi / 180)});
+        }
+    }
+    static const std::regex gap(R"(\n(-?[\d.]+) PU (-?\d+) PU moveto 0.6 PU 0 rlineto\n)");
+    std::map<std::size_t, std::set<int>> stavesOfSlant;
+    for (auto match = std::sregex_iterator(printed.begin(), printed.end(), gap); match != std::sregex_iterator();
+         ++match) {
+        const double x = std::stod((*match)[1]) - kLeft;
+        const int y = std::stoi((*match)[2]);
+        const auto on = std::ranges::find_if(slants, [&](const Slant& slant) {
+            return std::abs(slant.anchor + slant.tangent * (kReference - y) - x) < 0.01;
+        });
+        ASSERT_NE(on, slants.end()) << match->str();
+        stavesOfSlant[static_cast<std::size_t>(on - slants.begin())].insert(y >= 500 ? 0 : 1);
+    }
+    EXPECT_TRUE(std::ranges::any_of(stavesOfSlant, [](const auto& slant) { return slant.second.size() == 2; }));
 }
 
 TEST(Watermark, APatternStaffsLinesAreStrokedWithItsFirstSegment)
