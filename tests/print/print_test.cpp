@@ -2861,6 +2861,31 @@ TEST(Printing, TheSignsOfTrillAndPedalLinesHaveTheirPenAtTheLinesReference)
     }
 }
 
+TEST(Printing, AChangeOfReferenceWritesItsTextAndRiseWhereItStartsAndItsLineInEverySegment)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    ASSERT_TRUE(
+        score.Join(MakeCommand(Cmd::RefrainChange, {{kArgValue, '2'}}), score.Figure(1, 0), score.Figure(1, 3)));
+    IntEsteso& change = *std::prev(score.Part().GetSpanners().end());
+    ASSERT_EQ(change.GetKind(), Kind::CambioRit);
+    const GPoint foot = GPoint{100, 200} + GetMetrics(glyph::kRefrainLine).ref;
+    const GPoint top = foot + GPoint{0, 16};
+    const GPoint text = GPoint{100, 200} + GetMetrics(glyph::kRefrainText).ref;
+    const auto line = [](GPoint from, GPoint to) {
+        return Format(" %d PU %d PU %d PU %d PU lnt \n\n", from.x, from.y, to.x, to.y);
+    };
+    for (const bool starts : {true, false}) {
+        change.Segments() = {Segm{.pos = {100, 200}, .width = 60, .height = 16, .starts = starts, .ends = true}};
+        const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, change); });
+        // No dash pattern and no stroke of its own.
+        const std::string expected =
+            (starts ? Format("(2 .) %d PU %d PU shti \n\nsetmusicfont \n\n", text.x, text.y) + line(foot, top) : "") +
+            line(top, top + GPoint{60, 0});
+        EXPECT_EQ(printed, expected) << starts;
+    }
+}
+
 TEST(Printing, ATupletBracketDrawsItsLinesFromItsLeftEndToItsRightEnd)
 {
     using Line = std::pair<GPoint, GPoint>;
