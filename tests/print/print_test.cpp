@@ -2886,6 +2886,26 @@ TEST(Printing, AChangeOfReferenceWritesItsTextAndRiseWhereItStartsAndItsLineInEv
     }
 }
 
+TEST(Printing, HairpinsAndBendsBeginWithTheirDashesAndASpannerWithoutASegmentPrintsNothing)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    for (const auto& [command, style, dashes] : {std::tuple(Cmd::Crescendo, LineStyle::Dashed, "[5 5] 0 setdash\n"),
+                                                 std::tuple(Cmd::Crescendo, LineStyle::Dotted, "[1 3] 0 setdash\n"),
+                                                 std::tuple(Cmd::Bend, LineStyle::Dashed, "[5 5] 0 setdash\n"),
+                                                 std::tuple(Cmd::Bend, LineStyle::Solid, "[] 0 setdash\n")}) {
+        ASSERT_TRUE(score.Join(command, score.Figure(1, 0), score.Figure(1, 3)));
+        IntEsteso& spanner = *std::prev(score.Part().GetSpanners().end());
+        spanner.SetLineStyle(style);
+        std::string printed;
+        PrintedLines(spanner, 60, &printed);
+        EXPECT_THAT(printed, testing::StartsWith(dashes)) << static_cast<int>(command);
+        EXPECT_THAT(printed, testing::EndsWith("stroke\n[] 0 setdash\n"));
+        spanner.Segments().clear();
+        EXPECT_EQ(PrintedAlone([&](GPrint& printer) { Print(printer, spanner); }), "");
+    }
+}
+
 TEST(Printing, ATupletBracketDrawsItsLinesFromItsLeftEndToItsRightEnd)
 {
     using Line = std::pair<GPoint, GPoint>;
