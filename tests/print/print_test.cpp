@@ -1201,6 +1201,9 @@ TEST(Printing, AnOctaveLineShowsItsSignInItsOwnFontAndDrawsItsDashesBelowTheNote
         TestScore score;
         score.Write("C5/4 D5 E5 F5 | G5/1");
         score.Join(command, score.Figure(1, 0), score.Figure(2, 0));
+        // Its variant tells its side, whatever the spanner's flag says.
+        IntEsteso& octave = *score.Part().GetSpanners().begin();
+        octave.SetUpDown(*dash == ' ');
         const Printout paper;
         const std::string page = paper.text.substr(paper.text.find("%%Page:"));
         EXPECT_THAT(page, Not(HasSubstr("setmusicfont2")));
