@@ -2517,6 +2517,51 @@ TEST(Watermark, TwoStavesOfOnePairOfPartsHaveTheirGapsOnTheSameSlantedLines)
     EXPECT_TRUE(std::ranges::any_of(stavesOfSlant, [](const auto& slant) { return slant.second.size() == 2; }));
 }
 
+TEST(Watermark, InTheFullScoreEachPartsSecondStaffCarriesTheOtherPairOnItsOwnSlantedLines)
+{
+    const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
+    constexpr int kWidth = 480;
+    constexpr int kLeft = 100;
+    // Two parts of two staves: the first staff of each part has index 0, the second index 1.
+    constexpr int kStaves[] = {500, 380, 260, 140};
+    const std::string printed = PrintedAlone([&](GPrint& printer) {
+        StaffPrinter staves(printer, mark, true);
+        staves.BeginPage();
+        for (int staff = 0; staff < 4; ++staff)
+            staves.Print({{kLeft, kStaves[staff]}, kWidth, 5}, staff % 2);
+    });
+    const auto slants = [&](Watermark::Part left, Watermark::Part right) {
+        std::vector<std::pair<double, double>> found;
+        for (const auto& [part, fromLeft] : {std::pair(left, true), std::pair(right, false)}) {
+            int place = 0;
+            for (const int angle : mark.BuildWatermarkAngles(part)) {
+                const double inset = double(kWidth) * ++place / 24;
+                found.emplace_back(fromLeft ? inset : kWidth - inset, std::tan(angle * std::numbers::pi / 180));
+            }
+        }
+        return found;
+    };
+    // Each kind of staff passes its slanted lines through the top line of the first staff of its kind.
+    const auto first = slants(Watermark::Publisher, Watermark::Kind);
+    const auto second = slants(Watermark::Distributor, Watermark::Number);
+    static const std::regex gap(R"(\n(-?[\d.]+) PU (-?\d+) PU moveto 0.6 PU 0 rlineto\n)");
+    std::array<int, 4> gaps{};
+    for (auto match = std::sregex_iterator(printed.begin(), printed.end(), gap); match != std::sregex_iterator();
+         ++match) {
+        const double x = std::stod((*match)[1]) - kLeft;
+        const int y = std::stoi((*match)[2]);
+        const int staff =
+            static_cast<int>(std::ranges::find_if(kStaves, [y](int base) { return y >= base; }) - kStaves);
+        const bool isSecond = staff % 2 == 1;
+        const int reference = (isSecond ? kStaves[1] : kStaves[0]) + 24;
+        EXPECT_TRUE(std::ranges::any_of(isSecond ? second : first, [&](const auto& slant) {
+            return std::abs(slant.first + slant.second * (reference - y) - x) < 0.01;
+        })) << match->str();
+        ++gaps.at(staff);
+    }
+    EXPECT_THAT(gaps, testing::Each(testing::Gt(0)));
+}
+
 TEST(Watermark, APatternStaffsLinesAreStrokedWithItsFirstSegment)
 {
     TestScore score;
