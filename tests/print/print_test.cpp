@@ -2368,6 +2368,21 @@ TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
     EXPECT_EQ(empty.Count("PU shms"), real.Count("PU shms") - 1);
 }
 
+TEST(Printing, ANewBoxIsTenUnitsSquareAtTheCornerAndANewTextBoxCentresTwentyPointSwiss)
+{
+    const CasellaTxt text;
+    const CasellaImg image;
+    for (const Casella* box : std::initializer_list<const Casella*>{&text, &image}) {
+        EXPECT_EQ(std::tuple(box->x, box->y, box->height, box->width, box->GetContent()),
+                  std::tuple(0.0F, 0.0F, 10, 10, std::string()));
+        EXPECT_EQ(std::pair(box->GetVU2Up(), box->GetVU2Rgt()), std::pair(10, 10));
+    }
+    EXPECT_EQ(text.alignment, Alignment::Centre);
+    // The desktop's sans-serif face stands for the Swiss family.
+    EXPECT_EQ(text.GetFont(), (SystemFont{.pointSize = 20}));
+    EXPECT_EQ(Pagina().GetNumber(), 1);
+}
+
 TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
 {
     // As from a packed package: each picture is taken out of its pack for the while of its reading.
