@@ -427,6 +427,29 @@ TEST(SignPrinting, DrawsTremoloStrokesGlissandiAndTheTimpanistsBoxWithoutOffsets
                                     thin(tip, {86, 198}) + thin(tip, {86, 200 + up - 2}));
 }
 
+TEST(SignPrinting, ATremoloOfNoStrokesDrawsNoneAndFromTheEighthOnEachIsRaisedBySeven)
+{
+    TestScore score;
+    const auto strokes = [](int count) {
+        Abbellimento tremolo(Kind::Tremolo, count);
+        tremolo.SetEstremi({100, 200}, {130, 190});
+        return Printed(tremolo);
+    };
+    EXPECT_EQ(strokes(0), "");
+    EXPECT_EQ(strokes(-3), "");
+    std::string expected;
+    for (const int lift : {7, 14, 0, 21, -7, 28, -14, 7, 7})
+        expected += Format("3 PU setlinewidth 100 PU %d PU 130 PU %d PU nosetlnt \n\n", 200 + lift, 190 + lift);
+    EXPECT_EQ(strokes(9), expected);
+
+    // A trill holds at most ten waves; a scansion not yet placed prints nothing.
+    Abbellimento trill(Kind::Trillo, 20);
+    trill.SetPos(kAt);
+    EXPECT_THAT(Printed(trill), HasSubstr("(\xEB" + std::string(10, '\xE6') + ") "));
+    const Scansione unplaced(3);
+    EXPECT_EQ(Printed([&](GPrint& printer) { Print(printer, unplaced); }), "");
+}
+
 TEST(SignPrinting, WritesEachBarLineWithItsStrokesAndDots)
 {
     TestScore score;
