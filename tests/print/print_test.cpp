@@ -41,8 +41,10 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <tuple>
 #include <utility>
@@ -1199,6 +1201,9 @@ TEST(Printing, AnOctaveLineShowsItsSignInItsOwnFontAndDrawsItsDashesBelowTheNote
         TestScore score;
         score.Write("C5/4 D5 E5 F5 | G5/1");
         score.Join(command, score.Figure(1, 0), score.Figure(2, 0));
+        // Its variant tells its side, whatever the spanner's flag says.
+        IntEsteso& octave = *score.Part().GetSpanners().begin();
+        octave.SetUpDown(*dash == ' ');
         const Printout paper;
         const std::string page = paper.text.substr(paper.text.find("%%Page:"));
         EXPECT_THAT(page, Not(HasSubstr("setmusicfont2")));
@@ -2378,6 +2383,21 @@ TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
     EXPECT_EQ(empty.Count("PU shms"), real.Count("PU shms") - 1);
 }
 
+TEST(Printing, ANewBoxIsTenUnitsSquareAtTheCornerAndANewTextBoxCentresTwentyPointSwiss)
+{
+    const CasellaTxt text;
+    const CasellaImg image;
+    for (const Casella* box : std::initializer_list<const Casella*>{&text, &image}) {
+        EXPECT_EQ(std::tuple(box->x, box->y, box->height, box->width, box->GetContent()),
+                  std::tuple(0.0F, 0.0F, 10, 10, std::string()));
+        EXPECT_EQ(std::pair(box->GetVU2Up(), box->GetVU2Rgt()), std::pair(10, 10));
+    }
+    EXPECT_EQ(text.alignment, Alignment::Centre);
+    // The desktop's sans-serif face stands for the Swiss family.
+    EXPECT_EQ(text.GetFont(), (SystemFont{.pointSize = 20}));
+    EXPECT_EQ(Pagina().GetNumber(), 1);
+}
+
 TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
 {
     // As from a packed package: each picture is taken out of its pack for the while of its reading.
@@ -2485,6 +2505,91 @@ TEST(Watermark, APartShorterThanItsPlacesIsFilledUpWithZeros)
     const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
     EXPECT_THAT(mark.BuildWatermarkAngles(Watermark::Kind), ElementsAre(-18 + 13, -18 + 7, -18 + 6, -18, -18, -18));
     EXPECT_EQ(mark.BuildWatermarkAngles(Watermark::Distributor).size(), 9U);
+}
+
+TEST(Watermark, TwoStavesOfOnePairOfPartsHaveTheirGapsOnTheSameSlantedLines)
+{
+    const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
+    constexpr int kWidth = 480;
+    constexpr int kLeft = 100;
+    const std::string printed = PrintedAlone([&](GPrint& printer) {
+        StaffPrinter staves(printer, mark, false);
+        staves.BeginPage();
+        // The first staff of a part's page sets the height that the slanted lines pass at their anchors.
+        staves.Print({{kLeft, 500}, kWidth, 5}, 0);
+        staves.Print({{kLeft, 380}, kWidth, 5}, 1);
+    });
+    constexpr int kReference = 500 + 24;
+    struct Slant {
+        double anchor;
+        double tangent;
+    };
+    std::vector<Slant> slants;
+    for (const auto& [part, fromLeft] : {std::pair(Watermark::Publisher, true), std::pair(Watermark::Kind, false)}) {
+        int place = 0;
+        for (const int angle : mark.BuildWatermarkAngles(part)) {
+            const double inset = double(kWidth) * ++place / 24;
+            slants.push_back({fromLeft ? inset : kWidth - inset, std::tan(angle * std::numbers::pi / 180)});
+        }
+    }
+    static const std::regex gap(R"(\n(-?[\d.]+) PU (-?\d+) PU moveto 0.6 PU 0 rlineto\n)");
+    std::map<std::size_t, std::set<int>> stavesOfSlant;
+    for (auto match = std::sregex_iterator(printed.begin(), printed.end(), gap); match != std::sregex_iterator();
+         ++match) {
+        const double x = std::stod((*match)[1]) - kLeft;
+        const int y = std::stoi((*match)[2]);
+        const auto on = std::ranges::find_if(slants, [&](const Slant& slant) {
+            return std::abs(slant.anchor + slant.tangent * (kReference - y) - x) < 0.01;
+        });
+        ASSERT_NE(on, slants.end()) << match->str();
+        stavesOfSlant[static_cast<std::size_t>(on - slants.begin())].insert(y >= 500 ? 0 : 1);
+    }
+    EXPECT_TRUE(std::ranges::any_of(stavesOfSlant, [](const auto& slant) { return slant.second.size() == 2; }));
+}
+
+TEST(Watermark, InTheFullScoreEachPartsSecondStaffCarriesTheOtherPairOnItsOwnSlantedLines)
+{
+    const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
+    constexpr int kWidth = 480;
+    constexpr int kLeft = 100;
+    // Two parts of two staves: the first staff of each part has index 0, the second index 1.
+    constexpr int kStaves[] = {500, 380, 260, 140};
+    const std::string printed = PrintedAlone([&](GPrint& printer) {
+        StaffPrinter staves(printer, mark, true);
+        staves.BeginPage();
+        for (int staff = 0; staff < 4; ++staff)
+            staves.Print({{kLeft, kStaves[staff]}, kWidth, 5}, staff % 2);
+    });
+    const auto slants = [&](Watermark::Part left, Watermark::Part right) {
+        std::vector<std::pair<double, double>> found;
+        for (const auto& [part, fromLeft] : {std::pair(left, true), std::pair(right, false)}) {
+            int place = 0;
+            for (const int angle : mark.BuildWatermarkAngles(part)) {
+                const double inset = double(kWidth) * ++place / 24;
+                found.emplace_back(fromLeft ? inset : kWidth - inset, std::tan(angle * std::numbers::pi / 180));
+            }
+        }
+        return found;
+    };
+    // Each kind of staff passes its slanted lines through the top line of the first staff of its kind.
+    const auto first = slants(Watermark::Publisher, Watermark::Kind);
+    const auto second = slants(Watermark::Distributor, Watermark::Number);
+    static const std::regex gap(R"(\n(-?[\d.]+) PU (-?\d+) PU moveto 0.6 PU 0 rlineto\n)");
+    std::array<int, 4> gaps{};
+    for (auto match = std::sregex_iterator(printed.begin(), printed.end(), gap); match != std::sregex_iterator();
+         ++match) {
+        const double x = std::stod((*match)[1]) - kLeft;
+        const int y = std::stoi((*match)[2]);
+        const int staff =
+            static_cast<int>(std::ranges::find_if(kStaves, [y](int base) { return y >= base; }) - kStaves);
+        const bool isSecond = staff % 2 == 1;
+        const int reference = (isSecond ? kStaves[1] : kStaves[0]) + 24;
+        EXPECT_TRUE(std::ranges::any_of(isSecond ? second : first, [&](const auto& slant) {
+            return std::abs(slant.first + slant.second * (reference - y) - x) < 0.01;
+        })) << match->str();
+        ++gaps.at(staff);
+    }
+    EXPECT_THAT(gaps, testing::Each(testing::Gt(0)));
 }
 
 TEST(Watermark, APatternStaffsLinesAreStrokedWithItsFirstSegment)
@@ -2831,6 +2936,51 @@ TEST(Printing, TheSignsOfTrillAndPedalLinesHaveTheirPenAtTheLinesReference)
                                shown(glyph::kPedalRelease, pen + GPoint{60, 0} + GetMetrics(glyph::kPedalRelease).ref) +
                                "stroke\n[] 0 setdash\n")
             << above;
+    }
+}
+
+TEST(Printing, AChangeOfReferenceWritesItsTextAndRiseWhereItStartsAndItsLineInEverySegment)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    ASSERT_TRUE(
+        score.Join(MakeCommand(Cmd::RefrainChange, {{kArgValue, '2'}}), score.Figure(1, 0), score.Figure(1, 3)));
+    IntEsteso& change = *std::prev(score.Part().GetSpanners().end());
+    ASSERT_EQ(change.GetKind(), Kind::CambioRit);
+    const GPoint foot = GPoint{100, 200} + GetMetrics(glyph::kRefrainLine).ref;
+    const GPoint top = foot + GPoint{0, 16};
+    const GPoint text = GPoint{100, 200} + GetMetrics(glyph::kRefrainText).ref;
+    const auto line = [](GPoint from, GPoint to) {
+        return Format(" %d PU %d PU %d PU %d PU lnt \n\n", from.x, from.y, to.x, to.y);
+    };
+    for (const bool starts : {true, false}) {
+        change.Segments() = {Segm{.pos = {100, 200}, .width = 60, .height = 16, .starts = starts, .ends = true}};
+        const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, change); });
+        // No dash pattern and no stroke of its own.
+        const std::string expected =
+            (starts ? Format("(2 .) %d PU %d PU shti \n\nsetmusicfont \n\n", text.x, text.y) + line(foot, top) : "") +
+            line(top, top + GPoint{60, 0});
+        EXPECT_EQ(printed, expected) << starts;
+    }
+}
+
+TEST(Printing, HairpinsAndBendsBeginWithTheirDashesAndASpannerWithoutASegmentPrintsNothing)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    for (const auto& [command, style, dashes] : {std::tuple(Cmd::Crescendo, LineStyle::Dashed, "[5 5] 0 setdash\n"),
+                                                 std::tuple(Cmd::Crescendo, LineStyle::Dotted, "[1 3] 0 setdash\n"),
+                                                 std::tuple(Cmd::Bend, LineStyle::Dashed, "[5 5] 0 setdash\n"),
+                                                 std::tuple(Cmd::Bend, LineStyle::Solid, "[] 0 setdash\n")}) {
+        ASSERT_TRUE(score.Join(command, score.Figure(1, 0), score.Figure(1, 3)));
+        IntEsteso& spanner = *std::prev(score.Part().GetSpanners().end());
+        spanner.SetLineStyle(style);
+        std::string printed;
+        PrintedLines(spanner, 60, &printed);
+        EXPECT_THAT(printed, testing::StartsWith(dashes)) << static_cast<int>(command);
+        EXPECT_THAT(printed, testing::EndsWith("stroke\n[] 0 setdash\n"));
+        spanner.Segments().clear();
+        EXPECT_EQ(PrintedAlone([&](GPrint& printer) { Print(printer, spanner); }), "");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "print/symbol_print.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
+#include "symbols/alteraz_composta.h"
 #include "symbols/barra.h"
 #include "symbols/espress_composta.h"
 #include "symbols/figure_text.h"
@@ -323,6 +324,31 @@ TEST(SignPrinting, ANoteWritesTheArticulationsOfItsGroupInTheOrderThatTheGroupKe
     EXPECT_TRUE(std::ranges::is_sorted(places)) << printed;
 }
 
+TEST(SignPrinting, ANoteWritesItsTwoAccidentalsInTheOrderTheyWereAddedEachWithItsOffsets)
+{
+    for (const auto& [first, second] :
+         {std::pair(Kind::Bequadro, Kind::Diesis), std::pair(Kind::Diesis, Kind::Bequadro)}) {
+        TestScore score;
+        score.Write("C5/2");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(note.GetAlterazComposta().AddAlterazione(first, 0));
+        ASSERT_TRUE(note.GetAlterazComposta().AddAlterazione(second, 0));
+        Alterazione& moved = *note.GetAlterazComposta().GetAlterazione(1);
+        moved.SetPos(kAt);
+        *moved.Displacements() = kMoved;
+        const std::string printed = Printed(note);
+        const std::size_t natural = printed.find("\n(n) ");
+        const std::size_t sharp = printed.find("\n(#) ");
+        ASSERT_NE(natural, std::string::npos) << printed;
+        ASSERT_NE(sharp, std::string::npos) << printed;
+        EXPECT_EQ(natural < sharp, first == Kind::Bequadro) << printed;
+        // Without the empty line of the figures' commands.
+        const GPoint pen = kAt + kMoved.ToUnits() + GetMetrics(moved.GetGlyph()).ref;
+        EXPECT_THAT(printed, HasSubstr(Format("(%c) %d PU %d PU shms \n(", static_cast<char>(moved.GetGlyph().code),
+                                              pen.x, pen.y)));
+    }
+}
+
 TEST(SignPrinting, WritesEveryDynamicInTheFontOfItsRow)
 {
     TestScore score;
@@ -399,6 +425,29 @@ TEST(SignPrinting, DrawsTremoloStrokesGlissandiAndTheTimpanistsBoxWithoutOffsets
                                     thin({96, 200 + up}, {right, 200 + up}) + thin({right, 200 + up}, {right, 196}) +
                                     thin({right, 196}, {96, 196}) + thin(tip, tip - GPoint{30, 0}) +
                                     thin(tip, {86, 198}) + thin(tip, {86, 200 + up - 2}));
+}
+
+TEST(SignPrinting, ATremoloOfNoStrokesDrawsNoneAndFromTheEighthOnEachIsRaisedBySeven)
+{
+    TestScore score;
+    const auto strokes = [](int count) {
+        Abbellimento tremolo(Kind::Tremolo, count);
+        tremolo.SetEstremi({100, 200}, {130, 190});
+        return Printed(tremolo);
+    };
+    EXPECT_EQ(strokes(0), "");
+    EXPECT_EQ(strokes(-3), "");
+    std::string expected;
+    for (const int lift : {7, 14, 0, 21, -7, 28, -14, 7, 7})
+        expected += Format("3 PU setlinewidth 100 PU %d PU 130 PU %d PU nosetlnt \n\n", 200 + lift, 190 + lift);
+    EXPECT_EQ(strokes(9), expected);
+
+    // A trill holds at most ten waves; a scansion not yet placed prints nothing.
+    Abbellimento trill(Kind::Trillo, 20);
+    trill.SetPos(kAt);
+    EXPECT_THAT(Printed(trill), HasSubstr("(\xEB" + std::string(10, '\xE6') + ") "));
+    const Scansione unplaced(3);
+    EXPECT_EQ(Printed([&](GPrint& printer) { Print(printer, unplaced); }), "");
 }
 
 TEST(SignPrinting, WritesEachBarLineWithItsStrokesAndDots)
