@@ -27,6 +27,7 @@ Items KeyNames()
 
 DMidi::DMidi(const std::string& title, const Path& path) : Dialog(kLayout, title)
 {
+    SetUnloadedBoxOwner(BoxOwner::PaletteFrame);
     Midi_decoder file;
     file.LoadFile(path);
     const std::string named(file.Decode().GetKeyName());
@@ -60,7 +61,7 @@ int DMidi::GetKey() const
 
 std::optional<EditorDialogs::MidiImport> RunMidiImportDlg(const std::string& title)
 {
-    if (!Dialog::CanLoad(kLayout))
+    if (!Dialog::CanLoad(kLayout, BoxOwner::PaletteFrame))
         return std::nullopt;
     const std::optional<Path> path = Use<Prompts>().AskFileToOpen(
         {"Open Source File", "Midi files (*.mid)|*.mid", GetConfiguredDir(kMidiDirVariable).value_or(".")});

@@ -9,6 +9,7 @@ ETTDial::ETTDial(const std::string& title, const std::string& reference, const s
                  const StoredPerformances& stored, std::size_t longest)
     : Dialog("ETTdialog", title, Use<DialogOwner>().PaletteFrame()), m_longest(longest)
 {
+    SetUnloadedBoxOwner(BoxOwner::PaletteFrame);
     m_typed = Body().Text("textctrl3", {});
     m_existing = Body().List("listbox7", {}, {40, 7}, wxLB_SORT | wxLB_HSCROLL);
     for (const StoredPerformance& performance : stored) {

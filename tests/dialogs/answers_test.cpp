@@ -325,12 +325,18 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
         [] { return RunLabelDlg("A").has_value(); },
         [&] { return dialogs.RunMidiImportDlg("Import MIDI File").has_value(); },
         [&] { return dialogs.RunTablatureDlg(folder / "chords.dat").has_value(); },
+        [] {
+            std::string name = "a";
+            return RunSaveETTDlg("Save ETT", "a.wav", name, {}, 199).has_value();
+        },
     };
     for (std::size_t row = 0; row < std::size(opened); ++row) {
         EXPECT_FALSE(opened[row]()) << row;
-        EXPECT_EQ(score.prompts.messages.size(), row + 3) << row;
+        EXPECT_EQ(score.prompts.messages.size(), row + 4) << row;
     }
     EXPECT_THAT(score.prompts.messages, testing::Each("Error loading resources!"));
+    // The MIDI import's box and that of the performance table stand over the palettes, as the margins' box does.
+    EXPECT_THAT(score.prompts.alone, ElementsAre(true, true, false, true, true, true, true, true, false, true, false));
     EXPECT_THAT(score.prompts.requests, testing::IsEmpty()) << "the MIDI import asks for no file it cannot show";
     Settle();
     EXPECT_FALSE(FindTopWindow("dmetronome") || FindTopWindow("jump") || FindTopWindow("Tabl_Dial"));

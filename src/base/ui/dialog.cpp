@@ -69,11 +69,11 @@ Dialog::Dialog(const ControlName& name, std::string_view title, wxWindow* parent
     });
 }
 
-bool Dialog::CanLoad(std::string_view name)
+bool Dialog::CanLoad(std::string_view name, BoxOwner owner)
 {
     if (!IsRegisteredAtStart(name) || Use<DialogTexts>().Has(name))
         return true;
-    ReportUnloaded();
+    ReportUnloaded(owner);
     return false;
 }
 

@@ -45,7 +45,7 @@ public:
 
     /// False, after saying so, for a layout that the editor's start registers, asked for before: for a run function
     /// that has more to ask before it builds its dialog.
-    static bool CanLoad(std::string_view name);
+    static bool CanLoad(std::string_view name, BoxOwner owner = BoxOwner::None);
 
     /// The modeless dialog of that name, for those of which there is one at a time; null when none is open.
     static Dialog* FindOpen(std::string_view name);
