@@ -36,6 +36,12 @@ TEST(ScoreTextMemory, APartOrMeasureThatCannotBeMadeStopsTheReading)
         const char* method;
         int allowed;
     };
+    constexpr const char* kText = "BP BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR EP";
+    {
+        // The reader's own tables are made at its first use: they are to be there before any allocation fails.
+        const TestScore warm;
+        ASSERT_TRUE(ParseScoreText(kText, "song.vds"));
+    }
     // A new part is made with a first measure of its own.
     for (const auto& [refused, className, method, allowed] :
          {Case{sizeof(Spartito), "lvelta", "BEGINSPAR", 0}, Case{sizeof(Battuta), "lvelta", "BEGINSPAR", 0},
@@ -43,7 +49,7 @@ TEST(ScoreTextMemory, APartOrMeasureThatCannotBeMadeStopsTheReading)
         TestScore score;
         g_allowed = allowed;
         g_refusedBytes = refused;
-        const std::optional<ScoreContent> read = ParseScoreText("BP BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR EP", "song.vds");
+        const std::optional<ScoreContent> read = ParseScoreText(kText, "song.vds");
         g_refusedBytes = 0;
         EXPECT_FALSE(read) << method;
         EXPECT_THAT(score.prompts.messages,
