@@ -245,7 +245,7 @@ void ReadNumbers::Collect(const Figura& figure, int read, int measure, int layer
         // Of two figures that the file numbers alike, its addresses name the first.
         const Key key{read, layer, given->second};
         if (m_named.insert(key).second)
-            m_moved[key] = {measure, layer, numbers};
+            m_placed[key] = {measure, layer, numbers};
         if (given->second != numbers)
             m_taken.insert({read, layer, numbers});
     }
@@ -257,21 +257,21 @@ void ReadNumbers::Collect(const Figura& figure, int read, int measure, int layer
 
 FigureAddress ReadNumbers::Translate(const FigureAddress& address) const
 {
-    // Level by level: once a figure has been numbered anew, so have all that it holds, and a number that the file
-    // gives no figure at a level leads nowhere, whatever now bears it.
+    // Level by level: below a figure that the file numbers, a number that it gives no figure there leads nowhere,
+    // whatever now bears it.
     const auto measure = m_measures.find(address.measure);
     FigureAddress translated = address;
     translated.measure = measure == m_measures.end() ? ToInt(MeasureKey::None) : measure->second;
     Numbers prefix{};
-    bool moved = false;
+    bool placed = false;
     for (std::size_t level = 0; level < prefix.size() && (level == 0 || address.figure[level] != 0); ++level) {
         prefix[level] = address.figure[level];
         const Key key{address.measure, address.layer, prefix};
-        if (const auto found = m_moved.find(key); found != m_moved.end()) {
+        if (const auto found = m_placed.find(key); found != m_placed.end()) {
             translated = found->second;
             std::copy(address.figure.begin() + level + 1, address.figure.end(), translated.figure.begin() + level + 1);
-            moved = true;
-        } else if (moved || m_taken.contains(key)) {
+            placed = true;
+        } else if (placed || m_taken.contains(key)) {
             translated.figure[level] = std::numeric_limits<int>::max();
             return translated;
         }

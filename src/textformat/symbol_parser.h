@@ -49,7 +49,8 @@ private:
     void Collect(const Figura& figure, int read, int measure, int layer, Numbers numbers, std::size_t depth);
 
     std::unordered_map<const Figura*, Numbers> m_read;
-    std::map<Key, FigureAddress> m_moved;
+    /// Where each figure that the file numbers is now, the first of those it numbers alike.
+    std::map<Key, FigureAddress> m_placed;
     /// The numbers that a figure was given anew.
     std::set<Key> m_taken;
     /// The file's numbers of the figures collected so far.
