@@ -1492,6 +1492,17 @@ TEST(Spanner, AHairpinThatEndsWhereTheNextBeginsLiesAtItsHeight)
     EXPECT_EQ(top(2), top(1));
 }
 
+TEST(Spanner, ALineListedAfterAnotherKeepsClearOfWhereThatOneEndedUpAlongItsWholeLength)
+{
+    TestScore score;
+    // The hairpin comes down at the low last note, after the pedal line under the first two has been placed once.
+    ASSERT_TRUE(score.WriteSpanned("D5/4 D5 D5 C4", {{Cmd::Crescendo, 0, 3}, {Cmd::PedalLine, 0, 1}}));
+    const IntEsteso& hairpin = *score.Part().GetSpanners().FindByNumber(1);
+    const IntEsteso& pedal = *score.Part().GetSpanners().FindByNumber(2);
+    EXPECT_EQ(LaidOutTop(hairpin), score.Figure(1, 3).GetRect().bottom - 2);
+    EXPECT_EQ(LaidOutTop(pedal), hairpin.Segments().at(0).pos.y - 2);
+}
+
 TEST(Spanner, ALineKeepsClearOfTheFiguresWalkedWhileItRunsAndOfThoseUnderIt)
 {
     TestScore score;
