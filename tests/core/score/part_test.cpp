@@ -1503,6 +1503,18 @@ TEST(Spanner, ALineListedAfterAnotherKeepsClearOfWhereThatOneEndedUpAlongItsWhol
     EXPECT_EQ(LaidOutTop(pedal), hairpin.Segments().at(0).pos.y - 2);
 }
 
+TEST(Spanner, ALineOverTheLowerStaffOfAPartLiesByThatStaff)
+{
+    TestScore score(2);
+    score.Write("C4/4 C4 C4 C4", {.layer = 4, .staff = 1});
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(1, 0, 4), score.Figure(1, 3, 4)));
+    score.editor.Redraw();
+    const Segm& wave = score.Part().GetSpanners().begin()->Segments().at(0);
+    const Battuta& measure = score.Measure(1);
+    EXPECT_GE(wave.pos.y, measure.GetIntestazione(1).GetPos().y + measure.GetStaff(1).GetTopLine() + 2);
+    EXPECT_LT(wave.pos.y + wave.height, measure.GetIntestazione(0).GetPos().y) << "below the upper staff";
+}
+
 TEST(Spanner, ALineKeepsClearOfTheFiguresWalkedWhileItRunsAndOfThoseUnderIt)
 {
     TestScore score;
