@@ -1,5 +1,6 @@
 #include "textformat/score_text.h"
 
+#include "base/directories.h"
 #include "base/text.h"
 #include "core/score/score_operations.h"
 #include "support/failing_disk.h"
@@ -155,6 +156,20 @@ TEST_F(ScoreText, AFaultNamesItsFileAndLineAndLeavesTheOpenScore)
     }
     Put("song.vds", "BP SOURCE  flute EP");
     EXPECT_TRUE(score.editor.Load((folder / "song.vds").string()));
+}
+
+TEST_F(ScoreText, AMissingScoreIsReportedOnlyWhereScoresAreLookedFor)
+{
+    const std::optional<Path> scores = GetDirVariable(kScoreDirVariable);
+    ASSERT_TRUE(StoreDirVariable(kScoreDirVariable, folder.GetPath()));
+    EXPECT_FALSE(score.editor.Load("absent.vds"));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Area generale:\nError: File_could_not_be_opened\nClasse : Partitura\nMetodo : Load()"));
+    score.prompts.messages.clear();
+    ASSERT_TRUE(StoreDirVariable(kScoreDirVariable, {}));
+    EXPECT_FALSE(score.editor.Load("absent.vds"));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    StoreDirVariable(kScoreDirVariable, scores.value_or(Path()));
 }
 
 TEST_F(ScoreText, DropsASpannerThatEndsNowhere)

@@ -1492,6 +1492,29 @@ TEST(Spanner, AHairpinThatEndsWhereTheNextBeginsLiesAtItsHeight)
     EXPECT_EQ(top(2), top(1));
 }
 
+TEST(Spanner, ALineListedAfterAnotherKeepsClearOfWhereThatOneEndedUpAlongItsWholeLength)
+{
+    TestScore score;
+    // The hairpin comes down at the low last note, after the pedal line under the first two has been placed once.
+    ASSERT_TRUE(score.WriteSpanned("D5/4 D5 D5 C4", {{Cmd::Crescendo, 0, 3}, {Cmd::PedalLine, 0, 1}}));
+    const IntEsteso& hairpin = *score.Part().GetSpanners().FindByNumber(1);
+    const IntEsteso& pedal = *score.Part().GetSpanners().FindByNumber(2);
+    EXPECT_EQ(LaidOutTop(hairpin), score.Figure(1, 3).GetRect().bottom - 2);
+    EXPECT_EQ(LaidOutTop(pedal), hairpin.Segments().at(0).pos.y - 2);
+}
+
+TEST(Spanner, ALineOverTheLowerStaffOfAPartLiesByThatStaff)
+{
+    TestScore score(2);
+    score.Write("C4/4 C4 C4 C4", {.layer = 4, .staff = 1});
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(1, 0, 4), score.Figure(1, 3, 4)));
+    score.editor.Redraw();
+    const Segm& wave = score.Part().GetSpanners().begin()->Segments().at(0);
+    const Battuta& measure = score.Measure(1);
+    EXPECT_GE(wave.pos.y, measure.GetIntestazione(1).GetPos().y + measure.GetStaff(1).GetTopLine() + 2);
+    EXPECT_LT(wave.pos.y + wave.height, measure.GetIntestazione(0).GetPos().y) << "below the upper staff";
+}
+
 TEST(Spanner, ALineKeepsClearOfTheFiguresWalkedWhileItRunsAndOfThoseUnderIt)
 {
     TestScore score;
