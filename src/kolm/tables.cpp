@@ -217,8 +217,9 @@ std::string MessageList::LogText(Stamp key, std::size_t limit) const
 void Validation::Answer(const std::string& nickname, Vote vote)
 {
     if (const auto found = votes.find(nickname); found != votes.end()) {
+        if (found->second == Vote::None)
+            ++answers;
         found->second = vote;
-        ++answers;
     }
 }
 

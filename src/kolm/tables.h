@@ -128,7 +128,7 @@ private:
 struct Validation {
     enum class Vote { None, Accepted, Refused };
 
-    /// A voter who answers twice counts twice.
+    /// A voter counts once; a second answer changes only its vote.
     void Answer(const std::string& nickname, Vote vote);
     void DropVoter(const std::string& nickname);
     bool IsDecided() const { return answers >= std::ssize(votes); }

@@ -177,5 +177,19 @@ TEST(Validation, AVoterWhoLeavesTakesItsAnswerAlong)
     EXPECT_TRUE(validation.IsDecided() && validation.IsApproved());
 }
 
+TEST(Validation, AVoterWhoAnswersTwiceCountsOnce)
+{
+    using Vote = Validation::Vote;
+    Validation validation{.votes = {{"a", Vote::None}, {"b", Vote::None}, {"c", Vote::None}}};
+    validation.Answer("a", Vote::Accepted);
+    validation.Answer("a", Vote::Accepted);
+    validation.Answer("b", Vote::Accepted);
+    EXPECT_FALSE(validation.IsDecided());
+    validation.Answer("b", Vote::Refused);
+    validation.Answer("c", Vote::Accepted);
+    EXPECT_TRUE(validation.IsDecided());
+    EXPECT_FALSE(validation.IsApproved());
+}
+
 }  // namespace
 }  // namespace kolm

@@ -291,6 +291,22 @@ TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
     host.Pump();
 }
 
+TEST_F(Scorlet, RedrawsOnlyForTheCursorMovesThatShowOnTheScore)
+{
+    LoadDuet();
+    constexpr std::uint32_t kMarked = 0x123456;
+    const auto drawnAfter = [&](const std::string& message) {
+        patcher.window->At(kFirstNote.x, kFirstNote.y + 2) = kMarked;
+        patched->Send(1, message);
+        Heard();
+        return Pixel({kFirstNote.x, kFirstNote.y + 2}) != kMarked;
+    };
+    for (const char* message : {"Part 1", "Staff 1", "Measure 1", "Voice 1"})
+        EXPECT_FALSE(drawnAfter(message)) << message;
+    for (const char* message : {"Event 1", "Note 1"})
+        EXPECT_TRUE(drawnAfter(message)) << message;
+}
+
 TEST_F(Scorlet, DrawsNothingUntilItsPatcherHasAWindow)
 {
     patcher.window.reset();
