@@ -1740,7 +1740,9 @@ TEST_F(DialogAnswers, TheJustificationShowsItsLawAndRangeAsLastTakenAndEnterOnly
         window.Click("b1");
         window.Type("t6", "3");
         EXPECT_EQ(window.Value("jr"), "1");
+        window.Click("jall");
         window.Type("t9", "5");
+        EXPECT_EQ(window.Value("jr"), "1");
         window.Select("rb1", "Linear");
         window.Click("b4");
         window.Click("b3");
@@ -2005,6 +2007,8 @@ TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
     EXPECT_FALSE(RunJumpDlg({}, 1));
     InNextDialog([](Window window) { window.Click("button3"); });
     EXPECT_FALSE(RunJumpDlg({}, 9));
+    InNextDialog([](Window window) { window.Click("button4"); });
+    EXPECT_FALSE(RunJumpDlg({}, 0)) << "no measure to ask for";
     InNextDialog([](Window window) { window.Click("measure"); });
     EXPECT_FALSE(RunJumpInExecDlg({}, 0));
     InNextDialog([](Window window) { window.Click("button6"); });
