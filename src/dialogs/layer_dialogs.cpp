@@ -3,6 +3,8 @@
 #include "base/ui/dialog.h"
 #include "core/score/score_services.h"
 
+#include <wx/textctrl.h>
+
 namespace partora {
 namespace {
 
@@ -18,8 +20,8 @@ public:
         Form columns = Body().Box({"Select Layer", "staticbox6"}).Row();
         m_layers = columns.List("log", LayerNames(kLayersPerStaff * part.GetNumPentagrammi()), {16, 8});
         Form side = columns.Column();
-        m_swatch =
-            new wxPanel(side.Parent(), wxID_ANY, wxDefaultPosition, side.Measure({8, 1}), wxBORDER_SIMPLE, "color");
+        m_swatch = new wxTextCtrl(side.Parent(), wxID_ANY, {}, wxDefaultPosition, side.Measure({8, 1}),
+                                  wxTE_READONLY | wxBORDER_SIMPLE, wxDefaultValidator, "color");
         side.Add(m_swatch, {"Color", "statictext3"});
 
         m_layers.OnChange([this] { ShowSwatch(); });
@@ -60,7 +62,7 @@ private:
 
     Handle<Spartito> m_part;
     ListField m_layers;
-    wxPanel* m_swatch;
+    wxTextCtrl* m_swatch;
 };
 
 }  // namespace

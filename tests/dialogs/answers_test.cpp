@@ -2145,6 +2145,7 @@ TEST_F(DialogAnswers, ViewLayerListsFourLayersAStaffAndResetsTheFirstTwelve)
                    false);
     three.Select("log", "Layer 3");
     EXPECT_EQ(three.Control("color").GetBackgroundColour(), wxColour(255, 255, 0));
+    EXPECT_FALSE(dynamic_cast<wxTextCtrl&>(three.Control("color")).IsEditable()) << "a swatch, not a field";
     three.Click("viewbutton");
     EXPECT_EQ(shown(2), 0xFFFF00U);
     three.Click("resetbutton");
