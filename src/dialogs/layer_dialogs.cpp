@@ -70,8 +70,9 @@ private:
 MoveLayerDlg::MoveLayerDlg(int layers) : Dialog("MoveLayer", "Move Layer")
 {
     Form box = Body().Box({"Select Layers", "staticbox3"});
-    m_first = box.Choice("list1", {"First Layer", "statictext6"}, LayerNames(layers));
-    m_second = box.Choice("list2", {"Second Layer", "statictext7"}, LayerNames(layers));
+    // Only the layers can be chosen: a typed text would name none.
+    m_first = box.Combo("list1", {"First Layer", "statictext6"}, LayerNames(layers), wxCB_READONLY);
+    m_second = box.Combo("list2", {"Second Layer", "statictext7"}, LayerNames(layers), wxCB_READONLY);
     m_first.Set(0);
     m_second.Set(0);
     // The toolkit takes no window identifiers above 32767, so the buttons keep its own.

@@ -271,7 +271,7 @@ TEST_F(DialogAnswers, TheEntryRangeAndPlacementDialogsNumberEveryLabelAndBoxAndK
     RunStemRangeDlg();
 }
 
-TEST_F(DialogAnswers, TheRestSlurIntervalAndNewPartListsAreComboBoxesOfTheirItemsAlone)
+TEST_F(DialogAnswers, TheListsThatOfferOnlyTheirItemsAreReadOnlyComboBoxes)
 {
     score.Write("C5/4 r/4 D5 E5");
     IntEsteso& slur =
@@ -291,6 +291,10 @@ TEST_F(DialogAnswers, TheRestSlurIntervalAndNewPartListsAreComboBoxesOfTheirItem
     expectCombos(Opened("editinterval"), {"comboLine"});
     InNextDialog([&](Window window) { expectCombos(window, {"choice_staves"}); });
     RunAddPartDlg();
+    InNextDialog([&](Window window) { expectCombos(window, {"NStrings", "Notes", "Names"}); });
+    dialogs.RunTablatureDlg("none.dat");
+    InNextDialog([&](Window window) { expectCombos(window, {"list1", "list2"}); });
+    RunMoveLayerDlg(4);
 }
 
 TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefore)
