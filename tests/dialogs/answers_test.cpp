@@ -1272,6 +1272,8 @@ TEST_F(DialogAnswers, TheImportDialogShowsTheHeaderAndTheKeyOfTheFileAndOffersTh
         const DMidi dialog("Import MIDI File", folder / "a.mid");
         const WindowDriver window(const_cast<DMidi&>(dialog));
         EXPECT_EQ(window.Value("format") + " " + window.Value("tracks") + " " + window.Value("ppqn"), shown);
+        for (const char* field : {"format", "tracks", "ppqn"})
+            EXPECT_FALSE(dynamic_cast<wxTextCtrl&>(window.Control(field)).IsEditable()) << "for information: " << field;
         EXPECT_EQ(window.Value("list_signature"), key);
         EXPECT_EQ(MidiKey::FromCode(dialog.GetKey())->Name(), key);
     }
@@ -1325,6 +1327,7 @@ TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
     for (const auto& [typed, key, track, code] : answers) {
         InNextDialog([&, typed = typed, key = key](Window window) {
             EXPECT_EQ(window.Value("format") + " " + window.Value("tracks") + " " + window.Value("ppqn"), "1 4 480");
+            EXPECT_EQ(wxWindow::FindFocus(), &window.Control("trackselected")) << "the first field to type into";
             EXPECT_EQ(window.Value("list_signature"), "C major");
             window.Type("trackselected", typed);
             if (*key)
