@@ -1321,9 +1321,11 @@ TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
         EXPECT_TRUE(WriteFile(folder / name, bytes));
         return folder / name;
     };
-    score.prompts.paths = {file("one.mid", 1), file("one.mid", 1), file("one.mid", 1), file("two.mid", 2)};
+    score.prompts.paths = {file("one.mid", 1), file("one.mid", 1), file("one.mid", 1), file("one.mid", 1),
+                           file("two.mid", 2)};
+    // A key that is none of the thirty gives no key.
     const std::tuple<const char*, const char*, int, int> answers[] = {
-        {"12", "", 12, 22}, {"123", "A minor", 12, 7}, {"x", "C# major", 0, 29}};
+        {"12", "", 12, 22}, {"123", "A minor", 12, 7}, {"x", "C# major", 0, 29}, {"3", "H major", 3, -1}};
     for (const auto& [typed, key, track, code] : answers) {
         InNextDialog([&, typed = typed, key = key](Window window) {
             EXPECT_EQ(window.Value("format") + " " + window.Value("tracks") + " " + window.Value("ppqn"), "1 4 480");
@@ -1331,7 +1333,7 @@ TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
             EXPECT_EQ(window.Value("list_signature"), "C major");
             window.Type("trackselected", typed);
             if (*key)
-                window.Select("list_signature", key);
+                dynamic_cast<wxComboBox&>(window.Control("list_signature")).SetValue(key);
             window.Click("button4");
         });
         const auto chosen = dialogs.RunMidiImportDlg("Import MIDI File");
@@ -2117,6 +2119,11 @@ TEST_F(DialogAnswers, AGenericTextShowsItsOffsetsAndIsCutToThirtyCharacters)
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->text, std::string(30, 'x'));
 
+    // A longer text that a score already holds comes back whole when it is left as it is.
+    const std::string longer(40, 'y');
+    InNextDialog([](Window window) { window.Click("buttonok"); });
+    EXPECT_EQ(RunGenericTextDlg({.text = longer}, true).value().text, longer);
+
     InNextDialog([](Window window) {
         window.Type("gentext", "forte");
         window.Click("buttoncanc");
@@ -2432,6 +2439,7 @@ TEST_F(DialogAnswers, TheFontTableEditorShowsTheChosenGlyphAndWritesItsNumbersOn
         ASSERT_TRUE(EditFontDetails(std::make_unique<FontDetails>(), FontSlot::Music));
         {
             Window editor = Opened("tableedit");
+            EXPECT_EQ(editor.Title(), "Table of Font Details ");
             EXPECT_EQ(editor.Value("checkbox1"), "1");
             ExpectControls(editor,
                            std::vector{"st1 Symbols", "st2 Margins", "st3 Position", "st4 up", "st5 down", "st6 left",
@@ -2474,6 +2482,17 @@ TEST_F(DialogAnswers, TheFontTableEditorShowsTheChosenGlyphAndWritesItsNumbersOn
             EXPECT_EQ(ReadFile(table), "65 3 15 4 5 0 0 quarter #\n66 1 1 1 1 0 -2 half #\n");
         }
     }
+    Screen().ReloadFontTables(FontSlot::Music);
+
+    // Without a table nothing is listed, and Apply with no glyph chosen still writes the table.
+    const OwnFontFolder fonts;
+    ASSERT_TRUE(EditFontDetails(std::make_unique<FontDetails>(), FontSlot::Music));
+    Window editor = Opened("tableedit");
+    EXPECT_THAT(editor.Items("symbol_list"), ElementsAre());
+    editor.Click("buttonupdate");
+    EXPECT_EQ(ReadFile(fonts / "musica__.tbl"), "");
+    editor.Click("buttoncancel");
+    Settle();
     Screen().ReloadFontTables(FontSlot::Music);
 }
 
