@@ -3,6 +3,8 @@
 #include "base/ui/dialog.h"
 #include "core/score/score_services.h"
 
+#include <wx/textctrl.h>
+
 namespace partora {
 namespace {
 
@@ -18,8 +20,8 @@ public:
         Form columns = Body().Box({"Select Layer", "staticbox6"}).Row();
         m_layers = columns.List("log", LayerNames(kLayersPerStaff * part.GetNumPentagrammi()), {16, 8});
         Form side = columns.Column();
-        m_swatch =
-            new wxPanel(side.Parent(), wxID_ANY, wxDefaultPosition, side.Measure({8, 1}), wxBORDER_SIMPLE, "color");
+        m_swatch = new wxTextCtrl(side.Parent(), wxID_ANY, {}, wxDefaultPosition, side.Measure({8, 1}),
+                                  wxTE_READONLY | wxBORDER_SIMPLE, wxDefaultValidator, "color");
         side.Add(m_swatch, {"Color", "statictext3"});
 
         m_layers.OnChange([this] { ShowSwatch(); });
@@ -60,7 +62,7 @@ private:
 
     Handle<Spartito> m_part;
     ListField m_layers;
-    wxPanel* m_swatch;
+    wxTextCtrl* m_swatch;
 };
 
 }  // namespace
@@ -68,8 +70,9 @@ private:
 MoveLayerDlg::MoveLayerDlg(int layers) : Dialog("MoveLayer", "Move Layer")
 {
     Form box = Body().Box({"Select Layers", "staticbox3"});
-    m_first = box.Choice("list1", {"First Layer", "statictext6"}, LayerNames(layers));
-    m_second = box.Choice("list2", {"Second Layer", "statictext7"}, LayerNames(layers));
+    // Only the layers can be chosen: a typed text would name none.
+    m_first = box.Combo("list1", {"First Layer", "statictext6"}, LayerNames(layers), wxCB_READONLY);
+    m_second = box.Combo("list2", {"Second Layer", "statictext7"}, LayerNames(layers), wxCB_READONLY);
     m_first.Set(0);
     m_second.Set(0);
     // The toolkit takes no window identifiers above 32767, so the buttons keep its own.

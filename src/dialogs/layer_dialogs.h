@@ -18,8 +18,8 @@ public:
     std::pair<int, int> GetLayers() const { return {m_first.Get(), m_second.Get()}; }
 
 private:
-    ChoiceField m_first;
-    ChoiceField m_second;
+    ComboField m_first;
+    ComboField m_second;
 };
 
 /// The layer to move, and where to.

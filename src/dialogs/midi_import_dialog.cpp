@@ -37,9 +37,13 @@ DMidi::DMidi(const std::string& title, const Path& path) : Dialog(kLayout, title
     const int tracks = file.GetNumTracks() % 256 - (file.GetFormat() == SmfFormat::SingleTrack ? 0 : 1);
 
     Form info = Body().Box({"MIDI File Info", "staticbox10"});
-    info.Value("format", {"Format:", "statictext11"}, Format("%d", file.GetFormat()));
-    info.Value("tracks", {"Tracks:", "statictext12"}, Format("%d", tracks));
-    info.Value("ppqn", {"PPQN:", "statictext13"}, Format("%d", file.GetDivision()));
+    // Fields of the header, shown for information only.
+    const auto show = [&](const char* name, const Caption& label, int value) {
+        info.Text(name, label, 6, wxTE_READONLY).SetInt(value);
+    };
+    show("format", {"Format:", "statictext11"}, static_cast<int>(file.GetFormat()));
+    show("tracks", {"Tracks:", "statictext12"}, tracks);
+    show("ppqn", {"PPQN:", "statictext13"}, file.GetDivision());
     m_track = Body().Text("trackselected", {"Track # (0 all):", "statictext14"});
     m_track.Set("0");
     m_key = Body().Combo("list_signature", {"Key Signature", "statictext2"}, KeyNames());

@@ -12,7 +12,7 @@ void Fill(const List& list, const Items& items)
 {
     list.SetItems(items.empty() ? Items{"None"} : items);
     list->Enable(!items.empty());
-    if constexpr (std::is_same_v<List, ChoiceField>)
+    if constexpr (std::is_same_v<List, ComboField>)
         list.Set(items.empty() ? 0 : wxNOT_FOUND);
 }
 
@@ -23,9 +23,9 @@ public:
     {
         Form columns = Body().Row();
         Form box = columns.Box({"Tablature", "MyBorder"});
-        m_strings = box.Choice("NStrings", {"Strings", "Lab_NStrings"}, NumberedItems(2, 9));
-        m_tonics = box.Choice("Notes", {"Tonic Note", "Lab_Notes"});
-        m_names = box.Choice("Names", {"Chord Name", "Lab_Names"});
+        m_strings = box.Combo("NStrings", {"Strings", "Lab_NStrings"}, NumberedItems(2, 9), wxCB_READONLY);
+        m_tonics = box.Combo("Notes", {"Tonic Note", "Lab_Notes"}, {}, wxCB_READONLY);
+        m_names = box.Combo("Names", {"Chord Name", "Lab_Names"}, {}, wxCB_READONLY);
         m_variantList = box.List("VarsList", {}, {58, 5});
         m_variantList->SetFont(wxFontInfo(GetFont().GetPointSize() - 1).Family(wxFONTFAMILY_TELETYPE));
         m_preview = columns.Box({"Preview", "PreviewBox"}).Picture("preview", RenderChosen());
@@ -101,9 +101,9 @@ private:
     std::string m_name;
     std::vector<DitaCorde> m_variants;
     std::optional<ChordShape> m_chosen;
-    ChoiceField m_strings;
-    ChoiceField m_tonics;
-    ChoiceField m_names;
+    ComboField m_strings;
+    ComboField m_tonics;
+    ComboField m_names;
     ListField m_variantList;
     wxStaticBitmap* m_preview = nullptr;
 };

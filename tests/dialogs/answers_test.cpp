@@ -272,7 +272,7 @@ TEST_F(DialogAnswers, TheEntryRangeAndPlacementDialogsNumberEveryLabelAndBoxAndK
     RunStemRangeDlg();
 }
 
-TEST_F(DialogAnswers, TheRestSlurIntervalAndNewPartListsAreComboBoxesOfTheirItemsAlone)
+TEST_F(DialogAnswers, TheListsThatOfferOnlyTheirItemsAreReadOnlyComboBoxes)
 {
     score.Write("C5/4 r/4 D5 E5");
     IntEsteso& slur =
@@ -292,6 +292,10 @@ TEST_F(DialogAnswers, TheRestSlurIntervalAndNewPartListsAreComboBoxesOfTheirItem
     expectCombos(Opened("editinterval"), {"comboLine"});
     InNextDialog([&](Window window) { expectCombos(window, {"choice_staves"}); });
     RunAddPartDlg();
+    InNextDialog([&](Window window) { expectCombos(window, {"NStrings", "Notes", "Names"}); });
+    dialogs.RunTablatureDlg("none.dat");
+    InNextDialog([&](Window window) { expectCombos(window, {"list1", "list2"}); });
+    RunMoveLayerDlg(4);
 }
 
 TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefore)
@@ -1482,6 +1486,8 @@ TEST_F(DialogAnswers, TheImportDialogShowsTheHeaderAndTheKeyOfTheFileAndOffersTh
         const DMidi dialog("Import MIDI File", folder / "a.mid");
         const WindowDriver window(const_cast<DMidi&>(dialog));
         EXPECT_EQ(window.Value("format") + " " + window.Value("tracks") + " " + window.Value("ppqn"), shown);
+        for (const char* field : {"format", "tracks", "ppqn"})
+            EXPECT_FALSE(dynamic_cast<wxTextCtrl&>(window.Control(field)).IsEditable()) << "for information: " << field;
         EXPECT_EQ(window.Value("list_signature"), key);
         EXPECT_EQ(MidiKey::FromCode(dialog.GetKey())->Name(), key);
     }
@@ -1529,16 +1535,19 @@ TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
         EXPECT_TRUE(WriteFile(folder / name, bytes));
         return folder / name;
     };
-    score.prompts.paths = {file("one.mid", 1), file("one.mid", 1), file("one.mid", 1), file("two.mid", 2)};
+    score.prompts.paths = {file("one.mid", 1), file("one.mid", 1), file("one.mid", 1), file("one.mid", 1),
+                           file("two.mid", 2)};
+    // A key that is none of the thirty gives no key.
     const std::tuple<const char*, const char*, int, int> answers[] = {
-        {"12", "", 12, 22}, {"123", "A minor", 12, 7}, {"x", "C# major", 0, 29}};
+        {"12", "", 12, 22}, {"123", "A minor", 12, 7}, {"x", "C# major", 0, 29}, {"3", "H major", 3, -1}};
     for (const auto& [typed, key, track, code] : answers) {
         InNextDialog([&, typed = typed, key = key](Window window) {
             EXPECT_EQ(window.Value("format") + " " + window.Value("tracks") + " " + window.Value("ppqn"), "1 4 480");
+            EXPECT_EQ(wxWindow::FindFocus(), &window.Control("trackselected")) << "the first field to type into";
             EXPECT_EQ(window.Value("list_signature"), "C major");
             window.Type("trackselected", typed);
             if (*key)
-                window.Select("list_signature", key);
+                dynamic_cast<wxComboBox&>(window.Control("list_signature")).SetValue(key);
             window.Click("button4");
         });
         const auto chosen = dialogs.RunMidiImportDlg("Import MIDI File");
@@ -1977,7 +1986,9 @@ TEST_F(DialogAnswers, TheJustificationShowsItsLawAndRangeAsLastTakenAndEnterOnly
         window.Click("b1");
         window.Type("t6", "3");
         EXPECT_EQ(window.Value("jr"), "1");
+        window.Click("jall");
         window.Type("t9", "5");
+        EXPECT_EQ(window.Value("jr"), "1");
         window.Select("rb1", "Linear");
         window.Click("b4");
         window.Click("b3");
@@ -2242,6 +2253,8 @@ TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
     EXPECT_FALSE(RunJumpDlg({}, 1));
     InNextDialog([](Window window) { window.Click("button3"); });
     EXPECT_FALSE(RunJumpDlg({}, 9));
+    InNextDialog([](Window window) { window.Click("button4"); });
+    EXPECT_FALSE(RunJumpDlg({}, 0)) << "no measure to ask for";
     InNextDialog([](Window window) { window.Click("measure"); });
     EXPECT_FALSE(RunJumpInExecDlg({}, 0));
     InNextDialog([](Window window) { window.Click("button6"); });
@@ -2343,6 +2356,11 @@ TEST_F(DialogAnswers, AGenericTextShowsItsOffsetsAndIsCutToThirtyCharacters)
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->text, std::string(30, 'x'));
 
+    // A longer text that a score already holds comes back whole when it is left as it is.
+    const std::string longer(40, 'y');
+    InNextDialog([](Window window) { window.Click("buttonok"); });
+    EXPECT_EQ(RunGenericTextDlg({.text = longer}, true).value().text, longer);
+
     InNextDialog([](Window window) {
         window.Type("gentext", "forte");
         window.Click("buttoncanc");
@@ -2378,6 +2396,7 @@ TEST_F(DialogAnswers, ViewLayerListsFourLayersAStaffAndResetsTheFirstTwelve)
                    false);
     three.Select("log", "Layer 3");
     EXPECT_EQ(three.Control("color").GetBackgroundColour(), wxColour(255, 255, 0));
+    EXPECT_FALSE(dynamic_cast<wxTextCtrl&>(three.Control("color")).IsEditable()) << "a swatch, not a field";
     three.Click("viewbutton");
     EXPECT_EQ(shown(2), 0xFFFF00U);
     three.Click("resetbutton");
@@ -2711,6 +2730,7 @@ TEST_F(DialogAnswers, TheFontTableEditorShowsTheChosenGlyphAndWritesItsNumbersOn
         ASSERT_TRUE(EditFontDetails(std::make_unique<FontDetails>(), FontSlot::Music));
         {
             Window editor = Opened("tableedit");
+            EXPECT_EQ(editor.Title(), "Table of Font Details ");
             EXPECT_EQ(editor.Value("checkbox1"), "1");
             ExpectControls(editor,
                            std::vector{"st1 Symbols", "st2 Margins", "st3 Position", "st4 up", "st5 down", "st6 left",
@@ -2753,6 +2773,17 @@ TEST_F(DialogAnswers, TheFontTableEditorShowsTheChosenGlyphAndWritesItsNumbersOn
             EXPECT_EQ(ReadFile(table), "65 3 15 4 5 0 0 quarter #\n66 1 1 1 1 0 -2 half #\n");
         }
     }
+    Screen().ReloadFontTables(FontSlot::Music);
+
+    // Without a table nothing is listed, and Apply with no glyph chosen still writes the table.
+    const OwnFontFolder fonts;
+    ASSERT_TRUE(EditFontDetails(std::make_unique<FontDetails>(), FontSlot::Music));
+    Window editor = Opened("tableedit");
+    EXPECT_THAT(editor.Items("symbol_list"), ElementsAre());
+    editor.Click("buttonupdate");
+    EXPECT_EQ(ReadFile(fonts / "musica__.tbl"), "");
+    editor.Click("buttoncancel");
+    Settle();
     Screen().ReloadFontTables(FontSlot::Music);
 }
 

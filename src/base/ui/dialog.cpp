@@ -5,6 +5,7 @@
 #include "base/ui/active_frame.h"
 
 #include <wx/bookctrl.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -26,6 +27,12 @@ void ReportUnloaded(BoxOwner owner)
     Use<Prompts>().Tell("Error loading resources!", "Error!", Icon::Warning, owner);
 }
 
+bool IsForInformation(const wxWindow& control)
+{
+    const auto* text = dynamic_cast<const wxTextCtrl*>(&control);
+    return text && !text->IsEditable();
+}
+
 /// The buttons may have been made before the fields.
 bool FocusFirstField(wxWindow& parent)
 {
@@ -34,7 +41,8 @@ bool FocusFirstField(wxWindow& parent)
         if (book || dynamic_cast<wxStaticBox*>(child)) {
             if (FocusFirstField(book ? *book->GetPage(0) : *child))
                 return true;
-        } else if (child->CanAcceptFocus() && !child->IsTopLevel() && !dynamic_cast<wxButton*>(child)) {
+        } else if (child->CanAcceptFocus() && !child->IsTopLevel() && !dynamic_cast<wxButton*>(child) &&
+                   !IsForInformation(*child)) {
             child->SetFocus();
             return true;
         }

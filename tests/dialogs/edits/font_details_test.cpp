@@ -13,20 +13,22 @@ TEST(FontDetails, SavingKeepsEveryLineThatTheScreenReads)
 {
     const OwnFontFolder fonts;
     const std::string longName(60, 'n');
-    ASSERT_TRUE(WriteFile(fonts / "a.tbl", "0 1 1 1 1 1 1 zero #\n010 2 2 2 2 2 2 ** #\n0x41 3 12 4 5 0 0 quarter #\n"
-                                           "66 1 2 3 4 5 6\n67 0 0 0 0 0 0 " +
-                                               longName + " #\n256 1 1 1 1 1 1 beyond #\n"));
+    ASSERT_TRUE(WriteFile(fonts / "a.tbl", "0 1 1 1 1 1 1 zero #\n010 2 2 2 2 2 2 ** #\n65 9 9 9 9 9 9 first #\n"
+                                           "0x41 3 12 4 5 0 0 quarter #\n66 1 2 3 4 5 6\n67 0 0 0 0 0 0 " +
+                                               longName + " #\n256 1 1 1 1 1 1 beyond #\n68 1 1 1 1 1 1 quarter #\n"));
     FontDetails table;
     EXPECT_EQ(table[65].name, std::string(25, '*'));
     table.ReadTable("a.fon");
-    EXPECT_THAT(table.ListEntries(), testing::ElementsAre(67, 65));
+    // Of two entries with one name, each has a row of its own.
+    EXPECT_THAT(table.ListEntries(), testing::ElementsAre(67, 65, 68));
     EXPECT_EQ(table.FindByListRow(1), 65);
-    EXPECT_EQ(table.FindByListRow(2), -1);
+    EXPECT_EQ(table.FindByListRow(2), 68);
+    EXPECT_EQ(table.FindByListRow(3), -1);
     table[67].metrics.up = 15;
     ASSERT_TRUE(table.WriteTable("a.fon"));
     EXPECT_EQ(ReadFile(fonts / "a.tbl"), "0 1 1 1 1 1 1 zero #\n8 2 2 2 2 2 2 ** #\n65 3 12 4 5 0 0 quarter #\n"
                                          "66 1 2 3 4 5 6\n67 0 15 0 0 0 0 " +
-                                             longName + " #\n");
+                                             longName + " #\n68 1 1 1 1 1 1 quarter #\n");
     table.ReadTable("missing.fon");
     EXPECT_EQ(table[65].name, "quarter") << "a table that cannot be read changes nothing";
     const FailingDisk disk;
