@@ -507,6 +507,26 @@ TEST_F(Media, ASecondSlideShowClosesTheWindowOfTheFirstAndAnEmptyShowShowsNothin
     Settle();
 }
 
+/// A wave recording plays under its slides whatever the case of its extension; a show that names no recording of
+/// the package shows nothing.
+TEST_F(Media, ASlideShowPlaysAnyWaveRecordingOfThePackageAndNothingWithoutOne)
+{
+    const AudioKF& recording = Drop<AudioKF>("Take.WAV", MakeTone(30));
+    const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
+    for (const auto& [audioFile, plays] : {std::pair("Take.WAV", true), std::pair("NoAudioFile", false)}) {
+        ExecKF& show = AddSlideShow(recording);
+        show.slideShow->SetAudioFile(audioFile);
+        show.slideShow->AddSlide(SlideOf(picture));
+        viewer.PlaySlideShow(show);
+        Settle();
+        wxWindow* window = FindTopWindow("SlidingShow");
+        EXPECT_EQ(window != nullptr, plays) << audioFile;
+        if (window)
+            window->Close();
+        Settle();
+    }
+}
+
 TEST_F(Media, DeletingTheRecordingEndsItsSlideShowAndTakesThePerformanceAtTheNextSave)
 {
     struct Forward : PackageObserver {
