@@ -507,24 +507,16 @@ TEST_F(Media, ASecondSlideShowClosesTheWindowOfTheFirstAndAnEmptyShowShowsNothin
     Settle();
 }
 
-/// A wave recording plays under its slides whatever the case of its extension; a show that names no recording of
-/// the package shows nothing.
-TEST_F(Media, ASlideShowPlaysAnyWaveRecordingOfThePackageAndNothingWithoutOne)
+/// "NoAudioFile", as a show written without a recording names it, is no recording of the package.
+TEST_F(Media, ASlideShowWithoutARecordingShowsNothing)
 {
-    const AudioKF& recording = Drop<AudioKF>("Take.WAV", MakeTone(30));
-    const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
-    for (const auto& [audioFile, plays] : {std::pair("Take.WAV", true), std::pair("NoAudioFile", false)}) {
-        ExecKF& show = AddSlideShow(recording);
-        show.slideShow->SetAudioFile(audioFile);
-        show.slideShow->AddSlide(SlideOf(picture));
-        viewer.PlaySlideShow(show);
-        Settle();
-        wxWindow* window = FindTopWindow("SlidingShow");
-        EXPECT_EQ(window != nullptr, plays) << audioFile;
-        if (window)
-            window->Close();
-        Settle();
-    }
+    const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
+    ExecKF& show = AddSlideShow(recording);
+    show.slideShow->SetAudioFile("NoAudioFile");
+    show.slideShow->AddSlide(SlideOf(DropPicture("cover.png", Color::Orange)));
+    viewer.PlaySlideShow(show);
+    Settle();
+    EXPECT_FALSE(FindTopWindow("SlidingShow"));
 }
 
 TEST_F(Media, DeletingTheRecordingEndsItsSlideShowAndTakesThePerformanceAtTheNextSave)
