@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace partora {
 namespace {
@@ -170,12 +171,14 @@ bool SlideShow::ReadSyncText(std::string_view file)
 
     constexpr std::size_t kLineOfZeros = 1;
     const auto lines = SplitLines(file);
+    bool toldFull = false;
     for (std::size_t line = kLineOfZeros; line <= kLineOfZeros + header.count; ++line) {
         const auto slide = line < lines.size() ? ParseSlide(lines[line]) : std::nullopt;
         if (!slide && line != kLineOfZeros)
             return false;
-        // One beyond the limit is refused, and the reading goes on with the next line.
-        if (slide)
+        // The first slide beyond the limit is refused with a box, and the reading goes on with the next line; the
+        // others of a file that lists thousands are refused without one.
+        if (slide && (m_slides.size() < kSlideLimit || !std::exchange(toldFull, true)))
             AddSlide(*slide);
     }
     return true;

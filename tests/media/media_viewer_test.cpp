@@ -507,6 +507,18 @@ TEST_F(Media, ASecondSlideShowClosesTheWindowOfTheFirstAndAnEmptyShowShowsNothin
     Settle();
 }
 
+/// "NoAudioFile", as a show written without a recording names it, is no recording of the package.
+TEST_F(Media, ASlideShowWithoutARecordingShowsNothing)
+{
+    const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
+    ExecKF& show = AddSlideShow(recording);
+    show.slideShow->SetAudioFile("NoAudioFile");
+    show.slideShow->AddSlide(SlideOf(DropPicture("cover.png", Color::Orange)));
+    viewer.PlaySlideShow(show);
+    Settle();
+    EXPECT_FALSE(FindTopWindow("SlidingShow"));
+}
+
 TEST_F(Media, DeletingTheRecordingEndsItsSlideShowAndTakesThePerformanceAtTheNextSave)
 {
     struct Forward : PackageObserver {

@@ -100,7 +100,7 @@ TEST(SlideShow, ReadsNoMoreThanItsCountAndItsLimit)
         std::size_t boxes;
     };
     for (const auto& [count, lines, whole, slides, boxes] :
-         {Case{2, 3, true, 2, 0}, Case{3, 2, false, 2, 0}, Case{0, 1, false, 0, 0}, Case{150, 150, true, 100, 50},
+         {Case{2, 3, true, 2, 0}, Case{3, 2, false, 2, 0}, Case{0, 1, false, 0, 0}, Case{150, 150, true, 100, 1},
           Case{102, 101, false, 100, 1}}) {
         RecordedPrompts prompts;
         std::string text = "SYNC slideshow \"a.wav\" " + std::to_string(count) + "\n0 0 0 \n";

@@ -1,4 +1,5 @@
 #include "package/pack_file.h"
+#include "package/performance_component.h"
 #include "packagefiles/package_fixture.h"
 
 #include <zlib.h>
@@ -139,6 +140,26 @@ TEST_F(HostilePackages, AnHourOfRecordingStillOpens)
     const auto recording = package.GetItems<AudioKF>().at(0)->GetAudioStream();
     EXPECT_EQ(recording->GetSize(), kHourOfWave);
     EXPECT_THAT(prompts.messages, IsEmpty());
+}
+
+/// However many slides a SYNC file lists, the show keeps the hundred it can hold and says so once.
+TEST_F(HostilePackages, ASlideShowOfThousandsOfSlidesKeepsAHundredAndSaysSoOnce)
+{
+    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.secondText = "Show.ett";
+    show.slideShow.emplace().SetAudioFile("song.mp3");
+    ASSERT_TRUE(package.Save(Report::No));
+    constexpr int kSlides = 5000;
+    std::string sync = Format("SYNC slideshow \"song.mp3\" %d\r\n0 0 0 \r\n", kSlides);
+    for (int slide = 1; slide <= kSlides; ++slide)
+        sync += Format("%d 0 %d C 000013000001 600 600 400 400 0 0 0 0\r\n", slide, slide);
+    ASSERT_TRUE(WriteFile(demo / "Show.ett", sync));
+    prompts.messages.clear();
+
+    ASSERT_TRUE(package.Load(demo));
+    ASSERT_EQ(package.GetItems<ExecKF>().size(), 1U);
+    EXPECT_EQ(package.GetItems<ExecKF>().front()->slideShow->GetCount(), 100);
+    EXPECT_THAT(prompts.messages, ElementsAre("The Slide cannot be Set Up\n Too many slides"));
 }
 
 TEST_F(HostilePackages, AHeaderOrDescriptorOfAbsurdSizeIsRefused)
