@@ -1893,6 +1893,33 @@ TEST(Deleting, ClearsAMeasureWithPermissionButNeverAStaffOrAScreenObject)
         EXPECT_NE(SymbolGroupTable::GetState(kind), 0) << ToInt(kind);
 }
 
+TEST(Deleting, EachKindBelongsToTheGroupOfItsFamily)
+{
+    struct Row {
+        int first;
+        int last;
+        int group;
+    };
+    // clang-format off
+    constexpr Row kRows[] = {
+        {0, 8, 37},    {9, 9, 6},     {10, 18, 2},   {19, 19, 0},   {20, 38, 5},   {39, 40, 6},   {41, 71, 2},
+        {72, 72, 8},   {73, 73, 9},   {74, 74, 10},  {75, 75, 12},  {76, 77, 11},  {78, 78, 30},  {79, 82, 0},
+        {83, 83, 18},  {84, 84, 23},  {85, 85, 2},   {86, 86, 22},  {87, 87, 14},  {88, 88, 19},  {89, 90, 0},
+        {91, 98, 13},  {99, 99, 20},  {100, 101, 0}, {102, 104, 21}, {105, 105, 0}, {106, 108, 21}, {109, 109, 0},
+        {110, 111, 21}, {112, 112, 0}, {113, 114, 14}, {115, 115, 0}, {116, 117, 14}, {118, 118, 0}, {119, 120, 14},
+        {121, 123, 0}, {124, 126, 24}, {127, 127, 0}, {128, 129, 24}, {130, 130, 0}, {131, 132, 24}, {133, 133, 0},
+        {134, 136, 24}, {137, 137, 25}, {138, 141, 0}, {142, 142, 15}, {143, 143, 16}, {144, 144, 17}, {145, 146, 0},
+        {147, 147, 2}, {148, 153, 7},  {154, 161, 5}, {162, 169, 0}, {170, 171, 14}, {172, 400, 0},
+    };
+    // clang-format on
+    for (const Row& row : kRows) {
+        for (int code = row.first; code <= row.last; ++code) {
+            EXPECT_EQ(SymbolGroupTable::GetGroup(static_cast<Kind>(code)), row.group) << code;
+            EXPECT_EQ(SymbolGroupTable::GetState(static_cast<Kind>(code)), code <= 8 ? 0 : 2) << code;
+        }
+    }
+}
+
 TEST(MeasureCount, TakesOnlyANumberThatFits)
 {
     EXPECT_EQ(Riferimento(Kind::NumPausa, "12").GetText(), "12");
