@@ -1,6 +1,5 @@
 #include "core/score/justification.h"
 
-#include "base/prompts.h"
 #include "core/score/griglia_giust.h"
 
 #include <algorithm>
@@ -80,14 +79,9 @@ int GetNaturalWidth(std::span<Battuta* const> column)
 /// width, where its music allows, so that it keeps clear of its bar line.
 FitResult FitColumn(std::span<Battuta* const> column, int width)
 {
-    constexpr int kMostSteps = 1'000;
-    constexpr int kMostHalvings = 1'000;
+    constexpr int kMostSteps = 10'000;
+    constexpr int kMostHalvings = 3'000;
     constexpr double kClosest = 0.0001;
-    // Line breaking stretches the spacing that the user chose; a measure that has none has nothing to stretch.
-    if (!column.empty() && column.front()->justification->type == JustificationType::NotSet) {
-        InfoBox("Please Justify score");
-        return FitResult::Failed;
-    }
     const Justification natural = GetJustification(column);
     GrigliaGiust grid(column);
     const bool hasFigures = std::ranges::any_of(column, [](const Battuta* measure) {
@@ -121,10 +115,8 @@ FitResult FitColumn(std::span<Battuta* const> column, int width)
         below = above;
         above += step;
     }
-    if (steps == kMostSteps) {
-        InfoBox("Warning: A) Too Iterations for getting Line Breaking");
+    if (steps == kMostSteps)
         return FitResult::Failed;
-    }
     for (int halving = 0; halving < kMostHalvings; ++halving) {
         if (above - below < kClosest)
             return keep(below);
@@ -134,7 +126,6 @@ FitResult FitColumn(std::span<Battuta* const> column, int width)
             return keep(middle);
         (reached < target ? below : above) = middle;
     }
-    InfoBox("Warning: B) Too Iterations for getting Line Breaking");
     return FitResult::Failed;
 }
 

@@ -623,8 +623,6 @@ TEST(Editing, ASymbolThatNobodyMayDeleteIsRefusedByTheDeletionWithPermission)
     const DrawObject& count = *score.Measure(2).GetSign(MeasureSlot::RepeatCount);
     ASSERT_EQ(count.GetKind(), Kind::TNumerico);
     const std::string before = Describe(CurPartitura());
-    // The repeat sign leaves nothing to stretch, and the layout has said so.
-    score.prompts.messages.clear();
     EXPECT_FALSE(score.Click(MakeCommand(Cmd::ClearMeasure), SelectionType::Symbol, SelObjType::Symbol,
                              count.GetRect().Center()));
     ASSERT_FALSE(score.prompts.messages.empty());
@@ -1704,24 +1702,6 @@ TEST(Spacing, AStretchedMeasureFillsItsShareOrLineBreakingIsTurnedOff)
     CurView().LineBreakMode = true;
     score.editor.Redraw();
     EXPECT_FALSE(CurView().LineBreakMode);
-}
-
-TEST(Spacing, AColumnThatCannotBeStretchedSaysWhy)
-{
-    TestScore score;
-    score.Write("C5/8 D5 E5 F5 G5/2 | C5/1");
-    score.EnsureMeasures(3);
-    score.editor.Redraw();
-    score.Measure(3).GetLayer(0).AddFigura(std::make_unique<Spazio>());
-    score.prompts.messages.clear();
-    EXPECT_EQ(FitColumn(std::array{&score.Measure(3)}, GetNaturalWidth(std::array{&score.Measure(3)}) + 10),
-              FitResult::Failed);
-    EXPECT_THAT(score.prompts.messages, ElementsAre("Warning: A) Too Iterations for getting Line Breaking"));
-
-    score.prompts.messages.clear();
-    score.Measure(2).justification->type = JustificationType::NotSet;
-    EXPECT_EQ(FitColumn(std::array{&score.Measure(2), &score.Measure(1)}, 400), FitResult::Failed);
-    EXPECT_THAT(score.prompts.messages, ElementsAre("Please Justify score"));
 }
 
 TEST(Spacing, TheMeasuresOfALineShareItsSpareRoom)
