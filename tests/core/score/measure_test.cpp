@@ -21,6 +21,26 @@ std::vector<Kind> GetKinds(const Layer& layer)
     return kinds;
 }
 
+TEST(Measure, StartsWithTwoEmptyLayersOneStaffAndNothingJustified)
+{
+    const ViewGuard guard;
+    const Battuta measure;
+    EXPECT_EQ(measure.GetLayers().GetCount(), 2);
+    EXPECT_EQ(measure.CountLayers(), 0);
+    EXPECT_EQ(measure.GetIntestazioni().GetCount(), 1);
+    EXPECT_EQ(measure.Position(), 1);
+    EXPECT_EQ(measure.GetBarra().GetKind(), Kind::BSingola);
+    EXPECT_EQ(measure.GetExtents().up, 50);
+    EXPECT_EQ(measure.GetExtents().down, 50);
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        EXPECT_EQ(measure.GetMainJustType(kind), JustificationType::NotSet);
+        EXPECT_EQ(measure.GetPartJustType(kind), JustificationType::NotSet);
+        EXPECT_FALSE(measure.IsJustified(0, kind));
+        EXPECT_FALSE(measure.IsJustified(1, kind));
+    }
+    EXPECT_EQ(measure.GetNumBattuta(), nullptr);
+}
+
 TEST(Measure, HasOneToThreeStavesAndTakesOneForAnyOtherCount)
 {
     for (const auto& [asked, made] : {std::pair(0, 1), std::pair(4, 1), std::pair(2, 2)})
@@ -228,6 +248,37 @@ TEST(Measure, SetsItsHeadersBarLineNumbersAndFiguresThroughItsOwnOperations)
     EXPECT_EQ(measure.GetLayerNextNum(4), 20);
     measure.AddFigura(std::make_unique<Nota>(Kind::NSemiminima, 1), 4);
     EXPECT_EQ(measure.GetLayer(4).GetFigures().GetLast()->GetSeqNumber(), 20);
+}
+
+TEST(Measure, AClickOnNothingWithinItSelectsTheMeasureAndOnlyAColumnClickIgnoresItsHeight)
+{
+    TestScore score;
+    score.Write("C5/2");
+    Battuta& measure = score.Measure(1);
+    const GRect rect = measure.GetRect();
+    const GPoint empty{rect.right - 4, rect.top - 2};
+    ASSERT_TRUE(rect.Contains(empty));
+    EXPECT_EQ(measure.SelectAt(empty, SelObjType::Part), nullptr) << "the measure leaves the part to its part";
+    EXPECT_EQ(Partitura::HitTest(empty, SelObjType::Symbol).object, &measure);
+    EXPECT_EQ(measure.SelectAt(empty, SelObjType::Measure), &measure);
+    const GPoint above{empty.x, rect.top + 40};
+    EXPECT_EQ(measure.SelectAt(above, SelObjType::Measure), nullptr);
+    EXPECT_EQ(measure.SelectAt(above, SelObjType::MeasureByX), &measure) << "the whole score asks only for x";
+    CurView().ShowPart(1);
+    EXPECT_EQ(measure.SelectAt(above, SelObjType::MeasureByX), nullptr) << "a part view asks for the box";
+}
+
+TEST(Measure, ItsSecondLayerCountsAsUsedOnlyForAFigureThatIsNoSpace)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Battuta& measure = score.Measure(1);
+    EXPECT_FALSE(measure.SecondLayerUsed());
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgLayer, 2}, {kArgAtStart, 1}}), measure));
+    ASSERT_EQ(measure.GetLayer(1).GetFigures().GetCount(), 1);
+    EXPECT_FALSE(measure.SecondLayerUsed());
+    score.Write("E4/2", {.layer = 1});
+    EXPECT_TRUE(measure.SecondLayerUsed());
 }
 
 TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)
