@@ -281,6 +281,86 @@ TEST(Measure, ItsSecondLayerCountsAsUsedOnlyForAFigureThatIsNoSpace)
     EXPECT_TRUE(measure.SecondLayerUsed());
 }
 
+TEST(MeasureCommands, EachBarLineCodeGivesItsBarLineWithTheStaffLinesOfThePart)
+{
+    struct Case {
+        Cmd id;
+        Kind kind;
+        bool repeatSign;
+    };
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    for (const auto& [id, kind, repeatSign] :
+         {Case{Cmd::SingleBar, Kind::BSingola, false}, Case{Cmd::SingleBar + 1, Kind::BDoppia, false},
+          Case{Cmd::SingleBar + 2, Kind::BInizioRit, false}, Case{Cmd::SingleBar + 3, Kind::BFineRit, false},
+          Case{Cmd::SingleBar + 4, Kind::BInizioFine, false}, Case{Cmd::SingleBar + 5, Kind::BFinale, false},
+          Case{Cmd::InvisibleBar, Kind::BInvisibile, false}, Case{Cmd::RepeatSignBar, Kind::BSingola, true}}) {
+        ASSERT_TRUE(score.Apply(id, measure)) << static_cast<int>(id);
+        EXPECT_EQ(measure.GetBarra().GetKind(), kind) << static_cast<int>(id);
+        EXPECT_EQ(measure.GetBarra().HasRepeatSign(), repeatSign) << static_cast<int>(id);
+        EXPECT_EQ(measure.GetBarra().GetStaffLines(), measure.GetStaff(0).GetLines()) << static_cast<int>(id);
+    }
+}
+
+TEST(MeasureCommands, TheSignCommandsFillTheirSlotsFromTheTextAndArguments)
+{
+    struct Case {
+        EditCommand command;
+        MeasureSlot slot;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {MakeCommand(Cmd::MeasureCount, {}, "4"), MeasureSlot::Count, Kind::NumUguale},
+        {MakeCommand(Cmd::JumpText, {}, "D.S."), MeasureSlot::Jump, Kind::TSalto},
+        {MakeCommand(Cmd::Segno), MeasureSlot::SegnoOrCoda, Kind::Segno},
+        {MakeCommand(Cmd::Coda), MeasureSlot::SegnoOrCoda, Kind::Coda},
+        {MakeCommand(Cmd::Label, {}, "C"), MeasureSlot::Label, Kind::Lettera},
+        {MakeCommand(Cmd::Scansion, {{kArgValue, 3}}), MeasureSlot::Scansion, Kind::Scansione},
+        {MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {1, 0}, {2, 96}}, "Andante"),
+         MeasureSlot::TempoMark, Kind::Movimento},
+    };
+    for (const auto& [command, slot, kind] : cases) {
+        TestScore score;
+        Battuta& measure = score.Measure(1);
+        ASSERT_TRUE(score.Apply(command, measure)) << static_cast<int>(command.CommandId);
+        ASSERT_NE(measure.GetSign(slot), nullptr) << static_cast<int>(command.CommandId);
+        EXPECT_EQ(measure.GetSign(slot)->GetKind(), kind);
+        if (!command.Text.empty() && kind != Kind::Movimento) {
+            EXPECT_EQ(measure.GetSignText(slot), command.Text);
+        }
+    }
+}
+
+TEST(MeasureCommands, AKeyGoesToEveryStaffAndAClefOnlyToTheClickedOne)
+{
+    TestScore score(2);
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstKey + 2), measure));
+    EXPECT_EQ(measure.GetArmatura(0), measure.GetArmatura(1));
+    EXPECT_NE(measure.GetArmatura(0), 0);
+    const auto tenor = std::ranges::find(GetClefs(), Kind::CTenore, &ClefInfo::kind) - GetClefs().begin();
+    EditCommand clef = MakeCommand(Cmd::FirstClef + static_cast<int>(tenor));
+    clef.Path1.staffPosition = 1;
+    ASSERT_TRUE(score.Apply(clef, measure));
+    EXPECT_EQ(measure.GetChiave(0).GetKind(), Kind::CViolino);
+    EXPECT_EQ(measure.GetChiave(1).GetKind(), Kind::CTenore);
+}
+
+TEST(MeasureCommands, UnbeamingTheMeasureDissolvesTheGroupsOfEveryLayer)
+{
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/8 D5 E5/2.");
+    score.Write("C4/8 D4 E4/2.", {.layer = 1});
+    Battuta& measure = score.Measure(1);
+    for (const int layer : {1, 2})
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, layer}, {1, 1}, {2, 2}, {3, 1}}), measure)) << layer;
+    ASSERT_EQ(measure.GetLayer(1).GetFigures().GetFirst()->GetKind(), Kind::GruppoNote);
+    ASSERT_TRUE(score.Apply(Cmd::UnbeamMeasure, measure));
+    for (const int layer : {0, 1})
+        EXPECT_EQ(measure.GetLayer(layer).GetFigures().GetCount(), 3) << layer;
+}
+
 TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)
 {
     struct Case {
