@@ -1036,6 +1036,7 @@ TEST(MeasureLayout, ALayerStartsAfterTheHeaderByTheSpacingOfTheViewAndTheLineBre
         EXPECT_EQ(measure.ComputeWidth(0),
                   header + (figures + expected + 50) / 100 + 15 + measure.GetBarra().GetVU2Rgt())
             << part << lineBreaking;
+        EXPECT_EQ(measure.GetLayer(0).GetWidth(), figures) << "the figures alone, whatever the spacing of the layer";
         // Without a header width of its column the measure takes its own widest header.
         const GPoint origin{100, 300};
         measure.Place(origin, 0, 0, 12);
