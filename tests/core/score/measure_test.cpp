@@ -741,6 +741,62 @@ TEST(Measure, CompletesEachLayerThatHoldsFiguresWithRestsAndAnEmptyMeasureWithAM
     EXPECT_THAT(GetKinds(empty.GetLayer(0)), ElementsAre(Kind::PSemibreve));
 }
 
+TEST(Layer, AFullMeasureRefusesARepeatSignButLetsARestTakeThePlaceOfASpace)
+{
+    TestScore score;
+    std::string music = "C5/128";
+    for (int note = 1; note < 63; ++note)
+        music += " C5";
+    score.Write(music);
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgReference, 63}}), measure));
+    const int space = measure.GetLayer(0).GetFigures().GetLast()->GetSeqNumber();
+    ASSERT_EQ(measure.GetMaxLayerCount(), 64);
+    score.prompts.messages.clear();
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::RepeatBeat, {{kArgReference, 1}}), measure));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(testing::AllOf(testing::HasSubstr("Measure_is_full"), testing::HasSubstr("Layer"),
+                                           testing::HasSubstr("InsRipetizione()"))));
+    constexpr Cmd kEighthRest = Cmd::FirstRest + 5;
+    EXPECT_TRUE(score.Apply(MakeCommand(kEighthRest, {{kArgInto, 1}, {kArgReference, space}}), measure));
+    EXPECT_EQ(measure.GetLayer(0).GetFigures().GetLast()->GetKind(), Kind::PCroma);
+}
+
+TEST(Layer, AnInsertionTakesTheColourAndTheGraceSizeThatItsCommandAsksFor)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    constexpr Cmd kQuarter = Cmd::FirstNote + 3;
+    ASSERT_TRUE(score.Apply(
+        MakeCommand(kQuarter, {{kArgAtStart, 1}, {kArgColor, static_cast<int>(Color::Red)}, {kArgSmall, 1}}), measure));
+    const Figura& note = score.Figure(1, 0);
+    EXPECT_EQ(note.GetColor(), Color::Red);
+    EXPECT_TRUE(note.IsSmall());
+    EXPECT_EQ(note.GetStatus(), FigureStatus::Graced);
+    constexpr Cmd kQuarterRest = Cmd::FirstRest + 4;
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(kQuarterRest, {{kArgReference, note.GetSeqNumber()}, {kArgSmall, 1}}), measure));
+    const Figura& rest = score.Figure(1, 1);
+    EXPECT_TRUE(rest.IsSmall());
+    EXPECT_EQ(rest.GetStatus(), FigureStatus::Normal) << "a rest is only made small";
+    EXPECT_NE(rest.GetColor(), Color::Red) << "no colour asked for";
+}
+
+TEST(Layer, ABeamOverOneEighthNoteAndRestsIsRefusedAndLeavesTheLayerAsItWas)
+{
+    using enum Kind;
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/8 r/8 r/4 E5/2");
+    Layer& layer = score.Measure(1).GetLayer(0);
+    score.prompts.messages.clear();
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 3}, {3, 1}}), score.Measure(1)));
+    EXPECT_THAT(GetKinds(layer), ElementsAre(NCroma, PCroma, PSemiminima, NMinima));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(testing::AllOf(testing::HasSubstr("These_figures_cannot_be_beamed"),
+                                           testing::HasSubstr("Layer"), testing::HasSubstr("Note2GruppoNote()"))));
+}
+
 TEST(Layer, HandsOutANumberOnlyOnceAndLetsTheNumberOfAReplacedSpaceGo)
 {
     TestScore score;
