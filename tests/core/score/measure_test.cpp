@@ -1626,6 +1626,47 @@ TEST(Beaming, AGroupFollowsTheBeatsAndBreaksAtARestThatFillsABeat)
     }
 }
 
+TEST(Beaming, TheUnitsOfTheRuleSetWhereGroupsEndAndALongerNoteOrALoneEighthStaysUnbeamed)
+{
+    struct Case {
+        const char* meter;
+        int units;
+        const char* music;
+        std::vector<int> groups;
+    };
+    const Case cases[] = {
+        {"4/4", 2, "C5/8 D5 E5 F5 G5 A5 B5 C6", {4, 4}},  {"4/4", 4, "C5/8 D5 E5 F5 G5 A5 B5 C6", {2, 2, 2, 2}},
+        {"4/4", 4, "C5/8 D5 E5 F5/4 G5/8 A5 B5", {2, 2}}, {"3/4", 1, "C5/8 D5 E5 F5 G5 A5", {6}},
+        {"6/8", 2, "C5/8 r D5 E5 F5 G5", {3, 3}},
+    };
+    const std::string shipped = ReadFromFontDir("Ruska.txt").value();
+    for (const Case& c : cases) {
+        TestScore score;
+        const std::string meter(c.meter);
+        const std::string time = meter.substr(0, meter.find('/')) + ";" + meter.substr(meter.find('/') + 1);
+        ASSERT_TRUE(score.rules.LoadRuska(shipped + "\nRULEPOS Units MEASURE RELSTAFF NBEAT=" +
+                                              std::to_string(c.units) + ";\nposIF TIME=" + time + " THEN Units;\n",
+                                          "test"));
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, c.meter), score.Measure(1)));
+        score.Write(c.music);
+        EXPECT_EQ(GetGroupSizes(score.Measure(1).GetLayer(0)), c.groups) << c.meter << " " << c.units << " " << c.music;
+    }
+}
+
+TEST(Beaming, ALayerThatFallsShortLosesItsBeamsUntilItIsCompleted)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    Battuta& measure = score.Measure(1);
+    ASSERT_FALSE(GetGroupSizes(measure.GetLayer(0)).empty());
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *measure.GetLayer(0).GetNested().back()));
+    EXPECT_FLOAT_EQ(measure.GetTimeDifferences().at(0), -0.5F) << "an eighth in quarter beats";
+    EXPECT_TRUE(GetGroupSizes(measure.GetLayer(0)).empty());
+    score.Write("C6/8");
+    EXPECT_FALSE(GetGroupSizes(measure.GetLayer(0)).empty());
+    EXPECT_FLOAT_EQ(measure.GetTimeDifferences().at(0), 0);
+}
+
 TEST(Transposing, AClefWithinTheMeasureEndsAClefChangeThere)
 {
     TestScore score;
