@@ -1798,6 +1798,22 @@ TEST(MovingLayers, AMovedLayerNumbersItsFiguresAfreshWhereasASwapKeepsTheirNumbe
     EXPECT_EQ(second.GetLayer(3).GetFigures().GetFirst()->GetBattuta(), &second);
 }
 
+TEST(MovingLayers, TheFirstTwoLayersOfAnotherMeasureBecomeTheThirdAndFourth)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/2 E5");
+    score.Write("F4/1", {.layer = 1, .from = 2});
+    Battuta& into = score.Measure(1);
+    Battuta& from = score.Measure(2);
+    into.TakeLayersAsFurther(from);
+    EXPECT_EQ(into.GetLayer(2).GetFigures().GetCount(), 2);
+    EXPECT_EQ(into.GetLayer(3).GetFigures().GetCount(), 1);
+    EXPECT_EQ(into.GetLayer(3).GetFigures().GetFirst()->GetBattuta(), &into);
+    EXPECT_EQ(into.GetLayer(0).GetFigures().GetCount(), 1) << "its own first layer stays";
+    EXPECT_TRUE(from.GetLayer(0).IsEmpty());
+    EXPECT_TRUE(from.GetLayer(1).IsEmpty());
+}
+
 TEST(MovingLayers, AStaffGoesIntoTheLayersOfAnotherPartAndComesBackOutOfThem)
 {
     TestScore score(2);
