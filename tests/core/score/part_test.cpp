@@ -2606,6 +2606,23 @@ TEST(PartList, NumbersItsPartsAndKnowsWhereEachStands)
     EXPECT_EQ(parts.GetLastVisible(), nullptr);
 }
 
+TEST(Part, StartsWithOneMeasureInTrebleClefAndFourFourEndingWithAFinalBarLine)
+{
+    TestScore score;
+    const Spartito part(1);
+    ASSERT_EQ(part.GetNumBattute(), 1);
+    const Battuta& measure = *part.GetMeasures().At(1);
+    EXPECT_EQ(measure.Key(), MeasureKey{1});
+    EXPECT_EQ(measure.Position(), 1);
+    EXPECT_EQ(measure.GetChiave(0).GetKind(), Kind::CViolino);
+    EXPECT_EQ(measure.GetMeter().numerator, 4);
+    EXPECT_EQ(measure.GetMeter().denominator, 4);
+    EXPECT_EQ(measure.GetBarra().GetKind(), Kind::BFinale);
+    EXPECT_TRUE(part.shown);
+    EXPECT_EQ(part.GetNumero(), 0);
+    EXPECT_TRUE(part.GetNome().empty());
+}
+
 TEST(Part, HasOneToThreeStaves)
 {
     TestScore score;
@@ -2615,8 +2632,21 @@ TEST(Part, HasOneToThreeStaves)
         part.SetNumPentagrammi(asked);
         EXPECT_EQ(part.GetNumPentagrammi(), kept) << asked;
     }
-    EXPECT_EQ(part.GetStaff(1).GetLines(), 5) << "a staff taken away is new when it comes back";
+    EXPECT_EQ(part.GetStaff(1).GetLines(), 6) << "a staff taken away comes back with its lines";
     EXPECT_EQ(Spartito(4).GetNumPentagrammi(), 1);
+
+    // A staff that the part does not have yet keeps the count for when it comes, and the measures keep theirs.
+    TestScore two(2);
+    Spartito& second = two.Part();
+    second.SetStaffLines(1, 6);
+    EXPECT_EQ(second.GetStaff(0).GetLines(), 5);
+    EXPECT_EQ(two.Measure(1).GetBarra().GetStaffLines(), 5);
+    second.SetNumPentagrammi(1);
+    second.SetStaffLines(2, 4);
+    EXPECT_EQ(second.GetStaff(0).GetLines(), 5) << "not the staff that is there";
+    second.SetNumPentagrammi(3);
+    EXPECT_EQ(second.GetStaff(1).GetLines(), 6);
+    EXPECT_EQ(second.GetStaff(2).GetLines(), 4);
 }
 
 TEST(PartList, AShorterPartReachesItsEndFirst)
