@@ -899,6 +899,23 @@ TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
     CurView().ShowPart(0);
 }
 
+TEST(MeasureList, ARunOfEmptyMeasuresEndsWithTheFirstThatHasAnotherBarLineAndTheNextStartsAnew)
+{
+    TestScore score;
+    score.EnsureMeasures(8);
+    ASSERT_TRUE(score.Apply(Cmd::DoubleBar, score.Measure(5)));
+    ListaBattute& measures = score.Part().GetMeasures();
+    measures.CompressBatt(true);
+    const auto [rest, count] = measures.ShownBattuta(1);
+    EXPECT_EQ(count, 5);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetCompressedCount(), 5);
+    EXPECT_EQ(rest->GetBarra().GetKind(), Kind::BDoppia);
+    EXPECT_EQ(measures.ShownBattuta(6).second, 3) << "the measure after the double bar starts a run of its own";
+    measures.CompressBatt(false);
+    EXPECT_EQ(measures.ShownBattuta(1).second, 1);
+}
+
 TEST(MeasureList, DeletingTheLastMeasureAtTheTopOfTheViewShowsTheLineBeforeIt)
 {
     TestScore score;
