@@ -2234,6 +2234,46 @@ TEST_F(Brackets, ABraceBuildsItsShapeForEachNewHeightAndDrawsItLeftOfAPoint)
     EXPECT_EQ(rows[20], 1U << 6);
 }
 
+TEST(BracketDrawing, ASquareBracketHasATwoUnitStemAndHooksThatRiseAndFallFourUnitsOverTen)
+{
+    Canvas canvas{60, 140};
+    const ViewGuard view([&] {
+        ViewState state = CurView();
+        state.CurCanvas = &canvas;
+        return state;
+    }());
+    const auto inked = [&](int x, int y) { return canvas.GetPixel(x, canvas.FlipY(y)) != 0xFFFFFF; };
+    Screen().DrawBracket({{20, 100}, {27, 30}});
+    for (const int y : {30, 65, 100}) {
+        EXPECT_TRUE(inked(20, y)) << y;
+        EXPECT_TRUE(inked(21, y)) << y;
+    }
+    EXPECT_FALSE(inked(22, 65)) << "two units thick";
+    EXPECT_TRUE(inked(30, 104)) << "the upper hook rises";
+    EXPECT_TRUE(inked(30, 26)) << "the lower hook falls";
+    EXPECT_FALSE(inked(30, 100));
+    EXPECT_FALSE(inked(30, 30));
+}
+
+TEST(BracketDrawing, ABraceHasItsPointAtTheLeftInTheMiddleAndItsEndsAtTheRight)
+{
+    Canvas canvas{60, 140};
+    const ViewGuard view([&] {
+        ViewState state = CurView();
+        state.CurCanvas = &canvas;
+        return state;
+    }());
+    const auto inked = [&](int x, int y) { return canvas.GetPixel(x, canvas.FlipY(y)) != 0xFFFFFF; };
+    // Forty units from 30 up: the middle at 50, a quarter of the way at 45 and 55, the ends at 30 and 70.
+    Screen().DrawBrace({{20, 70}, {27, 30}});
+    EXPECT_TRUE(inked(20, 50));
+    EXPECT_FALSE(inked(26, 50));
+    for (const int y : {30, 45, 55, 70}) {
+        EXPECT_TRUE(inked(26, y)) << y;
+        EXPECT_FALSE(inked(20, y)) << y;
+    }
+}
+
 TEST(Paging, APartPageHoldsAtMostTwentyStaves)
 {
     for (const auto& [staves, systems] : {std::pair(1, 20U), std::pair(2, 10U), std::pair(3, 6U)}) {
