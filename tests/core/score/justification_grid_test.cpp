@@ -76,6 +76,22 @@ TEST(JustificationGrid, AGraceNoteBeforeTheFirstNoteTakesARowOfItsOwnAndTheOther
     EXPECT_EQ(measure.GetMainOffset(1) - measure.GetMainOffset(0), row) << "the other layer waits for the grace row";
 }
 
+TEST(JustificationGrid, AFirstFigureThatSticksOutToTheLeftMovesTheStartOfEveryLayer)
+{
+    TestScore score;
+    score.Write("C#5/4 D5 E5 F5");
+    score.Write("E4/1", {.layer = 1});
+    Battuta& measure = score.Measure(1);
+    const int left = score.Figure(1, 0).GetVU2Lft();
+    ASSERT_GT(left, 2);
+    GrigliaGiust grid;
+    Build(grid, measure);
+    grid.SpaceLinear(12000);
+    grid.StoreMain();
+    for (const int layer : {0, 1})
+        EXPECT_EQ(measure.GetMainOffset(layer), left * 100 - 200) << layer;
+}
+
 TEST(JustificationGrid, EachStoreWritesItsOwnSpacingOfTheCurrentViewKind)
 {
     struct Case {
