@@ -1109,7 +1109,7 @@ TEST(Space, MovesNoNeighbourButItsSpacingWidensTheMeasureAndMovesTheNotesOfABeam
     ASSERT_TRUE(space.IsSpace());
     space.Spacings()->user = 1200;
     score.editor.Redraw();
-    int others = layer.Offsets()->Get();
+    int others = 0;
     for (const Figura& figure : layer.GetFigures())
         others += figure.IsSpace() ? 0 : figure.GetSpacing();
     EXPECT_EQ(layer.GetWidth(), others + 1200) << "the measure counts the space's spacing";

@@ -73,7 +73,7 @@ int Battuta::GetContentWidth() const
 {
     int widest = 0;
     for (const Layer& layer : m_layers)
-        widest = std::max(widest, layer.IsEmpty() ? 0 : SpacingToUnits(layer.GetWidth()));
+        widest = std::max(widest, layer.IsEmpty() ? 0 : SpacingToUnits(layer.GetWidth() + layer.Offsets()->Get()));
     return kBeforeFirstFigure + widest + m_bar.GetVU2Rgt();
 }
 

@@ -135,7 +135,7 @@ public:
     /// Where it starts after the measure's header.
     PerLayout<Spacing>& Offsets() { return m_offsets; }
     const PerLayout<Spacing>& Offsets() const { return m_offsets; }
-    /// In hundredths of a drawing unit, with its offset.
+    /// What its top-level figures take, in hundredths of a drawing unit; where it starts is not counted.
     int GetWidth() const;
     /// Places its figures from `x` on, and reaches each tremolo and glissando to the note after it.
     void Place(int x);

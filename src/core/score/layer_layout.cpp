@@ -6,7 +6,7 @@ namespace partora {
 
 int Layer::GetWidth() const
 {
-    int width = m_offsets->Get();
+    int width = 0;
     for (const Figura& figure : m_figures)
         width += figure.GetSpacing();
     return width;

@@ -122,9 +122,20 @@ void Spartito::StartAtId(MeasurePosition position) const
     m_measures.SetFirstViewById(*CurPartitura().range, position);
 }
 
+void Spartito::SetNumPentagrammi(int count)
+{
+    const int had = GetNumPentagrammi();
+    m_staves.resize(count >= 1 && count <= kMostStaves ? count : 1);
+    for (int staff = had; staff < GetNumPentagrammi(); ++staff)
+        m_staves[staff] = Pentagramma(m_staffLines[staff]);
+}
+
 void Spartito::SetStaffLines(int staff, int lines)
 {
-    if (staff < 0 || staff >= GetNumPentagrammi())
+    if (staff < 0 || staff >= kMostStaves)
+        return;
+    m_staffLines[staff] = lines;
+    if (staff >= GetNumPentagrammi())
         return;
     m_staves[staff] = Pentagramma(lines);
     // The bar lines are as long as the first staff is high.

@@ -64,8 +64,9 @@ public:
     Extents GetExtents() const override;
 
     int GetNumPentagrammi() const { return static_cast<int>(m_staves.size()); }
-    /// One to three; any other count gives one staff. The measures keep theirs, for a reader fills them afterwards.
-    void SetNumPentagrammi(int count) { m_staves.resize(count >= 1 && count <= kMostStaves ? count : 1); }
+    /// One to three; any other count gives one staff. The measures keep theirs, for a reader fills them afterwards. A
+    /// staff that comes back has the line count that it was last given.
+    void SetNumPentagrammi(int count);
     const Pentagramma& GetStaff(int staff) const { return m_staves[std::clamp(staff, 0, GetNumPentagrammi() - 1)]; }
     /// In units above the bottom line of its staff, and from the top line down to the bottom line.
     int GetStaffTopLine(int staff) const { return GetStaff(staff).GetTopLine(); }
@@ -363,6 +364,8 @@ private:
     bool m_joinAbove = false;
     bool m_joinBelow = false;
     std::vector<Pentagramma> m_staves;
+    /// Of each of the three staves that a part may have, whether it has it now or not.
+    std::array<int, kMostStaves> m_staffLines{5, 5, 5};
     ListaBattute m_measures{*this};
     ListaIntEst m_spanners;
     ListaSillabe m_lyrics;

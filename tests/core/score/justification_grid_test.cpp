@@ -42,6 +42,56 @@ TEST(JustificationGrid, AHalfNoteAgainstTwoQuartersTakesBothRowsOfTheLinearSpaci
     EXPECT_EQ(score.Figure(1, 1, 1).Spacings()[LayoutSlot::Main].automatic, 3000);
 }
 
+TEST(JustificationGrid, ANarrowSpacingStillLeavesEachFigureItsRightExtentAndSevenUnits)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    GrigliaGiust grid;
+    Build(grid, score.Measure(1));
+    grid.SpaceLinear(1);
+    grid.StoreMain();
+    for (int index = 0; index < 4; ++index) {
+        const Figura& note = score.Figure(1, index);
+        EXPECT_EQ(note.Spacings()[LayoutSlot::Main].automatic, (note.GetVU2Rgt() + 7) * 100) << index;
+    }
+}
+
+TEST(JustificationGrid, AGraceNoteBeforeTheFirstNoteTakesARowOfItsOwnAndTheOtherLayersStartAfterIt)
+{
+    TestScore score;
+    score.Write("D5/8 C5/1");
+    score.Write("E4/1", {.layer = 1});
+    score.Figure(1, 0).SetStatus(FigureStatus::Graced);
+    score.Measure(1).MusicChanged();
+    score.editor.Redraw();
+    Battuta& measure = score.Measure(1);
+    GrigliaGiust grid;
+    Build(grid, measure);
+    EXPECT_THAT(grid.GetRowTimes(), ElementsAre(0, 0));
+    grid.SpaceLinear(12000);
+    grid.StoreMain();
+    const Figura& grace = score.Figure(1, 0);
+    const int row = grace.Spacings()[LayoutSlot::Main].automatic;
+    EXPECT_GE(row, static_cast<int>(grace.GetWidth() * 100 * 1.2)) << "a fifth wider than the grace note";
+    EXPECT_EQ(measure.GetMainOffset(1) - measure.GetMainOffset(0), row) << "the other layer waits for the grace row";
+}
+
+TEST(JustificationGrid, AFirstFigureThatSticksOutToTheLeftMovesTheStartOfEveryLayer)
+{
+    TestScore score;
+    score.Write("C#5/4 D5 E5 F5");
+    score.Write("E4/1", {.layer = 1});
+    Battuta& measure = score.Measure(1);
+    const int left = score.Figure(1, 0).GetVU2Lft();
+    ASSERT_GT(left, 2);
+    GrigliaGiust grid;
+    Build(grid, measure);
+    grid.SpaceLinear(12000);
+    grid.StoreMain();
+    for (const int layer : {0, 1})
+        EXPECT_EQ(measure.GetMainOffset(layer), left * 100 - 200) << layer;
+}
+
 TEST(JustificationGrid, EachStoreWritesItsOwnSpacingOfTheCurrentViewKind)
 {
     struct Case {

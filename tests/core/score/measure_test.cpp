@@ -21,6 +21,26 @@ std::vector<Kind> GetKinds(const Layer& layer)
     return kinds;
 }
 
+TEST(Measure, StartsWithTwoEmptyLayersOneStaffAndNothingJustified)
+{
+    const ViewGuard guard;
+    const Battuta measure;
+    EXPECT_EQ(measure.GetLayers().GetCount(), 2);
+    EXPECT_EQ(measure.CountLayers(), 0);
+    EXPECT_EQ(measure.GetIntestazioni().GetCount(), 1);
+    EXPECT_EQ(measure.Position(), 1);
+    EXPECT_EQ(measure.GetBarra().GetKind(), Kind::BSingola);
+    EXPECT_EQ(measure.GetExtents().up, 50);
+    EXPECT_EQ(measure.GetExtents().down, 50);
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        EXPECT_EQ(measure.GetMainJustType(kind), JustificationType::NotSet);
+        EXPECT_EQ(measure.GetPartJustType(kind), JustificationType::NotSet);
+        EXPECT_FALSE(measure.IsJustified(0, kind));
+        EXPECT_FALSE(measure.IsJustified(1, kind));
+    }
+    EXPECT_EQ(measure.GetNumBattuta(), nullptr);
+}
+
 TEST(Measure, HasOneToThreeStavesAndTakesOneForAnyOtherCount)
 {
     for (const auto& [asked, made] : {std::pair(0, 1), std::pair(4, 1), std::pair(2, 2)})
@@ -228,6 +248,117 @@ TEST(Measure, SetsItsHeadersBarLineNumbersAndFiguresThroughItsOwnOperations)
     EXPECT_EQ(measure.GetLayerNextNum(4), 20);
     measure.AddFigura(std::make_unique<Nota>(Kind::NSemiminima, 1), 4);
     EXPECT_EQ(measure.GetLayer(4).GetFigures().GetLast()->GetSeqNumber(), 20);
+}
+
+TEST(Measure, AClickOnNothingWithinItSelectsTheMeasureAndOnlyAColumnClickIgnoresItsHeight)
+{
+    TestScore score;
+    score.Write("C5/2");
+    Battuta& measure = score.Measure(1);
+    const GRect rect = measure.GetRect();
+    const GPoint empty{rect.right - 4, rect.top - 2};
+    ASSERT_TRUE(rect.Contains(empty));
+    EXPECT_EQ(measure.SelectAt(empty, SelObjType::Part), nullptr) << "the measure leaves the part to its part";
+    EXPECT_EQ(Partitura::HitTest(empty, SelObjType::Symbol).object, &measure);
+    EXPECT_EQ(measure.SelectAt(empty, SelObjType::Measure), &measure);
+    const GPoint above{empty.x, rect.top + 40};
+    EXPECT_EQ(measure.SelectAt(above, SelObjType::Measure), nullptr);
+    EXPECT_EQ(measure.SelectAt(above, SelObjType::MeasureByX), &measure) << "the whole score asks only for x";
+    CurView().ShowPart(1);
+    EXPECT_EQ(measure.SelectAt(above, SelObjType::MeasureByX), nullptr) << "a part view asks for the box";
+}
+
+TEST(Measure, ItsSecondLayerCountsAsUsedOnlyForAFigureThatIsNoSpace)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Battuta& measure = score.Measure(1);
+    EXPECT_FALSE(measure.SecondLayerUsed());
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgLayer, 2}, {kArgAtStart, 1}}), measure));
+    ASSERT_EQ(measure.GetLayer(1).GetFigures().GetCount(), 1);
+    EXPECT_FALSE(measure.SecondLayerUsed());
+    score.Write("E4/2", {.layer = 1});
+    EXPECT_TRUE(measure.SecondLayerUsed());
+}
+
+TEST(MeasureCommands, EachBarLineCodeGivesItsBarLineWithTheStaffLinesOfThePart)
+{
+    struct Case {
+        Cmd id;
+        Kind kind;
+        bool repeatSign;
+    };
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    for (const auto& [id, kind, repeatSign] :
+         {Case{Cmd::SingleBar, Kind::BSingola, false}, Case{Cmd::SingleBar + 1, Kind::BDoppia, false},
+          Case{Cmd::SingleBar + 2, Kind::BInizioRit, false}, Case{Cmd::SingleBar + 3, Kind::BFineRit, false},
+          Case{Cmd::SingleBar + 4, Kind::BInizioFine, false}, Case{Cmd::SingleBar + 5, Kind::BFinale, false},
+          Case{Cmd::InvisibleBar, Kind::BInvisibile, false}, Case{Cmd::RepeatSignBar, Kind::BSingola, true}}) {
+        ASSERT_TRUE(score.Apply(id, measure)) << static_cast<int>(id);
+        EXPECT_EQ(measure.GetBarra().GetKind(), kind) << static_cast<int>(id);
+        EXPECT_EQ(measure.GetBarra().HasRepeatSign(), repeatSign) << static_cast<int>(id);
+        EXPECT_EQ(measure.GetBarra().GetStaffLines(), measure.GetStaff(0).GetLines()) << static_cast<int>(id);
+    }
+}
+
+TEST(MeasureCommands, TheSignCommandsFillTheirSlotsFromTheTextAndArguments)
+{
+    struct Case {
+        EditCommand command;
+        MeasureSlot slot;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {MakeCommand(Cmd::MeasureCount, {}, "4"), MeasureSlot::Count, Kind::NumUguale},
+        {MakeCommand(Cmd::JumpText, {}, "D.S."), MeasureSlot::Jump, Kind::TSalto},
+        {MakeCommand(Cmd::Segno), MeasureSlot::SegnoOrCoda, Kind::Segno},
+        {MakeCommand(Cmd::Coda), MeasureSlot::SegnoOrCoda, Kind::Coda},
+        {MakeCommand(Cmd::Label, {}, "C"), MeasureSlot::Label, Kind::Lettera},
+        {MakeCommand(Cmd::Scansion, {{kArgValue, 3}}), MeasureSlot::Scansion, Kind::Scansione},
+        {MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {1, 0}, {2, 96}}, "Andante"),
+         MeasureSlot::TempoMark, Kind::Movimento},
+    };
+    for (const auto& [command, slot, kind] : cases) {
+        TestScore score;
+        Battuta& measure = score.Measure(1);
+        ASSERT_TRUE(score.Apply(command, measure)) << static_cast<int>(command.CommandId);
+        ASSERT_NE(measure.GetSign(slot), nullptr) << static_cast<int>(command.CommandId);
+        EXPECT_EQ(measure.GetSign(slot)->GetKind(), kind);
+        if (!command.Text.empty() && kind != Kind::Movimento) {
+            EXPECT_EQ(measure.GetSignText(slot), command.Text);
+        }
+    }
+}
+
+TEST(MeasureCommands, AKeyGoesToEveryStaffAndAClefOnlyToTheClickedOne)
+{
+    TestScore score(2);
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstKey + 2), measure));
+    EXPECT_EQ(measure.GetArmatura(0), measure.GetArmatura(1));
+    EXPECT_NE(measure.GetArmatura(0), 0);
+    const auto tenor = std::ranges::find(GetClefs(), Kind::CTenore, &ClefInfo::kind) - GetClefs().begin();
+    EditCommand clef = MakeCommand(Cmd::FirstClef + static_cast<int>(tenor));
+    clef.Path1.staffPosition = 1;
+    ASSERT_TRUE(score.Apply(clef, measure));
+    EXPECT_EQ(measure.GetChiave(0).GetKind(), Kind::CViolino);
+    EXPECT_EQ(measure.GetChiave(1).GetKind(), Kind::CTenore);
+}
+
+TEST(MeasureCommands, UnbeamingTheMeasureDissolvesTheGroupsOfEveryLayer)
+{
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/8 D5 E5/2.");
+    score.Write("C4/8 D4 E4/2.", {.layer = 1});
+    Battuta& measure = score.Measure(1);
+    for (const int layer : {1, 2})
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, layer}, {1, 1}, {2, 2}, {3, 1}}), measure)) << layer;
+    ASSERT_EQ(measure.GetLayer(1).GetFigures().GetFirst()->GetKind(), Kind::GruppoNote);
+    ASSERT_TRUE(score.Apply(Cmd::UnbeamMeasure, measure));
+    for (const int layer : {0, 1})
+        EXPECT_EQ(measure.GetLayer(layer).GetFigures().GetCount(), 3) << layer;
 }
 
 TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)
@@ -610,6 +741,62 @@ TEST(Measure, CompletesEachLayerThatHoldsFiguresWithRestsAndAnEmptyMeasureWithAM
     EXPECT_THAT(GetKinds(empty.GetLayer(0)), ElementsAre(Kind::PSemibreve));
 }
 
+TEST(Layer, AFullMeasureRefusesARepeatSignButLetsARestTakeThePlaceOfASpace)
+{
+    TestScore score;
+    std::string music = "C5/128";
+    for (int note = 1; note < 63; ++note)
+        music += " C5";
+    score.Write(music);
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgReference, 63}}), measure));
+    const int space = measure.GetLayer(0).GetFigures().GetLast()->GetSeqNumber();
+    ASSERT_EQ(measure.GetMaxLayerCount(), 64);
+    score.prompts.messages.clear();
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::RepeatBeat, {{kArgReference, 1}}), measure));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(testing::AllOf(testing::HasSubstr("Measure_is_full"), testing::HasSubstr("Layer"),
+                                           testing::HasSubstr("InsRipetizione()"))));
+    constexpr Cmd kEighthRest = Cmd::FirstRest + 5;
+    EXPECT_TRUE(score.Apply(MakeCommand(kEighthRest, {{kArgInto, 1}, {kArgReference, space}}), measure));
+    EXPECT_EQ(measure.GetLayer(0).GetFigures().GetLast()->GetKind(), Kind::PCroma);
+}
+
+TEST(Layer, AnInsertionTakesTheColourAndTheGraceSizeThatItsCommandAsksFor)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    constexpr Cmd kQuarter = Cmd::FirstNote + 3;
+    ASSERT_TRUE(score.Apply(
+        MakeCommand(kQuarter, {{kArgAtStart, 1}, {kArgColor, static_cast<int>(Color::Red)}, {kArgSmall, 1}}), measure));
+    const Figura& note = score.Figure(1, 0);
+    EXPECT_EQ(note.GetColor(), Color::Red);
+    EXPECT_TRUE(note.IsSmall());
+    EXPECT_EQ(note.GetStatus(), FigureStatus::Graced);
+    constexpr Cmd kQuarterRest = Cmd::FirstRest + 4;
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(kQuarterRest, {{kArgReference, note.GetSeqNumber()}, {kArgSmall, 1}}), measure));
+    const Figura& rest = score.Figure(1, 1);
+    EXPECT_TRUE(rest.IsSmall());
+    EXPECT_EQ(rest.GetStatus(), FigureStatus::Normal) << "a rest is only made small";
+    EXPECT_NE(rest.GetColor(), Color::Red) << "no colour asked for";
+}
+
+TEST(Layer, ABeamOverOneEighthNoteAndRestsIsRefusedAndLeavesTheLayerAsItWas)
+{
+    using enum Kind;
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/8 r/8 r/4 E5/2");
+    Layer& layer = score.Measure(1).GetLayer(0);
+    score.prompts.messages.clear();
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 3}, {3, 1}}), score.Measure(1)));
+    EXPECT_THAT(GetKinds(layer), ElementsAre(NCroma, PCroma, PSemiminima, NMinima));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(testing::AllOf(testing::HasSubstr("These_figures_cannot_be_beamed"),
+                                           testing::HasSubstr("Layer"), testing::HasSubstr("Note2GruppoNote()"))));
+}
+
 TEST(Layer, HandsOutANumberOnlyOnceAndLetsTheNumberOfAReplacedSpaceGo)
 {
     TestScore score;
@@ -905,6 +1092,7 @@ TEST(MeasureLayout, ALayerStartsAfterTheHeaderByTheSpacingOfTheViewAndTheLineBre
         EXPECT_EQ(measure.ComputeWidth(0),
                   header + (figures + expected + 50) / 100 + 15 + measure.GetBarra().GetVU2Rgt())
             << part << lineBreaking;
+        EXPECT_EQ(measure.GetLayer(0).GetWidth(), figures) << "the figures alone, whatever the spacing of the layer";
         // Without a header width of its column the measure takes its own widest header.
         const GPoint origin{100, 300};
         measure.Place(origin, 0, 0, 12);
@@ -1438,6 +1626,47 @@ TEST(Beaming, AGroupFollowsTheBeatsAndBreaksAtARestThatFillsABeat)
     }
 }
 
+TEST(Beaming, TheUnitsOfTheRuleSetWhereGroupsEndAndALongerNoteOrALoneEighthStaysUnbeamed)
+{
+    struct Case {
+        const char* meter;
+        int units;
+        const char* music;
+        std::vector<int> groups;
+    };
+    const Case cases[] = {
+        {"4/4", 2, "C5/8 D5 E5 F5 G5 A5 B5 C6", {4, 4}},  {"4/4", 4, "C5/8 D5 E5 F5 G5 A5 B5 C6", {2, 2, 2, 2}},
+        {"4/4", 4, "C5/8 D5 E5 F5/4 G5/8 A5 B5", {2, 2}}, {"3/4", 1, "C5/8 D5 E5 F5 G5 A5", {6}},
+        {"6/8", 2, "C5/8 r D5 E5 F5 G5", {3, 3}},
+    };
+    const std::string shipped = ReadFromFontDir("Ruska.txt").value();
+    for (const Case& c : cases) {
+        TestScore score;
+        const std::string meter(c.meter);
+        const std::string time = meter.substr(0, meter.find('/')) + ";" + meter.substr(meter.find('/') + 1);
+        ASSERT_TRUE(score.rules.LoadRuska(shipped + "\nRULEPOS Units MEASURE RELSTAFF NBEAT=" +
+                                              std::to_string(c.units) + ";\nposIF TIME=" + time + " THEN Units;\n",
+                                          "test"));
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, c.meter), score.Measure(1)));
+        score.Write(c.music);
+        EXPECT_EQ(GetGroupSizes(score.Measure(1).GetLayer(0)), c.groups) << c.meter << " " << c.units << " " << c.music;
+    }
+}
+
+TEST(Beaming, ALayerThatFallsShortLosesItsBeamsUntilItIsCompleted)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    Battuta& measure = score.Measure(1);
+    ASSERT_FALSE(GetGroupSizes(measure.GetLayer(0)).empty());
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *measure.GetLayer(0).GetNested().back()));
+    EXPECT_FLOAT_EQ(measure.GetTimeDifferences().at(0), -0.5F) << "an eighth in quarter beats";
+    EXPECT_TRUE(GetGroupSizes(measure.GetLayer(0)).empty());
+    score.Write("C6/8");
+    EXPECT_FALSE(GetGroupSizes(measure.GetLayer(0)).empty());
+    EXPECT_FLOAT_EQ(measure.GetTimeDifferences().at(0), 0);
+}
+
 TEST(Transposing, AClefWithinTheMeasureEndsAClefChangeThere)
 {
     TestScore score;
@@ -1567,6 +1796,22 @@ TEST(MovingLayers, AMovedLayerNumbersItsFiguresAfreshWhereasASwapKeepsTheirNumbe
     std::ranges::transform(second.GetLayer(3).GetFigures(), std::back_inserter(numbers), &Figura::GetSeqNumber);
     EXPECT_THAT(numbers, ElementsAre(1, 2, 3));
     EXPECT_EQ(second.GetLayer(3).GetFigures().GetFirst()->GetBattuta(), &second);
+}
+
+TEST(MovingLayers, TheFirstTwoLayersOfAnotherMeasureBecomeTheThirdAndFourth)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/2 E5");
+    score.Write("F4/1", {.layer = 1, .from = 2});
+    Battuta& into = score.Measure(1);
+    Battuta& from = score.Measure(2);
+    into.TakeLayersAsFurther(from);
+    EXPECT_EQ(into.GetLayer(2).GetFigures().GetCount(), 2);
+    EXPECT_EQ(into.GetLayer(3).GetFigures().GetCount(), 1);
+    EXPECT_EQ(into.GetLayer(3).GetFigures().GetFirst()->GetBattuta(), &into);
+    EXPECT_EQ(into.GetLayer(0).GetFigures().GetCount(), 1) << "its own first layer stays";
+    EXPECT_TRUE(from.GetLayer(0).IsEmpty());
+    EXPECT_TRUE(from.GetLayer(1).IsEmpty());
 }
 
 TEST(MovingLayers, AStaffGoesIntoTheLayersOfAnotherPartAndComesBackOutOfThem)

@@ -899,6 +899,23 @@ TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
     CurView().ShowPart(0);
 }
 
+TEST(MeasureList, ARunOfEmptyMeasuresEndsWithTheFirstThatHasAnotherBarLineAndTheNextStartsAnew)
+{
+    TestScore score;
+    score.EnsureMeasures(8);
+    ASSERT_TRUE(score.Apply(Cmd::DoubleBar, score.Measure(5)));
+    ListaBattute& measures = score.Part().GetMeasures();
+    measures.CompressBatt(true);
+    const auto [rest, count] = measures.ShownBattuta(1);
+    EXPECT_EQ(count, 5);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetCompressedCount(), 5);
+    EXPECT_EQ(rest->GetBarra().GetKind(), Kind::BDoppia);
+    EXPECT_EQ(measures.ShownBattuta(6).second, 3) << "the measure after the double bar starts a run of its own";
+    measures.CompressBatt(false);
+    EXPECT_EQ(measures.ShownBattuta(1).second, 1);
+}
+
 TEST(MeasureList, DeletingTheLastMeasureAtTheTopOfTheViewShowsTheLineBeforeIt)
 {
     TestScore score;
@@ -2279,6 +2296,46 @@ TEST_F(Brackets, ABraceBuildsItsShapeForEachNewHeightAndDrawsItLeftOfAPoint)
     EXPECT_EQ(rows[20], 1U << 6);
 }
 
+TEST(BracketDrawing, ASquareBracketHasATwoUnitStemAndHooksThatRiseAndFallFourUnitsOverTen)
+{
+    Canvas canvas{60, 140};
+    const ViewGuard view([&] {
+        ViewState state = CurView();
+        state.CurCanvas = &canvas;
+        return state;
+    }());
+    const auto inked = [&](int x, int y) { return canvas.GetPixel(x, canvas.FlipY(y)) != 0xFFFFFF; };
+    Screen().DrawBracket({{20, 100}, {27, 30}});
+    for (const int y : {30, 65, 100}) {
+        EXPECT_TRUE(inked(20, y)) << y;
+        EXPECT_TRUE(inked(21, y)) << y;
+    }
+    EXPECT_FALSE(inked(22, 65)) << "two units thick";
+    EXPECT_TRUE(inked(30, 104)) << "the upper hook rises";
+    EXPECT_TRUE(inked(30, 26)) << "the lower hook falls";
+    EXPECT_FALSE(inked(30, 100));
+    EXPECT_FALSE(inked(30, 30));
+}
+
+TEST(BracketDrawing, ABraceHasItsPointAtTheLeftInTheMiddleAndItsEndsAtTheRight)
+{
+    Canvas canvas{60, 140};
+    const ViewGuard view([&] {
+        ViewState state = CurView();
+        state.CurCanvas = &canvas;
+        return state;
+    }());
+    const auto inked = [&](int x, int y) { return canvas.GetPixel(x, canvas.FlipY(y)) != 0xFFFFFF; };
+    // Forty units from 30 up: the middle at 50, a quarter of the way at 45 and 55, the ends at 30 and 70.
+    Screen().DrawBrace({{20, 70}, {27, 30}});
+    EXPECT_TRUE(inked(20, 50));
+    EXPECT_FALSE(inked(26, 50));
+    for (const int y : {30, 45, 55, 70}) {
+        EXPECT_TRUE(inked(26, y)) << y;
+        EXPECT_FALSE(inked(20, y)) << y;
+    }
+}
+
 TEST(Paging, APartPageHoldsAtMostTwentyStaves)
 {
     for (const auto& [staves, systems] : {std::pair(1, 20U), std::pair(2, 10U), std::pair(3, 6U)}) {
@@ -2668,6 +2725,23 @@ TEST(PartList, NumbersItsPartsAndKnowsWhereEachStands)
     EXPECT_EQ(parts.GetLastVisible(), nullptr);
 }
 
+TEST(Part, StartsWithOneMeasureInTrebleClefAndFourFourEndingWithAFinalBarLine)
+{
+    TestScore score;
+    const Spartito part(1);
+    ASSERT_EQ(part.GetNumBattute(), 1);
+    const Battuta& measure = *part.GetMeasures().At(1);
+    EXPECT_EQ(measure.Key(), MeasureKey{1});
+    EXPECT_EQ(measure.Position(), 1);
+    EXPECT_EQ(measure.GetChiave(0).GetKind(), Kind::CViolino);
+    EXPECT_EQ(measure.GetMeter().numerator, 4);
+    EXPECT_EQ(measure.GetMeter().denominator, 4);
+    EXPECT_EQ(measure.GetBarra().GetKind(), Kind::BFinale);
+    EXPECT_TRUE(part.shown);
+    EXPECT_EQ(part.GetNumero(), 0);
+    EXPECT_TRUE(part.GetNome().empty());
+}
+
 TEST(Part, HasOneToThreeStaves)
 {
     TestScore score;
@@ -2677,8 +2751,21 @@ TEST(Part, HasOneToThreeStaves)
         part.SetNumPentagrammi(asked);
         EXPECT_EQ(part.GetNumPentagrammi(), kept) << asked;
     }
-    EXPECT_EQ(part.GetStaff(1).GetLines(), 5) << "a staff taken away is new when it comes back";
+    EXPECT_EQ(part.GetStaff(1).GetLines(), 6) << "a staff taken away comes back with its lines";
     EXPECT_EQ(Spartito(4).GetNumPentagrammi(), 1);
+
+    // A staff that the part does not have yet keeps the count for when it comes, and the measures keep theirs.
+    TestScore two(2);
+    Spartito& second = two.Part();
+    second.SetStaffLines(1, 6);
+    EXPECT_EQ(second.GetStaff(0).GetLines(), 5);
+    EXPECT_EQ(two.Measure(1).GetBarra().GetStaffLines(), 5);
+    second.SetNumPentagrammi(1);
+    second.SetStaffLines(2, 4);
+    EXPECT_EQ(second.GetStaff(0).GetLines(), 5) << "not the staff that is there";
+    second.SetNumPentagrammi(3);
+    EXPECT_EQ(second.GetStaff(1).GetLines(), 6);
+    EXPECT_EQ(second.GetStaff(2).GetLines(), 4);
 }
 
 TEST(PartList, AShorterPartReachesItsEndFirst)
