@@ -1658,6 +1658,19 @@ TEST_F(Frames, APressOrReleaseOutsideTheWindowIsNotTakenAndTheCommandStaysPendin
     }
 }
 
+TEST_F(Frames, OnlyANewSizeMarksTheWindowForLayout)
+{
+    KeboWindow& window = *Open().GetCanvas().GetWindow();
+    const int width = window.GetWidth();
+    const int height = window.GetHeight();
+    window.Layout();
+    EXPECT_FALSE(window.Resize(width, height));
+    EXPECT_FALSE(window.NeedsLayout());
+    EXPECT_TRUE(window.Resize(width, height + 10));
+    EXPECT_TRUE(window.NeedsLayout());
+    EXPECT_EQ(window.GetHeight(), height + 10);
+}
+
 TEST_F(Frames, HidingThePointerMarkerSaysWhetherItWasShown)
 {
     KeboWindow& window = *Open().GetCanvas().GetWindow();
