@@ -42,7 +42,11 @@ struct Answers : EditorDialogs, ScoreDialogs {
     std::optional<std::string> RunTimeSignDlg() override { return text; }
     std::optional<int> RunKeySignDlg() override { return key; }
     std::optional<Tuplet> RunTupletDlg(bool) override { return tuplet; }
-    std::optional<MidiImport> RunMidiImportDlg(const std::string&) override { return midi; }
+    std::optional<MidiImport> RunMidiImportDlg(const std::string& title) override
+    {
+        asked.push_back(title);
+        return midi;
+    }
     std::optional<NewPart> RunAddPartDlg() override { return newPart; }
     void RunMidiOrchDlg(const std::string& title) override { asked.push_back(title); }
     void RunBeamingRangeDlg() override { asked.emplace_back("beaming"); }
@@ -328,6 +332,7 @@ TEST_F(Commands, TheMidiFileImportedLastIsKeptAsTheAnswer)
     m_dialogs.midi = EditorDialogs::MidiImport{GetTempDir() / "none.mid", 1, 3};
     m_frame.GetCanvas().RunForUser([] { KeboMenu::ImportMidi(); });
     EXPECT_EQ(m_input.MidiFileReply, PathToText(GetTempDir() / "none.mid"));
+    EXPECT_THAT(m_dialogs.asked, ElementsAre("Import MIDI File"));
     m_dialogs.midi.reset();
     m_frame.GetCanvas().RunForUser([] { KeboMenu::ImportMidi(); });
     EXPECT_EQ(m_input.MidiFileReply, PathToText(GetTempDir() / "none.mid")) << "a cancelled dialog leaves it";
