@@ -1114,6 +1114,12 @@ const ButtonRow kButtonRows[] = {
     {Violin, 6, G(250), 0, " Tallone: Select Note", "289 6 5 0=1", All},
     {Violin, 7, T(" Pont."), 0, " Ponticello: Select Note", "291 6 5 0=1", All},
     {Violin, 8, T(" Tast."), 0, " Tastiera: Select Note", "290 6 5 0=1", All},
+
+    {Refrains, 1, T(" | | | |"), 0, " Scansione: Select Measure", "97 6 2 1=4", All},
+    {Refrains, 2, T("Jmp"), 0, " Jump Text: Select Measure", "92 6 2 4", Cur},
+    {Refrains, 4, G("%"), 0, " Segno: Select Measure", "94 6 2", Cur},
+    {Refrains, 5, G("f"), 0, " Coda: Select Measure", "95 6 2", Cur},
+    {Refrains, 6, G("Y"), 0, " Fine: Select Measure", "92 6 2 Fine", Cur},
 };
 // clang-format on
 
