@@ -42,7 +42,11 @@ struct Answers : EditorDialogs, ScoreDialogs {
     std::optional<std::string> RunTimeSignDlg() override { return text; }
     std::optional<int> RunKeySignDlg() override { return key; }
     std::optional<Tuplet> RunTupletDlg(bool) override { return tuplet; }
-    std::optional<MidiImport> RunMidiImportDlg(const std::string&) override { return midi; }
+    std::optional<MidiImport> RunMidiImportDlg(const std::string& title) override
+    {
+        asked.push_back(title);
+        return midi;
+    }
     std::optional<NewPart> RunAddPartDlg() override { return newPart; }
     void RunMidiOrchDlg(const std::string& title) override { asked.push_back(title); }
     void RunBeamingRangeDlg() override { asked.emplace_back("beaming"); }
@@ -328,6 +332,7 @@ TEST_F(Commands, TheMidiFileImportedLastIsKeptAsTheAnswer)
     m_dialogs.midi = EditorDialogs::MidiImport{GetTempDir() / "none.mid", 1, 3};
     m_frame.GetCanvas().RunForUser([] { KeboMenu::ImportMidi(); });
     EXPECT_EQ(m_input.MidiFileReply, PathToText(GetTempDir() / "none.mid"));
+    EXPECT_THAT(m_dialogs.asked, ElementsAre("Import MIDI File"));
     m_dialogs.midi.reset();
     m_frame.GetCanvas().RunForUser([] { KeboMenu::ImportMidi(); });
     EXPECT_EQ(m_input.MidiFileReply, PathToText(GetTempDir() / "none.mid")) << "a cancelled dialog leaves it";
@@ -1113,6 +1118,12 @@ const ButtonRow kButtonRows[] = {
     {Violin, 6, G(250), 0, " Tallone: Select Note", "289 6 5 0=1", All},
     {Violin, 7, T(" Pont."), 0, " Ponticello: Select Note", "291 6 5 0=1", All},
     {Violin, 8, T(" Tast."), 0, " Tastiera: Select Note", "290 6 5 0=1", All},
+
+    {Refrains, 1, T(" | | | |"), 0, " Scansione: Select Measure", "97 6 2 1=4", All},
+    {Refrains, 2, T("Jmp"), 0, " Jump Text: Select Measure", "92 6 2 4", Cur},
+    {Refrains, 4, G("%"), 0, " Segno: Select Measure", "94 6 2", Cur},
+    {Refrains, 5, G("f"), 0, " Coda: Select Measure", "95 6 2", Cur},
+    {Refrains, 6, G("Y"), 0, " Fine: Select Measure", "92 6 2 Fine", Cur},
 };
 // clang-format on
 

@@ -767,6 +767,23 @@ TEST_F(Performing, EachStepIsTimedFromTheMarksAndARunRecordsTheClockAtEachMeasur
                 ElementsAre(testing::HasSubstr("Metodo : GetTimeExec"), testing::HasSubstr("Metodo : SetTimeExec")));
 }
 
+TEST_F(Performing, FindingThePagesCountsThemInItsBoxFromThePageOne)
+{
+    const auto shown = [&] {
+        auto first = std::ranges::find_if(m_prompts.progress,
+                                          [](const std::string& one) { return one.starts_with("Formatting..."); });
+        std::vector<std::string> pages(first, m_prompts.progress.end());
+        std::erase_if(pages, [](const std::string& one) { return one.find("Page") == std::string::npos; });
+        return pages;
+    };
+    Initialised();
+    const std::vector<std::string> pages = shown();
+    ASSERT_GE(pages.size(), 2U);
+    EXPECT_EQ(pages[0], "Formatting... Page 1");
+    for (std::size_t page = 1; page < pages.size(); ++page)
+        EXPECT_EQ(pages[page], "Page " + std::to_string(page + 1));
+}
+
 TEST_F(Performing, TheMasterFindsItsPagesOnceUntilItGoesBackToEditing)
 {
     const auto formattings = [&] {

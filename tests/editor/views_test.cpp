@@ -1644,6 +1644,37 @@ TEST_F(Frames, LabelsAndJumpsGoByTheNumbersThatTheFilesGiveTheMeasures)
     EXPECT_EQ(jumps.offered[0].measure, 12);
 }
 
+TEST_F(Frames, APressOrReleaseOutsideTheWindowIsNotTakenAndTheCommandStaysPending)
+{
+    KeboWindow& window = *Open().GetCanvas().GetWindow();
+    ASSERT_GT(window.GetWidth(), 10);
+    const int width = window.GetWidth();
+    const int height = window.GetHeight();
+    for (const GPoint outside : {GPoint{-1, 5}, GPoint{5, -1}, GPoint{width + 1, 5}, GPoint{5, height + 1}}) {
+        window.SendCommand({.CommandId = Cmd::FirstNote + 2, .SelectionType = SelectionType::Insertion});
+        EXPECT_FALSE(window.LeftDown(outside)) << outside.x << "," << outside.y;
+        EXPECT_EQ(window.GetCommand().CommandId, Cmd::FirstNote + 2);
+        window.SendCommand({.CommandId = Cmd::Delete, .SelectionType = SelectionType::Rectangle});
+        GetMouse().ArmBand();
+        EXPECT_EQ(window.LeftUp(outside), 0) << outside.x << "," << outside.y;
+        EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::BandArmed) << "the band is the next object's to end";
+        GetMouse().ResetMode();
+    }
+}
+
+TEST_F(Frames, OnlyANewSizeMarksTheWindowForLayout)
+{
+    KeboWindow& window = *Open().GetCanvas().GetWindow();
+    const int width = window.GetWidth();
+    const int height = window.GetHeight();
+    window.Layout();
+    EXPECT_FALSE(window.Resize(width, height));
+    EXPECT_FALSE(window.NeedsLayout());
+    EXPECT_TRUE(window.Resize(width, height + 10));
+    EXPECT_TRUE(window.NeedsLayout());
+    EXPECT_EQ(window.GetHeight(), height + 10);
+}
+
 TEST_F(Frames, HidingThePointerMarkerSaysWhetherItWasShown)
 {
     KeboWindow& window = *Open().GetCanvas().GetWindow();

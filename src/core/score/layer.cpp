@@ -404,14 +404,25 @@ bool Layer::CanBeam(const Figura& first, const Figura& last) const
     return FindBeamReach(run).notes >= 2;
 }
 
-GruppoNote* Layer::Note2GruppoNote(Figura& first, Figura& last, std::optional<GroupStems> stems)
+std::vector<const Figura*> Layer::GetTopLevelRun(const Figura& first, const Figura& last) const
 {
     const int from = m_figures.IndexOf(&first);
     const int limit = from < 0 ? 0 : m_figures.IndexOf(&last) + 1;
     std::vector<const Figura*> run;
     for (int index = std::max(from, 0); index < limit; ++index)
         run.push_back(m_figures.GetAt(index));
-    const BeamReach reach = FindBeamReach(run);
+    return run;
+}
+
+bool Layer::WouldBeam(const Figura& first, const Figura& last) const
+{
+    return FindBeamReach(GetTopLevelRun(first, last)).notes >= 2;
+}
+
+GruppoNote* Layer::Note2GruppoNote(Figura& first, Figura& last, std::optional<GroupStems> stems)
+{
+    const int from = m_figures.IndexOf(&first);
+    const BeamReach reach = FindBeamReach(GetTopLevelRun(first, last));
     if (reach.notes < 2) {
         ReportError(ErrorArea::Musical, "EC_GRUPPO_NON_PERMESSO", "Layer", "Note2GruppoNote()");
         return nullptr;

@@ -115,6 +115,8 @@ public:
     /// Whether `Note2GruppoNote` would beam two notes or more from `first` to `last`, were the beamed groups among
     /// these top-level figures dissolved first.
     bool CanBeam(const Figura& first, const Figura& last) const;
+    /// Whether `Note2GruppoNote` would beam two notes or more from `first` to `last` as the layer stands.
+    bool WouldBeam(const Figura& first, const Figura& last) const;
     /// Beams the top-level figures from `first` to `last`, as far as they can be. Null, after a report, for fewer
     /// than two notes.
     GruppoNote* Note2GruppoNote(Figura& first, Figura& last, std::optional<GroupStems> stems = std::nullopt);
@@ -148,6 +150,8 @@ public:
     void DrawAll() const;
 
 private:
+    /// The top-level figures from `first` to `last`; none when `first` is not one of them.
+    std::vector<const Figura*> GetTopLevelRun(const Figura& first, const Figura& last) const;
     void Prepare(Figura& figure, int staff, int number, const EditCommand* pending) const;
     int Finish(const Figura& figure, EditCommand* pending) const;
     /// Whether the measure's fullest layer has room for no more.

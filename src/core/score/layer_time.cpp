@@ -35,10 +35,11 @@ public:
     void SetLast(Figura& figure) { m_last = &figure; }
     void Add(Figura& figure) { (m_first ? m_last : m_first) = &figure; }
 
-    /// Beams a run with both ends, and starts a new one.
+    /// Beams a run with both ends, and starts a new one. A run that holds fewer than two notes to beam, as a tuplet
+    /// of quarter notes, stays as it is: the user asked for no beam, so no refusal is told.
     void Close()
     {
-        if (HasBothEnds())
+        if (HasBothEnds() && m_layer.WouldBeam(*m_first, *m_last))
             m_layer.Note2GruppoNote(*m_first, *m_last);
         m_first = m_last = nullptr;
     }
@@ -124,7 +125,9 @@ void Layer::AutoBeam()
         } else {
             if (figure.IsNota() && static_cast<Nota&>(figure).GetFlag())
                 run.Add(figure);
-            else if (figure.IsNota())
+            else if (figure.IsNota() || !GruppoNote::IsFiller(figure))
+                // What no beam can take in, as a rest of several measures or a repeat sign, parts the notes
+                // around it as a quarter note does.
                 run.Close();
             time += GetPlayedDuration(figure, m_measure.GetMeter());
         }

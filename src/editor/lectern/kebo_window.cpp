@@ -76,6 +76,9 @@ void KeboWindow::SendCommand(const EditCommand& command)
 
 bool KeboWindow::LeftDown(GPoint point)
 {
+    // A point outside is left to the next object of the list, the pending command to a later click.
+    if (!IsPointIn(point))
+        return false;
     if (GetMouse().IsDragging())
         GetMouse().ResetMode();
     if (m_wantsRectangle) {
@@ -96,6 +99,8 @@ bool KeboWindow::LeftDown(GPoint point)
 
 int KeboWindow::LeftUp(GPoint point)
 {
+    if (!IsPointIn(point))
+        return 0;
     const bool dragged = GetMouse().GetMode() == Mouse::Mode::BandArmed;
     if (dragged)
         GetMouse().ResetMode();

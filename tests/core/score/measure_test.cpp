@@ -13,6 +13,7 @@ namespace partora {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 std::vector<Kind> GetKinds(const Layer& layer)
 {
@@ -1577,9 +1578,7 @@ TEST(Beaming, ATupletIsOfferedWholeToOneBeamOfItsOwnUnlessTheRulesLetItJoinItsNe
         ASSERT_TRUE(
             score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, c.first), score.Figure(1, c.last)));
         EXPECT_EQ(GetGroupSizes(score.Measure(1).GetLayer(0)), c.groups) << c.music << " " << c.first;
-        const std::vector<std::string> refused = {
-            "Area musicale:\nWarning: These_figures_cannot_be_beamed\nClasse : Layer\nMetodo : Note2GruppoNote()"};
-        EXPECT_EQ(score.prompts.messages, c.groups.empty() ? refused : std::vector<std::string>()) << c.music;
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << c.music << ": a tuplet that no beam can take is no fault";
     }
 }
 
@@ -1617,12 +1616,16 @@ TEST(Beaming, AGroupFollowsTheBeatsAndBreaksAtARestThatFillsABeat)
         {"2/4", "C5/8 r/4 D5/8", {}},
         {"6/8", "C5/8 r D5 E5 F5 G5", {3, 3}},
         {"3/4", "C5/8 D5 E5 F5 G5 A5", {2, 2, 2}},
+        // No beam takes in a rest of two measures: the notes after it are beamed without the note before.
+        {"4/4", "C5/16 r*2 D5/16 E5 F5 G5/4 A5/2", {3}},
+        {"2/4", "C5/8 r*2 D5/8 E5/4", {}},
     };
     for (const Case& c : cases) {
         TestScore score;
         ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, c.meter), score.Measure(1)));
         score.Write(c.music);
         EXPECT_EQ(GetGroupSizes(score.Measure(1).GetLayer(0)), c.groups) << c.meter << " " << c.music;
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << c.meter << " " << c.music;
     }
 }
 

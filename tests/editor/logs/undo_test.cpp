@@ -1686,7 +1686,7 @@ TEST_P(UndoingAtRandom, TakesEveryEditBackAndForthWithoutLosingANote)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, UndoingAtRandom, testing::Values(1U, 2U, 3U, 7U, 53U, 60U));
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoingAtRandom, testing::Values(1U, 2U, 3U, 7U, 12U, 53U, 56U, 60U));
 
 }  // namespace
 }  // namespace partora

@@ -153,6 +153,10 @@ void TestScore::WriteFigure(std::string_view token, Battuta& measure, const Voic
             << token;
         return;
     }
+    if (token == "r*2") {
+        ASSERT_NE(Insert(MakeCommand(Cmd::FirstRest + 1), measure, voice, nullptr), nullptr) << token;
+        return;
+    }
     const int dots = static_cast<int>(std::ranges::count(token, '.'));
     token.remove_suffix(dots);
     if (const std::size_t slash = token.find('/'); slash != token.npos) {

@@ -54,7 +54,8 @@ public:
         MeasurePosition from = 1;
     };
     /// Appends music such as "C4/4 F#4/8. G4/16 C4+E4+G4/2 | r/1". A value holds until the next; "#", "b" and "n"
-    /// write an accidental, and "K2" is a key signature of code 2. All parts get the measures that it needs.
+    /// write an accidental, "K2" is a key signature of code 2 and "r*2" a rest of two measures. All parts get the
+    /// measures that it needs.
     void Write(std::string_view music, Voice voice);
     void Write(std::string_view music) { Write(music, {}); }
     Spartito& AddPart(int staves = 1, const std::string& name = {});
