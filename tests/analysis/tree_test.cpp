@@ -1,4 +1,5 @@
 #include "analysis/harmony/spelling.h"
+#include "analysis/search/occurrence.h"
 #include "analysis/tree/an_score.h"
 #include "analysis/tree/an_textcontainer.h"
 #include "base/service.h"
@@ -50,15 +51,25 @@ TEST(Nodes, EveryClassOfTheAnalysisIsMadeByItsName)
         EXPECT_EQ(CreateNode(name, 0)->GetTypeName(), name);
 }
 
-TEST(Nodes, TheScoreHasNoNameAndKeepsNoAttributeFromTheDatabase)
+TEST(Nodes, TakeOverOnlyTheKeysTheyKnowFromTheDatabase)
 {
     const std::unique_ptr<an_node> score = CreateNode("an_score", 0);
-    score->ApplyAttribute("id", "PUB0001");
-    EXPECT_EQ(score->GetAttribute("id"), std::nullopt);
     EXPECT_EQ(score->GetName(), "");
+    // The store sets every attribute itself; what a class makes of one is its own.
+    for (const char* type : {"an_score", "an_part", "an_measure", "descriptor", "an_textcontainer", "an_chordset",
+                             "an_figurecontainer", "an_tonalitycontainer"}) {
+        const std::unique_ptr<an_node> node = CreateNode(type, 0);
+        const std::size_t attributes = node->GetAttributes().size();
+        node->ApplyAttribute("id", "PUB0001");
+        EXPECT_EQ(node->GetAttribute("id"), std::nullopt) << type;
+        EXPECT_EQ(node->GetAttributes().size(), attributes) << type;
+    }
     const std::unique_ptr<an_node> part = CreateNode("an_part", 0);
-    part->ApplyAttribute("id", "PUB0001");
-    EXPECT_EQ(part->GetAttribute("id"), "PUB0001") << "other nodes keep theirs";
+    part->ApplyAttribute("Instrument", "Oboe");
+    EXPECT_EQ(part->GetAttribute("Instrument"), "Oboe");
+    const std::unique_ptr<an_node> chord = CreateNode("an_chordtemplate", 0);
+    chord->ApplyAttribute("Cipher", "7");
+    EXPECT_EQ(chord->GetAttribute("Cipher"), "7");
 }
 
 TEST(Nodes, TheLatestRegistrationOfANameIsTheOneThatMakesIt)
@@ -157,6 +168,14 @@ TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
     auto& container = dynamic_cast<an_textcontainer&>(*made);
     EXPECT_EQ(container.GetText(), std::nullopt);
     container.SetContent("");
+    EXPECT_EQ(container.GetText(), "");
+
+    // It stands nowhere in the score, so what is found in it is neither marked nor labelled.
+    const Occurrence found{nullptr, CriterionKind::Text, 0, 1};
+    const an_node& node = container;
+    node.HighlightOccurrence(found, true);
+    node.AnnotateOccurrence(found, "A1");
+    EXPECT_EQ(node.WriteTag(), "<descriptor>\n</descriptor>\n");
     EXPECT_EQ(container.GetText(), "");
 }
 
