@@ -146,6 +146,28 @@ TEST(Nodes, DescendantsOfATypeAreCollectedParentsFirst)
     EXPECT_THAT(form.CollectDescendants("score"), testing::IsEmpty()) << "the node itself is not its descendant";
 }
 
+/// Notes when it is prepared.
+struct Prepared : TypedNode<Prepared> {
+    static constexpr std::string_view kTypeName = "prepared";
+    Prepared(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    void Prepare() override { m_log.push_back(m_name); }
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+TEST(Nodes, ATreeIsPreparedChildrenFirstAndEachNodeReachesItsRoot)
+{
+    std::vector<std::string> log;
+    Prepared root("root", log);
+    auto& first = root.Add<Prepared>("first", log);
+    auto& inner = first.Add<Prepared>("inner", log);
+    root.Add<Prepared>("second", log);
+    root.PrepareTree();
+    EXPECT_THAT(log, testing::ElementsAre("inner", "first", "second", "root"));
+    EXPECT_EQ(&inner.GetRoot(), &root);
+    EXPECT_EQ(&root.GetRoot(), &root);
+}
+
 TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
 {
     const std::unique_ptr<an_node> made = CreateNode("descriptor", 0);
