@@ -167,6 +167,13 @@ TEST(Voice, NamesItselfAndPlacesAndTimesItsNotes)
     EXPECT_EQ(voice.TimeAt(2), Fraction(3, 8));
     EXPECT_EQ(voice.TimeAt(200), Fraction(7, 8)) << "a missing note ends the sum";
     EXPECT_EQ(voice.NoteAt(-1), std::nullopt);
+
+    for (const auto& [text, separators, notes] :
+         {std::tuple{";C4,1/4;;D4,1/4;;", "", 4}, {"C4,1/4 D4,1/4", " ", 2}, {";;;", "", 0}, {"", "", 0}}) {
+        an_voice pieces(0);
+        pieces.SetContent(text, separators);
+        EXPECT_EQ(pieces.GetLength(), notes) << "an empty piece is a note, except after the last: " << text;
+    }
 }
 
 }  // namespace
