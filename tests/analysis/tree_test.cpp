@@ -330,6 +330,10 @@ TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)
     EXPECT_EQ(alone.GetKeySignature().GetName(), "D Major");
     alone.ApplyAttribute("KeySignature", "H Major");
     EXPECT_EQ(alone.GetKeySignature().GetName(), "C Major");
+    alone.ApplyAttribute("BeginAt", "7");
+    alone.ApplyAttribute("NFigures", "many");
+    EXPECT_EQ(std::pair(alone.GetBeginAt(), alone.GetNFigures()), std::pair(7, 0));
+    EXPECT_EQ(alone.GetAttribute("NFigures"), "0");
 }
 
 TEST(Nodes, AMeasureReachesItsOwnNotesOnlyAndTimesThemFromItsStart)
