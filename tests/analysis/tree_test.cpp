@@ -454,6 +454,20 @@ TEST(Nodes, APartSetsItsKeyOnEveryMeasureAndMovesAndRespellsAllItsVoices)
     EXPECT_EQ(sharps.GetContent(), "Ab4,-1/1,;C5,-1/1,;Eb5,-1/1,;F5,-1/1,;Ab5,-1/1,;");
 }
 
+TEST(Nodes, APartIsAsManyFifthsFromTheScoreAsTheirKeysDiffer)
+{
+    an_part alone;
+    alone.SetKeySignature(AnKeySignature("D Major"));
+    EXPECT_EQ(alone.KeyDifference().fifths, 0) << "without a score";
+    an_score score;  // in C major
+    an_part& part = score.Add<an_part>();
+    for (const auto& [key, fifths] : {std::pair{"D Major", -2}, {"C Major", 0}, {"E flat Major", 3}}) {
+        part.SetKeySignature(AnKeySignature(key));
+        EXPECT_EQ(part.KeyDifference().fifths, fifths) << key;
+        EXPECT_EQ(part.KeyDifference().octaves, 0) << key;
+    }
+}
+
 TEST(Nodes, APartTakesItsClefFromTheStoredCodeAndKeepsItsName)
 {
     an_score tree;
