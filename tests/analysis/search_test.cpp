@@ -296,6 +296,39 @@ TEST(MotiveSearch, FindsWhatSearchingForEveryStretchWould)
     EXPECT_GT(total, 500U);
 }
 
+TEST(MotiveSearch, APhraseThatComesAgainIsOneMotiveAtItsFirstPlace)
+{
+    constexpr std::string_view kEight = "C4,1/4;D4,1/8;E4,1/8;F4,1/4;G4,1/4;A4,1/4;G4,1/4;E4,1/2;";
+    const std::string ten = std::string(kEight) + "D4,1/8;C4,1/8;";
+    std::string rests;
+    for (int note = 0; note < 16; ++note)
+        rests += "~,1/4;";
+    struct Case {
+        std::string notes;
+        Found motives;
+    };
+    const Case cases[] = {
+        {std::string(kEight) + std::string(kEight), {{0, 8, 2}}},  // not a second one where it comes again
+        {ten + ten, {{0, 10, 2}}},  // the shorter stretches recur as often and only extend it
+        {rests, {}},
+    };
+    for (const auto& [notes, expected] : cases) {
+        an_score score;
+        score.Add<an_part>().Add<an_voice>().SetContent(notes);
+        score.PrepareTree();
+        Found motives;
+        for (const Occurrence& motive : FindMotives(score, kMotiveKinds))
+            motives.push_back({motive.start, motive.length, motive.count});
+        EXPECT_EQ(motives, expected) << notes;
+    }
+}
+
+TEST(MotiveSearch, LabelsCountInLettersWithoutRunningOutOfThem)
+{
+    for (const auto& [index, label] : {std::pair{0, "A"}, {25, "Z"}, {26, "BA"}, {52, "CA"}, {675, "ZZ"}, {676, "BAA"}})
+        EXPECT_EQ(MotiveLabel(index), label) << index;
+}
+
 TEST(MotiveSearch, OnlyAStretchThatMovesInPitchAndRhythmMayBeAMotive)
 {
     struct Case {
@@ -327,13 +360,14 @@ TEST_F(Search, MotivesAreLabelledAndGatheredInTheirMeasures)
     EXPECT_EQ(score->Read(0),
               "C4/4:A1 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2 | C4/4:A2 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2");
     EXPECT_EQ(score->Read(1), kRepeatedPhrase);
-    EXPECT_EQ(MotiveLabel(26), "BA");
+    EXPECT_THAT(prompts.progress, Contains("Searching motives Instrument 0, Voice 0"));
 }
 
 TEST_F(Search, MotiveOccurrencesCarryTheirLabelAndTheirTimes)
 {
     score->AddPart(kRepeatedPhrase);
     const std::unique_ptr<an_score> analysis = BuildFromScore();
+    const std::size_t voices = analysis->GetVoices().size();
     const MotiveLayout layout = BuildMotivePart(*analysis, kMotiveKinds);
     using Times = std::vector<std::pair<std::string, std::string>>;
     std::vector<std::pair<std::string, Times>> found;
@@ -346,6 +380,11 @@ TEST_F(Search, MotiveOccurrencesCarryTheirLabelAndTheirTimes)
     const Times first = {{"beginnum", "0"}, {"begindenom", "1"}, {"endnum", "2"}, {"enddenom", "1"}};
     const Times second = {{"beginnum", "2"}, {"begindenom", "1"}, {"endnum", "4"}, {"enddenom", "1"}};
     EXPECT_THAT(found, ElementsAre(std::pair{std::string("A1"), first}, std::pair{std::string("A2"), second}));
+
+    const MotiveLayout again = BuildMotivePart(*analysis, kMotiveKinds);
+    EXPECT_EQ(again.part, layout.part) << "the score keeps its motive part";
+    EXPECT_TRUE(again.occurrences.empty() && again.labels.empty()) << "nothing is labelled twice";
+    EXPECT_EQ(analysis->GetVoices().size(), voices) << "the motives are not searched in their own part";
 }
 
 TEST_F(Search, TheMotivePartRestsBetweenMotivesAndKeepsItsAccidentalsTrue)

@@ -1,4 +1,5 @@
 #include "analysis/harmony/spelling.h"
+#include "analysis/search/occurrence.h"
 #include "analysis/tree/an_score.h"
 #include "analysis/tree/an_textcontainer.h"
 #include "base/service.h"
@@ -50,15 +51,25 @@ TEST(Nodes, EveryClassOfTheAnalysisIsMadeByItsName)
         EXPECT_EQ(CreateNode(name, 0)->GetTypeName(), name);
 }
 
-TEST(Nodes, TheScoreHasNoNameAndKeepsNoAttributeFromTheDatabase)
+TEST(Nodes, TakeOverOnlyTheKeysTheyKnowFromTheDatabase)
 {
     const std::unique_ptr<an_node> score = CreateNode("an_score", 0);
-    score->ApplyAttribute("id", "PUB0001");
-    EXPECT_EQ(score->GetAttribute("id"), std::nullopt);
     EXPECT_EQ(score->GetName(), "");
+    // The store sets every attribute itself; what a class makes of one is its own.
+    for (const char* type : {"an_score", "an_part", "an_measure", "descriptor", "an_textcontainer", "an_chordset",
+                             "an_figurecontainer", "an_tonalitycontainer"}) {
+        const std::unique_ptr<an_node> node = CreateNode(type, 0);
+        const std::size_t attributes = node->GetAttributes().size();
+        node->ApplyAttribute("id", "PUB0001");
+        EXPECT_EQ(node->GetAttribute("id"), std::nullopt) << type;
+        EXPECT_EQ(node->GetAttributes().size(), attributes) << type;
+    }
     const std::unique_ptr<an_node> part = CreateNode("an_part", 0);
-    part->ApplyAttribute("id", "PUB0001");
-    EXPECT_EQ(part->GetAttribute("id"), "PUB0001") << "other nodes keep theirs";
+    part->ApplyAttribute("Instrument", "Oboe");
+    EXPECT_EQ(part->GetAttribute("Instrument"), "Oboe");
+    const std::unique_ptr<an_node> chord = CreateNode("an_chordtemplate", 0);
+    chord->ApplyAttribute("Cipher", "7");
+    EXPECT_EQ(chord->GetAttribute("Cipher"), "7");
 }
 
 TEST(Nodes, TheLatestRegistrationOfANameIsTheOneThatMakesIt)
@@ -135,6 +146,28 @@ TEST(Nodes, DescendantsOfATypeAreCollectedParentsFirst)
     EXPECT_THAT(form.CollectDescendants("score"), testing::IsEmpty()) << "the node itself is not its descendant";
 }
 
+/// Notes when it is prepared.
+struct Prepared : TypedNode<Prepared> {
+    static constexpr std::string_view kTypeName = "prepared";
+    Prepared(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    void Prepare() override { m_log.push_back(m_name); }
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+TEST(Nodes, ATreeIsPreparedChildrenFirstAndEachNodeReachesItsRoot)
+{
+    std::vector<std::string> log;
+    Prepared root("root", log);
+    auto& first = root.Add<Prepared>("first", log);
+    auto& inner = first.Add<Prepared>("inner", log);
+    root.Add<Prepared>("second", log);
+    root.PrepareTree();
+    EXPECT_THAT(log, testing::ElementsAre("inner", "first", "second", "root"));
+    EXPECT_EQ(&inner.GetRoot(), &root);
+    EXPECT_EQ(&root.GetRoot(), &root);
+}
+
 TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
 {
     const std::unique_ptr<an_node> made = CreateNode("descriptor", 0);
@@ -157,6 +190,14 @@ TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
     auto& container = dynamic_cast<an_textcontainer&>(*made);
     EXPECT_EQ(container.GetText(), std::nullopt);
     container.SetContent("");
+    EXPECT_EQ(container.GetText(), "");
+
+    // It stands nowhere in the score, so what is found in it is neither marked nor labelled.
+    const Occurrence found{nullptr, CriterionKind::Text, 0, 1};
+    const an_node& node = container;
+    node.HighlightOccurrence(found, true);
+    node.AnnotateOccurrence(found, "A1");
+    EXPECT_EQ(node.WriteTag(), "<descriptor>\n</descriptor>\n");
     EXPECT_EQ(container.GetText(), "");
 }
 
@@ -289,6 +330,10 @@ TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)
     EXPECT_EQ(alone.GetKeySignature().GetName(), "D Major");
     alone.ApplyAttribute("KeySignature", "H Major");
     EXPECT_EQ(alone.GetKeySignature().GetName(), "C Major");
+    alone.ApplyAttribute("BeginAt", "7");
+    alone.ApplyAttribute("NFigures", "many");
+    EXPECT_EQ(std::pair(alone.GetBeginAt(), alone.GetNFigures()), std::pair(7, 0));
+    EXPECT_EQ(alone.GetAttribute("NFigures"), "0");
 }
 
 TEST(Nodes, AMeasureReachesItsOwnNotesOnlyAndTimesThemFromItsStart)
@@ -407,6 +452,20 @@ TEST(Nodes, APartSetsItsKeyOnEveryMeasureAndMovesAndRespellsAllItsVoices)
     sharps.SetContent("G#4,;C5,;D#5,;F5,;G#5,;");
     part.RespellAll();
     EXPECT_EQ(sharps.GetContent(), "Ab4,-1/1,;C5,-1/1,;Eb5,-1/1,;F5,-1/1,;Ab5,-1/1,;");
+}
+
+TEST(Nodes, APartIsAsManyFifthsFromTheScoreAsTheirKeysDiffer)
+{
+    an_part alone;
+    alone.SetKeySignature(AnKeySignature("D Major"));
+    EXPECT_EQ(alone.KeyDifference().fifths, 0) << "without a score";
+    an_score score;  // in C major
+    an_part& part = score.Add<an_part>();
+    for (const auto& [key, fifths] : {std::pair{"D Major", -2}, {"C Major", 0}, {"E flat Major", 3}}) {
+        part.SetKeySignature(AnKeySignature(key));
+        EXPECT_EQ(part.KeyDifference().fifths, fifths) << key;
+        EXPECT_EQ(part.KeyDifference().octaves, 0) << key;
+    }
 }
 
 TEST(Nodes, APartTakesItsClefFromTheStoredCodeAndKeepsItsName)

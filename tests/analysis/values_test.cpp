@@ -416,6 +416,52 @@ TEST(KeySignature, TakesTheTypeOfTheScoreSymbolsAndIgnoresAnyOther)
     }
 }
 
+TEST(Query, EachPitchFromG3ToC6HasItsGlyphAndItsFlatAndSharpBeforeIt)
+{
+    struct Row {
+        std::string_view pitch;
+        char note, flat, sharp;
+    };
+    constexpr Row kRows[] = {
+        {"G3", '\x40', '\x58', '\xE2'}, {"A3", '\x23', '\x43', '\xD1'}, {"B3", '\x24', '\x56', '\xB1'},
+        {"C4", '\x25', '\x42', '\xCE'}, {"D4", '\x5E', '\x4E', '\xE3'}, {"E4", '\x26', '\x4D', '\xE4'},
+        {"F4", '\x2A', '\x3C', '\xE5'}, {"G4", '\x28', '\x3E', '\xE6'}, {"A4", '\x29', '\x3F', '\xE7'},
+        {"B4", '\x5F', '\xD9', '\xE8'}, {"C5", '\x2B', '\xDA', '\xE9'}, {"D5", '\x51', '\xDB', '\xAF'},
+        {"E5", '\x57', '\xDC', '\xB8'}, {"F5", '\x45', '\xDC', '\xD3'}, {"G5", '\x52', '\xDE', '\xD5'},
+        {"A5", '\x54', '\xDF', '\xC8'}, {"B5", '\x59', '\xE0', '\x81'}, {"C6", '\x55', '\xA1', '\xEA'},
+    };
+    for (const auto& [pitch, note, flat, sharp] : kRows) {
+        const std::string name(pitch);
+        const std::string query = name + ",;" + name.substr(0, 1) + "b" + name.substr(1) + ",;" + name.substr(0, 1) +
+                                  "#" + name.substr(1) + ",;";
+        const std::string glyphs{'`', note, flat, note, sharp, note};
+        EXPECT_EQ(PitchGlyphText(query), glyphs) << pitch;
+    }
+    EXPECT_EQ(PitchGlyphText("F3,;D6,;"), "`") << "outside the staff nothing";
+}
+
+TEST(Query, EachValueAndDottedValueHasItsRhythmGlyphsPlainAndTied)
+{
+    const std::tuple<std::string_view, std::string_view, std::string_view> rows[] = {
+        {"1/1", "1     ", "1-"},    {"1/2", "2    ", "2-"},    {"1/4", "3   ", "3-"},     {"1/8", "4  ", "4-"},
+        {"1/16", "5  ", "5-"},      {"1/32", "6 ", "6-"},      {"1/64", "7 ", "7-"},      {"3/2", "1 @     ", "1 @-"},
+        {"3/4", "2 @    ", "2 @-"}, {"3/8", "3 @   ", "3 @-"}, {"3/16", "4 @  ", "4 @-"}, {"3/32", "5 @  ", "5 @-"},
+        {"3/64", "6 @ ", "6 @-"},   {"3/128", "7 @ ", "7 @-"},
+    };
+    for (const auto& [value, plain, tied] : rows) {
+        EXPECT_EQ(RhythmGlyphText("_," + std::string(value) + ";"), plain) << value;
+        // A sixty-fourth more of the same note follows it tied; the shortest values would take it into themselves,
+        // and a dotted value is only written whole.
+        const Fraction written = ParseNote("_," + std::string(value)).duration;
+        if (written < Fraction(1, 16) || written.Numerator() == 3)
+            continue;
+        const Fraction longer = written + Fraction(1, 64);
+        const std::string query =
+            "_," + std::to_string(longer.Numerator()) + "/" + std::to_string(longer.Denominator()) + ";";
+        EXPECT_EQ(RhythmGlyphText(query), std::string(tied) + "7 ") << value;
+    }
+}
+
 TEST(Query, IsShownInNotation)
 {
     EXPECT_EQ(PitchGlyphText("C4,;F#5,;C##4,;C7,;~,;_4,;"), "`%\xD3\x45%");

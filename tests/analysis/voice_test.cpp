@@ -1,4 +1,5 @@
 #include "analysis/rules/rule_nodes.h"
+#include "analysis/score/figures.h"
 #include "analysis/score/score_reader.h"
 #include "analysis/support/analysis_test.h"
 #include "symbols/chiave.h"
@@ -107,6 +108,55 @@ TEST_F(VoiceAnalysis, ItsFirstRepresentationHoldsItsNotesFromTheFirstOneOn)
     EXPECT_EQ(voice.GetRepresentation()->GetText(), voice.GetContent());
 }
 
+TEST(Voice, ATupletNumberStretchesItsNotesByTheRatioOfItsMetre)
+{
+    // number, in a metre of three beats, in any other; a number outside the table stretches nothing
+    constexpr std::array<std::array<std::pair<int, int>, 2>, 14> kRatios = {{
+        {{{3, 2}, {1, 1}}},
+        {{{2, 3}, {2, 3}}},
+        {{{3, 4}, {1, 1}}},
+        {{{6, 5}, {4, 5}}},
+        {{{2, 3}, {2, 3}}},
+        {{{6, 7}, {8, 7}}},
+        {{{9, 8}, {1, 1}}},
+        {{{8, 9}, {8, 9}}},
+        {{{9, 10}, {4, 5}}},
+        {{{12, 11}, {8, 11}}},
+        {{{1, 1}, {1, 1}}},
+        {{{12, 13}, {12, 13}}},
+        {{{1, 1}, {1, 1}}},
+        {{{1, 1}, {1, 1}}},
+    }};
+    for (int number = 2; number < 16; ++number) {
+        const auto& [inThrees, otherwise] = kRatios[number - 2];
+        EXPECT_EQ(TupletRatio(number, {6, 8}), Fraction(inThrees.first, inThrees.second)) << number;
+        EXPECT_EQ(TupletRatio(number, {3, 4}), Fraction(inThrees.first, inThrees.second)) << number;
+        EXPECT_EQ(TupletRatio(number, {2, 4}), Fraction(otherwise.first, otherwise.second)) << number;
+        EXPECT_EQ(TupletRatio(number, {5, 4}), Fraction(otherwise.first, otherwise.second)) << number;
+    }
+}
+
+TEST_F(VoiceAnalysis, EachWrittenAccidentalIsReadAndQuarterTonesCountAsNatural)
+{
+    struct Case {
+        Kind sign;
+        std::string_view note;
+    };
+    const Case cases[] = {
+        {Kind::DoppioDiesis, "F##4"}, {Kind::DoppioBemolle, "Fbb4"}, {Kind::Diesis, "F#4"},
+        {Kind::Bemolle, "Fb4"},       {Kind::Diesis1Q, "Fn4"},       {Kind::Diesis3Q, "Fn4"},
+        {Kind::Bemolle1Q, "Fn4"},     {Kind::Bemolle3Q, "Fn4"},      {Kind::Bequadro, "Fn4"},
+    };
+    for (const auto& [sign, note] : cases) {
+        NewScore();
+        Spartito& part = score->AddPart("F4/4", {"1/4", 1});
+        part.GetMeasures().At(1)->GetLayer(0).GetNested()[0]->Attach(std::make_unique<Alterazione>(sign));
+        an_voice voice(0);
+        BuildFromSpartito(voice, part, 1);
+        EXPECT_EQ(voice.NoteAt(0)->pitch, ParseNote(note).pitch) << note;
+    }
+}
+
 TEST(Voice, NamesItselfAndPlacesAndTimesItsNotes)
 {
     an_voice voice(0);
@@ -117,6 +167,13 @@ TEST(Voice, NamesItselfAndPlacesAndTimesItsNotes)
     EXPECT_EQ(voice.TimeAt(2), Fraction(3, 8));
     EXPECT_EQ(voice.TimeAt(200), Fraction(7, 8)) << "a missing note ends the sum";
     EXPECT_EQ(voice.NoteAt(-1), std::nullopt);
+
+    for (const auto& [text, separators, notes] :
+         {std::tuple{";C4,1/4;;D4,1/4;;", "", 4}, {"C4,1/4 D4,1/4", " ", 2}, {";;;", "", 0}, {"", "", 0}}) {
+        an_voice pieces(0);
+        pieces.SetContent(text, separators);
+        EXPECT_EQ(pieces.GetLength(), notes) << "an empty piece is a note, except after the last: " << text;
+    }
 }
 
 }  // namespace

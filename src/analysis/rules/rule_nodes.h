@@ -30,6 +30,13 @@ public:
     void SetContent(std::string_view text) override { SetFigure(text); }
     /// The note's text form with the tag as its text; nothing without a note.
     std::string WriteContent(int first = 0, int count = -1) const override;
+    void ApplyAttribute(std::string_view key, std::string_view value) override
+    {
+        if (key == "Figure")
+            SetFigure(value);
+        else if (key == "Tag")
+            SetTag(value);
+    }
 };
 
 /// A tonality in which a chord belongs.
@@ -42,6 +49,13 @@ public:
     void SetFigure(std::string_view tonic) { SetAttribute("Figure", tonic); }
     std::string GetMode() const { return GetAttribute("Mode").value_or(""); }
     void SetMode(std::string_view mode) { SetAttribute("Mode", mode); }
+    void ApplyAttribute(std::string_view key, std::string_view value) override
+    {
+        if (key == "Figure")
+            SetFigure(value);
+        else if (key == "Mode")
+            SetMode(value);
+    }
 };
 
 /// A node whose figure containers are a sequence of notes.
@@ -86,6 +100,11 @@ public:
     /// The text of the note that the result holds; empty when it holds none.
     std::string GetLabel() const;
     void SetCipher(std::string_view cipher) { SetAttribute("Cipher", cipher); }
+    void ApplyAttribute(std::string_view key, std::string_view value) override
+    {
+        if (key == "Cipher")
+            SetCipher(value);
+    }
 };
 
 /// A named set. The user writes and reads it as a score of two parts with a measure for each rule: the condition or
@@ -101,6 +120,11 @@ public:
 
     std::string GetName() const override { return GetAttribute("name").value_or(""); }
     void SetName(std::string_view name) { SetAttribute("name", name); }
+    void ApplyAttribute(std::string_view key, std::string_view value) override
+    {
+        if (key == "name")
+            SetName(value);
+    }
 
     /// The type of the root under which the database keeps all sets of its kind.
     virtual std::string_view GetRootType() const = 0;

@@ -100,6 +100,8 @@ std::string MotiveLabel(int index)
 MotiveLayout BuildMotivePart(const an_score& score, KindFilter kinds)
 {
     MotiveLayout layout;
+    if ((layout.part = score.GetMotivePart()))
+        return layout;
     const std::vector<an_voice*> voices = score.GetVoices();
     const ScoreGrid grid(score);
     std::set<std::pair<const an_voice*, int>> labelled;
@@ -117,9 +119,10 @@ MotiveLayout BuildMotivePart(const an_score& score, KindFilter kinds)
         }
     }
 
-    layout.part = std::make_unique<an_part>();
-    layout.part->SetKeySignature(score.GetKeySignature());
-    FillVoice(layout.part->Add<an_voice>(), WithoutOverlaps(layout.occurrences, grid), grid);
+    auto part = std::make_unique<an_part>();
+    part->SetKeySignature(score.GetKeySignature());
+    FillVoice(part->Add<an_voice>(), WithoutOverlaps(layout.occurrences, grid), grid);
+    layout.part = &score.KeepMotivePart(std::move(part));
     return layout;
 }
 

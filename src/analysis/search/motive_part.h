@@ -18,11 +18,13 @@ struct MotiveLayout {
     OccurrenceList occurrences;
     /// "A1", "A2", "B1": for each note at which occurrences start, that of the first.
     std::vector<Label> labels;
-    /// In the key of the score. Where occurrences overlap in time it has the longer; between them it rests.
-    std::unique_ptr<an_part> part;
+    /// In the key of the score. Where occurrences overlap in time it has the longer; between them it rests. The score
+    /// owns it.
+    const an_part* part = nullptr;
 };
 
-/// Motives are found under all the kinds, but their occurrences only under the first.
+/// Motives are found under all the kinds, but their occurrences only under the first. When the score already has its
+/// motive part, that is the answer, without occurrences or labels to add again.
 MotiveLayout BuildMotivePart(const an_score& score, KindFilter kinds);
 
 }  // namespace partora::analysis

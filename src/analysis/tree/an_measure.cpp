@@ -106,8 +106,6 @@ void an_measure::ApplyAttribute(std::string_view key, std::string_view value)
         SetBeginAt(LeadingInt(value));
     else if (key == kNFigures)
         SetNFigures(LeadingInt(value));
-    else
-        SetAttribute(key, value);
 }
 
 }  // namespace partora::analysis

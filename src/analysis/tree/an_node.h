@@ -13,6 +13,9 @@
 
 namespace partora::analysis {
 
+class AnalysisWindow;
+struct Occurrence;
+
 struct Attribute {
     std::string key;
     std::string value;
@@ -111,6 +114,10 @@ public:
     virtual bool IsValidSegment(int /*start*/, int /*length*/) const { return true; }
     virtual std::string DescribePosition(int /*index*/) const { return {}; }
     virtual Fraction TimeAt(int /*index*/) const { return {}; }
+    /// What a node does with a stretch found in it: only voices stand in the score, so the others do nothing.
+    virtual void HighlightOccurrence(const Occurrence& /*occurrence*/, bool /*on*/) const {}
+    virtual void AnnotateOccurrence(const Occurrence& /*occurrence*/, const std::string& /*text*/) const {}
+    virtual void ShowOccurrence(const Occurrence& /*occurrence*/, AnalysisWindow& /*window*/) const {}
 
     const std::vector<Attribute>& GetAttributes() const { return m_attributes; }
     std::optional<std::string> GetAttribute(std::string_view key) const;
@@ -119,8 +126,8 @@ public:
     std::optional<std::string> AttributeValue(int index) const;
     /// An attribute that exists keeps its place.
     void SetAttribute(std::string_view key, std::string_view value);
-    /// Sets an attribute that comes from the database, and whatever the class derives from it.
-    virtual void ApplyAttribute(std::string_view key, std::string_view value) { SetAttribute(key, value); }
+    /// Called after an attribute from the database has been set, so that a class can take over the keys it knows.
+    virtual void ApplyAttribute(std::string_view /*key*/, std::string_view /*value*/) {}
 
     an_node* GetParent() const { return m_parent; }
     an_node& GetRoot();

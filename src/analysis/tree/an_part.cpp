@@ -152,7 +152,6 @@ void an_part::CompleteAccidentals()
 
 void an_part::ApplyAttribute(std::string_view key, std::string_view value)
 {
-    SetAttribute(key, value);
     const auto clef = std::ranges::find(kClefCodes, value, &ClefCode::code);
     if (key == kInstrumentKey)
         SetInstrument(value);

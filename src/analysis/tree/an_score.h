@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace partora::analysis {
 
@@ -34,8 +35,19 @@ public:
         m_key.SetIndex(static_cast<int>(std::ranges::max_element(votes) - votes.begin()));
     }
 
+    /// The motives of the score laid out in time, once they have been. It is not among the parts, so that later
+    /// searches do not find the motives in it again.
+    const an_part* GetMotivePart() const { return m_motivePart.get(); }
+    /// Laying the motives out depends only on the analysed notes, so it is done once and kept.
+    const an_part& KeepMotivePart(std::unique_ptr<an_part> part) const
+    {
+        m_motivePart = std::move(part);
+        return *m_motivePart;
+    }
+
 private:
     AnKeySignature m_key;
+    mutable std::unique_ptr<an_part> m_motivePart;
 };
 
 }  // namespace partora::analysis

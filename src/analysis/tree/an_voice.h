@@ -103,11 +103,11 @@ public:
     std::string DescribePosition(int index) const override;
     /// Colours the figures of the occurrence's notes, or gives them the foreground colour again, and redraws the
     /// score.
-    void HighlightOccurrence(const Occurrence& occurrence, bool on) const;
+    void HighlightOccurrence(const Occurrence& occurrence, bool on) const override;
     /// Attaches the text to the figure of the occurrence's first note, unless that has an annotation already.
-    void AnnotateOccurrence(const Occurrence& occurrence, const std::string& text) const;
+    void AnnotateOccurrence(const Occurrence& occurrence, const std::string& text) const override;
     /// Brings the measure of the occurrence's first note into the window.
-    void ShowOccurrence(const Occurrence& occurrence, AnalysisWindow& window) const;
+    void ShowOccurrence(const Occurrence& occurrence, AnalysisWindow& window) const override;
 
 private:
     void Prepare() override;
