@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -249,6 +250,92 @@ TEST(FigureLayout, WithoutAMeasureItsSignsStayClearOfALineAtZero)
         EXPECT_EQ(above ? figure.GetExtents().up : figure.GetExtents().down,
                   std::abs(sign.GetPos().y - figure.GetPos().y) + (above ? size.up : size.down));
     }
+}
+
+// Dots go into a space: beside the top hook of a rest, and into the space above a figure that sits on a line.
+TEST(FigureLayout, DotsStandInTheSpaceBesideTheFigureAndWidenIt)
+{
+    TestScore score;
+    struct Case {
+        std::function<std::unique_ptr<Figura>()> make;
+        int step;
+        int height;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<PSemibreve>(); }, 6, -3},
+        {[] { return std::make_unique<PSemibreve>(); }, 5, -3},
+        {[] { return std::make_unique<PSemiminima>(); }, 4, 15},
+        {[] { return std::make_unique<PSemicroma>(); }, 3, 12},
+        {[] { return std::make_unique<PCroma>(); }, 4, 9},
+        {[] { return std::make_unique<PBiscroma>(); }, 5, 18},
+        {[] { return std::make_unique<PSemibiscroma>(); }, 2, 21},
+        {[] { return std::make_unique<PMinima>(); }, 1, 0},
+        {[] { return std::make_unique<Figura>(0.25); }, 2, 3},
+        {[] { return std::make_unique<Figura>(0.25); }, -1, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Figura> figure = c.make();
+        figure->SetStaffStep(c.step);
+        figure->SetPos(nullptr, {40, 0});
+        figure->SetDots(2);
+        figure->Layout(LayoutPass::UnderSlurs);
+        const Indicazione& dots = *figure->GetSign(SignSlot::Dots);
+        const Extents size = dots.GetExtents();
+        const Extents base = figure->GetBaseExtents();
+        EXPECT_EQ(dots.GetPos().y - figure->GetPos().y, c.height) << ToInt(figure->GetKind()) << " " << c.step;
+        EXPECT_EQ(dots.GetPos().x - figure->GetPos().x, base.right + size.left + 1);
+        EXPECT_EQ(figure->GetExtents().right, base.right + dots.GetWidth() + 1);
+        EXPECT_EQ(figure->GetExtents().up, std::max(base.up, c.height + size.up));
+        EXPECT_EQ(figure->GetExtents().down, std::max(base.down, size.down - c.height));
+    }
+}
+
+// In a measure a sign above is kept one unit clear of the top line, one below one unit clear of the bottom line.
+TEST(FigureLayout, InAMeasureItsSignsStayClearOfTheStaff)
+{
+    TestScore score;
+    score.Write("r/4 r/4");
+    Battuta& measure = score.Measure(1);
+    for (const bool above : {true, false}) {
+        Figura& rest = score.Figure(1, above ? 0 : 1);
+        auto fermata = std::make_unique<Corona>(FermataType::Medium);
+        fermata->SetAbove(above);
+        Indicazione& sign = *rest.Attach(std::move(fermata));
+        score.editor.Redraw();
+        rest.SetPos(nullptr, rest.GetPos());
+        rest.Layout(LayoutPass::OutsideSlurs);
+        const int staffY = measure.GetIntestazione(0).GetPos().y;
+        const Extents size = sign.GetExtents();
+        if (above)
+            EXPECT_EQ(sign.GetPos().y - size.down, staffY + measure.GetStaff(0).GetTopLine() + 1);
+        else
+            EXPECT_EQ(sign.GetPos().y + size.up, staffY - measure.GetStaff(0).GetDrop() - 1);
+    }
+}
+
+TEST(FigureLayout, SignsPlacedLaterStandOutsideThoseBefore)
+{
+    TestScore score;
+    Figura figure(0.25);
+    figure.SetPos({0, 100});
+    // Attached in another order than they are placed: glasses, dynamic, fermata.
+    std::vector<std::unique_ptr<Indicazione>> made;
+    made.push_back(std::make_unique<Occhiali>());
+    made.push_back(std::make_unique<TDinamico>(5));
+    made.push_back(std::make_unique<Corona>(FermataType::Medium));
+    std::vector<Indicazione*> signs;
+    for (std::unique_ptr<Indicazione>& sign : made) {
+        sign->SetAbove(true);
+        signs.push_back(figure.Attach(std::move(sign)));
+    }
+    figure.Layout(LayoutPass::OutsideSlurs);
+    const Indicazione& glasses = *signs[0];
+    const Indicazione& dynamic = *signs[1];
+    const Indicazione& fermata = *signs[2];
+    EXPECT_EQ(fermata.GetPos().y - fermata.GetExtents().down, 100 + 3 + 1) << "first, on the figure";
+    EXPECT_EQ(dynamic.GetPos().y - dynamic.GetExtents().down, fermata.GetPos().y + fermata.GetExtents().up + 1);
+    EXPECT_EQ(glasses.GetPos().y - glasses.GetExtents().down, dynamic.GetPos().y + dynamic.GetExtents().up + 1);
+    EXPECT_EQ(figure.GetExtents().up, glasses.GetPos().y + glasses.GetExtents().up - 100);
 }
 
 TEST(FigureLayout, AnswersThePassItRanForEveryKindOfFigure)
