@@ -580,5 +580,53 @@ TEST(FigureSelection, ABandSweptOverALayerLeavesTheFirstAndLastNumbersInside)
     EXPECT_EQ(figures[1].IsInRect(GRect{{27, 3}, {53, -3}}, 0, first, last), 0) << "part of the box";
 }
 
+// A note answers for itself to the note levels, and reaches its own signs after those of every figure.
+TEST(NoteSelection, TheNoteLevelsTakeTheNoteAndASymbolClickOrPathReachesItsOwnSigns)
+{
+    TestScore score;
+    NSemiminima note;
+    note.SetSeqNumber(7);
+    note.SetPos({100, 100});
+    Indicazione& staccato = *note.Attach(std::make_unique<Staccato>());
+    staccato.SetPos({100, 140});
+    Indicazione& fermata = *note.Attach(std::make_unique<Corona>(FermataType::Medium));
+    fermata.SetPos({100, 180});
+    const DrawObject* self = &note;
+    struct Case {
+        GPoint point;
+        int flag;
+        int answer;
+        const DrawObject* found;
+    };
+    for (const auto& [point, flag, answer, found] : {
+             Case{{100, 100}, 5, 1, self},
+             Case{{100, 100}, 6, 1, self},
+             Case{{100, 100}, 0, 1, self},
+             Case{{100, 100}, 4, 1, self},
+             Case{{100, 100}, 7, 0, nullptr},
+             Case{{100, 140}, 0, 1, &staccato},
+             Case{{100, 140}, 5, 0, nullptr},
+             Case{{100, 180}, 0, 1, &fermata},
+             Case{{300, 300}, 0, 0, nullptr},
+         }) {
+        SelectionPath path = AtDepth(0);
+        DrawObject* hit = &note;
+        EXPECT_EQ(note.SelectAt(point, flag, hit, path), answer) << point.y << " " << flag;
+        EXPECT_EQ(hit, found) << point.y << " " << flag;
+        EXPECT_EQ(path.figure[0], answer == 1 ? 7 : 0) << point.y << " " << flag;
+    }
+    ExpectFoundByKind(note, {
+                                {7, Kind::None, 5, 1, self},
+                                {7, Kind::None, 6, 1, self},
+                                {7, Kind::None, 4, 1, self},
+                                {7, Kind::None, 7, 0, nullptr},
+                                {8, Kind::None, 5, 0, nullptr},
+                                {7, Kind::Staccato, 0, 1, &staccato},
+                                {7, Kind::Staccato, 5, 0, nullptr},
+                                {7, Kind::Corona, 0, 1, &fermata},
+                                {7, Kind::Accento, 0, 0, nullptr},
+                            });
+}
+
 }  // namespace
 }  // namespace partora
