@@ -45,7 +45,7 @@ public:
     void Highlight() override { HighlightByFrame(); }
     /// Draws the frame again, which takes it away.
     void Unhighlight() override { HighlightByFrame(); }
-    using Figura::SelectAt;
+    using Nota::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;
     /// The chord's own signs; an accidental or a fingering of the note that the command's path names; for any other

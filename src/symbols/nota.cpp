@@ -19,6 +19,27 @@ bool StandsAlone(const Figura& note)
                           std::ranges::count_if(container->GetMembers(), &Figura::IsNota) < 2);
 }
 
+/// A note's own signs, in the order that a click or a path asks them; a click asks the articulations before the
+/// mute, a path after the harmonics.
+constexpr SignSlot kClickOrder[] = {SignSlot::Accidental,  SignSlot::Ornament,     SignSlot::Fingering,
+                                    SignSlot::StemStrokes, SignSlot::Articulation, SignSlot::Mute,
+                                    SignSlot::Harmonic};
+constexpr SignSlot kPathOrder[] = {SignSlot::Accidental,  SignSlot::Ornament, SignSlot::Fingering,
+                                   SignSlot::StemStrokes, SignSlot::Mute,     SignSlot::Harmonic,
+                                   SignSlot::Articulation};
+
+/// The entry of the innermost figure of a path; none when the path names no figure.
+std::int16_t* NumberAtDepth(SelectionPath& path)
+{
+    const int depth = path.level - kLayerTopLevel;
+    return depth >= 0 && depth < std::ssize(path.figure) ? &path.figure[depth] : nullptr;
+}
+
+bool TakesNote(int flag)
+{
+    return flag == static_cast<int>(SelObjType::NoteOrChord) || flag == static_cast<int>(SelObjType::SingleNote);
+}
+
 }  // namespace
 
 Nota::Nota(Kind value, int step) : Figura(value), m_value(value)
@@ -110,6 +131,58 @@ bool Nota::Inspect()
                           group.GetDelta(), group.GetBeamDistance(), group.CountStaves()));
     }
     return Use<Inspector>().RunEditNotesDlg(*this);
+}
+
+int Nota::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    if (Figura::SelectAt(point, flag, found, path) == 1)
+        return 1;
+    found = nullptr;
+    if (TakesNote(flag) && GRect::FromExtents(GetPos(), GetBaseExtents()).Contains(point)) {
+        found = this;
+    } else if (flag == 0) {
+        for (const SignSlot slot : kClickOrder) {
+            for (Indicazione* sign : GetSigns(slot)) {
+                if (sign->SelectAt(point, 0, found, path) == 1)
+                    break;
+            }
+            if (found)
+                break;
+        }
+    }
+    if (!found)
+        return 0;
+    if (std::int16_t* number = NumberAtDepth(path))
+        *number = GetSeqNumber();
+    return 1;
+}
+
+int Nota::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    found = nullptr;
+    SelectionPath asked = path;
+    const std::int16_t* number = NumberAtDepth(asked);
+    if (!number || *number != GetSeqNumber())
+        return 0;
+    if (Figura::SelectByKind(path, flag, found) == 1)
+        return 1;
+    found = nullptr;
+    if (path.symbol == 0) {
+        if (!TakesNote(flag))
+            return 0;
+        found = this;
+        return 1;
+    }
+    if (flag != 0)
+        return 0;
+    for (const SignSlot slot : kPathOrder) {
+        for (Indicazione* sign : GetSigns(slot)) {
+            if (sign->SelectByKind(path, 0, found) == 1)
+                return 1;
+        }
+    }
+    found = nullptr;
+    return 0;
 }
 
 }  // namespace partora

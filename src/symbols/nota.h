@@ -159,6 +159,12 @@ public:
     void FillLogEntry(EditCommand& entry) const override;
     DrawObject* GetAttachedFor(const EditCommand& command) override;
     bool Inspect() override;
+    using Figura::SelectAt;
+    /// As a figure's, and besides: with `flag` 5 or 6 a click on the head takes the note, and with 0 a click beside
+    /// it also reaches the note's own signs.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
+    /// As a figure's, and besides: the note for `flag` 5 or 6, and with 0 the note's own signs by kind.
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
     /// The base extents of the head alone.
     void SetHeadExtents() { SetBaseExtents(GetHeadExtents()); }
     /// The base extents of the head with its stem and flags, by the value of the note.

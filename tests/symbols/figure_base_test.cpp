@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -249,6 +250,92 @@ TEST(FigureLayout, WithoutAMeasureItsSignsStayClearOfALineAtZero)
         EXPECT_EQ(above ? figure.GetExtents().up : figure.GetExtents().down,
                   std::abs(sign.GetPos().y - figure.GetPos().y) + (above ? size.up : size.down));
     }
+}
+
+// Dots go into a space: beside the top hook of a rest, and into the space above a figure that sits on a line.
+TEST(FigureLayout, DotsStandInTheSpaceBesideTheFigureAndWidenIt)
+{
+    TestScore score;
+    struct Case {
+        std::function<std::unique_ptr<Figura>()> make;
+        int step;
+        int height;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<PSemibreve>(); }, 6, -3},
+        {[] { return std::make_unique<PSemibreve>(); }, 5, -3},
+        {[] { return std::make_unique<PSemiminima>(); }, 4, 15},
+        {[] { return std::make_unique<PSemicroma>(); }, 3, 12},
+        {[] { return std::make_unique<PCroma>(); }, 4, 9},
+        {[] { return std::make_unique<PBiscroma>(); }, 5, 18},
+        {[] { return std::make_unique<PSemibiscroma>(); }, 2, 21},
+        {[] { return std::make_unique<PMinima>(); }, 1, 0},
+        {[] { return std::make_unique<Figura>(0.25); }, 2, 3},
+        {[] { return std::make_unique<Figura>(0.25); }, -1, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Figura> figure = c.make();
+        figure->SetStaffStep(c.step);
+        figure->SetPos(nullptr, {40, 0});
+        figure->SetDots(2);
+        figure->Layout(LayoutPass::UnderSlurs);
+        const Indicazione& dots = *figure->GetSign(SignSlot::Dots);
+        const Extents size = dots.GetExtents();
+        const Extents base = figure->GetBaseExtents();
+        EXPECT_EQ(dots.GetPos().y - figure->GetPos().y, c.height) << ToInt(figure->GetKind()) << " " << c.step;
+        EXPECT_EQ(dots.GetPos().x - figure->GetPos().x, base.right + size.left + 1);
+        EXPECT_EQ(figure->GetExtents().right, base.right + dots.GetWidth() + 1);
+        EXPECT_EQ(figure->GetExtents().up, std::max(base.up, c.height + size.up));
+        EXPECT_EQ(figure->GetExtents().down, std::max(base.down, size.down - c.height));
+    }
+}
+
+// In a measure a sign above is kept one unit clear of the top line, one below one unit clear of the bottom line.
+TEST(FigureLayout, InAMeasureItsSignsStayClearOfTheStaff)
+{
+    TestScore score;
+    score.Write("r/4 r/4");
+    Battuta& measure = score.Measure(1);
+    for (const bool above : {true, false}) {
+        Figura& rest = score.Figure(1, above ? 0 : 1);
+        auto fermata = std::make_unique<Corona>(FermataType::Medium);
+        fermata->SetAbove(above);
+        Indicazione& sign = *rest.Attach(std::move(fermata));
+        score.editor.Redraw();
+        rest.SetPos(nullptr, rest.GetPos());
+        rest.Layout(LayoutPass::OutsideSlurs);
+        const int staffY = measure.GetIntestazione(0).GetPos().y;
+        const Extents size = sign.GetExtents();
+        if (above)
+            EXPECT_EQ(sign.GetPos().y - size.down, staffY + measure.GetStaff(0).GetTopLine() + 1);
+        else
+            EXPECT_EQ(sign.GetPos().y + size.up, staffY - measure.GetStaff(0).GetDrop() - 1);
+    }
+}
+
+TEST(FigureLayout, SignsPlacedLaterStandOutsideThoseBefore)
+{
+    TestScore score;
+    Figura figure(0.25);
+    figure.SetPos({0, 100});
+    // Attached in another order than they are placed: glasses, dynamic, fermata.
+    std::vector<std::unique_ptr<Indicazione>> made;
+    made.push_back(std::make_unique<Occhiali>());
+    made.push_back(std::make_unique<TDinamico>(5));
+    made.push_back(std::make_unique<Corona>(FermataType::Medium));
+    std::vector<Indicazione*> signs;
+    for (std::unique_ptr<Indicazione>& sign : made) {
+        sign->SetAbove(true);
+        signs.push_back(figure.Attach(std::move(sign)));
+    }
+    figure.Layout(LayoutPass::OutsideSlurs);
+    const Indicazione& glasses = *signs[0];
+    const Indicazione& dynamic = *signs[1];
+    const Indicazione& fermata = *signs[2];
+    EXPECT_EQ(fermata.GetPos().y - fermata.GetExtents().down, 100 + 3 + 1) << "first, on the figure";
+    EXPECT_EQ(dynamic.GetPos().y - dynamic.GetExtents().down, fermata.GetPos().y + fermata.GetExtents().up + 1);
+    EXPECT_EQ(glasses.GetPos().y - glasses.GetExtents().down, dynamic.GetPos().y + dynamic.GetExtents().up + 1);
+    EXPECT_EQ(figure.GetExtents().up, glasses.GetPos().y + glasses.GetExtents().up - 100);
 }
 
 TEST(FigureLayout, AnswersThePassItRanForEveryKindOfFigure)
@@ -491,6 +578,54 @@ TEST(FigureSelection, ABandSweptOverALayerLeavesTheFirstAndLastNumbersInside)
     EXPECT_EQ(kept.figure[1], 9) << "a first number already written stays";
     EXPECT_EQ(figures[1].IsInRect(lastTwo, 1, first, last), 0) << "only a plain band selects";
     EXPECT_EQ(figures[1].IsInRect(GRect{{27, 3}, {53, -3}}, 0, first, last), 0) << "part of the box";
+}
+
+// A note answers for itself to the note levels, and reaches its own signs after those of every figure.
+TEST(NoteSelection, TheNoteLevelsTakeTheNoteAndASymbolClickOrPathReachesItsOwnSigns)
+{
+    TestScore score;
+    NSemiminima note;
+    note.SetSeqNumber(7);
+    note.SetPos({100, 100});
+    Indicazione& staccato = *note.Attach(std::make_unique<Staccato>());
+    staccato.SetPos({100, 140});
+    Indicazione& fermata = *note.Attach(std::make_unique<Corona>(FermataType::Medium));
+    fermata.SetPos({100, 180});
+    const DrawObject* self = &note;
+    struct Case {
+        GPoint point;
+        int flag;
+        int answer;
+        const DrawObject* found;
+    };
+    for (const auto& [point, flag, answer, found] : {
+             Case{{100, 100}, 5, 1, self},
+             Case{{100, 100}, 6, 1, self},
+             Case{{100, 100}, 0, 1, self},
+             Case{{100, 100}, 4, 1, self},
+             Case{{100, 100}, 7, 0, nullptr},
+             Case{{100, 140}, 0, 1, &staccato},
+             Case{{100, 140}, 5, 0, nullptr},
+             Case{{100, 180}, 0, 1, &fermata},
+             Case{{300, 300}, 0, 0, nullptr},
+         }) {
+        SelectionPath path = AtDepth(0);
+        DrawObject* hit = &note;
+        EXPECT_EQ(note.SelectAt(point, flag, hit, path), answer) << point.y << " " << flag;
+        EXPECT_EQ(hit, found) << point.y << " " << flag;
+        EXPECT_EQ(path.figure[0], answer == 1 ? 7 : 0) << point.y << " " << flag;
+    }
+    ExpectFoundByKind(note, {
+                                {7, Kind::None, 5, 1, self},
+                                {7, Kind::None, 6, 1, self},
+                                {7, Kind::None, 4, 1, self},
+                                {7, Kind::None, 7, 0, nullptr},
+                                {8, Kind::None, 5, 0, nullptr},
+                                {7, Kind::Staccato, 0, 1, &staccato},
+                                {7, Kind::Staccato, 5, 0, nullptr},
+                                {7, Kind::Corona, 0, 1, &fermata},
+                                {7, Kind::Accento, 0, 0, nullptr},
+                            });
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include "base/service.h"
 #include "support/score/test_score.h"
+#include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
+#include "symbols/inspector.h"
 #include "symbols/nota.h"
 #include "symbols/spazio.h"
 #include "symbols/value_signs.h"
@@ -137,6 +140,49 @@ TEST(FigureCommands, TakeTheSideThatTheyAreGivenOrTheirOwnAndDoNothingForTheSame
     ASSERT_EQ(send(Cmd::Annotation, {{kArgSide, kAbove}}, "lento"), CommandResult::Done);
     EXPECT_EQ(send(Cmd::Annotation, {{kArgSide, kAbove}}, "lento"), CommandResult::Refused);
     EXPECT_EQ(send(Cmd::Annotation, {{kArgSide, kBelow}}, "lento"), CommandResult::Done) << "a new side";
+}
+
+TEST(FigureCommands, AFermataTakesItsTypeFromTheCodeAndTheColourGivenAndReplacesTheOldOne)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    for (const FermataType type : {FermataType::Medium, FermataType::Long, FermataType::Short}) {
+        const int code = static_cast<int>(Cmd::FirstFermata) + static_cast<int>(type);
+        ASSERT_TRUE(
+            score.Apply(MakeCommand(static_cast<Cmd>(code), {{kArgColor, static_cast<int>(Color::Blue)}}), note));
+        ASSERT_EQ(note.GetSigns(SignSlot::Fermata).size(), 1U) << code;
+        const auto& fermata = static_cast<const Corona&>(*note.GetSign(SignSlot::Fermata));
+        EXPECT_EQ(fermata.GetType(), type);
+        EXPECT_EQ(fermata.GetColor(), Color::Blue);
+    }
+    EXPECT_TRUE(score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, 2}}, "Bb x13331 25 1 713141"), note));
+    ASSERT_NE(note.GetSign(SignSlot::ChordDiagram), nullptr);
+    EXPECT_TRUE(note.GetSign(SignSlot::ChordDiagram)->IsAbove()) << "above unless told otherwise";
+}
+
+TEST(FigureCommands, AFigureWithoutALinkOpensTheImageScoreAtItsMeasureAndTheLinkIsEditedInItsDialog)
+{
+    struct Opener : LinkOpener {
+        std::vector<std::pair<int, const Battuta*>> opened;
+        void OpenImageScore(int part, const Battuta& measure) override { opened.emplace_back(part, &measure); }
+    } opener;
+    struct Dialogs : Inspector {
+        std::vector<Figura*> asked;
+        void RunLinkDlg(Figura& figure) override { asked.push_back(&figure); }
+    } dialogs;
+    const Provide<LinkOpener> providedOpener(opener);
+    const Provide<Inspector> providedDialogs(dialogs);
+    TestScore score;
+    score.Write("C5/4 | D5/4");
+    Nota& note = score.Note(2, 0);
+    ASSERT_TRUE(score.Apply(Cmd::FollowLink, note));
+    ASSERT_EQ(opener.opened.size(), 1U);
+    EXPECT_EQ(opener.opened[0].first, CurView().CurPartView);
+    EXPECT_EQ(opener.opened[0].second, &score.Measure(2));
+    EXPECT_EQ(note.GetColor(), Color::Violet);
+    ASSERT_TRUE(score.Apply(Cmd::EditLink, note));
+    EXPECT_EQ(dialogs.asked, std::vector<Figura*>{&note});
 }
 
 }  // namespace

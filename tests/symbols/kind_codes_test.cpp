@@ -1,6 +1,8 @@
 #include "core/graphics/text.h"
 #include "core/score/battuta.h"
 #include "core/score/parentesi.h"
+#include "core/score/pentagramma.h"
+#include "core/score/spartito.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
@@ -203,6 +205,15 @@ TEST(KindCodes, EveryClassAnswersItsOwnNumber)
     TestScore score;
     for (const Row& row : rows)
         EXPECT_EQ(ToInt(row.make()->GetKind()), row.code);
+}
+
+// The staff is numbered, the part is not, and a clef's number decides its class.
+TEST(KindCodes, TheStaffThePartAndAClefAnswerTheirNumbers)
+{
+    TestScore score;
+    EXPECT_EQ(ToInt(Pentagramma().GetKind()), 8);
+    EXPECT_EQ(ToInt(Spartito().GetKind()), 0);
+    EXPECT_EQ(ToInt(Chiave(Kind::CTab).GetKind()), 157);
 }
 
 TEST(KindCodes, AClassWithoutANumberOfItsOwnAnswersItsBasesOrNone)
