@@ -2416,6 +2416,26 @@ TEST(PedalMark, IsATechniqueSignAndOneOfNoParticularKindDrawsNothing)
     EXPECT_TRUE(device.texts.empty());
 }
 
+TEST(PedalMark, DrawsInItsColourWhereItIsShownAndIsSelectedAroundItsPosition)
+{
+    TestScore score;
+    for (const auto& [kind, code] : {std::pair{Kind::PedalDown, 234}, std::pair{Kind::PedalUp, 42}}) {
+        const std::unique_ptr<Indicazione> sign = Indicazione::Make(kind);
+        sign->SetAbove(false);
+        sign->SetPos({100, 200});
+        sign->SetColor(Color::Red);
+        *sign->Displacements() = Displacement{3, -2};
+        RecordingDevice device;
+        sign->Draw();
+        ASSERT_EQ(device.Codes(), std::vector{code}) << ToInt(kind);
+        EXPECT_EQ(device.glyphs[0].point, (GPoint{100, 200} + Displacement{3, -2}.ToUnits())) << ToInt(kind);
+        EXPECT_EQ(device.color, Color::Red) << ToInt(kind);
+        const Extents room = GetMetrics(Glyph{static_cast<GlyphCode>(code), FontSlot::Music}).GetExtents();
+        EXPECT_EQ(sign->GetRect(), GRect::FromExtents({100, 200}, room)) << ToInt(kind);
+        EXPECT_TRUE(sign->IsPointIn(GPoint{100, 200} + Displacement{3, -2}.ToUnits())) << ToInt(kind);
+    }
+}
+
 TEST(Mute, TheWordsStandAtTheirAnchorGlyph)
 {
     TestScore score;
