@@ -2146,6 +2146,91 @@ TEST(MeasureSigns, AreDrawnOnlyOnceTheyArePlaced)
     }
 }
 
+TEST(MeasureSigns, DrawTheirTextInTheirColourFromTheReferenceOfTheirGlyph)
+{
+    TestScore score;
+    const auto ref = [](GlyphCode code) { return GetMetrics(Glyph{code, FontSlot::Music}).ref; };
+    struct Case {
+        std::unique_ptr<Text> sign;
+        std::string text;
+        GPoint shift;  ///< from the shown position to the pen
+    };
+    Case cases[] = {
+        {std::make_unique<Lettera>(), "B", ref(15)},   {std::make_unique<TSalto>(), "D.C.", ref(14)},
+        {std::make_unique<TMovimento>(), "Lento", {}}, {std::make_unique<NumPausa>(), "12", {}},
+        {std::make_unique<NumUguale>(), "3", {}},      {std::make_unique<NumBattuta>(12), "12", {}},
+    };
+    const GPoint shown = GPoint{100, 50} + Displacement{2, -3}.ToUnits();
+    for (Case& c : cases) {
+        if (c.sign->GetText().empty()) {
+            EXPECT_TRUE(c.sign->SetText(c.text));
+        }
+        c.sign->SetPos({100, 50});
+        *c.sign->Displacements() = Displacement{2, -3};
+        c.sign->SetColor(Color::Green);
+        RecordingDevice device;
+        c.sign->Draw();
+        ASSERT_THAT(device.texts, testing::ElementsAre(c.text)) << ToInt(c.sign->GetKind());
+        EXPECT_EQ(device.textPens[0], shown + c.shift) << ToInt(c.sign->GetKind());
+        EXPECT_EQ(device.textColors[0], Color::Green) << ToInt(c.sign->GetKind());
+    }
+
+    // A coda and a segno are their character of the music font, drawn from the reference of that glyph; a new colour
+    // changes nothing else. At (0, 0) in the current view they are not drawn, in another view where they have a place
+    // of their own they are.
+    for (const auto& [kind, code] : {std::pair{Kind::Coda, 36}, std::pair{Kind::Segno, 37}}) {
+        const std::unique_ptr<Text> sign =
+            kind == Kind::Coda ? std::unique_ptr<Text>(new Coda) : std::unique_ptr<Text>(new Segno);
+        sign->SetPos({100, 50});
+        std::vector<RecordingDevice::DrawnGlyph> drawn;
+        for (const Color color : {Color::Red, Color::Blue}) {
+            sign->SetColor(color);
+            RecordingDevice device;
+            sign->Draw();
+            ASSERT_EQ(device.Codes(), std::vector{code}) << ToInt(kind);
+            EXPECT_EQ(device.glyphs[0].point, (GPoint{100, 50})) << ToInt(kind);
+            EXPECT_EQ(device.color, color) << ToInt(kind);
+        }
+        ViewState other = CurView();
+        other.CurViewIndex = 2;
+        const ViewGuard view(other);
+        RecordingDevice unplaced;
+        sign->Draw();
+        EXPECT_TRUE(unplaced.glyphs.empty()) << ToInt(kind);
+        sign->SetPos({30, 40});
+        RecordingDevice placed;
+        sign->Draw();
+        ASSERT_EQ(placed.Codes(), std::vector{code}) << ToInt(kind);
+        EXPECT_EQ(placed.glyphs[0].point, (GPoint{30, 40})) << ToInt(kind);
+    }
+}
+
+TEST(MeasureSigns, AScansionDrawsOneFilledBarForEachBeat)
+{
+    TestScore score;
+    const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
+    EXPECT_EQ(Scansione().GetBeats(), 0) << "until its creator sets them";
+    Scansione none;
+    none.SetPos({100, 50});
+    RecordingDevice empty;
+    none.Draw();
+    EXPECT_TRUE(empty.filledRects.empty());
+    EXPECT_EQ(none.GetVU2Rgt(), -bar.right);
+
+    Scansione three(3);
+    three.SetPos({100, 50});
+    *three.Displacements() = Displacement{1, 1};
+    RecordingDevice device;
+    three.Draw();
+    const GPoint anchor = GPoint{100, 50} + bar.ref + Displacement{1, 1}.ToUnits();
+    ASSERT_EQ(device.filledRects.size(), 3U);
+    for (int beat = 0; beat < 3; ++beat) {
+        const GPoint a = anchor + GPoint{beat * bar.right, -bar.up};
+        const GPoint b = anchor + GPoint{beat * bar.right + bar.left, bar.up};
+        EXPECT_EQ(device.filledRects[beat], GRect(a, b)) << beat;
+    }
+}
+
 TEST(TempoMark, SetsItsPiecesOneSmallGapApart)
 {
     TestScore score;
