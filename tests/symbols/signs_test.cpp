@@ -16,6 +16,7 @@
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
+#include "symbols/pausa.h"
 #include "symbols/tempo.h"
 #include "symbols/value_signs.h"
 
@@ -2031,6 +2032,102 @@ TEST(LineSpanner, ADiminuendoClosesOnlyWhereItEndsAndARefrainShowsItsLetterOnlyW
             EXPECT_EQ(device.lines[0].to, top.from) << "the letter's line rises to the top line";
         }
     }
+}
+
+TEST(LineSpanner, PlacesItsGlyphsAndLinesFromTheDisplacementsOfItsEnds)
+{
+    TestScore score;
+    RecordingDevice device;
+    const auto ref = [](Glyph glyph) { return GetMetrics(glyph).ref; };
+    const GPoint off = Displacement{2, 1}.ToUnits();
+    const int endX = Displacement{5, 0}.ToUnits().x;
+    const int width = 100;  // as laid out; drawn from off.x to width + endX
+    const auto draw = [&](IntEsteso& spanner) {
+        *spanner.Displacements() = Displacement{2, 1};
+        *spanner.EndDisplacements() = Displacement{5, 0};
+        DrawOneSegment(spanner, width, device);
+    };
+
+    // The pedal sign at the reference of its line, the line from 26 units on, the release sign at its end.
+    const auto pedal = LineSpanner::Make(Kind::PedaleFinoA, 0);
+    for (const bool above : {true, false}) {
+        pedal->SetUpDown(above);
+        draw(*pedal);
+        const GPoint p = off + ref(above ? glyph::kPedalLineAbove : glyph::kPedalLineBelow);
+        ASSERT_EQ(device.Codes(), (std::vector<int>{234, 239})) << above;
+        EXPECT_EQ(device.glyphs[0].point + ref(glyph::kPedalDown), p) << "drawn with its pen at the line's start";
+        ASSERT_EQ(device.lines.size(), 1U);
+        EXPECT_EQ(device.lines[0].from, (p + GPoint{26, 0}));
+        EXPECT_EQ(device.lines[0].to, (GPoint{p.x + width + endX - off.x, p.y}));
+        EXPECT_EQ(device.glyphs[1].point, device.lines[0].to) << "its reference at the line's end";
+    }
+
+    // The octave sign half its width on, from its own reference, in its own font.
+    for (const auto& [type, sign] : {std::pair{0, glyph::kOctave8va}, std::pair{1, glyph::kOctave8vb}}) {
+        const auto octave = LineSpanner::Make(Kind::ModifOttava, type);
+        draw(*octave);
+        const GlyphMetrics& metrics = GetMetrics(sign);
+        const GPoint pen = off + metrics.ref + GPoint{(metrics.left + metrics.right) / 2, 0};
+        if (sign.font == FontSlot::Music) {
+            ASSERT_EQ(device.Codes(), std::vector{static_cast<int>(sign.code)});
+            EXPECT_EQ(device.glyphs[0].point + GetMetrics(Glyph{sign.code, FontSlot::Music}).ref, pen);
+        } else {
+            ASSERT_EQ(device.textPens.size(), 1U);
+            EXPECT_EQ(device.textPens[0], pen);
+        }
+    }
+
+    // The first wave 7.2 units before the wave's reference; the trill sign at the reference of its line.
+    const auto wave = LineSpanner::Make(Kind::Onda, 0);
+    draw(*wave);
+    ASSERT_FALSE(device.glyphs.empty());
+    EXPECT_EQ(device.glyphs[0].point + ref(glyph::kLineWave),
+              (off + GPoint{static_cast<int>(ref(glyph::kLineWave).x - 7.2), ref(glyph::kLineWave).y}));
+    const auto trill = LineSpanner::Make(Kind::TrilloOnda, 0);
+    draw(*trill);
+    ASSERT_GE(device.glyphs.size(), 2U);
+    EXPECT_EQ(device.glyphs[0].point + ref(glyph::kTrill), off + ref(glyph::kTrillLineSign));
+    EXPECT_EQ(device.glyphs[1].point + ref(glyph::kLineWave), (off + ref(glyph::kTrillLineWave) + GPoint{2, 0}))
+        << "the first wave 2.4 units on, the fraction dropped";
+
+    // An arrow's tip at the displaced end, halfway up its segment.
+    const auto arrow = LineSpanner::Make(Kind::Freccia, 0);
+    draw(*arrow);
+    const int height = arrow->Segments()[0].height;
+    ASSERT_EQ(device.lines.size(), 3U);
+    EXPECT_EQ(device.lines[0].from, (GPoint{width + endX, height / 2 + off.y}));
+    EXPECT_EQ(device.lines[0].to, (GPoint{off.x, height / 2 + off.y}));
+    EXPECT_EQ(device.lines[1].to, (GPoint{width + endX - 20, off.y}));
+    EXPECT_EQ(device.lines[2].to, (GPoint{width + endX - 20, height + off.y}));
+
+    // A refrain change: its text at the reference of glyph 10, its line rising from that of glyph 9.
+    const auto refrain = LineSpanner::Make(Kind::CambioRit, 'A');
+    *refrain->Displacements() = Displacement{2, 1};
+    *refrain->EndDisplacements() = Displacement{5, 0};
+    DrawOneSegment(*refrain, width, device, [](IntEsteso& segment) { segment.SetStartInView(true); });
+    ASSERT_EQ(device.textPens.size(), 1U);
+    EXPECT_EQ(device.textPens[0], off + ref(glyph::kRefrainText));
+    ASSERT_EQ(device.lines.size(), 2U);
+    EXPECT_EQ(device.lines[0].from, off + ref(glyph::kRefrainLine));
+    EXPECT_EQ(device.lines[1].to.x - device.lines[1].from.x, width + endX - off.x);
+}
+
+TEST(OctaveLine, JoinsRestsAndRepeatSignsButNeitherOneFigureNorABeamedGroup)
+{
+    TestScore score;
+    score.Write("C5/8 D5 r/4 r/2");
+    RipBattuta repeat;
+    const auto octave = LineSpanner::Make(Kind::ModifOttava, 0);
+    Figura* group = score.Measure(1).GetLayer(0).GetFigures().GetFirst();
+    ASSERT_EQ(group->GetKind(), Kind::GruppoNote);
+    Figura& rest = score.Figure(1, 2);
+    Figura& other = score.Figure(1, 3);
+    ASSERT_TRUE(IsBetween(rest.GetKind(), Kind::PQuattroBattute, Kind::PGenerica));
+    EXPECT_FALSE(octave->SetEstremi(&rest, &rest, true));
+    EXPECT_FALSE(octave->SetEstremi(group, &rest, true));
+    EXPECT_TRUE(octave->SetEstremi(&rest, &other, true));
+    EXPECT_TRUE(octave->SetEstremi(&rest, &repeat, true));
+    EXPECT_FALSE(LineSpanner::Make(Kind::Onda, 0)->SetEstremi(&rest, &repeat, true)) << "other lines take no repeat";
 }
 
 TEST(Bend, IsABracketLineWithHooksTowardsTheNotesEndingTwoUnitsShort)
