@@ -55,6 +55,7 @@ GPoint Riferimento::GetPenOffset() const
 Extents Scansione::GetExtents() const
 {
     const GlyphMetrics& bar = GetMetrics(kScansion);
+    // Above, as far as the bars reach from the reference point they are drawn from, so that the box holds them.
     return {bar.ref.y + bar.up, 2 * bar.down, bar.down, m_beats + bar.right * (m_beats - 1)};
 }
 

@@ -39,10 +39,10 @@ public:
     explicit NumBattuta(MeasurePosition number) : TNumerico(FontSlot::Text, Kind::NumBattuta) { SetNumber(number); }
 };
 
-/// One bar for each beat that the conductor gives.
+/// One bar for each beat that the conductor gives; none until its creator gives the count.
 class Scansione : public DrawObject {
 public:
-    explicit Scansione(int beats) : DrawObject(Kind::Scansione), m_beats(std::clamp(beats, 0, 99)) {}
+    explicit Scansione(int beats = 0) : DrawObject(Kind::Scansione), m_beats(std::clamp(beats, 0, 99)) {}
 
     int GetBeats() const { return m_beats; }
     Extents GetExtents() const override;

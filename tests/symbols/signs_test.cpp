@@ -16,6 +16,7 @@
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
+#include "symbols/pausa.h"
 #include "symbols/tempo.h"
 #include "symbols/value_signs.h"
 
@@ -2033,6 +2034,102 @@ TEST(LineSpanner, ADiminuendoClosesOnlyWhereItEndsAndARefrainShowsItsLetterOnlyW
     }
 }
 
+TEST(LineSpanner, PlacesItsGlyphsAndLinesFromTheDisplacementsOfItsEnds)
+{
+    TestScore score;
+    RecordingDevice device;
+    const auto ref = [](Glyph glyph) { return GetMetrics(glyph).ref; };
+    const GPoint off = Displacement{2, 1}.ToUnits();
+    const int endX = Displacement{5, 0}.ToUnits().x;
+    const int width = 100;  // as laid out; drawn from off.x to width + endX
+    const auto draw = [&](IntEsteso& spanner) {
+        *spanner.Displacements() = Displacement{2, 1};
+        *spanner.EndDisplacements() = Displacement{5, 0};
+        DrawOneSegment(spanner, width, device);
+    };
+
+    // The pedal sign at the reference of its line, the line from 26 units on, the release sign at its end.
+    const auto pedal = LineSpanner::Make(Kind::PedaleFinoA, 0);
+    for (const bool above : {true, false}) {
+        pedal->SetUpDown(above);
+        draw(*pedal);
+        const GPoint p = off + ref(above ? glyph::kPedalLineAbove : glyph::kPedalLineBelow);
+        ASSERT_EQ(device.Codes(), (std::vector<int>{234, 239})) << above;
+        EXPECT_EQ(device.glyphs[0].point + ref(glyph::kPedalDown), p) << "drawn with its pen at the line's start";
+        ASSERT_EQ(device.lines.size(), 1U);
+        EXPECT_EQ(device.lines[0].from, (p + GPoint{26, 0}));
+        EXPECT_EQ(device.lines[0].to, (GPoint{p.x + width + endX - off.x, p.y}));
+        EXPECT_EQ(device.glyphs[1].point, device.lines[0].to) << "its reference at the line's end";
+    }
+
+    // The octave sign half its width on, from its own reference, in its own font.
+    for (const auto& [type, sign] : {std::pair{0, glyph::kOctave8va}, std::pair{1, glyph::kOctave8vb}}) {
+        const auto octave = LineSpanner::Make(Kind::ModifOttava, type);
+        draw(*octave);
+        const GlyphMetrics& metrics = GetMetrics(sign);
+        const GPoint pen = off + metrics.ref + GPoint{(metrics.left + metrics.right) / 2, 0};
+        if (sign.font == FontSlot::Music) {
+            ASSERT_EQ(device.Codes(), std::vector{static_cast<int>(sign.code)});
+            EXPECT_EQ(device.glyphs[0].point + GetMetrics(Glyph{sign.code, FontSlot::Music}).ref, pen);
+        } else {
+            ASSERT_EQ(device.textPens.size(), 1U);
+            EXPECT_EQ(device.textPens[0], pen);
+        }
+    }
+
+    // The first wave 7.2 units before the wave's reference; the trill sign at the reference of its line.
+    const auto wave = LineSpanner::Make(Kind::Onda, 0);
+    draw(*wave);
+    ASSERT_FALSE(device.glyphs.empty());
+    EXPECT_EQ(device.glyphs[0].point + ref(glyph::kLineWave),
+              (off + GPoint{static_cast<int>(ref(glyph::kLineWave).x - 7.2), ref(glyph::kLineWave).y}));
+    const auto trill = LineSpanner::Make(Kind::TrilloOnda, 0);
+    draw(*trill);
+    ASSERT_GE(device.glyphs.size(), 2U);
+    EXPECT_EQ(device.glyphs[0].point + ref(glyph::kTrill), off + ref(glyph::kTrillLineSign));
+    EXPECT_EQ(device.glyphs[1].point + ref(glyph::kLineWave), (off + ref(glyph::kTrillLineWave) + GPoint{2, 0}))
+        << "the first wave 2.4 units on, the fraction dropped";
+
+    // An arrow's tip at the displaced end, halfway up its segment.
+    const auto arrow = LineSpanner::Make(Kind::Freccia, 0);
+    draw(*arrow);
+    const int height = arrow->Segments()[0].height;
+    ASSERT_EQ(device.lines.size(), 3U);
+    EXPECT_EQ(device.lines[0].from, (GPoint{width + endX, height / 2 + off.y}));
+    EXPECT_EQ(device.lines[0].to, (GPoint{off.x, height / 2 + off.y}));
+    EXPECT_EQ(device.lines[1].to, (GPoint{width + endX - 20, off.y}));
+    EXPECT_EQ(device.lines[2].to, (GPoint{width + endX - 20, height + off.y}));
+
+    // A refrain change: its text at the reference of glyph 10, its line rising from that of glyph 9.
+    const auto refrain = LineSpanner::Make(Kind::CambioRit, 'A');
+    *refrain->Displacements() = Displacement{2, 1};
+    *refrain->EndDisplacements() = Displacement{5, 0};
+    DrawOneSegment(*refrain, width, device, [](IntEsteso& segment) { segment.SetStartInView(true); });
+    ASSERT_EQ(device.textPens.size(), 1U);
+    EXPECT_EQ(device.textPens[0], off + ref(glyph::kRefrainText));
+    ASSERT_EQ(device.lines.size(), 2U);
+    EXPECT_EQ(device.lines[0].from, off + ref(glyph::kRefrainLine));
+    EXPECT_EQ(device.lines[1].to.x - device.lines[1].from.x, width + endX - off.x);
+}
+
+TEST(OctaveLine, JoinsRestsAndRepeatSignsButNeitherOneFigureNorABeamedGroup)
+{
+    TestScore score;
+    score.Write("C5/8 D5 r/4 r/2");
+    RipBattuta repeat;
+    const auto octave = LineSpanner::Make(Kind::ModifOttava, 0);
+    Figura* group = score.Measure(1).GetLayer(0).GetFigures().GetFirst();
+    ASSERT_EQ(group->GetKind(), Kind::GruppoNote);
+    Figura& rest = score.Figure(1, 2);
+    Figura& other = score.Figure(1, 3);
+    ASSERT_TRUE(IsBetween(rest.GetKind(), Kind::PQuattroBattute, Kind::PGenerica));
+    EXPECT_FALSE(octave->SetEstremi(&rest, &rest, true));
+    EXPECT_FALSE(octave->SetEstremi(group, &rest, true));
+    EXPECT_TRUE(octave->SetEstremi(&rest, &other, true));
+    EXPECT_TRUE(octave->SetEstremi(&rest, &repeat, true));
+    EXPECT_FALSE(LineSpanner::Make(Kind::Onda, 0)->SetEstremi(&rest, &repeat, true)) << "other lines take no repeat";
+}
+
 TEST(Bend, IsABracketLineWithHooksTowardsTheNotesEndingTwoUnitsShort)
 {
     TestScore score;
@@ -2143,6 +2240,91 @@ TEST(MeasureSigns, AreDrawnOnlyOnceTheyArePlaced)
         const bool placed = at != GPoint{};
         EXPECT_EQ(device.texts.size(), placed ? 1U : 0U);
         EXPECT_EQ(device.lines.size(), placed ? 3U : 0U) << "the arrow";
+    }
+}
+
+TEST(MeasureSigns, DrawTheirTextInTheirColourFromTheReferenceOfTheirGlyph)
+{
+    TestScore score;
+    const auto ref = [](GlyphCode code) { return GetMetrics(Glyph{code, FontSlot::Music}).ref; };
+    struct Case {
+        std::unique_ptr<Text> sign;
+        std::string text;
+        GPoint shift;  ///< from the shown position to the pen
+    };
+    Case cases[] = {
+        {std::make_unique<Lettera>(), "B", ref(15)},   {std::make_unique<TSalto>(), "D.C.", ref(14)},
+        {std::make_unique<TMovimento>(), "Lento", {}}, {std::make_unique<NumPausa>(), "12", {}},
+        {std::make_unique<NumUguale>(), "3", {}},      {std::make_unique<NumBattuta>(12), "12", {}},
+    };
+    const GPoint shown = GPoint{100, 50} + Displacement{2, -3}.ToUnits();
+    for (Case& c : cases) {
+        if (c.sign->GetText().empty()) {
+            EXPECT_TRUE(c.sign->SetText(c.text));
+        }
+        c.sign->SetPos({100, 50});
+        *c.sign->Displacements() = Displacement{2, -3};
+        c.sign->SetColor(Color::Green);
+        RecordingDevice device;
+        c.sign->Draw();
+        ASSERT_THAT(device.texts, testing::ElementsAre(c.text)) << ToInt(c.sign->GetKind());
+        EXPECT_EQ(device.textPens[0], shown + c.shift) << ToInt(c.sign->GetKind());
+        EXPECT_EQ(device.textColors[0], Color::Green) << ToInt(c.sign->GetKind());
+    }
+
+    // A coda and a segno are their character of the music font, drawn from the reference of that glyph; a new colour
+    // changes nothing else. At (0, 0) in the current view they are not drawn, in another view where they have a place
+    // of their own they are.
+    for (const auto& [kind, code] : {std::pair{Kind::Coda, 36}, std::pair{Kind::Segno, 37}}) {
+        const std::unique_ptr<Text> sign =
+            kind == Kind::Coda ? std::unique_ptr<Text>(new Coda) : std::unique_ptr<Text>(new Segno);
+        sign->SetPos({100, 50});
+        std::vector<RecordingDevice::DrawnGlyph> drawn;
+        for (const Color color : {Color::Red, Color::Blue}) {
+            sign->SetColor(color);
+            RecordingDevice device;
+            sign->Draw();
+            ASSERT_EQ(device.Codes(), std::vector{code}) << ToInt(kind);
+            EXPECT_EQ(device.glyphs[0].point, (GPoint{100, 50})) << ToInt(kind);
+            EXPECT_EQ(device.color, color) << ToInt(kind);
+        }
+        ViewState other = CurView();
+        other.CurViewIndex = 2;
+        const ViewGuard view(other);
+        RecordingDevice unplaced;
+        sign->Draw();
+        EXPECT_TRUE(unplaced.glyphs.empty()) << ToInt(kind);
+        sign->SetPos({30, 40});
+        RecordingDevice placed;
+        sign->Draw();
+        ASSERT_EQ(placed.Codes(), std::vector{code}) << ToInt(kind);
+        EXPECT_EQ(placed.glyphs[0].point, (GPoint{30, 40})) << ToInt(kind);
+    }
+}
+
+TEST(MeasureSigns, AScansionDrawsOneFilledBarForEachBeat)
+{
+    TestScore score;
+    const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
+    EXPECT_EQ(Scansione().GetBeats(), 0) << "until its creator sets them";
+    Scansione none;
+    none.SetPos({100, 50});
+    RecordingDevice empty;
+    none.Draw();
+    EXPECT_TRUE(empty.filledRects.empty());
+    EXPECT_EQ(none.GetVU2Rgt(), -bar.right);
+
+    Scansione three(3);
+    three.SetPos({100, 50});
+    *three.Displacements() = Displacement{1, 1};
+    RecordingDevice device;
+    three.Draw();
+    const GPoint anchor = GPoint{100, 50} + bar.ref + Displacement{1, 1}.ToUnits();
+    ASSERT_EQ(device.filledRects.size(), 3U);
+    for (int beat = 0; beat < 3; ++beat) {
+        const GPoint a = anchor + GPoint{beat * bar.right, -bar.up};
+        const GPoint b = anchor + GPoint{beat * bar.right + bar.left, bar.up};
+        EXPECT_EQ(device.filledRects[beat], GRect(a, b)) << beat;
     }
 }
 
@@ -2414,6 +2596,26 @@ TEST(PedalMark, IsATechniqueSignAndOneOfNoParticularKindDrawsNothing)
     pedal.Draw();
     EXPECT_TRUE(device.glyphs.empty());
     EXPECT_TRUE(device.texts.empty());
+}
+
+TEST(PedalMark, DrawsInItsColourWhereItIsShownAndIsSelectedAroundItsPosition)
+{
+    TestScore score;
+    for (const auto& [kind, code] : {std::pair{Kind::PedalDown, 234}, std::pair{Kind::PedalUp, 42}}) {
+        const std::unique_ptr<Indicazione> sign = Indicazione::Make(kind);
+        sign->SetAbove(false);
+        sign->SetPos({100, 200});
+        sign->SetColor(Color::Red);
+        *sign->Displacements() = Displacement{3, -2};
+        RecordingDevice device;
+        sign->Draw();
+        ASSERT_EQ(device.Codes(), std::vector{code}) << ToInt(kind);
+        EXPECT_EQ(device.glyphs[0].point, (GPoint{100, 200} + Displacement{3, -2}.ToUnits())) << ToInt(kind);
+        EXPECT_EQ(device.color, Color::Red) << ToInt(kind);
+        const Extents room = GetMetrics(Glyph{static_cast<GlyphCode>(code), FontSlot::Music}).GetExtents();
+        EXPECT_EQ(sign->GetRect(), GRect::FromExtents({100, 200}, room)) << ToInt(kind);
+        EXPECT_TRUE(sign->IsPointIn(GPoint{100, 200} + Displacement{3, -2}.ToUnits())) << ToInt(kind);
+    }
 }
 
 TEST(Mute, TheWordsStandAtTheirAnchorGlyph)

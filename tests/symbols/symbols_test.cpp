@@ -1754,6 +1754,48 @@ TEST(Tuplet, ScalesDurationsByItsNumberAndTheMeter)
     EXPECT_FLOAT_EQ(LegatQuadra(7, true).ScaleDuration(1, 8, 6), 6.0F / 7);
 }
 
+TEST(Tuplet, TakesItsRatioFromEveryBranchOfTheMeterRule)
+{
+    struct Case {
+        int number;
+        int denominator;
+        int numerator;
+        float ratio;
+    };
+    for (const auto& [number, denominator, numerator, ratio] : {
+             Case{0, 4, 4, 1},    {1, 8, 6, 1},         {2, 4, 4, 1.5F},       {2, 8, 5, 5.0F / 8},
+             {2, 4, 7, 7.0F / 4}, {3, 8, 6, 2.0F / 3},  {4, 4, 4, 1.5F},       {4, 8, 5, 5.0F / 8},
+             {4, 4, 3, 3.0F / 4}, {4, 8, 9, 3.0F / 4},  {4, 16, 6, 5.0F / 8},  {4, 2, 3, 1},
+             {5, 4, 4, 4.0F / 5}, {5, 8, 2, 6.0F / 5},  {5, 2, 2, 1},          {5, 4, 3, 4.0F / 5},
+             {5, 8, 6, 3.0F / 5}, {5, 16, 9, 3.0F / 5}, {5, 2, 3, 1},          {6, 4, 4, 2.0F / 3},
+             {7, 4, 4, 4.0F / 7}, {7, 4, 3, 6.0F / 7},  {7, 16, 12, 6.0F / 7}, {7, 2, 3, 1},
+             {8, 4, 4, 1.5F},     {8, 8, 6, 3.0F / 4},  {9, 4, 4, 8.0F / 9},   {12, 8, 6, 11.0F / 12},
+         }) {
+        EXPECT_FLOAT_EQ(LegatQuadra(number, true)
+                            .ScaleDuration(0.5F, static_cast<float>(denominator), static_cast<float>(numerator)),
+                        0.5F * ratio)
+            << number << " in " << numerator << "/" << denominator;
+    }
+}
+
+TEST(Slur, JoinsNoRestOfAValueThoughATieDoes)
+{
+    TestScore score;
+    score.Write("C5/4 r/16 r/128");
+    const Figura& note = score.Figure(1, 0);
+    const Figura& sixteenth = score.Figure(1, 1);
+    const Figura& shortest = score.Figure(1, 2);
+    ASSERT_EQ(ToInt(sixteenth.GetKind()), 49);
+    ASSERT_EQ(ToInt(shortest.GetKind()), 52);
+    const Legatura slur(Kind::Legatura);
+    const Legatura tie(Kind::LegaturaValore);
+    EXPECT_FALSE(slur.CanJoin(note, sixteenth));
+    EXPECT_FALSE(slur.CanJoin(sixteenth, note));
+    EXPECT_TRUE(slur.CanJoin(note, shortest)) << "a rest of the 128th is not of those a slur refuses";
+    EXPECT_FALSE(slur.CanJoin(note, note));
+    EXPECT_TRUE(tie.CanJoin(note, sixteenth));
+}
+
 TEST(Tuplet, SetsItsNumberInTheGapOnTheSideAwayFromTheNotes)
 {
     TestScore score;
