@@ -199,6 +199,42 @@ TEST_F(MainWindow, NoMenuEntryCarriesAHelpText)
     EXPECT_EQ(entries, 14 + 9 + 23 + 3) << "the entries of File, Edit, Tools and Help, separators included";
 }
 
+TEST_F(MainWindow, TheMenuBarHoldsEachCommandUnderItsNumberInItsPlace)
+{
+    // Each entry as "number label", a check item marked by "?", a separator as "-".
+    const auto entries = [](const wxMenu& menu) {
+        std::string line;
+        for (const wxMenuItem* entry : menu.GetMenuItems()) {
+            if (!line.empty())
+                line += "|";
+            line += entry->IsSeparator() ? "-"
+                                         : std::to_string(entry->GetId()) + " " + FromWx(entry->GetItemLabel()) +
+                                               (entry->IsCheckable() ? "?" : "");
+        }
+        return line;
+    };
+    const wxMenuBar& bar = *frame->GetMenuBar();
+    ASSERT_EQ(bar.GetMenuCount(), 4U);
+    const std::pair<const char*, const char*> expected[] = {
+        {"&File", "1 &New...|0 &Open...|6 &Close|7 &Import from Database...|-|2 &Save|3 Save &As...|4 &Pack As...|"
+                  "5 &Unpack As...|8 &Export to Database|-|11 &Recent TDF Objects|-|10 E&xit"},
+        {"&Edit", "23 &MediaView Mode?|-|24 &Best View?|-|26 &Expand All|27 &Collapse All|28 &Show Hidden?|-|"
+                  "25 &Save Workspace"},
+        {"&Tools",
+         "33 &Lyric Editor...|34 &Text Editor...|35 &Font Editor...|36 R&uska Editor...|37 F&ret Editor...|-|"
+         "38 &Image Slicer...|39 Image &Watermarker...|40 Image Watermark Reader...|"
+         "41 &Printed Score Watermark Reader...|42 Image Converter...|-|43 Internal &Audio Player...|"
+         "44 External Audio &Player...|45 CD Trace Extractor...|46 Audio Converter...|47 Audio Watermarker...|"
+         "48 Audio Watermark Reader...|-|49 Video Player...|50 Browser...|-|51 &Settings..."},
+        {"&Help", "55 &Help...|-|56 &About..."}};
+    for (std::size_t index = 0; index < std::size(expected); ++index) {
+        EXPECT_EQ(FromWx(bar.GetMenuLabel(index)), expected[index].first);
+        EXPECT_EQ(entries(*bar.GetMenu(index)), expected[index].second) << expected[index].first;
+    }
+    const wxMenuItem* recent = bar.FindItem(menu::Recent);
+    ASSERT_TRUE(recent && recent->GetSubMenu());
+}
+
 TEST_F(MainWindow, NothingDropsUnsavedChangesUnasked)
 {
     Choose(menu::New, "First");
