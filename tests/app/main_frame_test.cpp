@@ -403,6 +403,24 @@ TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOp
     EXPECT_THAT(Labels(), ElementsAre());
 }
 
+TEST_F(MainWindow, SaveWorkspaceAlsoKeepsWhereTheScoreWindowIs)
+{
+    Choose(menu::New, "Demo");
+    Choose("Main Score", menu::ItemOpen);
+    ASSERT_EQ(Views().GetFrames().size(), 1U);
+    Use<WorkSpace>().SetWindowRect(kScoreWindowName, {-1, -1, 1, 1});
+    Choose(menu::SaveWorkspace);
+    const wxFrame& score = *Views().GetCurrentFrame();
+    const WindowRect expected{score.GetPosition().x, score.GetPosition().y, score.GetClientSize().x,
+                              score.GetClientSize().y};
+    EXPECT_EQ(Use<WorkSpace>().GetWindowRect(kScoreWindowName), expected);
+    WorkSpace saved;
+    saved.Load();
+    EXPECT_EQ(saved.GetWindowRect(kScoreWindowName), expected);
+    EXPECT_EQ(saved.GetWindowRect(kMainWindowName)->w, frame->GetSize().x);
+    Choose(menu::Close);
+}
+
 TEST_F(MainWindow, TheTreeOpensAScoreOnlyWhenTheSettingsNameThisProgramsEditor)
 {
     Choose(menu::New, "Demo");
@@ -1249,6 +1267,24 @@ TEST_F(MainWindow, ADoubleClickOrReturnOpensAnItemAndACategoryOpensOrCloses)
     Press(tree, wxEVT_LEFT_DCLICK, PointAt(tree, "Single Part"));
     Settle();
     EXPECT_EQ(Views().GetFrames().size(), 2U);
+}
+
+TEST_F(MainWindow, ExpandAndCollapseAllWantAnOpenPackageAndShowHiddenDoesNot)
+{
+    for (const int id : {menu::ExpandAll, menu::CollapseAll}) {
+        Choose(id);
+        EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!")) << id;
+        EXPECT_THAT(prompts.captions, ElementsAre("Warning!")) << id;
+        EXPECT_THAT(prompts.icons, ElementsAre(Icon::Warning)) << id;
+        EXPECT_THAT(prompts.alone, ElementsAre(false)) << id;
+        prompts.messages.clear();
+        prompts.captions.clear();
+        prompts.icons.clear();
+        prompts.alone.clear();
+    }
+    frame->GetMenuBar()->Check(menu::ShowHidden, true);
+    Choose(menu::ShowHidden);
+    EXPECT_THAT(prompts.messages, ElementsAre());
 }
 
 TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
