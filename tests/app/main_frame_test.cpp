@@ -1421,6 +1421,30 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
     EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("not"))));
 }
 
+TEST_F(MainWindow, EachRecordAndAPerformanceOffersItsEntriesUnderTheirNumbers)
+{
+    Choose(menu::New, "Demo");
+    const auto listed = [&](TDFTreeItemData& item) {
+        std::string line;
+        const auto entries = BuildItemMenu(frame->GetPackage(), {{std::nullopt, &item}});
+        for (const wxMenuItem* entry : entries->GetMenuItems()) {
+            line += (line.empty() ? "" : "|") + std::to_string(entry->GetId()) + " " +
+                    FromWx(entry->GetItemLabelText()) + (entry->IsEnabled() ? "" : " off");
+        }
+        return line;
+    };
+    TDFClassificationR classification = TDFClassificationR::ForLanguage("Italian");
+    TDFPrintR print("Opening");
+    ExecKF show("Show");
+    EXPECT_EQ(listed(classification),
+              "61 Info View...|63 Info Edit...|66 Rename|67 Delete|68 Save|73 Move Up...|72 Move Down...|69 Hide/Show");
+    EXPECT_EQ(
+        listed(print),
+        "61 Info View...|63 Info Edit...|65 Print|66 Rename|67 Delete|73 Move Up...|72 Move Down...|69 Hide/Show");
+    EXPECT_EQ(listed(show), "57 Play...|63 Edit...|66 Rename|67 Delete|73 Move Up...|72 Move Down...|69 Hide/Show|"
+                            "74 Auto Load");
+}
+
 TEST_F(MainWindow, InAPackageThatTakesNoChangesTheMenuOfOneNodeGreysItsEditingEntriesAndThatOfSeveralNone)
 {
     NewPackageOfTwoDocuments();
