@@ -932,6 +932,10 @@ TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
     ASSERT_EQ(tree->shown.size(), 4U);
     EXPECT_EQ(tree->shown.back(),
               std::to_string(label.GetRight() + 4) + "," + std::to_string(label.GetTop()) + ":Hide/Show|");
+    // With two nodes selected it shows nothing.
+    selectBoth();
+    ReleaseReturn(*tree, true);
+    EXPECT_EQ(tree->shown.size(), 4U);
     tree->Destroy();
 }
 
