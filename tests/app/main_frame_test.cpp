@@ -199,6 +199,42 @@ TEST_F(MainWindow, NoMenuEntryCarriesAHelpText)
     EXPECT_EQ(entries, 14 + 9 + 23 + 3) << "the entries of File, Edit, Tools and Help, separators included";
 }
 
+TEST_F(MainWindow, TheMenuBarHoldsEachCommandUnderItsNumberInItsPlace)
+{
+    // Each entry as "number label", a check item marked by "?", a separator as "-".
+    const auto entries = [](const wxMenu& menu) {
+        std::string line;
+        for (const wxMenuItem* entry : menu.GetMenuItems()) {
+            if (!line.empty())
+                line += "|";
+            line += entry->IsSeparator() ? "-"
+                                         : std::to_string(entry->GetId()) + " " + FromWx(entry->GetItemLabel()) +
+                                               (entry->IsCheckable() ? "?" : "");
+        }
+        return line;
+    };
+    const wxMenuBar& bar = *frame->GetMenuBar();
+    ASSERT_EQ(bar.GetMenuCount(), 4U);
+    const std::pair<const char*, const char*> expected[] = {
+        {"&File", "1 &New...|0 &Open...|6 &Close|7 &Import from Database...|-|2 &Save|3 Save &As...|4 &Pack As...|"
+                  "5 &Unpack As...|8 &Export to Database|-|11 &Recent TDF Objects|-|10 E&xit"},
+        {"&Edit", "23 &MediaView Mode?|-|24 &Best View?|-|26 &Expand All|27 &Collapse All|28 &Show Hidden?|-|"
+                  "25 &Save Workspace"},
+        {"&Tools",
+         "33 &Lyric Editor...|34 &Text Editor...|35 &Font Editor...|36 R&uska Editor...|37 F&ret Editor...|-|"
+         "38 &Image Slicer...|39 Image &Watermarker...|40 Image Watermark Reader...|"
+         "41 &Printed Score Watermark Reader...|42 Image Converter...|-|43 Internal &Audio Player...|"
+         "44 External Audio &Player...|45 CD Trace Extractor...|46 Audio Converter...|47 Audio Watermarker...|"
+         "48 Audio Watermark Reader...|-|49 Video Player...|50 Browser...|-|51 &Settings..."},
+        {"&Help", "55 &Help...|-|56 &About..."}};
+    for (std::size_t index = 0; index < std::size(expected); ++index) {
+        EXPECT_EQ(FromWx(bar.GetMenuLabel(index)), expected[index].first);
+        EXPECT_EQ(entries(*bar.GetMenu(index)), expected[index].second) << expected[index].first;
+    }
+    const wxMenuItem* recent = bar.FindItem(menu::Recent);
+    ASSERT_TRUE(recent && recent->GetSubMenu());
+}
+
 TEST_F(MainWindow, NothingDropsUnsavedChangesUnasked)
 {
     Choose(menu::New, "First");
@@ -365,6 +401,24 @@ TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOp
     Choose(menu::Close);
     EXPECT_THAT(Views().GetFrames(), ElementsAre());
     EXPECT_THAT(Labels(), ElementsAre());
+}
+
+TEST_F(MainWindow, SaveWorkspaceAlsoKeepsWhereTheScoreWindowIs)
+{
+    Choose(menu::New, "Demo");
+    Choose("Main Score", menu::ItemOpen);
+    ASSERT_EQ(Views().GetFrames().size(), 1U);
+    Use<WorkSpace>().SetWindowRect(kScoreWindowName, {-1, -1, 1, 1});
+    Choose(menu::SaveWorkspace);
+    const wxFrame& score = *Views().GetCurrentFrame();
+    const WindowRect expected{score.GetPosition().x, score.GetPosition().y, score.GetClientSize().x,
+                              score.GetClientSize().y};
+    EXPECT_EQ(Use<WorkSpace>().GetWindowRect(kScoreWindowName), expected);
+    WorkSpace saved;
+    saved.Load();
+    EXPECT_EQ(saved.GetWindowRect(kScoreWindowName), expected);
+    EXPECT_EQ(saved.GetWindowRect(kMainWindowName)->w, frame->GetSize().x);
+    Choose(menu::Close);
 }
 
 TEST_F(MainWindow, TheTreeOpensAScoreOnlyWhenTheSettingsNameThisProgramsEditor)
@@ -878,6 +932,10 @@ TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
     ASSERT_EQ(tree->shown.size(), 4U);
     EXPECT_EQ(tree->shown.back(),
               std::to_string(label.GetRight() + 4) + "," + std::to_string(label.GetTop()) + ":Hide/Show|");
+    // With two nodes selected it shows nothing.
+    selectBoth();
+    ReleaseReturn(*tree, true);
+    EXPECT_EQ(tree->shown.size(), 4U);
     tree->Destroy();
 }
 
@@ -1215,6 +1273,24 @@ TEST_F(MainWindow, ADoubleClickOrReturnOpensAnItemAndACategoryOpensOrCloses)
     EXPECT_EQ(Views().GetFrames().size(), 2U);
 }
 
+TEST_F(MainWindow, ExpandAndCollapseAllWantAnOpenPackageAndShowHiddenDoesNot)
+{
+    for (const int id : {menu::ExpandAll, menu::CollapseAll}) {
+        Choose(id);
+        EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!")) << id;
+        EXPECT_THAT(prompts.captions, ElementsAre("Warning!")) << id;
+        EXPECT_THAT(prompts.icons, ElementsAre(Icon::Warning)) << id;
+        EXPECT_THAT(prompts.alone, ElementsAre(false)) << id;
+        prompts.messages.clear();
+        prompts.captions.clear();
+        prompts.icons.clear();
+        prompts.alone.clear();
+    }
+    frame->GetMenuBar()->Check(menu::ShowHidden, true);
+    Choose(menu::ShowHidden);
+    EXPECT_THAT(prompts.messages, ElementsAre());
+}
+
 TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
 {
     Choose(menu::New, "Demo");
@@ -1347,6 +1423,30 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
     Choose(menu::UnpackAs, "Large");
     EXPECT_EQ(Status(), "FULL OBJECT");
     EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("not"))));
+}
+
+TEST_F(MainWindow, EachRecordAndAPerformanceOffersItsEntriesUnderTheirNumbers)
+{
+    Choose(menu::New, "Demo");
+    const auto listed = [&](TDFTreeItemData& item) {
+        std::string line;
+        const auto entries = BuildItemMenu(frame->GetPackage(), {{std::nullopt, &item}});
+        for (const wxMenuItem* entry : entries->GetMenuItems()) {
+            line += (line.empty() ? "" : "|") + std::to_string(entry->GetId()) + " " +
+                    FromWx(entry->GetItemLabelText()) + (entry->IsEnabled() ? "" : " off");
+        }
+        return line;
+    };
+    TDFClassificationR classification = TDFClassificationR::ForLanguage("Italian");
+    TDFPrintR print("Opening");
+    ExecKF show("Show");
+    EXPECT_EQ(listed(classification),
+              "61 Info View...|63 Info Edit...|66 Rename|67 Delete|68 Save|73 Move Up...|72 Move Down...|69 Hide/Show");
+    EXPECT_EQ(
+        listed(print),
+        "61 Info View...|63 Info Edit...|65 Print|66 Rename|67 Delete|73 Move Up...|72 Move Down...|69 Hide/Show");
+    EXPECT_EQ(listed(show), "57 Play...|63 Edit...|66 Rename|67 Delete|73 Move Up...|72 Move Down...|69 Hide/Show|"
+                            "74 Auto Load");
 }
 
 TEST_F(MainWindow, InAPackageThatTakesNoChangesTheMenuOfOneNodeGreysItsEditingEntriesAndThatOfSeveralNone)

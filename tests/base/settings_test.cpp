@@ -298,6 +298,28 @@ TEST_F(Settings, TheWorkspaceKeepsKnownWindowsAndBringsPalettesOnScreen)
     EXPECT_TRUE(next.GetMMView());
 }
 
+TEST_F(Settings, APaletteOffTheScreenIsAnsweredAt100AndKeepsWhereItWasSaved)
+{
+    WorkSpace workspace;
+    workspace.Load(programFolder.GetPath());
+    struct Case {
+        MenuPosition saved, answered;
+    };
+    const Case cases[] = {{{1279, 1023, true}, {1279, 1023, true}},
+                          {{1280, 1024, false}, {100, 100, false}},
+                          {{-1, -1, true}, {-1, -1, true}},
+                          {{-2, 2000, true}, {100, 100, true}},
+                          {{0, 0, false}, {0, 0, false}}};
+    for (const Case& c : cases) {
+        workspace.SetMenuPosition(90, c.saved);
+        EXPECT_EQ(workspace.GetMenuPosition(90, 1280, 1024), c.answered) << c.saved.x << "," << c.saved.y;
+    }
+    // A larger screen shows it where it was left.
+    workspace.SetMenuPosition(90, {1280, 1024, true});
+    ASSERT_TRUE(workspace.GetMenuPosition(90, 1280, 1024));
+    EXPECT_EQ(workspace.GetMenuPosition(90, 1281, 1025), (MenuPosition{1280, 1024, true}));
+}
+
 TEST_F(Settings, AnImportedLayoutIsAllThatItsStartKnowsAndTheNextStartAddsTheStandardOnes)
 {
     ASSERT_TRUE(WriteFile(ConfigDir() / "settings.ini", "[windows/TDFEditor]\nMMView=0\n[windows/Kept]\nx=1\n"));

@@ -173,8 +173,10 @@ TEST_F(Commands, ANewPrintRecordIsEditedOnceItIsInThePackageAndANewShowOpensInIt
         const Package& package;
         std::vector<std::string> steps;
     } recording{package};
-    // One turned down has drawn its number all the same.
+    // One turned down has drawn its number all the same, and leaves the package unchanged.
+    ASSERT_TRUE(package.Save(Report::No));
     EXPECT_EQ(NewItem(package, ItemKind::Print), nullptr);
+    EXPECT_FALSE(package.IsModified());
     const Provide<ItemDialogs> recordingUser{recording};
 
     const auto* print = dynamic_cast<const TDFPrintR*>(NewItem(package, ItemKind::Print));
