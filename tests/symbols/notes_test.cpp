@@ -1600,6 +1600,27 @@ TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
     EXPECT_GT(note.GetReachUnderSlur(true), usual) << "the accent now lies under the slurs";
 }
 
+// One entry of the order stands for a whole family of signs: each member is placed where the entry stands.
+TEST(SignOrder, AnEntryForAFamilyPlacesEachOfItsSigns)
+{
+    for (const auto& [id, entry] : {std::pair(Cmd::LowerMordent, "MORDENT"), std::pair(Cmd::UpperMordent, "MORDENT"),
+                                    std::pair(Cmd::UpperTurn, "TURN"), std::pair(Cmd::SlashedTurn, "TURN"),
+                                    std::pair(Cmd::UpwardTurn, "TURN"), std::pair(Cmd::MuteOnBrass, "WITHMUTE"),
+                                    std::pair(Cmd::MuteOnText, "WITHMUTE"), std::pair(Cmd::HarmonicStrings, "HARM")}) {
+        TestScore score;
+        score.Write("C5/4");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(MakeCommand(id, {{kArgSide, static_cast<int>(Side::Above)}}), note))
+            << static_cast<int>(id);
+        score.editor.Redraw();
+        const int usual = note.GetReachUnderSlur(true);
+        ASSERT_TRUE(
+            score.rules.LoadRuska(ReadFromFontDir("Ruska.txt").value() + "\nRULEPRI " + entry + " LEG;\n", "test"));
+        score.editor.Redraw();
+        EXPECT_GT(note.GetReachUnderSlur(true), usual) << static_cast<int>(id) << " now lies under the slurs";
+    }
+}
+
 TEST(SignOrder, TheOutermostSignUnderTheSlursIsTheLastOfTheirEntriesOnThatSide)
 {
     TestScore score;
