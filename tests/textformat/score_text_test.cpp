@@ -2,6 +2,7 @@
 
 #include "base/directories.h"
 #include "base/text.h"
+#include "core/score/page_layout.h"
 #include "core/score/score_operations.h"
 #include "support/failing_disk.h"
 #include "support/score/random_editor.h"
@@ -704,6 +705,27 @@ TEST_F(ScoreText, AMeasureJustReadHasItsFiguresLaidOut)
     dotsLaidOut(*text.parts.GetFirst(), "score text");
     const LoadedFile xml = LoadXML("x", "<SKF_Part>" + SaveXML(score.Part())).value();
     dotsLaidOut(*xml.parts.at(0).part, "XML");
+}
+
+/// A beamed group takes the staff of its first member, here the lower one, though its chord stands on the upper staff
+/// with signs above it and a slur runs from there down to the lower staff. What the group draws between its staves
+/// is its own: the print view's staves keep their distance, and the layout ends.
+TEST_F(ScoreText, ABeamBetweenTwoStavesThatBeginsOnTheLowerLeavesThePrintViewsStavesAtTheirDistance)
+{
+    std::optional<ScoreContent> read = ParseScoreText(
+        "BP BPR 2 BM 1,4 LAYER 1 BB 9 NB 2 R8 HN 2 NB 3 STFN 1 N8 S UP HN 1 NB 4 ANC NB 5 BAC N8 FING UP NA 6 HN 1 "
+        "NA 7 HN 3 ARP 30 BS ARC(UP,TR) ES EAC EB BF 1 GR 3 HN 5 EF BL REVERSEFINAL EM "
+        "BI 1 SLR,UP ST(4,1,1,0,0) END(4,1,9,3,0) EI EPR EP",
+        "x");
+    ASSERT_TRUE(read);
+    const Provide<ScoreContent> current(*read);
+    const ViewGuard view;
+    CurView().CurViewKind = ViewKind::Print;
+    CurView().ShowPart(1);
+    LayoutPage(*read, MeasurePage(*read, {1000, 700}));
+    const System& system = read->parts.GetFirst()->Systems().front();
+    EXPECT_EQ(system.GetSpread(0), 0);
+    EXPECT_FALSE(read->range->staffBelowPaper);
 }
 
 // A paste whose file is cut off after the part still brings the part in, but does not count as done.

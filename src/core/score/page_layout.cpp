@@ -461,15 +461,23 @@ public:
                 }
                 for (const Layer& layer : measure->GetLayers()) {
                     for (Figura& figure : layer.GetFigures()) {
-                        // A chord on several staves has none of its own.
-                        const int staff = figure.GetStaff();
-                        m_owner = staff < 0 ? nullptr
-                                            : &m_staves[m_part[line * staves +
-                                                               std::min(static_cast<std::size_t>(staff), staves - 1)]];
+                        // A chord or a beamed group on several staves has none of its own, whatever staff a group
+                        // took from its first member, and what it draws between them is left to it: counted for a
+                        // staff, the ink there would move with the staves and ask for a wider gap every time.
+                        const auto [top, bottom] = figure.GetStaffRange();
+                        const auto staffAt = [&](int staff) {
+                            return &m_staves[m_part[line * staves +
+                                                    std::min(static_cast<std::size_t>(std::max(staff, 0)),
+                                                             staves - 1)]];
+                        };
+                        m_owner = top != bottom || top < 0 ? nullptr : staffAt(top);
+                        m_between = top >= 0 && top != bottom ? std::pair(staffAt(top), staffAt(bottom))
+                                                              : std::optional<std::pair<Staff*, Staff*>>();
                         figure.Draw();
                     }
                 }
                 m_owner = nullptr;
+                m_between.reset();
                 measure->DrawSigns();
             }
         }
@@ -481,11 +489,24 @@ public:
     const Staff& GetStaff(std::size_t index) const { return m_staves[index]; }
 
 protected:
-    void Cover(const GRect& box) override
+    void Cover(const GRect& drawn) override
     {
-        PageInk::Cover(box);
+        PageInk::Cover(drawn);
         if (!m_sorting)
             return;
+        GRect box = drawn;
+        if (m_between) {
+            // What lies in the room between the lines of its outer staves is left out, and what reaches into it
+            // from one of them ends at that one's line.
+            const int upper = m_between->first->bottom;
+            const int lower = m_between->second->top;
+            if (box.top < upper && box.bottom > lower)
+                return;
+            if (box.bottom > lower && box.bottom < upper)
+                box.bottom = upper;
+            else if (box.top > lower && box.top < upper)
+                box.top = lower;
+        }
         Staff* nearest = m_owner;
         int nearness = std::numeric_limits<int>::max();
         for (const std::size_t index : m_part) {
@@ -531,7 +552,9 @@ private:
     std::vector<Staff> m_staves;
     std::vector<std::size_t> m_part;  ///< the staves of the part being drawn
     Staff* m_owner = nullptr;         ///< of what is being drawn, when it has one
-    bool m_sorting = false;           ///< whether what is drawn belongs to a staff
+    /// The outer staves of what is being drawn, when it lies on several.
+    std::optional<std::pair<Staff*, Staff*>> m_between;
+    bool m_sorting = false;  ///< whether what is drawn belongs to a staff
 };
 
 /// The least distance from the bottom line of `upper` to the top line of `lower` at which no column of their ink
