@@ -246,6 +246,11 @@ public:
 protected:
     explicit Figura(Kind kind);
 
+    /// A click on the figure's body, where `takesBody`; else, on any level (flag 0), on the first of its signs in the
+    /// slots of `order` that the point selects. What it finds is named in the path by this figure's number.
+    int SelectBodyOrSign(GPoint point, int flag, bool takesBody, std::span<const SignSlot> order, DrawObject*& found,
+                         SelectionPath& path);
+
     /// The y of the bottom line of a staff of its measure; 0 without a measure.
     int GetStaffY(int staff) const;
     void SetBaseExtents(const Extents& extents) { m_extents = m_base = extents; }

@@ -198,12 +198,22 @@ int Figura::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& 
     found = nullptr;
     if (flag != 0 && flag != static_cast<int>(SelObjType::Figure))
         return 0;
-    if (GRect::FromExtents(GetPos(), m_base).Contains(point)) {
+    return SelectBodyOrSign(point, flag, true, kClickOrder, found, path);
+}
+
+int Figura::SelectBodyOrSign(GPoint point, int flag, bool takesBody, std::span<const SignSlot> order,
+                             DrawObject*& found, SelectionPath& path)
+{
+    found = nullptr;
+    if (takesBody && GRect::FromExtents(GetPos(), m_base).Contains(point)) {
         found = this;
     } else if (flag == 0) {
-        for (const SignSlot slot : kClickOrder) {
-            Indicazione* sign = GetSign(slot);
-            if (sign && sign->SelectAt(point, 0, found, path) == 1)
+        for (const SignSlot slot : order) {
+            for (Indicazione* sign : GetSigns(slot)) {
+                if (sign->SelectAt(point, 0, found, path) == 1)
+                    break;
+            }
+            if (found)
                 break;
         }
     }

@@ -137,24 +137,7 @@ int Nota::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& pa
 {
     if (Figura::SelectAt(point, flag, found, path) == 1)
         return 1;
-    found = nullptr;
-    if (TakesNote(flag) && GRect::FromExtents(GetPos(), GetBaseExtents()).Contains(point)) {
-        found = this;
-    } else if (flag == 0) {
-        for (const SignSlot slot : kClickOrder) {
-            for (Indicazione* sign : GetSigns(slot)) {
-                if (sign->SelectAt(point, 0, found, path) == 1)
-                    break;
-            }
-            if (found)
-                break;
-        }
-    }
-    if (!found)
-        return 0;
-    if (std::int16_t* number = NumberAtDepth(path))
-        *number = GetSeqNumber();
-    return 1;
+    return SelectBodyOrSign(point, flag, TakesNote(flag), kClickOrder, found, path);
 }
 
 int Nota::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)

@@ -9,6 +9,7 @@
 #include <net/if.h>
 #include <sched.h>
 #include <set>
+#include <span>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -263,6 +264,17 @@ pid_t StartSecondProgram()
     return child;
 }
 
+/// Whether the second program ended by itself with that status.
+testing::AssertionResult EndsWith(pid_t program, int expected)
+{
+    int status = -1;
+    if (waitpid(program, &status, 0) != program)
+        return testing::AssertionFailure() << "the second program cannot be waited for";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expected)
+        return testing::AssertionFailure() << "it ended with " << status;
+    return testing::AssertionSuccess();
+}
+
 TEST_F(Peer, TwoProgramsOnOneHostTalkAndPartWell)
 {
     // The first keeps saying its words until the second leaves, since a message from a peer that is not yet present
@@ -292,9 +304,7 @@ TEST_F(Peer, TwoProgramsOnOneHostTalkAndPartWell)
     }));
     EXPECT_THAT(first.events.TextsOf("OnMsgRcv"), Contains("hello first"));
     EXPECT_EQ(first.events.Named("OnRemovePeer").front().user, "second");
-    int status = -1;
-    ASSERT_EQ(waitpid(second, &status, 0), second);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(EndsWith(second, 0));
 }
 
 /// Bytes that show where a piece went astray.
@@ -304,6 +314,18 @@ std::string Pattern(std::size_t size)
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>(i * 7 % 251);
     return bytes;
+}
+
+/// Files of those sizes of the pattern in the folder, by their texts.
+Texts WritePatterns(const partora::Path& folder, std::span<const std::size_t> sizes)
+{
+    Texts paths;
+    for (const std::size_t size : sizes) {
+        const partora::Path path = folder / ("part" + std::to_string(size));
+        EXPECT_TRUE(partora::WriteFile(path, Pattern(size)));
+        paths.push_back(partora::PathToText(path));
+    }
+    return paths;
 }
 
 TEST_F(Peer, SendsFilesOneAfterTheOtherToAnotherProgram)
@@ -322,17 +344,11 @@ TEST_F(Peer, SendsFilesOneAfterTheOtherToAnotherProgram)
     const pid_t second = StartSecondProgram();
     ASSERT_GT(second, 0);
     ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
-    Texts paths;
-    for (const std::size_t size : kSizes) {
-        const partora::Path path = first.folder / ("part" + std::to_string(size));
-        ASSERT_TRUE(partora::WriteFile(path, Pattern(size)));
-        paths.push_back(partora::PathToText(path));
-        EXPECT_EQ(first.manager.SendFile("second", paths.back(), /*wait=*/true), 0);
-    }
+    const Texts paths = WritePatterns(first.folder.GetPath(), kSizes);
+    for (const std::string& path : paths)
+        EXPECT_EQ(first.manager.SendFile("second", path, /*wait=*/true), 0);
     EXPECT_EQ(first.events.TextsOf("OnFileTransferComplete"), paths);
-    int status = -1;
-    ASSERT_EQ(waitpid(second, &status, 0), second);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(EndsWith(second, 0));
 }
 
 TEST_F(Peer, SendsALargeFileAfterASmallOneThatTheOtherProgramAnswered)
@@ -355,12 +371,7 @@ TEST_F(Peer, SendsALargeFileAfterASmallOneThatTheOtherProgramAnswered)
     const pid_t second = StartSecondProgram();
     ASSERT_GT(second, 0);
     ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
-    Texts paths;
-    for (const std::size_t size : kSizes) {
-        const partora::Path path = first.folder / ("part" + std::to_string(size));
-        ASSERT_TRUE(partora::WriteFile(path, Pattern(size)));
-        paths.push_back(partora::PathToText(path));
-    }
+    const Texts paths = WritePatterns(first.folder.GetPath(), kSizes);
     EXPECT_EQ(first.manager.SendFile("second", paths[0], /*wait=*/true), 0);
     ASSERT_TRUE(first.events.Await("OnMsgRcv", "got it"));
     const auto started = std::chrono::steady_clock::now();
@@ -368,9 +379,7 @@ TEST_F(Peer, SendsALargeFileAfterASmallOneThatTheOtherProgramAnswered)
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
     EXPECT_EQ(first.events.TextsOf("OnFileTransferComplete"), paths);
     EXPECT_THAT(first.events.TextsOf("OnConnectionError"), testing::IsEmpty());
-    int status = -1;
-    ASSERT_EQ(waitpid(second, &status, 0), second);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(EndsWith(second, 0));
 }
 
 TEST_F(Peer, OutlivesAProgramThatDiesWhileItsFileComes)
@@ -398,9 +407,7 @@ TEST_F(Peer, OutlivesAProgramThatDiesWhileItsFileComes)
     const std::int32_t sent = first.manager.GetOutgoingTransfer().GetBytesDone();
     EXPECT_GT(sent, 0);
     EXPECT_LT(sent, static_cast<std::int32_t>(kLarge));
-    int status = -1;
-    ASSERT_EQ(waitpid(second, &status, 0), second);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_TRUE(EndsWith(second, 3));
     ASSERT_TRUE(first.events.Await("OnRemovePeer"));
     EXPECT_EQ(first.events.Named("OnRemovePeer").front().user, "second");
 }
@@ -628,9 +635,7 @@ TEST_F(Peer, CannotConnectWhereTheSystemGivesNoSockets)
 
     const pid_t second = StartSecondProgram();
     ASSERT_GT(second, 0);
-    int status = -1;
-    ASSERT_EQ(waitpid(second, &status, 0), second);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(EndsWith(second, 0));
     // Here the sockets are there, and are readied once.
     EXPECT_TRUE(Startup());
     EXPECT_TRUE(Startup());

@@ -447,35 +447,50 @@ void ExpectFoundByKind(DrawObject& object, std::initializer_list<FoundByKind> ca
     }
 }
 
+/// A click at a point under a flag, what `SelectAt` answers and what it finds.
+struct FoundAt {
+    GPoint point;
+    int flag;
+    int answer;
+    const DrawObject* found;
+};
+
+/// Each click on the figure, numbered 7, with a path at that depth: the number is written at the depth when it finds
+/// anything, the signs' kind goes into the path, and the depths above are left alone.
+void ExpectFoundAt(Figura& figure, int depth, std::initializer_list<FoundAt> cases)
+{
+    for (const FoundAt& each : cases) {
+        SelectionPath path = AtDepth(depth);
+        DrawObject* hit = &figure;
+        const std::string trace =
+            std::to_string(each.point.x) + "," + std::to_string(each.point.y) + " " + std::to_string(each.flag);
+        EXPECT_EQ(figure.SelectAt(each.point, each.flag, hit, path), each.answer) << trace;
+        EXPECT_EQ(hit, each.found) << trace;
+        EXPECT_EQ(path.figure[depth], each.answer ? 7 : 0) << trace;
+        if (depth > 0) {
+            EXPECT_EQ(path.figure[0], 0) << trace;
+        }
+        const bool sign = each.found && each.found != &figure;
+        EXPECT_EQ(path.symbol, sign ? ToInt(static_cast<const Indicazione*>(each.found)->GetKind()) : 0) << trace;
+    }
+}
+
 TEST(FigureSelection, AClickWritesTheFigureNumberAtThePathDepthAndOnlyASymbolClickReachesItsSigns)
 {
     TestScore score;
     NumberedFigure numbered;
     const DrawObject* figure = &numbered.figure;
-    struct Case {
-        GPoint point;
-        int flag;
-        int answer;
-        const DrawObject* found;
-    };
-    for (const auto& [point, flag, answer, found] : {
-             Case{{100, 100}, 4, 1, figure},
-             Case{{96, 103}, 0, 1, figure},  // the base box, borders included
-             Case{{103, 97}, 4, 1, figure},
-             Case{{95, 100}, 4, 0, nullptr},
-             Case{{100, 96}, 0, 0, nullptr},
-             Case{{100, 140}, 4, 0, nullptr},
-             Case{{100, 140}, 0, 1, numbered.fermata},
-             Case{{100, 100}, 2, 0, nullptr},
-         }) {
-        SelectionPath path = AtDepth(1);
-        DrawObject* hit = &numbered.figure;
-        EXPECT_EQ(numbered.figure.SelectAt(point, flag, hit, path), answer) << point.x << "," << point.y << " " << flag;
-        EXPECT_EQ(hit, found) << point.x << "," << point.y << " " << flag;
-        EXPECT_EQ(path.figure[1], answer ? 7 : 0);
-        EXPECT_EQ(path.figure[0], 0);
-        EXPECT_EQ(path.symbol, found == numbered.fermata ? ToInt(Kind::Corona) : 0);
-    }
+    ExpectFoundAt(numbered.figure, 1,
+                  {
+                      {{100, 100}, 4, 1, figure},
+                      {{96, 103}, 0, 1, figure},  // the base box, borders included
+                      {{103, 97}, 4, 1, figure},
+                      {{95, 100}, 4, 0, nullptr},
+                      {{100, 96}, 0, 0, nullptr},
+                      {{100, 140}, 4, 0, nullptr},
+                      {{100, 140}, 0, 1, numbered.fermata},
+                      {{100, 100}, 2, 0, nullptr},
+                  });
 }
 
 TEST(FigureSelection, APathFindsTheFigureByItsNumberAndItsSignsByKind)
@@ -592,29 +607,18 @@ TEST(NoteSelection, TheNoteLevelsTakeTheNoteAndASymbolClickOrPathReachesItsOwnSi
     Indicazione& fermata = *note.Attach(std::make_unique<Corona>(FermataType::Medium));
     fermata.SetPos({100, 180});
     const DrawObject* self = &note;
-    struct Case {
-        GPoint point;
-        int flag;
-        int answer;
-        const DrawObject* found;
-    };
-    for (const auto& [point, flag, answer, found] : {
-             Case{{100, 100}, 5, 1, self},
-             Case{{100, 100}, 6, 1, self},
-             Case{{100, 100}, 0, 1, self},
-             Case{{100, 100}, 4, 1, self},
-             Case{{100, 100}, 7, 0, nullptr},
-             Case{{100, 140}, 0, 1, &staccato},
-             Case{{100, 140}, 5, 0, nullptr},
-             Case{{100, 180}, 0, 1, &fermata},
-             Case{{300, 300}, 0, 0, nullptr},
-         }) {
-        SelectionPath path = AtDepth(0);
-        DrawObject* hit = &note;
-        EXPECT_EQ(note.SelectAt(point, flag, hit, path), answer) << point.y << " " << flag;
-        EXPECT_EQ(hit, found) << point.y << " " << flag;
-        EXPECT_EQ(path.figure[0], answer == 1 ? 7 : 0) << point.y << " " << flag;
-    }
+    ExpectFoundAt(note, 0,
+                  {
+                      {{100, 100}, 5, 1, self},
+                      {{100, 100}, 6, 1, self},
+                      {{100, 100}, 0, 1, self},
+                      {{100, 100}, 4, 1, self},
+                      {{100, 100}, 7, 0, nullptr},
+                      {{100, 140}, 0, 1, &staccato},
+                      {{100, 140}, 5, 0, nullptr},
+                      {{100, 180}, 0, 1, &fermata},
+                      {{300, 300}, 0, 0, nullptr},
+                  });
     ExpectFoundByKind(note, {
                                 {7, Kind::None, 5, 1, self},
                                 {7, Kind::None, 6, 1, self},

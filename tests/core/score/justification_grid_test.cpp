@@ -24,6 +24,17 @@ void Build(GrigliaGiust& grid, Battuta& measure)
     grid.Align();
 }
 
+/// The first measure of that music, its first note a grace note, and of the second layer's when given, laid out.
+void WriteGracedFirst(TestScore& score, const char* music, const char* second = nullptr)
+{
+    score.Write(music);
+    if (second)
+        score.Write(second, {.layer = 1});
+    score.Figure(1, 0).SetStatus(FigureStatus::Graced);
+    score.Measure(1).MusicChanged();
+    score.editor.Redraw();
+}
+
 TEST(JustificationGrid, AHalfNoteAgainstTwoQuartersTakesBothRowsOfTheLinearSpacing)
 {
     TestScore score;
@@ -59,11 +70,7 @@ TEST(JustificationGrid, ANarrowSpacingStillLeavesEachFigureItsRightExtentAndSeve
 TEST(JustificationGrid, AGraceNoteBeforeTheFirstNoteTakesARowOfItsOwnAndTheOtherLayersStartAfterIt)
 {
     TestScore score;
-    score.Write("D5/8 C5/1");
-    score.Write("E4/1", {.layer = 1});
-    score.Figure(1, 0).SetStatus(FigureStatus::Graced);
-    score.Measure(1).MusicChanged();
-    score.editor.Redraw();
+    WriteGracedFirst(score, "D5/8 C5/1", "E4/1");
     Battuta& measure = score.Measure(1);
     GrigliaGiust grid;
     Build(grid, measure);
@@ -150,11 +157,7 @@ TEST(JustificationGrid, OfNoRowsDoesNothing)
 TEST(JustificationGrid, ClearingTheSpacingKeepsTheGraceRowsForTheNextPass)
 {
     TestScore score;
-    score.Write("D5/8 C5/2 C5");
-    score.Write("E4/2 E4", {.layer = 1});
-    score.Figure(1, 0).SetStatus(FigureStatus::Graced);
-    score.Measure(1).MusicChanged();
-    score.editor.Redraw();
+    WriteGracedFirst(score, "D5/8 C5/2 C5", "E4/2 E4");
 
     GrigliaGiust fresh;
     Build(fresh, score.Measure(1));
@@ -172,10 +175,7 @@ TEST(JustificationGrid, ClearingTheSpacingKeepsTheGraceRowsForTheNextPass)
 TEST(JustificationGrid, AColumnThatIsNeverJustifiedKeepsOnlyItsGraceRows)
 {
     TestScore score;
-    score.Write("D5/8 C5/2 C5");
-    score.Figure(1, 0).SetStatus(FigureStatus::Graced);
-    score.Measure(1).MusicChanged();
-    score.editor.Redraw();
+    WriteGracedFirst(score, "D5/8 C5/2 C5");
     Battuta* const column[] = {&score.Measure(1)};
 
     JustifyColumn(column, JustificationType::Logarithmic, 2);

@@ -22,6 +22,15 @@ std::vector<Kind> GetKinds(const Layer& layer)
     return kinds;
 }
 
+/// That many 128th notes on C5, one after the other.
+std::string HundredTwentyEighths(int count)
+{
+    std::string music = "C5/128";
+    for (int note = 1; note < count; ++note)
+        music += " C5";
+    return music;
+}
+
 TEST(Measure, StartsWithTwoEmptyLayersOneStaffAndNothingJustified)
 {
     const ViewGuard guard;
@@ -507,10 +516,7 @@ TEST(MeasureCommands, WiderAndNarrowerChangeNothingInALayerThatIsNotThere)
 TEST(MeasureCommands, AFullMeasureTakesNoNewFigureButANoteStillJoinsAChord)
 {
     TestScore score;
-    std::string music = "C5/128";
-    for (int note = 1; note < 64; ++note)
-        music += " C5";
-    score.Write(music);
+    score.Write(HundredTwentyEighths(64));
     Battuta& measure = score.Measure(1);
     constexpr Cmd k128th = Cmd::FirstNote + 8;
     EXPECT_FALSE(score.Apply(MakeCommand(k128th, {{kArgReference, 1}}), measure));
@@ -745,10 +751,7 @@ TEST(Measure, CompletesEachLayerThatHoldsFiguresWithRestsAndAnEmptyMeasureWithAM
 TEST(Layer, AFullMeasureRefusesARepeatSignButLetsARestTakeThePlaceOfASpace)
 {
     TestScore score;
-    std::string music = "C5/128";
-    for (int note = 1; note < 63; ++note)
-        music += " C5";
-    score.Write(music);
+    score.Write(HundredTwentyEighths(63));
     Battuta& measure = score.Measure(1);
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgReference, 63}}), measure));
     const int space = measure.GetLayer(0).GetFigures().GetLast()->GetSeqNumber();

@@ -2296,43 +2296,42 @@ TEST_F(Brackets, ABraceBuildsItsShapeForEachNewHeightAndDrawsItLeftOfAPoint)
     EXPECT_EQ(rows[20], 1U << 6);
 }
 
-TEST(BracketDrawing, ASquareBracketHasATwoUnitStemAndHooksThatRiseAndFallFourUnitsOverTen)
-{
+/// The current view draws on a small canvas of its own.
+class BracketDrawing : public testing::Test {
+protected:
+    bool Inked(int x, int y) const { return canvas.GetPixel(x, canvas.FlipY(y)) != 0xFFFFFF; }
+
     Canvas canvas{60, 140};
-    const ViewGuard view([&] {
+    const ViewGuard view{[this] {
         ViewState state = CurView();
         state.CurCanvas = &canvas;
         return state;
-    }());
-    const auto inked = [&](int x, int y) { return canvas.GetPixel(x, canvas.FlipY(y)) != 0xFFFFFF; };
+    }()};
+};
+
+TEST_F(BracketDrawing, ASquareBracketHasATwoUnitStemAndHooksThatRiseAndFallFourUnitsOverTen)
+{
     Screen().DrawBracket({{20, 100}, {27, 30}});
     for (const int y : {30, 65, 100}) {
-        EXPECT_TRUE(inked(20, y)) << y;
-        EXPECT_TRUE(inked(21, y)) << y;
+        EXPECT_TRUE(Inked(20, y)) << y;
+        EXPECT_TRUE(Inked(21, y)) << y;
     }
-    EXPECT_FALSE(inked(22, 65)) << "two units thick";
-    EXPECT_TRUE(inked(30, 104)) << "the upper hook rises";
-    EXPECT_TRUE(inked(30, 26)) << "the lower hook falls";
-    EXPECT_FALSE(inked(30, 100));
-    EXPECT_FALSE(inked(30, 30));
+    EXPECT_FALSE(Inked(22, 65)) << "two units thick";
+    EXPECT_TRUE(Inked(30, 104)) << "the upper hook rises";
+    EXPECT_TRUE(Inked(30, 26)) << "the lower hook falls";
+    EXPECT_FALSE(Inked(30, 100));
+    EXPECT_FALSE(Inked(30, 30));
 }
 
-TEST(BracketDrawing, ABraceHasItsPointAtTheLeftInTheMiddleAndItsEndsAtTheRight)
+TEST_F(BracketDrawing, ABraceHasItsPointAtTheLeftInTheMiddleAndItsEndsAtTheRight)
 {
-    Canvas canvas{60, 140};
-    const ViewGuard view([&] {
-        ViewState state = CurView();
-        state.CurCanvas = &canvas;
-        return state;
-    }());
-    const auto inked = [&](int x, int y) { return canvas.GetPixel(x, canvas.FlipY(y)) != 0xFFFFFF; };
     // Forty units from 30 up: the middle at 50, a quarter of the way at 45 and 55, the ends at 30 and 70.
     Screen().DrawBrace({{20, 70}, {27, 30}});
-    EXPECT_TRUE(inked(20, 50));
-    EXPECT_FALSE(inked(26, 50));
+    EXPECT_TRUE(Inked(20, 50));
+    EXPECT_FALSE(Inked(26, 50));
     for (const int y : {30, 45, 55, 70}) {
-        EXPECT_TRUE(inked(26, y)) << y;
-        EXPECT_FALSE(inked(20, y)) << y;
+        EXPECT_TRUE(Inked(26, y)) << y;
+        EXPECT_FALSE(Inked(20, y)) << y;
     }
 }
 

@@ -92,6 +92,23 @@ protected:
         Views().GetCurrentFrame()->GetCanvas().RunInView(action);
     }
 
+    /// Opens the full score's window and runs it by the metronome, sixty quarters a minute; `first` acts in the view
+    /// before the lecterns are initialised, `then` once the run has started.
+    void RunByTheMetronome(const std::function<void()>& first = {}, const std::function<void()>& then = {})
+    {
+        ASSERT_TRUE(OpenImageScoreView(package, 0));
+        Settle();
+        InView([&] {
+            if (first)
+                first();
+            CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
+            EXPECT_TRUE(Performance().InitLecterns());
+            Performance().RunExecution();
+            if (then)
+                then();
+        });
+    }
+
     /// The first page is still shown 100 ms before `turn` from now, the second 100 ms after it.
     void ExpectTheFirstPageTurnedAt(std::chrono::milliseconds turn)
     {
@@ -136,13 +153,7 @@ TEST_F(ImageScoreTest, TurnsItsPagesAndJumpsToAMeasure)
 
 TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
 {
-    ASSERT_TRUE(OpenImageScoreView(package, 0));
-    Settle();
-    InView([] {
-        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
-        EXPECT_TRUE(Performance().InitLecterns());
-        Performance().RunExecution();
-    });
+    RunByTheMetronome();
     EXPECT_THAT(chooser.offered, testing::ElementsAre("Metronomic Indication"));
     // The full score's window turns the pages, by the ticks of their measures, and from a quarter of a page's ticks
     // on reveals the next one behind its cursor.
@@ -166,13 +177,8 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
 
 TEST_F(ImageScoreTest, TheFullScoresWindowTurnsThePagesAtTheRateOfTheMusic)
 {
-    ASSERT_TRUE(OpenImageScoreView(package, 0));
-    Settle();
-    InView([] {
-        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
-        EXPECT_TRUE(Performance().InitLecterns());
-        Performance().RunExecution();
-        // Half as fast again: the six seconds of the first page pass in four.
+    // Half as fast again: the six seconds of the first page pass in four.
+    RunByTheMetronome({}, [] {
         for (int step = 0; step < 50; ++step)
             Performance().IncreaseRate();
     });
@@ -181,13 +187,7 @@ TEST_F(ImageScoreTest, TheFullScoresWindowTurnsThePagesAtTheRateOfTheMusic)
 
 TEST_F(ImageScoreTest, ALockWithinAPageLeavesThatPageWholeInTheFullScoresWindow)
 {
-    ASSERT_TRUE(OpenImageScoreView(package, 0));
-    Settle();
-    InView([] {
-        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
-        EXPECT_TRUE(Performance().InitLecterns());
-        Performance().RunExecution();
-    });
+    RunByTheMetronome();
     timer.Run(4000ms);
     InView([] { Performance().LockExecution(); });
     EXPECT_FALSE(timer.waiting);
@@ -390,17 +390,12 @@ TEST_F(ImageScoreTest, ItsInitialisationByTheMetronomeWritesThePerformanceAndAsk
 
 TEST_F(ImageScoreTest, ItsCountersComeFromTheWindowsRateAndFollow)
 {
-    ASSERT_TRUE(OpenImageScoreView(package, 0));
-    Settle();
+    RunByTheMetronome([] { CurWindow().SetFollow(500); },
+                      [] {
+                          Performance().IncreaseRate();
+                          Performance().IncreaseRate();
+                      });
     auto& tools = Views().GetCurrentFrame()->GetTools();
-    InView([] {
-        CurWindow().SetFollow(500);
-        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
-        EXPECT_TRUE(Performance().InitLecterns());
-        Performance().RunExecution();
-        Performance().IncreaseRate();
-        Performance().IncreaseRate();
-    });
     EXPECT_EQ(tools.GetCounterField1().GetValue(), "510");
     EXPECT_EQ(tools.GetCounterField2().GetValue(), "2");
     InView([] {
