@@ -239,11 +239,18 @@ int Figura::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found
     }
     if (flag != 0)
         return 0;
-    for (const SignSlot slot : kPathOrder) {
-        Indicazione* sign = GetSign(slot);
-        if (sign && sign->SelectByKind(path, 0, found) == 1)
-            return 1;
+    return SelectSignByKind(path, kPathOrder, found);
+}
+
+int Figura::SelectSignByKind(const SelectionPath& path, std::span<const SignSlot> order, DrawObject*& found)
+{
+    for (const SignSlot slot : order) {
+        for (Indicazione* sign : GetSigns(slot)) {
+            if (sign->SelectByKind(path, 0, found) == 1)
+                return 1;
+        }
     }
+    found = nullptr;
     return 0;
 }
 

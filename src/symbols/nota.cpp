@@ -158,14 +158,7 @@ int Nota::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
     }
     if (flag != 0)
         return 0;
-    for (const SignSlot slot : kPathOrder) {
-        for (Indicazione* sign : GetSigns(slot)) {
-            if (sign->SelectByKind(path, 0, found) == 1)
-                return 1;
-        }
-    }
-    found = nullptr;
-    return 0;
+    return SelectSignByKind(path, kPathOrder, found);
 }
 
 }  // namespace partora

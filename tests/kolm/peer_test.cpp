@@ -264,6 +264,15 @@ pid_t StartSecondProgram()
     return child;
 }
 
+/// The second program, once the first has heard of it; 0 when it cannot be started or is not heard of.
+pid_t StartSecondProgramKnownTo(TestPeer& first)
+{
+    const pid_t second = StartSecondProgram();
+    if (second <= 0)
+        return 0;
+    return first.events.Await("OnAddPeer", "second") ? second : 0;
+}
+
 /// Whether the second program ended by itself with that status.
 testing::AssertionResult EndsWith(pid_t program, int expected)
 {
@@ -293,9 +302,8 @@ TEST_F(Peer, TwoProgramsOnOneHostTalkAndPartWell)
 
     TestPeer first("first");
     ASSERT_EQ(first.manager.GetPortOffset(), 0);
-    const pid_t second = StartSecondProgram();
+    const pid_t second = StartSecondProgramKnownTo(first);
     ASSERT_GT(second, 0);
-    ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
     EXPECT_EQ(first.manager.GetNicknameOf({kTestHost, 1}), "second");
     EXPECT_TRUE(Eventually([&] {
         first.manager.SendToPeer("second", "hello second");
@@ -341,9 +349,8 @@ TEST_F(Peer, SendsFilesOneAfterTheOtherToAnotherProgram)
     }
 
     TestPeer first("first");
-    const pid_t second = StartSecondProgram();
+    const pid_t second = StartSecondProgramKnownTo(first);
     ASSERT_GT(second, 0);
-    ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
     const Texts paths = WritePatterns(first.folder.GetPath(), kSizes);
     for (const std::string& path : paths)
         EXPECT_EQ(first.manager.SendFile("second", path, /*wait=*/true), 0);
@@ -368,9 +375,8 @@ TEST_F(Peer, SendsALargeFileAfterASmallOneThatTheOtherProgramAnswered)
     }
 
     TestPeer first("first");
-    const pid_t second = StartSecondProgram();
+    const pid_t second = StartSecondProgramKnownTo(first);
     ASSERT_GT(second, 0);
-    ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
     const Texts paths = WritePatterns(first.folder.GetPath(), kSizes);
     EXPECT_EQ(first.manager.SendFile("second", paths[0], /*wait=*/true), 0);
     ASSERT_TRUE(first.events.Await("OnMsgRcv", "got it"));
@@ -394,9 +400,8 @@ TEST_F(Peer, OutlivesAProgramThatDiesWhileItsFileComes)
     }
 
     TestPeer first("first");
-    const pid_t second = StartSecondProgram();
+    const pid_t second = StartSecondProgramKnownTo(first);
     ASSERT_GT(second, 0);
-    ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
     ASSERT_TRUE(partora::WriteFile(first.folder / "take.wav", Pattern(kLarge)));
     const std::string large = partora::PathToText(first.folder / "take.wav");
 
