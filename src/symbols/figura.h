@@ -250,8 +250,10 @@ protected:
     /// slots of `order` that the point selects. What it finds is named in the path by this figure's number.
     int SelectBodyOrSign(GPoint point, int flag, bool takesBody, std::span<const SignSlot> order, DrawObject*& found,
                          SelectionPath& path);
-    /// The first of its signs in the slots of `order` that the path names by kind.
-    int SelectSignByKind(const SelectionPath& path, std::span<const SignSlot> order, DrawObject*& found);
+    /// For a path that names this figure's number: the figure itself, where `takesBody`, when it names no sign;
+    /// else, on any level (flag 0), the first of its signs in the slots of `order` of the kind it names.
+    int SelectBodyOrSignByKind(const SelectionPath& path, int flag, bool takesBody, std::span<const SignSlot> order,
+                               DrawObject*& found);
 
     /// The y of the bottom line of a staff of its measure; 0 without a measure.
     int GetStaffY(int staff) const;

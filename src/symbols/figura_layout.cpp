@@ -226,24 +226,26 @@ int Figura::SelectBodyOrSign(GPoint point, int flag, bool takesBody, std::span<c
 
 int Figura::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
 {
+    const bool takesBody = flag == 0 || flag == static_cast<int>(SelObjType::Figure);
+    return SelectBodyOrSignByKind(path, flag, takesBody, kPathOrder, found);
+}
+
+int Figura::SelectBodyOrSignByKind(const SelectionPath& path, int flag, bool takesBody, std::span<const SignSlot> order,
+                                   DrawObject*& found)
+{
     found = nullptr;
     SelectionPath asked = path;
     const std::int16_t* number = NumberAtDepth(asked);
     if (!number || *number != m_number)
         return 0;
     if (path.symbol == 0) {
-        if (flag != 0 && flag != static_cast<int>(SelObjType::Figure))
+        if (!takesBody)
             return 0;
         found = this;
         return 1;
     }
     if (flag != 0)
         return 0;
-    return SelectSignByKind(path, kPathOrder, found);
-}
-
-int Figura::SelectSignByKind(const SelectionPath& path, std::span<const SignSlot> order, DrawObject*& found)
-{
     for (const SignSlot slot : order) {
         for (Indicazione* sign : GetSigns(slot)) {
             if (sign->SelectByKind(path, 0, found) == 1)

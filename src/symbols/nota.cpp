@@ -28,13 +28,6 @@ constexpr SignSlot kPathOrder[] = {SignSlot::Accidental,  SignSlot::Ornament, Si
                                    SignSlot::StemStrokes, SignSlot::Mute,     SignSlot::Harmonic,
                                    SignSlot::Articulation};
 
-/// The entry of the innermost figure of a path; none when the path names no figure.
-std::int16_t* NumberAtDepth(SelectionPath& path)
-{
-    const int depth = path.level - kLayerTopLevel;
-    return depth >= 0 && depth < std::ssize(path.figure) ? &path.figure[depth] : nullptr;
-}
-
 bool TakesNote(int flag)
 {
     return flag == static_cast<int>(SelObjType::NoteOrChord) || flag == static_cast<int>(SelObjType::SingleNote);
@@ -142,23 +135,9 @@ int Nota::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& pa
 
 int Nota::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
 {
-    found = nullptr;
-    SelectionPath asked = path;
-    const std::int16_t* number = NumberAtDepth(asked);
-    if (!number || *number != GetSeqNumber())
-        return 0;
     if (Figura::SelectByKind(path, flag, found) == 1)
         return 1;
-    found = nullptr;
-    if (path.symbol == 0) {
-        if (!TakesNote(flag))
-            return 0;
-        found = this;
-        return 1;
-    }
-    if (flag != 0)
-        return 0;
-    return SelectSignByKind(path, kPathOrder, found);
+    return SelectBodyOrSignByKind(path, flag, TakesNote(flag), kPathOrder, found);
 }
 
 }  // namespace partora
