@@ -168,7 +168,7 @@ void SaveSet()
     } while (set.GetName().empty() || (IsNameTaken(set) && !AskOkCancel(RuleSetTexts<Set>::kAskOverride, "")));
 
     RuleSetTexts<Set>::FromScore(set, *BuildFromScore());
-    if (!Save(set))
+    if (!set.Save())
         MessageBox("The rules could not be stored in the database.", "Message", Icon::Error);
 }
 

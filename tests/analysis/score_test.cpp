@@ -6,6 +6,7 @@
 #include "analysis/score/score_reader.h"
 #include "analysis/score/score_writer.h"
 #include "analysis/store/normal_form.h"
+#include "analysis/store/rule_store.h"
 #include "analysis/support/analysis_test.h"
 #include "core/score/layer.h"
 #include "core/score/lista_battute.h"
@@ -628,6 +629,21 @@ TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)
         if (prompts.messages[i].starts_with("Database is not installed; You cannot export")) {
             EXPECT_EQ(prompts.captions[i], "Message");
         }
+    }
+}
+
+TEST_F(ScoreAnalysis, WithoutADatabaseNoSetIsStoredOrFound)
+{
+    an_rewritrule rules;
+    rules.SetName("thirds");
+    rules.AddRule(0, std::vector{ParseNote("C4,1/4,")}, ParseNote("E4,1/4,"));
+    an_chordset chords;
+    chords.SetName("triads");
+    EXPECT_FALSE(rules.Save());
+    EXPECT_FALSE(chords.Save());
+    for (const StoredRuleSets& stored : {analysis::LoadRewritingRules(), analysis::LoadChordSets()}) {
+        EXPECT_EQ(stored.status, StoredRuleSets::Status::NotConnected);
+        EXPECT_EQ(stored.root, nullptr);
     }
 }
 

@@ -37,9 +37,9 @@ bool IsNameTaken(const RuleSet& set)
     return ContainerStore().FindByTypeAndName(set.GetTagName(), set.GetName()) != ContainerId::None;
 }
 
-bool Save(const RuleSet& set)
+bool RuleSet::Save() const
 {
-    return ContainerStore().ReplaceNamed({set.GetRootType(), kRootId}, set);
+    return ContainerStore().ReplaceNamed({GetRootType(), kRootId}, *this);
 }
 
 StoredRuleSets LoadRewritingRules()

@@ -8,8 +8,6 @@ namespace partora::analysis {
 
 /// Whether a set of its kind and name is stored.
 bool IsNameTaken(const RuleSet& set);
-/// In the place of the set of that name, which stays if this fails.
-[[nodiscard]] bool Save(const RuleSet& set);
 /// What the database answered for the sets of one kind.
 struct StoredRuleSets {
     enum class Status { Read, NotConnected, Failed };

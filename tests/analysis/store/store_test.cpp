@@ -151,6 +151,7 @@ TEST_F(Store, RowsAreInsertedUnderTheirParentsAndKeepOneValueForEachKey)
     EXPECT_NE(store.CreateRoot({"other", "7"}), ContainerId::None) << "no row has that type yet";
     EXPECT_EQ(store.CreateRoot({"kind", "7"}), ContainerId::None);
     EXPECT_NE(store.CreateRoot({"kind", "8"}), ContainerId::None) << "no row has that id";
+    EXPECT_EQ(store.CreateRoot({"other", "8"}), ContainerId::None) << "the id of one root and the type of another";
 
     const ContainerId child = store.InsertContainer("child", root);
     const ContainerId grandchild = store.InsertContainer("grandchild", child);
@@ -234,15 +235,32 @@ TEST_F(Store, AStoredNodeComesBackWithItsSubtreeInOrder)
     EXPECT_FALSE(store.HasFailed());
 }
 
+TEST_F(Store, ARowWhoseParentIsNotLoadedIsLeftOut)
+{
+    an_textcontainer tree("top");
+    tree.Add<an_textcontainer>("first");
+    ContainerStore store;
+    const ContainerId top = store.StoreTagTree(tree, store.CreateRoot(kRoot));
+    const std::string id = std::to_string(static_cast<std::uint64_t>(top));
+    ASSERT_THAT(store.Query("INSERT INTO tbl_containers (parent_id, root_id, ancestors, type) SELECT 999999, root_id,"
+                            " CONCAT(ancestors, container_id, ';'), 'stray' FROM tbl_containers WHERE container_id = " +
+                            id),
+                ElementsAre(""));
+    const auto back = store.LoadTree(top);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->WriteTag(), "<top type=\"top\">\n<first type=\"first\">\n</first>\n</top>\n");
+    EXPECT_FALSE(store.HasFailed());
+}
+
 TEST_F(Store, EachKindOfRuleSetLiesUnderOneRootAndComesBackWithItsName)
 {
     for (const char* name : {"thirds", "fifths"}) {
         an_rewritrule rules;
         rules.SetName(name);
-        ASSERT_TRUE(Save(rules));
+        ASSERT_TRUE(rules.Save());
         an_chordset chords;
         chords.SetName(std::string(name) + " chords");
-        ASSERT_TRUE(Save(chords));
+        ASSERT_TRUE(chords.Save());
     }
     EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_containers WHERE type = 'ROOT'"), "2");
     const auto namesOf = [](const StoredRuleSets& stored, std::string_view type) {

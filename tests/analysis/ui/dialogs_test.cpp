@@ -1,4 +1,5 @@
 #include "analysis/search/query_glyphs.h"
+#include "analysis/search/query_text.h"
 #include "analysis/store/rule_store.h"
 #include "analysis/support/analysis_test.h"
 #include "analysis/support/private_database.h"
@@ -72,8 +73,17 @@ TEST_F(AnalysisDialogs, TheKeyboardBuildsAMelody)
     });
     EXPECT_EQ(RunMelodicQueryDialog(), "C4,;C#4,;G5,;Ab3,;C6,;Bb4,;");
 
-    InNextDialog([](const WindowDriver& dialog) { dialog.Click("C4"); });
-    EXPECT_EQ(RunMelodicQueryDialog(), std::nullopt);
+    InNextDialog([](const WindowDriver& dialog) {
+        EXPECT_EQ(dialog.Value("notation"), std::string(1, kClefGlyph)) << "the clef alone";
+        for (const char* key : {"C4", "C#4", "G5"})
+            dialog.Click(key);
+        const std::string shown = dialog.Value("notation");
+        EXPECT_EQ(shown, Drawable(PitchGlyphText("C4,;C#4,;G5,;")));
+        EXPECT_EQ(std::ranges::count_if(shown, [](char c) { return kNoteGlyphs.find(c) != std::string_view::npos; }),
+                  3);
+        dialog.Click("cancel");
+    });
+    EXPECT_EQ(RunMelodicQueryDialog(), std::nullopt) << "cancelled with a query";
 }
 
 TEST_F(AnalysisDialogs, ValuesAreDottedAndTied)
@@ -205,11 +215,11 @@ TEST_F(AnalysisDialogs, AChooserOffersTheStoredSetsOfItsKindAndHoldsTheIdOfTheOn
     for (const char* name : {"Baroque", "Jazz"}) {
         an_chordset chords;
         chords.SetName(name);
-        ASSERT_TRUE(Save(chords));
+        ASSERT_TRUE(chords.Save());
     }
     an_rewritrule rules;
     rules.SetName("thirds");
-    ASSERT_TRUE(Save(rules));
+    ASSERT_TRUE(rules.Save());
     InNextDialog([](const WindowDriver& dialog) {
         EXPECT_THAT(dialog.Items("sets"), ElementsAre("Baroque", "Jazz"));
         dialog.Select("sets", "Jazz");
