@@ -239,6 +239,21 @@ TEST(Criteria, FiveCountingNotesGiveFiveOfEachNoteAndFourOfEachStep)
     EXPECT_EQ(intervals[1].count, 0);
 }
 
+TEST(Criteria, AStepToANoteWithoutAPitchRepeatsTheIntervalBeforeIt)
+{
+    std::vector<AnNote> notes;
+    for (const char* text : {"C4,1/4", "E4,1/4", ",1/4", "D4,1/4"})
+        notes.push_back(ParseNote(text));
+    ASSERT_EQ(notes[2].pitch.letter, Letter::None);
+    ASSERT_TRUE(notes[2].Counts());
+    const auto all = BuildRepresentations(notes, false);
+    const SearchCriterion& intervals =
+        **std::ranges::find_if(all, [](const auto& one) { return one->GetKind() == CriterionKind::Interval; });
+    ASSERT_EQ(intervals.Count(), 3);
+    EXPECT_THAT(Bytes(intervals, 1), ElementsAre(4, 7, 2, 0)) << "the working interval stays as it was";
+    EXPECT_THAT(Bytes(intervals, 2), ElementsAre(4, 7, 2, 0)) << "and again from the note without a pitch";
+}
+
 TEST(Criteria, CompareAtOrdersByTheFirstByteThatDiffers)
 {
     const auto voice = NewQueryVoice("C4;D4;D4");

@@ -478,6 +478,15 @@ TEST_F(ScoreAnalysis, AStepToOrFromARestMatchesAnyOtherStepWithARestAndMovesTheR
     });
 }
 
+TEST_F(ScoreAnalysis, ARuleWithoutAConditionNeverMatchesAndOneWithoutAResultWritesNothing)
+{
+    an_rewritrule rules;
+    rules.Add<an_singlerule>(0).Add<an_ruleresult>().AddNote(ParseNote("C4,1/4"));
+    rules.Add<an_singlerule>(1).Add<an_rulecondition>().AddNote(ParseNote("C4,1/4"));
+    rules.Add<an_singlerule>(2).Add<an_rulecondition>();
+    ExpectEachRewritten({{&rules, "C4/4 D4/4 | E4/2", "r/2 | r/2"}});
+}
+
 TEST_F(ScoreAnalysis, ARuleComparesTheTextThatAVoicesNoteCarriesNowAndAnEmptyScoreGetsNoOutput)
 {
     an_rewritrule rules;
@@ -512,6 +521,10 @@ TEST(RuleNodes, TakeTheirFieldsBackFromTheAttributesThatTheDatabaseHolds)
     EXPECT_EQ(chord.GetLabel(), "") << "a label without its note names nothing";
     label.ApplyAttribute("Figure", "G4,1/4,");
     EXPECT_EQ(chord.GetLabel(), "dominant");
+    chord.ApplyAttribute("Cipher", "7");
+    chord.ApplyAttribute("Cipher", "V7");
+    EXPECT_EQ(chord.GetAttributes().size(), 1U) << "one attribute for each key";
+    EXPECT_EQ(chord.GetAttribute("Cipher"), "V7");
 
     auto& tonality = dynamic_cast<an_tonalitycontainer&>(CreateNode("an_tonalitycontainer", chord, 1));
     tonality.ApplyAttribute("Figure", "D4,1/4,");

@@ -99,6 +99,15 @@ TEST(Criteria, AreFoundOneAfterAnotherFromAPlaceAndKnownByFourCharacters)
     EXPECT_EQ(length, 1) << "one element of the query";
     EXPECT_EQ(intervals.Find(4, wanted, length), -1);
     EXPECT_EQ(intervals.Find(0, *query->FindRepresentation(Notes), length), -1) << "another kind";
+    EXPECT_EQ(intervals.Find(-1, wanted, length), -1);
+    IntervalCriterion nothing;
+    nothing.Reset();
+    EXPECT_EQ(intervals.Find(0, nothing, length), -1) << "an empty query is found nowhere";
+    EXPECT_TRUE(intervals.FindAll(nothing).empty());
+    VoiceCriterion own;
+    own.Reset();
+    EXPECT_EQ(own.BuildFrom(*voice->FindRepresentation(Voice)), 0);
+    EXPECT_EQ(own.Count(), 0) << "a voice's own notes are appended, not built";
 
     std::string found;
     for (int position = 0; const std::optional<Occurrence> match = intervals.FindNext(position, wanted); ++position)
