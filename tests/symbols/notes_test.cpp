@@ -1587,6 +1587,192 @@ TEST(Pitch, TransposedNotesOfALayerShareWhatIsInForce)
     }
 }
 
+TEST(Pitch, TakesTheOffsetOfEachClefTheShiftOfEachAccidentalAndTheAlterationsOfEachKey)
+{
+    struct ClefCase {
+        Kind clef;
+        int offset;
+    };
+    for (const auto& [clef, offset] :
+         {ClefCase{Kind::CViolino, 0}, ClefCase{Kind::CViolino8, 0}, ClefCase{Kind::CBasso, -12},
+          ClefCase{Kind::CBaritono, -10}, ClefCase{Kind::CTenore, -8}, ClefCase{Kind::CContralto, -6},
+          ClefCase{Kind::CMezzoSoprano, -4}, ClefCase{Kind::CSoprano, -2}, ClefCase{Kind::CViolino8Sopra, 0},
+          ClefCase{Kind::CTab, 0}, ClefCase{Kind::CPercusBox, 0}, ClefCase{Kind::CPercus2Lines, 0},
+          ClefCase{Kind::CVuota, 0}}) {
+        EXPECT_EQ(Nota::GetClefOffset(clef), offset) << ToInt(clef);
+    }
+    struct ShiftCase {
+        Kind accidental;
+        int shift;
+    };
+    for (const auto& [accidental, shift] :
+         {ShiftCase{Kind::DoppioDiesis, 2}, ShiftCase{Kind::DoppioBemolle, -2}, ShiftCase{Kind::Diesis, 1},
+          ShiftCase{Kind::Bemolle, -1}, ShiftCase{Kind::Bequadro, 0}, ShiftCase{Kind::Bemolle3Q, 0}}) {
+        EXPECT_EQ(Nota::GetAccidentalShift(accidental), shift) << ToInt(accidental);
+    }
+
+    // Letters from E: E F G A B C D.
+    struct KeyCase {
+        int key;
+        std::array<int, 7> alterations;
+    };
+    for (const auto& [key, alterations] : {
+             KeyCase{0, {0, 0, 0, 0, 0, 0, 0}},
+             KeyCase{1, {0, 1, 0, 0, 0, 0, 0}},
+             KeyCase{3, {0, 1, 1, 0, 0, 1, 0}},
+             KeyCase{7, {1, 1, 1, 1, 1, 1, 1}},
+             KeyCase{8, {0, 0, 0, 0, -1, 0, 0}},
+             KeyCase{10, {-1, 0, 0, -1, -1, 0, 0}},
+             KeyCase{14, {-1, -1, -1, -1, -1, -1, -1}},
+         }) {
+        for (int letter = 0; letter < 7; ++letter)
+            EXPECT_EQ(KeyAlteration(key, letter), alterations[letter]) << "key " << key << ", letter " << letter;
+    }
+}
+
+TEST(Pitch, TheAccidentalInForceIsTheNotesOwnThenWhatWasWrittenThenTheKey)
+{
+    constexpr int kLetterB = 4;
+    struct Case {
+        const char* what;
+        std::vector<Kind> written;
+        int key;
+        int before;
+        int inForce;
+    };
+    for (const auto& [what, written, key, before, inForce] : {
+             Case{"a sharp", {Kind::Diesis}, 8, kNothingWritten, 12},
+             Case{"a double flat", {Kind::DoppioBemolle}, 0, 12, 11},
+             Case{"a natural and a sharp", {Kind::Bequadro, Kind::Diesis}, 0, kNothingWritten, 12},
+             Case{"a natural and a flat", {Kind::Bequadro, Kind::Bemolle}, 0, kNothingWritten, 15},
+             Case{"a natural alone", {Kind::Bequadro}, 8, 15, 18},
+             Case{"a quarter tone leaves what holds", {Kind::Diesis1Q}, 8, 12, 12},
+             Case{"a quarter tone is no note without accidentals",
+                  {Kind::Diesis1Q},
+                  8,
+                  kNothingWritten,
+                  kNothingWritten},
+             Case{"the flat of the key", {}, 8, kNothingWritten, 15},
+             Case{"what was written before the key", {}, 8, 18, 18},
+         }) {
+        Nota note(Kind::NSemiminima, kLetterB);
+        for (const Kind kind : written)
+            note.GetAlterazComposta().AddAlterazione(kind, 0);
+        AccidentalStates states = kNoAccidentalsWritten;
+        states[kLetterB] = before;
+        EXPECT_EQ(note.GetEffectiveAccidental(key, states, kLetterB), inForce) << what;
+        EXPECT_EQ(states[kLetterB], inForce) << what;
+    }
+}
+
+TEST(Pitch, ATransposedNoteShowsWhatItsClassNeedsAfterWhatIsInForceForItsNewLetter)
+{
+    // A C on the third space, reminded by a natural where it "had" accidentals, goes to C double flat (-14 fifths),
+    // C flat (-7), G (+1), C sharp (+7) or C double sharp (+14).
+    constexpr int kLetterC = 5;
+    constexpr int kLetterG = 2;
+    const std::vector<Kind> none;
+    const std::vector<Kind> natural{Kind::Bequadro};
+    struct Case {
+        const char* what;
+        int interval;
+        int newKey;
+        int state;
+        bool had;
+        std::vector<Kind> shown;
+        int stateAfter;
+    };
+    for (const auto& [what, interval, newKey, state, had, shown, stateAfter] : {
+             Case{"double flat repeated", -14, 0, 11, true, {Kind::DoppioBemolle}, 11},
+             Case{"double flat in force", -14, 0, 11, false, none, 11},
+             Case{"double flat anew", -14, 0, 15, false, {Kind::DoppioBemolle}, 11},
+             Case{"flat of the key", -7, 14, kNothingWritten, false, none, 15},
+             Case{"flat not in the key", -7, 0, kNothingWritten, false, {Kind::Bemolle}, 15},
+             Case{"flat after a natural", -7, 14, 18, false, {Kind::Bemolle}, 15},
+             Case{"flat repeated", -7, 0, 15, true, {Kind::Bemolle}, 15},
+             Case{"flat in force", -7, 0, 15, false, none, 15},
+             Case{"flat after a sharp", -7, 0, 12, false, {Kind::Bequadro, Kind::Bemolle}, 15},
+             Case{"flat after a double flat", -7, 0, 11, false, {Kind::Bequadro, Kind::Bemolle}, 15},
+             Case{"natural after a sharp", 1, 0, 12, false, natural, 18},
+             Case{"natural repeated", 1, 0, 18, true, natural, 18},
+             Case{"natural in force", 1, 0, 18, false, none, 18},
+             Case{"natural against the key", 1, 3, kNothingWritten, false, natural, 18},
+             Case{"natural of the key", 1, 0, kNothingWritten, false, none, kNothingWritten},
+             Case{"sharp of the key", 7, 2, kNothingWritten, false, none, 12},
+             Case{"sharp not in the key", 7, 0, kNothingWritten, false, {Kind::Diesis}, 12},
+             Case{"sharp after a natural", 7, 2, 18, false, {Kind::Diesis}, 12},
+             Case{"sharp repeated", 7, 0, 12, true, {Kind::Diesis}, 12},
+             Case{"sharp after a flat", 7, 0, 15, false, {Kind::Bequadro, Kind::Diesis}, 12},
+             Case{"sharp after a double sharp", 7, 0, 10, false, {Kind::Bequadro, Kind::Diesis}, 12},
+             Case{"double sharp in force", 14, 0, 10, false, none, 10},
+             Case{"double sharp anew", 14, 0, 12, true, {Kind::DoppioDiesis}, 10},
+         }) {
+        TestScore score;
+        score.Write("C5/1");
+        score.Measure(1).SetTipoArmatura(0, newKey);
+        Nota& note = score.Note(1, 0);
+        note.SetStaffStep(5);
+        if (had)
+            note.GetAlterazComposta().AddAlterazione(Kind::Bequadro, 0);
+        const int newLetter = interval == 1 ? kLetterG : kLetterC;
+        AccidentalStates old = kNoAccidentalsWritten;
+        AccidentalStates now = kNoAccidentalsWritten;
+        now[newLetter] = state;
+        note.Transpose(score.Measure(1), interval, old, 0, now, interval > 0);
+        EXPECT_EQ(note.GetStaffStep(), interval == 1 ? 9 : 5) << what;
+        EXPECT_EQ(GetAccidentalKinds(note), shown) << what;
+        EXPECT_EQ(now[newLetter], stateAfter) << what;
+        EXPECT_EQ(old[kLetterC], had ? 18 : kNothingWritten) << what;
+    }
+}
+
+TEST(Pitch, ATransposedNoteStaysOnTheLineOfFifthsAndTakesTheOctaveOfItsDirection)
+{
+    struct Case {
+        const char* what;
+        int step;
+        Kind accidental;
+        int interval;
+        bool up;
+        int newStep;
+        std::vector<Kind> shown;
+    };
+    for (const auto& [what, step, accidental, interval, up, newStep, shown] : {
+             Case{"B sharp up nine fifths wraps round to D sharp", 4, Kind::Diesis, 9, true, 6, {Kind::Diesis}},
+             Case{"C flat down nine fifths wraps round to A flat", 5, Kind::Bemolle, -9, false, 3, {Kind::Bemolle}},
+             Case{"E down a fourth is the A below", 0, Kind::None, -1, false, -4, {}},
+             Case{"C down a fourth is the F below", 5, Kind::None, -1, false, 1, {}},
+             Case{"A up a fourth is the D above", 3, Kind::None, -1, true, 6, {}},
+             Case{"an octave down keeps the sharp", 5, Kind::Diesis, -12, false, -2, {Kind::Diesis}},
+         }) {
+        TestScore score;
+        score.Write("C5/1");
+        Nota& note = score.Note(1, 0);
+        note.SetStaffStep(step);
+        if (accidental != Kind::None)
+            note.GetAlterazComposta().AddAlterazione(accidental, 0);
+        AccidentalStates old = kNoAccidentalsWritten;
+        AccidentalStates now = kNoAccidentalsWritten;
+        note.Transpose(score.Measure(1), interval, old, 0, now, up);
+        EXPECT_EQ(note.GetStaffStep(), newStep) << what;
+        EXPECT_EQ(GetAccidentalKinds(note), shown) << what;
+    }
+
+    TestScore bass;
+    const auto clefs = GetClefs();
+    ASSERT_TRUE(bass.Apply(
+        Cmd::FirstClef + static_cast<int>(std::ranges::find(clefs, Kind::CBasso, &ClefInfo::kind) - clefs.begin()),
+        bass.Measure(1)));
+    ASSERT_EQ(bass.Measure(1).GetChiave(0).GetKind(), Kind::CBasso);
+    bass.Write("C5/1");
+    Nota& g = bass.Note(1, 0);
+    g.SetStaffStep(0);
+    AccidentalStates old = kNoAccidentalsWritten;
+    AccidentalStates now = kNoAccidentalsWritten;
+    g.Transpose(bass.Measure(1), 1, old, 0, now, true);
+    EXPECT_EQ(g.GetStaffStep(), 4) << "the G on the bass clef's bottom line goes up to the D in its middle";
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
