@@ -78,6 +78,13 @@ void Pausa::PlaceAt(int x)
     Figura::PlaceAt(x);
 }
 
+void Pausa::InitDefaults()
+{
+    Figura::InitDefaults();
+    if (IsBetween(GetKind(), Kind::PQuattroBattute, Kind::PGenerica))
+        SetBaseExtents(GetMetrics(GetInfo(GetKind()).measured).GetExtents());
+}
+
 void Pausa::Draw()
 {
     if (!IsVisible())
@@ -142,6 +149,13 @@ void Ripetizione::PlaceAt(int x)
     Figura::PlaceAt(x);
     // The glyph gives the room it takes; what a click hits and where a dot goes keep the figure's small box.
     m_extents = GetMetrics(GetGlyph()).GetExtents();
+}
+
+void Ripetizione::InitDefaults()
+{
+    Figura::InitDefaults();
+    if (IsRepeatSign(GetKind()))
+        m_extents = GetMetrics(GetGlyph()).GetExtents();
 }
 
 void Ripetizione::Draw()
