@@ -148,7 +148,8 @@ void Ripetizione::PlaceAt(int x)
     SetStaffStep(kMiddleLineStep);
     Figura::PlaceAt(x);
     // The glyph gives the room it takes; what a click hits and where a dot goes keep the figure's small box.
-    m_extents = GetMetrics(GetGlyph()).GetExtents();
+    if (IsRepeatSign(GetKind()))
+        m_extents = GetMetrics(GetGlyph()).GetExtents();
 }
 
 void Ripetizione::InitDefaults()
@@ -164,7 +165,8 @@ void Ripetizione::Draw()
     if (!IsVisible())
         return;
     Figura::Draw();
-    DrawGlyph(GetPos(), GetGlyph());
+    if (IsRepeatSign(GetKind()))
+        DrawGlyph(GetPos(), GetGlyph());
 }
 
 }  // namespace partora

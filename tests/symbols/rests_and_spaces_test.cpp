@@ -255,5 +255,42 @@ TEST(SpaceHighlight, LeavesTheScreenDrawingPlainlyAndGoesBackToTheColourItSaved)
     EXPECT_EQ(inked(), ToRgb(Color::Blue));
 }
 
+TEST(RepeatSignDrawing, DrawsItsGlyphAtItsReferenceOfOneSizeAndOneOfNoSignDrawsNothing)
+{
+    TestScore score;
+    std::unique_ptr<Ripetizione> signs[] = {std::make_unique<RipTempo>(), std::make_unique<RipBattuta>(),
+                                            std::make_unique<RipMezzaBattuta>(), std::make_unique<Ripetizione>()};
+    const Glyph glyphs[] = {kRepeatBeat, kRepeatMeasure, kRepeatHalfMeasure};
+    for (std::size_t i = 0; i < std::size(signs); ++i) {
+        Ripetizione& sign = *signs[i];
+        sign.SetSmall(true);
+        sign.PlaceAt(30);
+        RecordingDevice device;
+        sign.Draw();
+        if (i == std::size(glyphs)) {
+            EXPECT_TRUE(device.glyphs.empty());
+            EXPECT_EQ(sign.GetExtents().up, kFigureExtents.up) << "the room of a figure";
+            EXPECT_EQ(sign.GetExtents().left, kFigureExtents.left);
+            continue;
+        }
+        ASSERT_EQ(device.Codes(), std::vector<int>{glyphs[i].code}) << i;
+        EXPECT_EQ(device.glyphs[0].point, sign.GetPos()) << i;
+        EXPECT_EQ(sign.GetStaffStep(), kMiddleLineStep);
+    }
+}
+
+TEST(SpaceLog, LogsItsBreathMarkAfterItsOtherSigns)
+{
+    TestScore score;
+    Spazio space;
+    for (const Cmd id : {Cmd::Breath, Cmd::Glasses, Cmd::Annotation}) {
+        EditCommand command = MakeCommand(id, {}, "rit.");
+        ASSERT_EQ(space.SymCommand(command), CommandResult::Done) << static_cast<int>(id);
+    }
+    std::vector<Kind> logged;
+    space.LogAttached([&](const DrawObject& sign) { logged.push_back(sign.GetKind()); });
+    EXPECT_THAT(logged, testing::ElementsAre(Kind::Annotazione, Kind::Occhiali, Kind::PrFiato));
+}
+
 }  // namespace
 }  // namespace partora
