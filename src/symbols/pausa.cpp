@@ -78,6 +78,13 @@ void Pausa::PlaceAt(int x)
     Figura::PlaceAt(x);
 }
 
+void Pausa::InitDefaults()
+{
+    Figura::InitDefaults();
+    if (IsBetween(GetKind(), Kind::PQuattroBattute, Kind::PGenerica))
+        SetBaseExtents(GetMetrics(GetInfo(GetKind()).measured).GetExtents());
+}
+
 void Pausa::Draw()
 {
     if (!IsVisible())
@@ -141,7 +148,15 @@ void Ripetizione::PlaceAt(int x)
     SetStaffStep(kMiddleLineStep);
     Figura::PlaceAt(x);
     // The glyph gives the room it takes; what a click hits and where a dot goes keep the figure's small box.
-    m_extents = GetMetrics(GetGlyph()).GetExtents();
+    if (IsRepeatSign(GetKind()))
+        m_extents = GetMetrics(GetGlyph()).GetExtents();
+}
+
+void Ripetizione::InitDefaults()
+{
+    Figura::InitDefaults();
+    if (IsRepeatSign(GetKind()))
+        m_extents = GetMetrics(GetGlyph()).GetExtents();
 }
 
 void Ripetizione::Draw()
@@ -150,7 +165,8 @@ void Ripetizione::Draw()
     if (!IsVisible())
         return;
     Figura::Draw();
-    DrawGlyph(GetPos(), GetGlyph());
+    if (IsRepeatSign(GetKind()))
+        DrawGlyph(GetPos(), GetGlyph());
 }
 
 }  // namespace partora

@@ -19,6 +19,8 @@ public:
     float GetNominalDuration() const override;
 
     void PlaceAt(int x) override;
+    /// A rest of a value keeps the room of its glyph.
+    void InitDefaults() override;
     void Draw() override;
     CommandResult SymCommand(EditCommand& command) override;
     /// Gives it the timpani sign of the command's text and value, above when the command came straight from the
@@ -35,6 +37,8 @@ public:
     explicit Ripetizione(Kind kind = Kind::Figura);
 
     void PlaceAt(int x) override;
+    /// Takes the room of its glyph again; what a click hits stays the small box of a figure.
+    void InitDefaults() override;
     void Draw() override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
 

@@ -7,7 +7,15 @@ namespace partora {
 
 Spazio::Spazio(int size) : Figura(Kind::Spazio), m_size(std::clamp(size, -1000, 1000))
 {
-    SetColor(Color::LightGrey);
+    SetColor(kSpaceColor);
+}
+
+void Spazio::InitDefaults()
+{
+    Figura::InitDefaults();
+    // Clefs and key signatures keep the colour they were given.
+    if (IsSpace())
+        SetColor(kSpaceColor);
 }
 
 void Spazio::SetShowSpaces(int value)
@@ -44,17 +52,20 @@ void Spazio::Highlight()
 {
     if (!IsSpace())
         return Figura::Highlight();
+    SaveColor(GetColor());
     CurDevice().SetColor(kHighlightColor);
     CurDevice().DrawRect(GetRect(), false);
+    Screen().SetDrwMode(DrawMode::Copy);
 }
 
 void Spazio::Unhighlight()
 {
     if (!IsSpace())
         return Figura::Unhighlight();
-    // The space never took the highlight colour itself: its box goes back to its own.
-    CurDevice().SetColor(GetColor());
+    // The space never took the highlight colour itself: its box goes back to the colour it saved.
+    CurDevice().SetColor(GetSavedColor());
     CurDevice().DrawRect(GetRect(), false);
+    Screen().SetDrwMode(DrawMode::Copy);
 }
 
 DrawObject* Spazio::SelectAt(GPoint point, SelObjType level)

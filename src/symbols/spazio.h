@@ -7,6 +7,9 @@
 
 namespace partora {
 
+/// What a space is drawn in when spaces are shown.
+constexpr Color kSpaceColor = Color::LightGrey;
+
 class Spazio : public Figura {
 public:
     /// `size` says where it lies, in percent of the way from the figure before it to the next.
@@ -16,6 +19,8 @@ public:
     int Between(int previous, int next) const { return previous + m_size * (next - previous) / 100; }
 
     LayoutPass Layout(LayoutPass pass) override;
+    /// A plain space also takes the colour of spaces again.
+    void InitDefaults() override;
     void Draw() override;
     /// A space shows its box when it is highlighted, whether spaces are shown or not.
     void Highlight() override;
