@@ -1,0 +1,104 @@
+// What every staff carries at the start of a measure and at its end, as drawn: clefs, key signatures, the header
+// that shows them, bar lines, and the accidentals that keys and notes draw.
+#include "core/graphics/glyphs.h"
+#include "support/score/recording_device.h"
+#include "support/score/test_score.h"
+#include "symbols/alteraz_composta.h"
+#include "symbols/armatura_chiave.h"
+#include "symbols/barra.h"
+#include "symbols/chiave.h"
+#include "symbols/intestazione.h"
+#include "symbols/nota.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace partora {
+namespace {
+
+struct ClefRow {
+    Kind kind;
+    GlyphCode normal;
+    GlyphCode small;
+};
+
+constexpr ClefRow kClefRows[] = {
+    {Kind::CViolino, 38, 194},   {Kind::CViolino8, 86, 195},  {Kind::CViolino8Sopra, 69, 159},
+    {Kind::CBasso, 63, 193},     {Kind::CBasso8, 203, 204},   {Kind::CBasso8Sopra, 140, 168},
+    {Kind::CBassoOld, 130, 160}, {Kind::CBaritono, 63, 193},  {Kind::CTenore, 66, 192},
+    {Kind::CTenore8, 81, 33},    {Kind::CContralto, 66, 192}, {Kind::CMezzoSoprano, 66, 192},
+    {Kind::CSoprano, 66, 192},   {Kind::CPercusBox, 135, 34}, {Kind::CPercus2Lines, 131, 161},
+    {Kind::CTab, 139, 212},      {Kind::CVuota, 66, 192},
+};
+
+TEST(Clef, EachSizeTakesTheRoomOfItsOwnGlyphAndDrawsItInItsColour)
+{
+    TestScore score;
+    for (const auto& [kind, normal, small] : kClefRows) {
+        for (const bool isSmall : {false, true}) {
+            Chiave clef(kind, isSmall);
+            clef.SetColor(Color::Blue);
+            const GlyphCode code = isSmall ? small : normal;
+            Extents room = GetMetrics(Glyph{code, FontSlot::Music}).GetExtents();
+            if (kind == Kind::CBasso && !isSmall)
+                room.down -= 5;
+            const auto what = [&] { return std::to_string(ToInt(kind)) + (isSmall ? " small" : " normal"); };
+            EXPECT_EQ(clef.GetVU2Up(), room.up) << what();
+            EXPECT_EQ(clef.GetVU2Dwn(), room.down) << what();
+            EXPECT_EQ(clef.GetVU2Lft(), room.left) << what();
+            EXPECT_EQ(clef.GetVU2Rgt(), room.right) << what();
+
+            clef.PlaceOnStaff({100, 50});
+            RecordingDevice device;
+            clef.Draw();
+            if (kind == Kind::CVuota) {
+                EXPECT_TRUE(device.glyphs.empty()) << "the empty clef only takes room";
+                continue;
+            }
+            ASSERT_EQ(device.glyphs.size(), 1U) << what();
+            EXPECT_EQ(device.glyphs[0].code, code) << what();
+            EXPECT_EQ(device.glyphs[0].point, clef.GetPos()) << what();
+            EXPECT_EQ(device.color, Color::Blue) << what();
+        }
+    }
+}
+
+TEST(Clef, IsDrawnWhereItStandsWhateverTheUserMovedItAndShowsItsHighlight)
+{
+    TestScore score;
+    Chiave clef(Kind::CBasso);
+    RecordingDevice device;
+    clef.Draw();
+    ASSERT_EQ(device.glyphs.size(), 1U);
+    EXPECT_EQ(device.glyphs[0].point, (GPoint{0, 0})) << "never placed, it stands at the origin";
+
+    clef.PlaceOnStaff({40, 20});
+    *clef.Displacements() = {.dx = 2, .dy = 1};
+    ASSERT_NE(clef.GetCurOffset(), (GPoint{0, 0}));
+    device.glyphs.clear();
+    clef.Draw();
+    ASSERT_EQ(device.glyphs.size(), 1U);
+    EXPECT_EQ(device.glyphs[0].point, (GPoint{40, 38}));
+
+    device.color = Color::Black;
+    clef.Highlight();
+    EXPECT_EQ(device.color, kHighlightColor);
+    EXPECT_TRUE(device.outlines.empty()) << "a clef is not outlined as a space is";
+    clef.Unhighlight();
+    EXPECT_EQ(device.color, clef.GetColor());
+}
+
+TEST(Clef, AsksTheJustificationForTheSameRoomInEveryLayout)
+{
+    TestScore score;
+    for (const ClefRow& row : kClefRows) {
+        const Chiave clef(row.kind);
+        for (const LayoutSlot slot : kLayoutSlots)
+            EXPECT_EQ(clef.Spacings()[slot].automatic, 1000) << ToInt(row.kind);
+        EXPECT_EQ(clef.GetColor(), kForeColor) << ToInt(row.kind);
+    }
+}
+
+}  // namespace
+}  // namespace partora
