@@ -44,15 +44,25 @@ void Spazio::Highlight()
 {
     if (!IsSpace())
         return Figura::Highlight();
-    CurDevice().SetColor(kHighlightColor);
-    CurDevice().DrawRect(GetRect(), false);
+    HighlightBox();
 }
 
 void Spazio::Unhighlight()
 {
     if (!IsSpace())
         return Figura::Unhighlight();
-    // The space never took the highlight colour itself: its box goes back to its own.
+    UnhighlightBox();
+}
+
+void Spazio::HighlightBox()
+{
+    CurDevice().SetColor(kHighlightColor);
+    CurDevice().DrawRect(GetRect(), false);
+}
+
+void Spazio::UnhighlightBox()
+{
+    // It never took the highlight colour itself: its box goes back to its own.
     CurDevice().SetColor(GetColor());
     CurDevice().DrawRect(GetRect(), false);
 }

@@ -100,5 +100,89 @@ TEST(Clef, AsksTheJustificationForTheSameRoomInEveryLayout)
     }
 }
 
+TEST(KeySignature, StartsAsCMajorWithNothingToDraw)
+{
+    TestScore score;
+    const ArmaturaChiave signature;
+    EXPECT_EQ(signature.GetKind(), Kind::ArmaturaChiave);
+    EXPECT_EQ(ToInt(signature.GetKind()), 22);
+    EXPECT_EQ(signature.GetTipo(), 0);
+    EXPECT_EQ(signature.GetPrevious(), 0);
+    EXPECT_FALSE(signature.IsSameKind());
+    EXPECT_EQ(signature.CountSharps() + signature.CountFlats() + signature.CountNaturals(), 0);
+    EXPECT_EQ(signature.GetColor(), kForeColor);
+    EXPECT_TRUE(signature.GetPlacedSigns().empty());
+}
+
+TEST(KeySignature, DrawsItsNaturalsThenItsOwnSignsInItsColour)
+{
+    TestScore score;
+    struct Case {
+        int key;
+        int previous;
+        std::vector<int> codes;
+    };
+    for (const auto& [key, previous, codes] : {
+             Case{10, 2, {110, 110, 98, 98, 98}},  // two sharps give way to three flats
+             Case{3, 9, {110, 110, 35, 35, 35}},   // two flats give way to three sharps
+             Case{4, 2, {35, 35, 35, 35}},
+             Case{0, 0, {}},
+         }) {
+        ArmaturaChiave signature(key);
+        signature.SetColor(Color::Green);
+        signature.UpdateAlterazioni(Kind::CViolino, previous);
+        signature.PlaceOnStaff({0, 0});
+        RecordingDevice device;
+        signature.Draw();
+        EXPECT_EQ(device.Codes(), codes) << key << " after " << previous;
+        if (!codes.empty()) {
+            EXPECT_EQ(device.color, Color::Green) << key << " after " << previous;
+        }
+        EXPECT_EQ(signature.GetVU2Up(), 40) << key;
+        EXPECT_EQ(signature.GetVU2Dwn(), 0) << key;
+    }
+}
+
+TEST(KeySignature, IsHighlightedByItsOutlineAsASpaceIs)
+{
+    TestScore score;
+    ArmaturaChiave signature(2);
+    signature.SetColor(Color::Green);
+    signature.UpdateAlterazioni(Kind::CViolino, 2);
+    signature.PlaceOnStaff({50, 20});
+    RecordingDevice device;
+    signature.Highlight();
+    EXPECT_TRUE(device.glyphs.empty()) << "its sharps are not drawn again";
+    ASSERT_EQ(device.outlines.size(), 1U);
+    EXPECT_EQ(device.outlines[0].rect, signature.GetRect());
+    EXPECT_EQ(device.outlines[0].color, kHighlightColor);
+    signature.Unhighlight();
+    ASSERT_EQ(device.outlines.size(), 2U);
+    EXPECT_EQ(device.outlines[1].rect, signature.GetRect());
+    EXPECT_EQ(device.outlines[1].color, Color::Green);
+    EXPECT_EQ(signature.GetColor(), Color::Green);
+}
+
+TEST(KeySignature, KeepsTheRoomItAsksInTheLayoutOfThePartWindowThere)
+{
+    TestScore score;
+    CurView().LineBreakMode = false;
+    score.Write("C5/2 K3 D5/2");
+    Figura& key = score.Figure(1, 1);
+    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
+    for (const LayoutSlot slot : kLayoutSlots)
+        key.Spacings()[slot] = {};
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        ViewState part = CurView();
+        part.ShowPart(1);
+        part.CurViewKind = kind;
+        const ViewGuard inPart{part};
+        EXPECT_EQ(key.GetSpacing(), key.GetWidth() * 120);
+    }
+    EXPECT_EQ(key.Spacings()[LayoutSlot::Part].automatic, key.GetWidth() * 120);
+    EXPECT_EQ(key.Spacings()[LayoutSlot::PrintPart].automatic, key.GetWidth() * 120);
+    EXPECT_EQ(key.Spacings()[LayoutSlot::Main].automatic, 0);
+}
+
 }  // namespace
 }  // namespace partora
