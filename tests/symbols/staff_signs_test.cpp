@@ -184,5 +184,58 @@ TEST(KeySignature, KeepsTheRoomItAsksInTheLayoutOfThePartWindowThere)
     EXPECT_EQ(key.Spacings()[LayoutSlot::Main].automatic, 0);
 }
 
+TEST(MeasureHeader, CancelsAKeyOnlyAfterAMeasureOfTheOtherKind)
+{
+    TestScore score;
+    Intestazione header;
+    header.SetTipoArmatura(10);
+    StaffContext sharps;
+    sharps.key = 2;
+    header.Update(LineKind::Inside, sharps);
+    EXPECT_FALSE(header.GetArmatura().IsSameKind());
+    EXPECT_EQ(header.GetArmatura().GetPrevious(), 2);
+    EXPECT_EQ(header.GetArmatura().CountNaturals(), 2);
+    EXPECT_EQ(header.GetExtents().up, 36);
+    EXPECT_EQ(header.GetExtents().down, 12);
+    EXPECT_EQ(header.GetExtents().left, 0);
+
+    // The first measure of a part follows nothing: it shows its own key whole, and cancels nothing from before.
+    header.Update(LineKind::PartStart, std::nullopt);
+    EXPECT_TRUE(header.GetArmatura().IsSameKind());
+    EXPECT_EQ(header.GetArmatura().CountNaturals(), 0);
+    EXPECT_EQ(header.GetArmatura().GetVU2Lft(), 5);
+    EXPECT_EQ(header.GetArmatura().GetVU2Rgt(), 24);
+    Intestazione fresh;
+    fresh.SetTipoArmatura(3);
+    fresh.Update(LineKind::PartStart, std::nullopt);
+    EXPECT_EQ(fresh.GetArmatura().GetWidth(), 5 + 24);
+}
+
+TEST(MeasureHeader, DrawsItsClefThenItsKeyThenItsMeter)
+{
+    TestScore score;
+    score.Write("C4/1 | C4/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 9, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "3/4"), score.Measure(2)));
+    score.editor.Redraw();
+    Intestazione& first = score.Measure(1).GetIntestazione(0);
+    RecordingDevice meter;
+    first.GetTempo().Draw();
+    ASSERT_FALSE(meter.glyphs.empty());
+    std::vector<int> codes{38, 98, 98};
+    const std::vector<int> numerals = meter.Codes();
+    codes.insert(codes.end(), numerals.begin(), numerals.end());
+    RecordingDevice device;
+    first.Draw();
+    EXPECT_EQ(device.Codes(), codes);
+
+    // Neither clef nor key shows inside the line: the new meter stands a gap after the header's start.
+    Intestazione& second = score.Measure(2).GetIntestazione(0);
+    ASSERT_FALSE(second.ShowsClef() || second.ShowsKey());
+    ASSERT_TRUE(second.ShowsTime());
+    EXPECT_EQ(second.GetTempo().GetPos() - second.GetPos(), (GPoint{10, 0}));
+    EXPECT_EQ(second.GetVU2Rgt(), second.GetTempo().GetWidth() + 10);
+}
+
 }  // namespace
 }  // namespace partora
