@@ -51,6 +51,9 @@ public:
     int GetSpacing() const override;
     void PlaceAt(int x) override;
     void Draw() override;
+    /// Shows its box, as a space does, without drawing its accidentals again.
+    void Highlight() override { HighlightBox(); }
+    void Unhighlight() override { UnhighlightBox(); }
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
     /// Also its command when it is deleted, so that it can be made again.
     void FillLogEntry(EditCommand& entry) const override;

@@ -1,0 +1,241 @@
+// What every staff carries at the start of a measure and at its end, as drawn: clefs, key signatures, the header
+// that shows them, bar lines, and the accidentals that keys and notes draw.
+#include "core/graphics/glyphs.h"
+#include "support/score/recording_device.h"
+#include "support/score/test_score.h"
+#include "symbols/alteraz_composta.h"
+#include "symbols/armatura_chiave.h"
+#include "symbols/barra.h"
+#include "symbols/chiave.h"
+#include "symbols/intestazione.h"
+#include "symbols/nota.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace partora {
+namespace {
+
+struct ClefRow {
+    Kind kind;
+    GlyphCode normal;
+    GlyphCode small;
+};
+
+constexpr ClefRow kClefRows[] = {
+    {Kind::CViolino, 38, 194},   {Kind::CViolino8, 86, 195},  {Kind::CViolino8Sopra, 69, 159},
+    {Kind::CBasso, 63, 193},     {Kind::CBasso8, 203, 204},   {Kind::CBasso8Sopra, 140, 168},
+    {Kind::CBassoOld, 130, 160}, {Kind::CBaritono, 63, 193},  {Kind::CTenore, 66, 192},
+    {Kind::CTenore8, 81, 33},    {Kind::CContralto, 66, 192}, {Kind::CMezzoSoprano, 66, 192},
+    {Kind::CSoprano, 66, 192},   {Kind::CPercusBox, 135, 34}, {Kind::CPercus2Lines, 131, 161},
+    {Kind::CTab, 139, 212},      {Kind::CVuota, 66, 192},
+};
+
+TEST(Clef, EachSizeTakesTheRoomOfItsOwnGlyphAndDrawsItInItsColour)
+{
+    TestScore score;
+    for (const auto& [kind, normal, small] : kClefRows) {
+        for (const bool isSmall : {false, true}) {
+            Chiave clef(kind, isSmall);
+            clef.SetColor(Color::Blue);
+            const GlyphCode code = isSmall ? small : normal;
+            Extents room = GetMetrics(Glyph{code, FontSlot::Music}).GetExtents();
+            if (kind == Kind::CBasso && !isSmall)
+                room.down -= 5;
+            const auto what = [&] { return std::to_string(ToInt(kind)) + (isSmall ? " small" : " normal"); };
+            EXPECT_EQ(clef.GetVU2Up(), room.up) << what();
+            EXPECT_EQ(clef.GetVU2Dwn(), room.down) << what();
+            EXPECT_EQ(clef.GetVU2Lft(), room.left) << what();
+            EXPECT_EQ(clef.GetVU2Rgt(), room.right) << what();
+
+            clef.PlaceOnStaff({100, 50});
+            RecordingDevice device;
+            clef.Draw();
+            if (kind == Kind::CVuota) {
+                EXPECT_TRUE(device.glyphs.empty()) << "the empty clef only takes room";
+                continue;
+            }
+            ASSERT_EQ(device.glyphs.size(), 1U) << what();
+            EXPECT_EQ(device.glyphs[0].code, code) << what();
+            EXPECT_EQ(device.glyphs[0].point, clef.GetPos()) << what();
+            EXPECT_EQ(device.color, Color::Blue) << what();
+        }
+    }
+}
+
+TEST(Clef, IsDrawnWhereItStandsWhateverTheUserMovedItAndShowsItsHighlight)
+{
+    TestScore score;
+    Chiave clef(Kind::CBasso);
+    RecordingDevice device;
+    clef.Draw();
+    ASSERT_EQ(device.glyphs.size(), 1U);
+    EXPECT_EQ(device.glyphs[0].point, (GPoint{0, 0})) << "never placed, it stands at the origin";
+
+    clef.PlaceOnStaff({40, 20});
+    *clef.Displacements() = {.dx = 2, .dy = 1};
+    ASSERT_NE(clef.GetCurOffset(), (GPoint{0, 0}));
+    device.glyphs.clear();
+    clef.Draw();
+    ASSERT_EQ(device.glyphs.size(), 1U);
+    EXPECT_EQ(device.glyphs[0].point, (GPoint{40, 38}));
+
+    device.color = Color::Black;
+    clef.Highlight();
+    EXPECT_EQ(device.color, kHighlightColor);
+    EXPECT_TRUE(device.outlines.empty()) << "a clef is not outlined as a space is";
+    clef.Unhighlight();
+    EXPECT_EQ(device.color, clef.GetColor());
+}
+
+TEST(Clef, AsksTheJustificationForTheSameRoomInEveryLayout)
+{
+    TestScore score;
+    for (const ClefRow& row : kClefRows) {
+        const Chiave clef(row.kind);
+        for (const LayoutSlot slot : kLayoutSlots)
+            EXPECT_EQ(clef.Spacings()[slot].automatic, 1000) << ToInt(row.kind);
+        EXPECT_EQ(clef.GetColor(), kForeColor) << ToInt(row.kind);
+    }
+}
+
+TEST(KeySignature, StartsAsCMajorWithNothingToDraw)
+{
+    TestScore score;
+    const ArmaturaChiave signature;
+    EXPECT_EQ(signature.GetKind(), Kind::ArmaturaChiave);
+    EXPECT_EQ(ToInt(signature.GetKind()), 22);
+    EXPECT_EQ(signature.GetTipo(), 0);
+    EXPECT_EQ(signature.GetPrevious(), 0);
+    EXPECT_FALSE(signature.IsSameKind());
+    EXPECT_EQ(signature.CountSharps() + signature.CountFlats() + signature.CountNaturals(), 0);
+    EXPECT_EQ(signature.GetColor(), kForeColor);
+    EXPECT_TRUE(signature.GetPlacedSigns().empty());
+}
+
+TEST(KeySignature, DrawsItsNaturalsThenItsOwnSignsInItsColour)
+{
+    TestScore score;
+    struct Case {
+        int key;
+        int previous;
+        std::vector<int> codes;
+    };
+    for (const auto& [key, previous, codes] : {
+             Case{10, 2, {110, 110, 98, 98, 98}},  // two sharps give way to three flats
+             Case{3, 9, {110, 110, 35, 35, 35}},   // two flats give way to three sharps
+             Case{4, 2, {35, 35, 35, 35}},
+             Case{0, 0, {}},
+         }) {
+        ArmaturaChiave signature(key);
+        signature.SetColor(Color::Green);
+        signature.UpdateAlterazioni(Kind::CViolino, previous);
+        signature.PlaceOnStaff({0, 0});
+        RecordingDevice device;
+        signature.Draw();
+        EXPECT_EQ(device.Codes(), codes) << key << " after " << previous;
+        if (!codes.empty()) {
+            EXPECT_EQ(device.color, Color::Green) << key << " after " << previous;
+        }
+        EXPECT_EQ(signature.GetVU2Up(), 40) << key;
+        EXPECT_EQ(signature.GetVU2Dwn(), 0) << key;
+    }
+}
+
+TEST(KeySignature, IsHighlightedByItsOutlineAsASpaceIs)
+{
+    TestScore score;
+    ArmaturaChiave signature(2);
+    signature.SetColor(Color::Green);
+    signature.UpdateAlterazioni(Kind::CViolino, 2);
+    signature.PlaceOnStaff({50, 20});
+    RecordingDevice device;
+    signature.Highlight();
+    EXPECT_TRUE(device.glyphs.empty()) << "its sharps are not drawn again";
+    ASSERT_EQ(device.outlines.size(), 1U);
+    EXPECT_EQ(device.outlines[0].rect, signature.GetRect());
+    EXPECT_EQ(device.outlines[0].color, kHighlightColor);
+    signature.Unhighlight();
+    ASSERT_EQ(device.outlines.size(), 2U);
+    EXPECT_EQ(device.outlines[1].rect, signature.GetRect());
+    EXPECT_EQ(device.outlines[1].color, Color::Green);
+    EXPECT_EQ(signature.GetColor(), Color::Green);
+}
+
+TEST(KeySignature, KeepsTheRoomItAsksInTheLayoutOfThePartWindowThere)
+{
+    TestScore score;
+    CurView().LineBreakMode = false;
+    score.Write("C5/2 K3 D5/2");
+    Figura& key = score.Figure(1, 1);
+    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
+    for (const LayoutSlot slot : kLayoutSlots)
+        key.Spacings()[slot] = {};
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        ViewState part = CurView();
+        part.ShowPart(1);
+        part.CurViewKind = kind;
+        const ViewGuard inPart{part};
+        EXPECT_EQ(key.GetSpacing(), key.GetWidth() * 120);
+    }
+    EXPECT_EQ(key.Spacings()[LayoutSlot::Part].automatic, key.GetWidth() * 120);
+    EXPECT_EQ(key.Spacings()[LayoutSlot::PrintPart].automatic, key.GetWidth() * 120);
+    EXPECT_EQ(key.Spacings()[LayoutSlot::Main].automatic, 0);
+}
+
+TEST(MeasureHeader, CancelsAKeyOnlyAfterAMeasureOfTheOtherKind)
+{
+    TestScore score;
+    Intestazione header;
+    header.SetTipoArmatura(10);
+    StaffContext sharps;
+    sharps.key = 2;
+    header.Update(LineKind::Inside, sharps);
+    EXPECT_FALSE(header.GetArmatura().IsSameKind());
+    EXPECT_EQ(header.GetArmatura().GetPrevious(), 2);
+    EXPECT_EQ(header.GetArmatura().CountNaturals(), 2);
+    EXPECT_EQ(header.GetExtents().up, 36);
+    EXPECT_EQ(header.GetExtents().down, 12);
+    EXPECT_EQ(header.GetExtents().left, 0);
+
+    // The first measure of a part follows nothing: it shows its own key whole, and cancels nothing from before.
+    header.Update(LineKind::PartStart, std::nullopt);
+    EXPECT_TRUE(header.GetArmatura().IsSameKind());
+    EXPECT_EQ(header.GetArmatura().CountNaturals(), 0);
+    EXPECT_EQ(header.GetArmatura().GetVU2Lft(), 5);
+    EXPECT_EQ(header.GetArmatura().GetVU2Rgt(), 24);
+    Intestazione fresh;
+    fresh.SetTipoArmatura(3);
+    fresh.Update(LineKind::PartStart, std::nullopt);
+    EXPECT_EQ(fresh.GetArmatura().GetWidth(), 5 + 24);
+}
+
+TEST(MeasureHeader, DrawsItsClefThenItsKeyThenItsMeter)
+{
+    TestScore score;
+    score.Write("C4/1 | C4/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 9, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "3/4"), score.Measure(2)));
+    score.editor.Redraw();
+    Intestazione& first = score.Measure(1).GetIntestazione(0);
+    RecordingDevice meter;
+    first.GetTempo().Draw();
+    ASSERT_FALSE(meter.glyphs.empty());
+    std::vector<int> codes{38, 98, 98};
+    const std::vector<int> numerals = meter.Codes();
+    codes.insert(codes.end(), numerals.begin(), numerals.end());
+    RecordingDevice device;
+    first.Draw();
+    EXPECT_EQ(device.Codes(), codes);
+
+    // Neither clef nor key shows inside the line: the new meter stands a gap after the header's start.
+    Intestazione& second = score.Measure(2).GetIntestazione(0);
+    ASSERT_FALSE(second.ShowsClef() || second.ShowsKey());
+    ASSERT_TRUE(second.ShowsTime());
+    EXPECT_EQ(second.GetTempo().GetPos() - second.GetPos(), (GPoint{10, 0}));
+    EXPECT_EQ(second.GetVU2Rgt(), second.GetTempo().GetWidth() + 10);
+}
+
+}  // namespace
+}  // namespace partora
