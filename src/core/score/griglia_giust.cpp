@@ -259,6 +259,13 @@ void GrigliaGiust::Store(int Spacing::*member, ViewScope scope) const
     }
 }
 
+bool GrigliaGiust::TakesSpacing() const
+{
+    return std::ranges::any_of(m_voices, [](const Voice& voice) {
+        return std::ranges::any_of(voice.cells, [](const Cell& cell) { return cell.duration > 0; });
+    });
+}
+
 std::vector<float> GrigliaGiust::GetRowTimes() const
 {
     std::vector<float> times;

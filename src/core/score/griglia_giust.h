@@ -42,6 +42,10 @@ public:
     /// Writes the result into one member of the current spacing of every figure and layer.
     void Store(int Spacing::*member) const { Store(member, CurView().ViewScope); }
 
+    /// Whether a spacing gives any row its width: not when every figure is timeless (grace notes, repeat signs), or
+    /// there is none but spaces.
+    bool TakesSpacing() const;
+
     /// In whole notes, and in hundredths of a drawing unit.
     std::vector<float> GetRowTimes() const;
     int GetWidth() const;

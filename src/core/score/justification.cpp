@@ -1,5 +1,6 @@
 #include "core/score/justification.h"
 
+#include "base/prompts.h"
 #include "core/score/griglia_giust.h"
 
 #include <algorithm>
@@ -79,18 +80,21 @@ int GetNaturalWidth(std::span<Battuta* const> column)
 /// width, where its music allows, so that it keeps clear of its bar line.
 FitResult FitColumn(std::span<Battuta* const> column, int width)
 {
-    constexpr int kMostSteps = 10'000;
-    constexpr int kMostHalvings = 3'000;
+    constexpr int kMostSteps = 1'000;
+    constexpr int kMostHalvings = 1'000;
     constexpr double kClosest = 0.0001;
+    // Line breaking stretches the spacing that the user chose; a column never justified has none to stretch.
+    if (!column.empty() && column.front()->justification->type == JustificationType::NotSet) {
+        InfoBox("Please Justify score");
+        return FitResult::Failed;
+    }
     const Justification natural = GetJustification(column);
     GrigliaGiust grid(column);
-    const bool hasFigures = std::ranges::any_of(column, [](const Battuta* measure) {
-        return std::ranges::any_of(measure->GetLayers(),
-                                   [](const Layer& layer) { return !layer.GetFigures().IsEmpty(); });
-    });
     grid.Space(natural.type, natural.value);
     grid.Store(&Spacing::lineBreaking);
-    if (!hasFigures)
+    // Spaces, repeat signs and grace notes keep the room they take, whatever the value: such a column, like an empty
+    // one, fills its share with room after its figures.
+    if (!grid.TakesSpacing())
         return FitResult::Done;
     const int target = grid.GetWidth() + 100 * (width - GetContentWidth(column));
     const auto widthAt = [&](double value) {
@@ -115,8 +119,10 @@ FitResult FitColumn(std::span<Battuta* const> column, int width)
         below = above;
         above += step;
     }
-    if (steps == kMostSteps)
+    if (steps == kMostSteps) {
+        InfoBox("Warning: A) Too Iterations for getting Line Breaking");
         return FitResult::Failed;
+    }
     for (int halving = 0; halving < kMostHalvings; ++halving) {
         if (above - below < kClosest)
             return keep(below);
@@ -126,6 +132,7 @@ FitResult FitColumn(std::span<Battuta* const> column, int width)
             return keep(middle);
         (reached < target ? below : above) = middle;
     }
+    InfoBox("Warning: B) Too Iterations for getting Line Breaking");
     return FitResult::Failed;
 }
 

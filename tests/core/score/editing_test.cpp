@@ -21,6 +21,7 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::SizeIs;
 
 constexpr Cmd kQuarterNote = Cmd::FirstNote + 3;
 
@@ -1691,17 +1692,54 @@ TEST(Spacing, AStretchedMeasureFillsItsShareOrLineBreakingIsTurnedOff)
     EXPECT_LE(first.ComputeWidth(), whole);
     EXPECT_GE(first.ComputeWidth(), whole - 5);
 
-    // An empty measure is left as it is; a space takes no room of its own that spacing could widen.
+    // Neither an empty measure nor one of a space alone has a moment that spacing could widen: each is left as it
+    // is, with its share's room after it.
+    score.prompts.messages.clear();
     EXPECT_EQ(fit(3, GetNaturalWidth(std::array{&score.Measure(3)}) + 10), FitResult::Done);
     score.Measure(3).GetLayer(0).AddFigura(std::make_unique<Spazio>());
-    EXPECT_EQ(fit(3, GetNaturalWidth(std::array{&score.Measure(3)}) + 10), FitResult::Failed);
-    EXPECT_EQ(measures.FitBattuta(score.Measure(3), score.Measure(3).ComputeWidth() + 10), -1);
+    EXPECT_EQ(fit(3, GetNaturalWidth(std::array{&score.Measure(3)}) + 10), FitResult::Done);
+    EXPECT_EQ(measures.FitBattuta(score.Measure(3), score.Measure(3).ComputeWidth() + 10), 1);
+    EXPECT_TRUE(CurView().LineBreakMode);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+
+    // A whole note that no spacing within reach makes as wide as a long line turns line breaking off, and says so.
+    const int natural = GetNaturalWidth(std::array{&score.Measure(2)});
+    EXPECT_EQ(fit(2, natural + 2000), FitResult::Failed);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Warning: A) Too Iterations for getting Line Breaking"));
+    EXPECT_EQ(measures.FitBattuta(score.Measure(2), score.Measure(2).ComputeWidth() + 2000), -1);
     EXPECT_FALSE(CurView().LineBreakMode);
 
-    // The page layout does the same: the window goes on with natural widths.
+    // So does a measure that was justified to keep no spacing at all, once, and the window goes on with natural
+    // widths.
     CurView().LineBreakMode = true;
+    score.prompts.messages.clear();
+    JustifyColumn(std::array{&score.Measure(1)}, JustificationType::NotSet, 0);
     score.editor.Redraw();
     EXPECT_FALSE(CurView().LineBreakMode);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Please Justify score"));
+    score.editor.Redraw();
+    EXPECT_THAT(score.prompts.messages, SizeIs(1));
+}
+
+TEST(Spacing, AMeasureRepeatOrALoneSpaceTakesItsShareOfTheLineWithoutAWord)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    score.EnsureMeasures(3);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgLayer, 1}, {kArgAtStart, 1}}), score.Measure(2)));
+    score.Measure(3).GetLayer(0).AddFigura(std::make_unique<Spazio>());
+    score.prompts.messages.clear();
+    score.editor.Redraw();
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    EXPECT_TRUE(CurView().LineBreakMode);
+
+    const System& line = score.Part().Systems().at(0);
+    ASSERT_THAT(line.measures, SizeIs(3));
+    int used = 0;
+    for (const MeasurePosition position : {1, 2, 3})
+        used += score.Measure(position).GetWidth();
+    EXPECT_EQ(used, line.length);
+    EXPECT_GT(score.Measure(2).GetWidth(), GetNaturalWidth(std::array{&score.Measure(2)}) + 100);
 }
 
 TEST(Spacing, TheMeasuresOfALineShareItsSpareRoom)
