@@ -602,6 +602,11 @@ TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
     Choose(separate, 78);
     Choose(docked, menu::kSeeLinks);
     EXPECT_EQ(host.docked, 1);
+    docked.SaveLayout();
+    const std::optional<WindowRect> stored = m_workspace.GetWindowRect(kScoreWindowName);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(wxRect(stored->x, stored->y, stored->w, stored->h), wxRect(docked.GetPosition(), docked.GetClientSize()))
+        << "a docked frame too stores where it stands";
     docked.Close();
     EXPECT_EQ(host.docked, 0);
 }

@@ -286,8 +286,7 @@ void wxVORozodFrame::GotoPage(int page)
 
 void wxVORozodFrame::SaveLayout() const
 {
-    if (!m_docked)
-        StoreRect(kScoreWindowName, {GetPosition(), GetClientSize()});
+    StoreRect(kScoreWindowName, {GetPosition(), GetClientSize()});
     if (const wxWindow* synchroniser = wxWindow::FindWindowByName(kSyncWindowName, this))
         StoreRect(kSyncWindowName, synchroniser->GetRect());
     StorePalettePositions();
