@@ -18,6 +18,7 @@
 #include "packagefiles/talvo_file.h"
 
 #include <gmock/gmock.h>
+#include <wx/app.h>
 
 namespace partora {
 namespace {
@@ -1183,7 +1184,13 @@ TEST_F(Performing, ClosingTheFrameThatRunsStopsTheRunAndLeavesNoFrameInExecution
     Press(frame, ToolId::Start);
     ASSERT_EQ(Views().GetExecFrame(), &frame);
     ASSERT_EQ(m_execution.GetPhase(), ExecPhase::Running);
+    // What was posted before the close runs before the window goes, and finds the run already stopped.
+    std::optional<std::pair<ExecPhase, wxVORozodFrame*>> seen;
+    wxTheApp->CallAfter([&] { seen.emplace(m_execution.GetPhase(), Views().GetExecFrame()); });
     Choose(frame, 15);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->first, ExecPhase::Locked);
+    EXPECT_EQ(seen->second, nullptr);
     EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
     EXPECT_EQ(Views().GetExecFrame(), nullptr);
     EXPECT_FALSE(m_timer.waiting) << "no tick is left to come";

@@ -602,6 +602,11 @@ TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
     Choose(separate, 78);
     Choose(docked, menu::kSeeLinks);
     EXPECT_EQ(host.docked, 1);
+    docked.SaveLayout();
+    const std::optional<WindowRect> stored = m_workspace.GetWindowRect(kScoreWindowName);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(wxRect(stored->x, stored->y, stored->w, stored->h), wxRect(docked.GetPosition(), docked.GetClientSize()))
+        << "a docked frame too stores where it stands";
     docked.Close();
     EXPECT_EQ(host.docked, 0);
 }
@@ -1238,7 +1243,14 @@ TEST_F(Frames, OpeningAllPalettesLeavesTheOpenOnesAsTheyAre)
     const Palette* notes = FindPalette(PaletteId::Notes);
     ASSERT_NE(notes, nullptr);
     Choose(frame, 60);
-    EXPECT_EQ(OpenPalettes().size(), 22U);
+    std::vector<int> opened;
+    for (const Palette* palette : OpenPalettes())
+        opened.push_back(palette->GetId());
+    std::vector<int> order{78};
+    for (int id = 80; id <= 97; ++id)
+        order.push_back(id);
+    order.insert(order.end(), {99, 98, 100});
+    EXPECT_EQ(opened, order) << "the pedals open before the strings";
     EXPECT_EQ(FindPalette(PaletteId::Notes), notes);
     for (int id = 78; id <= 100; ++id)
         EXPECT_TRUE(id == 79 || frame.GetMenus().IsChecked(id)) << id;

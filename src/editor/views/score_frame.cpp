@@ -160,16 +160,20 @@ void wxVORozodFrame::OnClose()
 {
     if (!m_canvas->GetWindow())
         return;
+    if (LyricFrame* lyrics = FindLyricEditor())
+        lyrics->Close();
     // Every close stops the execution, also when another view runs it: there it is stopped, so that no run goes on
     // in an editor that counts as locked.
     if (wxVORozodFrame* executing = Views().GetExecFrame(); executing && executing != this)
         executing->GetCanvas().RunInView([] { Performance().LockExecution(); });
-    // What was posted to the score before the close reaches it while it is still whole.
+    m_canvas->RunToClose([] { Performance().LockExecution(); });
+    if (Views().GetExecFrame() == this)
+        Views().SetExecFrame(nullptr);
+    // What was posted to the score before the close reaches it while it is still whole, and finds it stopped.
     ProcessPendingAppEvents();
     if (!m_canvas->GetWindow())
         return;
     m_canvas->RunToClose([this] {
-        Performance().LockExecution();
         m_sounding.Clear();
         m_analysis.reset();
         RunImmediate(Cmd::Quit);
@@ -178,13 +182,21 @@ void wxVORozodFrame::OnClose()
     Destroy();
 }
 
-LyricFrame& wxVORozodFrame::GetLyricEditor()
+LyricFrame* wxVORozodFrame::FindLyricEditor() const
 {
     for (wxWindow* child : GetChildren()) {
-        if (auto* editor = dynamic_cast<LyricFrame*>(child); editor && !wxTheApp->IsScheduledForDestruction(editor)) {
-            editor->Raise();
-            return *editor;
-        }
+        if (auto* editor = dynamic_cast<LyricFrame*>(child); editor && !wxTheApp->IsScheduledForDestruction(editor))
+            return editor;
+    }
+    return nullptr;
+}
+
+LyricFrame& wxVORozodFrame::GetLyricEditor()
+{
+    if (LyricFrame* editor = FindLyricEditor()) {
+        editor->Raise();
+        editor->SetFocus();
+        return *editor;
     }
     return *new LyricFrame(*this);
 }
@@ -274,8 +286,7 @@ void wxVORozodFrame::GotoPage(int page)
 
 void wxVORozodFrame::SaveLayout() const
 {
-    if (!m_docked)
-        StoreRect(kScoreWindowName, {GetPosition(), GetClientSize()});
+    StoreRect(kScoreWindowName, {GetPosition(), GetClientSize()});
     if (const wxWindow* synchroniser = wxWindow::FindWindowByName(kSyncWindowName, this))
         StoreRect(kSyncWindowName, synchroniser->GetRect());
     StorePalettePositions();

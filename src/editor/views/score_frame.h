@@ -64,6 +64,7 @@ private:
     void OnMenu(int id);
     void OnKeyDown(wxKeyEvent& event);
     void OnClose();
+    LyricFrame* FindLyricEditor() const;
 
     bool m_docked;
     std::unique_ptr<FrameMenu> m_analysis;

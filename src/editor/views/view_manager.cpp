@@ -65,7 +65,7 @@ void ViewManager::CloseFrame(wxVORozodFrame& frame)
 void ViewManager::CloseAll()
 {
     for (wxVORozodFrame* frame : GetFrames())
-        frame->Close(true);
+        frame->Close();
 }
 
 void ViewManager::ClosePalettes() const
