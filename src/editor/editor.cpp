@@ -113,6 +113,11 @@ wxVORozodFrame* OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, cons
         ReportError(ErrorArea::General, "EC_MEMORYFAULT", part == 0 ? " TorviWindow" : "NkeboWindow", "WinInit()");
         return nullptr;
     }
+    if (ImageScore* image = window->GetImageScore()) {
+        // The window names its image score for the image section of the score text, and reads that text.
+        const Provide<ImageScoreTarget> named = SetImageScoreTarget(*image);
+        Partitura::ReadImageSection();
+    }
     window->SetTitle(part == 0 ? "Davavorir" : "Active");
     wxVORozodFrame& frame = Views().OpenFrame(std::move(window), part, title);
     Use<EditorRun>().scoreViewOpened = true;

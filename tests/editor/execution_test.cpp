@@ -1498,6 +1498,37 @@ TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideThe
     EXPECT_EQ(stored->GetTimeExec(3), 2000) << "as the clock measured it";
 }
 
+TEST_F(Performing, ALecternCountsTheMeasuresOfItsRunOnlyWhileThePerformanceStandsAccepted)
+{
+    ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(100ms);
+    ASSERT_EQ(Window().GetNextMeasure(), 2);
+    // The execution is stopped elsewhere: the lectern's ticks go on, its measures stand.
+    CurWindow().SetExecState(5);
+    m_timer.Advance(10s);
+    EXPECT_EQ(Window().GetNextMeasure(), 2);
+    EXPECT_TRUE(Window().IsRunning());
+    CurWindow().SetExecState(0);
+    m_timer.Advance(2100ms);
+    EXPECT_GT(Window().GetNextMeasure(), 2);
+}
+
+TEST_F(Performing, ALecternsPagePositionFollowsTheMarkedMeasureOfEachPageItTurnsTo)
+{
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    auto& lectern = static_cast<NkeboWindow&>(CurWindow());
+    ASSERT_EQ(lectern.GetPagePosition(), 0);
+    // The first turn only finds the first page; each further one the next measure that begins a marked page.
+    for (const MeasurePosition expected : {1, 12, 13, 24, 24}) {
+        lectern.EndOfSweep();
+        EXPECT_EQ(lectern.GetPagePosition(), expected);
+    }
+}
+
 TEST_F(Performing, ALecternPausesAtOnceOnAPagesFirstLineAndLaterOnlyOnceTheStripsHaveReachedTheLineBefore)
 {
     ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
@@ -1700,6 +1731,8 @@ TEST_F(Performing, ALecternClosesItsMessagesOnlyAtTheEndOfACompilation)
     Fresh<Messages, Network> network;
     Open(1);
     m_execution.ControlExecution({Cmd::Compile});
+    EXPECT_FALSE(Window().IsExecMode()) << "the compilation ends as a run does";
+    EXPECT_EQ(CurWindow().GetSweepWidth(), 5);
     network.sent.clear();
     CurWindow().EndRun();
     EXPECT_THAT(network.sent, IsEmpty()) << "not while compiling";

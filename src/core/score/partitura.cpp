@@ -21,12 +21,21 @@ int CountViewedMeasures()
 }
 
 /// A path that the user chose is taken as it is.
-std::optional<Path> Locate(const std::string& name)
+std::optional<Path> Locate(const std::string& name, const std::string& folderInside = CurSession().scoreDir)
 {
     if (const Path path = PathFromText(name); path.is_absolute())
         return path;
     const std::optional<Path> folder = GetConfiguredDir(kScoreDirVariable);
-    return folder ? SafeJoin(*folder, CurSession().scoreDir + name) : std::nullopt;
+    return folder ? SafeJoin(*folder, folderInside + name) : std::nullopt;
+}
+
+/// A name is read as it stands first, a relative one from the working folder, and then within the score-text
+/// directory.
+std::optional<Path> FindScoreText(const std::string& name, const std::string& folderInside)
+{
+    const Path asGiven = PathFromText(name);
+    const std::optional<Path> path = !name.empty() && FileExists(asGiven) ? asGiven : Locate(name, folderInside);
+    return path && FileExists(*path) ? path : std::nullopt;
 }
 
 void ShowName(const std::string& name)
@@ -414,11 +423,8 @@ void Partitura::RemoveLabel(char letter)
 
 bool Partitura::Load(const std::string& name)
 {
-    // A name is read as it stands first, a relative one from the working folder, and then within the score-text
-    // directory.
-    const Path asGiven = PathFromText(name);
-    const std::optional<Path> path = !name.empty() && FileExists(asGiven) ? asGiven : Locate(name);
-    if (!path || !FileExists(*path)) {
+    const std::optional<Path> path = FindScoreText(name, CurSession().scoreDir);
+    if (!path) {
         // Without a score-text directory the program is not set up to find scores, and the caller says so.
         if (GetConfiguredDir(kScoreDirVariable))
             ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "Load()");
@@ -436,6 +442,13 @@ bool Partitura::Load(const std::string& name)
     CurSession().loadDir = CurSession().scoreDir;
     ShowName(name);
     return true;
+}
+
+bool Partitura::ReadImageSection()
+{
+    const ScoreSession& session = CurSession();
+    const std::optional<Path> path = FindScoreText(session.loadFile, session.loadDir);
+    return path && Use<ScoreFiles>().ReadScoreText(*path).has_value();
 }
 
 bool Partitura::SaveVDS() const

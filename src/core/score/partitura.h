@@ -188,6 +188,10 @@ public:
     void Adopt(ScoreContent content);
     /// A name within the score-text directory, or a path. A failure leaves the open score as it is.
     bool Load(const std::string& name);
+    /// Reads the score text that was loaded last again, for the image score that its image section starts afresh
+    /// (`SetImageScoreTarget`). The open score, which every view shares, stays as it is with its edits. False when
+    /// there is no such file, or it cannot be read.
+    static bool ReadImageSection();
     /// Writes the score text: the main file and one file for each part, in the score's folder.
     bool SaveVDS() const;
     /// Reads a score text into the open score: measures go to the parts that the text names. A syntax error is shown

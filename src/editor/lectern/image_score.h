@@ -5,6 +5,7 @@
 #include "core/edit_command.h"
 #include "core/graphics/geometry.h"
 #include "editor/commands/performance_commands.h"
+#include "textformat/score_text.h"
 
 #include <vector>
 
@@ -13,9 +14,11 @@ namespace partora {
 /// The steps of the navigation tools. Outside the print view a "page" of a symbolic score is one measure.
 enum class Move { GotoStart, FastBack, PrevPage, NextPage, FastForward, GotoEnd };
 
-class ImageScore {
+/// The image section of a score text that its window reads starts it afresh.
+class ImageScore : public ImageScoreTarget {
 public:
-    virtual ~ImageScore() = default;
+    /// 1 once the image section of a score text has started it afresh, else 0.
+    virtual int GetState() const { return 0; }
 
     /// On the current canvas.
     virtual void Draw() = 0;

@@ -19,6 +19,9 @@ void NkeboWindow::StartExec()
     Spartito* part = CurPartitura().GetViewedPart();
     if (!part)
         return;
+    // The compilation's pass over the pages: each ends as a sweep would, with the marks of the page shown, and the
+    // last, with no page to turn to, closes the messages.
+    SetExecState(1);
     m_pageCounter = 1;
     const std::vector<MeasurePosition>& starts = GetPageStarts();
     for (std::size_t page = 0; page < starts.size(); ++page) {
@@ -27,9 +30,11 @@ void NkeboWindow::StartExec()
             if (Battuta* measure = part->GetMeasures().At(shown))
                 MarkPage(*measure);
         }
-        m_messages.Req_NBat(kMeasuresRequested);
+        if (CurSession().execState == 1)
+            m_messages.Req_NBat(kMeasuresRequested);
     }
-    CloseMessages();
+    EndRun();
+    SetExecState(5);
 }
 
 void NkeboWindow::CloseMessages()
@@ -104,6 +109,7 @@ bool NkeboWindow::MeasureBelowCursor() const
 void NkeboWindow::BeginTiming()
 {
     m_completed = false;
+    m_selfClocked = true;
     m_cursorStep = 0;
     if (GetNextMeasure() == GetPageStarts()[GetFrontPage()]) {
         m_systemsSeen = 1;
@@ -145,6 +151,15 @@ void NkeboWindow::AimCursor(MeasurePosition measure, bool countIn)
     }
     m_ticksLeft = std::max(m_ticksLeft, 1);
     m_cursorStep = distance / m_ticksLeft;
+}
+
+void NkeboWindow::PageCountdown()
+{
+    // A run that another window stopped, or one that this window did not start, counts no measures here.
+    if (m_selfClocked && IsExecIdle())
+        PerformingWindow::PageCountdown();
+    else
+        ArmTick();
 }
 
 void NkeboWindow::RevealStrip()

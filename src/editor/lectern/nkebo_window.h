@@ -22,6 +22,8 @@ public:
     void AdvanceCursor() override;
     /// The strips have reached the bottom: the page turns.
     void EndOfSweep() override;
+    /// The measure at which the page being read begins, as the turns of a run have found it; 0 before the first.
+    MeasurePosition GetPagePosition() const { return m_messages.GetPagePosition(); }
     /// Into the lectern's messages.
     void SendPageMark(const Battuta& measure, int page) override;
     /// On the first line of a page at once; on a later line once the strips of the next page have come down to the
@@ -33,6 +35,8 @@ public:
     bool CursorHasRoom() const override { return m_cursorStep < GetDrawArea()->GetHeight() - GetRevealed().y; }
     /// Whether the measure that comes next lies within twice its height below the cursor.
     bool MeasureBelowCursor() const override;
+    /// Only in a run that the window started itself, and while the score's performance is the one accepted.
+    void PageCountdown() override;
     /// A lectern keeps the pace of its performance: a change of speed is the master's.
     int RateUp(int /*n*/) override { return 1; }
     int RateDown(int /*n*/) override { return 1; }
@@ -62,11 +66,12 @@ private:
     /// From a measure that begins a line, at least 1.
     int CountMeasuresOfLine(MeasurePosition first) const;
 
-    bool m_completed = false;  ///< the end of the run has been handled
-    int m_systemsSeen = 0;     ///< lines begun since the run started, 1 at its start
-    int m_stripHeight = 0;     ///< revealed at each measure step once the third system has begun
-    int m_cursorStep = 0;      ///< the cursor has room while it is less than the height left below the strips
-    int m_pageCounter = 1;     ///< of the compilation's page marks
+    bool m_completed = false;    ///< the end of the run has been handled
+    int m_systemsSeen = 0;       ///< lines begun since the run started, 1 at its start
+    int m_stripHeight = 0;       ///< revealed at each measure step once the third system has begun
+    int m_cursorStep = 0;        ///< the cursor has room while it is less than the height left below the strips
+    int m_pageCounter = 1;       ///< of the compilation's page marks
+    bool m_selfClocked = false;  ///< the window counts the measures of its run itself, once it has started one
 
     LdMas m_messages;
     LoMas m_role{*this};

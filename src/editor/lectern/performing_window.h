@@ -175,6 +175,8 @@ protected:
     virtual void FinishRun() = 0;
     /// The ticks are no longer armed; a run under way is left to its caller.
     void LeaveExecMode() { m_execMode = false; }
+    /// The next tick, as the measure's clock has it due.
+    void ArmTick();
 
     int m_ticksLeft = 0;
     int m_ticksTotal = 1;
@@ -194,7 +196,6 @@ private:
     int CompareWithSound();
     void FollowSound(int microsecondsPerQuarter);
     void StartTicks(std::chrono::milliseconds length, MeasurePosition measure, bool countIn);
-    void ArmTick();
     /// One tick of the measure less; at the last, the next measure.
     void CountTick();
 

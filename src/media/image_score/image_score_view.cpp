@@ -26,6 +26,17 @@ class ImageScoreView : public ImageScore, ImagePerformance::Follower {
 public:
     explicit ImageScoreView(IPartitura score) : m_score(std::move(score)) {}
 
+    void SetState(int state) override { m_state = state; }
+    int GetState() const override { return m_state; }
+    /// Its pages and measure boxes are those of the package's index: what it has drawn and marked of them goes, and
+    /// it shows its first page again.
+    void ClearImageLists() override
+    {
+        m_page = 1;
+        m_marked = 0;
+        m_picture.reset();
+    }
+
     /// In the best view the whole page shows; otherwise its width does, and it scrolls.
     void FitToWindow() override
     {
@@ -305,6 +316,7 @@ private:
     Cmd m_command = Cmd::NoImageLink;
     int m_page = 1;
     int m_marked = 0;
+    int m_state = 0;
 
     std::optional<int> m_slot;  ///< of its view, once it has been drawn
     PageSize m_fit{0, 0};

@@ -16,6 +16,7 @@
 #include "packagefiles/commands/score_image_import.h"
 #include "packagefiles/talvo_file.h"
 #include "print/gprint.h"
+#include "textformat/score_text.h"
 
 #include <gmock/gmock.h>
 
@@ -149,6 +150,32 @@ TEST_F(ImageScoreTest, TurnsItsPagesAndJumpsToAMeasure)
     InView([] { CurWindow().GotoMeasureVisible(7); });
     EXPECT_EQ(GetShownPage(), 3);
     EXPECT_THAT(m_prompts.messages, testing::ElementsAre("Image Score not present", "Mesaure not found!"));
+}
+
+TEST_F(ImageScoreTest, ItsWindowIsStartedAfreshByTheImageSectionOfTheScoreTextAndTheScoreStaysAsItIs)
+{
+    StandardScoreFiles files;
+    const Provide<ScoreFiles> providedFiles(files);
+    ASSERT_TRUE(WriteFile(root / "vds" / "scan.vds", R"(BEGINPARTITURAIMAGE BEGINIMAGEPARTITURA
+        IMAGE "p1.png" STARTMEASURE 1 ENDMEASURE 2 ENDIMAGEPARTITURA
+        BEGINIMAGESPAR IMAGE "q1.png" STARTMEASURE 1 ENDMEASURE 2 ENDIMAGESPAR ENDPARTITURAIMAGE)"));
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    const auto state = [] {
+        int found = -1;
+        InView([&] { found = CurWindow().GetImageScore()->GetState(); });
+        return found;
+    };
+    EXPECT_EQ(state(), 0) << "no score text was read";
+    CloseEditor();
+
+    CurSession().loadFile = "scan.vds";
+    const int parts = CurPartitura().parts.GetCount();
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    EXPECT_EQ(state(), 1);
+    EXPECT_EQ(CurPartitura().parts.GetCount(), parts) << "the score that the views share is not replaced";
+    EXPECT_EQ(GetShownPage(), 1);
+    EXPECT_THAT(m_prompts.messages, testing::IsEmpty());
 }
 
 TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
