@@ -30,9 +30,11 @@
 #include <wx/scrolwin.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <bitset>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -167,6 +169,22 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_EQ(FindPalette(PaletteId::Notes), nullptr);
     EXPECT_FALSE(first.GetMenus().IsChecked(78));
     EXPECT_FALSE(second.GetMenus().IsChecked(78));
+}
+
+TEST_F(Frames, KeysTypedWhileAPaletteHasTheFocusHaveNoEffect)
+{
+    wxVORozodFrame& frame = Open();
+    KeboMenu::CreateNotaMenu();
+    ClickButton(PaletteId::Notes, 4);
+    WaitFor([&] { return Pending(frame).CommandId == Cmd{102}; });
+    wxMEMenuFrame& window = FindPalette(PaletteId::Notes)->GetFrame();
+    WaitFor([&] { return window.IsActive(); });
+    ASSERT_EQ(std::system("xdotool key 5 key s"), 0);
+    for (int round = 0; round < 10; ++round) {
+        wxMilliSleep(15);
+        Settle();
+    }
+    EXPECT_EQ(Pending(frame).CommandId, Cmd{102}) << "the score did not hear the keys";
 }
 
 /// Notes each button that the open palettes are offered from its window, and takes every one.
