@@ -138,7 +138,7 @@ wxMEMenuCanvas::wxMEMenuCanvas(wxWindow& parent)
 Canvas* wxMEMenuCanvas::FindShownImage() const
 {
     auto* frame = dynamic_cast<wxMEMenuFrame*>(GetParent());
-    return frame && ScreenObjectList().FindByArea(frame->GetImage()) ? &frame->GetImage() : nullptr;
+    return frame && ScreenObjectList().FindByWindow(frame) ? &frame->GetImage() : nullptr;
 }
 
 void wxMEMenuCanvas::OnPaint(wxPaintEvent&)
