@@ -228,8 +228,7 @@ void TDFFrame::Start()
     const wxLogNull unwritable;
     if (!FileExists(help / "main.hhp") || !m_help.AddBook(wxFileName(PathToWx(help / "main.hhp"))))
         MessageBoxAlone("Failed adding book helpfiles/main.hhp");
-    // The desktop's fonts folder lies beside the program's own data folder.
-    InstallAnalyserFonts(DataDir() / "font", UserDataDir().parent_path() / "fonts");
+    InstallAnalyserFonts();
     SetMediaView(Use<WorkSpace>().GetMMView());
     // The place that was asked for is lost while the window is first mapped. Its borders are known only then too:
     // until the window manager tells them, the toolkit takes those of the last window it framed, a dialog's perhaps,

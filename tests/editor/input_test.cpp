@@ -145,7 +145,7 @@ TEST_F(Writing, EachSignKeyArmsTheCommandOfItsPaletteButton)
     }
 }
 
-TEST_F(Writing, PalettesAddSignsAndLeaveTheKeysWithTheScore)
+TEST_F(Writing, PalettesAddSignsBetweenTheKeysOfTheScore)
 {
     wxVORozodFrame& frame = Open();
     Choose(frame, 60);

@@ -30,9 +30,11 @@
 #include <wx/scrolwin.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <bitset>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -167,6 +169,22 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_EQ(FindPalette(PaletteId::Notes), nullptr);
     EXPECT_FALSE(first.GetMenus().IsChecked(78));
     EXPECT_FALSE(second.GetMenus().IsChecked(78));
+}
+
+TEST_F(Frames, KeysTypedWhileAPaletteHasTheFocusHaveNoEffect)
+{
+    wxVORozodFrame& frame = Open();
+    KeboMenu::CreateNotaMenu();
+    ClickButton(PaletteId::Notes, 4);
+    WaitFor([&] { return Pending(frame).CommandId == Cmd{102}; });
+    wxMEMenuFrame& window = FindPalette(PaletteId::Notes)->GetFrame();
+    WaitFor([&] { return window.IsActive(); });
+    ASSERT_EQ(std::system("xdotool key 5 key s"), 0);
+    for (int round = 0; round < 10; ++round) {
+        wxMilliSleep(15);
+        Settle();
+    }
+    EXPECT_EQ(Pending(frame).CommandId, Cmd{102}) << "the score did not hear the keys";
 }
 
 /// Notes each button that the open palettes are offered from its window, and takes every one.
@@ -1697,10 +1715,14 @@ TEST_F(Frames, HidingThePointerMarkerSaysWhetherItWasShown)
 
 TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
 {
-    EXPECT_EQ(CloseWelcome(0), 1) << "without a splash";
+    // Without a splash the closing still waits the time asked for.
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(CloseWelcome(1), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
     EXPECT_TRUE(ShowWelcome());
     wxWindow* welcome = FindTopWindow("welcome");
     ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(CurWelcome(), welcome);
     EXPECT_TRUE(welcome->HasFlag(wxBORDER_RAISED));
     EXPECT_EQ(welcome->GetClientSize(), wxSize(437, 300));
     EXPECT_FALSE(welcome->HasFlag(wxCAPTION));
@@ -1723,10 +1745,22 @@ TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
     EXPECT_EQ(version->GetRect().width, 400);
     EXPECT_EQ(version->GetRect().y + version->GetRect().height / 2, 250 + 9);
     WindowDriver(*welcome).Look("welcome");
+    // Shown for no time, it has no timer of its own to close it.
+    for (int round = 0; round < 12; ++round) {
+        wxMilliSleep(100);
+        Settle();
+    }
+    EXPECT_EQ(CurWelcome(), welcome);
     EXPECT_EQ(CloseWelcome(), 1);
     EXPECT_EQ(FindTopWindow("welcome"), nullptr);
+    EXPECT_EQ(CurWelcome(), nullptr);
+
+    // One shown for a second goes by itself; a later closing finds none.
     ShowWelcome(1);
+    ASSERT_NE(CurWelcome(), nullptr);
     WaitFor([] { return !FindTopWindow("welcome"); });
+    EXPECT_EQ(CurWelcome(), nullptr);
+    EXPECT_EQ(CloseWelcome(0), 1);
 }
 
 TEST_F(Frames, CopiesEachAnalysisFontThatTheFontsFolderLacksAndNamesOneThatCannotBeCopied)
@@ -1767,6 +1801,13 @@ TEST_F(Frames, CopiesEachAnalysisFontThatTheFontsFolderLacksAndNamesOneThatCanno
     EXPECT_EQ(m_prompts.captions.back(), "Please contact your supplier");
     std::filesystem::remove_all(program);
     std::filesystem::remove_all(fonts);
+
+    // As the program starts: from the installed data into the desktop's own fonts folder.
+    m_prompts.messages.clear();
+    InstallAnalyserFonts();
+    EXPECT_THAT(m_prompts.messages, testing::IsEmpty());
+    for (const char* file : {"la______.ttf", "Rhythm.ttf"})
+        EXPECT_EQ(ReadFile(UserDataDir().parent_path() / "fonts" / file), ReadFile(DataDir() / "font" / file)) << file;
 }
 
 }  // namespace

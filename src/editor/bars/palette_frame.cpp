@@ -138,7 +138,7 @@ wxMEMenuCanvas::wxMEMenuCanvas(wxWindow& parent)
 Canvas* wxMEMenuCanvas::FindShownImage() const
 {
     auto* frame = dynamic_cast<wxMEMenuFrame*>(GetParent());
-    return frame && ScreenObjectList().FindByArea(frame->GetImage()) ? &frame->GetImage() : nullptr;
+    return frame && ScreenObjectList().FindByWindow(frame) ? &frame->GetImage() : nullptr;
 }
 
 void wxMEMenuCanvas::OnPaint(wxPaintEvent&)
@@ -185,9 +185,6 @@ wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
                   "frame"),
       m_id(static_cast<PaletteId>(palette.GetId())), m_canvas(new wxMEMenuCanvas(*this))
 {
-    // The keys stay with the score while the mouse picks symbols here.
-    gtk_window_set_accept_focus(GTK_WINDOW(GetHandle()), false);
-
     m_image.SetChangeHandler([this] { m_canvas->Refresh(false); });
     Bind(wxEVT_CLOSE_WINDOW, &wxMEMenuFrame::OnClose, this);
 }
@@ -366,8 +363,12 @@ void StorePalettePositions()
 
 wxWindow* PaletteDialogOwner::Get() const
 {
-    const Palette* palette = FindActivePalette();
-    return palette ? &palette->GetFrame() : DialogOwner::Get();
+    if (const Palette* palette = FindActivePalette())
+        return &palette->GetFrame();
+    // A palette keeps the keys after its click, yet the window that the user works in is still the score.
+    wxWindow* owner = DialogOwner::Get();
+    wxVORozodFrame* score = Views().GetCurrentFrame();
+    return dynamic_cast<wxMEMenuFrame*>(owner) && score ? score : owner;
 }
 
 wxWindow* PaletteDialogOwner::PaletteFrame() const

@@ -40,8 +40,10 @@ public:
     /// The window with its picture and the version line. False when it cannot be made.
     bool Create(wxWindow* parent)
     {
-        if (!wxDialog::Create(parent, 1999, kWelcomeName, {17, 20}, wxDefaultSize, wxBORDER_RAISED, kWelcomeName))
+        if (!wxDialog::Create(parent, 1999, kWelcomeName, {17, 20}, wxDefaultSize, wxBORDER_RAISED, kWelcomeName)) {
+            MessageBox("Error loading welcome resources!", "Error!", Icon::Warning);
             return false;
+        }
         SetFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS).FaceName("MS Sans Serif"));
         SetClientSize(437, 300);
         constexpr int kBorder = 5;
@@ -95,11 +97,21 @@ bool ShowWelcome(int seconds, wxWindow* parent)
 int CloseWelcome(int seconds)
 {
     std::this_thread::sleep_for(std::chrono::seconds(std::max(seconds, 0)));
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (dynamic_cast<WelcomeDlg*>(window) && window->Hide())
-            window->Destroy();
+    if (wxDialog* welcome = CurWelcome()) {
+        welcome->Hide();
+        welcome->Destroy();
     }
     return 1;
+}
+
+wxDialog* CurWelcome()
+{
+    // One that is being destroyed is hidden already.
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* welcome = dynamic_cast<WelcomeDlg*>(window); welcome && welcome->IsShown())
+            return welcome;
+    }
+    return nullptr;
 }
 
 void ShowAbout()
@@ -124,6 +136,12 @@ void InstallAnalyserFonts(const Path& programFolder, const Path& fontsFolder)
         // The desktop finds a font that was just copied only in the programs that start after it.
         wxFont::AddPrivateFont(wxString::FromUTF8(installed.string()));
     }
+}
+
+void InstallAnalyserFonts()
+{
+    // The desktop's fonts folder lies beside the program's own data folder.
+    InstallAnalyserFonts(DataDir() / "font", UserDataDir().parent_path() / "fonts");
 }
 
 }  // namespace partora
