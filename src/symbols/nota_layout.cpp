@@ -25,8 +25,13 @@ bool IsNamedBy(int entry, const Indicazione& sign)
     case Kind::AnyMordente: return kind == Kind::MInferiore || kind == Kind::MSuperiore;
     case Kind::AnyGruppetto:
         return kind == Kind::GInferiore || kind == Kind::GSuperiore || kind == Kind::GSlash || kind == Kind::GUp;
-    default: return entry == ToInt(kind);
+    default: break;
     }
+    // Only these are stacked by the note: the figure places its fermata, dots and other signs itself.
+    constexpr Kind kStacked[] = {Kind::Trillo, Kind::ArcoGiu, Kind::ArcoSu,   Kind::Arco,       Kind::Pizzicato,
+                                 Kind::Punta,  Kind::Tallone, Kind::Tastiera, Kind::Ponticello, Kind::Corda};
+    return entry == ToInt(kind) && (IsBetween(kind, Kind::Staccato, Kind::Diteggiato) ||
+                                    std::ranges::find(kStacked, kind) != std::end(kStacked));
 }
 
 }  // namespace

@@ -1773,6 +1773,147 @@ TEST(Pitch, ATransposedNoteStaysOnTheLineOfFifthsAndTakesTheOctaveOfItsDirection
     EXPECT_EQ(g.GetStaffStep(), 4) << "the G on the bass clef's bottom line goes up to the D in its middle";
 }
 
+TEST(NoteLayout, DrawsALedgerLineOnEveryLineFromTheStaffToTheHeadAndBeyondItsEdges)
+{
+    struct Case {
+        const char* music;
+        std::vector<int> lines;  ///< from the head, upwards
+    };
+    for (const bool small : {false, true}) {
+        for (const auto& [music, lines] :
+             {Case{"A3/4", {0, 6}}, Case{"B3/4", {3}}, Case{"C4/4", {0}}, Case{"D4/4", {}}, Case{"G5/4", {}},
+              Case{"A5/4", {0}}, Case{"B5/4", {-3}}, Case{"C6/4", {-6, 0}}}) {
+            TestScore score;
+            score.Write(music);
+            Nota& note = score.Note(1, 0);
+            if (small) {
+                ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+            }
+            score.editor.Redraw();
+            RecordingDevice device;
+            note.Draw();
+            const int overhang = small ? 1 : 2;
+            const GlyphMetrics& head = GetMetrics(Glyph{note.GetHeadGlyph()});
+            std::vector<int> drawn;
+            for (const RecordingDevice::Stroke& line : device.lines) {
+                if (line.from.y != line.to.y)
+                    continue;
+                drawn.push_back(line.from.y - note.GetPos().y);
+                EXPECT_EQ(line.from.x, note.GetPos().x - head.left - overhang) << music << " " << small;
+                EXPECT_EQ(line.to.x, note.GetPos().x + head.right + overhang) << music << " " << small;
+            }
+            std::ranges::sort(drawn);
+            EXPECT_EQ(drawn, lines) << music << " " << small;
+        }
+    }
+}
+
+TEST(NoteLayout, PutsTheSecondAccidentalLeftOfTheFirstByItsWidthAndTheGap)
+{
+    for (const bool small : {false, true}) {
+        TestScore score;
+        score.Write("C5/4");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.ApplyEach({Cmd::Natural, Cmd::Sharp}, note));
+        if (small) {
+            ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+        }
+        score.editor.Redraw();
+        const auto accidentals = note.GetSigns(SignSlot::Accidental);
+        ASSERT_EQ(accidentals.size(), 2U);
+        const int gap = small ? 2 : 4;
+        const Indicazione& nearest = *accidentals.back();
+        const Indicazione& farther = *accidentals.front();
+        const Extents near = nearest.GetExtents();
+        const Extents far = farther.GetExtents();
+        const int left = note.GetBaseExtents().left + near.left + near.right + gap;
+        EXPECT_EQ(nearest.GetPos().x, note.GetPos().x - note.GetBaseExtents().left - near.right - gap) << small;
+        EXPECT_EQ(farther.GetPos().x, note.GetPos().x - left - far.right - gap) << small;
+        EXPECT_EQ(note.GetExtents().left, left + far.left + far.right + gap) << small;
+        EXPECT_EQ(farther.GetPos().y, note.GetPos().y);
+        EXPECT_GE(note.GetExtents().up, std::max(near.up, far.up));
+        EXPECT_GE(note.GetExtents().down, std::max(near.down, far.down));
+    }
+}
+
+TEST(NoteLayout, SetsAnArticulationItsGapFromTheNoteAndWithinTheStaffInASpace)
+{
+    struct Case {
+        const char* music;
+        Cmd sign;
+        const char* place;  ///< that its rule gives
+        int dy;
+        int gap;  ///< from the note's lower extent to the articulation's top; none when pushed below the staff
+    };
+    constexpr int kPushed = 0;
+    for (const auto& [music, sign, place, dy, gap] : {
+             Case{"A3/4", Cmd::Staccato, "OUTSIDESTAFF", 0, 4},
+             Case{"A3/4", Cmd::Tenuto, "OUTSIDESTAFF", 0, 3},
+             Case{"A3/4", Cmd::Staccato, "OUTSIDESTAFF", 1, 10},
+             Case{"G4/4", Cmd::Staccato, "ONSTAFF", 0, 6},
+             Case{"A4/4", Cmd::Staccato, "ONSTAFF", 0, 3},
+             Case{"G4/4", Cmd::Tenuto, "ONSTAFF", 0, 5},
+             Case{"A4/4", Cmd::Tenuto, "ONSTAFF", 0, 2},
+             Case{"G4/4", Cmd::Staccato, "OUTSIDESTAFF", 0, kPushed},
+         }) {
+        TestScore score;
+        ASSERT_TRUE(score.rules.LoadRuska(Format("RULEPRI STACCATO TENUTO LEG;\n"
+                                                 "RULEPOS Dot STACCATO RELNOTE %s DX=0 DY=%d;\n"
+                                                 "RULEPOS Line TENUTO RELNOTE %s DX=0 DY=%d;\n"
+                                                 "posIF NOTE INSINGLELAYER THEN Dot;\n"
+                                                 "posIF NOTE INSINGLELAYER THEN Line;\n",
+                                                 place, dy, place, dy),
+                                          "test"));
+        score.Write(music);
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(MakeCommand(sign, {{kArgSide, static_cast<int>(Side::Below)}}), note));
+        score.editor.Redraw();
+        const Indicazione& articulation = *note.GetSign(SignSlot::Articulation);
+        const int top = articulation.GetPos().y + articulation.GetExtents().up;
+        const std::string what = Format("%s %d %s %d", music, static_cast<int>(sign), place, dy);
+        if (gap == kPushed) {
+            const Battuta& measure = *note.GetBattuta();
+            const int lower = measure.GetIntestazione(0).GetPos().y - measure.GetStaff(0).GetDrop();
+            EXPECT_EQ(top, lower - 3) << what;
+        } else {
+            EXPECT_EQ(note.GetPos().y - note.GetBaseExtents().down - top, gap) << what;
+        }
+        EXPECT_EQ(note.GetExtents().down, note.GetPos().y - articulation.GetPos().y + articulation.GetExtents().down)
+            << what;
+    }
+}
+
+/// The shipped rules with a placement order of their own.
+struct OrderedRules : Ruska {
+    partora::RuskaPriorityList order;
+    Provide<FormattingRules> installed{*this};
+    explicit OrderedRules(std::initializer_list<Kind> kinds)
+    {
+        Load();
+        for (const Kind kind : kinds)
+            order.AddValue(ToInt(kind));
+        order.FindSlur();
+    }
+    const partora::RuskaPriorityList& RuskaPriorityList() const override { return order; }
+};
+
+TEST(NoteLayout, PlacesInTheOrderOnlyTheSignsThatTheOrderStacksAndLeavesTheRestToTheFigure)
+{
+    const auto fermataHeight = [](std::initializer_list<Kind> order) {
+        TestScore score;
+        OrderedRules rules(order);
+        score.Write("A3/4");
+        Nota& note = score.Note(1, 0);
+        EXPECT_TRUE(score.Apply(MakeCommand(Cmd::Staccato, {{kArgSide, static_cast<int>(Side::Below)}}), note));
+        EXPECT_TRUE(score.Apply(Cmd::FirstFermata, note));
+        score.editor.Redraw();
+        return note.GetSign(SignSlot::Fermata)->GetPos().y - note.GetPos().y;
+    };
+    EXPECT_EQ(fermataHeight({Kind::Staccato, Kind::Legatura, Kind::Corona}),
+              fermataHeight({Kind::Staccato, Kind::Legatura}))
+        << "the figure places its fermata once";
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
