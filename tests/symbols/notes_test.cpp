@@ -1914,6 +1914,246 @@ TEST(NoteLayout, PlacesInTheOrderOnlyTheSignsThatTheOrderStacksAndLeavesTheRestT
         << "the figure places its fermata once";
 }
 
+TEST(NoteLayout, StacksEachOtherSignWithTheGapAndTheOffsetsOfItsStep)
+{
+    struct Case {
+        Cmd command;
+        SignSlot slot;
+        int gap;
+        bool offsets;  ///< whether it takes the offsets that its rule gives
+        int dx;
+    };
+    constexpr const char* kWords[] = {"FINGER", "WITHMUTE", "HARM",       "PIZZICATO", "BOWUP",
+                                      "STRING", "PUNTA",    "PONTICELLO", "TRILL"};
+    std::string order = "RULEPRI LEG";
+    std::string offsets;
+    for (const char* word : kWords) {
+        order += Format(" %s", word);
+        offsets +=
+            Format("RULEPOS Off%s %s RELNOTE DX=1 DY=1;\nposIF NOTE INSINGLELAYER THEN Off%s;\n", word, word, word);
+    }
+    order += ";\n";
+    for (const bool ruled : {false, true}) {
+        for (const auto& [command, slot, gap, takesOffsets, dx] : {
+                 Case{Cmd::FirstFinger + 1, SignSlot::Fingering, 1, false, 0},
+                 Case{Cmd::MuteOnBrass, SignSlot::Mute, 2, false, 0},
+                 Case{Cmd::HarmonicStrings, SignSlot::Harmonic, 2, false, 0},
+                 Case{Cmd::Pizzicato, SignSlot::Instrument, 1, true, 0},
+                 Case{Cmd::UpBow, SignSlot::BowDirection, 1, true, 0},
+                 Case{Cmd::FirstString + 1, SignSlot::StringNumber, 1, true, -3},
+                 Case{Cmd::BowTip, SignSlot::BowPart, 1, true, 0},
+                 Case{Cmd::Bridge, SignSlot::BowPosition, 1, true, 0},
+                 Case{Cmd::Trill, SignSlot::Ornament, 2, true, 0},
+             }) {
+            TestScore score;
+            ASSERT_TRUE(score.rules.LoadRuska(order + (ruled ? offsets : ""), "test"));
+            score.Write("A3/1");
+            Nota& note = score.Note(1, 0);
+            ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, static_cast<int>(Side::Below)}}), note));
+            score.editor.Redraw();
+            const Indicazione& sign = *note.GetSign(slot);
+            const std::string what = Format("%d %d", static_cast<int>(command), ruled);
+            // Without a stem a unit of x is 7, and one of y is 6.
+            const bool moved = ruled && takesOffsets;
+            EXPECT_EQ(note.GetPos().y - note.GetBaseExtents().down - (sign.GetPos().y + sign.GetExtents().up),
+                      gap - (moved ? 6 : 0))
+                << what;
+            EXPECT_EQ(sign.GetPos().x - note.GetPos().x, dx + (moved ? 7 : 0)) << what;
+            if (const Indicazione* holder = note.GetSign(SignSlot::Instrument);
+                holder && slot != SignSlot::Instrument) {
+                EXPECT_LE(holder->GetWidth(), 0) << what;
+                EXPECT_EQ(note.GetExtents().down, note.GetPos().y - sign.GetPos().y + sign.GetExtents().down)
+                    << what << ": a bowing sign without its word is not placed";
+            }
+        }
+    }
+}
+
+TEST(NoteLayout, PutsTheStemStrokesByTheStemAndLeavesATremoloToTheMeasure)
+{
+    for (const char* music : {"A3/4", "C6/4", "C5/1"}) {
+        TestScore score;
+        score.Write(std::string(music) + " C5/4");
+        Nota& note = score.Note(1, 0);
+        score.editor.Redraw();
+        const Extents plain = note.GetExtents();
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::StemStrokes, {{kArgSide, 3}}), note));
+        ASSERT_TRUE(score.Apply(Cmd::Tremolo, note));
+        score.editor.Redraw();
+        const GPoint at = GetMetrics(glyph::kStemStroke).ref + (note.GetStemLength() > 0 ? GPoint{6, 20} : GPoint{});
+        EXPECT_EQ(note.GetSign(SignSlot::StemStrokes)->GetPos() - note.GetPos(), at) << music;
+        const Extents now = note.GetExtents();
+        EXPECT_EQ((std::array{now.up, now.down, now.left, now.right}),
+                  (std::array{plain.up, plain.down, plain.left, plain.right}))
+            << music;
+    }
+}
+
+/// Keeps the colour that each line and each filled rectangle was drawn in.
+struct ColourRecorder : RecordingDevice {
+    std::vector<Color> lineColors;
+    std::vector<Color> fillColors;
+    void DrawLine(GPoint from, GPoint to, LineStyle style) override
+    {
+        lineColors.push_back(color);
+        RecordingDevice::DrawLine(from, to, style);
+    }
+    void DrawRect(const GRect& rect, bool filled) override
+    {
+        if (filled)
+            fillColors.push_back(color);
+        RecordingDevice::DrawRect(rect, filled);
+    }
+};
+
+TEST(NoteDrawing, ALetteredHeadFillsItsBoxFramesItOrReversesItAndLeavesTheStemInTheNotesColour)
+{
+    struct Case {
+        HeadKind head;
+        Color fill;
+        bool framed;
+        Color text;
+    };
+    for (const int side : {1, -1}) {
+        for (const auto& [head, fill, framed, text] :
+             {Case{HeadKind::Alphanum, Color::White, false, Color::Blue},
+              Case{HeadKind::AlphanumSquare, Color::White, true, Color::Blue},
+              Case{HeadKind::AlphanumReverse, Color::Blue, false, Color::White}}) {
+            TestScore score;
+            ASSERT_TRUE(score.rules.LoadRuska(Format("RULEPOS Foot STEMSTART RELNOTE DX=%d DY=%d;\n"
+                                                     "posIF NOTE INSINGLELAYER THEN Foot;\n",
+                                                     side, side),
+                                              "test"));
+            score.Write("C5/4");
+            Nota& note = score.Note(1, 0);
+            note.SetColor(Color::Blue);
+            note.SetHeadKind(head);
+            note.SetHeadCode("AB");
+            score.editor.Redraw();
+            // These rules give no stem length.
+            note.SetStemLength(side * Nota::kPlainStem);
+            const int half = MeasureText("AB", FontSlot::Text).right / 2;
+            const GPoint at = note.GetPos();
+            const std::string what = Format("%d %d", static_cast<int>(head), side);
+
+            ColourRecorder device;
+            note.Draw();
+            const GRect box{{at.x - half - 1, at.y - 7}, {at.x + half + 3, at.y + 6}};
+            ASSERT_EQ(device.filledRects.size(), 1U) << what;
+            EXPECT_EQ(device.filledRects.front(), box) << what;
+            EXPECT_EQ(device.fillColors.front(), fill) << what;
+            ASSERT_EQ(device.outlines.size(), framed ? 1U : 0U) << what;
+            if (framed) {
+                EXPECT_EQ(device.outlines.front().rect, box);
+                EXPECT_EQ(device.outlines.front().color, Color::Blue);
+            }
+            ASSERT_THAT(device.texts, ElementsAre("AB")) << what;
+            EXPECT_EQ(device.textPens.front(), (GPoint{at.x - half, at.y - 4})) << what;
+            EXPECT_EQ(device.textColors.front(), text) << what;
+            ASSERT_FALSE(device.lineColors.empty());
+            EXPECT_EQ(device.lineColors.back(), Color::Blue) << what << ": the stem";
+            EXPECT_EQ(device.color, Color::Blue) << what;
+            // The foot of the stem on the edge of the box that the rules name.
+            const GPoint foot = side > 0 ? GPoint{at.x + half + 3, at.y + 6} : GPoint{at.x - half - 1, at.y - 7};
+            EXPECT_EQ((GPoint{note.GetStemX(), note.GetStemY()}), foot) << what;
+            EXPECT_EQ(device.lines.back().from, foot) << what;
+        }
+    }
+}
+
+TEST(NoteDrawing, AHiddenNoteOfAValueDrawsNothingUnlessInvisibleFiguresAreShown)
+{
+    TestScore score;
+    score.Write("C5/8");
+    Nota& note = score.Note(1, 0);
+    note.SetStatus(FigureStatus::Hidden);
+    {
+        RecordingDevice device;
+        note.Draw();
+        EXPECT_TRUE(device.glyphs.empty());
+        EXPECT_TRUE(device.lines.empty());
+    }
+    Options().seeInvisibleFigures = true;
+    RecordingDevice device;
+    note.Draw();
+    EXPECT_THAT(device.Codes(), testing::Contains(note.GetHeadGlyph()));
+    EXPECT_FALSE(device.lines.empty()) << "its stem";
+}
+
+TEST(NoteLayout, StacksAnOrnamentBetweenItsAccidentalsAndPushesAllButTheOuterOneOutOfTheStaff)
+{
+    for (const bool above : {true, false}) {
+        TestScore score;
+        score.Write(above ? "A3/1" : "C6/1");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(
+            MakeCommand(Cmd::UpperTurn, {{kArgSide, static_cast<int>(above ? Side::Above : Side::Below)}}), note));
+        auto& turn = static_cast<Abbellimento&>(*note.GetSign(SignSlot::Ornament));
+        ASSERT_TRUE(turn.SetAlterazione(Kind::Diesis, Side::Above));
+        ASSERT_TRUE(turn.SetAlterazione(Kind::Bemolle, Side::Below));
+        score.editor.Redraw();
+        const Battuta& measure = *note.GetBattuta();
+        const int bottomLine = measure.GetIntestazione(0).GetPos().y;
+        const auto top = [](const DrawObject& sign) { return sign.GetPos().y + sign.GetExtents().up; };
+        const auto bottom = [](const DrawObject& sign) { return sign.GetPos().y - sign.GetExtents().down; };
+        const Alterazione& inner = *turn.GetAlterazione(!above);
+        const Alterazione& outer = *turn.GetAlterazione(above);
+        if (above) {
+            EXPECT_EQ(bottom(inner), bottomLine + measure.GetStaff(0).GetTopLine() + 2);
+            EXPECT_EQ(bottom(turn), top(inner) + 2);
+            EXPECT_EQ(bottom(outer), top(turn) + 2);
+        } else {
+            EXPECT_EQ(top(inner), bottomLine - measure.GetStaff(0).GetDrop() - 2);
+            EXPECT_EQ(top(turn), bottom(inner) - 2);
+            EXPECT_EQ(top(outer), bottom(turn) - 2);
+        }
+        EXPECT_EQ(turn.GetPos().x, note.GetPos().x) << above;
+        EXPECT_EQ(inner.GetPos().x, note.GetPos().x + 1) << above;
+        EXPECT_EQ(outer.GetPos().x, note.GetPos().x + 1) << above;
+    }
+}
+
+TEST(NoteDrawing, DrawsTheFlagsOfItsValueAndSizeFromTheTipOfTheStem)
+{
+    struct Case {
+        const char* music;
+        bool small;
+        std::vector<int> flags;
+        int pitch;  ///< from one flag to the next, upwards
+    };
+    for (const auto& [music, small, flags, pitch] : {
+             Case{"E4/8", false, {106}, 0},
+             Case{"A5/8", false, {74}, 0},
+             Case{"E4/8", true, {59}, 0},
+             Case{"A5/8", true, {58}, 0},
+             Case{"E4/16", false, {106, 108}, -6},
+             Case{"A5/32", false, {208, 74, 71}, 6},
+             Case{"E4/64", true, {59, 59, 59, 59}, 4},
+             Case{"A5/128", true, {58, 58, 58, 58, 58}, -4},
+         }) {
+        TestScore score;
+        score.Write(music);
+        Nota& note = score.Note(1, 0);
+        if (small) {
+            ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+        }
+        score.editor.Redraw();
+        ASSERT_TRUE(note.GetFlag());
+        RecordingDevice device;
+        note.Draw();
+        std::vector<RecordingDevice::DrawnGlyph> drawn = device.glyphs;
+        ASSERT_FALSE(drawn.empty());
+        drawn.erase(drawn.begin());  // the head
+        const GPoint tip{note.GetStemX(), note.GetStemY() + note.GetStemLength()};
+        std::vector<int> codes;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            codes.push_back(drawn[i].code);
+            EXPECT_EQ(drawn[i].point, (tip + GPoint{0, static_cast<int>(i) * pitch})) << music << " flag " << i;
+        }
+        EXPECT_EQ(codes, flags) << music << " " << small;
+    }
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
