@@ -138,6 +138,7 @@ void Accordo::ArrangeHeads()
     // A head without a stem is wider than the gap beside a stem: a whole note or a breve moves by its own width.
     const bool wide = GetValue() < Kind::NMinima;
     const int besideStem = IsSmall() ? 4 : (down ? 7 : 8);
+    ShowStemLengthRule();
     m_stemSides = Rules().RuskaStemStart(*this).value_or(m_stemSides);
 
     const Nota* onStem = nullptr;

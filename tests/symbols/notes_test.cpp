@@ -2154,6 +2154,36 @@ TEST(NoteDrawing, DrawsTheFlagsOfItsValueAndSizeFromTheTipOfTheStem)
     }
 }
 
+TEST(NoteLayout, ShowsHowTheRulesGiveTheStemTheHeadAndTheFootOfTheStemInThatOrder)
+{
+    for (const char* music : {"C5/4", "C5+E5/4"}) {
+        for (const bool small : {false, true}) {
+            RuleTraces debugger;
+            TestScore score;
+            score.Write(music);
+            Nota& note = static_cast<Nota&>(score.Figure(1, 0));
+            if (small) {
+                ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+            }
+            score.editor.Redraw();
+            debugger.labels.clear();
+            Options().RuskaInsertionDebug = true;
+            note.SetTraced(true);
+            score.editor.Redraw();
+            Options().RuskaInsertionDebug = false;
+            const bool chord = note.GetKind() == Kind::Accordo;
+            std::vector<std::string> shown;
+            if (!small)
+                shown.push_back("STEM LENGTH");
+            if (!chord)
+                shown.push_back("NOTE HEAD");
+            shown.push_back("STEM START");
+            EXPECT_EQ(debugger.labels, shown) << music << " " << small;
+            EXPECT_FALSE(note.IsTraced()) << music << " " << small;
+        }
+    }
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
