@@ -93,6 +93,17 @@ void Accordo::FollowNotes()
     SetStaffStep((GetStemLength() < 0 ? GetFirstNota() : GetLastNota()).GetStaffStep());
 }
 
+bool Accordo::LocateNota(SelectionPath& path, const Figura& note, bool inGroup) const
+{
+    for (const Figura& one : GetMembers()) {
+        if (&one == &note) {
+            path.figure[inGroup ? 2 : 1] = one.GetSeqNumber();
+            return true;
+        }
+    }
+    return false;
+}
+
 int Accordo::CountNotesAbove() const
 {
     return std::ranges::count_if(GetMembers(),

@@ -21,6 +21,9 @@ public:
     /// The lowest and the highest note. A chord in a layer is never empty.
     Nota& GetFirstNota() const { return static_cast<Nota&>(*GetMembers().GetFirst()); }
     Nota& GetLastNota() const { return static_cast<Nota&>(*GetMembers().GetLast()); }
+    /// Writes the sequence number of `note`, when it is one of its notes, into the path: where a note of a chord in a
+    /// beamed group stands when `inGroup`, else where one of a chord of the layer does.
+    bool LocateNota(SelectionPath& path, const Figura& note, bool inGroup) const;
     int CountNotesAbove() const;
     int CountNotesBelow() const;
 

@@ -2184,6 +2184,97 @@ TEST(NoteLayout, ShowsHowTheRulesGiveTheStemTheHeadAndTheFootOfTheStemInThatOrde
     }
 }
 
+TEST(Chord, KeepsItsNotesFromTheLowestStaffUpAndFromTheLowestStepUpWhateverTheOrderTheyCameIn)
+{
+    TestScore score;
+    score.Write("G4+B4+A4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    score.editor.Redraw();
+    std::vector<int> steps;
+    for (const Figura& note : chord.GetMembers())
+        steps.push_back(note.GetStaffStep());
+    EXPECT_EQ(steps, (std::vector<int>{2, 3, 4}));
+    ASSERT_GT(chord.GetStemLength(), 0);
+    EXPECT_EQ(GetOffsetsFromTheChord(chord), (std::vector<int>{0, 8, 0}));
+    EXPECT_EQ(chord.GetBaseExtents().right, chord.GetFirstNota().GetBaseExtents().right + 8);
+
+    Accordo across(Kind::NSemiminima);
+    for (const auto& [staff, step] : {std::pair(0, 2), std::pair(1, 6), std::pair(0, -2), std::pair(1, 0)}) {
+        auto note = std::make_unique<Nota>(Kind::NSemiminima, step);
+        note->SetStaff(staff);
+        ASSERT_NE(across.AddNota(std::move(note)), nullptr);
+    }
+    EXPECT_EQ(across.GetStaff(), -1) << "on two staves";
+    std::vector<std::pair<int, int>> order;
+    for (const Figura& note : across.GetMembers())
+        order.emplace_back(note.GetStaff(), note.GetStaffStep());
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{1, 0}, {1, 6}, {0, -2}, {0, 2}})) << "the lower staff first";
+    EXPECT_EQ(across.CountNotesAbove(), 1);
+    EXPECT_EQ(across.CountNotesBelow(), 3);
+}
+
+TEST(Chord, OfWholeNotesHasNoStemAndOfQuarterNotesNoFlag)
+{
+    Accordo whole(Kind::NSemibreve);
+    whole.AddNota(std::make_unique<Nota>(Kind::NSemibreve, 2));
+    whole.SetStemLength(20);
+    EXPECT_EQ(whole.GetStemLength(), 0);
+    Accordo quarter(Kind::NSemiminima);
+    quarter.AddNota(std::make_unique<Nota>(Kind::NSemiminima, 2));
+    quarter.SetFlag(true);
+    EXPECT_FALSE(quarter.GetFlag());
+    Accordo eighth(Kind::NCroma);
+    eighth.AddNota(std::make_unique<Nota>(Kind::NCroma, 2));
+    eighth.SetFlag(true);
+    EXPECT_TRUE(eighth.GetFlag());
+}
+
+TEST(Chord, ReachesToTheDotsOfItsNotes)
+{
+    TestScore score;
+    score.Write("G4+B4/4. r/8 r/2");
+    Figura& chord = score.Figure(1, 0);
+    score.editor.Redraw();
+    for (const Figura& note : chord.GetMembers()) {
+        const Indicazione& dots = *note.GetSign(SignSlot::Dots);
+        EXPECT_EQ(dots.GetPos().x, chord.GetPos().x + dots.GetExtents().left + chord.GetBaseExtents().right + 1);
+        EXPECT_GE(chord.GetPos().x + chord.GetExtents().right, dots.GetRect().right);
+    }
+}
+
+TEST(Chord, AGracedChordTakesNoTime)
+{
+    TestScore score;
+    score.Write("G4+B4/4 r/4 r/2");
+    Figura& chord = score.Figure(1, 0);
+    chord.SetStatus(FigureStatus::Graced);
+    EXPECT_EQ(chord.GetDuration(), 0.0F);
+    for (const Figura& note : chord.GetMembers()) {
+        EXPECT_EQ(note.GetStatus(), FigureStatus::Graced);
+        EXPECT_EQ(note.GetDuration(), 0.0F);
+    }
+    chord.SetStatus(FigureStatus::Normal);
+    EXPECT_EQ(chord.GetDuration(), 0.25F);
+    EXPECT_EQ(chord.GetMembers().GetLast()->GetDuration(), 0.25F);
+}
+
+TEST(Chord, LocatesOneOfItsNotesInAPathAtTheDepthOfAChordOfTheLayerOrOfABeamedGroup)
+{
+    TestScore score;
+    score.Write("G4+B4/4 r/4 r/2");
+    const auto& chord = static_cast<const Accordo&>(score.Figure(1, 0));
+    const Figura& top = chord.GetLastNota();
+    for (const bool inGroup : {false, true}) {
+        SelectionPath path;
+        path.figure = {7, 8, 9};
+        ASSERT_TRUE(chord.LocateNota(path, top, inGroup));
+        EXPECT_EQ(path.figure, (std::array<std::int16_t, 3>{7, inGroup ? std::int16_t{8} : top.GetSeqNumber(),
+                                                            inGroup ? top.GetSeqNumber() : std::int16_t{9}}));
+        const Nota stranger(Kind::NSemiminima, 2);
+        EXPECT_FALSE(chord.LocateNota(path, stranger, inGroup));
+    }
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
