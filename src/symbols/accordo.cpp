@@ -339,6 +339,63 @@ DrawObject* Accordo::SelectAt(GPoint point, SelObjType level)
     return nullptr;
 }
 
+int Accordo::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    static constexpr SignSlot kChordOrder[] = {
+        SignSlot::Arpeggio, SignSlot::Ornament,     SignSlot::Fingering,  SignSlot::StemStrokes,
+        SignSlot::Mute,     SignSlot::Articulation, SignSlot::Instrument, SignSlot::Fermata,
+        SignSlot::Glasses,  SignSlot::ChordDiagram, SignSlot::Dots,       SignSlot::Dynamic,
+        SignSlot::Text,     SignSlot::Annotation,   SignSlot::Harmonic,   SignSlot::Breath,
+    };
+    static constexpr SignSlot kHeadOrder[] = {SignSlot::Accidental, SignSlot::Fingering};
+    found = nullptr;
+    int depth = 0;
+    for (const Figura* outer = GetContainer(); outer; outer = outer->GetContainer())
+        ++depth;
+    const auto at = static_cast<std::size_t>(depth);
+    if (at >= path.figure.size() || path.figure[at] != GetSeqNumber())
+        return 0;
+    const bool deeper = path.level > kLayerTopLevel + depth && at + 1 < path.figure.size() && path.figure[at + 1] != 0;
+    if (flag == static_cast<int>(SelObjType::Figure)) {
+        found = this;
+        return 1;
+    }
+    if (deeper && flag == static_cast<int>(SelObjType::SingleNote)) {
+        for (Figura& note : GetMembers()) {
+            if (note.SelectByKind(path, flag, found) == 1)
+                return 1;
+        }
+    }
+    if (path.symbol == 0) {
+        const bool takesChord = !deeper && (flag == static_cast<int>(SelObjType::Symbol) ||
+                                            flag == static_cast<int>(SelObjType::NoteOrChord));
+        found = takesChord ? this : nullptr;
+        return takesChord ? 1 : 0;
+    }
+    if (flag != static_cast<int>(SelObjType::Symbol))
+        return 0;
+    for (const SignSlot slot : kChordOrder) {
+        for (Indicazione* sign : GetSigns(slot)) {
+            if (sign->SelectByKind(path, 0, found) == 1)
+                return 1;
+        }
+    }
+    if (deeper) {
+        for (const Figura& note : GetMembers()) {
+            if (note.GetSeqNumber() != path.figure[at + 1])
+                continue;
+            for (const SignSlot slot : kHeadOrder) {
+                for (Indicazione* sign : note.GetSigns(slot)) {
+                    if (sign->SelectByKind(path, 0, found) == 1)
+                        return 1;
+                }
+            }
+        }
+    }
+    found = nullptr;
+    return 0;
+}
+
 CommandResult Accordo::SymCommand(EditCommand& command)
 {
     if (!IsBetween(command.CommandId, Cmd::Arpeggio, Cmd::ArpeggioDown))

@@ -2275,6 +2275,53 @@ TEST(Chord, LocatesOneOfItsNotesInAPathAtTheDepthOfAChordOfTheLayerOrOfABeamedGr
     }
 }
 
+TEST(Chord, FindsByPathItselfItsNotesItsSignsAndTheAccidentalsOfItsNotes)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    ASSERT_TRUE(score.Apply(Cmd::Arpeggio, chord));
+    Nota& top = chord.GetLastNota();
+    ASSERT_TRUE(score.Apply(Cmd::Sharp, top));
+    score.editor.Redraw();
+    const auto find = [&](SelectionPath path, Kind symbol, SelObjType flag) {
+        path.symbol = static_cast<std::int16_t>(symbol);
+        DrawObject* found = nullptr;
+        const int answer = chord.SelectByKind(path, static_cast<int>(flag), found);
+        EXPECT_EQ(answer == 1, found != nullptr);
+        return found;
+    };
+    const SelectionPath toChord = chord.GetPath();
+    const SelectionPath toNote = top.GetPath();
+    ASSERT_GT(toNote.level, toChord.level);
+    struct Case {
+        const char* what;
+        const SelectionPath& path;
+        Kind symbol;
+        SelObjType flag;
+        const DrawObject* found;
+    };
+    const DrawObject* none = nullptr;
+    for (const auto& [what, path, symbol, flag, found] : {
+             Case{"the chord as a figure", toChord, Kind::None, SelObjType::Figure, &chord},
+             Case{"the chord as a symbol", toChord, Kind::None, SelObjType::Symbol, &chord},
+             Case{"the chord as a note or chord", toChord, Kind::None, SelObjType::NoteOrChord, &chord},
+             Case{"no single note in the chord's own path", toChord, Kind::None, SelObjType::SingleNote, none},
+             Case{"a note of it as a single note", toNote, Kind::None, SelObjType::SingleNote, &top},
+             Case{"a note's path as a figure names the chord", toNote, Kind::None, SelObjType::Figure, &chord},
+             Case{"a note's path names no symbol of the chord", toNote, Kind::None, SelObjType::Symbol, none},
+             Case{"its arpeggio", toChord, Kind::Arpeggio, SelObjType::Symbol, chord.GetSign(SignSlot::Arpeggio)},
+             Case{"only as a symbol", toChord, Kind::Arpeggio, SelObjType::NoteOrChord, none},
+             Case{"the sharp of a note", toNote, Kind::Diesis, SelObjType::Symbol, top.GetSign(SignSlot::Accidental)},
+             Case{"no sharp of the chord itself", toChord, Kind::Diesis, SelObjType::Symbol, none},
+         }) {
+        EXPECT_EQ(find(path, symbol, flag), found) << what;
+    }
+    SelectionPath other = toChord;
+    other.figure[0] = static_cast<std::int16_t>(other.figure[0] + 1);
+    EXPECT_EQ(find(other, Kind::None, SelObjType::Figure), nullptr) << "another figure's path";
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
