@@ -167,6 +167,12 @@ void Accordo::ArrangeHeads()
         }
         note->m_stemSides = m_stemSides;
     }
+    // The chord's own head is that of its highest note with a glyph for a head.
+    for (const Figura& member : GetMembers()) {
+        const auto& note = static_cast<const Nota&>(member);
+        if (!IsAlphanumeric(note.GetHeadKind()))
+            m_headGlyph = note.m_headGlyph;
+    }
 
     const Nota& foot = *GetNotesAlongStem().front();
     const Nota& tip = *GetNotesAlongStem().back();

@@ -2322,6 +2322,27 @@ TEST(Chord, FindsByPathItselfItsNotesItsSignsAndTheAccidentalsOfItsNotes)
     EXPECT_EQ(find(other, Kind::None, SelObjType::Figure), nullptr) << "another figure's path";
 }
 
+TEST(Chord, GivesEachOfItsNotesTheDotsThatItTakesAndTheHeadsThatTheRulesChoose)
+{
+    for (const int dots : {1, 2, 3}) {
+        TestScore score;
+        score.Write("G4+B4/8 r/8 r/4 r/2");
+        Figura& chord = score.Figure(1, 0);
+        ASSERT_TRUE(score.Apply(Cmd::OneDot + (dots - 1), chord)) << dots;
+        EXPECT_EQ(chord.GetDots(), dots);
+        for (const Figura& note : chord.GetMembers()) {
+            EXPECT_EQ(note.GetDots(), dots);
+            ASSERT_NE(note.GetSign(SignSlot::Dots), nullptr);
+        }
+    }
+    TestScore score;
+    score.Write("G4+B4/2 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    score.editor.Redraw();
+    ASSERT_NE(chord.GetLastNota().GetHeadGlyph(), 0);
+    EXPECT_EQ(chord.GetHeadGlyph(), chord.GetLastNota().GetHeadGlyph());
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
