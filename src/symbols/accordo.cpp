@@ -93,6 +93,17 @@ void Accordo::FollowNotes()
     SetStaffStep((GetStemLength() < 0 ? GetFirstNota() : GetLastNota()).GetStaffStep());
 }
 
+bool Accordo::LocateNota(SelectionPath& path, const Figura& note, bool inGroup) const
+{
+    for (const Figura& one : GetMembers()) {
+        if (&one == &note) {
+            path.figure[inGroup ? 2 : 1] = one.GetSeqNumber();
+            return true;
+        }
+    }
+    return false;
+}
+
 int Accordo::CountNotesAbove() const
 {
     return std::ranges::count_if(GetMembers(),
@@ -138,6 +149,7 @@ void Accordo::ArrangeHeads()
     // A head without a stem is wider than the gap beside a stem: a whole note or a breve moves by its own width.
     const bool wide = GetValue() < Kind::NMinima;
     const int besideStem = IsSmall() ? 4 : (down ? 7 : 8);
+    ShowStemLengthRule();
     m_stemSides = Rules().RuskaStemStart(*this).value_or(m_stemSides);
 
     const Nota* onStem = nullptr;
@@ -154,6 +166,12 @@ void Accordo::ArrangeHeads()
             note->ShiftX(down ? -shift : shift);
         }
         note->m_stemSides = m_stemSides;
+    }
+    // The chord's own head is that of its highest note with a glyph for a head.
+    for (const Figura& member : GetMembers()) {
+        const auto& note = static_cast<const Nota&>(member);
+        if (!IsAlphanumeric(note.GetHeadKind()))
+            m_headGlyph = note.m_headGlyph;
     }
 
     const Nota& foot = *GetNotesAlongStem().front();
@@ -325,6 +343,63 @@ DrawObject* Accordo::SelectAt(GPoint point, SelObjType level)
             return hit;
     }
     return nullptr;
+}
+
+int Accordo::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    static constexpr SignSlot kChordOrder[] = {
+        SignSlot::Arpeggio, SignSlot::Ornament,     SignSlot::Fingering,  SignSlot::StemStrokes,
+        SignSlot::Mute,     SignSlot::Articulation, SignSlot::Instrument, SignSlot::Fermata,
+        SignSlot::Glasses,  SignSlot::ChordDiagram, SignSlot::Dots,       SignSlot::Dynamic,
+        SignSlot::Text,     SignSlot::Annotation,   SignSlot::Harmonic,   SignSlot::Breath,
+    };
+    static constexpr SignSlot kHeadOrder[] = {SignSlot::Accidental, SignSlot::Fingering};
+    found = nullptr;
+    int depth = 0;
+    for (const Figura* outer = GetContainer(); outer; outer = outer->GetContainer())
+        ++depth;
+    const auto at = static_cast<std::size_t>(depth);
+    if (at >= path.figure.size() || path.figure[at] != GetSeqNumber())
+        return 0;
+    const bool deeper = path.level > kLayerTopLevel + depth && at + 1 < path.figure.size() && path.figure[at + 1] != 0;
+    if (flag == static_cast<int>(SelObjType::Figure)) {
+        found = this;
+        return 1;
+    }
+    if (deeper && flag == static_cast<int>(SelObjType::SingleNote)) {
+        for (Figura& note : GetMembers()) {
+            if (note.SelectByKind(path, flag, found) == 1)
+                return 1;
+        }
+    }
+    if (path.symbol == 0) {
+        const bool takesChord = !deeper && (flag == static_cast<int>(SelObjType::Symbol) ||
+                                            flag == static_cast<int>(SelObjType::NoteOrChord));
+        found = takesChord ? this : nullptr;
+        return takesChord ? 1 : 0;
+    }
+    if (flag != static_cast<int>(SelObjType::Symbol))
+        return 0;
+    for (const SignSlot slot : kChordOrder) {
+        for (Indicazione* sign : GetSigns(slot)) {
+            if (sign->SelectByKind(path, 0, found) == 1)
+                return 1;
+        }
+    }
+    if (deeper) {
+        for (const Figura& note : GetMembers()) {
+            if (note.GetSeqNumber() != path.figure[at + 1])
+                continue;
+            for (const SignSlot slot : kHeadOrder) {
+                for (Indicazione* sign : note.GetSigns(slot)) {
+                    if (sign->SelectByKind(path, 0, found) == 1)
+                        return 1;
+                }
+            }
+        }
+    }
+    found = nullptr;
+    return 0;
 }
 
 CommandResult Accordo::SymCommand(EditCommand& command)

@@ -21,6 +21,9 @@ public:
     /// The lowest and the highest note. A chord in a layer is never empty.
     Nota& GetFirstNota() const { return static_cast<Nota&>(*GetMembers().GetFirst()); }
     Nota& GetLastNota() const { return static_cast<Nota&>(*GetMembers().GetLast()); }
+    /// Writes the sequence number of `note`, when it is one of its notes, into the path: where a note of a chord in a
+    /// beamed group stands when `inGroup`, else where one of a chord of the layer does.
+    bool LocateNota(SelectionPath& path, const Figura& note, bool inGroup) const;
     int CountNotesAbove() const;
     int CountNotesBelow() const;
 
@@ -47,6 +50,9 @@ public:
     void Unhighlight() override { HighlightByFrame(); }
     using Nota::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
+    /// The chord itself for `flag` 4, and for 0 or 5 by a path that ends at it; a note by a path into it for 6; with
+    /// 0, a sign of the chord, or an accidental or fingering of the note that the path goes on to.
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
     CommandResult SymCommand(EditCommand& command) override;
     /// The chord's own signs; an accidental or a fingering of the note that the command's path names; for any other
     /// command that note itself.

@@ -2,6 +2,7 @@
 
 #include "core/graphics/gboxes.h"
 #include "core/graphics/gscreen.h"
+#include "symbols/accordo.h"
 #include "symbols/formatting_rules.h"
 #include "symbols/spazio.h"
 
@@ -561,14 +562,9 @@ bool GruppoNote::FindPath(SelectionPath& path, const Figura& figure) const
         path.level = kLayerTopLevel + 1;
         if (&member == &figure)
             return true;
-        if (member.GetKind() != Kind::Accordo)
-            continue;
-        for (const Figura& note : member.GetMembers()) {
-            if (&note == &figure) {
-                path.figure[2] = note.GetSeqNumber();
-                path.level = kLayerTopLevel + 2;
-                return true;
-            }
+        if (member.GetKind() == Kind::Accordo && static_cast<const Accordo&>(member).LocateNota(path, figure, true)) {
+            path.level = kLayerTopLevel + 2;
+            return true;
         }
     }
     return false;

@@ -190,6 +190,8 @@ protected:
 private:
     friend class Accordo;
 
+    /// While the note is traced, shows how the rules would give its stem's length, before its head is chosen.
+    void ShowStemLengthRule() const;
     void ChooseHead();
     Extents GetHeadExtents() const;
     /// `inside` tells whether the articulations stand within the staff; a rule that names no place keeps it.

@@ -25,23 +25,39 @@ bool IsNamedBy(int entry, const Indicazione& sign)
     case Kind::AnyMordente: return kind == Kind::MInferiore || kind == Kind::MSuperiore;
     case Kind::AnyGruppetto:
         return kind == Kind::GInferiore || kind == Kind::GSuperiore || kind == Kind::GSlash || kind == Kind::GUp;
-    default: return entry == ToInt(kind);
+    default: break;
     }
+    // Only these are stacked by the note: the figure places its fermata, dots and other signs itself.
+    constexpr Kind kStacked[] = {Kind::Trillo, Kind::ArcoGiu, Kind::ArcoSu,   Kind::Arco,       Kind::Pizzicato,
+                                 Kind::Punta,  Kind::Tallone, Kind::Tastiera, Kind::Ponticello, Kind::Corda};
+    return entry == ToInt(kind) && (IsBetween(kind, Kind::Staccato, Kind::Diteggiato) ||
+                                    std::ranges::find(kStacked, kind) != std::end(kStacked));
 }
 
 }  // namespace
+
+void Nota::ShowStemLengthRule() const
+{
+    // Only the debugger learns the length here: a beam gives its notes theirs, and a cue-size stem has its own.
+    const bool traced = IsTraced();
+    if (traced && !IsSmall() && !GetContainer())
+        Rules().RuskaStemLength(*this, IsStemUp());
+    SetTraced(traced);
+}
 
 void Nota::ChooseHead()
 {
     // Each traced question takes the mark away; the note keeps it for those that follow.
     const bool traced = IsTraced();
+    ShowStemLengthRule();
     if (m_value == Kind::NBreve)
         m_headGlyph = (IsSmall() ? kSmallBreveHead : kBreveHead).code;
     else if (!IsAlphanumeric(m_headKind))
         m_headGlyph = Rules().RuskaNoteHead(*this);
     SetTraced(traced);
     m_stemSides = Rules().RuskaStemStart(*this).value_or(m_stemSides);
-    SetTraced(traced && !GetContainer());
+    if (GetContainer())
+        SetTraced(false);
 }
 
 Extents Nota::GetHeadExtents() const
@@ -134,8 +150,6 @@ void Nota::UpdateStemExtents()
 LayoutPass Nota::Layout(LayoutPass pass)
 {
     if (pass == LayoutPass::UnderSlurs) {
-        if (IsTraced() && !IsSmall() && !GetContainer())
-            Rules().RuskaStemLength(*this, IsStemUp());
         m_extents = m_base;
         StackSigns(pass);
         m_underSlur = m_extents;

@@ -1773,6 +1773,576 @@ TEST(Pitch, ATransposedNoteStaysOnTheLineOfFifthsAndTakesTheOctaveOfItsDirection
     EXPECT_EQ(g.GetStaffStep(), 4) << "the G on the bass clef's bottom line goes up to the D in its middle";
 }
 
+TEST(NoteLayout, DrawsALedgerLineOnEveryLineFromTheStaffToTheHeadAndBeyondItsEdges)
+{
+    struct Case {
+        const char* music;
+        std::vector<int> lines;  ///< from the head, upwards
+    };
+    for (const bool small : {false, true}) {
+        for (const auto& [music, lines] :
+             {Case{"A3/4", {0, 6}}, Case{"B3/4", {3}}, Case{"C4/4", {0}}, Case{"D4/4", {}}, Case{"G5/4", {}},
+              Case{"A5/4", {0}}, Case{"B5/4", {-3}}, Case{"C6/4", {-6, 0}}}) {
+            TestScore score;
+            score.Write(music);
+            Nota& note = score.Note(1, 0);
+            if (small) {
+                ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+            }
+            score.editor.Redraw();
+            RecordingDevice device;
+            note.Draw();
+            const int overhang = small ? 1 : 2;
+            const GlyphMetrics& head = GetMetrics(Glyph{note.GetHeadGlyph()});
+            std::vector<int> drawn;
+            for (const RecordingDevice::Stroke& line : device.lines) {
+                if (line.from.y != line.to.y)
+                    continue;
+                drawn.push_back(line.from.y - note.GetPos().y);
+                EXPECT_EQ(line.from.x, note.GetPos().x - head.left - overhang) << music << " " << small;
+                EXPECT_EQ(line.to.x, note.GetPos().x + head.right + overhang) << music << " " << small;
+            }
+            std::ranges::sort(drawn);
+            EXPECT_EQ(drawn, lines) << music << " " << small;
+        }
+    }
+}
+
+TEST(NoteLayout, PutsTheSecondAccidentalLeftOfTheFirstByItsWidthAndTheGap)
+{
+    for (const bool small : {false, true}) {
+        TestScore score;
+        score.Write("C5/4");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.ApplyEach({Cmd::Natural, Cmd::Sharp}, note));
+        if (small) {
+            ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+        }
+        score.editor.Redraw();
+        const auto accidentals = note.GetSigns(SignSlot::Accidental);
+        ASSERT_EQ(accidentals.size(), 2U);
+        const int gap = small ? 2 : 4;
+        const Indicazione& nearest = *accidentals.back();
+        const Indicazione& farther = *accidentals.front();
+        const Extents near = nearest.GetExtents();
+        const Extents far = farther.GetExtents();
+        const int left = note.GetBaseExtents().left + near.left + near.right + gap;
+        EXPECT_EQ(nearest.GetPos().x, note.GetPos().x - note.GetBaseExtents().left - near.right - gap) << small;
+        EXPECT_EQ(farther.GetPos().x, note.GetPos().x - left - far.right - gap) << small;
+        EXPECT_EQ(note.GetExtents().left, left + far.left + far.right + gap) << small;
+        EXPECT_EQ(farther.GetPos().y, note.GetPos().y);
+        EXPECT_GE(note.GetExtents().up, std::max(near.up, far.up));
+        EXPECT_GE(note.GetExtents().down, std::max(near.down, far.down));
+    }
+}
+
+TEST(NoteLayout, SetsAnArticulationItsGapFromTheNoteAndWithinTheStaffInASpace)
+{
+    struct Case {
+        const char* music;
+        Cmd sign;
+        const char* place;  ///< that its rule gives
+        int dy;
+        int gap;  ///< from the note's lower extent to the articulation's top; none when pushed below the staff
+    };
+    constexpr int kPushed = 0;
+    for (const auto& [music, sign, place, dy, gap] : {
+             Case{"A3/4", Cmd::Staccato, "OUTSIDESTAFF", 0, 4},
+             Case{"A3/4", Cmd::Tenuto, "OUTSIDESTAFF", 0, 3},
+             Case{"A3/4", Cmd::Staccato, "OUTSIDESTAFF", 1, 10},
+             Case{"G4/4", Cmd::Staccato, "ONSTAFF", 0, 6},
+             Case{"A4/4", Cmd::Staccato, "ONSTAFF", 0, 3},
+             Case{"G4/4", Cmd::Tenuto, "ONSTAFF", 0, 5},
+             Case{"A4/4", Cmd::Tenuto, "ONSTAFF", 0, 2},
+             Case{"G4/4", Cmd::Staccato, "OUTSIDESTAFF", 0, kPushed},
+         }) {
+        TestScore score;
+        ASSERT_TRUE(score.rules.LoadRuska(Format("RULEPRI STACCATO TENUTO LEG;\n"
+                                                 "RULEPOS Dot STACCATO RELNOTE %s DX=0 DY=%d;\n"
+                                                 "RULEPOS Line TENUTO RELNOTE %s DX=0 DY=%d;\n"
+                                                 "posIF NOTE INSINGLELAYER THEN Dot;\n"
+                                                 "posIF NOTE INSINGLELAYER THEN Line;\n",
+                                                 place, dy, place, dy),
+                                          "test"));
+        score.Write(music);
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(MakeCommand(sign, {{kArgSide, static_cast<int>(Side::Below)}}), note));
+        score.editor.Redraw();
+        const Indicazione& articulation = *note.GetSign(SignSlot::Articulation);
+        const int top = articulation.GetPos().y + articulation.GetExtents().up;
+        const std::string what = Format("%s %d %s %d", music, static_cast<int>(sign), place, dy);
+        if (gap == kPushed) {
+            const Battuta& measure = *note.GetBattuta();
+            const int lower = measure.GetIntestazione(0).GetPos().y - measure.GetStaff(0).GetDrop();
+            EXPECT_EQ(top, lower - 3) << what;
+        } else {
+            EXPECT_EQ(note.GetPos().y - note.GetBaseExtents().down - top, gap) << what;
+        }
+        EXPECT_EQ(note.GetExtents().down, note.GetPos().y - articulation.GetPos().y + articulation.GetExtents().down)
+            << what;
+    }
+}
+
+/// The shipped rules with a placement order of their own.
+struct OrderedRules : Ruska {
+    partora::RuskaPriorityList order;
+    Provide<FormattingRules> installed{*this};
+    explicit OrderedRules(std::initializer_list<Kind> kinds)
+    {
+        Load();
+        for (const Kind kind : kinds)
+            order.AddValue(ToInt(kind));
+        order.FindSlur();
+    }
+    const partora::RuskaPriorityList& RuskaPriorityList() const override { return order; }
+};
+
+TEST(NoteLayout, PlacesInTheOrderOnlyTheSignsThatTheOrderStacksAndLeavesTheRestToTheFigure)
+{
+    const auto fermataHeight = [](std::initializer_list<Kind> order) {
+        TestScore score;
+        OrderedRules rules(order);
+        score.Write("A3/4");
+        Nota& note = score.Note(1, 0);
+        EXPECT_TRUE(score.Apply(MakeCommand(Cmd::Staccato, {{kArgSide, static_cast<int>(Side::Below)}}), note));
+        EXPECT_TRUE(score.Apply(Cmd::FirstFermata, note));
+        score.editor.Redraw();
+        return note.GetSign(SignSlot::Fermata)->GetPos().y - note.GetPos().y;
+    };
+    EXPECT_EQ(fermataHeight({Kind::Staccato, Kind::Legatura, Kind::Corona}),
+              fermataHeight({Kind::Staccato, Kind::Legatura}))
+        << "the figure places its fermata once";
+}
+
+TEST(NoteLayout, StacksEachOtherSignWithTheGapAndTheOffsetsOfItsStep)
+{
+    struct Case {
+        Cmd command;
+        SignSlot slot;
+        int gap;
+        bool offsets;  ///< whether it takes the offsets that its rule gives
+        int dx;
+    };
+    constexpr const char* kWords[] = {"FINGER", "WITHMUTE", "HARM",       "PIZZICATO", "BOWUP",
+                                      "STRING", "PUNTA",    "PONTICELLO", "TRILL"};
+    std::string order = "RULEPRI LEG";
+    std::string offsets;
+    for (const char* word : kWords) {
+        order += Format(" %s", word);
+        offsets +=
+            Format("RULEPOS Off%s %s RELNOTE DX=1 DY=1;\nposIF NOTE INSINGLELAYER THEN Off%s;\n", word, word, word);
+    }
+    order += ";\n";
+    for (const bool ruled : {false, true}) {
+        for (const auto& [command, slot, gap, takesOffsets, dx] : {
+                 Case{Cmd::FirstFinger + 1, SignSlot::Fingering, 1, false, 0},
+                 Case{Cmd::MuteOnBrass, SignSlot::Mute, 2, false, 0},
+                 Case{Cmd::HarmonicStrings, SignSlot::Harmonic, 2, false, 0},
+                 Case{Cmd::Pizzicato, SignSlot::Instrument, 1, true, 0},
+                 Case{Cmd::UpBow, SignSlot::BowDirection, 1, true, 0},
+                 Case{Cmd::FirstString + 1, SignSlot::StringNumber, 1, true, -3},
+                 Case{Cmd::BowTip, SignSlot::BowPart, 1, true, 0},
+                 Case{Cmd::Bridge, SignSlot::BowPosition, 1, true, 0},
+                 Case{Cmd::Trill, SignSlot::Ornament, 2, true, 0},
+             }) {
+            TestScore score;
+            ASSERT_TRUE(score.rules.LoadRuska(order + (ruled ? offsets : ""), "test"));
+            score.Write("A3/1");
+            Nota& note = score.Note(1, 0);
+            ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, static_cast<int>(Side::Below)}}), note));
+            score.editor.Redraw();
+            const Indicazione& sign = *note.GetSign(slot);
+            const std::string what = Format("%d %d", static_cast<int>(command), ruled);
+            // Without a stem a unit of x is 7, and one of y is 6.
+            const bool moved = ruled && takesOffsets;
+            EXPECT_EQ(note.GetPos().y - note.GetBaseExtents().down - (sign.GetPos().y + sign.GetExtents().up),
+                      gap - (moved ? 6 : 0))
+                << what;
+            EXPECT_EQ(sign.GetPos().x - note.GetPos().x, dx + (moved ? 7 : 0)) << what;
+            if (const Indicazione* holder = note.GetSign(SignSlot::Instrument);
+                holder && slot != SignSlot::Instrument) {
+                EXPECT_LE(holder->GetWidth(), 0) << what;
+                EXPECT_EQ(note.GetExtents().down, note.GetPos().y - sign.GetPos().y + sign.GetExtents().down)
+                    << what << ": a bowing sign without its word is not placed";
+            }
+        }
+    }
+}
+
+TEST(NoteLayout, PutsTheStemStrokesByTheStemAndLeavesATremoloToTheMeasure)
+{
+    for (const char* music : {"A3/4", "C6/4", "C5/1"}) {
+        TestScore score;
+        score.Write(std::string(music) + " C5/4");
+        Nota& note = score.Note(1, 0);
+        score.editor.Redraw();
+        const Extents plain = note.GetExtents();
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::StemStrokes, {{kArgSide, 3}}), note));
+        ASSERT_TRUE(score.Apply(Cmd::Tremolo, note));
+        score.editor.Redraw();
+        const GPoint at = GetMetrics(glyph::kStemStroke).ref + (note.GetStemLength() > 0 ? GPoint{6, 20} : GPoint{});
+        EXPECT_EQ(note.GetSign(SignSlot::StemStrokes)->GetPos() - note.GetPos(), at) << music;
+        const Extents now = note.GetExtents();
+        EXPECT_EQ((std::array{now.up, now.down, now.left, now.right}),
+                  (std::array{plain.up, plain.down, plain.left, plain.right}))
+            << music;
+    }
+}
+
+/// Keeps the colour that each line and each filled rectangle was drawn in.
+struct ColourRecorder : RecordingDevice {
+    std::vector<Color> lineColors;
+    std::vector<Color> fillColors;
+    void DrawLine(GPoint from, GPoint to, LineStyle style) override
+    {
+        lineColors.push_back(color);
+        RecordingDevice::DrawLine(from, to, style);
+    }
+    void DrawRect(const GRect& rect, bool filled) override
+    {
+        if (filled)
+            fillColors.push_back(color);
+        RecordingDevice::DrawRect(rect, filled);
+    }
+};
+
+TEST(NoteDrawing, ALetteredHeadFillsItsBoxFramesItOrReversesItAndLeavesTheStemInTheNotesColour)
+{
+    struct Case {
+        HeadKind head;
+        Color fill;
+        bool framed;
+        Color text;
+    };
+    for (const int side : {1, -1}) {
+        for (const auto& [head, fill, framed, text] :
+             {Case{HeadKind::Alphanum, Color::White, false, Color::Blue},
+              Case{HeadKind::AlphanumSquare, Color::White, true, Color::Blue},
+              Case{HeadKind::AlphanumReverse, Color::Blue, false, Color::White}}) {
+            TestScore score;
+            ASSERT_TRUE(score.rules.LoadRuska(Format("RULEPOS Foot STEMSTART RELNOTE DX=%d DY=%d;\n"
+                                                     "posIF NOTE INSINGLELAYER THEN Foot;\n",
+                                                     side, side),
+                                              "test"));
+            score.Write("C5/4");
+            Nota& note = score.Note(1, 0);
+            note.SetColor(Color::Blue);
+            note.SetHeadKind(head);
+            note.SetHeadCode("AB");
+            score.editor.Redraw();
+            // These rules give no stem length.
+            note.SetStemLength(side * Nota::kPlainStem);
+            const int half = MeasureText("AB", FontSlot::Text).right / 2;
+            const GPoint at = note.GetPos();
+            const std::string what = Format("%d %d", static_cast<int>(head), side);
+
+            ColourRecorder device;
+            note.Draw();
+            const GRect box{{at.x - half - 1, at.y - 7}, {at.x + half + 3, at.y + 6}};
+            ASSERT_EQ(device.filledRects.size(), 1U) << what;
+            EXPECT_EQ(device.filledRects.front(), box) << what;
+            EXPECT_EQ(device.fillColors.front(), fill) << what;
+            ASSERT_EQ(device.outlines.size(), framed ? 1U : 0U) << what;
+            if (framed) {
+                EXPECT_EQ(device.outlines.front().rect, box);
+                EXPECT_EQ(device.outlines.front().color, Color::Blue);
+            }
+            ASSERT_THAT(device.texts, ElementsAre("AB")) << what;
+            EXPECT_EQ(device.textPens.front(), (GPoint{at.x - half, at.y - 4})) << what;
+            EXPECT_EQ(device.textColors.front(), text) << what;
+            ASSERT_FALSE(device.lineColors.empty());
+            EXPECT_EQ(device.lineColors.back(), Color::Blue) << what << ": the stem";
+            EXPECT_EQ(device.color, Color::Blue) << what;
+            // The foot of the stem on the edge of the box that the rules name.
+            const GPoint foot = side > 0 ? GPoint{at.x + half + 3, at.y + 6} : GPoint{at.x - half - 1, at.y - 7};
+            EXPECT_EQ((GPoint{note.GetStemX(), note.GetStemY()}), foot) << what;
+            EXPECT_EQ(device.lines.back().from, foot) << what;
+        }
+    }
+}
+
+TEST(NoteDrawing, AHiddenNoteOfAValueDrawsNothingUnlessInvisibleFiguresAreShown)
+{
+    TestScore score;
+    score.Write("C5/8");
+    Nota& note = score.Note(1, 0);
+    note.SetStatus(FigureStatus::Hidden);
+    {
+        RecordingDevice device;
+        note.Draw();
+        EXPECT_TRUE(device.glyphs.empty());
+        EXPECT_TRUE(device.lines.empty());
+    }
+    Options().seeInvisibleFigures = true;
+    RecordingDevice device;
+    note.Draw();
+    EXPECT_THAT(device.Codes(), testing::Contains(note.GetHeadGlyph()));
+    EXPECT_FALSE(device.lines.empty()) << "its stem";
+}
+
+TEST(NoteLayout, StacksAnOrnamentBetweenItsAccidentalsAndPushesAllButTheOuterOneOutOfTheStaff)
+{
+    for (const bool above : {true, false}) {
+        TestScore score;
+        score.Write(above ? "A3/1" : "C6/1");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(
+            MakeCommand(Cmd::UpperTurn, {{kArgSide, static_cast<int>(above ? Side::Above : Side::Below)}}), note));
+        auto& turn = static_cast<Abbellimento&>(*note.GetSign(SignSlot::Ornament));
+        ASSERT_TRUE(turn.SetAlterazione(Kind::Diesis, Side::Above));
+        ASSERT_TRUE(turn.SetAlterazione(Kind::Bemolle, Side::Below));
+        score.editor.Redraw();
+        const Battuta& measure = *note.GetBattuta();
+        const int bottomLine = measure.GetIntestazione(0).GetPos().y;
+        const auto top = [](const DrawObject& sign) { return sign.GetPos().y + sign.GetExtents().up; };
+        const auto bottom = [](const DrawObject& sign) { return sign.GetPos().y - sign.GetExtents().down; };
+        const Alterazione& inner = *turn.GetAlterazione(!above);
+        const Alterazione& outer = *turn.GetAlterazione(above);
+        if (above) {
+            EXPECT_EQ(bottom(inner), bottomLine + measure.GetStaff(0).GetTopLine() + 2);
+            EXPECT_EQ(bottom(turn), top(inner) + 2);
+            EXPECT_EQ(bottom(outer), top(turn) + 2);
+        } else {
+            EXPECT_EQ(top(inner), bottomLine - measure.GetStaff(0).GetDrop() - 2);
+            EXPECT_EQ(top(turn), bottom(inner) - 2);
+            EXPECT_EQ(top(outer), bottom(turn) - 2);
+        }
+        EXPECT_EQ(turn.GetPos().x, note.GetPos().x) << above;
+        EXPECT_EQ(inner.GetPos().x, note.GetPos().x + 1) << above;
+        EXPECT_EQ(outer.GetPos().x, note.GetPos().x + 1) << above;
+    }
+}
+
+TEST(NoteDrawing, DrawsTheFlagsOfItsValueAndSizeFromTheTipOfTheStem)
+{
+    struct Case {
+        const char* music;
+        bool small;
+        std::vector<int> flags;
+        int pitch;  ///< from one flag to the next, upwards
+    };
+    for (const auto& [music, small, flags, pitch] : {
+             Case{"E4/8", false, {106}, 0},
+             Case{"A5/8", false, {74}, 0},
+             Case{"E4/8", true, {59}, 0},
+             Case{"A5/8", true, {58}, 0},
+             Case{"E4/16", false, {106, 108}, -6},
+             Case{"A5/32", false, {208, 74, 71}, 6},
+             Case{"E4/64", true, {59, 59, 59, 59}, 4},
+             Case{"A5/128", true, {58, 58, 58, 58, 58}, -4},
+         }) {
+        TestScore score;
+        score.Write(music);
+        Nota& note = score.Note(1, 0);
+        if (small) {
+            ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+        }
+        score.editor.Redraw();
+        ASSERT_TRUE(note.GetFlag());
+        RecordingDevice device;
+        note.Draw();
+        std::vector<RecordingDevice::DrawnGlyph> drawn = device.glyphs;
+        ASSERT_FALSE(drawn.empty());
+        drawn.erase(drawn.begin());  // the head
+        const GPoint tip{note.GetStemX(), note.GetStemY() + note.GetStemLength()};
+        std::vector<int> codes;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            codes.push_back(drawn[i].code);
+            EXPECT_EQ(drawn[i].point, (tip + GPoint{0, static_cast<int>(i) * pitch})) << music << " flag " << i;
+        }
+        EXPECT_EQ(codes, flags) << music << " " << small;
+    }
+}
+
+TEST(NoteLayout, ShowsHowTheRulesGiveTheStemTheHeadAndTheFootOfTheStemInThatOrder)
+{
+    for (const char* music : {"C5/4", "C5+E5/4"}) {
+        for (const bool small : {false, true}) {
+            RuleTraces debugger;
+            TestScore score;
+            score.Write(music);
+            Nota& note = static_cast<Nota&>(score.Figure(1, 0));
+            if (small) {
+                ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+            }
+            score.editor.Redraw();
+            debugger.labels.clear();
+            Options().RuskaInsertionDebug = true;
+            note.SetTraced(true);
+            score.editor.Redraw();
+            Options().RuskaInsertionDebug = false;
+            const bool chord = note.GetKind() == Kind::Accordo;
+            std::vector<std::string> shown;
+            if (!small)
+                shown.push_back("STEM LENGTH");
+            if (!chord)
+                shown.push_back("NOTE HEAD");
+            shown.push_back("STEM START");
+            EXPECT_EQ(debugger.labels, shown) << music << " " << small;
+            EXPECT_FALSE(note.IsTraced()) << music << " " << small;
+        }
+    }
+}
+
+TEST(Chord, KeepsItsNotesFromTheLowestStaffUpAndFromTheLowestStepUpWhateverTheOrderTheyCameIn)
+{
+    TestScore score;
+    score.Write("G4+B4+A4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    score.editor.Redraw();
+    std::vector<int> steps;
+    for (const Figura& note : chord.GetMembers())
+        steps.push_back(note.GetStaffStep());
+    EXPECT_EQ(steps, (std::vector<int>{2, 3, 4}));
+    ASSERT_GT(chord.GetStemLength(), 0);
+    EXPECT_EQ(GetOffsetsFromTheChord(chord), (std::vector<int>{0, 8, 0}));
+    EXPECT_EQ(chord.GetBaseExtents().right, chord.GetFirstNota().GetBaseExtents().right + 8);
+
+    Accordo across(Kind::NSemiminima);
+    for (const auto& [staff, step] : {std::pair(0, 2), std::pair(1, 6), std::pair(0, -2), std::pair(1, 0)}) {
+        auto note = std::make_unique<Nota>(Kind::NSemiminima, step);
+        note->SetStaff(staff);
+        ASSERT_NE(across.AddNota(std::move(note)), nullptr);
+    }
+    EXPECT_EQ(across.GetStaff(), -1) << "on two staves";
+    std::vector<std::pair<int, int>> order;
+    for (const Figura& note : across.GetMembers())
+        order.emplace_back(note.GetStaff(), note.GetStaffStep());
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{1, 0}, {1, 6}, {0, -2}, {0, 2}})) << "the lower staff first";
+    EXPECT_EQ(across.CountNotesAbove(), 1);
+    EXPECT_EQ(across.CountNotesBelow(), 3);
+}
+
+TEST(Chord, OfWholeNotesHasNoStemAndOfQuarterNotesNoFlag)
+{
+    Accordo whole(Kind::NSemibreve);
+    whole.AddNota(std::make_unique<Nota>(Kind::NSemibreve, 2));
+    whole.SetStemLength(20);
+    EXPECT_EQ(whole.GetStemLength(), 0);
+    Accordo quarter(Kind::NSemiminima);
+    quarter.AddNota(std::make_unique<Nota>(Kind::NSemiminima, 2));
+    quarter.SetFlag(true);
+    EXPECT_FALSE(quarter.GetFlag());
+    Accordo eighth(Kind::NCroma);
+    eighth.AddNota(std::make_unique<Nota>(Kind::NCroma, 2));
+    eighth.SetFlag(true);
+    EXPECT_TRUE(eighth.GetFlag());
+}
+
+TEST(Chord, ReachesToTheDotsOfItsNotes)
+{
+    TestScore score;
+    score.Write("G4+B4/4. r/8 r/2");
+    Figura& chord = score.Figure(1, 0);
+    score.editor.Redraw();
+    for (const Figura& note : chord.GetMembers()) {
+        const Indicazione& dots = *note.GetSign(SignSlot::Dots);
+        EXPECT_EQ(dots.GetPos().x, chord.GetPos().x + dots.GetExtents().left + chord.GetBaseExtents().right + 1);
+        EXPECT_GE(chord.GetPos().x + chord.GetExtents().right, dots.GetRect().right);
+    }
+}
+
+TEST(Chord, AGracedChordTakesNoTime)
+{
+    TestScore score;
+    score.Write("G4+B4/4 r/4 r/2");
+    Figura& chord = score.Figure(1, 0);
+    chord.SetStatus(FigureStatus::Graced);
+    EXPECT_EQ(chord.GetDuration(), 0.0F);
+    for (const Figura& note : chord.GetMembers()) {
+        EXPECT_EQ(note.GetStatus(), FigureStatus::Graced);
+        EXPECT_EQ(note.GetDuration(), 0.0F);
+    }
+    chord.SetStatus(FigureStatus::Normal);
+    EXPECT_EQ(chord.GetDuration(), 0.25F);
+    EXPECT_EQ(chord.GetMembers().GetLast()->GetDuration(), 0.25F);
+}
+
+TEST(Chord, LocatesOneOfItsNotesInAPathAtTheDepthOfAChordOfTheLayerOrOfABeamedGroup)
+{
+    TestScore score;
+    score.Write("G4+B4/4 r/4 r/2");
+    const auto& chord = static_cast<const Accordo&>(score.Figure(1, 0));
+    const Figura& top = chord.GetLastNota();
+    for (const bool inGroup : {false, true}) {
+        SelectionPath path;
+        path.figure = {7, 8, 9};
+        ASSERT_TRUE(chord.LocateNota(path, top, inGroup));
+        EXPECT_EQ(path.figure, (std::array<std::int16_t, 3>{7, inGroup ? std::int16_t{8} : top.GetSeqNumber(),
+                                                            inGroup ? top.GetSeqNumber() : std::int16_t{9}}));
+        const Nota stranger(Kind::NSemiminima, 2);
+        EXPECT_FALSE(chord.LocateNota(path, stranger, inGroup));
+    }
+}
+
+TEST(Chord, FindsByPathItselfItsNotesItsSignsAndTheAccidentalsOfItsNotes)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    ASSERT_TRUE(score.Apply(Cmd::Arpeggio, chord));
+    Nota& top = chord.GetLastNota();
+    ASSERT_TRUE(score.Apply(Cmd::Sharp, top));
+    score.editor.Redraw();
+    const auto find = [&](SelectionPath path, Kind symbol, SelObjType flag) {
+        path.symbol = static_cast<std::int16_t>(symbol);
+        DrawObject* found = nullptr;
+        const int answer = chord.SelectByKind(path, static_cast<int>(flag), found);
+        EXPECT_EQ(answer == 1, found != nullptr);
+        return found;
+    };
+    const SelectionPath toChord = chord.GetPath();
+    const SelectionPath toNote = top.GetPath();
+    ASSERT_GT(toNote.level, toChord.level);
+    struct Case {
+        const char* what;
+        const SelectionPath& path;
+        Kind symbol;
+        SelObjType flag;
+        const DrawObject* found;
+    };
+    const DrawObject* none = nullptr;
+    for (const auto& [what, path, symbol, flag, found] : {
+             Case{"the chord as a figure", toChord, Kind::None, SelObjType::Figure, &chord},
+             Case{"the chord as a symbol", toChord, Kind::None, SelObjType::Symbol, &chord},
+             Case{"the chord as a note or chord", toChord, Kind::None, SelObjType::NoteOrChord, &chord},
+             Case{"no single note in the chord's own path", toChord, Kind::None, SelObjType::SingleNote, none},
+             Case{"a note of it as a single note", toNote, Kind::None, SelObjType::SingleNote, &top},
+             Case{"a note's path as a figure names the chord", toNote, Kind::None, SelObjType::Figure, &chord},
+             Case{"a note's path names no symbol of the chord", toNote, Kind::None, SelObjType::Symbol, none},
+             Case{"its arpeggio", toChord, Kind::Arpeggio, SelObjType::Symbol, chord.GetSign(SignSlot::Arpeggio)},
+             Case{"only as a symbol", toChord, Kind::Arpeggio, SelObjType::NoteOrChord, none},
+             Case{"the sharp of a note", toNote, Kind::Diesis, SelObjType::Symbol, top.GetSign(SignSlot::Accidental)},
+             Case{"no sharp of the chord itself", toChord, Kind::Diesis, SelObjType::Symbol, none},
+         }) {
+        EXPECT_EQ(find(path, symbol, flag), found) << what;
+    }
+    SelectionPath other = toChord;
+    other.figure[0] = static_cast<std::int16_t>(other.figure[0] + 1);
+    EXPECT_EQ(find(other, Kind::None, SelObjType::Figure), nullptr) << "another figure's path";
+}
+
+TEST(Chord, GivesEachOfItsNotesTheDotsThatItTakesAndTheHeadsThatTheRulesChoose)
+{
+    for (const int dots : {1, 2, 3}) {
+        TestScore score;
+        score.Write("G4+B4/8 r/8 r/4 r/2");
+        Figura& chord = score.Figure(1, 0);
+        ASSERT_TRUE(score.Apply(Cmd::OneDot + (dots - 1), chord)) << dots;
+        EXPECT_EQ(chord.GetDots(), dots);
+        for (const Figura& note : chord.GetMembers()) {
+            EXPECT_EQ(note.GetDots(), dots);
+            ASSERT_NE(note.GetSign(SignSlot::Dots), nullptr);
+        }
+    }
+    TestScore score;
+    score.Write("G4+B4/2 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    score.editor.Redraw();
+    ASSERT_NE(chord.GetLastNota().GetHeadGlyph(), 0);
+    EXPECT_EQ(chord.GetHeadGlyph(), chord.GetLastNota().GetHeadGlyph());
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
