@@ -446,6 +446,12 @@ Sordina::Sordina(int code, int first) : VariantSign(SignSlot::Mute)
         SetVariant(static_cast<Kind>(code), kVariants[code - first]);
 }
 
+int Sordina::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    found = nullptr;
+    return GetVariant() != 0 ? VariantSign::SelectByKind(path, flag, found) : 0;
+}
+
 Armonici::Armonici(int code) : VariantSign(SignSlot::Harmonic)
 {
     if (code == static_cast<int>(Kind::ArmoniciStrings))

@@ -118,6 +118,10 @@ private:
 
 /// A mute sign: a glyph for strings ('a') or for brass ('o'), or the written words ('t').
 class Sordina : public VariantSign {
+public:
+    /// One of no variant is never the sign that a path names.
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
+
 protected:
     /// `first` is the code of the family's brass sign; its strings sign and its words follow.
     Sordina(int code, int first);

@@ -173,5 +173,19 @@ TEST(ArticulationGroup, DrawsAndAsksItsMembersInTheirOrder)
     EXPECT_EQ(group.SelectByKind(path, 0, found), 0);
 }
 
+TEST(MuteSelection, APathFindsAMuteOfAVariantAndNeverOneOfNone)
+{
+    TestScore score;
+    ConSord words(static_cast<int>(Kind::ConSordText));
+    ConSord none(999);
+    SelectionPath path;
+    DrawObject* found = &none;
+    EXPECT_EQ(none.SelectByKind(path, 0, found), 0) << "its kind is as unset as a path naming no sign";
+    EXPECT_EQ(found, nullptr);
+    path.symbol = static_cast<std::int16_t>(Kind::ConSordText);
+    EXPECT_EQ(words.SelectByKind(path, 0, found), 1);
+    EXPECT_EQ(found, &words);
+}
+
 }  // namespace
 }  // namespace partora
