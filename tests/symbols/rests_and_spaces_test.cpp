@@ -166,7 +166,14 @@ TEST(SpaceCommands, OnlyTheGlassesTextsAndBreathAreASpacesOwn)
     for (const Cmd id : {Cmd::Glasses, Cmd::GenericText, Cmd::Annotation, Cmd::Breath}) {
         EditCommand command = MakeCommand(id, {}, "a tempo");
         EXPECT_EQ(space.SymCommand(command), CommandResult::Done) << static_cast<int>(id);
+        if (id == Cmd::Breath) {
+            EXPECT_EQ(command.ArgV[kArgKind], ToInt(Kind::PrFiato)) << "the new mark fills the log's record";
+        }
     }
+    const Indicazione* breath = space.GetSign(SignSlot::Breath);
+    ASSERT_NE(breath, nullptr);
+    EXPECT_TRUE(space.DeleteSym(*breath));
+    EXPECT_EQ(space.GetSign(SignSlot::Breath), nullptr);
 }
 
 TEST(SpaceBreath, StandsAtOneHeightAboveTheStaffWhereverTheSpaceIs)

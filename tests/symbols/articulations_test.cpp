@@ -1,0 +1,191 @@
+#include "core/graphics/glyphs.h"
+#include "support/score/recording_device.h"
+#include "support/score/test_score.h"
+#include "symbols/espress_composta.h"
+#include "symbols/formatting_rules.h"
+#include "symbols/nota.h"
+#include "symbols/value_signs.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+namespace partora {
+namespace {
+
+/// Rules that give one answer for the side of every sign, and keep the declared symbols of the rules they stand in
+/// for.
+struct AnsweringRules : FormattingRules {
+    explicit AnsweringRules(const FormattingRules& declaring) : declaring(declaring) {}
+
+    const FormattingRules& declaring;
+    RuleDirection answer = RuleDirection::Up;
+    bool genericAbove = true;
+
+    RuleDirection RuskaStemDir(Kind /*kind*/, const Figura& /*figure*/) const override { return answer; }
+    bool RuskaGenericPlacement(Glyph /*glyph*/, const Figura& /*figure*/) const override { return genericAbove; }
+    const partora::RuskaSymbols& RuskaSymbols() const override { return declaring.RuskaSymbols(); }
+};
+
+std::vector<std::unique_ptr<Indicazione>> MakeNoteSigns()
+{
+    std::vector<std::unique_ptr<Indicazione>> signs;
+    for (const Kind kind :
+         {Kind::Staccato, Kind::Martellato, Kind::ConSordBrass, Kind::ViaSordText, Kind::ArmoniciStrings})
+        signs.push_back(Indicazione::Make(kind));
+    signs.push_back(std::make_unique<Diteggiato>(3));
+    signs.push_back(std::make_unique<EspGenerica>(0));
+    return signs;
+}
+
+TEST(SignPlacement, BelowAboveOrAsTheRulesSayWhereAnyAnswerButDownStandsAbove)
+{
+    TestScore score;
+    score.Write("C5/1");
+    const Nota& note = score.Note(1, 0);
+    AnsweringRules rules(Rules());
+    const Provide<FormattingRules> provided{rules};
+    struct Case {
+        Side mode;
+        RuleDirection answer;
+        bool genericAbove;
+        bool above;
+        int placement;  ///< of the signs that the rules place by their kind
+    };
+    for (const auto& [mode, answer, genericAbove, above, placement] : {
+             Case{Side::Below, RuleDirection::Up, true, false, 0},
+             Case{Side::Above, RuleDirection::Down, false, true, 1},
+             Case{Side::Automatic, RuleDirection::Up, true, true, 1},
+             Case{Side::Automatic, RuleDirection::Down, false, false, 0},
+             Case{Side::Automatic, RuleDirection::Beam12, true, true, 2},
+             Case{Side::Automatic, RuleDirection::Beam23, true, true, 3},
+         }) {
+        rules.answer = answer;
+        rules.genericAbove = genericAbove;
+        for (const auto& sign : MakeNoteSigns()) {
+            sign->SetAbove(!above);
+            sign->SetPlacement(mode, note);
+            EXPECT_EQ(sign->IsAbove(), above) << ToInt(sign->GetKind()) << " " << static_cast<int>(answer);
+            if (sign->GetKind() != Kind::EspGenerica) {
+                EXPECT_EQ(sign->GetPlacement(), placement) << ToInt(sign->GetKind());
+            }
+        }
+    }
+    // A mode of no name leaves the side as it was.
+    for (const auto& sign : MakeNoteSigns()) {
+        sign->SetAbove(false);
+        sign->SetPlacement(static_cast<Side>(3), note);
+        EXPECT_FALSE(sign->IsAbove()) << ToInt(sign->GetKind());
+    }
+}
+
+TEST(SignDrawing, NoteSignsStandAtTheirReferencePlusTheUsersDisplacement)
+{
+    TestScore score;
+    for (const auto& sign : MakeNoteSigns()) {
+        sign->SetPos({100, 200});
+        *sign->Displacements() = {1, 2};
+        sign->SetColor(Color::Blue);
+        RecordingDevice device;
+        sign->Draw();
+        EXPECT_EQ(device.color, Color::Blue) << ToInt(sign->GetKind());
+        const GPoint shown{106, 212};
+        if (!device.glyphs.empty()) {
+            EXPECT_EQ(device.glyphs[0].point, shown) << ToInt(sign->GetKind());
+            continue;
+        }
+        ASSERT_EQ(device.textPens.size(), 1U) << ToInt(sign->GetKind());
+        // The words stand at their anchor glyph; a glyph of another font at its own reference.
+        const Glyph anchor = sign->GetKind() == Kind::ViaSordText ? glyph::kMuteOffWord : sign->GetGlyph();
+        EXPECT_EQ(device.textPens[0], shown + GetMetrics(anchor).ref) << ToInt(sign->GetKind());
+    }
+}
+
+TEST(SignLog, NamesTheKindSideAndColourAndAnArticulationItsPlaceInItsNote)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+
+    // An articulation that no note carries logs nothing.
+    Staccato loose;
+    EditCommand untouched = MakeCommand(Cmd::Delete, {{kArgKind, 5}});
+    loose.FillLogEntry(untouched);
+    EXPECT_EQ(untouched.ArgV[kArgKind], 5);
+
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Accento, {{kArgSide, 0}}), note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Staccato, {{kArgSide, 0}}), note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MuteOnText, {{kArgSide, 0}}), note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::HarmonicBrass, {{kArgSide, 1}}), note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericArticulation, {{kArgValue, 1}, {kArgSide, 1}}), note));
+    for (const Kind kind : {Kind::Accento, Kind::Staccato, Kind::EspGenerica, Kind::ConSordText, Kind::ArmoniciBrass}) {
+        Indicazione* sign = note.FindSign(kind);
+        ASSERT_NE(sign, nullptr) << ToInt(kind);
+        sign->SetColor(Color::Green);
+        for (const Cmd id : {Cmd::Delete, Cmd::Staccato}) {
+            EditCommand entry = MakeCommand(id);
+            sign->FillLogEntry(entry);
+            EXPECT_EQ(entry.ArgV[kArgKind], ToInt(kind));
+            EXPECT_EQ(entry.Path1.symbol, id == Cmd::Delete ? ToInt(kind) : 0) << ToInt(kind);
+            EXPECT_EQ(entry.ArgV[kArgSide], sign->GetPlacement()) << ToInt(kind);
+            EXPECT_EQ(entry.ArgV[kArgColor], static_cast<int>(Color::Green)) << ToInt(kind);
+        }
+    }
+    EditCommand accent;
+    note.FindSign(Kind::Accento)->FillLogEntry(accent);
+    EXPECT_EQ(accent.Path1.accidentalSlot, 2) << "after the staccato";
+    EXPECT_EQ(accent.Path1.accidentalCount, 3);
+    EXPECT_EQ(accent.ArgV[kArgSide], 0);
+    EXPECT_EQ(note.GetEspressComposta().GetLastAdded(), 2);
+    EditCommand generic;
+    note.FindSign(Kind::EspGenerica)->FillLogEntry(generic);
+    EXPECT_EQ(generic.ArgV[kArgValue], 1) << "the symbol's index";
+    EXPECT_EQ(generic.Path1.accidentalSlot, 3);
+}
+
+TEST(ArticulationGroup, DrawsAndAsksItsMembersInTheirOrder)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    EspressComposta& group = note.GetEspressComposta();
+    ASSERT_TRUE(group.AddEspressione(Kind::Accento, Side::Above, note));
+    ASSERT_TRUE(group.AddEspressione(Kind::Staccato, Side::Above, note));
+    Espressione& staccato = *group.GetMember(1);
+    Espressione& accent = *group.GetMember(2);
+    staccato.SetPos({100, 200});
+    accent.SetPos({100, 230});
+    RecordingDevice device;
+    group.Draw();
+    EXPECT_EQ(device.Codes(), (std::vector<int>{glyph::kStaccato.code, glyph::kAccent.code}));
+
+    DrawObject* found = nullptr;
+    SelectionPath path;
+    EXPECT_EQ(group.SelectAt({100, 230}, 0, found, path), 1);
+    EXPECT_EQ(found, &accent);
+    EXPECT_EQ(path.symbol, ToInt(Kind::Accento));
+    EXPECT_EQ(group.SelectAt({400, 400}, 0, found, path), 0);
+    EXPECT_EQ(found, nullptr);
+    path.symbol = static_cast<std::int16_t>(Kind::Staccato);
+    EXPECT_EQ(group.SelectByKind(path, 0, found), 1);
+    EXPECT_EQ(found, &staccato);
+    path.symbol = static_cast<std::int16_t>(Kind::Tenuto);
+    EXPECT_EQ(group.SelectByKind(path, 0, found), 0);
+}
+
+TEST(MuteSelection, APathFindsAMuteOfAVariantAndNeverOneOfNone)
+{
+    TestScore score;
+    ConSord words(static_cast<int>(Kind::ConSordText));
+    ConSord none(999);
+    SelectionPath path;
+    DrawObject* found = &none;
+    EXPECT_EQ(none.SelectByKind(path, 0, found), 0) << "its kind is as unset as a path naming no sign";
+    EXPECT_EQ(found, nullptr);
+    path.symbol = static_cast<std::int16_t>(Kind::ConSordText);
+    EXPECT_EQ(words.SelectByKind(path, 0, found), 1);
+    EXPECT_EQ(found, &words);
+}
+
+}  // namespace
+}  // namespace partora
