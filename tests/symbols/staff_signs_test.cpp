@@ -237,5 +237,99 @@ TEST(MeasureHeader, DrawsItsClefThenItsKeyThenItsMeter)
     EXPECT_EQ(second.GetVU2Rgt(), second.GetTempo().GetWidth() + 10);
 }
 
+TEST(BarLine, IsAsWideAsItsStrokesAndDotsAndStartsAtItsPosition)
+{
+    TestScore score;
+    const int start = GetMetrics(glyph::kStartRepeatDots).right;
+    const int end = GetMetrics(glyph::kEndRepeatDots).right;
+    ASSERT_EQ(glyph::kStartRepeatDots.code, 236);
+    ASSERT_EQ(glyph::kEndRepeatDots.code, 145);
+    struct Case {
+        Barra bar;
+        int right;
+    };
+    const Case cases[] = {
+        {BSingola(), 0},   {BSingola(true), 0},          {BDoppia(), 3},     {BFinale(), 5}, {BInizioRit(), start},
+        {BFineRit(), end}, {BInizioFine(), start + end}, {BInvisibile(), 0},
+    };
+    for (const auto& [bar, right] : cases) {
+        EXPECT_EQ(bar.GetVU2Rgt(), right) << ToInt(bar.GetKind());
+        EXPECT_EQ(bar.GetVU2Lft(), 0) << ToInt(bar.GetKind());
+        EXPECT_EQ(bar.GetStaffLines(), 5) << ToInt(bar.GetKind());
+    }
+}
+
+TEST(BarLine, TakesItsHeightFromTheLinesOfItsStaff)
+{
+    TestScore score;
+    struct Case {
+        int lines;
+        int up;
+        int down;
+    };
+    for (const auto& [lines, up, down] : {Case{1, 24, 0}, Case{2, 12, -6}, Case{3, 18, -6}, Case{4, 18, 0},
+                                          Case{5, 24, 0}, Case{6, 24, 6}, Case{7, 30, 6}, Case{8, 30, 12}}) {
+        Barra bar(Kind::BFinale);
+        bar.SetStaffLines(lines);
+        EXPECT_EQ(bar.GetVU2Up(), up) << lines << " lines";
+        EXPECT_EQ(bar.GetVU2Dwn(), down) << lines << " lines";
+        bar.SetExtent(6, 2);
+        bar.SetPartStretch(30);
+        EXPECT_EQ(bar.GetVU2Up(), up + 6) << lines << " lines";
+        EXPECT_EQ(bar.GetVU2Dwn(), down + 32) << lines << " lines";
+    }
+}
+
+TEST(BarLine, IsDrawnInItsColourAndTheSingleOneInItsLineType)
+{
+    TestScore score;
+    for (const LineStyle style : {LineStyle::Solid, LineStyle::Dashed, LineStyle::Dotted}) {
+        const std::optional<Barra> single =
+            Barra::FromCommand(MakeCommand(Cmd::SingleBar, {{0, static_cast<int>(style)}}));
+        ASSERT_TRUE(single);
+        Barra bar = *single;
+        bar.SetColor(Color::Green);
+        bar.SetPos({20, 10});
+        RecordingDevice device;
+        bar.Draw();
+        EXPECT_EQ(device.lineStyles, std::vector{style}) << static_cast<int>(style);
+        EXPECT_EQ(device.color, Color::Green) << static_cast<int>(style);
+    }
+    Barra final(Kind::BFinale);
+    final.SetColor(Color::Green);
+    RecordingDevice device;
+    final.Draw();
+    EXPECT_EQ(device.lineStyles, std::vector{LineStyle::Solid});
+    EXPECT_EQ(device.color, Color::Green);
+}
+
+TEST(BarLine, EachMeasureCommandMakesItsClass)
+{
+    TestScore score;
+    struct Case {
+        int command;
+        Kind kind;
+        bool repeatSign;
+    };
+    for (const auto& [command, kind, repeatSign] : {
+             Case{82, Kind::BSingola, false},
+             Case{83, Kind::BDoppia, false},
+             Case{84, Kind::BInizioRit, false},
+             Case{85, Kind::BFineRit, false},
+             Case{86, Kind::BInizioFine, false},
+             Case{87, Kind::BFinale, false},
+             Case{88, Kind::BInvisibile, false},
+             Case{90, Kind::BSingola, true},
+         }) {
+        const std::optional<Barra> bar = Barra::FromCommand(MakeCommand(static_cast<Cmd>(command)));
+        ASSERT_TRUE(bar) << command;
+        EXPECT_EQ(bar->GetKind(), kind) << command;
+        EXPECT_EQ(bar->HasRepeatSign(), repeatSign) << command;
+        EXPECT_EQ(bar->GetLineType(), LineStyle::Solid) << command;
+    }
+    EXPECT_FALSE(Barra::FromCommand(MakeCommand(static_cast<Cmd>(89))));
+    EXPECT_FALSE(Barra::FromCommand(MakeCommand(static_cast<Cmd>(81))));
+}
+
 }  // namespace
 }  // namespace partora
