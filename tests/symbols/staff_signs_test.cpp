@@ -331,5 +331,133 @@ TEST(BarLine, EachMeasureCommandMakesItsClass)
     EXPECT_FALSE(Barra::FromCommand(MakeCommand(static_cast<Cmd>(81))));
 }
 
+TEST(Accidental, EachClassDrawsItsGlyphPlainOrInBracketsAtEitherSize)
+{
+    TestScore score;
+    struct Case {
+        Kind kind;
+        int code;
+        int command;
+        GlyphCode plain, small, bracketed, smallBracketed;
+        int semitones;
+    };
+    const Case cases[] = {
+        {Kind::DoppioDiesis, 10, 239, 154, 93, 137, 194, 2}, {Kind::DoppioBemolle, 11, 240, 167, 96, 138, 195, -2},
+        {Kind::Diesis, 12, 230, 35, 73, 131, 188, 1},        {Kind::Diesis1Q, 13, 231, 176, 186, 130, 187, 0},
+        {Kind::Diesis3Q, 14, 232, 177, 187, 132, 189, 0},    {Kind::Bemolle, 15, 233, 98, 105, 134, 191, -1},
+        {Kind::Bemolle1Q, 16, 234, 178, 188, 133, 190, 0},   {Kind::Bemolle3Q, 17, 235, 180, 191, 135, 192, 0},
+        {Kind::Bequadro, 18, 236, 110, 222, 136, 193, 0},    {Kind::Bequadro1Q, 168, 237, 218, 220, 139, 196, 0},
+        {Kind::Bequadro3Q, 169, 238, 219, 221, 140, 197, 0},
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(ToInt(row.kind), row.code);
+        EXPECT_EQ(Alterazione::KindOf(static_cast<Cmd>(row.command)), row.kind) << row.command;
+        EXPECT_EQ(Alterazione::GetSemitones(row.kind), row.semitones) << row.code;
+        for (const bool bracketed : {false, true}) {
+            for (const bool small : {false, true}) {
+                Alterazione accidental(row.kind, bracketed);
+                accidental.SetSmall(small);
+                accidental.SetColor(Color::Green);
+                const Glyph glyph{bracketed ? (small ? row.smallBracketed : row.bracketed)
+                                            : (small ? row.small : row.plain),
+                                  bracketed ? FontSlot::SmallMusic : FontSlot::Music};
+                const auto what = [&] {
+                    return std::to_string(row.code) + (bracketed ? " bracketed" : "") + (small ? " small" : "");
+                };
+                EXPECT_EQ(accidental.GetGlyph().code, glyph.code) << what();
+                EXPECT_EQ(accidental.GetGlyph().font, glyph.font) << what();
+                const Extents room = GetMetrics(glyph).GetExtents();
+                EXPECT_EQ(accidental.GetVU2Up(), room.up) << what();
+                EXPECT_EQ(accidental.GetVU2Dwn(), room.down) << what();
+                EXPECT_EQ(accidental.GetVU2Lft(), room.left) << what();
+                EXPECT_EQ(accidental.GetVU2Rgt(), room.right) << what();
+
+                // It is drawn where it stands, moved as far as the user moved it.
+                accidental.SetPos({60, 30});
+                *accidental.Displacements() = {.dx = 1, .dy = -1};
+                const GPoint pen = GPoint{60, 30} + accidental.GetCurOffset() + GetMetrics(glyph).ref;
+                RecordingDevice device;
+                accidental.Draw();
+                EXPECT_EQ(device.color, Color::Green) << what();
+                if (bracketed) {
+                    ASSERT_EQ(device.texts.size(), 1U) << what();
+                    EXPECT_EQ(device.texts[0], std::string(1, static_cast<char>(glyph.code))) << what();
+                    EXPECT_EQ(device.textPens[0], pen) << what();
+                } else {
+                    ASSERT_EQ(device.glyphs.size(), 1U) << what();
+                    EXPECT_EQ(device.glyphs[0].code, glyph.code) << what();
+                    EXPECT_EQ(device.glyphs[0].point + GetMetrics(glyph).ref, pen) << what();
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(Alterazione::KindOf(static_cast<Cmd>(229)));
+    EXPECT_FALSE(Alterazione::KindOf(static_cast<Cmd>(241)));
+}
+
+TEST(Accidental, LogsItsPlaceAmongTheAccidentalsOfItsNote)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    const Alterazione loose(Kind::Diesis, true);
+    EditCommand untouched{Cmd::Delete, SelectionType::Symbol, SelObjType::Symbol};
+    loose.FillLogEntry(untouched);
+    EXPECT_EQ(untouched.ArgV[kArgKind], 0) << "one that belongs to no note logs nothing";
+    EXPECT_EQ(untouched.Path1.accidentalCount, 0);
+
+    AlterazComposta& group = note.GetAlterazComposta();
+    ASSERT_TRUE(group.AddAlterazione(Kind::Diesis, 0));
+    ASSERT_TRUE(group.AddAlterazione(Kind::Bemolle, 1));
+    Alterazione& flat = *group.GetAlterazione(2);
+    flat.SetColor(Color::Green);
+    for (const Cmd id : {Cmd::Delete, Cmd::Flat}) {
+        EditCommand entry{id, SelectionType::Symbol, SelObjType::Symbol};
+        group.GetAlterazione(1)->FillLogEntry(entry);
+        flat.FillLogEntry(entry);
+        EXPECT_EQ(entry.Path1.accidentalSlot, 2);
+        EXPECT_EQ(entry.Path1.accidentalCount, 2);
+        EXPECT_EQ(group.GetLastAdded(), 2);
+        EXPECT_EQ(entry.Path1.symbol, id == Cmd::Delete ? 15 : 0);
+        EXPECT_EQ(entry.ArgV[kArgColor], static_cast<int>(Color::Green));
+        EXPECT_EQ(entry.ArgV[kArgSubVariant], 1);
+        EXPECT_EQ(entry.ArgV[kArgKind], 15);
+    }
+}
+
+TEST(Accidental, ComesBackFromTheLogWithItsBracketsAndItsPlace)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    Options().bracketAccidentals = true;
+    EditCommand replayed = MakeCommand(Cmd::Sharp);
+    replayed.IsUndo = true;
+    replayed.ArgV[kArgSubVariant] = 0;
+    ASSERT_TRUE(score.Apply(replayed, note));
+    EXPECT_FALSE(note.GetAlterazComposta().GetAlterazione(1)->IsBracketed()) << "the log's choice, not the toggle's";
+    ASSERT_TRUE(score.Apply(Cmd::Flat, note));
+    EXPECT_TRUE(note.GetAlterazComposta().GetAlterazione(2)->IsBracketed()) << "as the toggle stands";
+
+    // A flat that stood first of two comes back first, before the sharp that is there now.
+    Options().bracketAccidentals = false;
+    AlterazComposta& accidentals = note.GetAlterazComposta();
+    ASSERT_TRUE(accidentals.DeleteSym(*accidentals.GetAlterazione(2)));
+    EditCommand flat = MakeCommand(Cmd::Flat);
+    flat.IsUndo = true;
+    flat.ArgV[kArgSubVariant] = 1;
+    flat.Path1 = Partitura::Select(note).path;
+    flat.Path1.accidentalSlot = 1;
+    flat.Path1.accidentalCount = 2;
+    ASSERT_TRUE(score.editor.DoNetSymCmd(flat));
+    const AlterazComposta& group = note.GetAlterazComposta();
+    ASSERT_EQ(group.GetCount(), 2);
+    EXPECT_EQ(group.GetAlterazione(1)->GetKind(), Kind::Bemolle);
+    EXPECT_TRUE(group.GetAlterazione(1)->IsBracketed());
+    EXPECT_EQ(group.GetAlterazione(2)->GetKind(), Kind::Diesis);
+    EXPECT_EQ(group.GetLastAdded(), 1);
+    EXPECT_EQ(flat.Path1.accidentalSlot, 1) << "and is logged where it stands";
+}
+
 }  // namespace
 }  // namespace partora
