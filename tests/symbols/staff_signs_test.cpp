@@ -35,11 +35,12 @@ constexpr ClefRow kClefRows[] = {
 TEST(Clef, EachSizeTakesTheRoomOfItsOwnGlyphAndDrawsItInItsColour)
 {
     TestScore score;
-    for (const auto& [kind, normal, small] : kClefRows) {
+    for (const ClefRow& row : kClefRows) {
+        const Kind kind = row.kind;
         for (const bool isSmall : {false, true}) {
             Chiave clef(kind, isSmall);
             clef.SetColor(Color::Blue);
-            const GlyphCode code = isSmall ? small : normal;
+            const GlyphCode code = isSmall ? row.small : row.normal;
             Extents room = GetMetrics(Glyph{code, FontSlot::Music}).GetExtents();
             if (kind == Kind::CBasso && !isSmall)
                 room.down -= 5;
