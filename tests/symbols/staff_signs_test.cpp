@@ -183,6 +183,11 @@ TEST(KeySignature, KeepsTheRoomItAsksInTheLayoutOfThePartWindowThere)
     EXPECT_EQ(key.Spacings()[LayoutSlot::Part].automatic, key.GetWidth() * 120);
     EXPECT_EQ(key.Spacings()[LayoutSlot::PrintPart].automatic, key.GetWidth() * 120);
     EXPECT_EQ(key.Spacings()[LayoutSlot::Main].automatic, 0);
+
+    // Once justified, it keeps the justification's spacing.
+    key.Spacings()->automatic = 500;
+    EXPECT_EQ(key.GetSpacing(), 500);
+    EXPECT_EQ(key.Spacings()->automatic, 500);
 }
 
 TEST(MeasureHeader, CancelsAKeyOnlyAfterAMeasureOfTheOtherKind)
@@ -210,6 +215,9 @@ TEST(MeasureHeader, CancelsAKeyOnlyAfterAMeasureOfTheOtherKind)
     fresh.SetTipoArmatura(3);
     fresh.Update(LineKind::PartStart, std::nullopt);
     EXPECT_EQ(fresh.GetArmatura().GetWidth(), 5 + 24);
+
+    EditCommand other = MakeCommand(Cmd::Sharp);
+    EXPECT_EQ(fresh.SymCommand(other), CommandResult::Unknown) << "not a header's command";
 }
 
 TEST(MeasureHeader, DrawsItsClefThenItsKeyThenItsMeter)
@@ -392,6 +400,15 @@ TEST(Accidental, EachClassDrawsItsGlyphPlainOrInBracketsAtEitherSize)
             }
         }
     }
+    Alterazione original(Kind::Bemolle1Q, true);
+    original.SetSmall(true);
+    original.SetColor(Color::Green);
+    const Alterazione copy = original;
+    EXPECT_EQ(copy.GetKind(), Kind::Bemolle1Q);
+    EXPECT_TRUE(copy.IsBracketed());
+    EXPECT_EQ(copy.GetGlyph().code, 190) << "small and bracketed";
+    EXPECT_EQ(copy.GetColor(), Color::Green);
+
     EXPECT_FALSE(Alterazione::KindOf(static_cast<Cmd>(229)));
     EXPECT_FALSE(Alterazione::KindOf(static_cast<Cmd>(241)));
 }
