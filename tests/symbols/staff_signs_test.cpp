@@ -246,6 +246,25 @@ TEST(MeasureHeader, DrawsItsClefThenItsKeyThenItsMeter)
     EXPECT_EQ(second.GetVU2Rgt(), second.GetTempo().GetWidth() + 10);
 }
 
+TEST(MeasureHeader, ShowsTheClefWhereItDiffersFromTheClefInForceAtTheEndOfTheMeasureBefore)
+{
+    TestScore score;
+    score.Write("C5/2 C5 | C5/1 | C5/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstClef + 3, score.Measure(3)));
+    // The first measure turns to the bass clef after its first half.
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgReference, score.Figure(1, 0).GetSeqNumber()},
+                                                     {kArgSpaceCode, static_cast<int>(Cmd::FirstClef + 3)}}),
+                            score.Measure(1)));
+    ASSERT_EQ(score.Figure(1, 1).GetKind(), Kind::CBasso);
+    score.editor.Redraw();
+    const Intestazione& second = score.Measure(2).GetIntestazione(0);
+    ASSERT_EQ(second.GetChiave().GetKind(), Kind::CViolino);
+    EXPECT_TRUE(second.ShowsClef()) << "back to the treble clef, though the header before holds one too";
+    EXPECT_FALSE(second.ShowsKey());
+    const Intestazione& third = score.Measure(3).GetIntestazione(0);
+    EXPECT_TRUE(third.ShowsClef()) << "a bass clef after a treble header";
+}
+
 TEST(BarLine, IsAsWideAsItsStrokesAndDotsAndStartsAtItsPosition)
 {
     TestScore score;
@@ -338,6 +357,26 @@ TEST(BarLine, EachMeasureCommandMakesItsClass)
     }
     EXPECT_FALSE(Barra::FromCommand(MakeCommand(static_cast<Cmd>(89))));
     EXPECT_FALSE(Barra::FromCommand(MakeCommand(static_cast<Cmd>(81))));
+}
+
+TEST(BarLine, DrawsItsDotsOnEveryStaffOfTheMeasure)
+{
+    TestScore score(2);
+    score.Write("C4/1");
+    Battuta& measure = score.Measure(1);
+    measure.ChangeBarra(Barra(Kind::BInizioFine));
+    score.editor.Redraw();
+    RecordingDevice device;
+    measure.Draw();
+    const auto start = device.GlyphsOf(glyph::kStartRepeatDots);
+    const auto end = device.GlyphsOf(glyph::kEndRepeatDots);
+    ASSERT_EQ(start.size(), 2U);
+    ASSERT_EQ(end.size(), 2U);
+    for (int staff = 0; staff < 2; ++staff) {
+        const int y = measure.GetIntestazione(staff).GetPos().y;
+        EXPECT_EQ(end[staff].point.y + GetMetrics(glyph::kEndRepeatDots).ref.y, y) << staff;
+        EXPECT_EQ(start[staff].point.y + GetMetrics(glyph::kStartRepeatDots).ref.y, y) << staff;
+    }
 }
 
 TEST(Accidental, EachClassDrawsItsGlyphPlainOrInBracketsAtEitherSize)
@@ -475,45 +514,6 @@ TEST(Accidental, ComesBackFromTheLogWithItsBracketsAndItsPlace)
     EXPECT_EQ(group.GetAlterazione(2)->GetKind(), Kind::Diesis);
     EXPECT_EQ(group.GetLastAdded(), 1);
     EXPECT_EQ(flat.Path1.accidentalSlot, 1) << "and is logged where it stands";
-}
-
-TEST(MeasureHeader, ShowsTheClefWhereItDiffersFromTheClefInForceAtTheEndOfTheMeasureBefore)
-{
-    TestScore score;
-    score.Write("C5/2 C5 | C5/1 | C5/1");
-    ASSERT_TRUE(score.Apply(Cmd::FirstClef + 3, score.Measure(3)));
-    // The first measure turns to the bass clef after its first half.
-    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgReference, score.Figure(1, 0).GetSeqNumber()},
-                                                     {kArgSpaceCode, static_cast<int>(Cmd::FirstClef + 3)}}),
-                            score.Measure(1)));
-    ASSERT_EQ(score.Figure(1, 1).GetKind(), Kind::CBasso);
-    score.editor.Redraw();
-    const Intestazione& second = score.Measure(2).GetIntestazione(0);
-    ASSERT_EQ(second.GetChiave().GetKind(), Kind::CViolino);
-    EXPECT_TRUE(second.ShowsClef()) << "back to the treble clef, though the header before holds one too";
-    EXPECT_FALSE(second.ShowsKey());
-    const Intestazione& third = score.Measure(3).GetIntestazione(0);
-    EXPECT_TRUE(third.ShowsClef()) << "a bass clef after a treble header";
-}
-
-TEST(BarLine, DrawsItsDotsOnEveryStaffOfTheMeasure)
-{
-    TestScore score(2);
-    score.Write("C4/1");
-    Battuta& measure = score.Measure(1);
-    measure.ChangeBarra(Barra(Kind::BInizioFine));
-    score.editor.Redraw();
-    RecordingDevice device;
-    measure.Draw();
-    const auto start = device.GlyphsOf(glyph::kStartRepeatDots);
-    const auto end = device.GlyphsOf(glyph::kEndRepeatDots);
-    ASSERT_EQ(start.size(), 2U);
-    ASSERT_EQ(end.size(), 2U);
-    for (int staff = 0; staff < 2; ++staff) {
-        const int y = measure.GetIntestazione(staff).GetPos().y;
-        EXPECT_EQ(end[staff].point.y + GetMetrics(glyph::kEndRepeatDots).ref.y, y) << staff;
-        EXPECT_EQ(start[staff].point.y + GetMetrics(glyph::kStartRepeatDots).ref.y, y) << staff;
-    }
 }
 
 TEST(Accidental, TakesTheSizeOfItsNote)
