@@ -35,7 +35,7 @@ constexpr ClefRow kClefRows[] = {
 TEST(Clef, EachSizeTakesTheRoomOfItsOwnGlyphAndDrawsItInItsColour)
 {
     TestScore score;
-    for (const auto& row : kClefRows) {
+    for (const ClefRow& row : kClefRows) {
         const Kind kind = row.kind;
         for (const bool isSmall : {false, true}) {
             Chiave clef(kind, isSmall);
@@ -183,6 +183,11 @@ TEST(KeySignature, KeepsTheRoomItAsksInTheLayoutOfThePartWindowThere)
     EXPECT_EQ(key.Spacings()[LayoutSlot::Part].automatic, key.GetWidth() * 120);
     EXPECT_EQ(key.Spacings()[LayoutSlot::PrintPart].automatic, key.GetWidth() * 120);
     EXPECT_EQ(key.Spacings()[LayoutSlot::Main].automatic, 0);
+
+    // Once justified, it keeps the justification's spacing.
+    key.Spacings()->automatic = 500;
+    EXPECT_EQ(key.GetSpacing(), 500);
+    EXPECT_EQ(key.Spacings()->automatic, 500);
 }
 
 TEST(MeasureHeader, CancelsAKeyOnlyAfterAMeasureOfTheOtherKind)
@@ -210,6 +215,9 @@ TEST(MeasureHeader, CancelsAKeyOnlyAfterAMeasureOfTheOtherKind)
     fresh.SetTipoArmatura(3);
     fresh.Update(LineKind::PartStart, std::nullopt);
     EXPECT_EQ(fresh.GetArmatura().GetWidth(), 5 + 24);
+
+    EditCommand other = MakeCommand(Cmd::Sharp);
+    EXPECT_EQ(fresh.SymCommand(other), CommandResult::Unknown) << "not a header's command";
 }
 
 TEST(MeasureHeader, DrawsItsClefThenItsKeyThenItsMeter)
@@ -236,6 +244,291 @@ TEST(MeasureHeader, DrawsItsClefThenItsKeyThenItsMeter)
     ASSERT_TRUE(second.ShowsTime());
     EXPECT_EQ(second.GetTempo().GetPos() - second.GetPos(), (GPoint{10, 0}));
     EXPECT_EQ(second.GetVU2Rgt(), second.GetTempo().GetWidth() + 10);
+}
+
+TEST(MeasureHeader, ShowsTheClefWhereItDiffersFromTheClefInForceAtTheEndOfTheMeasureBefore)
+{
+    TestScore score;
+    score.Write("C5/2 C5 | C5/1 | C5/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstClef + 3, score.Measure(3)));
+    // The first measure turns to the bass clef after its first half.
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgReference, score.Figure(1, 0).GetSeqNumber()},
+                                                     {kArgSpaceCode, static_cast<int>(Cmd::FirstClef + 3)}}),
+                            score.Measure(1)));
+    ASSERT_EQ(score.Figure(1, 1).GetKind(), Kind::CBasso);
+    score.editor.Redraw();
+    const Intestazione& second = score.Measure(2).GetIntestazione(0);
+    ASSERT_EQ(second.GetChiave().GetKind(), Kind::CViolino);
+    EXPECT_TRUE(second.ShowsClef()) << "back to the treble clef, though the header before holds one too";
+    EXPECT_FALSE(second.ShowsKey());
+    const Intestazione& third = score.Measure(3).GetIntestazione(0);
+    EXPECT_TRUE(third.ShowsClef()) << "a bass clef after a treble header";
+}
+
+TEST(BarLine, IsAsWideAsItsStrokesAndDotsAndStartsAtItsPosition)
+{
+    TestScore score;
+    const int start = GetMetrics(glyph::kStartRepeatDots).right;
+    const int end = GetMetrics(glyph::kEndRepeatDots).right;
+    ASSERT_EQ(glyph::kStartRepeatDots.code, 236);
+    ASSERT_EQ(glyph::kEndRepeatDots.code, 145);
+    struct Case {
+        Barra bar;
+        int right;
+    };
+    const Case cases[] = {
+        {BSingola(), 0},   {BSingola(true), 0},          {BDoppia(), 3},     {BFinale(), 5}, {BInizioRit(), start},
+        {BFineRit(), end}, {BInizioFine(), start + end}, {BInvisibile(), 0},
+    };
+    for (const auto& [bar, right] : cases) {
+        EXPECT_EQ(bar.GetVU2Rgt(), right) << ToInt(bar.GetKind());
+        EXPECT_EQ(bar.GetVU2Lft(), 0) << ToInt(bar.GetKind());
+        EXPECT_EQ(bar.GetStaffLines(), 5) << ToInt(bar.GetKind());
+    }
+}
+
+TEST(BarLine, TakesItsHeightFromTheLinesOfItsStaff)
+{
+    TestScore score;
+    struct Case {
+        int lines;
+        int up;
+        int down;
+    };
+    for (const auto& [lines, up, down] : {Case{1, 24, 0}, Case{2, 12, -6}, Case{3, 18, -6}, Case{4, 18, 0},
+                                          Case{5, 24, 0}, Case{6, 24, 6}, Case{7, 30, 6}, Case{8, 30, 12}}) {
+        Barra bar(Kind::BFinale);
+        bar.SetStaffLines(lines);
+        EXPECT_EQ(bar.GetVU2Up(), up) << lines << " lines";
+        EXPECT_EQ(bar.GetVU2Dwn(), down) << lines << " lines";
+        bar.SetExtent(6, 2);
+        bar.SetPartStretch(30);
+        EXPECT_EQ(bar.GetVU2Up(), up + 6) << lines << " lines";
+        EXPECT_EQ(bar.GetVU2Dwn(), down + 32) << lines << " lines";
+    }
+}
+
+TEST(BarLine, IsDrawnInItsColourAndTheSingleOneInItsLineType)
+{
+    TestScore score;
+    for (const LineStyle style : {LineStyle::Solid, LineStyle::Dashed, LineStyle::Dotted}) {
+        const std::optional<Barra> single =
+            Barra::FromCommand(MakeCommand(Cmd::SingleBar, {{0, static_cast<int>(style)}}));
+        ASSERT_TRUE(single);
+        Barra bar = *single;
+        bar.SetColor(Color::Green);
+        bar.SetPos({20, 10});
+        RecordingDevice device;
+        bar.Draw();
+        EXPECT_EQ(device.lineStyles, std::vector{style}) << static_cast<int>(style);
+        EXPECT_EQ(device.color, Color::Green) << static_cast<int>(style);
+    }
+    Barra final(Kind::BFinale);
+    final.SetColor(Color::Green);
+    RecordingDevice device;
+    final.Draw();
+    EXPECT_EQ(device.lineStyles, std::vector{LineStyle::Solid});
+    EXPECT_EQ(device.color, Color::Green);
+}
+
+TEST(BarLine, EachMeasureCommandMakesItsClass)
+{
+    TestScore score;
+    struct Case {
+        int command;
+        Kind kind;
+        bool repeatSign;
+    };
+    for (const auto& [command, kind, repeatSign] : {
+             Case{82, Kind::BSingola, false},
+             Case{83, Kind::BDoppia, false},
+             Case{84, Kind::BInizioRit, false},
+             Case{85, Kind::BFineRit, false},
+             Case{86, Kind::BInizioFine, false},
+             Case{87, Kind::BFinale, false},
+             Case{88, Kind::BInvisibile, false},
+             Case{90, Kind::BSingola, true},
+         }) {
+        const std::optional<Barra> bar = Barra::FromCommand(MakeCommand(static_cast<Cmd>(command)));
+        ASSERT_TRUE(bar) << command;
+        EXPECT_EQ(bar->GetKind(), kind) << command;
+        EXPECT_EQ(bar->HasRepeatSign(), repeatSign) << command;
+        EXPECT_EQ(bar->GetLineType(), LineStyle::Solid) << command;
+    }
+    EXPECT_FALSE(Barra::FromCommand(MakeCommand(static_cast<Cmd>(89))));
+    EXPECT_FALSE(Barra::FromCommand(MakeCommand(static_cast<Cmd>(81))));
+}
+
+TEST(BarLine, DrawsItsDotsOnEveryStaffOfTheMeasure)
+{
+    TestScore score(2);
+    score.Write("C4/1");
+    Battuta& measure = score.Measure(1);
+    measure.ChangeBarra(Barra(Kind::BInizioFine));
+    score.editor.Redraw();
+    RecordingDevice device;
+    measure.Draw();
+    const auto start = device.GlyphsOf(glyph::kStartRepeatDots);
+    const auto end = device.GlyphsOf(glyph::kEndRepeatDots);
+    ASSERT_EQ(start.size(), 2U);
+    ASSERT_EQ(end.size(), 2U);
+    for (int staff = 0; staff < 2; ++staff) {
+        const int y = measure.GetIntestazione(staff).GetPos().y;
+        EXPECT_EQ(end[staff].point.y + GetMetrics(glyph::kEndRepeatDots).ref.y, y) << staff;
+        EXPECT_EQ(start[staff].point.y + GetMetrics(glyph::kStartRepeatDots).ref.y, y) << staff;
+    }
+}
+
+TEST(Accidental, EachClassDrawsItsGlyphPlainOrInBracketsAtEitherSize)
+{
+    TestScore score;
+    struct Case {
+        Kind kind;
+        int code;
+        int command;
+        GlyphCode plain, small, bracketed, smallBracketed;
+        int semitones;
+    };
+    const Case cases[] = {
+        {Kind::DoppioDiesis, 10, 239, 154, 93, 137, 194, 2}, {Kind::DoppioBemolle, 11, 240, 167, 96, 138, 195, -2},
+        {Kind::Diesis, 12, 230, 35, 73, 131, 188, 1},        {Kind::Diesis1Q, 13, 231, 176, 186, 130, 187, 0},
+        {Kind::Diesis3Q, 14, 232, 177, 187, 132, 189, 0},    {Kind::Bemolle, 15, 233, 98, 105, 134, 191, -1},
+        {Kind::Bemolle1Q, 16, 234, 178, 188, 133, 190, 0},   {Kind::Bemolle3Q, 17, 235, 180, 191, 135, 192, 0},
+        {Kind::Bequadro, 18, 236, 110, 222, 136, 193, 0},    {Kind::Bequadro1Q, 168, 237, 218, 220, 139, 196, 0},
+        {Kind::Bequadro3Q, 169, 238, 219, 221, 140, 197, 0},
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(ToInt(row.kind), row.code);
+        EXPECT_EQ(Alterazione::KindOf(static_cast<Cmd>(row.command)), row.kind) << row.command;
+        EXPECT_EQ(Alterazione::GetSemitones(row.kind), row.semitones) << row.code;
+        for (const bool bracketed : {false, true}) {
+            for (const bool small : {false, true}) {
+                Alterazione accidental(row.kind, bracketed);
+                accidental.SetSmall(small);
+                accidental.SetColor(Color::Green);
+                const Glyph glyph{bracketed ? (small ? row.smallBracketed : row.bracketed)
+                                            : (small ? row.small : row.plain),
+                                  bracketed ? FontSlot::SmallMusic : FontSlot::Music};
+                const auto what = [&] {
+                    return std::to_string(row.code) + (bracketed ? " bracketed" : "") + (small ? " small" : "");
+                };
+                EXPECT_EQ(accidental.GetGlyph().code, glyph.code) << what();
+                EXPECT_EQ(accidental.GetGlyph().font, glyph.font) << what();
+                const Extents room = GetMetrics(glyph).GetExtents();
+                EXPECT_EQ(accidental.GetVU2Up(), room.up) << what();
+                EXPECT_EQ(accidental.GetVU2Dwn(), room.down) << what();
+                EXPECT_EQ(accidental.GetVU2Lft(), room.left) << what();
+                EXPECT_EQ(accidental.GetVU2Rgt(), room.right) << what();
+
+                // It is drawn where it stands, moved as far as the user moved it.
+                accidental.SetPos({60, 30});
+                *accidental.Displacements() = {.dx = 1, .dy = -1};
+                const GPoint pen = GPoint{60, 30} + accidental.GetCurOffset() + GetMetrics(glyph).ref;
+                RecordingDevice device;
+                accidental.Draw();
+                EXPECT_EQ(device.color, Color::Green) << what();
+                if (bracketed) {
+                    ASSERT_EQ(device.texts.size(), 1U) << what();
+                    EXPECT_EQ(device.texts[0], std::string(1, static_cast<char>(glyph.code))) << what();
+                    EXPECT_EQ(device.textPens[0], pen) << what();
+                } else {
+                    ASSERT_EQ(device.glyphs.size(), 1U) << what();
+                    EXPECT_EQ(device.glyphs[0].code, glyph.code) << what();
+                    EXPECT_EQ(device.glyphs[0].point + GetMetrics(glyph).ref, pen) << what();
+                }
+            }
+        }
+    }
+    Alterazione original(Kind::Bemolle1Q, true);
+    original.SetSmall(true);
+    original.SetColor(Color::Green);
+    const Alterazione copy = original;
+    EXPECT_EQ(copy.GetKind(), Kind::Bemolle1Q);
+    EXPECT_TRUE(copy.IsBracketed());
+    EXPECT_EQ(copy.GetGlyph().code, 190) << "small and bracketed";
+    EXPECT_EQ(copy.GetColor(), Color::Green);
+
+    EXPECT_FALSE(Alterazione::KindOf(static_cast<Cmd>(229)));
+    EXPECT_FALSE(Alterazione::KindOf(static_cast<Cmd>(241)));
+}
+
+TEST(Accidental, LogsItsPlaceAmongTheAccidentalsOfItsNote)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    const Alterazione loose(Kind::Diesis, true);
+    EditCommand untouched{Cmd::Delete, SelectionType::Symbol, SelObjType::Symbol};
+    loose.FillLogEntry(untouched);
+    EXPECT_EQ(untouched.ArgV[kArgKind], 0) << "one that belongs to no note logs nothing";
+    EXPECT_EQ(untouched.Path1.accidentalCount, 0);
+
+    AlterazComposta& group = note.GetAlterazComposta();
+    ASSERT_TRUE(group.AddAlterazione(Kind::Diesis, 0));
+    ASSERT_TRUE(group.AddAlterazione(Kind::Bemolle, 1));
+    Alterazione& flat = *group.GetAlterazione(2);
+    flat.SetColor(Color::Green);
+    for (const Cmd id : {Cmd::Delete, Cmd::Flat}) {
+        EditCommand entry{id, SelectionType::Symbol, SelObjType::Symbol};
+        group.GetAlterazione(1)->FillLogEntry(entry);
+        flat.FillLogEntry(entry);
+        EXPECT_EQ(entry.Path1.accidentalSlot, 2);
+        EXPECT_EQ(entry.Path1.accidentalCount, 2);
+        EXPECT_EQ(group.GetLastAdded(), 2);
+        EXPECT_EQ(entry.Path1.symbol, id == Cmd::Delete ? 15 : 0);
+        EXPECT_EQ(entry.ArgV[kArgColor], static_cast<int>(Color::Green));
+        EXPECT_EQ(entry.ArgV[kArgSubVariant], 1);
+        EXPECT_EQ(entry.ArgV[kArgKind], 15);
+    }
+}
+
+TEST(Accidental, ComesBackFromTheLogWithItsBracketsAndItsPlace)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    Options().bracketAccidentals = true;
+    EditCommand replayed = MakeCommand(Cmd::Sharp);
+    replayed.IsUndo = true;
+    replayed.ArgV[kArgSubVariant] = 0;
+    ASSERT_TRUE(score.Apply(replayed, note));
+    EXPECT_FALSE(note.GetAlterazComposta().GetAlterazione(1)->IsBracketed()) << "the log's choice, not the toggle's";
+    ASSERT_TRUE(score.Apply(Cmd::Flat, note));
+    EXPECT_TRUE(note.GetAlterazComposta().GetAlterazione(2)->IsBracketed()) << "as the toggle stands";
+
+    // A flat that stood first of two comes back first, before the sharp that is there now.
+    Options().bracketAccidentals = false;
+    AlterazComposta& accidentals = note.GetAlterazComposta();
+    ASSERT_TRUE(accidentals.DeleteSym(*accidentals.GetAlterazione(2)));
+    EditCommand flat = MakeCommand(Cmd::Flat);
+    flat.IsUndo = true;
+    flat.ArgV[kArgSubVariant] = 1;
+    flat.Path1 = Partitura::Select(note).path;
+    flat.Path1.accidentalSlot = 1;
+    flat.Path1.accidentalCount = 2;
+    ASSERT_TRUE(score.editor.DoNetSymCmd(flat));
+    const AlterazComposta& group = note.GetAlterazComposta();
+    ASSERT_EQ(group.GetCount(), 2);
+    EXPECT_EQ(group.GetAlterazione(1)->GetKind(), Kind::Bemolle);
+    EXPECT_TRUE(group.GetAlterazione(1)->IsBracketed());
+    EXPECT_EQ(group.GetAlterazione(2)->GetKind(), Kind::Diesis);
+    EXPECT_EQ(group.GetLastAdded(), 1);
+    EXPECT_EQ(flat.Path1.accidentalSlot, 1) << "and is logged where it stands";
+}
+
+TEST(Accidental, TakesTheSizeOfItsNote)
+{
+    TestScore score;
+    score.Write("C5/4 D5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::Sharp, note));
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+    score.editor.Redraw();
+    ASSERT_TRUE(note.IsSmall());
+    EXPECT_EQ(note.GetAlterazComposta().GetAlterazione(1)->GetGlyph().code, 73);
+    ASSERT_TRUE(score.Apply(Cmd::MakeNormal, note));
+    score.editor.Redraw();
+    EXPECT_EQ(note.GetAlterazComposta().GetAlterazione(1)->GetGlyph().code, 35);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ public:
     std::vector<Color> textColors;                 ///< and as each text was
     std::vector<std::pair<GPoint, int>> pictures;  ///< where each stands, and its height
     Color color = kForeColor;
+    std::vector<LineStyle> lineStyles;  ///< of each line, in the order drawn
 
     /// In the order drawn.
     std::vector<DrawnGlyph> GlyphsOf(Glyph wanted) const
@@ -60,7 +61,11 @@ public:
     int GetHeight() const override { return Screen().GetHeight(); }
     void SetColor(Color drawn) override { color = drawn; }
     void DrawPixel(GPoint point) override { pixels.push_back(point); }
-    void DrawLine(GPoint from, GPoint to, LineStyle) override { lines.push_back({from, to}); }
+    void DrawLine(GPoint from, GPoint to, LineStyle style) override
+    {
+        lines.push_back({from, to});
+        lineStyles.push_back(style);
+    }
     void DrawBand(GPoint from, GPoint to, int thickness) override { bands.push_back({from, to, thickness}); }
     void DrawRect(const GRect& rect, bool filled) override
     {
