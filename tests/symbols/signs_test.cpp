@@ -1991,6 +1991,28 @@ TEST(Spanner, DescribesItsEndsSideNumberAndOwnDataInALogEntry)
     }
 }
 
+TEST(Spanner, NamesAnEndInABeamedGroupOrAChordByItsContainerAndItsOwnNumber)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 C4+E4/2");
+    Figura& eighth = score.Figure(1, 1);
+    ASSERT_NE(eighth.GetContainer(), nullptr);
+    const Figura& group = *eighth.GetContainer();
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    Figura& chord = score.Figure(1, 4);
+    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+    Figura& lower = *chord.GetMembers().GetFirst();
+    Legatura tie(Kind::LegaturaValore);
+    ASSERT_TRUE(tie.SetEstremi(&eighth, &lower, true));
+    EditCommand entry{.CommandId = Cmd::Tie};
+    tie.FillLogEntry(entry);
+    EXPECT_EQ(entry.Path1.figure[0], group.GetSeqNumber());
+    EXPECT_EQ(entry.Path1.figure[1], eighth.GetSeqNumber());
+    // A note of a chord of several notes is named too, so that the entry finds it again.
+    EXPECT_EQ(entry.Path2.figure[0], chord.GetSeqNumber());
+    EXPECT_EQ(entry.Path2.figure[1], lower.GetSeqNumber());
+}
+
 TEST(Spanner, KeepsItsViewFlagsAndTheDisplacementOfItsEnd)
 {
     using testing::HasSubstr;
