@@ -1680,6 +1680,34 @@ TEST(TupletBracket, FollowsTheMovesOfItsStartAndEndAndIsMadeWithItsLine)
     }
 }
 
+TEST(Spanner, ABendAndASlurAreDrawnInTheirLineStyleAndATupletBracketSolid)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    RecordingDevice device;
+    for (const LineStyle style : {LineStyle::Dashed, LineStyle::Dotted}) {
+        IntEsteso& bend = LaySpanner(score, LineSpanner::Make(Kind::Bend, 0), {100, 60}, 60);
+        IntEsteso& tuplet = LaySpanner(score, std::make_unique<LegatQuadra>(3, true), {100, 60}, 60);
+        IntEsteso& slur = LaySpanner(score, std::make_unique<Legatura>(), {100, 60}, 60);
+        slur.SetStartInView(true);
+        slur.SetEndInView(true);
+        for (IntEsteso* spanner : {&bend, &tuplet, &slur})
+            spanner->SetLineStyle(style);
+        device.lineStyles.clear();
+        bend.Draw();
+        EXPECT_THAT(device.lineStyles, testing::ElementsAre(style, style, style));
+        device.lineStyles.clear();
+        tuplet.Draw();
+        EXPECT_THAT(device.lineStyles, testing::Each(LineStyle::Solid));
+        EXPECT_THAT(device.lineStyles, testing::SizeIs(4));
+        const std::vector<Slur> drawn = DrawSlurs(slur);
+        ASSERT_EQ(drawn.size(), 1U);
+        EXPECT_EQ(drawn[0].GetLineStyle(), style);
+        for (IntEsteso* spanner : {&bend, &tuplet, &slur})
+            spanner->Destroy();
+    }
+}
+
 TEST(Spanner, IsHitAlongAllTheLengthItIsDrawnWhereverItsStartWasMoved)
 {
     TestScore score;

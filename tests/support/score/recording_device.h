@@ -25,6 +25,7 @@ public:
     std::vector<std::string> texts;  ///< in any other font
     std::vector<GPoint> textPens;    ///< where each of them starts
     std::vector<Stroke> lines;
+    std::vector<LineStyle> lineStyles;  ///< of each of them
     std::vector<GPoint> pixels;
     std::vector<Stroke> bands;
     std::vector<GRect> filledRects;
@@ -60,7 +61,11 @@ public:
     int GetHeight() const override { return Screen().GetHeight(); }
     void SetColor(Color drawn) override { color = drawn; }
     void DrawPixel(GPoint point) override { pixels.push_back(point); }
-    void DrawLine(GPoint from, GPoint to, LineStyle) override { lines.push_back({from, to}); }
+    void DrawLine(GPoint from, GPoint to, LineStyle style) override
+    {
+        lines.push_back({from, to});
+        lineStyles.push_back(style);
+    }
     void DrawBand(GPoint from, GPoint to, int thickness) override { bands.push_back({from, to, thickness}); }
     void DrawRect(const GRect& rect, bool filled) override
     {
