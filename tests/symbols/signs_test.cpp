@@ -1708,6 +1708,34 @@ TEST(Spanner, ABendAndASlurAreDrawnInTheirLineStyleAndATupletBracketSolid)
     }
 }
 
+TEST(Spanner, AHitWritesItsNumberIntoThePathByWhichItAloneIsFoundAgain)
+{
+    TestScore score;
+    ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Wave, 0, 1}, {Cmd::Wave, 2, 3}}));
+    IntEsteso& first = *score.Part().GetSpanners().FindByNumber(1);
+    IntEsteso& second = *score.Part().GetSpanners().FindByNumber(2);
+    const Segm& segment = second.Segments().at(0);
+    const GPoint inside = segment.pos + GPoint{segment.width / 2, segment.height / 2};
+    DrawObject* found = nullptr;
+    SelectionPath path;
+    for (const int flag : {0, 1}) {
+        path.symbol = 0;
+        EXPECT_EQ(first.SelectAt(inside, flag, found, path), 0);
+        EXPECT_EQ(found, nullptr);
+        EXPECT_EQ(second.SelectAt(inside, flag, found, path), 1) << flag;
+        EXPECT_EQ(found, &second) << "the flag is not looked at";
+        EXPECT_EQ(path.symbol, 2) << "its number, not its kind";
+    }
+    EXPECT_EQ(first.SelectByKind(path, 0, found), 0);
+    EXPECT_EQ(second.SelectByKind(path, 0, found), 1);
+    EXPECT_EQ(found, &second);
+    EXPECT_EQ(second.SelectByKind(path, 1, found), 1);
+    EXPECT_EQ(found, nullptr);
+
+    first.ClearSegms();
+    EXPECT_EQ(first.SelectAt(first.GetPos(), 0, found, path), 0) << "no segment in this view";
+}
+
 TEST(Spanner, IsHitAlongAllTheLengthItIsDrawnWhereverItsStartWasMoved)
 {
     TestScore score;
