@@ -274,6 +274,26 @@ bool IntEsteso::IsPointIn(GPoint point) const
     return std::ranges::any_of(*m_segments, [&](const Segm& segment) { return HitsSegm(Displace(segment), point); });
 }
 
+int IntEsteso::SelectAt(GPoint point, int /*flag*/, DrawObject*& found, SelectionPath& path)
+{
+    found = nullptr;
+    if (!IsPointIn(point))
+        return 0;
+    found = this;
+    path.symbol = static_cast<std::int16_t>(m_id);
+    return 1;
+}
+
+int IntEsteso::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    found = nullptr;
+    if (path.symbol != m_id)
+        return 0;
+    if (flag == 0)
+        found = this;
+    return 1;
+}
+
 bool IntEsteso::HitsSegm(const Segm& segment, GPoint point) const
 {
     return GRect::FromExtents(segment.pos, {.up = segment.height, .right = segment.width}).Contains(point);

@@ -137,6 +137,10 @@ public:
     int GetVU2Rgt() const;
     void Draw() override;
     bool IsPointIn(GPoint point) const override;
+    /// A hit on any of its segments of the current view chooses it, whatever the flag, and writes its number (not its
+    /// kind) into the path, where `SelectByKind` finds it again.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
     void FillLogEntry(EditCommand& entry) const override;
     bool Inspect() override;
 

@@ -7,7 +7,8 @@ namespace partora {
 
 class LegatQuadra : public IntEsteso {
 public:
-    LegatQuadra(int number, bool withLine)
+    /// Without a number until it is given one, and with its line.
+    explicit LegatQuadra(int number = 0, bool withLine = true)
         : IntEsteso(Kind::LegatQuadra), m_number(std::max(number, 0)), m_noLine(!withLine)
     {
     }

@@ -15,7 +15,7 @@ public:
     const SlurShape& GetShape() const { return m_shape; }
     bool HasUserShape() const { return m_userShape; }
     /// The user's shape, the inset and height factor at each end, which stays until another replaces it.
-    void SetKnots(const SlurShape& shape)
+    void SetShape(const SlurShape& shape)
     {
         m_shape = shape;
         m_userShape = true;

@@ -182,7 +182,7 @@ std::unique_ptr<IntEsteso> MakeSpanner(Element element, const SpannerType& type)
     case Kind::Legatura: {
         auto slur = std::make_unique<Legatura>();
         if (!element.Text("KNOT1").empty() && !element.Text("KNOT2").empty())
-            slur->SetKnots(SlurShape{0, element.Real("KNOT1", kSteepestKnot), 0, element.Real("KNOT2", kSteepestKnot)});
+            slur->SetShape(SlurShape{0, element.Real("KNOT1", kSteepestKnot), 0, element.Real("KNOT2", kSteepestKnot)});
         return slur;
     }
     case Kind::LegatQuadra:

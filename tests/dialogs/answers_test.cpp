@@ -402,7 +402,7 @@ TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
     score.Write("C5/4 D5 E5 F5");
     auto* slur = static_cast<Legatura*>(
         score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2)));
-    slur->SetKnots(SlurShape{1, 2000, 3, 5});
+    slur->SetShape(SlurShape{1, 2000, 3, 5});
     slur->Inspect();
     Window window = Opened("EditSlurDialog");
     EXPECT_THAT(LabelsOf(window.Window()), Not(Contains("y"))) << "the knot fields have none";
@@ -421,7 +421,7 @@ TEST_F(DialogAnswers, ASlurKeepsItsKnotsWhenOnlyItsLineChangesAndCancelUndoesEve
     auto* slur = static_cast<Legatura*>(
         score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2)));
     const SlurShape knots{1, 7, 3, 5};
-    slur->SetKnots(knots);
+    slur->SetShape(knots);
     slur->SetUpDown(false);
     slur->SetLineStyle(LineStyle::Dotted);
     slur->Displacements()[LayoutSlot::Main] = {1.5, 2};

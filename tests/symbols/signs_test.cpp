@@ -1537,6 +1537,33 @@ TEST(Slur, AndATieKeepInTheirSegmentTheHeightAtWhichTheirCurveBegins)
     }
 }
 
+TEST(Slur, LeavesAChordFromItsOuterHeadBesideOrBeyondIt)
+{
+    // Above: beside the top head when the chord's stem points up, beyond that head when it points down.
+    for (const bool stemUp : {true, false}) {
+        TestScore score;
+        score.Write(stemUp ? "C4+E4/4 D5 E5 F5" : "C6+E6/4 D5 E5 F5");
+        const Figura& chord = score.Figure(1, 0);
+        ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+        ASSERT_EQ(static_cast<const Nota&>(chord).GetStemLength() > 0, stemUp);
+        const Figura& top = *chord.GetMembers().GetLast();
+        IntEsteso& slur = LaySpanner(score, std::make_unique<Legatura>(), chord.GetPos(), 40);
+        slur.SetUpDown(true);
+        slur.SetStartInView(true);
+        slur.SetEndInView(true);
+        const std::vector<Slur> drawn = DrawSlurs(slur);
+        ASSERT_EQ(drawn.size(), 1U);
+        EXPECT_EQ(drawn[0].GetStart().y, top.GetPos().y + (stemUp ? 7 : top.GetBaseExtents().up + 3)) << stemUp;
+    }
+
+    // Without both of its figures it draws nothing and is never hit.
+    Legatura alone;
+    alone.AddSegm();
+    alone.SizeSegm(40);
+    EXPECT_TRUE(DrawSlurs(alone).empty());
+    EXPECT_FALSE(alone.IsPointIn({20, 1}));
+}
+
 TEST(Slur, MakesRoomAtBothNotesForTheCurveOfItsFirstSegment)
 {
     for (const double k1 : {1.0, -1.0}) {
@@ -1546,7 +1573,7 @@ TEST(Slur, MakesRoomAtBothNotesForTheCurveOfItsFirstSegment)
         Figura& end = score.Figure(1, 1);
         auto& slur = static_cast<Legatura&>(LaySpanner(score, std::make_unique<Legatura>(), start.GetPos(), 40));
         slur.SetUpDown(true);
-        slur.SetKnots({0, k1, 0, 1});
+        slur.SetShape({0, k1, 0, 1});
         const Extents startBefore = start.GetExtents();
         const Extents endBefore = end.GetExtents();
         slur.UpdateFigExtents();
@@ -1587,7 +1614,7 @@ TEST(Slur, TakesTheAutomaticShapeUntilTheUserGivesItOne)
         EXPECT_FALSE(curve.HasUserShape());
         EXPECT_EQ(slur.GetShape(), automatic) << "it keeps the shape that it was last given";
 
-        slur.SetKnots({2, -1, 3, 0.5});
+        slur.SetShape({2, -1, 3, 0.5});
         EXPECT_TRUE(slur.HasUserShape());
         Slur shaped({0, 0}, {60, 0});
         slur.ApplyShape(shaped);
@@ -1616,6 +1643,124 @@ TEST(TupletBracket, CentresItsNumberInTheGapOfItsLine)
     ASSERT_EQ(device.lines.size(), 4U);
     EXPECT_EQ(device.lines[1].to.x, 100 + (60 - 2 * w) / 2) << "the line stops short of the number";
     EXPECT_EQ(device.lines[3].to.x, device.lines[1].to.x + 2 * w) << "and takes up again beyond it";
+}
+
+TEST(TupletBracket, FollowsTheMovesOfItsStartAndEndAndIsMadeWithItsLine)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    const LegatQuadra made;
+    const GlyphMetrics& bracket = GetMetrics(glyph::kTupletBracket);
+    EXPECT_EQ(made.GetKind(), Kind::LegatQuadra);
+    EXPECT_EQ(made.GetTupleNumber(), 0);
+    EXPECT_FALSE(made.GetTupleLine()) << "the no-line flag is clear";
+    EXPECT_EQ(made.GetSegmHeight(0), bracket.left + bracket.right);
+
+    IntEsteso& tuplet = LaySpanner(score, std::make_unique<LegatQuadra>(3, true), {100, 60}, 60);
+    // Its start goes 6 units left and 12 up, its end 18 units right.
+    *tuplet.Displacements() = {-1, 2};
+    *tuplet.EndDisplacements() = {3, 0};
+    const int w = MeasureText("3", FontSlot::Text).right;
+    const int a = score.Figure(1, 0).GetBaseExtents().left;
+    const int b = score.Figure(1, 1).GetBaseExtents().right;
+    RecordingDevice device;
+    for (const bool above : {true, false}) {
+        tuplet.SetUpDown(above);
+        device.textPens.clear();
+        device.lines.clear();
+        tuplet.Draw();
+        ASSERT_EQ(device.textPens.size(), 1U);
+        EXPECT_EQ(device.textPens[0], (GPoint{100 + (60 + 18 + 6 - w) / 2 - 6, 60 + 12 + (above ? bracket.right : 0)}))
+            << above;
+        const int y = 60 + 12 + (above ? bracket.left : bracket.right);
+        ASSERT_EQ(device.lines.size(), 4U);
+        EXPECT_EQ(device.lines[0].to, (GPoint{100 - a - 6, y})) << above;
+        EXPECT_EQ(device.lines[1].to, (GPoint{100 - 6 + (60 + 18 + 6 - 2 * w) / 2, y})) << above;
+        EXPECT_EQ(device.lines[2].to, (GPoint{100 + b + 60 + 18, y})) << above;
+    }
+}
+
+TEST(Spanner, ABendAndASlurAreDrawnInTheirLineStyleAndATupletBracketSolid)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    RecordingDevice device;
+    for (const LineStyle style : {LineStyle::Dashed, LineStyle::Dotted}) {
+        IntEsteso& bend = LaySpanner(score, LineSpanner::Make(Kind::Bend, 0), {100, 60}, 60);
+        IntEsteso& tuplet = LaySpanner(score, std::make_unique<LegatQuadra>(3, true), {100, 60}, 60);
+        IntEsteso& slur = LaySpanner(score, std::make_unique<Legatura>(), {100, 60}, 60);
+        slur.SetStartInView(true);
+        slur.SetEndInView(true);
+        for (IntEsteso* spanner : {&bend, &tuplet, &slur})
+            spanner->SetLineStyle(style);
+        device.lineStyles.clear();
+        bend.Draw();
+        EXPECT_THAT(device.lineStyles, testing::ElementsAre(style, style, style));
+        device.lineStyles.clear();
+        tuplet.Draw();
+        EXPECT_THAT(device.lineStyles, testing::Each(LineStyle::Solid));
+        EXPECT_THAT(device.lineStyles, testing::SizeIs(4));
+        const std::vector<Slur> drawn = DrawSlurs(slur);
+        ASSERT_EQ(drawn.size(), 1U);
+        EXPECT_EQ(drawn[0].GetLineStyle(), style);
+        for (IntEsteso* spanner : {&bend, &tuplet, &slur})
+            spanner->Destroy();
+    }
+}
+
+TEST(Spanner, AHitWritesItsNumberIntoThePathByWhichItAloneIsFoundAgain)
+{
+    TestScore score;
+    ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Wave, 0, 1}, {Cmd::Wave, 2, 3}}));
+    IntEsteso& first = *score.Part().GetSpanners().FindByNumber(1);
+    IntEsteso& second = *score.Part().GetSpanners().FindByNumber(2);
+    const Segm& segment = second.Segments().at(0);
+    const GPoint inside = segment.pos + GPoint{segment.width / 2, segment.height / 2};
+    DrawObject* found = nullptr;
+    SelectionPath path;
+    for (const int flag : {0, 1}) {
+        path.symbol = 0;
+        EXPECT_EQ(first.SelectAt(inside, flag, found, path), 0);
+        EXPECT_EQ(found, nullptr);
+        EXPECT_EQ(second.SelectAt(inside, flag, found, path), 1) << flag;
+        EXPECT_EQ(found, &second) << "the flag is not looked at";
+        EXPECT_EQ(path.symbol, 2) << "its number, not its kind";
+    }
+    EXPECT_EQ(first.SelectByKind(path, 0, found), 0);
+    EXPECT_EQ(second.SelectByKind(path, 0, found), 1);
+    EXPECT_EQ(found, &second);
+    EXPECT_EQ(second.SelectByKind(path, 1, found), 1);
+    EXPECT_EQ(found, nullptr);
+
+    first.ClearSegms();
+    EXPECT_EQ(first.SelectAt(first.GetPos(), 0, found, path), 0) << "no segment in this view";
+}
+
+TEST(Spanner, IsHitAlongAllTheLengthItIsDrawnWhereverItsStartWasMoved)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    IntEsteso& bend = LaySpanner(score, LineSpanner::Make(Kind::Bend, 0), {100, 60}, 60);
+    *bend.Displacements() = {-2, 0};
+    // Drawn from 12 units before the segment to its end.
+    for (const int x : {89, 130, 157})
+        EXPECT_TRUE(bend.IsPointIn({x, 61})) << x;
+    EXPECT_FALSE(bend.IsPointIn({161, 61}));
+    EXPECT_FALSE(bend.IsPointIn({87, 61}));
+}
+
+TEST(Spanner, CountsTheStemsThatPointUpOrDownAmongTheFiguresItPasses)
+{
+    TestScore score;
+    score.Write("F4/4 C4 C6 C4+E4 | D5/1 | r/4 G4/2.");
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(1, 0), score.Figure(3, 1)));
+    score.editor.Redraw();
+    const IntEsteso& wave = *score.Part().GetSpanners().begin();
+    ASSERT_EQ(wave.Segments().size(), 1U);
+    const Segm& segment = wave.Segments().front();
+    EXPECT_EQ(segment.figures, 5) << "two notes, a chord, a whole note and a rest";
+    EXPECT_EQ(segment.upStems, 2) << "the low note and the chord";
+    EXPECT_EQ(segment.downStems, 1) << "the high note; the whole note and the rest have none";
 }
 
 TEST(TupletBracket, AndABendMakeRoomAtBothFiguresOnTheirSide)
@@ -1900,6 +2045,28 @@ TEST(Spanner, DescribesItsEndsSideNumberAndOwnDataInALogEntry)
                 EXPECT_EQ(entry.ArgV[arg], value) << kind << " " << arg;
         }
     }
+}
+
+TEST(Spanner, NamesAnEndInABeamedGroupOrAChordByItsContainerAndItsOwnNumber)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 C4+E4/2");
+    Figura& eighth = score.Figure(1, 1);
+    ASSERT_NE(eighth.GetContainer(), nullptr);
+    const Figura& group = *eighth.GetContainer();
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    Figura& chord = score.Figure(1, 4);
+    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+    Figura& lower = *chord.GetMembers().GetFirst();
+    Legatura tie(Kind::LegaturaValore);
+    ASSERT_TRUE(tie.SetEstremi(&eighth, &lower, true));
+    EditCommand entry{.CommandId = Cmd::Tie};
+    tie.FillLogEntry(entry);
+    EXPECT_EQ(entry.Path1.figure[0], group.GetSeqNumber());
+    EXPECT_EQ(entry.Path1.figure[1], eighth.GetSeqNumber());
+    // A note of a chord of several notes is named too, so that the entry finds it again.
+    EXPECT_EQ(entry.Path2.figure[0], chord.GetSeqNumber());
+    EXPECT_EQ(entry.Path2.figure[1], lower.GetSeqNumber());
 }
 
 TEST(Spanner, KeepsItsViewFlagsAndTheDisplacementOfItsEnd)

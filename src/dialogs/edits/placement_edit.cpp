@@ -31,7 +31,7 @@ void WriteSpanner(IntEsteso& spanner, LayoutSlot slot, const Placement& placemen
     spanner.SetLineStyle(placement.style);
     if (auto* slur = dynamic_cast<Legatura*>(&spanner)) {
         if (placement.shape)
-            slur->SetKnots(*placement.shape);
+            slur->SetShape(*placement.shape);
         else
             slur->ClearUserShape();
         // The side that each end leaves its note on may have turned.

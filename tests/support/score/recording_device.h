@@ -25,6 +25,7 @@ public:
     std::vector<std::string> texts;  ///< in any other font
     std::vector<GPoint> textPens;    ///< where each of them starts
     std::vector<Stroke> lines;
+    std::vector<LineStyle> lineStyles;  ///< of each of them
     std::vector<GPoint> pixels;
     std::vector<Stroke> bands;
     std::vector<GRect> filledRects;
