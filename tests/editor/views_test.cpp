@@ -545,7 +545,8 @@ TEST_F(Frames, AnImageViewOffersOnlyWhatNeedsNoSymbols)
 TEST_F(Frames, ItemsOfWhatThisVersionLacksSaySoInBoxesOfTheirOwn)
 {
     wxVORozodFrame& frame = Open();
-    for (const int item : {2, 101, 130, 132})
+    // "Spoken Music" and its parameters may be chosen, and do nothing.
+    for (const int item : {133, 134, 2, 101, 130, 132})
         Choose(frame, item);
     EXPECT_THAT(m_prompts.messages,
                 ElementsAre("Please Use the REVARIZEVE Plug in on Finale", "Sorry! Not Available in this version.",
