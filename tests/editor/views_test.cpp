@@ -19,6 +19,7 @@
 #include "editor/views/view_manager.h"
 #include "package/package.h"
 #include "symbols/measure_signs.h"
+#include "symbols/spazio.h"
 
 #include <gmock/gmock.h>
 #include <wx/bitmap.h>
@@ -824,6 +825,22 @@ TEST_F(Frames, PaintingAnotherViewLeavesTheUsersViewCurrent)
 
     part.Close();
     EXPECT_EQ(&CurWindow(), full.GetCanvas().GetWindow());
+}
+
+TEST_F(Frames, ADrawingThatGivesUpLineBreakingUnchecksItAndLaysTheViewOutAgain)
+{
+    wxVORozodFrame& part = Open(1);
+    WaitFor([&] { return !part.GetCanvas().GetWindow()->NeedsLayout(); });
+    ASSERT_TRUE(part.GetMenus().IsChecked(menu::kLineBreaking));
+    // A space takes no room of its own that the spacing of its line could widen.
+    Measure(1, 3).GetLayer(0).AddFigura(std::make_unique<Spazio>());
+    Measure(1, 3).MusicChanged();
+    part.GetCanvas().RequestLayout();
+    WaitFor([&] { return !part.GetCanvas().GetWindow()->NeedsLayout(); });
+    EXPECT_FALSE(part.GetCanvas().GetView().LineBreakMode);
+    EXPECT_FALSE(part.GetMenus().IsChecked(menu::kLineBreaking));
+    Settle();
+    EXPECT_FALSE(part.GetCanvas().GetWindow()->NeedsLayout()) << "laid out and drawn again with natural widths";
 }
 
 TEST_F(Frames, APartViewKeepsItsPartWhenPartsMoveAndClosesWhenItIsCut)
