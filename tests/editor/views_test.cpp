@@ -1244,6 +1244,12 @@ TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAsked
     Choose(frame, menu::kAutoFit);
     EXPECT_FALSE(frame.GetMenus().IsChecked(menu::kAutoFit));
     EXPECT_EQ(widen(40), 0);
+    const int unfitted = shown.fits;
+    Choose(frame, menu::kAutoFit);
+    WaitFor([&] { return shown.fits > unfitted; });
+    Settle();
+    EXPECT_EQ(shown.fits, unfitted + 1) << "the size it was not fitted to is fitted once auto fit is on again";
+    Choose(frame, menu::kAutoFit);
     const int fitted = shown.fits;
     Choose(frame, 52);
     EXPECT_EQ(shown.fits, fitted + 1) << "fitted when asked";
