@@ -1326,6 +1326,19 @@ TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
     EXPECT_THAT(host.chosen, ElementsAre(std::pair{1000, 2}, std::pair{1100, 2}));
 }
 
+TEST_F(Frames, AFrameThatBecomesActiveTakesTheKeys)
+{
+    m_workspace.SetWindowRect(kScoreWindowName, {0, 0, 800, 400});
+    wxVORozodFrame& first = Open();
+    m_workspace.SetWindowRect(kScoreWindowName, {790, 550, 800, 400});
+    wxVORozodFrame& second = Open(1);
+    WaitFor([&] { return second.IsActive() && second.GetCanvas().HasFocus(); });
+    first.Raise();
+    WaitFor([&] { return first.IsActive(); });
+    Settle();
+    EXPECT_TRUE(first.GetCanvas().HasFocus());
+}
+
 TEST_F(Frames, AClickInAnotherFrameGivesItTheKeys)
 {
     m_workspace.SetWindowRect(kScoreWindowName, {0, 0, 800, 400});
