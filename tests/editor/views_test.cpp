@@ -19,6 +19,7 @@
 #include "editor/views/view_manager.h"
 #include "package/package.h"
 #include "symbols/measure_signs.h"
+#include "symbols/spazio.h"
 
 #include <gmock/gmock.h>
 #include <wx/bitmap.h>
@@ -563,7 +564,8 @@ TEST_F(Frames, AnImageViewOffersOnlyWhatNeedsNoSymbols)
 TEST_F(Frames, ItemsOfWhatThisVersionLacksSaySoInBoxesOfTheirOwn)
 {
     wxVORozodFrame& frame = Open();
-    for (const int item : {2, 101, 130, 132})
+    // "Spoken Music" and its parameters may be chosen, and do nothing.
+    for (const int item : {133, 134, 2, 101, 130, 132})
         Choose(frame, item);
     EXPECT_THAT(m_prompts.messages,
                 ElementsAre("Please Use the REVARIZEVE Plug in on Finale", "Sorry! Not Available in this version.",
@@ -841,6 +843,22 @@ TEST_F(Frames, PaintingAnotherViewLeavesTheUsersViewCurrent)
 
     part.Close();
     EXPECT_EQ(&CurWindow(), full.GetCanvas().GetWindow());
+}
+
+TEST_F(Frames, ADrawingThatGivesUpLineBreakingUnchecksItAndLaysTheViewOutAgain)
+{
+    wxVORozodFrame& part = Open(1);
+    WaitFor([&] { return !part.GetCanvas().GetWindow()->NeedsLayout(); });
+    ASSERT_TRUE(part.GetMenus().IsChecked(menu::kLineBreaking));
+    // A space takes no room of its own that the spacing of its line could widen.
+    Measure(1, 3).GetLayer(0).AddFigura(std::make_unique<Spazio>());
+    Measure(1, 3).MusicChanged();
+    part.GetCanvas().RequestLayout();
+    WaitFor([&] { return !part.GetCanvas().GetWindow()->NeedsLayout(); });
+    EXPECT_FALSE(part.GetCanvas().GetView().LineBreakMode);
+    EXPECT_FALSE(part.GetMenus().IsChecked(menu::kLineBreaking));
+    Settle();
+    EXPECT_FALSE(part.GetCanvas().GetWindow()->NeedsLayout()) << "laid out and drawn again with natural widths";
 }
 
 TEST_F(Frames, APartViewKeepsItsPartWhenPartsMoveAndClosesWhenItIsCut)
@@ -1244,6 +1262,12 @@ TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAsked
     Choose(frame, menu::kAutoFit);
     EXPECT_FALSE(frame.GetMenus().IsChecked(menu::kAutoFit));
     EXPECT_EQ(widen(40), 0);
+    const int unfitted = shown.fits;
+    Choose(frame, menu::kAutoFit);
+    WaitFor([&] { return shown.fits > unfitted; });
+    Settle();
+    EXPECT_EQ(shown.fits, unfitted + 1) << "the size it was not fitted to is fitted once auto fit is on again";
+    Choose(frame, menu::kAutoFit);
     const int fitted = shown.fits;
     Choose(frame, 52);
     EXPECT_EQ(shown.fits, fitted + 1) << "fitted when asked";
@@ -1318,6 +1342,19 @@ TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
     Choose(part, FrameMenu::kFirstId);
     Choose(part, FrameMenu::kLastId);
     EXPECT_THAT(host.chosen, ElementsAre(std::pair{1000, 2}, std::pair{1100, 2}));
+}
+
+TEST_F(Frames, AFrameThatBecomesActiveTakesTheKeys)
+{
+    m_workspace.SetWindowRect(kScoreWindowName, {0, 0, 800, 400});
+    wxVORozodFrame& first = Open();
+    m_workspace.SetWindowRect(kScoreWindowName, {790, 550, 800, 400});
+    wxVORozodFrame& second = Open(1);
+    WaitFor([&] { return second.IsActive() && second.GetCanvas().HasFocus(); });
+    first.Raise();
+    WaitFor([&] { return first.IsActive(); });
+    Settle();
+    EXPECT_TRUE(first.GetCanvas().HasFocus());
 }
 
 TEST_F(Frames, AClickInAnotherFrameGivesItTheKeys)

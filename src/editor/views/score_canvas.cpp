@@ -171,12 +171,22 @@ void wxVORozodCanvas::BringUpToDate()
 {
     const wxSize size = GetClientSize();
     ImageScore* image = m_window->GetImageScore();
-    if (m_window->Resize(size.x, size.y) && image && m_autoFit && !m_window->IsRunning()) {
+    // A new size waits for its fitting while the view runs or auto fit is off.
+    m_resized = m_window->Resize(size.x, size.y) || m_resized;
+    if (m_resized && image && m_autoFit && !m_window->IsRunning()) {
         m_image.Resize(size.x, size.y);
         image->FitToWindow();
+        m_resized = false;
     }
     if (m_window->NeedsLayout())
         m_window->Draw();
+}
+
+void wxVORozodCanvas::SetAutoFit(bool on)
+{
+    m_autoFit = on;
+    if (on && m_resized)
+        Refresh(false);
 }
 
 void wxVORozodCanvas::FitScrollBars()

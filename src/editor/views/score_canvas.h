@@ -44,7 +44,8 @@ public:
     void Release();
 
     void RequestLayout();
-    void SetAutoFit(bool on) { m_autoFit = on; }
+    /// An image score is fitted to the window after every change of its size while this is on.
+    void SetAutoFit(bool on);
 
     /// Draws the view into the context, in this view. The paint handler calls it with its paint context.
     void OnDraw(wxDC& context) override;
@@ -75,6 +76,7 @@ private:
     wxSize m_scrolledSize;
     std::optional<GPoint> m_pointer;  ///< while it is over this canvas
     bool m_autoFit = true;
+    bool m_resized = false;  ///< since the image score was last fitted
     bool m_painting = false;
     bool m_closing = false;
     bool m_held = false;
