@@ -720,6 +720,16 @@ TEST_F(Performing, TheMastersStopLeavesTheScoreIdleAlsoWhenNoRunIsUnderWay)
     EXPECT_FALSE(Window().IsExecMode());
 }
 
+TEST_F(Performing, TheStopCommandEndsInTheMastersStopAlsoWhenNoRunIsUnderWay)
+{
+    Initialised();
+    ASSERT_EQ(m_session.execState, 0);
+    Run(Cmd::StopExecution);
+    EXPECT_EQ(m_session.execState, 5);
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_EQ(CurWindow().GetCommand().SelectionType, SelectionType::None);
+}
+
 TEST_F(Performing, EachStepIsTimedFromTheMarksAndARunRecordsTheClockAtEachMeasureChange)
 {
     Measure(1, 5).SetSign(MeasureSlot::TempoMark,
