@@ -721,6 +721,31 @@ TEST_F(Performing, TheMastersStopLeavesTheScoreIdleAlsoWhenNoRunIsUnderWay)
     EXPECT_FALSE(Window().IsExecMode());
 }
 
+TEST_F(Performing, TheStopCommandEndsInTheMastersStopAlsoWhenNoRunIsUnderWay)
+{
+    Initialised();
+    ASSERT_EQ(m_session.execState, 0);
+    Run(Cmd::StopExecution);
+    EXPECT_EQ(m_session.execState, 5);
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_EQ(CurWindow().GetCommand().SelectionType, SelectionType::None);
+}
+
+TEST_F(Performing, TheMastersRunCountsItsMeasuresOnlyWhileThePerformanceStandsAccepted)
+{
+    Initialised();
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(100ms);
+    ASSERT_EQ(Window().GetNextMeasure(), 2);
+    CurWindow().SetExecState(5);
+    m_timer.Advance(10s);
+    EXPECT_EQ(Window().GetNextMeasure(), 2);
+    EXPECT_TRUE(Window().IsRunning()) << "its ticks go on";
+    CurWindow().SetExecState(0);
+    m_timer.Advance(2100ms);
+    EXPECT_GT(Window().GetNextMeasure(), 2);
+}
+
 TEST_F(Performing, EachStepIsTimedFromTheMarksAndARunRecordsTheClockAtEachMeasureChange)
 {
     Measure(1, 5).SetSign(MeasureSlot::TempoMark,

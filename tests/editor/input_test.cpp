@@ -2,6 +2,7 @@
 #include "editor/commands/shortcuts.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
+#include "editor/logs/log_file.h"
 
 #include <gmock/gmock.h>
 #include <wx/clipbrd.h>
@@ -57,6 +58,14 @@ TEST_F(Writing, ADigitAndAClickMakeANoteThatEveryViewShows)
     EXPECT_EQ(Figure(0).GetStaffStep(), 5);
     WaitFor([&] { return IsInked(full, Figure(0), Color::Grey) && IsInked(part, Figure(0), Color::Grey); });
     EXPECT_THAT(m_prompts.messages, IsEmpty());
+    // The master logs its own edit as new, numbered 0 and not received.
+    ASSERT_EQ(Log().GetEntries().size(), 1U);
+    const LogEntry& logged = Log().GetEntries().front();
+    EXPECT_EQ(logged.command.CommandId, Cmd{102});
+    EXPECT_THAT(logged.origins, ElementsAre("Local", "Davavorir", "None"));
+    EXPECT_EQ(logged.number, 0);
+    EXPECT_FALSE(logged.remote);
+    EXPECT_TRUE(logged.marked);
 }
 
 // The second press of a quick pair comes as a double click, and is a press all the same: quick entry loses no note.

@@ -332,7 +332,15 @@ bool ExecutionCommands::ControlExecution(const EditCommand& command)
         Window().StartExec();
         break;
     case Cmd::InitExecution: return Initialise();
-    case Cmd::StopExecution: Window().ResetExecution(); break;
+    // The sound ends, and then the window's own stop: the master leaves the score idle, run or no run. Outside
+    // execution mode that stop would only mark a score that was never compiled as compiled.
+    case Cmd::StopExecution: {
+        const bool positioned = Window().IsExecMode();
+        Window().ResetExecution();
+        if (positioned)
+            Window().StopExec();
+        break;
+    }
     case Cmd::RunExecution: Window().StartRun(); break;
     case Cmd::StandbyExecution: Window().Standby(); break;
     // Back to the start of the score, as it stands prepared.

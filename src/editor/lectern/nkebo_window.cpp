@@ -155,8 +155,8 @@ void NkeboWindow::AimCursor(MeasurePosition measure, bool countIn)
 
 void NkeboWindow::PageCountdown()
 {
-    // A run that another window stopped, or one that this window did not start, counts no measures here.
-    if (m_selfClocked && IsExecIdle())
+    // A run that this window did not start counts no measures here.
+    if (m_selfClocked)
         PerformingWindow::PageCountdown();
     else
         ArmTick();

@@ -35,7 +35,7 @@ public:
     bool CursorHasRoom() const override { return m_cursorStep < GetDrawArea()->GetHeight() - GetRevealed().y; }
     /// Whether the measure that comes next lies within twice its height below the cursor.
     bool MeasureBelowCursor() const override;
-    /// Only in a run that the window started itself, and while the score's performance is the one accepted.
+    /// Only in a run that the window started itself.
     void PageCountdown() override;
     /// A lectern keeps the pace of its performance: a change of speed is the master's.
     int RateUp(int /*n*/) override { return 1; }

@@ -492,6 +492,14 @@ void PerformingWindow::DrawCursor(Color colour)
     CurFrame().GetCanvas().Refresh(false);
 }
 
+void PerformingWindow::PageCountdown()
+{
+    if (IsExecIdle())
+        CountTick();
+    else
+        ArmTick();
+}
+
 void PerformingWindow::CountTick()
 {
     if (--m_ticksLeft > 0)

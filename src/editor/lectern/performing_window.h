@@ -84,7 +84,8 @@ public:
     void HaltExecution();
     /// Moves the cursor and counts the tick; at the measure's last tick, the next measure.
     void OnTick(int argument) override;
-    void PageCountdown() override { CountTick(); }
+    /// Only while the score's performance is the one accepted: a run stopped elsewhere counts no measures.
+    void PageCountdown() override;
     /// The window is painted again with the cursor's line in that colour.
     void DrawCursor(Color colour) override;
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
