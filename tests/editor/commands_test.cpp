@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "base/ui/wx_text.h"
 #include "core/command_groups.h"
+#include "core/graphics/color.h"
 #include "editor/commands/part_commands.h"
 #include "editor/commands/symbol_commands.h"
 #include "editor/commands/tool.h"
@@ -193,6 +194,10 @@ TEST_F(Commands, AToolChangesOnlyItsOwnArgumentOfThePendingCommand)
     EXPECT_EQ(Button(Notes, 4), "102 5 2 1=12 2=1");
     EXPECT_EQ(after(ToolId::Layer), "102 5 2 1=1 2=1");
     EXPECT_EQ(m_frame.GetTools().GetTool(ToolId::Layer).GetLabel(), "L1");
+    const std::uint32_t first = ToRgb(GetEditColour(0));
+    EXPECT_EQ(m_frame.GetTools().GetTool(ToolId::Layer).GetBackgroundColour(),
+              wxColour(first >> 16, first >> 8 & 0xFF, first & 0xFF))
+        << "the colour of the first layer again";
     EXPECT_EQ(m_frame.GetTools().HeadIndex(), 0);
     // The head tool's places skip the pictures that it never shows.
     for (const auto& [head, place] :
