@@ -184,6 +184,30 @@ TEST(Transcription, FindsTheRhythm)
         // Rests of a dotted and a double-dotted quarter are written as plain values.
         {{{0, 480}, {1200, 1680}}, "4(60) r4 r8 4(60) r8"},
         {{{0, 240}, {1080, 1320}}, "8(60) r4 r8 r16 8(60) r4 r16"},
+        // More entries into a note that still sounds: a sixteenth takes an eighth as a chord member early and
+        // anything up to a quarter after it late; a dotted sixteenth takes a 32nd or a sixteenth after it, or
+        // shortens to a sixteenth before a close next note; an eighth late in its last sixteenth takes a dotted
+        // eighth over its tied copy.
+        {{{0, 120}, {50, 290, 64}}, "16(60 64) 16(~64) r2 r4 r8"},
+        {{{0, 120}, {70, 190, 64}}, "16(60) 16(64) r2 r4 r8"},
+        {{{0, 120}, {80, 560, 64}}, "16(60) 4(64) r2 r8."},
+        {{{0, 180}, {100, 160, 64}}, "16.(60) 32(64) r2 r4 r8"},
+        {{{0, 180}, {100, 220, 64}}, "16.(60) 16(64) r2 r4 r16."},
+        {{{0, 180}, {100, 220, 64}, {250, 490, 65}}, "16(60) 16(64) 8(65) r2 r4"},
+        {{{0, 180}, {50, 230, 64}}, "16.(60 64) r2 r4 r8 r32"},
+        {{{0, 180}, {100, 460, 64}}, "16.(60) 8.(64) r2 r8. r32"},
+        {{{0, 240}, {130, 490, 64}}, "16(60) 16(~60 64) 8(~64) r2 r4"},
+        // A dotted eighth takes a 32nd after it when it enters near its end, ties in two for a sixteenth that
+        // enters later in it, and gives way to a dotted quarter: after it late, as a chord of its eighth early.
+        {{{0, 360}, {300, 360, 64}}, "8.(60) 32(64) r2 r4 r32"},
+        {{{0, 360}, {200, 320, 64}}, "8(60) 16(~60 64) r2 r4 r16"},
+        {{{0, 360}, {200, 920, 64}}, "8.(60) 4.(64) r4 r8 r16"},
+        {{{0, 360}, {60, 780, 64}}, "8(60 64) 4(~64) r2 r8"},
+        // A quarter and a half take a note after them only when it enters near their end.
+        {{{0, 480}, {400, 1240, 64}}, "4(60) 4..(64) r4 r16"},
+        {{{0, 480}, {250, 1090, 64}}, "4(60) r2 r4"},
+        {{{0, 960}, {900, 1020, 64}}, "2(60) 16(64) r4 r8 r16"},
+        {{{0, 960}, {820, 940, 64}}, "2(60) r2"},
     };
     for (const auto& [notes, rhythm] : cases)
         EXPECT_EQ(Rhythm(Transcribe(notes)), rhythm);
