@@ -634,6 +634,17 @@ TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
     }
     EXPECT_FALSE(NoteOfClass(14));
     EXPECT_FALSE(RestOfClass(-1));
+
+    // A chord of eighths shows its flag, one of quarters has none.
+    const auto imported = Imported(FileOf({{}, TrackOf({{0, 240}, {0, 240, 64}, {960, 1440}, {960, 1440, 64}})}));
+    const Layer& layer = imported.value().parts.GetFirst()->GetMeasures().At(1)->GetLayer(0);
+    std::vector<std::pair<Kind, bool>> chords;
+    for (const Figura& figure : layer.GetFigures()) {
+        if (figure.GetKind() == Kind::Accordo)
+            chords.emplace_back(static_cast<const Nota&>(figure).GetValue(),
+                                static_cast<const Nota&>(figure).GetFlag());
+    }
+    EXPECT_THAT(chords, ElementsAre(std::pair(Kind::NCroma, true), std::pair(Kind::NSemiminima, false)));
 }
 
 TEST(MidiImport, CompletesTheLayersOfEachMeasureWhenThatIsAsked)

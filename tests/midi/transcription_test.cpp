@@ -253,6 +253,12 @@ TEST(Transcription, FindsTheRhythm)
         EXPECT_EQ(Rhythm(Transcribe(notes)), rhythm);
 }
 
+TEST(Transcription, WritesNoWholeRestInsideAMeasureLongerThanAWhole)
+{
+    EXPECT_EQ(Rhythm(Transcribe({{0, 480}}, {MeterEvent(0, 6, 2)})), "4(60) r2 r2 r4");
+    EXPECT_EQ(Rhythm(Transcribe({{0, 480}}, {MeterEvent(0, 5, 2)})), "4(60) r2 r2");
+}
+
 TEST(Transcription, WritesAnAccidentalWheneverAnotherIsInForce)
 {
     using enum Kind;
