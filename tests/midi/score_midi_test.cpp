@@ -691,6 +691,15 @@ TEST(MidiImport, TiesBendAwayFromTheMiddleLineAndAChordsOuterTiesOutwards)
     }
     std::ranges::sort(ties);
     EXPECT_THAT(ties, ElementsAre(std::pair(-2, false), std::pair(2, false), std::pair(6, true), std::pair(7, true)));
+
+    // A note that enters an eighth in its second half sounds with its tied copy and goes on tied alone: the outer
+    // notes are those of the ties, not of the chord.
+    const auto overlapped = Imported(FileOf({{}, TrackOf({{0, 480}, {240, 720, 64}})}));
+    ties.clear();
+    for (const IntEsteso& tie : overlapped.value().parts.GetFirst()->GetSpanners())
+        ties.emplace_back(tie.GetStartFigure()->GetStaffStep(), tie.GetUpDown());
+    std::ranges::sort(ties);
+    EXPECT_THAT(ties, ElementsAre(std::pair(-2, false), std::pair(0, false)));
 }
 
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)
