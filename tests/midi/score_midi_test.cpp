@@ -610,6 +610,16 @@ TEST(MidiImport, TakesTheSharpsOfTheKeyNamedAndCMajorForANameThatNoKeyHas)
         ASSERT_EQ(import.ImportTrack(1), 1);
         EXPECT_EQ(score.Measure(1, 2).GetArmatura(0), code) << name;
     }
+    // A key once forced stays forced when another is chosen.
+    TestScore score;
+    MidiImport import;
+    import.SetKey("A major", true);
+    import.SetKey("E major", false);
+    import.SetSource(FileOfHex({"00FF2F00", "00903C40 83603C00 00FF2F00"}));
+    ASSERT_TRUE(import.ReadHeader(false));
+    import.SetScore(CurPartitura());
+    ASSERT_EQ(import.ImportTrack(1), 1);
+    EXPECT_EQ(score.Measure(1, 2).GetArmatura(0), 4);
 }
 
 TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)

@@ -195,7 +195,7 @@ Import::Import(Path path) : m_path(std::move(path))
 void MidiImport::SetKey(std::string_view name, bool forced)
 {
     m_chosenKey = MidiKey::FromName(name).value_or(MidiKey{});
-    m_keyForced = forced;
+    m_keyForced = m_keyForced || forced;
 }
 
 void MidiImport::UseConverted(int mode)
