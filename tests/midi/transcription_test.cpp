@@ -181,6 +181,9 @@ TEST(Transcription, FindsTheRhythm)
         {{{0, 480}, {60, 540, 64}}, "8(60) 8(~60 64) 8(~64) r2 r8"},
         {{{0, 840}}, "4..(60) r2 r16"},
         {{{0, 840}, {1920, 2400}}, "4..(60) r16 r2 | 4(60) r2 r4"},
+        // A note that stands exactly on a sixteenth stays there, though the rest before it would be quantised to
+        // a longer value.
+        {{{0, 480}, {1800, 1920}}, "4(60) r2 r8. 16(60)"},
         // Rests of a dotted and a double-dotted quarter are written as plain values.
         {{{0, 480}, {1200, 1680}}, "4(60) r4 r8 4(60) r8"},
         {{{0, 240}, {1080, 1320}}, "8(60) r4 r8 r16 8(60) r4 r16"},
