@@ -274,6 +274,8 @@ TEST(Transcription, WritesAnAccidentalWheneverAnotherIsInForce)
         {1, {65, 66, 66}, {{1, Bequadro}, {1, Diesis}, {1, None}}},
         {0, {61, 60, 61, 72}, {{-2, Diesis}, {-2, Bequadro}, {-2, Diesis}, {5, Bequadro}}},
         {-1, {70, 71, 70, 66}, {{4, None}, {4, Bequadro}, {4, Bemolle}, {1, Diesis}}},
+        {2, {60, 61, 61, 68}, {{-2, Bequadro}, {-2, Diesis}, {-2, None}, {2, Diesis}}},
+        {-2, {63, 64, 66, 68}, {{0, None}, {0, Bequadro}, {1, Diesis}, {2, Diesis}}},
     };
     for (const auto& [sharps, keys, expected] : cases) {
         std::vector<PlayedNote> notes;
