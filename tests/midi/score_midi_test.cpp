@@ -610,6 +610,16 @@ TEST(MidiImport, TakesTheSharpsOfTheKeyNamedAndCMajorForANameThatNoKeyHas)
         ASSERT_EQ(import.ImportTrack(1), 1);
         EXPECT_EQ(score.Measure(1, 2).GetArmatura(0), code) << name;
     }
+    // A key once forced stays forced when another is chosen.
+    TestScore score;
+    MidiImport import;
+    import.SetKey("A major", true);
+    import.SetKey("E major", false);
+    import.SetSource(FileOfHex({"00FF2F00", "00903C40 83603C00 00FF2F00"}));
+    ASSERT_TRUE(import.ReadHeader(false));
+    import.SetScore(CurPartitura());
+    ASSERT_EQ(import.ImportTrack(1), 1);
+    EXPECT_EQ(score.Measure(1, 2).GetArmatura(0), 4);
 }
 
 TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
@@ -634,6 +644,17 @@ TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
     }
     EXPECT_FALSE(NoteOfClass(14));
     EXPECT_FALSE(RestOfClass(-1));
+
+    // A chord of eighths shows its flag, one of quarters has none.
+    const auto imported = Imported(FileOf({{}, TrackOf({{0, 240}, {0, 240, 64}, {960, 1440}, {960, 1440, 64}})}));
+    const Layer& layer = imported.value().parts.GetFirst()->GetMeasures().At(1)->GetLayer(0);
+    std::vector<std::pair<Kind, bool>> chords;
+    for (const Figura& figure : layer.GetFigures()) {
+        if (figure.GetKind() == Kind::Accordo)
+            chords.emplace_back(static_cast<const Nota&>(figure).GetValue(),
+                                static_cast<const Nota&>(figure).GetFlag());
+    }
+    EXPECT_THAT(chords, ElementsAre(std::pair(Kind::NCroma, true), std::pair(Kind::NSemiminima, false)));
 }
 
 TEST(MidiImport, CompletesTheLayersOfEachMeasureWhenThatIsAsked)
@@ -680,6 +701,15 @@ TEST(MidiImport, TiesBendAwayFromTheMiddleLineAndAChordsOuterTiesOutwards)
     }
     std::ranges::sort(ties);
     EXPECT_THAT(ties, ElementsAre(std::pair(-2, false), std::pair(2, false), std::pair(6, true), std::pair(7, true)));
+
+    // A note that enters an eighth in its second half sounds with its tied copy and goes on tied alone: the outer
+    // notes are those of the ties, not of the chord.
+    const auto overlapped = Imported(FileOf({{}, TrackOf({{0, 480}, {240, 720, 64}})}));
+    ties.clear();
+    for (const IntEsteso& tie : overlapped.value().parts.GetFirst()->GetSpanners())
+        ties.emplace_back(tie.GetStartFigure()->GetStaffStep(), tie.GetUpDown());
+    std::ranges::sort(ties);
+    EXPECT_THAT(ties, ElementsAre(std::pair(-2, false), std::pair(0, false)));
 }
 
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)

@@ -181,12 +181,85 @@ TEST(Transcription, FindsTheRhythm)
         {{{0, 480}, {60, 540, 64}}, "8(60) 8(~60 64) 8(~64) r2 r8"},
         {{{0, 840}}, "4..(60) r2 r16"},
         {{{0, 840}, {1920, 2400}}, "4..(60) r16 r2 | 4(60) r2 r4"},
+        // A note that stands exactly on a sixteenth stays there, though the rest before it would be quantised to
+        // a longer value.
+        {{{0, 480}, {1800, 1920}}, "4(60) r2 r8. 16(60)"},
         // Rests of a dotted and a double-dotted quarter are written as plain values.
         {{{0, 480}, {1200, 1680}}, "4(60) r4 r8 4(60) r8"},
         {{{0, 240}, {1080, 1320}}, "8(60) r4 r8 r16 8(60) r4 r16"},
+        // More entries into a note that still sounds: a sixteenth takes an eighth as a chord member early and
+        // anything up to a quarter after it late; a dotted sixteenth takes a 32nd or a sixteenth after it, or
+        // shortens to a sixteenth before a close next note; an eighth late in its last sixteenth takes a dotted
+        // eighth over its tied copy.
+        {{{0, 120}, {50, 290, 64}}, "16(60 64) 16(~64) r2 r4 r8"},
+        {{{0, 120}, {70, 190, 64}}, "16(60) 16(64) r2 r4 r8"},
+        {{{0, 120}, {80, 560, 64}}, "16(60) 4(64) r2 r8."},
+        {{{0, 180}, {100, 160, 64}}, "16.(60) 32(64) r2 r4 r8"},
+        {{{0, 180}, {100, 220, 64}}, "16.(60) 16(64) r2 r4 r16."},
+        {{{0, 180}, {100, 220, 64}, {250, 490, 65}}, "16(60) 16(64) 8(65) r2 r4"},
+        {{{0, 180}, {50, 230, 64}}, "16.(60 64) r2 r4 r8 r32"},
+        {{{0, 180}, {100, 460, 64}}, "16.(60) 8.(64) r2 r8. r32"},
+        {{{0, 240}, {130, 490, 64}}, "16(60) 16(~60 64) 8(~64) r2 r4"},
+        // A dotted eighth takes a 32nd after it when it enters near its end, ties in two for a sixteenth that
+        // enters later in it, and gives way to a dotted quarter: after it late, as a chord of its eighth early.
+        {{{0, 360}, {300, 360, 64}}, "8.(60) 32(64) r2 r4 r32"},
+        {{{0, 360}, {200, 320, 64}}, "8(60) 16(~60 64) r2 r4 r16"},
+        {{{0, 360}, {200, 920, 64}}, "8.(60) 4.(64) r4 r8 r16"},
+        {{{0, 360}, {60, 780, 64}}, "8(60 64) 4(~64) r2 r8"},
+        // A quarter and a half take a note after them only when it enters near their end.
+        {{{0, 480}, {400, 1240, 64}}, "4(60) 4..(64) r4 r16"},
+        {{{0, 480}, {250, 1090, 64}}, "4(60) r2 r4"},
+        {{{0, 960}, {900, 1020, 64}}, "2(60) 16(64) r4 r8 r16"},
+        {{{0, 960}, {820, 940, 64}}, "2(60) r2"},
+        // Entering a sixteenth or a dotted sixteenth early, a note joins it; late, it follows it. A dotted eighth
+        // after a sixteenth sounds with it and goes on tied when the next note comes within an eighth.
+        {{{0, 120}, {50, 170, 64}}, "16(60 64) r2 r4 r8 r16"},
+        {{{0, 120}, {50, 230, 64}}, "16(60 64) r2 r4 r8 r16"},
+        {{{0, 120}, {70, 250, 64}}, "16(60) 16.(64) r2 r4 r16."},
+        {{{0, 120}, {70, 310, 64}}, "16(60) 8(64) r2 r4 r16"},
+        {{{0, 120}, {70, 430, 64}}, "16(60) 8.(64) r2 r4"},
+        {{{0, 120}, {70, 430, 64}, {330, 570, 65}}, "16(60 64) 8(~64) 8(65) r2 r8."},
+        {{{0, 180}, {50, 170, 64}}, "16.(60 64) r2 r4 r8 r32"},
+        {{{0, 180}, {100, 460, 64}, {300, 540, 65}}, "16(60) 16(64) 8(~64 65) r2 r4"},
+        // An eighth: a sixteenth or a dotted sixteenth after it near its end, over its tied second sixteenth a bit
+        // earlier, with its first sixteenth early; a note as long or longer joins it early and goes on tied.
+        {{{0, 240}, {160, 280, 64}}, "8(60) 16(64) r2 r4 r16"},
+        {{{0, 240}, {130, 250, 64}}, "16(60) 16(~60 64) r2 r4 r8"},
+        {{{0, 240}, {130, 310, 64}}, "16(60) 16(~60 64) r2 r4 r8"},
+        {{{0, 240}, {60, 180, 64}}, "16(60 64) 16(~60) r2 r4 r8"},
+        {{{0, 240}, {60, 300, 64}}, "8(60 64) r2 r4 r8"},
+        {{{0, 240}, {160, 640, 64}}, "8(60) 4(64) r2 r8"},
+        {{{0, 240}, {130, 610, 64}}, "16(60) 16(~60 64) 8.(~64) r2 r8."},
+        {{{0, 240}, {60, 540, 64}}, "8(60 64) 8(~64) r2 r4"},
+        {{{0, 240}, {160, 880, 64}}, "8(60) 4.(64) r2"},
+        {{{0, 240}, {60, 780, 64}}, "8(60 64) 4(~64) r2 r8"},
+        // A dotted eighth: early shorter notes sound with its first part, a sixteenth near its end follows it, and
+        // a dotted eighth a little earlier sounds over its tied last sixteenth.
+        {{{0, 360}, {60, 180, 64}}, "16(60 64) 8(~60) r2 r4 r16"},
+        {{{0, 360}, {60, 240, 64}}, "16(60 64) 8(~60) r2 r4 r16"},
+        {{{0, 360}, {280, 460, 64}}, "8.(60) 16.(64) r2 r8. r32"},
+        {{{0, 360}, {60, 300, 64}}, "8(60 64) 16(~60) r2 r4 r16"},
+        {{{0, 360}, {200, 560, 64}}, "8(60) 16(~60 64) 8(~64) r2 r8."},
+        {{{0, 360}, {280, 640, 64}}, "8.(60) 8.(64) r2 r8"},
+        // A quarter: short notes follow it near its end and are lost a little earlier, or tie its last sixteenth;
+        // early they sound with its first sixteenth. A half near its end follows it; in its second half it goes
+        // on tied from the quarter's second eighth.
+        {{{0, 480}, {400, 460, 64}}, "4(60) 32(64) r2 r8. r32"},
+        {{{0, 480}, {330, 390, 64}}, "4(60) r2 r4"},
+        {{{0, 480}, {400, 580, 64}}, "4(60) 16.(64) r2 r8 r32"},
+        {{{0, 480}, {330, 510, 64}}, "8.(60) 16(~60 64) r2 r4"},
+        {{{0, 480}, {100, 280, 64}}, "16(60 64) 8.(~60) r2 r4"},
+        {{{0, 480}, {400, 1360, 64}}, "4(60) 2(64) r4"},
+        {{{0, 480}, {260, 1220, 64}}, "8(60) 8(~60 64) 4.(~64) r4 r8"},
     };
     for (const auto& [notes, rhythm] : cases)
         EXPECT_EQ(Rhythm(Transcribe(notes)), rhythm);
+}
+
+TEST(Transcription, WritesNoWholeRestInsideAMeasureLongerThanAWhole)
+{
+    EXPECT_EQ(Rhythm(Transcribe({{0, 480}}, {MeterEvent(0, 6, 2)})), "4(60) r2 r2 r4");
+    EXPECT_EQ(Rhythm(Transcribe({{0, 480}}, {MeterEvent(0, 5, 2)})), "4(60) r2 r2");
 }
 
 TEST(Transcription, WritesAnAccidentalWheneverAnotherIsInForce)
@@ -201,6 +274,8 @@ TEST(Transcription, WritesAnAccidentalWheneverAnotherIsInForce)
         {1, {65, 66, 66}, {{1, Bequadro}, {1, Diesis}, {1, None}}},
         {0, {61, 60, 61, 72}, {{-2, Diesis}, {-2, Bequadro}, {-2, Diesis}, {5, Bequadro}}},
         {-1, {70, 71, 70, 66}, {{4, None}, {4, Bequadro}, {4, Bemolle}, {1, Diesis}}},
+        {2, {60, 61, 61, 68}, {{-2, Bequadro}, {-2, Diesis}, {-2, None}, {2, Diesis}}},
+        {-2, {63, 64, 66, 68}, {{0, None}, {0, Bequadro}, {1, Diesis}, {2, Diesis}}},
     };
     for (const auto& [sharps, keys, expected] : cases) {
         std::vector<PlayedNote> notes;

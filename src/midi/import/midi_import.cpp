@@ -139,19 +139,26 @@ private:
         return note;
     }
 
-    /// The ties of a chord's outer notes bend outwards; all others away from the middle line.
+    /// The ties that leave one figure together bend outwards at their lowest and highest note; a tie alone, or one
+    /// between them, bends away from the middle line.
     void TieTo(const std::vector<Head>& before, const ImportFigure& figure)
     {
+        struct Tie {
+            Nota* start;
+            Nota* end;
+        };
+        std::vector<Tie> ties;  // from the lowest, as the heads are
         for (std::size_t i = 0; i < m_heads.size(); ++i) {
             Nota& end = *m_heads[i].note;
             const auto start = std::ranges::find(before, m_heads[i].key, &Head::key);
-            if (!figure.notes[i].continues || start == before.end() ||
-                start->note->GetStaffStep() != end.GetStaffStep())
-                continue;
-            const bool isOuter = before.size() > 1 && (start == before.begin() || start == before.end() - 1);
+            if (figure.notes[i].continues && start != before.end() && start->note->GetStaffStep() == end.GetStaffStep())
+                ties.push_back({start->note, &end});
+        }
+        for (std::size_t i = 0; i < ties.size(); ++i) {
+            const bool isOuter = ties.size() > 1 && (i == 0 || i + 1 == ties.size());
             auto tie = std::make_unique<Legatura>(Kind::LegaturaValore);
-            tie->SetUpDown(isOuter ? start != before.begin() : end.GetStaffStep() > kMiddleLineStep);
-            m_part.GetSpanners().Add(std::move(tie), *start->note, end);
+            tie->SetUpDown(isOuter ? i != 0 : ties[i].end->GetStaffStep() > kMiddleLineStep);
+            m_part.GetSpanners().Add(std::move(tie), *ties[i].start, *ties[i].end);
         }
     }
 
@@ -188,7 +195,7 @@ Import::Import(Path path) : m_path(std::move(path))
 void MidiImport::SetKey(std::string_view name, bool forced)
 {
     m_chosenKey = MidiKey::FromName(name).value_or(MidiKey{});
-    m_keyForced = forced;
+    m_keyForced = m_keyForced || forced;
 }
 
 void MidiImport::UseConverted(int mode)

@@ -44,7 +44,7 @@ public:
     MidiImport() = default;
 
     /// A key of the import dialog, by its name; a name that no key has is C major. A forced key holds from the first
-    /// measure; any other takes the place of each key that the file names.
+    /// measure; any other takes the place of each key that the file names. Once forced, the key stays forced.
     void SetKey(std::string_view name, bool forced);
     /// The bytes of the whole file.
     void SetSource(std::string bytes) { m_source = Midi_decoder(std::move(bytes)); }

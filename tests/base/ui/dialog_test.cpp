@@ -5,6 +5,7 @@
 #include "support/gui/gui_test.h"
 
 #include <wx/frame.h>
+#include <wx/progdlg.h>
 #include <wx/statbmp.h>
 #include <wx/utils.h>
 
@@ -177,6 +178,31 @@ TEST_F(Dialogs, ABoxBelongsToTheWindowInUseUnlessItStandsAlone)
         });
         EXPECT_EQ(prompts.AskChoice("Choose", "Import", {"None", "a"}, owner), 0);
     }
+    frame->Destroy();
+}
+
+TEST_F(Dialogs, AProgressBoxStandsAloneHoldsTheProgramAndHidesWhenDone)
+{
+    ToolkitPrompts prompts;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Score");
+    frame->Show();
+    Settle();
+    prompts.BeginProgress("Importing...", "", 2);
+    wxProgressDialog* box = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        box = box ? box : dynamic_cast<wxProgressDialog*>(window);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->GetTitle(), "Importing...");
+    EXPECT_EQ(box->GetParent(), nullptr);
+    EXPECT_FALSE(box->FindWindow(wxID_CANCEL)) << "it cannot be stopped";
+    EXPECT_FALSE(frame->IsEnabled());
+    prompts.UpdateProgress(1, "Track 1");
+    EXPECT_EQ(box->GetMessage(), "Track 1");
+    EXPECT_TRUE(box->IsShown());
+    prompts.UpdateProgress(2, "Track 2");
+    EXPECT_FALSE(box->IsShown());
+    prompts.EndProgress();
+    EXPECT_TRUE(frame->IsEnabled());
     frame->Destroy();
 }
 
