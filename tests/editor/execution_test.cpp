@@ -1159,6 +1159,30 @@ TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
+// The next run starts at the speed of the performance, whatever the score made of the initialisation or the jump.
+TEST_F(Performing, InitialisingOrJumpingTakesBackAChangeOfSpeed)
+{
+    wxVORozodFrame& frame = Initialised();
+    const auto runFaster = [&] {
+        Press(frame, ToolId::Start);
+        Press(frame, ToolId::Faster);
+        Press(frame, ToolId::Stop);
+        ASSERT_GT(Window().GetRate(), 0);
+    };
+    runFaster();
+    m_dialogs.measure = Window().GetMeasureCount() + 1;
+    m_execution.JumpInExecution();
+    EXPECT_THAT(m_prompts.messages, testing::Contains("Measure not present!"));
+    EXPECT_EQ(Window().GetRate(), 0) << "a jump to no measure";
+
+    m_dialogs.measure = 1;
+    m_execution.JumpInExecution();
+    runFaster();
+    m_dialogs.performance.reset();
+    Choose(frame, 135);
+    EXPECT_EQ(Window().GetRate(), 0) << "no performance chosen";
+}
+
 // A performance counts measures by their places, which measures put in before others leave apart from their numbers.
 TEST_F(Performing, AJumpToALabelInTheExecutionGoesToThePlaceOfItsMeasure)
 {
