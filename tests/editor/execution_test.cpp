@@ -1140,6 +1140,15 @@ TEST_F(Performing, TheExecutionCommandFunctionsAnswerOneAndRefuseWhatTheirPhaseD
     EXPECT_EQ(m_execution.GetPhase(), Editing) << "the compilation was declined";
 }
 
+// The stop tool of a frame that is closing may come when no view is left.
+TEST_F(Performing, ALockWithoutAnyViewDoesNothing)
+{
+    m_execution.SetPhase(ExecPhase::Running);
+    EXPECT_EQ(KeboMenu::LockExecution(), 1);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Running);
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
 TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
 {
     wxVORozodFrame& frame = Initialised();
