@@ -1277,7 +1277,7 @@ TEST_F(Commands, EveryPaletteHasItsTitleAndOneItemMoreThanItsButtons)
         Palette& palette = *FindPalette(id);
         EXPECT_EQ(palette.GetTitle(), title);
         EXPECT_EQ(palette.GetItemCount(), count) << title;
-        EXPECT_EQ(palette.GetItem(0).GetText(), palette.IsHorizontal() ? " H" : " V") << title;
+        EXPECT_EQ(palette.GetItem(0).GetText(), palette.IsHorizontal() ? " V" : " H") << title;
     }
 }
 TEST_F(Commands, ANewStemDirectionGoesIntoThePendingCommandOfThisViewWhereverItCarriesIt)

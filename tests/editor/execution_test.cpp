@@ -1166,6 +1166,15 @@ TEST_F(Performing, TheExecutionCommandFunctionsAnswerOneAndRefuseWhatTheirPhaseD
     EXPECT_EQ(m_execution.GetPhase(), Editing) << "the compilation was declined";
 }
 
+// The stop tool of a frame that is closing may come when no view is left.
+TEST_F(Performing, ALockWithoutAnyViewDoesNothing)
+{
+    m_execution.SetPhase(ExecPhase::Running);
+    EXPECT_EQ(KeboMenu::LockExecution(), 1);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Running);
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
 TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
 {
     wxVORozodFrame& frame = Initialised();
@@ -1183,6 +1192,30 @@ TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
     EXPECT_EQ(m_dialogs.cursorDuringJump, Canvas::kBusyCursor);
     EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), 0) << "the mode shown before the dialog";
     EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
+// The next run starts at the speed of the performance, whatever the score made of the initialisation or the jump.
+TEST_F(Performing, InitialisingOrJumpingTakesBackAChangeOfSpeed)
+{
+    wxVORozodFrame& frame = Initialised();
+    const auto runFaster = [&] {
+        Press(frame, ToolId::Start);
+        Press(frame, ToolId::Faster);
+        Press(frame, ToolId::Stop);
+        ASSERT_GT(Window().GetRate(), 0);
+    };
+    runFaster();
+    m_dialogs.measure = Window().GetMeasureCount() + 1;
+    m_execution.JumpInExecution();
+    EXPECT_THAT(m_prompts.messages, testing::Contains("Measure not present!"));
+    EXPECT_EQ(Window().GetRate(), 0) << "a jump to no measure";
+
+    m_dialogs.measure = 1;
+    m_execution.JumpInExecution();
+    runFaster();
+    m_dialogs.performance.reset();
+    Choose(frame, 135);
+    EXPECT_EQ(Window().GetRate(), 0) << "no performance chosen";
 }
 
 // A performance counts measures by their places, which measures put in before others leave apart from their numbers.

@@ -223,10 +223,10 @@ TEST_F(Writing, TheHandleTurnsAPaletteWhichOpensThatWayAgain)
         const Extents size = item.GetExtents();
         return item.GetText() + (size.right < size.up ? " narrow" : " flat");
     };
-    EXPECT_EQ(handle(), " H flat");
+    EXPECT_EQ(handle(), " V narrow");
     ClickButton(PaletteId::Mutes, 0);
     WaitFor([] { return !FindPalette(PaletteId::Mutes)->IsHorizontal(); });
-    EXPECT_EQ(handle(), " V narrow");
+    EXPECT_EQ(handle(), " H flat");
     Choose(frame, 95);
     EXPECT_EQ(FindPalette(PaletteId::Mutes), nullptr);
 

@@ -397,7 +397,7 @@ TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClic
         const Button& item = FindPalette(id)->GetItem(0);
         return Format("%s %dx%d", item.GetText().c_str(), item.GetWidth(), item.GetHeight());
     };
-    EXPECT_EQ(handle(PaletteId::Rests), " H 25x12");
+    EXPECT_EQ(handle(PaletteId::Rests), " V 12x25");
     // Where the window system has put it, which is what a click finds and a closed palette remembers. The toolkit's
     // own idea of the place may be one that the window system reported before the window manager placed the window.
     const auto placed = [] { return FindPalette(PaletteId::Rests)->GetWindowPos() == GPoint{200, 100}; };
@@ -407,20 +407,20 @@ TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClic
     ClickButton(PaletteId::Rests, 0);
     WaitFor([&] { return turned(PaletteId::Rests); });
     EXPECT_FALSE(turned(PaletteId::Notes));
-    EXPECT_EQ(handle(PaletteId::Rests), " V 12x25");
+    EXPECT_EQ(handle(PaletteId::Rests), " H 25x12");
     Settle();
     EXPECT_TRUE(placed());
 
     // Closed, it leaves its place and its direction to the next one.
     ClosePalette(PaletteId::Rests);
     KeboMenu::CreateRestsMenu();
-    EXPECT_EQ(handle(PaletteId::Rests), " V 12x25");
+    EXPECT_EQ(handle(PaletteId::Rests), " H 25x12");
     WaitFor(placed);
 
     // Built with its buttons in a column, a palette shows the other handle from the start.
     Palette stacked(GetPalette(PaletteId::Notes), false);
-    EXPECT_EQ(stacked.GetItem(0).GetText(), " V");
-    EXPECT_EQ(stacked.GetItem(0).GetWidth(), 12);
+    EXPECT_EQ(stacked.GetItem(0).GetText(), " H");
+    EXPECT_EQ(stacked.GetItem(0).GetWidth(), 25);
 }
 
 TEST_F(Frames, ADialogThatAPalettesButtonOpensBelongsOverThatPalette)

@@ -96,11 +96,10 @@ void Menu::ComputeSize()
 {
     if (m_items.empty())
         return;
-    // The handle stands upright on a column and lies flat on a row.
     if (m_horizontal)
-        m_items.front().SetSize(kHandleLength, kHandleThickness);
-    else
         m_items.front().SetSize(kHandleThickness, kHandleLength);
+    else
+        m_items.front().SetSize(kHandleLength, kHandleThickness);
 
     const auto lengthOf = [this](const Button& item) { return m_horizontal ? item.GetWidth() : item.GetHeight(); };
     int length = kGap;

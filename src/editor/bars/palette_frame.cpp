@@ -494,12 +494,12 @@ int CreateViolinMenu()
 
 void SetOrientationItem(Palette& palette)
 {
-    // A narrow handle: upright on a column of buttons, flat on a row.
+    // A narrow handle across the palette: upright beside a row of buttons, flat above a column.
     constexpr int kLength = Button::kSide;
     constexpr int kThickness = 12;
-    const bool column = !palette.IsHorizontal();
-    palette.SetTextItem(0, column ? " V" : " H", FontSlot::Text, COrizzontal, 0, false, kPaletteButtonColor,
-                        column ? kThickness : kLength, column ? kLength : kThickness);
+    const bool row = palette.IsHorizontal();
+    palette.SetTextItem(0, row ? " V" : " H", FontSlot::Text, COrizzontal, 0, false, kPaletteButtonColor,
+                        row ? kThickness : kLength, row ? kLength : kThickness);
 }
 
 void COrizzontal()

@@ -124,7 +124,7 @@ int CreateStringsMenu();
 int CreatePedalsMenu();
 int CreateViolinMenu();
 
-/// Item 0 of every palette: " V" while its items stand one below the other, " H" while they stand side by side.
+/// Item 0 of every palette: " V" while its items stand side by side, " H" while they stand one below the other.
 void SetOrientationItem(Palette& palette);
 /// The click of item 0: turns the palette that the click came to, which keeps its place.
 void COrizzontal();

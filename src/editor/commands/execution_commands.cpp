@@ -227,6 +227,7 @@ bool ExecutionCommands::InitLecterns()
     SendImmediate(Cmd::InitExecution);
     m_phase = ExecPhase::Initialised;
     ShowExecCounters(0, 0, 0);
+    CurWindow().SetRate(0);
     return CurSession().compileState == CompileState::Positioned;
 }
 
@@ -271,6 +272,7 @@ void ExecutionCommands::JumpInExecution()
             Use<EditorHost>().ShowCounter(0);
         else
             CurFrame().GetTools().GetCounterField1().ChangeValue("0");
+        CurWindow().SetRate(0);
     } else {
         ShowMode(shown);
     }

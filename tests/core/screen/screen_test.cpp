@@ -73,30 +73,26 @@ protected:
 
 TEST_F(Palette, IsAsLongAsItsHandleAndItemsInEitherDirection)
 {
-    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(110, 29));
+    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(97, 29));
     m_menu.SetHorizontal(false);
     m_menu.ComputeSize();
-    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(29, 110));
+    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(29, 97));
     EXPECT_GT(Over(0).y, Over(3).y) << "the handle is on top";
 }
 
 TEST(PaletteDescription, GivesTheTitleTheNumberTheItemsAndTheirDirection)
 {
     for (const bool horizontal : {true, false}) {
-        Menu palette("Rests", 80, 3, horizontal);
+        const Menu palette("Rests", 80, 3, horizontal);
         EXPECT_EQ(palette.GetTitle(), "Rests");
         EXPECT_EQ(palette.GetId(), 80);
         EXPECT_EQ(palette.GetItemCount(), 3);
         EXPECT_EQ(palette.IsHorizontal(), horizontal);
         EXPECT_EQ(palette.GetPressedItem(), -1);
         EXPECT_EQ(palette.GetChosenItem(), -1);
-        // The handle lies flat on a row and stands upright on a column.
-        const auto handle = horizontal ? std::pair(25, 12) : std::pair(12, 25);
-        EXPECT_EQ(std::pair(palette.GetItem(0).GetWidth(), palette.GetItem(0).GetHeight()), handle) << horizontal;
-        const int length = 2 + 3 * (Button::kSide + 2);
-        const int breadth = Button::kSide + 4;
-        EXPECT_EQ(palette.GetWidth(), horizontal ? length : breadth) << horizontal;
-        EXPECT_EQ(palette.GetHeight(), horizontal ? breadth : length) << horizontal;
+        const Extents handle = horizontal ? Extents{.up = 25, .right = 12} : Extents{.up = 12, .right = 25};
+        EXPECT_EQ(palette.GetWidth(), handle.right + 4 + (horizontal ? 2 * (Button::kSide + 2) : 0)) << horizontal;
+        EXPECT_EQ(palette.GetHeight(), handle.up + 4 + (horizontal ? 0 : 2 * (Button::kSide + 2))) << horizontal;
     }
 }
 
@@ -109,8 +105,8 @@ TEST(PaletteDescription, AColumnStandsItsItemsOneAboveTheOtherOnlyOnceItHasAWind
             corners.emplace_back(column.GetItemRect(item).left, column.GetItemRect(item).bottom);
         return corners;
     };
-    EXPECT_THAT(places(), ElementsAre(std::pair(0, 0), std::pair(14, 0), std::pair(41, 0)));
-    EXPECT_EQ(std::pair(column.GetWidth(), column.GetHeight()), std::pair(29, 2 + 3 * (25 + 2)));
+    EXPECT_THAT(places(), ElementsAre(std::pair(0, 0), std::pair(27, 0), std::pair(54, 0)));
+    EXPECT_EQ(std::pair(column.GetWidth(), column.GetHeight()), std::pair(29, 2 + (12 + 2) + 2 * (25 + 2)));
     Canvas area(120, 120);
     column.SetDrawArea(&area);
     column.ComputeSize();
@@ -129,15 +125,15 @@ TEST_F(Palette, IsAsBroadAsItsLastItemWithItsHandleAtTheUsualSide)
         m_menu.GetItem(i).SetSize(60, 16);
     m_menu.SetHorizontal(false);
     m_menu.ComputeSize();
-    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(64, 2 + (25 + 2) + 3 * (16 + 2)));
-    EXPECT_EQ(std::pair(m_menu.GetItem(0).GetWidth(), m_menu.GetItem(0).GetHeight()), std::pair(12, 25));
+    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(64, 2 + (12 + 2) + 3 * (16 + 2)));
+    EXPECT_EQ(std::pair(m_menu.GetItem(0).GetWidth(), m_menu.GetItem(0).GetHeight()), std::pair(25, 12));
     EXPECT_EQ(m_menu.GetItem(1).GetWidth(), 60) << "the items keep their own size";
 
     m_menu.GetItem(3).SetSize(25, 30);
     m_menu.SetHorizontal(true);
     m_menu.ComputeSize();
-    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(2 + (25 + 2) + 2 * (60 + 2) + 25 + 2, 34));
-    EXPECT_EQ(std::pair(m_menu.GetItem(0).GetWidth(), m_menu.GetItem(0).GetHeight()), std::pair(25, 12));
+    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(2 + (12 + 2) + 2 * (60 + 2) + 25 + 2, 34));
+    EXPECT_EQ(std::pair(m_menu.GetItem(0).GetWidth(), m_menu.GetItem(0).GetHeight()), std::pair(12, 25));
 }
 
 TEST_F(Palette, KnowsWhichItemIsPressedAndWhichWasChosen)
@@ -420,7 +416,7 @@ TEST_F(Windows, APaletteWindowIsTheOtherWindowWhileItIsDrawnIn)
     Menu palette("Notes", 78, 3, true);
     ScreenWindow* area = palette.GNewDrawArea(30, 40);
     ASSERT_NE(area, nullptr);
-    EXPECT_EQ(host.log.back(), "area at 30 40, 85 x 47 Notes") << "2 wider and 18 higher than the palette";
+    EXPECT_EQ(host.log.back(), "area at 30 40, 72 x 47 Notes") << "2 wider and 18 higher than the palette";
     EXPECT_EQ(palette.GetWindow(), area);
     EXPECT_EQ(palette.GetDrawArea(), &area->GetClientImage());
     EXPECT_EQ(palette.GetWindowPos(), (GPoint{30, 40}));

@@ -322,6 +322,8 @@ TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhase)
             Performance().InitLecterns();
         });
         step([] { Performance().RunExecution(); });
+        // A running image score takes no pause.
+        step([] { Performance().Standby(); });
         step([] { Performance().LockExecution(); });
         InNextDialog([](const WindowDriver& window) { window.Click("button4"); });
         step([] { Performance().JumpInExecution(); });
@@ -330,14 +332,15 @@ TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhase)
     });
     using enum ExecPhase;
     EXPECT_THAT(phases, testing::ElementsAre(Editing, Editing, Editing, Compiled, Compiled, Initialised, Running,
-                                             Locked, Initialised, Editing));
+                                             Running, Locked, Initialised, Editing));
     EXPECT_THAT(m_prompts.messages,
                 testing::ElementsAre(
                     "Operation not allowed, please initialize first",
                     "Operation not allowed: please stop, pause or initialize", "File of execution must have a name",
                     // Without a metronome it has no time to write.
                     "Area generale:\nError: No_execution_time_table\nClasse : Partitura\nMetodo : SaveETT",
-                    "End Image Paging.", "Operation not allowed, please initialize first", "End of initialization."));
+                    "End Image Paging.", "Operation not allowed, please initialize first", "End of initialization.",
+                    "Operation not allowed"));
 }
 
 /// The performances of the package that time an image score, with the text of their files.
