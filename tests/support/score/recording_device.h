@@ -41,7 +41,6 @@ public:
     std::vector<Color> textColors;                 ///< and as each text was
     std::vector<std::pair<GPoint, int>> pictures;  ///< where each stands, and its height
     Color color = kForeColor;
-    std::vector<LineStyle> lineStyles;  ///< of each line, in the order drawn
 
     /// In the order drawn.
     std::vector<DrawnGlyph> GlyphsOf(Glyph wanted) const
