@@ -75,6 +75,19 @@ SignInfo GetInfo(Kind kind)
     return found == std::end(kSigns) ? SignInfo{kind, SignSlot::Ornament} : *found;
 }
 
+/// The bowing and pizzicato signs, what a bowing sign holds, and the string number.
+bool IsStringSign(Kind kind, SignSlot slot)
+{
+    switch (slot) {
+    case SignSlot::Instrument: return kind == Kind::Arco || kind == Kind::Pizzicato;
+    case SignSlot::BowDirection:
+    case SignSlot::BowPart:
+    case SignSlot::BowPosition:
+    case SignSlot::StringNumber: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 SignSlot GetSlot(Kind kind)
@@ -327,9 +340,11 @@ void Indicazione::SetPlacement(Side side, const Figura& figure)
         return;
     else if (GetKind() == Kind::EspGenerica)
         SetAbove(Rules().RuskaGenericPlacement(GetGlyph(), figure));
-    else
-        // The answer is kept, a beam's direction among them, and any but down stands above.
+    else if (IsStringSign(GetKind(), m_slot))
+        // The string signs keep the answer, a beam's direction among them, and stand above for any but down.
         m_placement = static_cast<int>(Rules().RuskaStemDir(GetKind(), figure));
+    else
+        SetAbove(Rules().RuskaStemDir(GetKind(), figure) == RuleDirection::Up);
 }
 
 Glyph Indicazione::GetGlyph() const

@@ -850,13 +850,14 @@ TEST_F(Frames, ADrawingThatGivesUpLineBreakingUnchecksItAndLaysTheViewOutAgain)
     wxVORozodFrame& part = Open(1);
     WaitFor([&] { return !part.GetCanvas().GetWindow()->NeedsLayout(); });
     ASSERT_TRUE(part.GetMenus().IsChecked(menu::kLineBreaking));
-    // A space takes no room of its own that the spacing of its line could widen.
-    Measure(1, 3).GetLayer(0).AddFigura(std::make_unique<Spazio>());
+    // A measure justified to keep no spacing at all leaves line breaking nothing to stretch.
     Measure(1, 3).MusicChanged();
+    Measure(1, 3).justification.slots.fill({JustificationType::NotSet, 0, true});
     part.GetCanvas().RequestLayout();
     WaitFor([&] { return !part.GetCanvas().GetWindow()->NeedsLayout(); });
     EXPECT_FALSE(part.GetCanvas().GetView().LineBreakMode);
     EXPECT_FALSE(part.GetMenus().IsChecked(menu::kLineBreaking));
+    EXPECT_THAT(m_prompts.messages, testing::Contains("Please Justify score"));
     Settle();
     EXPECT_FALSE(part.GetCanvas().GetWindow()->NeedsLayout()) << "laid out and drawn again with natural widths";
 }
