@@ -2343,6 +2343,70 @@ TEST(Chord, GivesEachOfItsNotesTheDotsThatItTakesAndTheHeadsThatTheRulesChoose)
     EXPECT_EQ(chord.GetHeadGlyph(), chord.GetLastNota().GetHeadGlyph());
 }
 
+TEST(Chord, StacksTheFingeringsOfItsNotesAboveFromTheLowestOrBelowFromTheHighest)
+{
+    TestScore score;
+    score.Write("G4+B4+D5/2 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    EXPECT_TRUE(chord.IsFingeringAbove());
+    int finger = 1;
+    for (Figura& note : chord.GetMembers())
+        ASSERT_TRUE(score.Apply(Cmd::FirstFinger + finger++, note));
+    const auto top = [](const Indicazione& sign) { return sign.GetPos().y + sign.GetExtents().up; };
+    const auto bottom = [](const Indicazione& sign) { return sign.GetPos().y - sign.GetExtents().down; };
+    for (const bool above : {true, false}) {
+        chord.SetFingeringSide(above);
+        score.editor.Redraw();
+        std::vector<const Indicazione*> fingerings;
+        for (const Figura& note : chord.GetMembers())
+            fingerings.push_back(note.GetSign(SignSlot::Fingering));
+        if (!above)
+            std::ranges::reverse(fingerings);
+        for (std::size_t i = 1; i < fingerings.size(); ++i) {
+            if (above) {
+                EXPECT_EQ(bottom(*fingerings[i]), top(*fingerings[i - 1]) + 1) << i;
+            } else {
+                EXPECT_EQ(top(*fingerings[i]), bottom(*fingerings[i - 1]) - 1) << i;
+            }
+        }
+        const Indicazione& outermost = *fingerings.back();
+        EXPECT_EQ(above ? chord.GetPos().y + chord.GetExtents().up : chord.GetPos().y - chord.GetExtents().down,
+                  above ? top(outermost) : bottom(outermost))
+            << above;
+    }
+}
+
+TEST(AttachedFor, OfAChordIsItsOwnSignOrThatOfTheNoteThatThePathNames)
+{
+    TestScore score;
+    score.Write("G4+B4/2 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    ASSERT_TRUE(score.ApplyEach({Cmd::Trill, Cmd::MuteOnBrass, Cmd::HarmonicStrings, Cmd::FirstString + 2}, chord));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Tenuto, {{kArgSide, static_cast<int>(Side::Above)}}), chord));
+    Nota& top = chord.GetLastNota();
+    ASSERT_TRUE(score.Apply(Cmd::FirstFinger + 2, top));
+    struct Case {
+        Cmd id;
+        Kind kind;
+        const Figura& by;
+        const DrawObject* found;
+    };
+    for (const auto& [id, kind, by, found] : {
+             Case{Cmd::LowerMordent, Kind::None, chord, chord.GetSign(SignSlot::Ornament)},
+             Case{Cmd::Tenuto, Kind::Tenuto, chord, chord.GetSign(SignSlot::Articulation)},
+             Case{Cmd::MuteOffText, Kind::None, chord, chord.GetSign(SignSlot::Mute)},
+             Case{Cmd::HarmonicBrass, Kind::None, chord, chord.GetSign(SignSlot::Harmonic)},
+             Case{Cmd::FirstString + 5, Kind::None, chord, chord.GetSign(SignSlot::StringNumber)},
+             Case{Cmd::LastFinger, Kind::None, top, top.GetSign(SignSlot::Fingering)},
+             Case{Cmd::LastFinger, Kind::None, chord.GetFirstNota(), nullptr},
+         }) {
+        if (&by != &chord.GetFirstNota()) {
+            ASSERT_NE(found, nullptr) << static_cast<int>(id);
+        }
+        EXPECT_EQ(FindAttachedFor(chord, id, by, kind), found) << static_cast<int>(id);
+    }
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
