@@ -2407,6 +2407,23 @@ TEST(AttachedFor, OfAChordIsItsOwnSignOrThatOfTheNoteThatThePathNames)
     }
 }
 
+TEST(NoteDrawing, ABreveDrawsTheBreveHeadOfItsSize)
+{
+    for (const bool small : {false, true}) {
+        TestScore score;
+        score.Write("C5/0");
+        Nota& note = score.Note(1, 0);
+        ASSERT_EQ(note.GetKind(), Kind::NBreve);
+        if (small) {
+            ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+        }
+        score.editor.Redraw();
+        RecordingDevice device;
+        note.Draw();
+        EXPECT_THAT(device.Codes(), ElementsAre(small ? 174 : 164)) << small;
+    }
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
