@@ -2424,6 +2424,26 @@ TEST(NoteDrawing, ABreveDrawsTheBreveHeadOfItsSize)
     }
 }
 
+TEST(Chord, GivesEachOfItsNotesTheFootOfTheStemThatTheRulesGiveTheChord)
+{
+    for (const int side : {1, -1}) {
+        TestScore score;
+        score.Write("G4+B4+D5/2 r/2");
+        ASSERT_TRUE(score.rules.LoadRuska(Format("RULEPOS Foot STEMSTART RELNOTE DX=%d DY=%d;\n"
+                                                 "posIF NOTE INSINGLELAYER THEN Foot;\n",
+                                                 side, side),
+                                          "test"));
+        score.editor.Redraw();
+        for (const Figura& member : score.Figure(1, 0).GetMembers()) {
+            const auto& note = static_cast<const Nota&>(member);
+            // A head of no glyph, as these rules choose none, has a box of its own size.
+            const Extents head = note.GetBaseExtents();
+            const GPoint expected = side > 0 ? GPoint{head.right, head.up} : GPoint{-head.left, -head.down};
+            EXPECT_EQ(note.GetStemStart() - note.GetPos(), expected) << side;
+        }
+    }
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
