@@ -2444,6 +2444,22 @@ TEST(Chord, GivesEachOfItsNotesTheFootOfTheStemThatTheRulesGiveTheChord)
     }
 }
 
+TEST(NoteLayout, PutsTheAccidentalsBesideTheHeadAlreadyUnderTheSlurs)
+{
+    TestScore score;
+    score.Write("C5/4 r/4 r/2");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::Sharp, note));
+    score.editor.Redraw();
+    const Indicazione& sharp = *note.GetSign(SignSlot::Accidental);
+    const GPoint beside = sharp.GetPos() - note.GetPos();
+    note.PlaceAt(note.GetPos().x + 30);
+    ASSERT_NE(sharp.GetPos() - note.GetPos(), beside) << "left where it stood";
+    EXPECT_EQ(note.Layout(LayoutPass::UnderSlurs), LayoutPass::UnderSlurs);
+    EXPECT_EQ(sharp.GetPos() - note.GetPos(), beside);
+    EXPECT_EQ(note.GetExtents().left, note.GetBaseExtents().left) << "the slurs pass over the head alone";
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
