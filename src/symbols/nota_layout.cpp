@@ -149,13 +149,14 @@ void Nota::UpdateStemExtents()
 
 LayoutPass Nota::Layout(LayoutPass pass)
 {
+    PlaceAccidentals();
     if (pass == LayoutPass::UnderSlurs) {
+        // The accidentals stand beside the head from the first pass on, but the slurs pass over the head alone.
         m_extents = m_base;
         StackSigns(pass);
         m_underSlur = m_extents;
         return pass;
     }
-    PlaceAccidentals();
     StackSigns(pass);
     PlaceTremolo();
     const LayoutPass done = Figura::Layout(pass);

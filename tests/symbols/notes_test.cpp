@@ -2343,6 +2343,123 @@ TEST(Chord, GivesEachOfItsNotesTheDotsThatItTakesAndTheHeadsThatTheRulesChoose)
     EXPECT_EQ(chord.GetHeadGlyph(), chord.GetLastNota().GetHeadGlyph());
 }
 
+TEST(Chord, StacksTheFingeringsOfItsNotesAboveFromTheLowestOrBelowFromTheHighest)
+{
+    TestScore score;
+    score.Write("G4+B4+D5/2 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    EXPECT_TRUE(chord.IsFingeringAbove());
+    int finger = 1;
+    for (Figura& note : chord.GetMembers())
+        ASSERT_TRUE(score.Apply(Cmd::FirstFinger + finger++, note));
+    const auto top = [](const Indicazione& sign) { return sign.GetPos().y + sign.GetExtents().up; };
+    const auto bottom = [](const Indicazione& sign) { return sign.GetPos().y - sign.GetExtents().down; };
+    for (const bool above : {true, false}) {
+        chord.SetFingeringSide(above);
+        score.editor.Redraw();
+        std::vector<const Indicazione*> fingerings;
+        for (const Figura& note : chord.GetMembers())
+            fingerings.push_back(note.GetSign(SignSlot::Fingering));
+        if (!above)
+            std::ranges::reverse(fingerings);
+        for (std::size_t i = 1; i < fingerings.size(); ++i) {
+            if (above) {
+                EXPECT_EQ(bottom(*fingerings[i]), top(*fingerings[i - 1]) + 1) << i;
+            } else {
+                EXPECT_EQ(top(*fingerings[i]), bottom(*fingerings[i - 1]) - 1) << i;
+            }
+        }
+        const Indicazione& outermost = *fingerings.back();
+        EXPECT_EQ(above ? chord.GetPos().y + chord.GetExtents().up : chord.GetPos().y - chord.GetExtents().down,
+                  above ? top(outermost) : bottom(outermost))
+            << above;
+    }
+}
+
+TEST(AttachedFor, OfAChordIsItsOwnSignOrThatOfTheNoteThatThePathNames)
+{
+    TestScore score;
+    score.Write("G4+B4/2 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    ASSERT_TRUE(score.ApplyEach({Cmd::Trill, Cmd::MuteOnBrass, Cmd::HarmonicStrings, Cmd::FirstString + 2}, chord));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Tenuto, {{kArgSide, static_cast<int>(Side::Above)}}), chord));
+    Nota& top = chord.GetLastNota();
+    ASSERT_TRUE(score.Apply(Cmd::FirstFinger + 2, top));
+    struct Case {
+        Cmd id;
+        Kind kind;
+        const Figura& by;
+        const DrawObject* found;
+    };
+    for (const auto& [id, kind, by, found] : {
+             Case{Cmd::LowerMordent, Kind::None, chord, chord.GetSign(SignSlot::Ornament)},
+             Case{Cmd::Tenuto, Kind::Tenuto, chord, chord.GetSign(SignSlot::Articulation)},
+             Case{Cmd::MuteOffText, Kind::None, chord, chord.GetSign(SignSlot::Mute)},
+             Case{Cmd::HarmonicBrass, Kind::None, chord, chord.GetSign(SignSlot::Harmonic)},
+             Case{Cmd::FirstString + 5, Kind::None, chord, chord.GetSign(SignSlot::StringNumber)},
+             Case{Cmd::LastFinger, Kind::None, top, top.GetSign(SignSlot::Fingering)},
+             Case{Cmd::LastFinger, Kind::None, chord.GetFirstNota(), nullptr},
+         }) {
+        if (&by != &chord.GetFirstNota()) {
+            ASSERT_NE(found, nullptr) << static_cast<int>(id);
+        }
+        EXPECT_EQ(FindAttachedFor(chord, id, by, kind), found) << static_cast<int>(id);
+    }
+}
+
+TEST(NoteDrawing, ABreveDrawsTheBreveHeadOfItsSize)
+{
+    for (const bool small : {false, true}) {
+        TestScore score;
+        score.Write("C5/0");
+        Nota& note = score.Note(1, 0);
+        ASSERT_EQ(note.GetKind(), Kind::NBreve);
+        if (small) {
+            ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+        }
+        score.editor.Redraw();
+        RecordingDevice device;
+        note.Draw();
+        EXPECT_THAT(device.Codes(), ElementsAre(small ? 174 : 164)) << small;
+    }
+}
+
+TEST(Chord, GivesEachOfItsNotesTheFootOfTheStemThatTheRulesGiveTheChord)
+{
+    for (const int side : {1, -1}) {
+        TestScore score;
+        score.Write("G4+B4+D5/2 r/2");
+        ASSERT_TRUE(score.rules.LoadRuska(Format("RULEPOS Foot STEMSTART RELNOTE DX=%d DY=%d;\n"
+                                                 "posIF NOTE INSINGLELAYER THEN Foot;\n",
+                                                 side, side),
+                                          "test"));
+        score.editor.Redraw();
+        for (const Figura& member : score.Figure(1, 0).GetMembers()) {
+            const auto& note = static_cast<const Nota&>(member);
+            // A head of no glyph, as these rules choose none, has a box of its own size.
+            const Extents head = note.GetBaseExtents();
+            const GPoint expected = side > 0 ? GPoint{head.right, head.up} : GPoint{-head.left, -head.down};
+            EXPECT_EQ(note.GetStemStart() - note.GetPos(), expected) << side;
+        }
+    }
+}
+
+TEST(NoteLayout, PutsTheAccidentalsBesideTheHeadAlreadyUnderTheSlurs)
+{
+    TestScore score;
+    score.Write("C5/4 r/4 r/2");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::Sharp, note));
+    score.editor.Redraw();
+    const Indicazione& sharp = *note.GetSign(SignSlot::Accidental);
+    const GPoint beside = sharp.GetPos() - note.GetPos();
+    note.PlaceAt(note.GetPos().x + 30);
+    ASSERT_NE(sharp.GetPos() - note.GetPos(), beside) << "left where it stood";
+    EXPECT_EQ(note.Layout(LayoutPass::UnderSlurs), LayoutPass::UnderSlurs);
+    EXPECT_EQ(sharp.GetPos() - note.GetPos(), beside);
+    EXPECT_EQ(note.GetExtents().left, note.GetBaseExtents().left) << "the slurs pass over the head alone";
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;
