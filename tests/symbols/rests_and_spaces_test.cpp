@@ -1,6 +1,7 @@
 #include "core/graphics/glyphs.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/chiave.h"
 #include "symbols/editing_options.h"
 #include "symbols/figure_text.h"
 #include "symbols/gruppo_note.h"
@@ -297,6 +298,41 @@ TEST(SpaceLog, LogsItsBreathMarkAfterItsOtherSigns)
     std::vector<Kind> logged;
     space.LogAttached([&](const DrawObject& sign) { logged.push_back(sign.GetKind()); });
     EXPECT_THAT(logged, testing::ElementsAre(Kind::Annotazione, Kind::Occhiali, Kind::PrFiato));
+}
+
+TEST(SpaceSelection, AClefOrKeySignatureIsHitWhereverItsGlyphsReachAndTakenForASymbolAFigureOrANote)
+{
+    TestScore score;
+    score.Write("C5/4 K3 D5/4");
+    score.editor.Redraw();
+    CViolino clef;
+    clef.SetSeqNumber(7);
+    clef.PlaceAt(50);
+    Figura& key = score.Figure(1, 1);
+    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
+    key.SetSeqNumber(7);
+    for (Figura* sign : std::initializer_list<Figura*>{&clef, &key}) {
+        const Extents room = sign->GetExtents();
+        // Just inside the top right corner of what it draws.
+        const GPoint corner = sign->GetPos() + GPoint{room.right, room.up};
+        for (const auto& [flag, taken] :
+             {std::pair(0, true), std::pair(4, true), std::pair(6, true), std::pair(5, false), std::pair(2, false)}) {
+            SelectionPath path = score.Measure(1).GetPath();
+            path.level = kLayerTopLevel;
+            DrawObject* found = nullptr;
+            EXPECT_EQ(sign->SelectAt(corner, flag, found, path), 1) << ToInt(sign->GetKind()) << " " << flag;
+            EXPECT_EQ(found, taken ? sign : nullptr) << ToInt(sign->GetKind()) << " " << flag;
+            EXPECT_EQ(path.figure[0], taken ? 7 : 0) << flag;
+
+            EXPECT_EQ(sign->SelectByKind(path, flag, found), taken ? 1 : 0) << flag;
+            path.figure[0] = 7;
+            EXPECT_EQ(sign->SelectByKind(path, flag, found), 1) << flag;
+            EXPECT_EQ(found, taken ? sign : nullptr) << flag;
+        }
+        SelectionPath path;
+        DrawObject* found = nullptr;
+        EXPECT_EQ(sign->SelectAt(corner + GPoint{room.left + room.right + 2, 0}, 0, found, path), 0);
+    }
 }
 
 }  // namespace
