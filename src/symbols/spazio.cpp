@@ -52,17 +52,27 @@ void Spazio::Highlight()
 {
     if (!IsSpace())
         return Figura::Highlight();
-    SaveColor(GetColor());
-    CurDevice().SetColor(kHighlightColor);
-    CurDevice().DrawRect(GetRect(), false);
-    Screen().SetDrwMode(DrawMode::Copy);
+    HighlightBox();
 }
 
 void Spazio::Unhighlight()
 {
     if (!IsSpace())
         return Figura::Unhighlight();
-    // The space never took the highlight colour itself: its box goes back to the colour it saved.
+    UnhighlightBox();
+}
+
+void Spazio::HighlightBox()
+{
+    SaveColor(GetColor());
+    CurDevice().SetColor(kHighlightColor);
+    CurDevice().DrawRect(GetRect(), false);
+    Screen().SetDrwMode(DrawMode::Copy);
+}
+
+void Spazio::UnhighlightBox()
+{
+    // It never took the highlight colour itself: its box goes back to the colour it saved.
     CurDevice().SetColor(GetSavedColor());
     CurDevice().DrawRect(GetRect(), false);
     Screen().SetDrwMode(DrawMode::Copy);

@@ -44,6 +44,10 @@ public:
 protected:
     explicit Spazio(Kind kind) : Figura(kind) {}
 
+    /// Its box in the highlight colour, drawn over what it shows; and again in its own colour.
+    void HighlightBox();
+    void UnhighlightBox();
+
 private:
     int m_size = 0;
 };
