@@ -335,5 +335,20 @@ TEST(SpaceSelection, AClefOrKeySignatureIsHitWhereverItsGlyphsReachAndTakenForAS
     }
 }
 
+TEST(RestCommands, ATimpaniSignOfAnotherNumberTakesThePlaceOfTheOld)
+{
+    TestScore score;
+    score.Write("r/4 r/2");
+    auto& rest = static_cast<Pausa&>(score.Figure(1, 0));
+    EditCommand timpani = MakeCommand(Cmd::Timpani, {{kArgValue, 1}}, "G-D");
+    EXPECT_EQ(rest.CmdPausaTimpano(timpani), CommandResult::Done);
+    timpani.ArgV[kArgValue] = 2;
+    EXPECT_EQ(rest.CmdPausaTimpano(timpani), CommandResult::Done) << "another number";
+    EXPECT_EQ(rest.CmdPausaTimpano(timpani), CommandResult::Refused) << "the same again";
+    const auto* sign = static_cast<const Timpano*>(rest.GetSign(SignSlot::Instrument));
+    ASSERT_NE(sign, nullptr);
+    EXPECT_TRUE(sign->HasArrow());
+}
+
 }  // namespace
 }  // namespace partora
