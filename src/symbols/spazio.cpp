@@ -41,11 +41,14 @@ void Spazio::Draw()
     // A figure that was hidden stays hidden, a repeat sign or a space too, unless invisible figures are seen.
     if (!IsVisible())
         return;
-    Figura::Draw();
+    static constexpr SignSlot kOverTheBox[] = {SignSlot::Breath};
+    DrawSigns(kOverTheBox);
     if (IsSpace() && GetShowSpaces()) {
         CurDevice().SetColor(GetShownColor());
         CurDevice().DrawRect(GRect::FromExtents(GetPos(), m_base), false);
     }
+    if (Indicazione* breath = GetSign(SignSlot::Breath))
+        breath->Draw();
 }
 
 void Spazio::Highlight()

@@ -350,5 +350,35 @@ TEST(RestCommands, ATimpaniSignOfAnotherNumberTakesThePlaceOfTheOld)
     EXPECT_TRUE(sign->HasArrow());
 }
 
+TEST(SpaceDrawing, DrawsItsBreathMarkOverItsBox)
+{
+    struct OrderedDevice : RecordingDevice {
+        std::string order;  ///< 'b' a box, 'g' a glyph
+        void DrawRect(const GRect& rect, bool filled) override
+        {
+            order += 'b';
+            RecordingDevice::DrawRect(rect, filled);
+        }
+        void DrawText(GPoint pen, std::string_view text, FontSlot slot) override
+        {
+            order += 'g';
+            RecordingDevice::DrawText(pen, text, slot);
+        }
+    };
+    TestScore score;
+    const bool shown = Spazio::GetShowSpaces();
+    Spazio::SetShowSpaces(1);
+    Spazio space;
+    for (const Cmd id : {Cmd::Glasses, Cmd::Breath}) {
+        EditCommand command = MakeCommand(id);
+        ASSERT_EQ(space.SymCommand(command), CommandResult::Done);
+    }
+    OrderedDevice device;
+    space.Draw();
+    EXPECT_EQ(device.order, "gbg") << "the glasses, the box, then the breath mark";
+    EXPECT_EQ(device.Codes().back(), glyph::kBreath.code);
+    Spazio::SetShowSpaces(shown);
+}
+
 }  // namespace
 }  // namespace partora
