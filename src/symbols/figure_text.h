@@ -37,15 +37,16 @@ using Annotazione = OfKind<FigureText, Kind::Annotazione>;
 class Timpano : public Strumento {
 public:
     /// A new one shows a blank until its command gives it its words.
-    explicit Timpano(std::string text = " ", bool arrow = false)
+    /// `arrow` is the number its command gives, kept and compared as given; any but 0 draws the arrow.
+    explicit Timpano(std::string text = " ", int arrow = 0)
         : Strumento(Kind::Timpano), m_text(std::move(text)), m_arrow(arrow)
     {
     }
 
     const std::string& GetText() const { return m_text; }
     void SetText(std::string_view text) { m_text = text; }
-    bool HasArrow() const { return m_arrow; }
-    void SetArrow(bool arrow) { m_arrow = arrow; }
+    bool HasArrow() const { return m_arrow != 0; }
+    void SetArrow(int arrow) { m_arrow = arrow; }
 
     bool Equals(const Indicazione& other) const override;
     Extents GetExtents() const override;
@@ -53,7 +54,7 @@ public:
 
 private:
     std::string m_text;
-    bool m_arrow;
+    int m_arrow;
 };
 
 }  // namespace partora

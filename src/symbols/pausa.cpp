@@ -117,7 +117,7 @@ CommandResult Pausa::SymCommand(EditCommand& command)
 CommandResult Pausa::CmdPausaTimpano(EditCommand& command)
 {
     // The side comes with the way the command was given, not with its arguments.
-    auto sign = std::make_unique<Timpano>(command.Text, command.ArgV[kArgValue] != 0);
+    auto sign = std::make_unique<Timpano>(command.Text, command.ArgV[kArgValue]);
     const bool above = command.SelectionType == SelectionType::Immediate;
     if (const Indicazione* old = GetSign(SignSlot::Instrument); old && old->Equals(*sign) && old->IsAbove() == above)
         return CommandResult::Refused;

@@ -41,11 +41,14 @@ void Spazio::Draw()
     // A figure that was hidden stays hidden, a repeat sign or a space too, unless invisible figures are seen.
     if (!IsVisible())
         return;
-    Figura::Draw();
+    static constexpr SignSlot kOverTheBox[] = {SignSlot::Breath};
+    DrawSigns(kOverTheBox);
     if (IsSpace() && GetShowSpaces()) {
         CurDevice().SetColor(GetShownColor());
         CurDevice().DrawRect(GRect::FromExtents(GetPos(), m_base), false);
     }
+    if (Indicazione* breath = GetSign(SignSlot::Breath))
+        breath->Draw();
 }
 
 void Spazio::Highlight()
@@ -102,10 +105,9 @@ bool TakesSpace(int flag)
 
 int Spazio::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
 {
-    if (!IsSpace())
-        return Figura::SelectAt(point, flag, found, path);
     found = nullptr;
-    if (GRect::FromExtents(GetPos(), m_base).Contains(point)) {
+    // A clef or key signature is hit wherever its glyphs reach.
+    if (GRect::FromExtents(GetPos(), IsSpace() ? m_base : GetExtents()).Contains(point)) {
         if (TakesSpace(flag)) {
             found = this;
             if (std::int16_t* number = NumberAtDepth(path))
@@ -124,8 +126,6 @@ int Spazio::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& 
 
 int Spazio::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
 {
-    if (!IsSpace())
-        return Figura::SelectByKind(path, flag, found);
     found = nullptr;
     SelectionPath asked = path;
     const std::int16_t* number = NumberAtDepth(asked);

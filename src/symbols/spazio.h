@@ -31,8 +31,8 @@ public:
     static bool GetShowSpaces();
 
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
-    /// A click on the box of a plain space is a hit whatever is asked for; it takes the space itself for a symbol,
-    /// a figure or a note.
+    /// A click on the box of a plain space, or on a clef or key signature, is a hit whatever is asked for; it takes
+    /// the sign itself for a symbol, a figure or a note.
     int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
     int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
     CommandResult SymCommand(EditCommand& command) override;

@@ -1,6 +1,7 @@
 #include "core/graphics/glyphs.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/chiave.h"
 #include "symbols/editing_options.h"
 #include "symbols/figure_text.h"
 #include "symbols/gruppo_note.h"
@@ -297,6 +298,86 @@ TEST(SpaceLog, LogsItsBreathMarkAfterItsOtherSigns)
     std::vector<Kind> logged;
     space.LogAttached([&](const DrawObject& sign) { logged.push_back(sign.GetKind()); });
     EXPECT_THAT(logged, testing::ElementsAre(Kind::Annotazione, Kind::Occhiali, Kind::PrFiato));
+}
+
+TEST(SpaceSelection, AClefOrKeySignatureIsHitWhereverItsGlyphsReachAndTakenForASymbolAFigureOrANote)
+{
+    TestScore score;
+    score.Write("C5/4 K3 D5/4");
+    score.editor.Redraw();
+    CViolino clef;
+    clef.SetSeqNumber(7);
+    clef.PlaceAt(50);
+    Figura& key = score.Figure(1, 1);
+    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
+    key.SetSeqNumber(7);
+    for (Figura* sign : std::initializer_list<Figura*>{&clef, &key}) {
+        const Extents room = sign->GetExtents();
+        // Just inside the top right corner of what it draws.
+        const GPoint corner = sign->GetPos() + GPoint{room.right, room.up};
+        for (const auto& [flag, taken] :
+             {std::pair(0, true), std::pair(4, true), std::pair(6, true), std::pair(5, false), std::pair(2, false)}) {
+            SelectionPath path = score.Measure(1).GetPath();
+            path.level = kLayerTopLevel;
+            DrawObject* found = nullptr;
+            EXPECT_EQ(sign->SelectAt(corner, flag, found, path), 1) << ToInt(sign->GetKind()) << " " << flag;
+            EXPECT_EQ(found, taken ? sign : nullptr) << ToInt(sign->GetKind()) << " " << flag;
+            EXPECT_EQ(path.figure[0], taken ? 7 : 0) << flag;
+
+            EXPECT_EQ(sign->SelectByKind(path, flag, found), taken ? 1 : 0) << flag;
+            path.figure[0] = 7;
+            EXPECT_EQ(sign->SelectByKind(path, flag, found), 1) << flag;
+            EXPECT_EQ(found, taken ? sign : nullptr) << flag;
+        }
+        SelectionPath path;
+        DrawObject* found = nullptr;
+        EXPECT_EQ(sign->SelectAt(corner + GPoint{room.left + room.right + 2, 0}, 0, found, path), 0);
+    }
+}
+
+TEST(RestCommands, ATimpaniSignOfAnotherNumberTakesThePlaceOfTheOld)
+{
+    TestScore score;
+    score.Write("r/4 r/2");
+    auto& rest = static_cast<Pausa&>(score.Figure(1, 0));
+    EditCommand timpani = MakeCommand(Cmd::Timpani, {{kArgValue, 1}}, "G-D");
+    EXPECT_EQ(rest.CmdPausaTimpano(timpani), CommandResult::Done);
+    timpani.ArgV[kArgValue] = 2;
+    EXPECT_EQ(rest.CmdPausaTimpano(timpani), CommandResult::Done) << "another number";
+    EXPECT_EQ(rest.CmdPausaTimpano(timpani), CommandResult::Refused) << "the same again";
+    const auto* sign = static_cast<const Timpano*>(rest.GetSign(SignSlot::Instrument));
+    ASSERT_NE(sign, nullptr);
+    EXPECT_TRUE(sign->HasArrow());
+}
+
+TEST(SpaceDrawing, DrawsItsBreathMarkOverItsBox)
+{
+    struct OrderedDevice : RecordingDevice {
+        std::string order;  ///< 'b' a box, 'g' a glyph
+        void DrawRect(const GRect& rect, bool filled) override
+        {
+            order += 'b';
+            RecordingDevice::DrawRect(rect, filled);
+        }
+        void DrawText(GPoint pen, std::string_view text, FontSlot slot) override
+        {
+            order += 'g';
+            RecordingDevice::DrawText(pen, text, slot);
+        }
+    };
+    TestScore score;
+    const bool shown = Spazio::GetShowSpaces();
+    Spazio::SetShowSpaces(1);
+    Spazio space;
+    for (const Cmd id : {Cmd::Glasses, Cmd::Breath}) {
+        EditCommand command = MakeCommand(id);
+        ASSERT_EQ(space.SymCommand(command), CommandResult::Done);
+    }
+    OrderedDevice device;
+    space.Draw();
+    EXPECT_EQ(device.order, "gbg") << "the glasses, the box, then the breath mark";
+    EXPECT_EQ(device.Codes().back(), glyph::kBreath.code);
+    Spazio::SetShowSpaces(shown);
 }
 
 }  // namespace
