@@ -69,6 +69,10 @@ void Midi_player::Play(Ticks start)
     m_next = std::ranges::lower_bound(m_events, start, {}, &Midi_struct::time) - m_events.begin();
 
     auto stream = Use<MidiOutput>().OpenStream();
+    {
+        const std::scoped_lock lock(m_streamLock);
+        m_openStream = stream.get();
+    }
     SetState(PlayerState::Playing);
     m_thread = std::jthread([this, stream = std::move(stream)]() mutable {
         try {
@@ -76,9 +80,20 @@ void Midi_player::Play(Ticks start)
         } catch (const MidiError& error) {
             Use<MidiOutput>().ReportFailure(error.what());
         }
+        {
+            const std::scoped_lock lock(m_streamLock);
+            m_openStream = nullptr;
+        }
         stream.reset();
         SetState(PlayerState::Stopped);
     });
+}
+
+void Midi_player::SetVolume(int volume)
+{
+    const std::scoped_lock lock(m_streamLock);
+    if (m_openStream)
+        m_openStream->SetVolume(MidiVolumeWord(std::clamp(volume, 0, kMaxMidiVolume)));
 }
 
 void Midi_player::Stop()

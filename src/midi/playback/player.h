@@ -46,6 +46,9 @@ public:
     void SetSong(const Midi_song& song);
     /// Ticks per quarter, for the next start.
     void SetDivision(int division) { m_division = std::max(division, 1); }
+    /// From 0 to `kMaxMidiVolume`, for the stream that is open now; the next one opens at the configured volume
+    /// (`SetMidiVolume`). Nothing while none is open.
+    void SetVolume(int volume);
 
 protected:
     /// A derived class stops the player in its destructor, since the thread calls its functions.
@@ -100,6 +103,9 @@ private:
     std::vector<Notice> m_notices;
     std::size_t m_nextNotice = 0;
     std::chrono::microseconds m_chunkClock{};
+
+    std::mutex m_streamLock;
+    MidiStream* m_openStream = nullptr;  ///< Guarded by `m_streamLock`; owned by the playing thread.
 
     mutable std::mutex m_stateLock;
     std::condition_variable m_stateChanged;
