@@ -85,8 +85,8 @@ std::vector<std::string> Played(MeasurePosition first, MeasurePosition last)
 TEST(Playback, StartsAndStopsAtTheMeasuresAsked)
 {
     EXPECT_THAT(Played(1, 1), ElementsAre("0:C0 40", "0:90 60", "104:C0 41", "500:80 60"));
-    EXPECT_THAT(Played(2, -1),
-                ElementsAre("0:C0 40", "0:C0 41", "0:80 60", "0:90 62", "500:80 62", "500:90 64", "750:80 64"));
+    // The note of the first measure, which ends where the second begins, is not released again.
+    EXPECT_THAT(Played(2, -1), ElementsAre("0:C0 40", "0:C0 41", "0:90 62", "500:80 62", "500:90 64", "750:80 64"));
     EXPECT_THAT(Played(4, -1), ElementsAre());
 }
 

@@ -164,6 +164,8 @@ bool Midi_player::PlayChunk(MidiStream& stream)
     PlanNotices(end);
     for (; m_next < m_events.size() && m_events[m_next].time < end; ++m_next) {
         const Midi_struct& event = m_events[m_next];
+        if (IsBeforeTheStart(event))
+            continue;
         if (!PlayUntil(stream, event.time) || EndsBefore(event))
             return false;
         if (const auto tempo = event.GetTempo()) {
@@ -189,6 +191,8 @@ void Midi_player::PlanNotices(Ticks end)
         const Midi_struct& event = m_events[next];
         if (IsPastTheEnd(event))
             break;
+        if (IsBeforeTheStart(event))
+            continue;
         const auto gap = std::chrono::duration_cast<milliseconds>(
             microseconds(std::int64_t{event.time - last} * tempo / m_division));
         if (gap > kLongestKeptGap)

@@ -65,6 +65,8 @@ protected:
     virtual bool EndsBefore(const Midi_struct& /*event*/) { return false; }
     /// Whether the playing ends before this event, without telling anyone.
     virtual bool IsPastTheEnd(const Midi_struct& /*event*/) const { return false; }
+    /// Of an event at or after the start: whether it belongs before it, and is neither sent nor told of.
+    virtual bool IsBeforeTheStart(const Midi_struct& /*event*/) const { return false; }
     /// Ahead of the event's sound: the events of each half second are walked from its start, waiting half of each
     /// gap above 50 ms and none of a shorter one.
     virtual void OnEvent(const Midi_struct& /*event*/) {}
