@@ -347,6 +347,10 @@ TEST(MidiCodec, ReadsTheHeaderAsWritten)
     // One byte past the smallest file, the tracks are looked for.
     EXPECT_EQ(DecodingError(FileOfHex({"00FF2F00"}).substr(0, 25)), "Reached the end of the buffer! ");
     EXPECT_EQ(Midi_buffer(FromHex("4D546864 00000006 0100 0001 01E0")).GetFormat(), SmfFormat::SingleTrack);
+    // The tracks follow the fourteen bytes of the header, whatever length it gives itself.
+    std::string unmeasured = FileOfHex({"00903C40 103C00 00FF2F00"});
+    unmeasured[7] = 0;
+    EXPECT_THAT(NotesOf(Midi_decoder(unmeasured).Decode().tracks[0]), ElementsAre(PlayedNote{0, 16, 60}));
     // Files of more than 255 tracks are written, and read back.
     EXPECT_EQ(Midi_buffer(FromHex("4D546864 00000006 0001 0100 01E0")).GetNumTracks(), 256);
 }
