@@ -177,6 +177,16 @@ TEST(Playback, ATempoRequestHoldsFromTheNextHalfSecond)
     player.Start();
     AwaitEnd(player);
     EXPECT_THAT(output.messages, ElementsAre("0:90 60", "500:80 60", "500:90 60", "1500:80 60"));
+
+    // A file that keeps its tempo in a later track is played at that tempo from its start.
+    output.messages.clear();
+    output.now = {};
+    output.onAdvance = [] {};
+    Midi_internal_player later(FileOf({TrackOf({{0, 480}}), {TempoEvent(0, 1'000'000)}}).GetBytes());
+    EXPECT_EQ(later.GetTempo(), 1'000'000);
+    later.Start();
+    AwaitEnd(later);
+    EXPECT_THAT(output.messages, ElementsAre("0:90 60", "1000:80 60"));
 }
 
 TEST(Playback, AStreamThatRefusesMusicEndsThePlayingAndSaysWhichCallFailed)
