@@ -33,6 +33,13 @@ TEST(MidiCodec, NamesWhatIsWrongWithAFile)
     for (const auto& [bytes, message] : cases)
         EXPECT_EQ(DecodingError(bytes), message);
     EXPECT_EQ(ErrorOf([] { Midi_buffer(FromHex("4D546864 00000006 0002")).GetFormat(); }), "Format not supported !");
+
+    // The songs are given their tracks before the division is looked at, and keep them.
+    Midi_decoder noDivision(FromHex(header + "0001 0000" + track));
+    Midi_song song;
+    noDivision.SetTargets(&song, &song);
+    EXPECT_EQ(ErrorOf([&] { noDivision.Decode(DecodeMode::Both); }), "PPQN is 0 !");
+    EXPECT_EQ(song.tracks.size(), 1U + 17U);
 }
 
 TEST(MidiCodec, RefusesEveryTruncation)
@@ -119,6 +126,9 @@ TEST(MidiCodec, KeepsAReadFileAsItWasRead)
     EXPECT_EQ(read.GetBytes(), file.substr(0, 14));
     read.LoadFile(folder / "song.mid");
     EXPECT_EQ(read.GetSize(), file.size());
+    Midi_buffer plain("earlier bytes");
+    plain.LoadFile(folder / "song.mid");
+    EXPECT_EQ(plain.GetBytes(), file);
     for (const bool headerOnly : {false, true}) {
         std::istringstream stream(file);
         read.LoadStream(stream, headerOnly);
@@ -228,12 +238,21 @@ TEST(MidiCodec, ExportsTheSourceTracks)
     EXPECT_EQ(Midi_decoder(file.GetEncoder().GetBytes()).Decode().tracks[0].size(), 7U);
     EXPECT_EQ(ErrorOf([&] { file.Encode(static_cast<SmfFormat>(2)); }), "Unknown Midi Format !");
 
-    file.Clear(Midi_file::Held::Encoder);
-    EXPECT_TRUE(file.GetEncoder().GetBytes().empty());
-    file.Clear(Midi_file::Held::ByChannel);
-    EXPECT_FALSE(file.GetSourceTracks().tracks.empty());
-    file.Clear(Midi_file::Held::All);
-    EXPECT_TRUE(file.GetSourceTracks().tracks.empty());
+    using enum Midi_file::Held;
+    struct Case {
+        Midi_file::Held what;
+        bool keepsTracks, keepsImage;
+    };
+    for (const auto& [what, keepsTracks, keepsImage] :
+         {Case{ByChannel, true, true}, Case{ByTrack, false, true}, Case{Songs, false, true}, Case{Decoder, true, true},
+          Case{Encoder, true, false}, Case{All, false, false}}) {
+        Midi_file cleared;
+        cleared.GetSourceTracks().tracks.assign(2, TrackOf({{0, 480}}));
+        cleared.Encode(SmfFormat::MultiTrack);
+        cleared.Clear(what);
+        EXPECT_EQ(cleared.GetSourceTracks().tracks.empty(), !keepsTracks) << static_cast<int>(what);
+        EXPECT_EQ(cleared.GetEncoder().GetBytes().empty(), !keepsImage) << static_cast<int>(what);
+    }
 }
 
 TEST(MidiCodec, ConvertsAFileOnDisk)
@@ -328,6 +347,10 @@ TEST(MidiCodec, ReadsTheHeaderAsWritten)
     // One byte past the smallest file, the tracks are looked for.
     EXPECT_EQ(DecodingError(FileOfHex({"00FF2F00"}).substr(0, 25)), "Reached the end of the buffer! ");
     EXPECT_EQ(Midi_buffer(FromHex("4D546864 00000006 0100 0001 01E0")).GetFormat(), SmfFormat::SingleTrack);
+    // The tracks follow the fourteen bytes of the header, whatever length it gives itself.
+    std::string unmeasured = FileOfHex({"00903C40 103C00 00FF2F00"});
+    unmeasured[7] = 0;
+    EXPECT_THAT(NotesOf(Midi_decoder(unmeasured).Decode().tracks[0]), ElementsAre(PlayedNote{0, 16, 60}));
     // Files of more than 255 tracks are written, and read back.
     EXPECT_EQ(Midi_buffer(FromHex("4D546864 00000006 0001 0100 01E0")).GetNumTracks(), 256);
 }
@@ -415,6 +438,30 @@ TEST(MidiCodec, FindsEventsByTheirStatusAndFirstBytes)
     EXPECT_EQ(song.FindEvents(Midi_struct::Message(0, MidiType::NoteOn, 0, {})), Places({{1, 0}, {1, 2}}));
     EXPECT_EQ(song.FindEvents({.status = kMetaStatus, .data = "\x03"}), Places({{0, 0}, {1, 4}}));
     EXPECT_EQ(song.FindEvents(Midi_struct::MetaEvent(0, Meta::TrackName, {'B'})), Places({{1, 4}}));
+}
+
+TEST(MidiCodec, NamesEveryKeyAsItsSignatureHasIt)
+{
+    struct Row {
+        int sharps;
+        std::string_view major, minor;
+    };
+    const Row rows[] = {
+        {-7, "Cb major", "Ab minor"}, {-6, "Gb major", "Eb minor"}, {-5, "Db major", "Bb minor"},
+        {-4, "Ab major", "F minor"},  {-3, "Eb major", "C minor"},  {-2, "Bb major", "G minor"},
+        {-1, "F major", "D minor"},   {0, "C major", "A minor"},    {1, "G major", "E minor"},
+        {2, "D major", "B minor"},    {3, "A major", "F# minor"},   {4, "E major", "C# minor"},
+        {5, "B major", "G# minor"},   {6, "F# major", "D# minor"},  {7, "C# major", "A# minor"},
+    };
+    for (const Row& row : rows) {
+        for (const int mode : {0, 1}) {
+            const Midi_song song{{{}, {Midi_struct::MetaEvent(0, Meta::KeySignature, {row.sharps, mode})}}};
+            EXPECT_EQ(song.GetKeyName(), mode == 1 ? row.minor : row.major) << row.sharps;
+        }
+        // As commands carry them: the minor keys first.
+        EXPECT_EQ(MidiKey::FromCode(row.sharps + 7)->Name(), row.minor);
+        EXPECT_EQ(MidiKey::FromCode(row.sharps + 7 + 15)->Name(), row.major);
+    }
 }
 
 TEST(MidiCodec, NamesTheFirstKey)

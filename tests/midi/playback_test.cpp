@@ -26,6 +26,8 @@ public:
     std::function<void()> onAdvance = [] {};
     /// The driver's answer to every message.
     unsigned result = 0;
+    /// The last volume word set on an open stream.
+    std::atomic<std::uint32_t> volumeWord = 0;
 
     std::unique_ptr<MidiStream> OpenStream() override { return std::make_unique<Stream>(*this); }
 
@@ -45,6 +47,7 @@ private:
         }
         void Pause(bool) override {}
         unsigned GetLastResult() const override { return output.result; }
+        void SetVolume(std::uint32_t word) override { output.volumeWord = word; }
 
         RecordedOutput& output;
     };
@@ -82,8 +85,8 @@ std::vector<std::string> Played(MeasurePosition first, MeasurePosition last)
 TEST(Playback, StartsAndStopsAtTheMeasuresAsked)
 {
     EXPECT_THAT(Played(1, 1), ElementsAre("0:C0 40", "0:90 60", "104:C0 41", "500:80 60"));
-    EXPECT_THAT(Played(2, -1),
-                ElementsAre("0:C0 40", "0:C0 41", "0:80 60", "0:90 62", "500:80 62", "500:90 64", "750:80 64"));
+    // The note of the first measure, which ends where the second begins, is not released again.
+    EXPECT_THAT(Played(2, -1), ElementsAre("0:C0 40", "0:C0 41", "0:90 62", "500:80 62", "500:90 64", "750:80 64"));
     EXPECT_THAT(Played(4, -1), ElementsAre());
 }
 
@@ -174,6 +177,16 @@ TEST(Playback, ATempoRequestHoldsFromTheNextHalfSecond)
     player.Start();
     AwaitEnd(player);
     EXPECT_THAT(output.messages, ElementsAre("0:90 60", "500:80 60", "500:90 60", "1500:80 60"));
+
+    // A file that keeps its tempo in a later track is played at that tempo from its start.
+    output.messages.clear();
+    output.now = {};
+    output.onAdvance = [] {};
+    Midi_internal_player later(FileOf({TrackOf({{0, 480}}), {TempoEvent(0, 1'000'000)}}).GetBytes());
+    EXPECT_EQ(later.GetTempo(), 1'000'000);
+    later.Start();
+    AwaitEnd(later);
+    EXPECT_THAT(output.messages, ElementsAre("0:90 60", "1000:80 60"));
 }
 
 TEST(Playback, AStreamThatRefusesMusicEndsThePlayingAndSaysWhichCallFailed)
@@ -215,6 +228,27 @@ TEST(Playback, TheVolumeReachesTheDeviceAsItsWord)
     EXPECT_EQ(MidiVolumeWord(99), 65535U);
     EXPECT_EQ(MidiVolumeWord(34), 22506U);
     EXPECT_EQ(MidiVolumeWord(0), 0U);
+}
+
+TEST(Playback, AVolumeGivenToAPlayerReachesOnlyTheStreamItHasOpen)
+{
+    RecordedOutput output;
+    Midi_sequencer sequencer(ThreeMeasures());
+    sequencer.SetVolume(50);
+    EXPECT_EQ(output.volumeWord, 0U);
+
+    std::atomic<bool> set = false;
+    output.onAdvance = [&] {
+        if (!set.exchange(true))
+            sequencer.SetVolume(99);
+    };
+    sequencer.Start();
+    AwaitEnd(sequencer);
+    EXPECT_EQ(output.volumeWord, 65535U);
+    // The next stream opens at the configured volume, and a stopped player sets none.
+    EXPECT_EQ(output.GetVolume(), 34);
+    sequencer.SetVolume(0);
+    EXPECT_EQ(output.volumeWord, 65535U);
 }
 
 TEST(Playback, AFileIsSlowedInStepsOfItsOwnTempo)
@@ -330,6 +364,32 @@ TEST(Playback, AScaleIsHeardAtItsPitches)
     for (std::size_t i = 0; i < scale.size(); ++i)
         heard.push_back(LoudestKey(std::span(samples).subspan(i * kSamplesPerNote + kSamplesPerNote / 2, 8192)));
     EXPECT_EQ(heard, scale);
+}
+
+TEST(Playback, AVolumeGivenToAPlayerSilencesOnlyWhatItIsPlaying)
+{
+    const TemporaryFolder folder;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    Midi_internal_player player(FileOf({TrackOf({{0, 720, 69}})}).GetBytes());
+    const auto soundingSamples = [&](const char* name, const std::function<void()>& whilePlaying) {
+        setenv("SDL_DISKAUDIOFILE", (folder / name).c_str(), 1);
+        player.Start();
+        whilePlaying();
+        AwaitEnd(player);
+        const std::string bytes = ReadFile(folder / name).value();
+        std::vector<float> samples(bytes.size() / sizeof(float));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        // What lies 80 dB below full scale is not heard.
+        return std::ranges::count_if(samples, [](float sample) { return std::abs(sample) > 1e-4F; });
+    };
+    constexpr std::ptrdiff_t kNoteSamples = 2 * 44100 * 3 / 4;
+    const int configured = Use<MidiOutput>().GetVolume();
+    // The first slice of sound may go out before the volume is set.
+    EXPECT_LT(soundingSamples("silenced", [&] { player.SetVolume(0); }), kNoteSamples / 10);
+    EXPECT_GE(soundingSamples("again", [] {}), kNoteSamples);
+    // The configured volume reaches the open stream too.
+    EXPECT_LT(soundingSamples("configured", [] { SetMidiVolume(0); }), kNoteSamples / 10);
+    SetMidiVolume(configured);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace partora {
 
-/// The output of one playback, and its clock. One thread uses it.
+/// The output of one playback, and its clock. One thread uses it; `SetVolume` may come from any.
 class MidiStream {
 public:
     virtual ~MidiStream() = default;
@@ -24,6 +24,8 @@ public:
     virtual std::chrono::microseconds Tail() const { return {}; }
     /// The driver's answer to the last call: 0 when it was carried out.
     virtual unsigned GetLastResult() const { return 0; }
+    /// The device's volume as its word (`MidiVolumeWord`), until it is set again or the configured volume changes.
+    virtual void SetVolume(std::uint32_t /*word*/) {}
 };
 
 constexpr int kMaxMidiVolume = 99;

@@ -69,6 +69,10 @@ void Midi_player::Play(Ticks start)
     m_next = std::ranges::lower_bound(m_events, start, {}, &Midi_struct::time) - m_events.begin();
 
     auto stream = Use<MidiOutput>().OpenStream();
+    {
+        const std::scoped_lock lock(m_streamLock);
+        m_openStream = stream.get();
+    }
     SetState(PlayerState::Playing);
     m_thread = std::jthread([this, stream = std::move(stream)]() mutable {
         try {
@@ -76,9 +80,20 @@ void Midi_player::Play(Ticks start)
         } catch (const MidiError& error) {
             Use<MidiOutput>().ReportFailure(error.what());
         }
+        {
+            const std::scoped_lock lock(m_streamLock);
+            m_openStream = nullptr;
+        }
         stream.reset();
         SetState(PlayerState::Stopped);
     });
+}
+
+void Midi_player::SetVolume(int volume)
+{
+    const std::scoped_lock lock(m_streamLock);
+    if (m_openStream)
+        m_openStream->SetVolume(MidiVolumeWord(std::clamp(volume, 0, kMaxMidiVolume)));
 }
 
 void Midi_player::Stop()
@@ -149,6 +164,8 @@ bool Midi_player::PlayChunk(MidiStream& stream)
     PlanNotices(end);
     for (; m_next < m_events.size() && m_events[m_next].time < end; ++m_next) {
         const Midi_struct& event = m_events[m_next];
+        if (IsBeforeTheStart(event))
+            continue;
         if (!PlayUntil(stream, event.time) || EndsBefore(event))
             return false;
         if (const auto tempo = event.GetTempo()) {
@@ -174,6 +191,8 @@ void Midi_player::PlanNotices(Ticks end)
         const Midi_struct& event = m_events[next];
         if (IsPastTheEnd(event))
             break;
+        if (IsBeforeTheStart(event))
+            continue;
         const auto gap = std::chrono::duration_cast<milliseconds>(
             microseconds(std::int64_t{event.time - last} * tempo / m_division));
         if (gap > kLongestKeptGap)

@@ -46,6 +46,9 @@ public:
     void SetSong(const Midi_song& song);
     /// Ticks per quarter, for the next start.
     void SetDivision(int division) { m_division = std::max(division, 1); }
+    /// From 0 to `kMaxMidiVolume`, for the stream that is open now; the next one opens at the configured volume
+    /// (`SetMidiVolume`). Nothing while none is open.
+    void SetVolume(int volume);
 
 protected:
     /// A derived class stops the player in its destructor, since the thread calls its functions.
@@ -62,6 +65,8 @@ protected:
     virtual bool EndsBefore(const Midi_struct& /*event*/) { return false; }
     /// Whether the playing ends before this event, without telling anyone.
     virtual bool IsPastTheEnd(const Midi_struct& /*event*/) const { return false; }
+    /// Of an event at or after the start: whether it belongs before it, and is neither sent nor told of.
+    virtual bool IsBeforeTheStart(const Midi_struct& /*event*/) const { return false; }
     /// Ahead of the event's sound: the events of each half second are walked from its start, waiting half of each
     /// gap above 50 ms and none of a shorter one.
     virtual void OnEvent(const Midi_struct& /*event*/) {}
@@ -100,6 +105,9 @@ private:
     std::vector<Notice> m_notices;
     std::size_t m_nextNotice = 0;
     std::chrono::microseconds m_chunkClock{};
+
+    std::mutex m_streamLock;
+    MidiStream* m_openStream = nullptr;  ///< Guarded by `m_streamLock`; owned by the playing thread.
 
     mutable std::mutex m_stateLock;
     std::condition_variable m_stateChanged;

@@ -13,6 +13,7 @@ void Midi_sequencer::Start(MeasurePosition first, MeasurePosition last)
 {
     Stop();
     ++m_changeCount;
+    m_startMeasure = first;
     m_stopMeasure = last;
     SetPlayedTicks(0);
     if (first <= 1)
@@ -46,6 +47,11 @@ Ticks Midi_sequencer::GetMeasureLength(MeasurePosition measure) const
 bool Midi_sequencer::IsPastTheEnd(const Midi_struct& event) const
 {
     return m_stopMeasure >= 1 && event.measure > m_stopMeasure;
+}
+
+bool Midi_sequencer::IsBeforeTheStart(const Midi_struct& event) const
+{
+    return event.measure != 0 && event.measure < m_startMeasure;
 }
 
 bool Midi_sequencer::EndsBefore(const Midi_struct& event)

@@ -58,11 +58,14 @@ public:
 private:
     bool EndsBefore(const Midi_struct& event) override;
     bool IsPastTheEnd(const Midi_struct& event) const override;
+    /// The notes of earlier measures that end where the start measure begins, or later.
+    bool IsBeforeTheStart(const Midi_struct& event) const override;
     void OnEvent(const Midi_struct& event) override;
     void OnTicksPlayed(Ticks ticks) override { AddPlayedTicks(ticks); }
 
     std::vector<Ticks> m_measureStarts;
     PlaybackListener m_listener;
+    MeasurePosition m_startMeasure = 1;
     MeasurePosition m_stopMeasure = -1;
     int m_changeCount = 1;
     std::atomic<Ticks> m_playedTicks = 0;

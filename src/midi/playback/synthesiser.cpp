@@ -29,7 +29,7 @@ constexpr std::array kSoundFonts{"/usr/share/sounds/sf2/default-GM.sf2", "/usr/s
 class Synthesiser : public MidiStream {
 public:
     Synthesiser(std::unique_ptr<SoundOutput> output, const std::atomic<int>& volume)
-        : m_output(std::move(output)), m_volume(volume)
+        : m_output(std::move(output)), m_volume(volume), m_configured(volume), m_word(MidiVolumeWord(m_configured))
     {
         fluid_settings_setnum(m_settings.get(), "synth.sample-rate", kFramesPerSecond);
         fluid_settings_setint(m_settings.get(), "synth.lock-memory", 0);
@@ -73,13 +73,18 @@ public:
 
     void Pause(bool paused) override { m_output->Pause(paused); }
     std::chrono::microseconds Tail() const override { return kRelease + kLead; }
+    void SetVolume(std::uint32_t word) override { m_word = word; }
 
 private:
     void Render(int frames)
     {
         constexpr float kFullVolumeWord = 0xFFFF;
-        fluid_synth_set_gain(m_synth.get(),
-                             kLoudestGain * static_cast<float>(MidiVolumeWord(m_volume) & 0xFFFFU) / kFullVolumeWord);
+        // A change of the configured volume reaches the device as well.
+        if (const int configured = m_volume; configured != m_configured) {
+            m_configured = configured;
+            m_word = MidiVolumeWord(configured);
+        }
+        fluid_synth_set_gain(m_synth.get(), kLoudestGain * static_cast<float>(m_word & 0xFFFFU) / kFullVolumeWord);
         m_samples.resize(static_cast<std::size_t>(frames) * kStereo);
         fluid_synth_write_float(m_synth.get(), frames, m_samples.data(), 0, kStereo, m_samples.data(), 1, kStereo);
         m_output->Write(m_samples);
@@ -87,6 +92,8 @@ private:
 
     std::unique_ptr<SoundOutput> m_output;
     const std::atomic<int>& m_volume;
+    int m_configured;  ///< The configured volume that the device last took.
+    std::atomic<std::uint32_t> m_word;
     std::unique_ptr<fluid_settings_t, decltype(&delete_fluid_settings)> m_settings{new_fluid_settings(),
                                                                                    delete_fluid_settings};
     std::unique_ptr<fluid_synth_t, decltype(&delete_fluid_synth)> m_synth{nullptr, delete_fluid_synth};
