@@ -628,19 +628,43 @@ TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
     const auto dotted = NoteOfClass(8, 3);
     EXPECT_EQ(std::tuple(dotted->GetKind(), dotted->GetDots(), dotted->GetStaffStep()),
               std::tuple(Kind::NSemiminima, 1, 3));
-    EXPECT_EQ(NoteOfClass(12)->GetDots(), 2);
     // Notes from the 128th to the dotted eighth show their own flags.
     for (int valueClass = 0; valueClass < 14; ++valueClass)
         EXPECT_EQ(NoteOfClass(valueClass)->GetFlag(), valueClass <= 6) << valueClass;
-    // Rests stand on their usual steps from the bottom line.
-    for (const auto& [valueClass, kind, dots, step] : {std::tuple(0, Kind::PFusa, 0, 0),
-                                                       {6, Kind::PCroma, 1, 2},
-                                                       {9, Kind::PSemiminima, 2, 1},
-                                                       {11, Kind::PMinima, 1, 4},
-                                                       {13, Kind::PSemibreve, 0, 6}}) {
-        const auto rest = RestOfClass(valueClass);
-        EXPECT_EQ(std::tuple(rest->GetKind(), rest->GetDots(), rest->GetStaffStep()), std::tuple(kind, dots, step))
-            << valueClass;
+    // Each class is a note and a rest of one value; rests stand on their usual steps from the bottom line.
+    {
+        using enum Kind;
+        struct Written {
+            Kind note;
+            Kind rest;
+            int dots;
+            int restStep;
+        };
+        constexpr Written kClasses[] = {
+            {NFusa, PFusa, 0, 0},
+            {NSemibiscroma, PSemibiscroma, 0, 0},
+            {NBiscroma, PBiscroma, 0, 0},
+            {NSemicroma, PSemicroma, 0, 0},
+            {NSemicroma, PSemicroma, 1, 0},
+            {NCroma, PCroma, 0, 2},
+            {NCroma, PCroma, 1, 2},
+            {NSemiminima, PSemiminima, 0, 1},
+            {NSemiminima, PSemiminima, 1, 1},
+            {NSemiminima, PSemiminima, 2, 1},
+            {NMinima, PMinima, 0, 4},
+            {NMinima, PMinima, 1, 4},
+            {NMinima, PMinima, 2, 4},
+            {NSemibreve, PSemibreve, 0, 6},
+        };
+        for (int valueClass = 0; valueClass < 14; ++valueClass) {
+            const Written& expected = kClasses[valueClass];
+            const auto note = NoteOfClass(valueClass);
+            const auto rest = RestOfClass(valueClass);
+            EXPECT_EQ(
+                std::tuple(note->GetKind(), note->GetDots(), rest->GetKind(), rest->GetDots(), rest->GetStaffStep()),
+                std::tuple(expected.note, expected.dots, expected.rest, expected.dots, expected.restStep))
+                << valueClass;
+        }
     }
     EXPECT_FALSE(NoteOfClass(14));
     EXPECT_FALSE(RestOfClass(-1));
