@@ -537,6 +537,28 @@ TEST(MidiImport, AddsItsPartsAfterThoseOfTheScoreAndLengthensTheShorterOnes)
     EXPECT_EQ(CurPartitura().parts.GetCount(), 4);
 }
 
+TEST(MidiImport, PadsAPartWithTheMeterAndKeyOfEachMeasureItStandsBeside)
+{
+    TestScore score;
+    score.Write("C4/1");
+    // 3/4 with two sharps, then 2/4 with one flat from the third measure.
+    const Midi_track conductor{Midi_struct::MetaEvent(0, Meta::TimeSignature, {3, 2, 24, 8}),
+                               Midi_struct::MetaEvent(0, Meta::KeySignature, {2, 0}),
+                               Midi_struct::MetaEvent(2880, Meta::TimeSignature, {2, 2, 24, 8}),
+                               Midi_struct::MetaEvent(2880, Meta::KeySignature, {0xFF, 0})};
+    const Midi_buffer file(
+        Midi_file::Encode({{conductor, TrackOf({{0, 3840, 67}})}}, SmfFormat::MultiTrack).GetBytes());
+    const TemporaryFolder folder;
+    file.SaveFile(folder / "song.mid");
+    ASSERT_TRUE(ImportMidiInto(CurPartitura(), folder / "song.mid"));
+    const Spartito& kept = score.Part(1);
+    ASSERT_EQ(kept.GetNumBattute(), 3);
+    EXPECT_TRUE(kept.GetMeasures().At(2)->GetMeter().HasValuesOf(Meter{3, 4}));
+    EXPECT_EQ(kept.GetMeasures().At(2)->GetArmatura(0), 2);
+    EXPECT_TRUE(kept.GetMeasures().At(3)->GetMeter().HasValuesOf(Meter{2, 4}));
+    EXPECT_EQ(kept.GetMeasures().At(3)->GetArmatura(0), 8);
+}
+
 TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
 {
     TestScore score;
