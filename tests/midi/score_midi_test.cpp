@@ -497,9 +497,13 @@ TEST(MidiImport, NamesEachTrackAsItIsRead)
 {
     TestScore score;
     score.prompts.progress.clear();
+    score.prompts.progressTotals.clear();
+    score.prompts.progressSteps.clear();
     // The second track asks for more measures than a part can have: its name is up when that is found.
     EXPECT_FALSE(Imported(FileOf({{}, TrackOf({{0, 480}}), TrackOf({{0, 0xFFFFFFF}}), TrackOf({{0, 480}})})));
     EXPECT_THAT(score.prompts.progress, ElementsAre("Importing... ", "Track 1", "Track 2"));
+    EXPECT_THAT(score.prompts.progressTotals, ElementsAre(3)) << "the tracks after the first";
+    EXPECT_THAT(score.prompts.progressSteps, ElementsAre(1, 2));
 }
 
 TEST(MidiImport, AddsItsPartsAfterThoseOfTheScoreAndLengthensTheShorterOnes)
