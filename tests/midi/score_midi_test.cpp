@@ -497,9 +497,13 @@ TEST(MidiImport, NamesEachTrackAsItIsRead)
 {
     TestScore score;
     score.prompts.progress.clear();
+    score.prompts.progressTotals.clear();
+    score.prompts.progressSteps.clear();
     // The second track asks for more measures than a part can have: its name is up when that is found.
     EXPECT_FALSE(Imported(FileOf({{}, TrackOf({{0, 480}}), TrackOf({{0, 0xFFFFFFF}}), TrackOf({{0, 480}})})));
     EXPECT_THAT(score.prompts.progress, ElementsAre("Importing... ", "Track 1", "Track 2"));
+    EXPECT_THAT(score.prompts.progressTotals, ElementsAre(3)) << "the tracks after the first";
+    EXPECT_THAT(score.prompts.progressSteps, ElementsAre(1, 2));
 }
 
 TEST(MidiImport, AddsItsPartsAfterThoseOfTheScoreAndLengthensTheShorterOnes)
@@ -535,6 +539,28 @@ TEST(MidiImport, AddsItsPartsAfterThoseOfTheScoreAndLengthensTheShorterOnes)
     Midi_buffer(file.GetBytes().substr(0, 60)).SaveFile(folder / "song.mid");
     EXPECT_FALSE(ImportMidiInto(CurPartitura(), folder / "song.mid"));
     EXPECT_EQ(CurPartitura().parts.GetCount(), 4);
+}
+
+TEST(MidiImport, PadsAPartWithTheMeterAndKeyOfEachMeasureItStandsBeside)
+{
+    TestScore score;
+    score.Write("C4/1");
+    // 3/4 with two sharps, then 2/4 with one flat from the third measure.
+    const Midi_track conductor{Midi_struct::MetaEvent(0, Meta::TimeSignature, {3, 2, 24, 8}),
+                               Midi_struct::MetaEvent(0, Meta::KeySignature, {2, 0}),
+                               Midi_struct::MetaEvent(2880, Meta::TimeSignature, {2, 2, 24, 8}),
+                               Midi_struct::MetaEvent(2880, Meta::KeySignature, {0xFF, 0})};
+    const Midi_buffer file(
+        Midi_file::Encode({{conductor, TrackOf({{0, 3840, 67}})}}, SmfFormat::MultiTrack).GetBytes());
+    const TemporaryFolder folder;
+    file.SaveFile(folder / "song.mid");
+    ASSERT_TRUE(ImportMidiInto(CurPartitura(), folder / "song.mid"));
+    const Spartito& kept = score.Part(1);
+    ASSERT_EQ(kept.GetNumBattute(), 3);
+    EXPECT_TRUE(kept.GetMeasures().At(2)->GetMeter().HasValuesOf(Meter{3, 4}));
+    EXPECT_EQ(kept.GetMeasures().At(2)->GetArmatura(0), 2);
+    EXPECT_TRUE(kept.GetMeasures().At(3)->GetMeter().HasValuesOf(Meter{2, 4}));
+    EXPECT_EQ(kept.GetMeasures().At(3)->GetArmatura(0), 8);
 }
 
 TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
@@ -628,19 +654,43 @@ TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
     const auto dotted = NoteOfClass(8, 3);
     EXPECT_EQ(std::tuple(dotted->GetKind(), dotted->GetDots(), dotted->GetStaffStep()),
               std::tuple(Kind::NSemiminima, 1, 3));
-    EXPECT_EQ(NoteOfClass(12)->GetDots(), 2);
     // Notes from the 128th to the dotted eighth show their own flags.
     for (int valueClass = 0; valueClass < 14; ++valueClass)
         EXPECT_EQ(NoteOfClass(valueClass)->GetFlag(), valueClass <= 6) << valueClass;
-    // Rests stand on their usual steps from the bottom line.
-    for (const auto& [valueClass, kind, dots, step] : {std::tuple(0, Kind::PFusa, 0, 0),
-                                                       {6, Kind::PCroma, 1, 2},
-                                                       {9, Kind::PSemiminima, 2, 1},
-                                                       {11, Kind::PMinima, 1, 4},
-                                                       {13, Kind::PSemibreve, 0, 6}}) {
-        const auto rest = RestOfClass(valueClass);
-        EXPECT_EQ(std::tuple(rest->GetKind(), rest->GetDots(), rest->GetStaffStep()), std::tuple(kind, dots, step))
-            << valueClass;
+    // Each class is a note and a rest of one value; rests stand on their usual steps from the bottom line.
+    {
+        using enum Kind;
+        struct Written {
+            Kind note;
+            Kind rest;
+            int dots;
+            int restStep;
+        };
+        constexpr Written kClasses[] = {
+            {NFusa, PFusa, 0, 0},
+            {NSemibiscroma, PSemibiscroma, 0, 0},
+            {NBiscroma, PBiscroma, 0, 0},
+            {NSemicroma, PSemicroma, 0, 0},
+            {NSemicroma, PSemicroma, 1, 0},
+            {NCroma, PCroma, 0, 2},
+            {NCroma, PCroma, 1, 2},
+            {NSemiminima, PSemiminima, 0, 1},
+            {NSemiminima, PSemiminima, 1, 1},
+            {NSemiminima, PSemiminima, 2, 1},
+            {NMinima, PMinima, 0, 4},
+            {NMinima, PMinima, 1, 4},
+            {NMinima, PMinima, 2, 4},
+            {NSemibreve, PSemibreve, 0, 6},
+        };
+        for (int valueClass = 0; valueClass < 14; ++valueClass) {
+            const Written& expected = kClasses[valueClass];
+            const auto note = NoteOfClass(valueClass);
+            const auto rest = RestOfClass(valueClass);
+            EXPECT_EQ(
+                std::tuple(note->GetKind(), note->GetDots(), rest->GetKind(), rest->GetDots(), rest->GetStaffStep()),
+                std::tuple(expected.note, expected.dots, expected.rest, expected.dots, expected.restStep))
+                << valueClass;
+        }
     }
     EXPECT_FALSE(NoteOfClass(14));
     EXPECT_FALSE(RestOfClass(-1));

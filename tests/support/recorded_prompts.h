@@ -20,6 +20,8 @@ public:
     std::vector<std::string> okCancel;
     /// The title and first message of every progress box, and each later message.
     std::vector<std::string> progress;
+    /// The range of every progress box, and the step that each update reached.
+    std::vector<int> progressTotals, progressSteps;
     int openProgress = 0;  ///< Progress boxes begun and not yet ended.
     int busyCursors = 0;   ///< How often the busy cursor was set.
 
@@ -82,15 +84,17 @@ public:
 
     void BeginBusy() override { ++busyCursors; }
 
-    void BeginProgress(const std::string& title, const std::string& message, int) override
+    void BeginProgress(const std::string& title, const std::string& message, int total) override
     {
         progress.push_back(title + " " + message);
+        progressTotals.push_back(total);
         ++openProgress;
         OnProgress();
     }
     void EndProgress() override { --openProgress; }
-    void UpdateProgress(int, const std::string& message) override
+    void UpdateProgress(int done, const std::string& message) override
     {
+        progressSteps.push_back(done);
         if (!message.empty())
             progress.push_back(message);
         OnProgress();
