@@ -123,6 +123,30 @@ TEST_F(NewChordForm, EditsTheNameOverTheName)
     form.Look("fretmap-name");
 }
 
+TEST_F(NewChordForm, EditsTheNameAndAFingerInTheSerifOfTheDiagram)
+{
+    const auto press = [&](int x, int y) {
+        Settle();
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.SetPosition(InPanel(x, y));
+        diagram.ProcessWindowEvent(event);
+        Settle();
+    };
+    // The toolkit keeps a size in points, so the pixels are compared as it converts them in that face.
+    const auto pixels = [](int size) {
+        return wxFont(wxFontInfo(wxSize(0, size)).FaceName("Times New Roman")).GetPixelSize().y;
+    };
+    press(232, 20);  // the name
+    const wxFont name = form.Control("EdName").GetFont();
+    EXPECT_EQ(std::pair(name.GetFaceName(), name.GetPixelSize().y), std::pair(wxString("Times New Roman"), pixels(32)));
+    press(296, 190);  // a dot on the last string, whose finger then shows below the board
+    press(296, 296);
+    // The finger's chooser takes the finger's font, 16 points.
+    const wxFont finger = form.Control("EdF6").GetFont();
+    EXPECT_EQ(std::pair(finger.GetFaceName(), finger.GetPixelSize().y),
+              std::pair(wxString("Times New Roman"), pixels(21)));
+}
+
 TEST_F(NewChordForm, ThePositionsArrowsStayWhereTheyOpenedWhileThePositionChanges)
 {
     const auto press = [&](int x, int y) {
@@ -166,6 +190,22 @@ TEST_F(ChordForm, TheNumbersOfStringsAndOfTheVariantChangeOnlyByTheirArrows)
         Settle();
     }
     EXPECT_EQ(strings.GetValue(), 7) << "the arrows still count";
+}
+
+TEST_F(ChordForm, WithoutAFileEveryNumberOfStringsFindsNothing)
+{
+    const WindowDriver form(*new TForm1);
+    form.Window().Show();
+    AwaitMapped(form.Window());
+    for (const char* strings : {"4", "9"}) {
+        form.Type("NStrings", strings);
+        EXPECT_EQ(std::pair(form.Items("Notes"), form.Items("Names")), std::pair(Items{"Nothing"}, Items{"Nothing"}))
+            << strings;
+        EXPECT_FALSE(form.IsEnabled("Notes") || form.IsEnabled("Names") || form.IsEnabled("Vars") ||
+                     form.IsEnabled("Comment") || form.IsEnabled("BtnIns") || form.IsEnabled("BtnNew"))
+            << strings;
+    }
+    EXPECT_EQ(form.Value("Comment"), "");
 }
 
 TEST_F(ChordForm, ShowsEachControlInItsFontAndTheHeadingsInNavy)
