@@ -147,6 +147,34 @@ TEST_F(NewChordForm, EditsTheNameAndAFingerInTheSerifOfTheDiagram)
               std::pair(wxString("Times New Roman"), pixels(21)));
 }
 
+TEST_F(NewChordForm, TellsWhatEachPartOfTheDiagramDoes)
+{
+    const auto hintAt = [&](int x, int y) {
+        Settle();
+        diagram.Update();
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(InPanel(x, y));
+        diagram.ProcessWindowEvent(motion);
+        return diagram.GetToolTipText();
+    };
+    wxMouseEvent barre(wxEVT_RIGHT_DOWN);
+    barre.SetPosition(InPanel(168, 100));  // the second string in the first row starts a barre to the last
+    diagram.ProcessWindowEvent(barre);
+    struct Case {
+        int x, y;
+        wxString hint;
+    };
+    for (const auto& [x, y, hint] : {
+             Case{250, 200, wxString::FromUTF8("Left Click to set frets, Right to set \"barr\u00e8\"")},
+             {232, 80, "Click to change..."},   // the nut
+             {136, 64, "Click to change..."},   // an open string's mark
+             {168, 296, "Click to change..."},  // the finger of the barre's first string
+             {232, 20, "Click to modify..."},   // the name
+             {232, 70, "Click to erase"},       // the barre
+         })
+        EXPECT_EQ(hintAt(x, y), hint) << x << "," << y;
+}
+
 TEST_F(NewChordForm, ThePositionsArrowsStayWhereTheyOpenedWhileThePositionChanges)
 {
     const auto press = [&](int x, int y) {
@@ -206,6 +234,25 @@ TEST_F(ChordForm, WithoutAFileEveryNumberOfStringsFindsNothing)
             << strings;
     }
     EXPECT_EQ(form.Value("Comment"), "");
+}
+
+TEST_F(ChordForm, IsAFixedWindowWhoseButtonsSayWhatTheyDoAndWhoseExitEndsIt)
+{
+    const WindowDriver form(*new TForm1);
+    form.Window().Show();
+    AwaitMapped(form.Window());
+    EXPECT_EQ(form.Title(), "FretMap");
+    const wxWindow& frame = form.Window();
+    EXPECT_TRUE(frame.HasFlag(wxSYSTEM_MENU) && frame.HasFlag(wxMINIMIZE_BOX));
+    EXPECT_FALSE(frame.HasFlag(wxRESIZE_BORDER) || frame.HasFlag(wxMAXIMIZE_BOX));
+    for (const auto& [control, hint] : {std::pair{"BtnNew", "Prepare for a new chord"},
+                                        {"BtnIns", "Write to the file"},
+                                        {"BtnFil", "Open your Chords File"},
+                                        {"Comment", "Click to modify..."},
+                                        {"BtnExt", ""}})
+        EXPECT_EQ(form.Control(control).GetToolTipText(), hint) << control;
+    form.Click("BtnExt");
+    EXPECT_FALSE(form.IsOpen());
 }
 
 TEST_F(ChordForm, ShowsEachControlInItsFontAndTheHeadingsInNavy)
