@@ -176,6 +176,19 @@ TEST(MidiExport, ReadsPitchesAsAPlayerDoes)
     EXPECT_EQ(NotesOf(song.tracks[5]), (Notes{{0, 1920, 43}}));
 }
 
+TEST(MidiExport, DoubleAccidentalsMoveByTwoAndQuarterTonesPlayTheNaturalNote)
+{
+    TestScore score;
+    score.Write("C4/8 C4 C4 C4 C4 C4 C4 C4 | C4/1");
+    for (const auto& [index, accidental] :
+         {std::pair{0, Cmd::DoubleSharp}, {2, Cmd::Sharp1Q}, {3, Cmd::Flat}, {4, Cmd::DoubleFlat}, {6, Cmd::Sharp3Q}})
+        ASSERT_TRUE(score.Apply(accidental, score.Figure(1, index))) << index;
+    std::vector<int> keys;
+    for (const PlayedNote& note : NotesOf(Exported().tracks[1]))
+        keys.push_back(note.key);
+    EXPECT_THAT(keys, ElementsAre(62, 62, 60, 59, 58, 58, 60, 60, 60));
+}
+
 TEST(MidiExport, HoldsTiedNotesIntoBeamsChordsAndTheNextMeasure)
 {
     TestScore score;
