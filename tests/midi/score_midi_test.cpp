@@ -162,6 +162,17 @@ TEST(MidiExport, WritesEveryShownPartOnItsOwnChannel)
     }
 }
 
+TEST(MidiExport, WritesEveryPartOfAScoreOfMoreThanThirtyThreeParts)
+{
+    TestScore score;
+    for (int place = 2; place <= 34; ++place)
+        score.AddPart();
+    score.Write("C4/4", {.place = 34});
+    const Midi_song song = Exported();
+    ASSERT_EQ(song.tracks.size(), 1 + 34 * 4U);
+    EXPECT_EQ(NotesOf(song.tracks[1 + 33 * 4]), (Notes{{0, 480, 60}}));
+}
+
 TEST(MidiExport, ReadsPitchesAsAPlayerDoes)
 {
     TestScore score(2);
