@@ -144,6 +144,18 @@ TEST_F(ChordEditing, TheRightButtonStartsAndEndsABarre)
     EXPECT_EQ(chord.FormatText(), "C 2oo1o1 00 3 177171");
 }
 
+TEST_F(ChordEditing, TheRightButtonOnTheLastStringWithoutABarreOnlyMovesItsDot)
+{
+    Open("G; 6; 1; 32ooo3; 0; 217773;\n");
+    ASSERT_FALSE(editor.CanInsert());
+    editor.BarreAt({5, 3});
+    EXPECT_FALSE(editor.CanInsert()) << "the dot that is there already";
+    EXPECT_EQ(editor.Chord()->Shape().FormatText(), "G 32ooo3 00 0 217773");
+    editor.BarreAt({5, 2});
+    EXPECT_TRUE(editor.CanInsert());
+    EXPECT_EQ(editor.Chord()->Shape().FormatText(), "G 32ooo2 00 0 217773");
+}
+
 TEST(FretDiagram, CentresItsStringsAndFindsTheRowAndStringUnderAPress)
 {
     struct Case {
