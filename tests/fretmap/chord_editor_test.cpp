@@ -156,6 +156,20 @@ TEST_F(ChordEditing, TheRightButtonOnTheLastStringWithoutABarreOnlyMovesItsDot)
     EXPECT_EQ(editor.Chord()->Shape().FormatText(), "G 32ooo2 00 0 217773");
 }
 
+TEST_F(ChordEditing, AVariantThatTheCountPromisesAndTheFileLacksIsReported)
+{
+    Open("Am; 6; 1; xo221o; 0; 772317; \"one\"\nAm; 6; 3; 5775oo; 0; 134277; \"three\"\n");
+    ASSERT_EQ(editor.Choice().variants, 2);
+    prompts.messages.clear();
+    editor.ChooseVariant(2);
+    EXPECT_THAT(prompts.messages, ElementsAre("Selected chord is not present. Verify file's integrity"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Search problem"));
+    EXPECT_TRUE(!editor.Chord() && editor.Comment().empty() && !editor.CanInsert());
+    editor.ChooseVariant(3);
+    EXPECT_EQ(std::pair(editor.Choice().variant, editor.Comment()), std::pair(1, std::string("one")))
+        << "a variant above the count is the first";
+}
+
 TEST(FretDiagram, CentresItsStringsAndFindsTheRowAndStringUnderAPress)
 {
     struct Case {

@@ -173,6 +173,11 @@ TEST_F(NewChordForm, TellsWhatEachPartOfTheDiagramDoes)
              {232, 70, "Click to erase"},       // the barre
          })
         EXPECT_EQ(hintAt(x, y), hint) << x << "," << y;
+
+    wxMouseEvent erase(wxEVT_RIGHT_DOWN);  // the barre answers any button
+    erase.SetPosition(InPanel(232, 70));
+    diagram.ProcessWindowEvent(erase);
+    EXPECT_EQ(hintAt(232, 70), "Click to change...") << "the barre is gone, the open string's mark is left";
 }
 
 TEST_F(NewChordForm, ThePositionsArrowsStayWhereTheyOpenedWhileThePositionChanges)
