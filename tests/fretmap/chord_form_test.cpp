@@ -145,6 +145,11 @@ TEST_F(NewChordForm, EditsTheNameAndAFingerInTheSerifOfTheDiagram)
     const wxFont finger = form.Control("EdF6").GetFont();
     EXPECT_EQ(std::pair(finger.GetFaceName(), finger.GetPixelSize().y),
               std::pair(wxString("Times New Roman"), pixels(21)));
+
+    wxMouseEvent intoComment(wxEVT_LEFT_DOWN);
+    form.Control("Comment").ProcessWindowEvent(intoComment);
+    Settle();
+    EXPECT_FALSE(wxWindow::FindWindowByName("EdF6", &diagram)) << "a click into the comment closes the chooser";
 }
 
 TEST_F(NewChordForm, TellsWhatEachPartOfTheDiagramDoes)
