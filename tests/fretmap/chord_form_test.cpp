@@ -105,6 +105,24 @@ TEST_F(NewChordForm, PutsTheNutBesideTheFirstString)
     EXPECT_EQ(at(136, 100), 0u) << "the first string";
 }
 
+TEST_F(NewChordForm, DrawsAStoppedStringAsADotInsideItsFretRow)
+{
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(InPanel(296, 100));  // the last string, first row
+    diagram.ProcessWindowEvent(press);
+    Settle();
+    diagram.Update();
+    const ScreenShot shown = TakeScreenShot(diagram);
+    ASSERT_GT(shown.height, 0);
+    const auto at = [&](int x, int y) {
+        const wxPoint point = InPanel(x, y);
+        return shown.At(point.x, point.y);
+    };
+    // A dot 22 wide and 30 high from (285, 89), six pixels left of its string.
+    EXPECT_EQ(std::tuple(at(290, 104), at(290, 95), at(290, 113)), std::tuple(0u, 0u, 0u));
+    EXPECT_EQ(std::tuple(at(283, 104), at(290, 88), at(290, 120)), std::tuple(0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu));
+}
+
 TEST_F(NewChordForm, EditsTheNameOverTheName)
 {
     wxMouseEvent press(wxEVT_LEFT_DOWN);
