@@ -174,7 +174,17 @@ void TForm1::BtnExtClick()
 
 void TForm1::CommentClick()
 {
+    RemoveEditors();
+}
+
+void TForm1::RemoveEditors()
+{
     m_diagram->RemoveEditors();
+}
+
+void TForm1::DrawChord()
+{
+    m_diagram->Refresh();
 }
 
 void TForm1::BtnFilClick()
@@ -194,7 +204,7 @@ void TForm1::BtnFilClick()
 Action TForm1::Showing(Action action)
 {
     return [this, action = std::move(action)] {
-        m_diagram->RemoveEditors();
+        RemoveEditors();
         action();
         ShowState();
     };
@@ -214,7 +224,7 @@ void TForm1::ShowState()
     m_comment->Enable(m_editor.Chord() || !choice.tonics.empty());
     m_new->Enable(m_editor.IsOpen());
     m_insert->Enable(m_editor.CanInsert());
-    m_diagram->Refresh();
+    DrawChord();
 }
 
 }  // namespace fretmap

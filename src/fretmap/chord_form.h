@@ -23,6 +23,10 @@ private:
     void BtnInsClick();
     void BtnExtClick();
     void CommentClick();
+    /// Closes the diagram's in-place editors of the name, a finger and the position.
+    void RemoveEditors();
+    /// Draws the current chord, or leaves the diagram empty without one.
+    void DrawChord();
     /// A handler that closes the in-place editors, acts, and shows what came of it.
     partora::Action Showing(partora::Action action);
     void ShowState();

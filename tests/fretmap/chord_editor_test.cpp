@@ -144,6 +144,32 @@ TEST_F(ChordEditing, TheRightButtonStartsAndEndsABarre)
     EXPECT_EQ(chord.FormatText(), "C 2oo1o1 00 3 177171");
 }
 
+TEST_F(ChordEditing, TheRightButtonOnTheLastStringWithoutABarreOnlyMovesItsDot)
+{
+    Open("G; 6; 1; 32ooo3; 0; 217773;\n");
+    ASSERT_FALSE(editor.CanInsert());
+    editor.BarreAt({5, 3});
+    EXPECT_FALSE(editor.CanInsert()) << "the dot that is there already";
+    EXPECT_EQ(editor.Chord()->Shape().FormatText(), "G 32ooo3 00 0 217773");
+    editor.BarreAt({5, 2});
+    EXPECT_TRUE(editor.CanInsert());
+    EXPECT_EQ(editor.Chord()->Shape().FormatText(), "G 32ooo2 00 0 217773");
+}
+
+TEST_F(ChordEditing, AVariantThatTheCountPromisesAndTheFileLacksIsReported)
+{
+    Open("Am; 6; 1; xo221o; 0; 772317; \"one\"\nAm; 6; 3; 5775oo; 0; 134277; \"three\"\n");
+    ASSERT_EQ(editor.Choice().variants, 2);
+    prompts.messages.clear();
+    editor.ChooseVariant(2);
+    EXPECT_THAT(prompts.messages, ElementsAre("Selected chord is not present. Verify file's integrity"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Search problem"));
+    EXPECT_TRUE(!editor.Chord() && editor.Comment().empty() && !editor.CanInsert());
+    editor.ChooseVariant(3);
+    EXPECT_EQ(std::pair(editor.Choice().variant, editor.Comment()), std::pair(1, std::string("one")))
+        << "a variant above the count is the first";
+}
+
 TEST(FretDiagram, CentresItsStringsAndFindsTheRowAndStringUnderAPress)
 {
     struct Case {

@@ -105,6 +105,24 @@ TEST_F(NewChordForm, PutsTheNutBesideTheFirstString)
     EXPECT_EQ(at(136, 100), 0u) << "the first string";
 }
 
+TEST_F(NewChordForm, DrawsAStoppedStringAsADotInsideItsFretRow)
+{
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(InPanel(296, 100));  // the last string, first row
+    diagram.ProcessWindowEvent(press);
+    Settle();
+    diagram.Update();
+    const ScreenShot shown = TakeScreenShot(diagram);
+    ASSERT_GT(shown.height, 0);
+    const auto at = [&](int x, int y) {
+        const wxPoint point = InPanel(x, y);
+        return shown.At(point.x, point.y);
+    };
+    // A dot 22 wide and 30 high from (285, 89), six pixels left of its string.
+    EXPECT_EQ(std::tuple(at(290, 104), at(290, 95), at(290, 113)), std::tuple(0u, 0u, 0u));
+    EXPECT_EQ(std::tuple(at(283, 104), at(290, 88), at(290, 120)), std::tuple(0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu));
+}
+
 TEST_F(NewChordForm, EditsTheNameOverTheName)
 {
     wxMouseEvent press(wxEVT_LEFT_DOWN);
@@ -121,6 +139,68 @@ TEST_F(NewChordForm, EditsTheNameOverTheName)
     EXPECT_LT(box.GetRect().x, shortName.x) << "it follows the longer name's left edge";
     EXPECT_EQ(box.GetRect().GetRight() + 1, diagram.GetClientSize().x - 10);
     form.Look("fretmap-name");
+}
+
+TEST_F(NewChordForm, EditsTheNameAndAFingerInTheSerifOfTheDiagram)
+{
+    const auto press = [&](int x, int y) {
+        Settle();
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.SetPosition(InPanel(x, y));
+        diagram.ProcessWindowEvent(event);
+        Settle();
+    };
+    // The toolkit keeps a size in points, so the pixels are compared as it converts them in that face.
+    const auto pixels = [](int size) {
+        return wxFont(wxFontInfo(wxSize(0, size)).FaceName("Times New Roman")).GetPixelSize().y;
+    };
+    press(232, 20);  // the name
+    const wxFont name = form.Control("EdName").GetFont();
+    EXPECT_EQ(std::pair(name.GetFaceName(), name.GetPixelSize().y), std::pair(wxString("Times New Roman"), pixels(32)));
+    press(296, 190);  // a dot on the last string, whose finger then shows below the board
+    press(296, 296);
+    // The finger's chooser takes the finger's font, 16 points.
+    const wxFont finger = form.Control("EdF6").GetFont();
+    EXPECT_EQ(std::pair(finger.GetFaceName(), finger.GetPixelSize().y),
+              std::pair(wxString("Times New Roman"), pixels(21)));
+
+    wxMouseEvent intoComment(wxEVT_LEFT_DOWN);
+    form.Control("Comment").ProcessWindowEvent(intoComment);
+    Settle();
+    EXPECT_FALSE(wxWindow::FindWindowByName("EdF6", &diagram)) << "a click into the comment closes the chooser";
+}
+
+TEST_F(NewChordForm, TellsWhatEachPartOfTheDiagramDoes)
+{
+    const auto hintAt = [&](int x, int y) {
+        Settle();
+        diagram.Update();
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(InPanel(x, y));
+        diagram.ProcessWindowEvent(motion);
+        return diagram.GetToolTipText();
+    };
+    wxMouseEvent barre(wxEVT_RIGHT_DOWN);
+    barre.SetPosition(InPanel(168, 100));  // the second string in the first row starts a barre to the last
+    diagram.ProcessWindowEvent(barre);
+    struct Case {
+        int x, y;
+        wxString hint;
+    };
+    for (const auto& [x, y, hint] : {
+             Case{250, 200, wxString::FromUTF8("Left Click to set frets, Right to set \"barr\u00e8\"")},
+             {232, 80, "Click to change..."},   // the nut
+             {136, 64, "Click to change..."},   // an open string's mark
+             {168, 296, "Click to change..."},  // the finger of the barre's first string
+             {232, 20, "Click to modify..."},   // the name
+             {232, 70, "Click to erase"},       // the barre
+         })
+        EXPECT_EQ(hintAt(x, y), hint) << x << "," << y;
+
+    wxMouseEvent erase(wxEVT_RIGHT_DOWN);  // the barre answers any button
+    erase.SetPosition(InPanel(232, 70));
+    diagram.ProcessWindowEvent(erase);
+    EXPECT_EQ(hintAt(232, 70), "Click to change...") << "the barre is gone, the open string's mark is left";
 }
 
 TEST_F(NewChordForm, ThePositionsArrowsStayWhereTheyOpenedWhileThePositionChanges)
@@ -166,6 +246,41 @@ TEST_F(ChordForm, TheNumbersOfStringsAndOfTheVariantChangeOnlyByTheirArrows)
         Settle();
     }
     EXPECT_EQ(strings.GetValue(), 7) << "the arrows still count";
+}
+
+TEST_F(ChordForm, WithoutAFileEveryNumberOfStringsFindsNothing)
+{
+    const WindowDriver form(*new TForm1);
+    form.Window().Show();
+    AwaitMapped(form.Window());
+    for (const char* strings : {"4", "9"}) {
+        form.Type("NStrings", strings);
+        EXPECT_EQ(std::pair(form.Items("Notes"), form.Items("Names")), std::pair(Items{"Nothing"}, Items{"Nothing"}))
+            << strings;
+        EXPECT_FALSE(form.IsEnabled("Notes") || form.IsEnabled("Names") || form.IsEnabled("Vars") ||
+                     form.IsEnabled("Comment") || form.IsEnabled("BtnIns") || form.IsEnabled("BtnNew"))
+            << strings;
+    }
+    EXPECT_EQ(form.Value("Comment"), "");
+}
+
+TEST_F(ChordForm, IsAFixedWindowWhoseButtonsSayWhatTheyDoAndWhoseExitEndsIt)
+{
+    const WindowDriver form(*new TForm1);
+    form.Window().Show();
+    AwaitMapped(form.Window());
+    EXPECT_EQ(form.Title(), "FretMap");
+    const wxWindow& frame = form.Window();
+    EXPECT_TRUE(frame.HasFlag(wxSYSTEM_MENU) && frame.HasFlag(wxMINIMIZE_BOX));
+    EXPECT_FALSE(frame.HasFlag(wxRESIZE_BORDER) || frame.HasFlag(wxMAXIMIZE_BOX));
+    for (const auto& [control, hint] : {std::pair{"BtnNew", "Prepare for a new chord"},
+                                        {"BtnIns", "Write to the file"},
+                                        {"BtnFil", "Open your Chords File"},
+                                        {"Comment", "Click to modify..."},
+                                        {"BtnExt", ""}})
+        EXPECT_EQ(form.Control(control).GetToolTipText(), hint) << control;
+    form.Click("BtnExt");
+    EXPECT_FALSE(form.IsOpen());
 }
 
 TEST_F(ChordForm, ShowsEachControlInItsFontAndTheHeadingsInNavy)

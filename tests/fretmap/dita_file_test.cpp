@@ -226,6 +226,16 @@ TEST(DitaFile, ReadsTheFieldsOfALineByTheirTokens)
     }
 }
 
+TEST(DitaFile, DecodesTheEscapesOfAStoredName)
+{
+    for (const auto& [stored, name] : {std::pair{"B?1?0", "Bb\xB0"},
+                                       {"F?2m", "F#m"},
+                                       {"C?07", "C\xB0"
+                                                "7"},
+                                       {"Am", "Am"}})
+        EXPECT_EQ(DitaFile::DecodeName(stored), name) << stored;
+}
+
 TEST(DitaFile, GivesANewRecordTheFirstFreeVariantAndSkipsDeletedLinesAtTheStart)
 {
     const TemporaryFolder folder;

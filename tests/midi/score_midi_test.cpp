@@ -162,6 +162,17 @@ TEST(MidiExport, WritesEveryShownPartOnItsOwnChannel)
     }
 }
 
+TEST(MidiExport, WritesEveryPartOfAScoreOfMoreThanThirtyThreeParts)
+{
+    TestScore score;
+    for (int place = 2; place <= 34; ++place)
+        score.AddPart();
+    score.Write("C4/4", {.place = 34});
+    const Midi_song song = Exported();
+    ASSERT_EQ(song.tracks.size(), 1 + 34 * 4U);
+    EXPECT_EQ(NotesOf(song.tracks[1 + 33 * 4]), (Notes{{0, 480, 60}}));
+}
+
 TEST(MidiExport, ReadsPitchesAsAPlayerDoes)
 {
     TestScore score(2);
@@ -174,6 +185,19 @@ TEST(MidiExport, ReadsPitchesAsAPlayerDoes)
         NotesOf(song.tracks[1]),
         (Notes{{0, 480, 66}, {480, 960, 78}, {960, 1440, 71}, {1440, 1920, 71}, {1920, 2400, 65}, {2400, 3840, 70}}));
     EXPECT_EQ(NotesOf(song.tracks[5]), (Notes{{0, 1920, 43}}));
+}
+
+TEST(MidiExport, DoubleAccidentalsMoveByTwoAndQuarterTonesPlayTheNaturalNote)
+{
+    TestScore score;
+    score.Write("C4/8 C4 C4 C4 C4 C4 C4 C4 | C4/1");
+    for (const auto& [index, accidental] :
+         {std::pair{0, Cmd::DoubleSharp}, {2, Cmd::Sharp1Q}, {3, Cmd::Flat}, {4, Cmd::DoubleFlat}, {6, Cmd::Sharp3Q}})
+        ASSERT_TRUE(score.Apply(accidental, score.Figure(1, index))) << index;
+    std::vector<int> keys;
+    for (const PlayedNote& note : NotesOf(Exported().tracks[1]))
+        keys.push_back(note.key);
+    EXPECT_THAT(keys, ElementsAre(62, 62, 60, 59, 58, 58, 60, 60, 60));
 }
 
 TEST(MidiExport, HoldsTiedNotesIntoBeamsChordsAndTheNextMeasure)

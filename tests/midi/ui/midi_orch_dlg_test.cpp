@@ -242,5 +242,23 @@ TEST_F(MixerTest, ItsStripsFollowThePageAndKeepEveryRowsVolumeAndFlags)
     EXPECT_TRUE(std::ranges::none_of(mixer.GetShown().rows, [](const auto& row) { return row.mute || row.solo; }));
 }
 
+TEST_F(MixerTest, AScoreOfMoreThanThirtyTwoPartsGetsAPageMore)
+{
+    MidiOrchDlg mixer;
+    ScoreContent score = Parts(34);
+    mixer.SetScore(score);
+    const auto label = [&](const char* name) { return mixer.FindWindow(name)->GetLabel(); };
+    mixer.OnPage();
+    EXPECT_EQ(label("page"), "33-->48");
+    mixer.OnPage();
+    EXPECT_EQ(label("page"), "1-->16") << "the third page shows rows 33 and 34";
+    EXPECT_TRUE(wxWindow::FindWindowByLabel("T34", &mixer) && !wxWindow::FindWindowByLabel("T2", &mixer));
+    EXPECT_TRUE(mixer.FindWindow("volume2")->IsEnabled() && !mixer.FindWindow("volume3")->IsEnabled())
+        << "strips without a row are off";
+    mixer.OnVolume(2, 44);
+    mixer.OnOK();
+    EXPECT_EQ(std::tuple(Midi(score, 33).GetVolume(), Midi(score, 33).trackIndex), std::tuple(44, 33));
+}
+
 }  // namespace
 }  // namespace partora
