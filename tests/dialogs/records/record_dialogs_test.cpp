@@ -830,11 +830,13 @@ TEST_F(RecordDialogs, PrintParametersChangeOnlyWhatWasShownAndConfirmed)
         for (const char* field : {"choice-mag", "textctrl4", "textctrl5"})
             EXPECT_FALSE(window.IsEnabled(field)) << field;
         window.Type("tc1", "12mm");
+        window.Click("checkbox6");
         window.Click("ok_b");
     });
     EXPECT_FALSE(EditPrintParams(DialogMode::Edit, params, {.symbolic = false}));
     PrintParams expected = start;
     expected.first.topMargin = 12;
+    expected.first.pageNumber = !start.first.pageNumber;
     expected.first.systemsPerPage = expected.first.staffDistance = 0;
     EXPECT_EQ(params, expected);
 }
