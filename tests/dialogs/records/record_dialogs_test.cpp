@@ -228,6 +228,7 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
         for (int page = 0; page < 6; ++page)
             collect(Page(window, page).Window());
         EXPECT_THAT(enabled, ElementsAre("lb"));
+        EXPECT_EQ(window.Window().FindWindow("cancel_b"), nullptr) << "viewing has no Cancel";
         EXPECT_EQ(Page(window, 0).Value("tc11"), "I Italy");
         window.Click("ok_b");
     });
