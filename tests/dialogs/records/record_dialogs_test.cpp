@@ -16,12 +16,40 @@
 #include <gmock/gmock.h>
 #include <wx/display.h>
 #include <wx/notebook.h>
+#include <wx/statbox.h>
 
 namespace partora {
 namespace {
 
 using testing::ElementsAre;
 using Window = const WindowDriver&;
+
+/// The text that names a control: its own caption beside it, or the label above a long text.
+std::string CaptionOf(const wxWindow& control)
+{
+    if (const wxWindow* next = control.GetNextSibling(); next && next->GetName() == "staticText")
+        return next->GetLabel().utf8_string();
+    if (const wxWindow* previous = control.GetPrevSibling(); previous && previous->GetName() == "label")
+        return previous->GetLabel().utf8_string();
+    return {};
+}
+
+/// The title of the box that a control stands in.
+std::string BoxOf(const wxWindow& control)
+{
+    const auto* box = dynamic_cast<const wxStaticBox*>(control.GetParent());
+    return box ? box->GetLabel().utf8_string() : std::string();
+}
+
+/// Within what the desktop's frame may shift a window by its title bar.
+bool IsCentredOnScreen(const wxWindow& window)
+{
+    constexpr int kFrameShift = 32;
+    const wxRect screen = wxDisplay(&window).GetGeometry();
+    const wxPoint middle = window.GetScreenRect().GetPosition() + window.GetSize() / 2;
+    return std::abs(middle.x - screen.GetWidth() / 2) <= kFrameShift &&
+           std::abs(middle.y - screen.GetHeight() / 2) <= kFrameShift;
+}
 
 class RecordDialogs : public GuiTest {
 protected:
@@ -200,6 +228,7 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
         for (int page = 0; page < 6; ++page)
             collect(Page(window, page).Window());
         EXPECT_THAT(enabled, ElementsAre("lb"));
+        EXPECT_EQ(window.Window().FindWindow("cancel_b"), nullptr) << "viewing has no Cancel";
         EXPECT_EQ(Page(window, 0).Value("tc11"), "I Italy");
         window.Click("ok_b");
     });
@@ -298,6 +327,98 @@ TEST_F(RecordDialogs, AClassificationShowsItsDatesBetweenDashesAndItsEpochAround
         window.Click("cancel_b");
     });
     EXPECT_TRUE(EditClassification(DialogMode::Edit, record));
+}
+
+TEST_F(RecordDialogs, EachClassificationFieldStandsBesideItsLabelAndGoesBackIntoItsMember)
+{
+    using R = TDFClassificationR;
+    struct Text {
+        int page;
+        const char* control;
+        const char* label;
+        std::string R::*member;
+    };
+    const Text texts[] = {
+        {0, "tc6", "Author", &R::author},
+        {0, "tc7", "Unique short name", &R::uniqueShortName},
+        {0, "tc10", "Location of composition", &R::compositionLocation},
+        {0, "tc12", "Dedicated to", &R::dedicatedTo},
+        {0, "tc13", "Commitment", &R::commitment},
+        {0, "tc14", "First execution", &R::firstExecution},
+        {1, "tc1", "Title", &R::title},
+        {1, "tc2", "Parallel title", &R::parallelTitle},
+        {1, "tc3", "Act", &R::act},
+        {1, "tc4", "Movement", &R::movement},
+        {1, "tc5", "Piece type or ensemble", &R::ensemble},
+        {1, "tc6", "Genre", &R::genre},
+        {1, "tc7", "Style", &R::style},
+        {1, "tc8", "Purpose", &R::purpose},
+        {1, "tc9", "Extracted from", &R::extractedFrom},
+        {1, "tc10", "A sequence number", &R::sequenceNumber},
+        {1, "tc11", "Alphanumeric numbering", &R::alphanumericNumbering},
+        {2, "tc4", "Reviewer", &R::reviewer},
+        {2, "tc5", "Critical review", &R::criticalReview},
+        {3, "tc1", "Piece tonality", &R::pieceTonality},
+        {3, "tc2", "Instrument", &R::instrument},
+        {4, "tc1", "A textual description", &R::textualDescription},
+    };
+    // The other controls, by page: name, label and the box that holds them.
+    const std::vector<std::array<const char*, 3>> others[] = {
+        {{"tc1", "yyyy", "Date of composition"},
+         {"tc2", "mm", "Date of composition"},
+         {"tc3", "gg", "Date of composition"},
+         {"tc4", "year1", "Epoch"},
+         {"tc5", "year2", "Epoch"},
+         {"tc8", "Original language", ""},
+         {"tc9", "Language of this classification", ""},
+         {"tc11", "Nationality", ""}},
+        {{"tc12", "Duration", ""}},
+        {{"tc1", "yyyy", "Date of review"}, {"tc2", "mm", "Date of review"}, {"tc3", "gg", "Date of review"}},
+        {{"c1", "Instrument tonality", ""}},
+        {},
+        {{"lb", "", ""}, {"tc1", "Name", ""}, {"tc2", "Role", ""}},
+    };
+    TDFClassificationR record = TDFClassificationR::ForLanguage("ENG");
+    for (const Text& text : texts)
+        record.*text.member = std::string("old ") + text.label;
+    record.duration = 95;
+    record.epochEnd = 1830;
+
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Title(), "Classification dialog");
+        EXPECT_EQ(window.Window().GetName(), "dialogBox");
+        EXPECT_EQ(window.Window().GetParent(), nullptr);
+        EXPECT_TRUE(IsCentredOnScreen(window.Window()));
+        const auto& notebook = dynamic_cast<const wxNotebook&>(window.Control("notebook"));
+        std::vector<std::string> tabs;
+        for (std::size_t page = 0; page < notebook.GetPageCount(); ++page)
+            tabs.push_back(notebook.GetPageText(page).utf8_string());
+        EXPECT_THAT(tabs, ElementsAre("Main", "Classification", "Review", "Tonality", "Annotation", "Performers"));
+        for (int page = 0; page < 6; ++page) {
+            for (const auto& [control, label, box] : others[page]) {
+                EXPECT_EQ(CaptionOf(Page(window, page).Control(control)), label) << page << " " << control;
+                EXPECT_EQ(BoxOf(Page(window, page).Control(control)), box) << page << " " << control;
+            }
+        }
+        for (const auto& [control, label] : {std::pair{"b1", "New"}, {"b2", "Save"}, {"b3", "Delete"}})
+            EXPECT_EQ(Page(window, 5).Control(control).GetLabel(), label);
+        // Until a performer is chosen, only "New" can be used.
+        for (const char* control : {"tc1", "tc2", "b2", "b3"})
+            EXPECT_FALSE(Page(window, 5).IsEnabled(control)) << control;
+        EXPECT_TRUE(Page(window, 5).IsEnabled("b1"));
+        EXPECT_EQ(Page(window, 1).Value("tc12"), "95");
+        EXPECT_EQ(Page(window, 0).Value("tc5"), "1830");
+        for (const Text& text : texts) {
+            Window page = Page(window, text.page);
+            EXPECT_EQ(CaptionOf(page.Control(text.control)), text.label) << text.control;
+            EXPECT_EQ(page.Value(text.control), std::string("old ") + text.label);
+            page.Type(text.control, std::string("new ") + text.label);
+        }
+        window.Click("ok_b");
+    });
+    ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
+    for (const Text& text : texts)
+        EXPECT_EQ(record.*text.member, std::string("new ") + text.label);
 }
 
 TEST_F(RecordDialogs, TheFixedListsHoldEveryRowInItsOrder)
@@ -710,11 +831,13 @@ TEST_F(RecordDialogs, PrintParametersChangeOnlyWhatWasShownAndConfirmed)
         for (const char* field : {"choice-mag", "textctrl4", "textctrl5"})
             EXPECT_FALSE(window.IsEnabled(field)) << field;
         window.Type("tc1", "12mm");
+        window.Click("checkbox6");
         window.Click("ok_b");
     });
     EXPECT_FALSE(EditPrintParams(DialogMode::Edit, params, {.symbolic = false}));
     PrintParams expected = start;
     expected.first.topMargin = 12;
+    expected.first.pageNumber = !start.first.pageNumber;
     expected.first.systemsPerPage = expected.first.staffDistance = 0;
     EXPECT_EQ(params, expected);
 }
@@ -921,6 +1044,110 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
     EXPECT_FALSE(ShowPrintingDialog(settings, code, true));
 }
 
+// Every control of the print dialogs by its name: its label, the box it stands in, its identifier and its rows.
+TEST_F(RecordDialogs, EachPrintDialogLabelsItsControlsAndNumbersItsButtons)
+{
+    struct Control {
+        const char* name;
+        const char* label;
+        const char* box = "";
+        int id = wxID_ANY;
+        std::vector<std::string> items = {};
+    };
+    using Controls = std::vector<Control>;
+    const auto expect = [](Window window, const Controls& controls) {
+        for (const Control& control : controls) {
+            const wxWindow& shown = window.Control(control.name);
+            const bool ownLabel = dynamic_cast<const wxButton*>(&shown) || dynamic_cast<const wxCheckBox*>(&shown) ||
+                                  dynamic_cast<const wxRadioBox*>(&shown);
+            EXPECT_EQ(ownLabel ? shown.GetLabel().utf8_string() : CaptionOf(shown), control.label) << control.name;
+            EXPECT_EQ(BoxOf(shown), control.box) << control.name;
+            if (control.id != wxID_ANY) {
+                EXPECT_EQ(shown.GetId(), control.id) << control.name;
+            }
+            if (!control.items.empty()) {
+                EXPECT_EQ(window.Items(control.name), control.items) << control.name;
+            }
+        }
+    };
+    const Controls listPair = {{"lb1", "", "Covers"},
+                               {"lb2", "", "Documents"},
+                               {"b1", "Add", "", 106},
+                               {"b2", "Del", "", 107},
+                               {"b3", "Parameters", "", 108}};
+    const Controls parameters = {
+        {"tc1", "Top", "Margin (mm)"},
+        {"tc2", "Bottom", "Margin (mm)"},
+        {"tc3", "Left", "Margin (mm)"},
+        {"tc4", "Right", "Margin (mm)"},
+        {"c2", "Page Format", "", wxID_ANY, {"A4", "A3", "A4R", "A3R"}},
+        {"c1", "Printer Resolution", "", wxID_ANY, {"300 dpi", "600 dpi"}},
+        {"choice-mag",
+         "Magnification",
+         "",
+         wxID_ANY,
+         {"0.5", "0.6", "0.7", "0.8", "0.9", "1.0", "1.1", "1.2", "1.3", "1.4", "1.5"}},
+        {"tc5", "Line Lenght  (mm)"},
+        {"textctrl4", "N. Staffs/Systems"},
+        {"textctrl5", "Distance between Staffs:"},
+        {"checkbox6", "Print Page No. "},
+        {"BCalculate", "Calculate", "", 6028},
+    };
+    const Controls fingerprint = {{"lb1", "", "Fingerprint"},
+                                  {"lb2", "", "Documents"},
+                                  {"b1", "Add", "", 106},
+                                  {"b2", "Del", "", 107},
+                                  {"b-fing", "Add Text", "", 6005}};
+    const Controls texts = {{"textf1", "F1"}, {"textf2", "F2"}, {"textf3", "F3"}};
+    const std::pair<const Controls*, const char*> chain[] = {
+        {&listPair, "b3"}, {&parameters, "fingerprint"}, {&fingerprint, "b-fing"}, {&texts, nullptr}};
+    for (const auto& step : chain) {
+        const Controls* controls = step.first;
+        const char* next = step.second;
+        InNextDialog([=](Window window) {
+            expect(window, *controls);
+            if (next)
+                window.Click(next);
+        });
+    }
+    TDFPrintR record;
+    EditPrintRecord(DialogMode::Edit, record);
+
+    InNextDialog([&](Window window) {
+        expect(
+            window,
+            {{"textctrl5", "Insert Name"},
+             {"listbox1", ""},
+             {"radiobox1", "Select Type", "", wxID_ANY, {"Symbolic", "Image Score", "Lyric", "Documents", "Braille"}}});
+    });
+    EditNewPrint(DialogMode::Edit, record);
+
+    PrintJobSettings settings;
+    WatermarkCode code;
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Title(), "Printing");
+        EXPECT_EQ(window.Window().GetName(), "tdfprintw");
+        expect(window, {{"check-RE", "", "", wxID_ANY, {"Real", "Empty"}},
+                        {"firstpagenum", "First page numbering"},
+                        {"pagenumpos", "Page num position", "", wxID_ANY, {"Center", "Right", "Left Right"}},
+                        {"cb1", "Enable Watermark"},
+                        {"b1", "Options", "", 6048},
+                        {"b-ok", "OK", "", 6039},
+                        {"b-del", "Cancel", "", 6040}});
+        window.Click("b1");
+    });
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Window().GetName(), "dialog1");
+        expect(window, {{"textctrl3", "Copyright owner (4 char)", "Watermark data"},
+                        {"textctrl4", "Component type (4 char)", "Watermark data"},
+                        {"textctrl5", "Component ID (4 char)", "Watermark data"},
+                        {"textctrl6", "LDID (6 char)", "Watermark data"},
+                        {"radiobox1", "Watermark Type", "", wxID_ANY, {"Staff Modulation", "Line Hiding"}},
+                        {"button2", "OK", "", 101}});
+    });
+    ShowPrintingDialog(settings, code, true);
+}
+
 TEST_F(RecordDialogs, ViewingAPrintRecordStillOpensItsParametersToView)
 {
     TDFPrintR record;
@@ -1061,11 +1288,15 @@ TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
     EXPECT_EQ(code.GetPublisher() + code.GetNumber() + code.GetDistributor(), "****************");
     EXPECT_FALSE(code.GetFlag() || code.GetType() == WatermarkCode::Type::LineHiding);
 
-    InNextDialog([](Window window) {
+    InNextDialog([&](Window window) {
         window.Type("textctrl5", "");
         window.Type("textctrl6", "12345678");
         window.Select("radiobox1", "Line Hiding");
+        EXPECT_TRUE(IsCentredOnScreen(window.Window()));
         window.Click("button2");
+        // The code is enabled at the press; its fields follow once the dialog has ended.
+        EXPECT_TRUE(code.GetFlag());
+        EXPECT_EQ(code.GetNumber() + code.GetDistributor(), "************");
     });
     EXPECT_TRUE(EditWatermarkCode(code));
     EXPECT_EQ(code.GetNumber() + " " + code.GetDistributor(), "000000 123456");
