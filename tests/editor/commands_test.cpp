@@ -1596,15 +1596,15 @@ TEST_F(Commands, CancelledQuestionsSendNothingAndTheToggleButtonsShowTheirMode)
     EXPECT_THAT(shown, ElementsAre("R1", "R2", "!R"));
     EXPECT_EQ(Button(Fingering, 4), "262 6 6 0=2");
 
-    // In a view of one part the repeat sign prompts nothing, and the start repeat has its other name.
+    // In a view of one part the repeat sign prompts nothing but is armed, and the start repeat has its other name.
     wxVORozodFrame& part = Open(1);
-    for (const auto& [palette, button, prompt] :
-         {std::tuple{Repeats, 3, " Ready"}, {Barlines, 4, " Start Ref.: Select Measure"}}) {
+    for (const auto& [palette, button, prompt, sent] :
+         {std::tuple{Repeats, 3, " Ready", "90 6 3"}, {Barlines, 4, " Start Ref.: Select Measure", "84 6 3"}}) {
         part.GetTools().ShowPrompt(" Ready");
         part.GetCanvas().RunForUser([palette = palette, button = button] { PressPaletteButton(palette, button); });
         EXPECT_EQ(Prompt(part), prompt);
+        EXPECT_EQ(Describe(Pending(part)), sent);
     }
-    EXPECT_EQ(Describe(Pending(part)), "84 6 3");
 }
 
 }  // namespace
