@@ -75,19 +75,6 @@ SignInfo GetInfo(Kind kind)
     return found == std::end(kSigns) ? SignInfo{kind, SignSlot::Ornament} : *found;
 }
 
-/// The bowing and pizzicato signs, what a bowing sign holds, and the string number.
-bool IsStringSign(Kind kind, SignSlot slot)
-{
-    switch (slot) {
-    case SignSlot::Instrument: return kind == Kind::Arco || kind == Kind::Pizzicato;
-    case SignSlot::BowDirection:
-    case SignSlot::BowPart:
-    case SignSlot::BowPosition:
-    case SignSlot::StringNumber: return true;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 SignSlot GetSlot(Kind kind)
@@ -340,11 +327,9 @@ void Indicazione::SetPlacement(Side side, const Figura& figure)
         return;
     else if (GetKind() == Kind::EspGenerica)
         SetAbove(Rules().RuskaGenericPlacement(GetGlyph(), figure));
-    else if (IsStringSign(GetKind(), m_slot))
-        // The string signs keep the answer, a beam's direction among them, and stand above for any but down.
-        m_placement = static_cast<int>(Rules().RuskaStemDir(GetKind(), figure));
     else
-        SetAbove(Rules().RuskaStemDir(GetKind(), figure) == RuleDirection::Up);
+        // The answer is kept, a beam's direction among them, and any but down stands above.
+        m_placement = static_cast<int>(Rules().RuskaStemDir(GetKind(), figure));
 }
 
 Glyph Indicazione::GetGlyph() const

@@ -38,7 +38,7 @@ std::vector<std::unique_ptr<Indicazione>> MakeNoteSigns()
     return signs;
 }
 
-TEST(SignPlacement, BelowAboveOrAsTheRulesSayWhereOnlyAnUpwardAnswerStandsAbove)
+TEST(SignPlacement, BelowAboveOrAsTheRulesSayWhereAnyAnswerButDownStandsAbove)
 {
     TestScore score;
     score.Write("C5/1");
@@ -57,8 +57,8 @@ TEST(SignPlacement, BelowAboveOrAsTheRulesSayWhereOnlyAnUpwardAnswerStandsAbove)
              Case{Side::Above, RuleDirection::Down, false, true, 1},
              Case{Side::Automatic, RuleDirection::Up, true, true, 1},
              Case{Side::Automatic, RuleDirection::Down, false, false, 0},
-             Case{Side::Automatic, RuleDirection::Beam12, false, false, 0},
-             Case{Side::Automatic, RuleDirection::Beam23, false, false, 0},
+             Case{Side::Automatic, RuleDirection::Beam12, true, true, 2},
+             Case{Side::Automatic, RuleDirection::Beam23, true, true, 3},
          }) {
         rules.answer = answer;
         rules.genericAbove = genericAbove;

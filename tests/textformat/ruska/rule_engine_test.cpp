@@ -389,7 +389,7 @@ TEST(RuleEngine, TheStateComparesTheSideOfALengtheningDotWithTheStemAsThatOfAnAr
     EXPECT_THAT(debugger.state, HasSubstr("NO      OPPOSITETOSTEM \nYES     ONSTEM \n"));
 }
 
-TEST(RuleEngine, ABeamSettingIsADirectionForStemsAndBelowForSigns)
+TEST(RuleEngine, ABeamSettingIsADirectionForStemsAndAboveForSigns)
 {
     TestScore score;
     score.Write("C5/4 r/4");
@@ -407,7 +407,8 @@ TEST(RuleEngine, ABeamSettingIsADirectionForStemsAndBelowForSigns)
             << "a rest has no key";
         Indicazione staccato(Kind::Staccato);
         staccato.SetPlacement(Side::Automatic, note);
-        EXPECT_EQ(staccato.IsAbove(), stem == RuleDirection::Up) << position;
+        EXPECT_EQ(staccato.IsAbove(), stem != RuleDirection::Down) << position;
+        EXPECT_EQ(staccato.GetPlacement(), static_cast<int>(stem)) << position << ": the answer is kept";
     }
 }
 
