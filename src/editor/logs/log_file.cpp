@@ -49,6 +49,20 @@ bool DependsOn(const LogEntry& entry, const LogEntry& other)
     return mine.Kind == Change::Deletion && theirs.Is(Change::Deletion, Subject::Figure) && hangsOn(entry, other);
 }
 
+/// Commands that put a sign on a figure.
+bool IsSignCommand(Cmd id)
+{
+    const int code = static_cast<int>(id);
+    return (code >= 174 && code <= 182) || (code >= 184 && code <= 215) || (code >= 222 && code <= 285) ||
+           (code >= 288 && code <= 294);
+}
+
+/// Commands that join two figures, or concern a spanner of the part.
+bool IsSpannerCommand(Cmd id)
+{
+    return IsBetween(id, Cmd::Slur, Cmd::Octave15mb) || IsBetween(id, Cmd::TrillLine, Cmd::RenamePart);
+}
+
 bool IsMeasureCommand(Cmd id)
 {
     using enum Cmd;
@@ -171,7 +185,7 @@ void LogFile::ShowMark(LogEntry& entry)
     const Selection found = LocateSymbol(entry.command);
     entry.shown = found.object ? found.object : found.measure;
     if (entry.shown)
-        entry.shown->SetTint(MarkColour(entry.Describe().category, entry.number, entry.remote, true));
+        entry.shown->SetTint(MarkColour(entry.command, entry.number, entry.remote, true));
 }
 
 /// By what it was shown on, which later edits may have moved.
@@ -179,6 +193,20 @@ void LogFile::HideMark(LogEntry& entry)
 {
     if (DrawObject* shown = std::exchange(entry.shown, nullptr).Get())
         shown->SetTint(std::nullopt);
+}
+
+Color LogFile::MarkColour(const EditCommand& command, int number, bool remote, bool marked)
+{
+    if (!marked)
+        return kForeColor;
+    LogEntry entry;
+    entry.command = command;
+    const LogCategory category = entry.Describe().category;
+    if (remote)
+        return category != LogCategory::Insertion ? Color::Red : Color::Blue;
+    if (number == 0)
+        return Color::Grey;
+    return category != LogCategory::Insertion ? Color::Yellow : Color::SeaGreen;
 }
 
 void LogFile::ClearMarks()
@@ -408,18 +436,26 @@ Selection LogFile::LocateSymbol(const EditCommand& command)
     SelectionPath path = command.Path1;
     path.container = PathContainer::Measures;
     Selection found = Partitura::FindByPath(path, SelObjType::Measure);
-    if (command.CommandId == Cmd::AddMeasureColumn) {
+    const Cmd id = command.CommandId;
+    if (id == Cmd::AddMeasureColumn) {
+        // What a new measure column changed is the whole part, at its new measure.
         const auto added = static_cast<MeasureKey>(static_cast<std::uint16_t>(command.ArgV[kArgSequenceNumber]));
         found.measure = found.part ? found.part->GetMeasures().FindBattuta(added) : nullptr;
-        found.object = nullptr;
-    } else if (IsMeasureCommand(command.CommandId) &&
-               !IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure)) {
+        found.object = found.part;
+    } else if (IsBetween(id, Cmd::FirstNote, Cmd::RepeatHalfMeasure)) {
+        found.object = FindFigure(command.Path1);
+    } else if (IsSignCommand(id)) {
+        Figura* holder = FindSignHolder(command);
+        found.object = holder ? holder->GetAttachedFor(command) : nullptr;
+    } else if (IsSpannerCommand(id)) {
+        found.object = found.part ? found.part->GetSpanners().FindByNumber(command.ArgV[kArgSequenceNumber]) : nullptr;
+    } else if (IsMeasureCommand(id)) {
         found.object = found.measure ? FindMeasureSign(*found.measure, command) : nullptr;
-    } else if (command.CommandId != Cmd::Delete && CommandClass::Classify(command).Kind == Change::Other) {
+    } else if (id == Cmd::Delete) {
+        found.object = nullptr;
+    } else {
         // A command that makes nothing concerns what its path names: the figure that is traced, say.
         found.object = Partitura::FindByPath(command.Path1, command.SelObjType).object;
-    } else {
-        found.object = FindInserted(command);
     }
     return found;
 }

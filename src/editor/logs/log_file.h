@@ -61,6 +61,10 @@ public:
     bool UndoLast();
     /// The entries that must be undone before this one.
     std::vector<std::size_t> FindDependents(std::size_t index) const;
+    /// The colour that the symbol of an entry for the command shows. A marked entry is new: the master's own edits
+    /// show grey, and those that a lectern sent or that carry a number other colours. An acknowledged one has the
+    /// normal colour of symbols.
+    static Color MarkColour(const EditCommand& command, int number, bool remote, bool marked);
     /// The measure of an entry, with the symbol that it inserted if that is still there.
     Selection LocateSymbol(std::size_t index) const;
     /// The measure that a command concerns, with the symbol that it made if that is still there. For a new measure

@@ -1101,6 +1101,28 @@ TEST_F(Undoing, FindsTheSignThatAMeasureCommandGaveAndTheMeasureThatAColumnAdded
     const Selection found = m_log.LocateSymbol(m_log.GetEntries().size() - 1);
     EXPECT_EQ(found.measure, &m_score.Measure(2));
     EXPECT_EQ(found.part, &m_score.Part());
+    EXPECT_EQ(found.object, &m_score.Part()) << "a new column concerns the whole part";
+}
+
+TEST_F(Undoing, FindsWhatASignCommandGaveItsFigureAndMarksThatRatherThanTheFigure)
+{
+    Figura& note = m_score.Figure(2, 0);
+    const auto sign = [&](SignSlot slot) { return static_cast<DrawObject*>(note.GetSign(slot)); };
+    const std::pair<EditCommand, std::function<DrawObject*()>> cases[] = {
+        {MakeCommand(Cmd::FirstDynamic + 5, {{kArgValue, 5}}), [&] { return sign(SignSlot::Dynamic); }},
+        {MakeCommand(Cmd::GenericText, {}, "dolce"), [&] { return sign(SignSlot::Text); }},
+        {MakeCommand(Cmd::Annotation, {}, "Bar 2"), [&] { return sign(SignSlot::Annotation); }},
+        {MakeCommand(Cmd::FirstFermata), [&] { return sign(SignSlot::Fermata); }},
+    };
+    for (const auto& [command, expected] : cases) {
+        ASSERT_TRUE(m_score.Apply(command, note)) << static_cast<int>(command.CommandId);
+        const Selection found = m_log.LocateSymbol(m_log.GetEntries().size() - 1);
+        ASSERT_NE(expected(), nullptr) << static_cast<int>(command.CommandId);
+        EXPECT_EQ(found.measure, &m_score.Measure(2)) << static_cast<int>(command.CommandId);
+        EXPECT_EQ(found.object, expected()) << static_cast<int>(command.CommandId);
+        EXPECT_EQ(expected()->GetShownColor(), Color::Grey) << static_cast<int>(command.CommandId);
+    }
+    EXPECT_EQ(note.GetShownColor(), kForeColor);
 }
 
 TEST_F(Undoing, WhatAnEditMadeShowsGreyUntilTheEditsAreCommitted)
@@ -1297,25 +1319,26 @@ TEST_F(Undoing, InspectingAndTracingAreLoggedAndOnlyTheTracedFigureIsMarked)
 
 TEST(ActionLogMarks, AreGreyForTheMastersOwnEditsAndColouredForOthers)
 {
-    using enum LogCategory;
     struct Case {
-        LogCategory category;
+        Cmd command;  // an insertion, a deletion, an action and one that the list does not know
         int number;
         bool remote;
         bool marked;
         Color colour;
     };
-    for (const auto& [category, number, remote, marked, colour] : {
-             Case{Insertion, 0, false, true, Color::Grey},
-             Case{Deletion, 0, false, true, Color::Grey},
-             Case{Insertion, 3, false, true, Color::SeaGreen},
-             Case{Action, 3, false, true, Color::Yellow},
-             Case{Insertion, 0, true, true, Color::Blue},
-             Case{Deletion, 0, true, true, Color::Red},
-             Case{Unknown, 5, true, false, kForeColor},
+    for (const auto& [command, number, remote, marked, colour] : {
+             Case{Cmd::Staccato, 0, false, true, Color::Grey},
+             Case{Cmd::Delete, 0, false, true, Color::Grey},
+             Case{Cmd::Staccato, 3, false, true, Color::SeaGreen},
+             Case{Cmd::Commit, 3, false, true, Color::Yellow},
+             Case{Cmd::Inspect, 3, false, true, Color::Yellow},
+             Case{Cmd::Staccato, 0, true, true, Color::Blue},
+             Case{Cmd::Delete, 0, true, true, Color::Red},
+             Case{Cmd::Inspect, 5, true, false, kForeColor},
+             Case{Cmd::Staccato, 0, false, false, kForeColor},
          })
-        EXPECT_EQ(MarkColour(category, number, remote, marked), colour)
-            << static_cast<int>(category) << " " << number << " " << remote;
+        EXPECT_EQ(LogFile::MarkColour(MakeCommand(command), number, remote, marked), colour)
+            << static_cast<int>(command) << " " << number << " " << remote;
 }
 
 TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlace)
