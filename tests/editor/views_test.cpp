@@ -1432,13 +1432,17 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     list.Click("button2");
     Settle();
 
-    // A cleared log closes the list, and so does a change while it is hidden.
+    // A cleared log empties the list, which stays open; a change while it is hidden closes it.
     Choose(frame, 29);
     ASSERT_TRUE(FindTopWindow("changes"));
     Log().Clear();
     Settle();
-    EXPECT_FALSE(FindTopWindow("changes"));
-    Choose(frame, 29);
+    ASSERT_TRUE(FindTopWindow("changes"));
+    EXPECT_EQ(static_cast<wxListView&>(WindowDriver(*FindTopWindow("changes")).Control("listbox14")).GetItemCount(), 0);
+    m_prompts.messages.clear();
+    WindowDriver(*FindTopWindow("changes")).Click("button22");
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Can't Find Object."))
+        << "the first entry is chosen, and there is none";
     FindTopWindow("changes")->Hide();
     RefreshChangesList();
     Settle();
@@ -1563,15 +1567,15 @@ TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
             open += window->GetName() == "changes" && WindowDriver(*window).IsOpen();
         return open;
     };
-    LogFile::ShowChanges("Edits");
-    LogFile::ShowChanges("Edits");
+    Log().ShowChanges("Edits");
+    Log().ShowChanges("Edits");
     Settle();
     ASSERT_EQ(countOpen(), 1);
     EXPECT_EQ(WindowDriver(*FindTopWindow("changes")).Title(), "Edits");
-    LogFile::CloseChanges();
+    Log().CloseChanges();
     Settle();
     EXPECT_EQ(countOpen(), 0);
-    LogFile::CloseChanges();
+    Log().CloseChanges();
 
     // Each showing fills the list again, under the busy cursor.
     m_prompts.busyCursors = 0;

@@ -131,8 +131,7 @@ void LogFile::NotifyDropped(const EditCommand& deletion)
     if (!last.done && last.GetClass().Is(Change::Insertion, Subject::Sign) &&
         last.command.ArgV[kArgKind] == deletion.ArgV[kArgKind] && NameSameFigure(last.command.Path1, deletion.Path1)) {
         last.done = true;
-        if (m_onChange)
-            m_onChange(false);
+        Changed();
         return;
     }
     EditCommand entry = deletion;
@@ -140,8 +139,7 @@ void LogFile::NotifyDropped(const EditCommand& deletion)
     if (!Append(entry, true))
         return;
     std::iter_swap(m_entries.end() - 2, m_entries.end() - 1);
-    if (m_onChange)
-        m_onChange(false);
+    Changed();
 }
 
 /// The layout goes on changing stems after the command is told, until the next command or undoing comes, as long as
@@ -222,8 +220,7 @@ void LogFile::ClearMarks()
     if (!cleared)
         return;
     Use<ScoreViews>().RefreshViews(0);
-    if (m_onChange)
-        m_onChange(false);
+    Changed();
 }
 
 bool LogFile::Append(const EditCommand& command, bool withNext)
@@ -262,19 +259,35 @@ LogEntry& LogFile::Add(int number, const std::array<std::string, 3>& origins, co
         entry.origins[i] = origins[i].substr(0, LogEntry::kMaxOrigin);
     entry.remote = remote;
     entry.marked = marked;
-    if (m_onChange)
-        m_onChange(false);
+    Changed();
     return entry;
 }
 
 void LogFile::ShowChanges(const std::string& title)
 {
+    m_shown = true;
     Use<ChangesList>().Open(title);
 }
 
 void LogFile::CloseChanges()
 {
+    m_shown = false;
     Use<ChangesList>().Close();
+    m_selected = -1;
+}
+
+void LogFile::Changed(bool keepSelection)
+{
+    if (m_shown)
+        BuildDisplay(keepSelection);
+}
+
+void LogFile::BuildDisplay(bool keepSelection)
+{
+    if (!keepSelection)
+        m_selected = 0;
+    if (m_onChange)
+        m_onChange();
 }
 
 void LogFile::Clear()
@@ -286,8 +299,7 @@ void LogFile::Clear()
     m_lyricsBefore.reset();
     m_stemsBefore.reset();
     RemoveTempLog();
-    if (m_onChange)
-        m_onChange(true);
+    Changed(false);
 }
 
 std::size_t LogFile::CountShown() const
@@ -313,7 +325,7 @@ std::string LogFile::FormatLine(std::size_t n, bool filtered) const
     return entry ? entry->FormatLine() : "No Entry";
 }
 
-std::vector<std::string> LogFile::BuildDisplay() const
+std::vector<std::string> LogFile::DisplayLines() const
 {
     std::vector<std::string> lines;
     for (const LogEntry& entry : m_entries) {
@@ -332,8 +344,7 @@ std::string LogFile::DumpEntry(std::size_t n) const
 void LogFile::SetFilter(LogFilter filter)
 {
     m_filter = std::move(filter);
-    if (m_onChange)
-        m_onChange(false);
+    Changed();
 }
 
 bool LogFile::RefuseIfDone(std::size_t index) const
@@ -388,8 +399,7 @@ bool LogFile::UndoEntry(std::size_t index)
             lyrics->before.RestoreInto(*part);
     }
     Use<ScoreViews>().RefreshViews(0);
-    if (m_onChange)
-        m_onChange(false);
+    Changed();
     return true;
 }
 
@@ -404,6 +414,7 @@ bool LogFile::UndoLast()
         if (index-- == 0)
             return false;
     } while (!undoable(index));
+    m_selected = static_cast<int>(index);
     if (!UndoEntry(index))
         return false;
     // Backwards, so that each note and sign finds again what it was attached to.

@@ -1192,7 +1192,7 @@ TEST_F(Undoing, TheFilterChoosesTheEntriesShownCountedAndAcknowledged)
         std::vector<std::string> lines;
         for (const LogEntry* entry : shown)
             lines.push_back(entry->FormatLine());
-        EXPECT_EQ(m_log.BuildDisplay(), lines) << filter.flags;
+        EXPECT_EQ(m_log.DisplayLines(), lines) << filter.flags;
         EXPECT_EQ(m_log.GetEntry(1, false), &entries[1]);
     }
     EXPECT_EQ(m_log.Count(), 2U);
@@ -1252,10 +1252,12 @@ TEST_F(Undoing, AnEntryNamesTheMeasureByItsIdentifierRatherThanItsPlace)
 TEST_F(Undoing, AnEntryKeepsTheNumberOriginsAndFlagsItIsAddedWith)
 {
     int changes = 0;
-    m_log.SetChangeHandler([&changes](bool cleared) { changes += cleared ? 0 : 1; });
+    m_log.SetChangeHandler([&changes] { ++changes; });
+    m_log.ShowChanges("Changes List");
     const EditCommand command = MakeCommand(Cmd::Staccato);
     const std::string longOrigin(60, 'o');
     const LogEntry& entry = m_log.Add(7, {"*Desk", "Lectern 2", longOrigin}, command, {3, 1}, {-1, -1}, true, false);
+    m_log.CloseChanges();
     m_log.SetChangeHandler({});
     ASSERT_EQ(m_log.Count(), 1U);
     EXPECT_EQ(&entry, &m_log.GetEntries().front());
@@ -1279,6 +1281,41 @@ TEST_F(Undoing, AnEntryKeepsTheNumberOriginsAndFlagsItIsAddedWith)
         EXPECT_EQ(m_log.CountShown(), passes ? 1U : 0U) << origin;
     }
     m_log.SetFilter({});
+}
+
+TEST_F(Undoing, TheChangesListIsShownEachChangeWhileItIsOpenAndKeepsTheChosenEntryUntilTheLogIsCleared)
+{
+    int shown = 0;
+    m_log.SetChangeHandler([&shown] { ++shown; });
+    EXPECT_EQ(m_log.GetSelected(), -1);
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(1, 0)));
+    EXPECT_EQ(shown, 0) << "while the list is closed";
+
+    m_log.ShowChanges("Changes List");
+    ASSERT_TRUE(m_score.Apply(Cmd::Tenuto, m_score.Figure(1, 0)));
+    EXPECT_EQ(shown, 1);
+    m_log.SetSelected(1);
+    ASSERT_TRUE(m_score.Apply(Cmd::FinalBar, m_score.Measure(2)));
+    EXPECT_EQ(m_log.GetSelected(), 1) << "kept when an entry is added";
+    EXPECT_EQ(shown, 2);
+    m_log.BuildDisplay(false);
+    EXPECT_EQ(m_log.GetSelected(), 0);
+
+    // Undo Last chooses the entry that it undoes, counted over all entries.
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(m_log.GetSelected(), 1) << "the final bar line is not undone by Undo Last";
+    m_log.Clear();
+    EXPECT_EQ(m_log.GetSelected(), 0);
+    EXPECT_GE(shown, 4);
+
+    m_log.CloseChanges();
+    EXPECT_EQ(m_log.GetSelected(), -1);
+    const int before = shown;
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(1, 1)));
+    m_log.Clear();
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(m_log.GetSelected(), -1) << "a log cleared while the list is closed chooses nothing";
+    m_log.SetChangeHandler({});
 }
 
 TEST_F(Undoing, AnEntryKeepsAtMostTwoHundredCharactersOfTheCommandsText)
