@@ -66,8 +66,9 @@ bool IsSpannerCommand(Cmd id)
 bool IsMeasureCommand(Cmd id)
 {
     using enum Cmd;
+    // The code after the jump text is that of a refrain reference, which the changes list names but no menu sends.
     return id == Beam || id == Unbeam || IsBetween(id, SingleBar, InvisibleBar) ||
-           IsBetween(id, RepeatSignBar, JumpText) || IsBetween(id, Label, TempoMark) ||
+           IsBetween(id, RepeatSignBar, JumpText + 1) || IsBetween(id, Label, TempoMark) ||
            IsBetween(id, RepeatBeat, TimeSignature);
 }
 

@@ -1123,6 +1123,13 @@ TEST_F(Undoing, FindsWhatASignCommandGaveItsFigureAndMarksThatRatherThanTheFigur
         EXPECT_EQ(expected()->GetShownColor(), Color::Grey) << static_cast<int>(command.CommandId);
     }
     EXPECT_EQ(note.GetShownColor(), kForeColor);
+
+    // A slur is found among the spanners of the part.
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, note, m_score.Figure(2, 1)));
+    const Selection slur = m_log.LocateSymbol(m_log.GetEntries().size() - 1);
+    ASSERT_NE(slur.object, nullptr);
+    EXPECT_EQ(slur.object->GetKind(), Kind::Legatura);
+    EXPECT_EQ(slur.object->GetShownColor(), Color::Grey);
 }
 
 TEST_F(Undoing, WhatAnEditMadeShowsGreyUntilTheEditsAreCommitted)
@@ -1583,6 +1590,30 @@ TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
     EXPECT_TRUE(file.ends_with('S' + m_log.GetEntries().front().Serialize()));
     EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1));
     EXPECT_THAT(m_score.prompts.messages, ElementsAre("LogList vuota !\n", "Errore nella creazione del file\n"));
+}
+
+TEST_F(Undoing, TheLogFileHoldsItsHeaderThenTheRecordsSavedBeforeThenEachEntryInOrder)
+{
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
+    ASSERT_TRUE(m_score.Apply(Cmd::FinalBar, m_score.Measure(2)));
+    const std::vector<LogEntry>& entries = m_log.GetEntries();
+    const std::string records = 'S' + entries[0].Serialize() + 'S' + entries[1].Serialize();
+    EXPECT_EQ(m_log.SerializeAll(), records);
+    const std::string header = WriteCountedText("START-ACL-HEADER") + WriteCountedText("song.vds") +
+                               WriteCountedText("scores") + std::string("\x02\x01\0\0", 4) +
+                               WriteCountedText("END-ACL-HEADER");
+
+    const Path saved = GetTempDir() / "TEMP.ACL";
+    const std::string before = "F" + std::string(600, 'r');  // more than one block
+    ASSERT_TRUE(WriteFile(saved, before));
+    const Path path = GetTempDir() / "song.acl";
+    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258));
+    EXPECT_EQ(ReadFile(path), header + before + records);
+
+    RemoveTempLog();
+    EXPECT_FALSE(FileExists(saved));
+    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258));
+    EXPECT_EQ(ReadFile(path), header + records);
 }
 
 /// A user who edits at random, clicking as the views do, with the commands that the log can take back: notes between
