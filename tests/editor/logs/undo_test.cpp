@@ -1337,8 +1337,12 @@ TEST_F(Undoing, AnEntryKeepsAtMostTwoHundredCharactersOfTheCommandsText)
     EditCommand cleared = m_log.GetEntries().front().command;
     cleared.ArgV[kArgKind] = 5;
     cleared.Path1.layer = 2;
+    cleared.Path2.level = 4;
+    cleared.Path3.part = 3;
     cleared.IsUndo = true;
     cleared.Clear();
+    EXPECT_EQ(cleared.Path2, SelectionPath{});
+    EXPECT_EQ(cleared.Path3, SelectionPath{});
     EXPECT_EQ(cleared.CommandId, Cmd::Staccato);
     EXPECT_EQ(cleared.SelectionType, MakeCommand(Cmd::Staccato).SelectionType);
     EXPECT_EQ(cleared.ArgV, (std::array<std::int16_t, 15>{}));
