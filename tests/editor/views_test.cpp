@@ -1587,6 +1587,18 @@ TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
     CloseChangesList();
     Settle();
     EXPECT_EQ(countOpen(), 0);
+
+    // Closing the editor, as closing the package does, empties the log and closes its list.
+    Log().ShowChanges("Changes List");
+    Log().Add(0, {}, EditCommand{.CommandId = Cmd::Staccato}, {}, {}, false, false);
+    Log().SetSelected(0);
+    Settle();
+    ASSERT_EQ(countOpen(), 1);
+    EXPECT_TRUE(CloseEditor());
+    Settle();
+    EXPECT_EQ(countOpen(), 0);
+    EXPECT_EQ(Log().Count(), 0U);
+    EXPECT_EQ(Log().GetSelected(), -1);
 }
 
 TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)

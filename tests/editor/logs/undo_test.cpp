@@ -751,6 +751,38 @@ TEST_F(Undoing, RefusesASpannerWithoutItsEndsAndWhatIsGoneOrNoLongerTheSame)
                 ElementsAre(StartsWith("The Undo of this symbol depends on"), "Already delete", "Undo not possible"));
 }
 
+TEST_F(Undoing, WhatMustBeUndoneFirstIsWhatHangsOnTheSameFigure)
+{
+    // A new note, then a fermata on it.
+    m_score.EnsureMeasures(3);
+    ASSERT_TRUE(Insert(Cmd::FirstNote + 3, 4, true, 0));
+    const std::size_t inserted = m_log.Count() - 1;
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, m_score.Figure(3, 0)));
+    const std::size_t held = m_log.Count() - 1;
+    EXPECT_THAT(m_log.FindDependents(inserted), ElementsAre(held));
+
+    // A slur and a fermata taken from a note, and then the note itself.
+    Figura& first = m_score.Figure(2, 0);
+    Figura& second = m_score.Figure(2, 1);
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, second));
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, first, second));
+    Delete(*m_score.Part().GetSpanners().begin());
+    const std::size_t unslurred = m_log.Count() - 1;
+    Delete(*second.FindSign(Kind::Corona));
+    const std::size_t unheld = m_log.Count() - 1;
+    Delete(second);
+    const std::size_t gone = m_log.Count() - 1;
+    EXPECT_THAT(m_log.FindDependents(unslurred), ElementsAre(gone)) << "the note at the slur's end";
+    EXPECT_THAT(m_log.FindDependents(unheld), ElementsAre(gone));
+    EXPECT_THAT(m_log.FindDependents(gone), IsEmpty());
+
+    ASSERT_TRUE(m_log.UndoEntry(gone));
+    EXPECT_THAT(m_log.FindDependents(unslurred), IsEmpty()) << "what is undone no longer waits";
+    EXPECT_THAT(m_log.FindDependents(gone), IsEmpty());
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("ALREADY DONE"));
+    EXPECT_THAT(m_score.prompts.captions, ElementsAre("ERRORE"));
+}
+
 TEST_F(Undoing, ASignTheFigureHoldsAgainIsNotBroughtBackTwice)
 {
     Figura& note = m_score.Figure(2, 0);
