@@ -49,12 +49,13 @@ bool DependsOn(const LogEntry& entry, const LogEntry& other)
     return mine.Kind == Change::Deletion && theirs.Is(Change::Deletion, Subject::Figure) && hangsOn(entry, other);
 }
 
-/// Commands that put a sign on a figure.
+/// Commands that put a sign on a figure. The code after the down bow is that of a bow with a fermata, which the
+/// changes list names but no menu sends.
 bool IsSignCommand(Cmd id)
 {
-    const int code = static_cast<int>(id);
-    return (code >= 174 && code <= 182) || (code >= 184 && code <= 215) || (code >= 222 && code <= 285) ||
-           (code >= 288 && code <= 294);
+    using enum Cmd;
+    return IsBetween(id, OneDot, PedalDown) || IsBetween(id, FirstDynamic, Annotation) ||
+           IsBetween(id, FirstString, ArpeggioDown) || IsBetween(id, BowTip, DownBow + 1);
 }
 
 /// Commands that join two figures, or concern a spanner of the part.

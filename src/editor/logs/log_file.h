@@ -75,7 +75,7 @@ public:
     /// The measure of an entry, with the symbol that it inserted if that is still there.
     Selection LocateSymbol(std::size_t index) const;
     /// The measure that a command concerns, with the symbol that it made if that is still there. For a new measure
-    /// column, the new measure of the part.
+    /// column, the new measure of the part, and the part as what changed.
     static Selection LocateSymbol(const EditCommand& command);
 
     /// The header names the score that the edits apply to. A failure is told to the user and leaves the file alone.

@@ -332,6 +332,8 @@ TEST_F(UndoingAChord, AnArpeggioGoesAndComesBackWithItsDirection)
     Figura& chord = m_score.Figure(3, 2);
     ASSERT_TRUE(m_score.Apply(Cmd::ArpeggioDown, chord));
     EXPECT_TRUE(m_log.GetEntries().back().GetClass().Is(CommandClass::Change::Insertion, CommandClass::Subject::Sign));
+    ASSERT_NE(chord.GetSign(SignSlot::Arpeggio), nullptr);
+    EXPECT_EQ(m_log.LocateSymbol(m_log.GetEntries().size() - 1).object, chord.GetSign(SignSlot::Arpeggio));
     ASSERT_TRUE(m_log.UndoLast());
     EXPECT_EQ(chord.GetSign(SignSlot::Arpeggio), nullptr);
     ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1));
