@@ -68,7 +68,7 @@ bool CloseEditor()
     Views().CloseAll();
     SetEditorPackage(nullptr);
     Log().Clear();
-    LogFile::CloseChanges();
+    Log().CloseChanges();
     return true;
 }
 

@@ -434,7 +434,7 @@ DrawObject* Accordo::GetAttachedFor(const EditCommand& command)
     Nota* note = FindNota(command.Path1);
     if (Alterazione::KindOf(id) || IsBetween(id, Cmd::FirstFinger, Cmd::LastFinger))
         return note ? note->GetAttachedFor(command) : nullptr;
-    if (id == Cmd::Arpeggio)
+    if (IsBetween(id, Cmd::Arpeggio, Cmd::ArpeggioDown))
         return GetSign(SignSlot::Arpeggio);
     const bool ofTheChord = id == Cmd::PedalUp || id == Cmd::PedalDown ||
                             IsBetween(id, Cmd::FirstString, Cmd::LastString) || IsOrnamentCommand(id) ||

@@ -2,6 +2,7 @@
 
 #include "base/clauses.h"
 #include "base/ini.h"
+#include "base/version.h"
 #include "support/recorded_prompts.h"
 
 #include <climits>
@@ -80,9 +81,19 @@ TEST(Boxes, TheInformationBoxesAndTheYesOrNoQuestionStandAloneAndTheOthersOverTh
     EXPECT_EQ(AskYesNoCancel("Save the changes?", "Message"), Answer::Cancel);
     EXPECT_THAT(user.captions, testing::ElementsAre("  ", "Error!", "Confirm", "Confirm", "Message", "Message"));
     EXPECT_THAT(user.alone, testing::ElementsAre(true, true, true, true, false, false));
+    EXPECT_THAT(user.icons, testing::ElementsAre(Icon::Information, Icon::Information, Icon::None, Icon::None,
+                                                 Icon::None, Icon::None));
     std::string name = "Violin";
     GetTextFromUser("Part name:", name, 80, "Part");
     EXPECT_TRUE(user.alone.back()) << "the text prompt stands alone too";
+}
+
+TEST(AboutBox, NamesTheVersionAndTheDayOfTheBuild)
+{
+    EXPECT_EQ(GetVersionText(), "8.7a");
+    // As "Jan  3 2005": the day takes two places.
+    EXPECT_THAT(GetBuildDate(), testing::MatchesRegex("(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] "
+                                                      "[0-9][0-9][0-9][0-9]"));
 }
 
 }  // namespace

@@ -1500,13 +1500,17 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     list.Click("button2");
     Settle();
 
-    // A cleared log closes the list, and so does a change while it is hidden.
+    // A cleared log empties the list, which stays open; a change while it is hidden closes it.
     Choose(frame, 29);
     ASSERT_TRUE(FindTopWindow("changes"));
     Log().Clear();
     Settle();
-    EXPECT_FALSE(FindTopWindow("changes"));
-    Choose(frame, 29);
+    ASSERT_TRUE(FindTopWindow("changes"));
+    EXPECT_EQ(static_cast<wxListView&>(WindowDriver(*FindTopWindow("changes")).Control("listbox14")).GetItemCount(), 0);
+    m_prompts.messages.clear();
+    WindowDriver(*FindTopWindow("changes")).Click("button22");
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Can't Find Object."))
+        << "the first entry is chosen, and there is none";
     FindTopWindow("changes")->Hide();
     RefreshChangesList();
     Settle();
@@ -1631,15 +1635,15 @@ TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
             open += window->GetName() == "changes" && WindowDriver(*window).IsOpen();
         return open;
     };
-    LogFile::ShowChanges("Edits");
-    LogFile::ShowChanges("Edits");
+    Log().ShowChanges("Edits");
+    Log().ShowChanges("Edits");
     Settle();
     ASSERT_EQ(countOpen(), 1);
     EXPECT_EQ(WindowDriver(*FindTopWindow("changes")).Title(), "Edits");
-    LogFile::CloseChanges();
+    Log().CloseChanges();
     Settle();
     EXPECT_EQ(countOpen(), 0);
-    LogFile::CloseChanges();
+    Log().CloseChanges();
 
     // Each showing fills the list again, under the busy cursor.
     m_prompts.busyCursors = 0;
@@ -1651,6 +1655,18 @@ TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
     CloseChangesList();
     Settle();
     EXPECT_EQ(countOpen(), 0);
+
+    // Closing the editor, as closing the package does, empties the log and closes its list.
+    Log().ShowChanges("Changes List");
+    Log().Add(0, {}, EditCommand{.CommandId = Cmd::Staccato}, {}, {}, false, false);
+    Log().SetSelected(0);
+    Settle();
+    ASSERT_EQ(countOpen(), 1);
+    EXPECT_TRUE(CloseEditor());
+    Settle();
+    EXPECT_EQ(countOpen(), 0);
+    EXPECT_EQ(Log().Count(), 0U);
+    EXPECT_EQ(Log().GetSelected(), -1);
 }
 
 TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)

@@ -106,7 +106,7 @@ Items EditMenu()
 {
     return {
         {30, "Undo Last",                    kScore,    [] { Log().UndoLast(); }},
-        {29, "Undo Management",              kScore,    [] { LogFile::ShowChanges("Changes List"); }},
+        {29, "Undo Management",              kScore,    [] { Log().ShowChanges("Changes List"); }},
         Separator(),
         {18, "New Part...",                  kScore,    NewPart},
         {19, "Cut a Part",                   kScore,    OnPart("Delete Part", Cmd::CutPart)},

@@ -56,17 +56,6 @@ std::string List(const Numbers& numbers)
 
 }  // namespace
 
-Color MarkColour(LogCategory category, int number, bool remote, bool marked)
-{
-    if (!marked)
-        return kForeColor;
-    if (remote)
-        return category != LogCategory::Insertion ? Color::Red : Color::Blue;
-    if (number == 0)
-        return Color::Grey;
-    return category != LogCategory::Insertion ? Color::Yellow : Color::SeaGreen;
-}
-
 LogEntry::Description LogEntry::Describe() const
 {
     const auto isOneOf = [id = command.CommandId](std::initializer_list<Cmd> commands) {

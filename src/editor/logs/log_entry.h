@@ -15,10 +15,6 @@ namespace partora {
 /// How the changes list sorts a command. The numbers are the system's own.
 enum class LogCategory { Insertion = 0, Deletion = 1, Action = 2, Unknown = 10 };
 
-/// The colour that a logged symbol shows. A marked entry is new: the master's own edits show grey, and those that a
-/// lectern sent or that carry a number other colours. An acknowledged one has the normal colour of symbols.
-Color MarkColour(LogCategory category, int number, bool remote, bool marked);
-
 /// Which entries the changes list shows; with no flag set, all of them.
 struct LogFilter {
     static constexpr int kMeasure = 1;

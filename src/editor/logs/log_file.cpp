@@ -49,11 +49,27 @@ bool DependsOn(const LogEntry& entry, const LogEntry& other)
     return mine.Kind == Change::Deletion && theirs.Is(Change::Deletion, Subject::Figure) && hangsOn(entry, other);
 }
 
+/// Commands that put a sign on a figure. The code after the down bow is that of a bow with a fermata, which the
+/// changes list names but no menu sends.
+bool IsSignCommand(Cmd id)
+{
+    using enum Cmd;
+    return IsBetween(id, OneDot, PedalDown) || IsBetween(id, FirstDynamic, Annotation) ||
+           IsBetween(id, FirstString, ArpeggioDown) || IsBetween(id, BowTip, DownBow + 1);
+}
+
+/// Commands that join two figures, or concern a spanner of the part.
+bool IsSpannerCommand(Cmd id)
+{
+    return IsBetween(id, Cmd::Slur, Cmd::Octave15mb) || IsBetween(id, Cmd::TrillLine, Cmd::RenamePart);
+}
+
 bool IsMeasureCommand(Cmd id)
 {
     using enum Cmd;
+    // The code after the jump text is that of a refrain reference, which the changes list names but no menu sends.
     return id == Beam || id == Unbeam || IsBetween(id, SingleBar, InvisibleBar) ||
-           IsBetween(id, RepeatSignBar, JumpText) || IsBetween(id, Label, TempoMark) ||
+           IsBetween(id, RepeatSignBar, JumpText + 1) || IsBetween(id, Label, TempoMark) ||
            IsBetween(id, RepeatBeat, TimeSignature);
 }
 
@@ -117,8 +133,7 @@ void LogFile::NotifyDropped(const EditCommand& deletion)
     if (!last.done && last.GetClass().Is(Change::Insertion, Subject::Sign) &&
         last.command.ArgV[kArgKind] == deletion.ArgV[kArgKind] && NameSameFigure(last.command.Path1, deletion.Path1)) {
         last.done = true;
-        if (m_onChange)
-            m_onChange(false);
+        Changed();
         return;
     }
     EditCommand entry = deletion;
@@ -126,8 +141,7 @@ void LogFile::NotifyDropped(const EditCommand& deletion)
     if (!Append(entry, true))
         return;
     std::iter_swap(m_entries.end() - 2, m_entries.end() - 1);
-    if (m_onChange)
-        m_onChange(false);
+    Changed();
 }
 
 /// The layout goes on changing stems after the command is told, until the next command or undoing comes, as long as
@@ -171,7 +185,7 @@ void LogFile::ShowMark(LogEntry& entry)
     const Selection found = LocateSymbol(entry.command);
     entry.shown = found.object ? found.object : found.measure;
     if (entry.shown)
-        entry.shown->SetTint(MarkColour(entry.Describe().category, entry.number, entry.remote, true));
+        entry.shown->SetTint(MarkColour(entry.command, entry.number, entry.remote, true));
 }
 
 /// By what it was shown on, which later edits may have moved.
@@ -179,6 +193,20 @@ void LogFile::HideMark(LogEntry& entry)
 {
     if (DrawObject* shown = std::exchange(entry.shown, nullptr).Get())
         shown->SetTint(std::nullopt);
+}
+
+Color LogFile::MarkColour(const EditCommand& command, int number, bool remote, bool marked)
+{
+    if (!marked)
+        return kForeColor;
+    LogEntry entry;
+    entry.command = command;
+    const LogCategory category = entry.Describe().category;
+    if (remote)
+        return category != LogCategory::Insertion ? Color::Red : Color::Blue;
+    if (number == 0)
+        return Color::Grey;
+    return category != LogCategory::Insertion ? Color::Yellow : Color::SeaGreen;
 }
 
 void LogFile::ClearMarks()
@@ -194,8 +222,7 @@ void LogFile::ClearMarks()
     if (!cleared)
         return;
     Use<ScoreViews>().RefreshViews(0);
-    if (m_onChange)
-        m_onChange(false);
+    Changed();
 }
 
 bool LogFile::Append(const EditCommand& command, bool withNext)
@@ -234,19 +261,35 @@ LogEntry& LogFile::Add(int number, const std::array<std::string, 3>& origins, co
         entry.origins[i] = origins[i].substr(0, LogEntry::kMaxOrigin);
     entry.remote = remote;
     entry.marked = marked;
-    if (m_onChange)
-        m_onChange(false);
+    Changed();
     return entry;
 }
 
 void LogFile::ShowChanges(const std::string& title)
 {
+    m_shown = true;
     Use<ChangesList>().Open(title);
 }
 
 void LogFile::CloseChanges()
 {
+    m_shown = false;
     Use<ChangesList>().Close();
+    m_selected = -1;
+}
+
+void LogFile::Changed(bool keepSelection)
+{
+    if (m_shown)
+        BuildDisplay(keepSelection);
+}
+
+void LogFile::BuildDisplay(bool keepSelection)
+{
+    if (!keepSelection)
+        m_selected = 0;
+    if (m_onChange)
+        m_onChange();
 }
 
 void LogFile::Clear()
@@ -258,8 +301,7 @@ void LogFile::Clear()
     m_lyricsBefore.reset();
     m_stemsBefore.reset();
     RemoveTempLog();
-    if (m_onChange)
-        m_onChange(true);
+    Changed(false);
 }
 
 std::size_t LogFile::CountShown() const
@@ -285,7 +327,7 @@ std::string LogFile::FormatLine(std::size_t n, bool filtered) const
     return entry ? entry->FormatLine() : "No Entry";
 }
 
-std::vector<std::string> LogFile::BuildDisplay() const
+std::vector<std::string> LogFile::DisplayLines() const
 {
     std::vector<std::string> lines;
     for (const LogEntry& entry : m_entries) {
@@ -304,8 +346,7 @@ std::string LogFile::DumpEntry(std::size_t n) const
 void LogFile::SetFilter(LogFilter filter)
 {
     m_filter = std::move(filter);
-    if (m_onChange)
-        m_onChange(false);
+    Changed();
 }
 
 bool LogFile::RefuseIfDone(std::size_t index) const
@@ -360,8 +401,7 @@ bool LogFile::UndoEntry(std::size_t index)
             lyrics->before.RestoreInto(*part);
     }
     Use<ScoreViews>().RefreshViews(0);
-    if (m_onChange)
-        m_onChange(false);
+    Changed();
     return true;
 }
 
@@ -376,6 +416,7 @@ bool LogFile::UndoLast()
         if (index-- == 0)
             return false;
     } while (!undoable(index));
+    m_selected = static_cast<int>(index);
     if (!UndoEntry(index))
         return false;
     // Backwards, so that each note and sign finds again what it was attached to.
@@ -408,18 +449,26 @@ Selection LogFile::LocateSymbol(const EditCommand& command)
     SelectionPath path = command.Path1;
     path.container = PathContainer::Measures;
     Selection found = Partitura::FindByPath(path, SelObjType::Measure);
-    if (command.CommandId == Cmd::AddMeasureColumn) {
+    const Cmd id = command.CommandId;
+    if (id == Cmd::AddMeasureColumn) {
+        // What a new measure column changed is the whole part, at its new measure.
         const auto added = static_cast<MeasureKey>(static_cast<std::uint16_t>(command.ArgV[kArgSequenceNumber]));
         found.measure = found.part ? found.part->GetMeasures().FindBattuta(added) : nullptr;
-        found.object = nullptr;
-    } else if (IsMeasureCommand(command.CommandId) &&
-               !IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure)) {
+        found.object = found.part;
+    } else if (IsBetween(id, Cmd::FirstNote, Cmd::RepeatHalfMeasure)) {
+        found.object = FindFigure(command.Path1);
+    } else if (IsSignCommand(id)) {
+        Figura* holder = FindSignHolder(command);
+        found.object = holder ? holder->GetAttachedFor(command) : nullptr;
+    } else if (IsSpannerCommand(id)) {
+        found.object = found.part ? found.part->GetSpanners().FindByNumber(command.ArgV[kArgSequenceNumber]) : nullptr;
+    } else if (IsMeasureCommand(id)) {
         found.object = found.measure ? FindMeasureSign(*found.measure, command) : nullptr;
-    } else if (command.CommandId != Cmd::Delete && CommandClass::Classify(command).Kind == Change::Other) {
+    } else if (id == Cmd::Delete) {
+        found.object = nullptr;
+    } else {
         // A command that makes nothing concerns what its path names: the figure that is traced, say.
         found.object = Partitura::FindByPath(command.Path1, command.SelObjType).object;
-    } else {
-        found.object = FindInserted(command);
     }
     return found;
 }

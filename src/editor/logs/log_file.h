@@ -42,17 +42,24 @@ public:
     /// "No Entry" when there is none.
     std::string FormatLine(std::size_t n, bool filtered) const;
     /// The lines of the changes list: those of the entries that pass the filter, in order.
-    std::vector<std::string> BuildDisplay() const;
+    std::vector<std::string> DisplayLines() const;
+    /// Gives the changes list its lines anew, while it is shown; without `keepSelection` the first entry becomes the
+    /// selected one.
+    void BuildDisplay(bool keepSelection);
     /// Of the `n`th of all entries; "NULL" when there is none.
     std::string DumpEntry(std::size_t n) const;
 
     const LogFilter& GetFilter() const { return m_filter; }
     void SetFilter(LogFilter filter);
     /// Opens the changes list with the title, or brings it forward when it is open.
-    static void ShowChanges(const std::string& title);
-    static void CloseChanges();
-    /// For the changes list: told of every change of the entries, with true when they were all cleared. Null ends it.
-    void SetChangeHandler(std::function<void(bool cleared)> handler) { m_onChange = std::move(handler); }
+    void ShowChanges(const std::string& title);
+    /// Closes the changes list; no entry is selected any more.
+    void CloseChanges();
+    /// For the changes list: told to show the lines anew. Null ends it.
+    void SetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+    /// The entry chosen in the changes list, counted over all entries; -1 for none.
+    int GetSelected() const { return m_selected; }
+    void SetSelected(int index) { m_selected = index; }
 
     /// Carries out and logs the inverse of an entry, or tells the user why not.
     bool UndoEntry(std::size_t index);
@@ -61,10 +68,14 @@ public:
     bool UndoLast();
     /// The entries that must be undone before this one.
     std::vector<std::size_t> FindDependents(std::size_t index) const;
+    /// The colour that the symbol of an entry for the command shows. A marked entry is new: the master's own edits
+    /// show grey, and those that a lectern sent or that carry a number other colours. An acknowledged one has the
+    /// normal colour of symbols.
+    static Color MarkColour(const EditCommand& command, int number, bool remote, bool marked);
     /// The measure of an entry, with the symbol that it inserted if that is still there.
     Selection LocateSymbol(std::size_t index) const;
     /// The measure that a command concerns, with the symbol that it made if that is still there. For a new measure
-    /// column, the new measure of the part.
+    /// column, the new measure of the part, and the part as what changed.
     static Selection LocateSymbol(const EditCommand& command);
 
     /// The header names the score that the edits apply to. A failure is told to the user and leaves the file alone.
@@ -99,6 +110,8 @@ private:
     static void ShowMark(LogEntry& entry);
     static void HideMark(LogEntry& entry);
     bool RefuseIfDone(std::size_t index) const;
+    /// Tells the changes list, when it is shown.
+    void Changed(bool keepSelection = true);
     /// The stems that the entry logged last for the part left.
     void RecordStemsLeft(const Spartito& part);
 
@@ -106,7 +119,9 @@ private:
     LogFilter m_filter;
     std::optional<std::pair<int, LyricsRecord>> m_lyricsBefore;  ///< of the part of the figure being deleted
     std::optional<std::pair<int, StemsRecord>> m_stemsBefore;    ///< of the part of the command being carried out
-    std::function<void(bool cleared)> m_onChange;
+    std::function<void()> m_onChange;
+    bool m_shown = false;
+    int m_selected = -1;
     bool m_undoingAnUndoing = false;
 };
 

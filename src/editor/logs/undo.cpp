@@ -25,26 +25,9 @@ Battuta* FindMeasure(const SelectionPath& path)
     return part ? part->GetMeasures().FindBattuta(path.measure) : nullptr;
 }
 
-/// The single note, also when it has since become part of a chord.
-Figura* FindFigure(const SelectionPath& path)
-{
-    const Battuta* measure = FindMeasure(path);
-    const Layer* layer = measure ? measure->GetLayers().GetAt(path.layer - 1) : nullptr;
-    return layer ? layer->FindFiguraAll(GetFigureNumber(path)) : nullptr;
-}
-
 Kind GetLoggedKind(const EditCommand& logged)
 {
     return static_cast<Kind>(logged.ArgV[kArgKind]);
-}
-
-/// Accidentals and fingers belong to one head; other signs to its whole chord.
-Figura* FindSignHolder(const EditCommand& logged)
-{
-    Figura* figure = FindFigure(logged.Path1);
-    const bool ofOneHead = IsAccidental(GetLoggedKind(logged)) || GetLoggedKind(logged) == Kind::Diteggiato;
-    const bool inChord = figure && figure->GetContainer() && figure->GetContainer()->IsNota();
-    return inChord && !ofOneHead ? figure->GetContainer() : figure;
 }
 
 bool IsLoggedSign(const Indicazione& sign, const EditCommand& logged)
@@ -380,6 +363,21 @@ DrawObject* FindInserted(const EditCommand& logged)
         }
     }
     return nullptr;
+}
+
+Figura* FindFigure(const SelectionPath& path)
+{
+    const Battuta* measure = FindMeasure(path);
+    const Layer* layer = measure ? measure->GetLayers().GetAt(path.layer - 1) : nullptr;
+    return layer ? layer->FindFiguraAll(GetFigureNumber(path)) : nullptr;
+}
+
+Figura* FindSignHolder(const EditCommand& logged)
+{
+    Figura* figure = FindFigure(logged.Path1);
+    const bool ofOneHead = IsAccidental(GetLoggedKind(logged)) || GetLoggedKind(logged) == Kind::Diteggiato;
+    const bool inChord = figure && figure->GetContainer() && figure->GetContainer()->IsNota();
+    return inChord && !ofOneHead ? figure->GetContainer() : figure;
 }
 
 int GetFigureNumber(const SelectionPath& path)

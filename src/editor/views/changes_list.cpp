@@ -15,8 +15,6 @@ namespace {
 
 constexpr const char* kName = "changes";
 
-void CloseList();
-
 class ACLDialog : public Dialog {
 public:
     explicit ACLDialog(const std::string& title) : Dialog(kName, title, Use<DialogOwner>().PaletteFrame())
@@ -28,6 +26,8 @@ public:
         const wxSize character = m_list->GetTextExtent("M");
         m_list->AppendColumn("", wxLIST_FORMAT_LEFT, 70 * character.x);
         m_list->SetMinSize({72 * character.x, 16 * character.y});
+        m_list->Bind(wxEVT_LIST_ITEM_SELECTED,
+                     [](const wxListEvent& event) { Log().SetSelected(static_cast<int>(event.GetIndex())); });
         m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [](const wxListEvent& event) {
             InfoBoxTitled(Log().DumpEntry(static_cast<std::size_t>(event.GetIndex())),
                           "Complete Symbolic Command Received");
@@ -36,8 +36,11 @@ public:
 
         const auto notImplemented = [] { InfoBoxTitled("Not yet implemented", "Help"); };
         AddExtra("button20", "Undo Last", [] { Log().UndoLast(); });
-        AddExtra("button28", "Undo", OnSelected("Select a Command", [](std::size_t entry) { Log().UndoEntry(entry); }));
-        AddExtra("button22", "Find", OnSelected("Select a Command.", Find));
+        // Undoing counts the selected line over all entries, where the lines show only those that pass the filter.
+        AddExtra("button28", "Undo", OnSelected("Select a Command", [](std::size_t) {
+                     Log().UndoEntry(static_cast<std::size_t>(Log().GetSelected()));
+                 }));
+        AddExtra("button22", "Find", Find);
         AddExtra("button29", "Dependencies",
                  OnSelected("Select a Command", [this](std::size_t entry) { ShowDependencies(entry); }));
         AddExtra("button23", "Filter", notImplemented);
@@ -45,7 +48,7 @@ public:
         AddCancel("button2", {}, "Close");
 
         Fill();
-        Log().SetChangeHandler([](bool cleared) { cleared ? CloseList() : RefreshChangesList(); });
+        Log().SetChangeHandler([] { RefreshChangesList(); });
     }
 
     /// The rows show the entries that pass the filter, filled anew, so that no row stays selected.
@@ -53,7 +56,7 @@ public:
     {
         const BusyCursor busy;
         m_list->DeleteAllItems();
-        const std::vector<std::string> lines = Log().BuildDisplay();
+        const std::vector<std::string> lines = Log().DisplayLines();
         for (long row = 0; row < static_cast<long>(lines.size()); ++row) {
             m_list->InsertItem(row, ToWx(lines[static_cast<std::size_t>(row)]));
             const bool done = Log().GetEntry(static_cast<std::size_t>(row), true)->done;
@@ -66,23 +69,30 @@ private:
     {
         return [this, complaint, action] {
             const long row = m_list->GetFirstSelected();
-            row < 0 ? InfoBox(complaint) : action(static_cast<std::size_t>(row));
+            if (row < 0)
+                return InfoBox(complaint);
+            Log().SetSelected(static_cast<int>(row));
+            action(static_cast<std::size_t>(row));
         };
     }
 
     void ShowDependencies(std::size_t entry)
     {
-        Fill();
+        Log().BuildDisplay(false);
         m_list->Select(static_cast<long>(entry));
+        Log().SetSelected(static_cast<int>(entry));
         m_list->SetItemTextColour(static_cast<long>(entry), {0, 225, 0});
         for (const std::size_t other : Log().FindDependents(entry))
             m_list->SetItemTextColour(static_cast<long>(other), {25, 225, 0});
     }
 
-    /// Counts the rows, where undoing counts all entries.
-    static void Find(std::size_t row)
+    /// The entry last chosen, counted over the rows, where undoing counts all entries. It stays chosen while the
+    /// list is filled anew.
+    static void Find()
     {
-        const LogEntry* entry = Log().GetEntry(row, true);
+        if (Log().GetSelected() < 0)
+            return InfoBox("Select a Command.");
+        const LogEntry* entry = Log().GetEntry(static_cast<std::size_t>(Log().GetSelected()), true);
         const Selection found = entry ? UndoLogFile::LocateSymbol(entry->command) : Selection{};
         if (!found.measure)
             return InfoBox("Can't Find Object.");

@@ -332,6 +332,8 @@ TEST_F(UndoingAChord, AnArpeggioGoesAndComesBackWithItsDirection)
     Figura& chord = m_score.Figure(3, 2);
     ASSERT_TRUE(m_score.Apply(Cmd::ArpeggioDown, chord));
     EXPECT_TRUE(m_log.GetEntries().back().GetClass().Is(CommandClass::Change::Insertion, CommandClass::Subject::Sign));
+    ASSERT_NE(chord.GetSign(SignSlot::Arpeggio), nullptr);
+    EXPECT_EQ(m_log.LocateSymbol(m_log.GetEntries().size() - 1).object, chord.GetSign(SignSlot::Arpeggio));
     ASSERT_TRUE(m_log.UndoLast());
     EXPECT_EQ(chord.GetSign(SignSlot::Arpeggio), nullptr);
     ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1));
@@ -751,6 +753,38 @@ TEST_F(Undoing, RefusesASpannerWithoutItsEndsAndWhatIsGoneOrNoLongerTheSame)
                 ElementsAre(StartsWith("The Undo of this symbol depends on"), "Already delete", "Undo not possible"));
 }
 
+TEST_F(Undoing, WhatMustBeUndoneFirstIsWhatHangsOnTheSameFigure)
+{
+    // A new note, then a fermata on it.
+    m_score.EnsureMeasures(3);
+    ASSERT_TRUE(Insert(Cmd::FirstNote + 3, 4, true, 0));
+    const std::size_t inserted = m_log.Count() - 1;
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, m_score.Figure(3, 0)));
+    const std::size_t held = m_log.Count() - 1;
+    EXPECT_THAT(m_log.FindDependents(inserted), ElementsAre(held));
+
+    // A slur and a fermata taken from a note, and then the note itself.
+    Figura& first = m_score.Figure(2, 0);
+    Figura& second = m_score.Figure(2, 1);
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, second));
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, first, second));
+    Delete(*m_score.Part().GetSpanners().begin());
+    const std::size_t unslurred = m_log.Count() - 1;
+    Delete(*second.FindSign(Kind::Corona));
+    const std::size_t unheld = m_log.Count() - 1;
+    Delete(second);
+    const std::size_t gone = m_log.Count() - 1;
+    EXPECT_THAT(m_log.FindDependents(unslurred), ElementsAre(gone)) << "the note at the slur's end";
+    EXPECT_THAT(m_log.FindDependents(unheld), ElementsAre(gone));
+    EXPECT_THAT(m_log.FindDependents(gone), IsEmpty());
+
+    ASSERT_TRUE(m_log.UndoEntry(gone));
+    EXPECT_THAT(m_log.FindDependents(unslurred), IsEmpty()) << "what is undone no longer waits";
+    EXPECT_THAT(m_log.FindDependents(gone), IsEmpty());
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("ALREADY DONE"));
+    EXPECT_THAT(m_score.prompts.captions, ElementsAre("ERRORE"));
+}
+
 TEST_F(Undoing, ASignTheFigureHoldsAgainIsNotBroughtBackTwice)
 {
     Figura& note = m_score.Figure(2, 0);
@@ -1101,6 +1135,35 @@ TEST_F(Undoing, FindsTheSignThatAMeasureCommandGaveAndTheMeasureThatAColumnAdded
     const Selection found = m_log.LocateSymbol(m_log.GetEntries().size() - 1);
     EXPECT_EQ(found.measure, &m_score.Measure(2));
     EXPECT_EQ(found.part, &m_score.Part());
+    EXPECT_EQ(found.object, &m_score.Part()) << "a new column concerns the whole part";
+}
+
+TEST_F(Undoing, FindsWhatASignCommandGaveItsFigureAndMarksThatRatherThanTheFigure)
+{
+    Figura& note = m_score.Figure(2, 0);
+    const auto sign = [&](SignSlot slot) { return static_cast<DrawObject*>(note.GetSign(slot)); };
+    const std::pair<EditCommand, std::function<DrawObject*()>> cases[] = {
+        {MakeCommand(Cmd::FirstDynamic + 5, {{kArgValue, 5}}), [&] { return sign(SignSlot::Dynamic); }},
+        {MakeCommand(Cmd::GenericText, {}, "dolce"), [&] { return sign(SignSlot::Text); }},
+        {MakeCommand(Cmd::Annotation, {}, "Bar 2"), [&] { return sign(SignSlot::Annotation); }},
+        {MakeCommand(Cmd::FirstFermata), [&] { return sign(SignSlot::Fermata); }},
+    };
+    for (const auto& [command, expected] : cases) {
+        ASSERT_TRUE(m_score.Apply(command, note)) << static_cast<int>(command.CommandId);
+        const Selection found = m_log.LocateSymbol(m_log.GetEntries().size() - 1);
+        ASSERT_NE(expected(), nullptr) << static_cast<int>(command.CommandId);
+        EXPECT_EQ(found.measure, &m_score.Measure(2)) << static_cast<int>(command.CommandId);
+        EXPECT_EQ(found.object, expected()) << static_cast<int>(command.CommandId);
+        EXPECT_EQ(expected()->GetShownColor(), Color::Grey) << static_cast<int>(command.CommandId);
+    }
+    EXPECT_EQ(note.GetShownColor(), kForeColor);
+
+    // A slur is found among the spanners of the part.
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, note, m_score.Figure(2, 1)));
+    const Selection slur = m_log.LocateSymbol(m_log.GetEntries().size() - 1);
+    ASSERT_NE(slur.object, nullptr);
+    EXPECT_EQ(slur.object->GetKind(), Kind::Legatura);
+    EXPECT_EQ(slur.object->GetShownColor(), Color::Grey);
 }
 
 TEST_F(Undoing, WhatAnEditMadeShowsGreyUntilTheEditsAreCommitted)
@@ -1170,7 +1233,7 @@ TEST_F(Undoing, TheFilterChoosesTheEntriesShownCountedAndAcknowledged)
         std::vector<std::string> lines;
         for (const LogEntry* entry : shown)
             lines.push_back(entry->FormatLine());
-        EXPECT_EQ(m_log.BuildDisplay(), lines) << filter.flags;
+        EXPECT_EQ(m_log.DisplayLines(), lines) << filter.flags;
         EXPECT_EQ(m_log.GetEntry(1, false), &entries[1]);
     }
     EXPECT_EQ(m_log.Count(), 2U);
@@ -1230,10 +1293,12 @@ TEST_F(Undoing, AnEntryNamesTheMeasureByItsIdentifierRatherThanItsPlace)
 TEST_F(Undoing, AnEntryKeepsTheNumberOriginsAndFlagsItIsAddedWith)
 {
     int changes = 0;
-    m_log.SetChangeHandler([&changes](bool cleared) { changes += cleared ? 0 : 1; });
+    m_log.SetChangeHandler([&changes] { ++changes; });
+    m_log.ShowChanges("Changes List");
     const EditCommand command = MakeCommand(Cmd::Staccato);
     const std::string longOrigin(60, 'o');
     const LogEntry& entry = m_log.Add(7, {"*Desk", "Lectern 2", longOrigin}, command, {3, 1}, {-1, -1}, true, false);
+    m_log.CloseChanges();
     m_log.SetChangeHandler({});
     ASSERT_EQ(m_log.Count(), 1U);
     EXPECT_EQ(&entry, &m_log.GetEntries().front());
@@ -1259,6 +1324,41 @@ TEST_F(Undoing, AnEntryKeepsTheNumberOriginsAndFlagsItIsAddedWith)
     m_log.SetFilter({});
 }
 
+TEST_F(Undoing, TheChangesListIsShownEachChangeWhileItIsOpenAndKeepsTheChosenEntryUntilTheLogIsCleared)
+{
+    int shown = 0;
+    m_log.SetChangeHandler([&shown] { ++shown; });
+    EXPECT_EQ(m_log.GetSelected(), -1);
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(1, 0)));
+    EXPECT_EQ(shown, 0) << "while the list is closed";
+
+    m_log.ShowChanges("Changes List");
+    ASSERT_TRUE(m_score.Apply(Cmd::Tenuto, m_score.Figure(1, 0)));
+    EXPECT_EQ(shown, 1);
+    m_log.SetSelected(1);
+    ASSERT_TRUE(m_score.Apply(Cmd::FinalBar, m_score.Measure(2)));
+    EXPECT_EQ(m_log.GetSelected(), 1) << "kept when an entry is added";
+    EXPECT_EQ(shown, 2);
+    m_log.BuildDisplay(false);
+    EXPECT_EQ(m_log.GetSelected(), 0);
+
+    // Undo Last chooses the entry that it undoes, counted over all entries.
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(m_log.GetSelected(), 1) << "the final bar line is not undone by Undo Last";
+    m_log.Clear();
+    EXPECT_EQ(m_log.GetSelected(), 0);
+    EXPECT_GE(shown, 4);
+
+    m_log.CloseChanges();
+    EXPECT_EQ(m_log.GetSelected(), -1);
+    const int before = shown;
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(1, 1)));
+    m_log.Clear();
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(m_log.GetSelected(), -1) << "a log cleared while the list is closed chooses nothing";
+    m_log.SetChangeHandler({});
+}
+
 TEST_F(Undoing, AnEntryKeepsAtMostTwoHundredCharactersOfTheCommandsText)
 {
     for (const std::size_t length : {200U, 201U, 300U}) {
@@ -1271,8 +1371,12 @@ TEST_F(Undoing, AnEntryKeepsAtMostTwoHundredCharactersOfTheCommandsText)
     EditCommand cleared = m_log.GetEntries().front().command;
     cleared.ArgV[kArgKind] = 5;
     cleared.Path1.layer = 2;
+    cleared.Path2.level = 4;
+    cleared.Path3.part = 3;
     cleared.IsUndo = true;
     cleared.Clear();
+    EXPECT_EQ(cleared.Path2, SelectionPath{});
+    EXPECT_EQ(cleared.Path3, SelectionPath{});
     EXPECT_EQ(cleared.CommandId, Cmd::Staccato);
     EXPECT_EQ(cleared.SelectionType, MakeCommand(Cmd::Staccato).SelectionType);
     EXPECT_EQ(cleared.ArgV, (std::array<std::int16_t, 15>{}));
@@ -1297,25 +1401,26 @@ TEST_F(Undoing, InspectingAndTracingAreLoggedAndOnlyTheTracedFigureIsMarked)
 
 TEST(ActionLogMarks, AreGreyForTheMastersOwnEditsAndColouredForOthers)
 {
-    using enum LogCategory;
     struct Case {
-        LogCategory category;
+        Cmd command;  // an insertion, a deletion, an action and one that the list does not know
         int number;
         bool remote;
         bool marked;
         Color colour;
     };
-    for (const auto& [category, number, remote, marked, colour] : {
-             Case{Insertion, 0, false, true, Color::Grey},
-             Case{Deletion, 0, false, true, Color::Grey},
-             Case{Insertion, 3, false, true, Color::SeaGreen},
-             Case{Action, 3, false, true, Color::Yellow},
-             Case{Insertion, 0, true, true, Color::Blue},
-             Case{Deletion, 0, true, true, Color::Red},
-             Case{Unknown, 5, true, false, kForeColor},
+    for (const auto& [command, number, remote, marked, colour] : {
+             Case{Cmd::Staccato, 0, false, true, Color::Grey},
+             Case{Cmd::Delete, 0, false, true, Color::Grey},
+             Case{Cmd::Staccato, 3, false, true, Color::SeaGreen},
+             Case{Cmd::Commit, 3, false, true, Color::Yellow},
+             Case{Cmd::Inspect, 3, false, true, Color::Yellow},
+             Case{Cmd::Staccato, 0, true, true, Color::Blue},
+             Case{Cmd::Delete, 0, true, true, Color::Red},
+             Case{Cmd::Inspect, 5, true, false, kForeColor},
+             Case{Cmd::Staccato, 0, false, false, kForeColor},
          })
-        EXPECT_EQ(MarkColour(category, number, remote, marked), colour)
-            << static_cast<int>(category) << " " << number << " " << remote;
+        EXPECT_EQ(LogFile::MarkColour(MakeCommand(command), number, remote, marked), colour)
+            << static_cast<int>(command) << " " << number << " " << remote;
 }
 
 TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlace)
@@ -1523,6 +1628,30 @@ TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
     EXPECT_TRUE(file.ends_with('S' + m_log.GetEntries().front().Serialize()));
     EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1));
     EXPECT_THAT(m_score.prompts.messages, ElementsAre("LogList vuota !\n", "Errore nella creazione del file\n"));
+}
+
+TEST_F(Undoing, TheLogFileHoldsItsHeaderThenTheRecordsSavedBeforeThenEachEntryInOrder)
+{
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
+    ASSERT_TRUE(m_score.Apply(Cmd::FinalBar, m_score.Measure(2)));
+    const std::vector<LogEntry>& entries = m_log.GetEntries();
+    const std::string records = 'S' + entries[0].Serialize() + 'S' + entries[1].Serialize();
+    EXPECT_EQ(m_log.SerializeAll(), records);
+    const std::string header = WriteCountedText("START-ACL-HEADER") + WriteCountedText("song.vds") +
+                               WriteCountedText("scores") + std::string("\x02\x01\0\0", 4) +
+                               WriteCountedText("END-ACL-HEADER");
+
+    const Path saved = GetTempDir() / "TEMP.ACL";
+    const std::string before = "F" + std::string(600, 'r');  // more than one block
+    ASSERT_TRUE(WriteFile(saved, before));
+    const Path path = GetTempDir() / "song.acl";
+    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258));
+    EXPECT_EQ(ReadFile(path), header + before + records);
+
+    RemoveTempLog();
+    EXPECT_FALSE(FileExists(saved));
+    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258));
+    EXPECT_EQ(ReadFile(path), header + records);
 }
 
 /// A user who edits at random, clicking as the views do, with the commands that the log can take back: notes between
