@@ -5,6 +5,7 @@
 #include "base/ui/active_frame.h"
 #include "dialogs/records/link_option.h"
 #include "dialogs/records/record_lists.h"
+#include "package/image_score_component.h"
 #include "package/media_components.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
@@ -426,6 +427,52 @@ TEST_F(RecordDialogs, ViewingAComponentsInformationOpensEachRecordToView)
         });
     }
     EXPECT_TRUE(ShowItemDialog(DialogMode::View, timing));
+}
+
+TEST_F(RecordDialogs, OnlyRecordingsFilmsLyricsDocumentsAndImagesHaveAdditionalInformation)
+{
+    std::vector<std::unique_ptr<TDFRefModel>> components;
+    components.push_back(std::make_unique<SymKFMainScore>());
+    components.push_back(std::make_unique<ImgKF>());
+    components.push_back(std::make_unique<ScoreKF>());
+    components.push_back(std::make_unique<AudioKF>());
+    components.push_back(std::make_unique<VideoKF>());
+    components.push_back(std::make_unique<LyrKF>());
+    components.push_back(std::make_unique<ExecKF>());
+    components.push_back(std::make_unique<DocKF>());
+    components.push_back(std::make_unique<BitmapKF>());
+    for (auto& owned : components) {
+        TDFRefModel& component = package.Add(std::move(owned));
+        const int kind = static_cast<int>(component.GetKind());
+        const bool additional = kind == 7 || kind == 8 || kind == 9 || kind == 11 || kind == 12;
+        InNextDialog([=](Window window) {
+            EXPECT_EQ(window.Items("lb1").back(), additional ? "Additional information" : "Watermark") << kind;
+            EXPECT_EQ(window.Items("lb1").size(), additional ? 4u : 3u) << kind;
+            window.Click("b4");
+        });
+        EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, component)) << kind;
+    }
+}
+
+TEST_F(RecordDialogs, AComponentWithoutAClassificationShowsItsRowAndOpensNothingFromIt)
+{
+    auto& rules = package.Add(std::make_unique<SymKFExtra>("Ruska.txt", ExtraKind::Rules));
+    ASSERT_TRUE(rules.classifications.empty());
+    prompts.texts = {"de"};
+    InNextDialog([](Window window) {
+        EXPECT_THAT(window.Items("lb1"), ElementsAre("Identification", "Classification", "Watermark"));
+        window.Select("lb1", "Classification");
+        EXPECT_TRUE(window.IsEnabled("b2"));
+        EXPECT_FALSE(window.IsEnabled("b3"));
+        window.Click("b1");
+        window.Click("b2");
+        EXPECT_THAT(window.Items("lb1"),
+                    ElementsAre("Identification", "Classification", "Classification de", "Watermark"));
+        window.Click("b4");
+    });
+    EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, rules));
+    ASSERT_EQ(rules.classifications.size(), 1u);
+    EXPECT_EQ(rules.classifications.front().language, "de");
 }
 
 TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
