@@ -365,6 +365,7 @@ TEST_F(RecordDialogs, TheInformationDialogEnablesByRowAndOpensEachRowsOwnRecord)
     film.classifications.push_back(TDFClassificationR::ForLanguage("en"));
     film.classifications.push_back(TDFClassificationR::ForLanguage("en"));
     film.classifications[2].author = "Brahms";
+    const std::string files = film.fileName + "|" + film.secondText;
     prompts.texts = {""};
     InNextDialog([](Window window) {
         EXPECT_EQ(window.Title(), "Information dialog");
@@ -388,6 +389,11 @@ TEST_F(RecordDialogs, TheInformationDialogEnablesByRowAndOpensEachRowsOwnRecord)
             window.Click("b2");
         }
         EXPECT_EQ(window.Items("lb1")[2], "Classification ");
+        // Browsing is for editing, and changes no row of the list.
+        const auto rows = window.Items("lb1");
+        ASSERT_TRUE(window.IsEnabled("b5"));
+        window.Click("b5");
+        EXPECT_EQ(window.Items("lb1"), rows);
         window.Click("b4");
     });
     InNextDialog([](Window window) {
@@ -403,7 +409,9 @@ TEST_F(RecordDialogs, TheInformationDialogEnablesByRowAndOpensEachRowsOwnRecord)
     EXPECT_EQ(film.GetIdentificationPart().secondPublisher, "Vienna");
     ASSERT_EQ(film.classifications.size(), 4u);
     EXPECT_EQ(film.classifications.back().language, "");
-    EXPECT_EQ(prompts.messages.back() + "|" + prompts.captions.back(), "Insert Language:|New Classification");
+    EXPECT_THAT(prompts.messages, testing::Contains("Insert Language:"));
+    EXPECT_THAT(prompts.captions, testing::Contains("New Classification"));
+    EXPECT_EQ(film.fileName + "|" + film.secondText, files);
 }
 
 TEST_F(RecordDialogs, ViewingAComponentsInformationOpensEachRecordToView)
