@@ -336,6 +336,11 @@ TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
         // Each language added stands straight after the first classification.
         EXPECT_THAT(window.Items("lb1"), ElementsAre("Identification", "Classification", "Classification de",
                                                      "Classification en", "Watermark", "Additional information"));
+        // The new row stands after the first classification, which stays chosen for the next one.
+        EXPECT_EQ(window.Value("lb1"), "Classification");
+        EXPECT_TRUE(window.IsEnabled("b2"));
+        EXPECT_FALSE(window.IsEnabled("b3"));
+
         window.Look("information");
         window.Select("lb1", "Classification en");
         window.Click("b3");
