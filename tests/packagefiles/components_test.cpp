@@ -91,6 +91,21 @@ TEST_F(Components, AFileNameThatLeadsOutOfThePackageIsNeitherFoundNorHandedOut)
         EXPECT_EQ(packed.GetComponentFile(), Path()) << name;
     }
     EXPECT_EQ(ReadFile(GetTempDir().parent_path() / "secret.txt"), "secret");
+
+    // Nor is a pack that the group names outside the package, though it holds the file.
+    packed.fileName = "notes.txt";
+    ComponentGroup& group = *package.GetGroupRecord()->FindComponentGroup(packed.GetComponentId());
+    const Path pack = demo / group.packName;
+    std::filesystem::copy_file(pack, demo.parent_path() / "stray.tmo");
+    std::filesystem::remove(pack);
+    for (const std::string& outside : {std::string("../stray.tmo"), PathToText(demo.parent_path() / "stray.tmo")}) {
+        group.packName = outside;
+        EXPECT_FALSE(packed.CheckAvailability()) << outside;
+        EXPECT_EQ(packed.GetComponentFile(), Path()) << outside;
+    }
+    std::filesystem::copy_file(demo.parent_path() / "stray.tmo", demo / "moved.tmo");
+    group.packName = "moved.tmo";
+    EXPECT_TRUE(packed.CheckAvailability());
 }
 
 TEST_F(Components, ANewLyricIsNamedAfterItsPartWithTheFirstNumberThatNoFileHas)
