@@ -461,9 +461,19 @@ TEST_F(RecordDialogs, OnlyRecordingsFilmsLyricsDocumentsAndImagesHaveAdditionalI
         InNextDialog([=](Window window) {
             EXPECT_EQ(window.Items("lb1").back(), additional ? "Additional information" : "Watermark") << kind;
             EXPECT_EQ(window.Items("lb1").size(), additional ? 4u : 3u) << kind;
+            EXPECT_EQ(window.Window().GetName(), "dialogBox");
+            // Centred on the screen, give or take the desktop's frame.
+            const wxRect screen = wxDisplay(&window.Window()).GetGeometry();
+            const wxRect shown = window.Window().GetScreenRect();
+            EXPECT_NEAR(shown.x + shown.width / 2, screen.width / 2, 32) << kind;
+            EXPECT_NEAR(shown.y + shown.height / 2, screen.height / 2, 32) << kind;
             window.Click("b4");
         });
         EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, component)) << kind;
+        // Another kind has nothing further to show, and opens nothing.
+        if (!additional) {
+            EXPECT_FALSE(ShowAdditionalInformation(DialogMode::Edit, component, nullptr)) << kind;
+        }
     }
 }
 
