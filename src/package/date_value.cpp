@@ -2,7 +2,6 @@
 
 #include "base/text.h"
 
-#include <chrono>
 #include <cstdint>
 #include <limits>
 
@@ -13,10 +12,19 @@ namespace {
 constexpr int kFirstYear = std::numeric_limits<std::int16_t>::min(),
               kLastYear = std::numeric_limits<std::int16_t>::max();
 
+constexpr int kDaysOfMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+/// 0 for month 0, which only a date without a day may have.
 int DaysOf(int month, int year)
 {
-    using namespace std::chrono;
-    return month == 0 ? 0 : static_cast<unsigned>((std::chrono::year(year) / month / last).day());
+    if (month == 0)
+        return 0;
+    return kDaysOfMonth[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ public:
     explicit SymKFExtra(const std::string& file = {}, ExtraKind kind = ExtraKind::None)
         : TDFRefModel(kKind, file, file), subKind(kind)
     {
+        // A file of another format, described by its header line only: nothing to classify, nothing left to read.
+        classifications.clear();
+        descriptorPending = false;
     }
 
     bool IsFontFile() const { return subKind >= ExtraKind::ScreenFont; }

@@ -136,6 +136,10 @@ TEST(PackageComponents, EachComponentStartsWithTheDescriptorNameAndTheFieldsOfIt
     for (const Case& row : cases) {
         EXPECT_EQ(row.component->GetName(), row.name) << row.descriptor;
         EXPECT_EQ(row.component->secondText, row.descriptor) << row.name;
+        // Only an extra file is the plain component, with no classification and no descriptor still to read.
+        const bool plain = row.component->GetKind() == ItemKind::Extra;
+        EXPECT_EQ(row.component->classifications.size(), plain ? 0U : 1U) << row.name;
+        EXPECT_EQ(row.component->descriptorPending, !plain) << row.name;
     }
     EXPECT_EQ(BitmapKF().imageType, BitmapType::Bmp);
     EXPECT_EQ(DocKF().documentType, DocumentType::Doc);

@@ -20,7 +20,9 @@ TEST(Records, AnImpossibleDateBecomesTheEmptyOne)
     };
     for (const auto& [month, day, year, exists] :
          {Case{2, 29, 2000, true}, Case{2, 29, 1900, false}, Case{0, 0, 1999, true}, Case{0, 1, 1999, false},
-          Case{4, 31, 2001, false}, Case{13, 1, 2001, false},
+          Case{4, 31, 2001, false}, Case{13, 1, 2001, false}, Case{2, 29, 2400, true}, Case{2, 29, 2100, false},
+          Case{2, 29, 2004, true}, Case{2, 30, 2000, false}, Case{12, 31, 2001, true}, Case{1, 32, 2001, false},
+          Case{-1, 1, 2001, false}, Case{1, -1, 2001, false},
           // The year has sixteen bits.
           Case{1, 1, -32768, true}, Case{1, 1, 32768, false}}) {
         DateValue date{1, 1, 1};
@@ -50,12 +52,30 @@ TEST(Records, AnswerTheirFieldsByKeysOfAnyCase)
     EXPECT_EQ(identification.GetObjectId().GetText(), "AB1200042");
     EXPECT_EQ(identification.GetFieldText("tdfid"), "AB1200042");
     identification.localDistributorName = "Shop";
+    identification.localDistributorId = "LD1";
+    identification.catalogId = "Op. 1";
+    identification.secondPublisher = "Other";
+    identification.responsibleName = "Ann";
+    identification.isxx[0] = {IsxxType::Isbn, "978-0"};
+    EXPECT_EQ(identification.GetFieldText("ISXX1-TYPE"), "ISBN");
+    EXPECT_EQ(identification.GetFieldText("isxx1-code"), "978-0");
     for (const auto& [answer, text] : {std::pair{identification.GetPublisher(), "-"},
+                                       {identification.GetCatalogId(), "Op. 1"},
+                                       {identification.GetSecondPublisher(), "Other"},
+                                       {identification.GetLocalDistributorId(), "LD1"},
+                                       {identification.GetResponsibleName(), "Ann"},
                                        {identification.GetMusicGeographicArea(), "-"},
                                        {identification.GetLocalDistributorName(), "Shop"},
                                        {identification.GetUri(), ""}})
         EXPECT_EQ(answer, text);
-    for (const auto& [status, text] : {std::pair{3, "internet"}, {4, ""}, {9, ""}}) {
+    for (const auto& [status, text] : {std::pair{0, "published"},
+                                       {1, "unpublished"},
+                                       {2, "master"},
+                                       {3, "internet"},
+                                       {-1, "none"},
+                                       {4, ""},
+                                       {9, ""},
+                                       {-2, ""}}) {
         identification.publishingStatus = static_cast<PublishingStatus>(status);
         EXPECT_EQ(identification.GetFieldText("PUBLISHINGSTATUS"), text) << status;
     }

@@ -324,8 +324,14 @@ TEST_F(Commands, BrowsingForAComponentsFileStartsInTheScoreDirectory)
     DocKF& notes = Drop<DocKF>("notes.txt");
     Outside("page_file/logo.gif", "logo");
     prompts.paths = {Outside("page.HTML", "page")};
+    prompts.requests.clear();
     ASSERT_TRUE(BrowseComponentFile(notes));
-    EXPECT_EQ(notes.secondText, "page-HTML.dkf");
+    ASSERT_EQ(prompts.requests.size(), 1U);
+    EXPECT_EQ(prompts.requests[0].wildcard,
+              "HTML files (*.html)|*.html|HTM files (*.htm)|*.htm|PDF files (*.pdf)|*.pdf|TXT files (*.txt)|*.txt|"
+              "XML files (*.xml)|*.xml|PS files (*.ps)|*.ps|EPS files (*.eps)|*.eps|XSL files (*.xsl)|*.xsl|"
+              "all files (*.*)|*");
+    EXPECT_EQ(notes.fileName + " " + notes.secondText, "page.HTML page-HTML.dkf");
     EXPECT_EQ(ReadFile(demo / "page.HTML"), "page");
     EXPECT_EQ(ReadFile(demo / "page_file/logo.gif"), "logo");
 }

@@ -68,6 +68,46 @@ TEST_F(Components, AGroupWhosePackIsNoTmoFileLeavesTheFileToTheGroupOfTheSameCom
     EXPECT_EQ(ReadFile(file), "words");
 }
 
+TEST_F(Components, AFileNameThatLeadsOutOfThePackageIsNeitherFoundNorHandedOut)
+{
+    DocKF& notes = Drop<DocKF>("notes.txt", "words");
+    ASSERT_TRUE(package.Save(Report::No));
+    ASSERT_TRUE(WriteFile(package.GetFolder().parent_path() / "secret.txt", "secret"));
+    ASSERT_TRUE(WriteFile(GetTempDir().parent_path() / "secret.txt", "secret"));
+    const char* const hostile[] = {"../secret.txt", "..\\secret.txt", "sub/../../secret.txt", "/etc/hostname",
+                                   "C:\\secret.txt"};
+    for (const char* name : hostile) {
+        notes.fileName = name;
+        EXPECT_FALSE(notes.CheckAvailability()) << name;
+        EXPECT_EQ(notes.GetComponentFile(), Path()) << name;
+    }
+
+    notes.fileName = "notes.txt";
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+    DocKF& packed = *package.GetItems<DocKF>().at(0);
+    for (const char* name : hostile) {
+        packed.fileName = name;
+        EXPECT_FALSE(packed.CheckAvailability()) << name;
+        EXPECT_EQ(packed.GetComponentFile(), Path()) << name;
+    }
+    EXPECT_EQ(ReadFile(GetTempDir().parent_path() / "secret.txt"), "secret");
+
+    // Nor is a pack that the group names outside the package, though it holds the file.
+    packed.fileName = "notes.txt";
+    ComponentGroup& group = *package.GetGroupRecord()->FindComponentGroup(packed.GetComponentId());
+    const Path pack = demo / group.packName;
+    std::filesystem::copy_file(pack, demo.parent_path() / "stray.tmo");
+    std::filesystem::remove(pack);
+    for (const std::string& outside : {std::string("../stray.tmo"), PathToText(demo.parent_path() / "stray.tmo")}) {
+        group.packName = outside;
+        EXPECT_FALSE(packed.CheckAvailability()) << outside;
+        EXPECT_EQ(packed.GetComponentFile(), Path()) << outside;
+    }
+    std::filesystem::copy_file(demo.parent_path() / "stray.tmo", demo / "moved.tmo");
+    group.packName = "moved.tmo";
+    EXPECT_TRUE(packed.CheckAvailability());
+}
+
 TEST_F(Components, ANewLyricIsNamedAfterItsPartWithTheFirstNumberThatNoFileHas)
 {
     ASSERT_TRUE(package.Save(Report::No));

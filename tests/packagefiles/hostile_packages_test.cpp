@@ -178,6 +178,45 @@ TEST_F(HostilePackages, AHeaderOrDescriptorOfAbsurdSizeIsRefused)
     }
 }
 
+TEST_F(HostilePackages, AnIdentificationOfImpossibleDatesAndNumbersIsReadAsSafeValues)
+{
+    const std::string header = ReadFile(demo / "Demo.tdf").value();
+    const std::string written =
+        "<Preparation_date MAJOR_VERSION=\"1\" MINOR_VERSION=\"1\">0000/00/00</Preparation_date>";
+    ASSERT_THAT(header, HasSubstr(written));
+    struct Case {
+        const char* major;
+        const char* date;
+        const char* version;
+        const char* ymd;
+    };
+    for (const auto& [major, date, version, ymd] : {
+             Case{"2147483647", "2001/02/30", "2147483647.1", "   0/00/00"},
+             Case{"99999999999", "99999999999/01/01", "", "   0/00/00"},
+             Case{"-3", "2000/02/29", "-3.1", "2000/02/29"},
+             Case{"x", "1999/13/01", "", "   0/00/00"},
+             Case{"7", "a/b", "7.1", "   0/00/00"},
+         }) {
+        const std::string edited = ReplaceAll(header, written,
+                                              Format("<Preparation_date MAJOR_VERSION=\"%s\" MINOR_VERSION=\"1\">%s"
+                                                     "</Preparation_date>",
+                                                     major, date));
+        ASSERT_TRUE(WriteFile(demo / "Demo.tdf", edited));
+        ASSERT_TRUE(package.Load(demo)) << date;
+        const TDFIdentificationR& record = *package.GetIdentification();
+        if (*version) {
+            EXPECT_EQ(record.GetFieldText("VERSION"), version) << major;
+        }
+        EXPECT_EQ(record.GetFieldText("DATEOFPREPARATION-YMD"), ymd) << date;
+        // A version at its limit stays there at the next save.
+        package.GetIdentification()->SetModified();
+        ASSERT_TRUE(package.Save(Report::No));
+        if (std::string(major) == "2147483647") {
+            EXPECT_EQ(package.GetIdentification()->GetFieldText("VERSION"), "2147483647.1");
+        }
+    }
+}
+
 TEST_F(HostilePackages, NamesWithControlCharactersAreRefused)
 {
     ASSERT_TRUE(package.Pack("Demo"));

@@ -180,6 +180,12 @@ TEST_F(Saving, RecordsAndFlagsComeBack)
     SymKFMainScore& score = *package.GetSymbolicScore(1);
     score.SetWatermark("WM-7", score.GetWatermark().algorithm, "");
     ASSERT_TRUE(package.Save(Report::No));
+    // Only a hidden item and one that opens with the package say so.
+    const std::string header = ReadFile(demo / "Demo.tdf").value();
+    for (const char* flag : {"HIDDEN", "AUTOLOAD"}) {
+        EXPECT_EQ(header.find(flag + std::string("=\"TRUE\"")), header.rfind(flag)) << flag;
+        EXPECT_NE(header.find(flag + std::string("=\"TRUE\"")), std::string::npos) << flag;
+    }
 
     TalvoFile read;
     ASSERT_TRUE(read.Load(demo / "Demo.tdf"));
@@ -226,6 +232,14 @@ TEST_F(Saving, ARecordingsDescriptorLeavesOutWhatIsNotKnown)
         EXPECT_THAT(fresh, HasSubstr(written));
     for (const char* left : {"<Duration", "<Dimension", "<Checksum", "<Director"})
         EXPECT_THAT(fresh, Not(HasSubstr(left)));
+    // Its name, identifiers and descriptor file, in the descriptor and in the header.
+    EXPECT_THAT(fresh, HasSubstr("<SCOREID>" + take.GetScoreId().GetText() + "</SCOREID>"));
+    EXPECT_THAT(fresh, HasSubstr("<TDFCID>" + take.GetComponentId().ToString() + "</TDFCID>"));
+    EXPECT_THAT(fresh, HasSubstr("<Textual_description>take.wav</Textual_description>"));
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::string header = ReadFile(demo / "Demo.tdf").value();
+    EXPECT_THAT(header, HasSubstr("<Filename>take-wav.AKF</Filename>"));
+    EXPECT_THAT(header, HasSubstr("<Textual_description>take.wav</Textual_description>"));
 
     take.recording.duration = 90;
     take.size = 7;

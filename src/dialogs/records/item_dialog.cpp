@@ -90,7 +90,7 @@ private:
                 Use<Prompts>().AskText("Insert Language:", "New Classification", "", BoxOwner::ActiveWindow)) {
             m_component.classifications.push_back(TDFClassificationR::ForLanguage(*language));
             m_languageRows.insert(m_languageRows.begin(), m_component.classifications.size() - 1);
-            Changed(kFirstClassificationRow + 1);
+            Changed(kFirstClassificationRow);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "base/ui/active_frame.h"
 #include "dialogs/records/link_option.h"
 #include "dialogs/records/record_lists.h"
+#include "package/image_score_component.h"
 #include "package/media_components.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
@@ -456,6 +457,11 @@ TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
         // Each language added stands straight after the first classification.
         EXPECT_THAT(window.Items("lb1"), ElementsAre("Identification", "Classification", "Classification de",
                                                      "Classification en", "Watermark", "Additional information"));
+        // The new row stands after the first classification, which stays chosen for the next one.
+        EXPECT_EQ(window.Value("lb1"), "Classification");
+        EXPECT_TRUE(window.IsEnabled("b2"));
+        EXPECT_FALSE(window.IsEnabled("b3"));
+
         window.Look("information");
         window.Select("lb1", "Classification en");
         window.Click("b3");
@@ -485,6 +491,7 @@ TEST_F(RecordDialogs, TheInformationDialogEnablesByRowAndOpensEachRowsOwnRecord)
     film.classifications.push_back(TDFClassificationR::ForLanguage("en"));
     film.classifications.push_back(TDFClassificationR::ForLanguage("en"));
     film.classifications[2].author = "Brahms";
+    const std::string files = film.fileName + "|" + film.secondText;
     prompts.texts = {""};
     InNextDialog([](Window window) {
         EXPECT_EQ(window.Title(), "Information dialog");
@@ -508,6 +515,11 @@ TEST_F(RecordDialogs, TheInformationDialogEnablesByRowAndOpensEachRowsOwnRecord)
             window.Click("b2");
         }
         EXPECT_EQ(window.Items("lb1")[2], "Classification ");
+        // Browsing is for editing, and changes no row of the list.
+        const auto rows = window.Items("lb1");
+        ASSERT_TRUE(window.IsEnabled("b5"));
+        window.Click("b5");
+        EXPECT_EQ(window.Items("lb1"), rows);
         window.Click("b4");
     });
     InNextDialog([](Window window) {
@@ -523,7 +535,9 @@ TEST_F(RecordDialogs, TheInformationDialogEnablesByRowAndOpensEachRowsOwnRecord)
     EXPECT_EQ(film.GetIdentificationPart().secondPublisher, "Vienna");
     ASSERT_EQ(film.classifications.size(), 4u);
     EXPECT_EQ(film.classifications.back().language, "");
-    EXPECT_EQ(prompts.messages.back() + "|" + prompts.captions.back(), "Insert Language:|New Classification");
+    EXPECT_THAT(prompts.messages, testing::Contains("Insert Language:"));
+    EXPECT_THAT(prompts.captions, testing::Contains("New Classification"));
+    EXPECT_EQ(film.fileName + "|" + film.secondText, files);
 }
 
 TEST_F(RecordDialogs, ViewingAComponentsInformationOpensEachRecordToView)
@@ -547,6 +561,62 @@ TEST_F(RecordDialogs, ViewingAComponentsInformationOpensEachRecordToView)
         });
     }
     EXPECT_TRUE(ShowItemDialog(DialogMode::View, timing));
+}
+
+TEST_F(RecordDialogs, OnlyRecordingsFilmsLyricsDocumentsAndImagesHaveAdditionalInformation)
+{
+    std::vector<std::unique_ptr<TDFRefModel>> components;
+    components.push_back(std::make_unique<SymKFMainScore>());
+    components.push_back(std::make_unique<ImgKF>());
+    components.push_back(std::make_unique<ScoreKF>());
+    components.push_back(std::make_unique<AudioKF>());
+    components.push_back(std::make_unique<VideoKF>());
+    components.push_back(std::make_unique<LyrKF>());
+    components.push_back(std::make_unique<ExecKF>());
+    components.push_back(std::make_unique<DocKF>());
+    components.push_back(std::make_unique<BitmapKF>());
+    for (auto& owned : components) {
+        TDFRefModel& component = package.Add(std::move(owned));
+        const int kind = static_cast<int>(component.GetKind());
+        const bool additional = kind == 7 || kind == 8 || kind == 9 || kind == 11 || kind == 12;
+        InNextDialog([=](Window window) {
+            EXPECT_EQ(window.Items("lb1").back(), additional ? "Additional information" : "Watermark") << kind;
+            EXPECT_EQ(window.Items("lb1").size(), additional ? 4u : 3u) << kind;
+            EXPECT_EQ(window.Window().GetName(), "dialogBox");
+            // Centred on the screen, give or take the desktop's frame.
+            const wxRect screen = wxDisplay(&window.Window()).GetGeometry();
+            const wxRect shown = window.Window().GetScreenRect();
+            EXPECT_NEAR(shown.x + shown.width / 2, screen.width / 2, 32) << kind;
+            EXPECT_NEAR(shown.y + shown.height / 2, screen.height / 2, 32) << kind;
+            window.Click("b4");
+        });
+        EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, component)) << kind;
+        // Another kind has nothing further to show, and opens nothing.
+        if (!additional) {
+            EXPECT_FALSE(ShowAdditionalInformation(DialogMode::Edit, component, nullptr)) << kind;
+        }
+    }
+}
+
+TEST_F(RecordDialogs, AComponentWithoutAClassificationShowsItsRowAndOpensNothingFromIt)
+{
+    auto& rules = package.Add(std::make_unique<SymKFExtra>("Ruska.txt", ExtraKind::Rules));
+    ASSERT_TRUE(rules.classifications.empty());
+    prompts.texts = {"de"};
+    InNextDialog([](Window window) {
+        EXPECT_THAT(window.Items("lb1"), ElementsAre("Identification", "Classification", "Watermark"));
+        window.Select("lb1", "Classification");
+        EXPECT_TRUE(window.IsEnabled("b2"));
+        EXPECT_FALSE(window.IsEnabled("b3"));
+        window.Click("b1");
+        window.Click("b2");
+        EXPECT_THAT(window.Items("lb1"),
+                    ElementsAre("Identification", "Classification", "Classification de", "Watermark"));
+        window.Click("b4");
+    });
+    EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, rules));
+    ASSERT_EQ(rules.classifications.size(), 1u);
+    EXPECT_EQ(rules.classifications.front().language, "de");
 }
 
 TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
