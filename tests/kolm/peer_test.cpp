@@ -1126,6 +1126,25 @@ TEST_F(Peer, MakesOneOfferAtATimeAndNoneWithoutAPeer)
     EXPECT_EQ(NextDatagram(raw.offers), "two.mid");
 }
 
+TEST_F(Peer, FailsAnOfferWhoseNameNoDatagramCanCarryAndFreesItsSocket)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    const std::string longest(255, 'n');
+    ASSERT_TRUE(partora::WriteFile(peer.folder / longest, "1"));
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "one.mid", "1"));
+
+    // The caller that waits is released at once.
+    EXPECT_EQ(peer.manager.SendFile("raw", partora::PathToText(peer.folder / longest), /*wait=*/true), 0);
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
+                ElementsAre("MakeSendingRequest: sendto() fallita", "GivingFile: Errore nella richiesta al peer"));
+    EXPECT_TRUE(peer.events.Named("OnFileTransferRefused").empty());
+    EXPECT_EQ(peer.manager.SendFile("raw", partora::PathToText(peer.folder / "one.mid"), /*wait=*/false), 0);
+    EXPECT_EQ(NextDatagram(raw.offers), "\x71\x48");
+    EXPECT_EQ(NextDatagram(raw.offers), "one.mid");
+}
+
 TEST_F(Peer, AbortsAnOfferWhenItsConnectionCannotBeAccepted)
 {
     EventLog events;
