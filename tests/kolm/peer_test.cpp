@@ -1126,6 +1126,25 @@ TEST_F(Peer, MakesOneOfferAtATimeAndNoneWithoutAPeer)
     EXPECT_EQ(NextDatagram(raw.offers), "two.mid");
 }
 
+TEST_F(Peer, FailsAnOfferWhoseNameNoDatagramCanCarryAndFreesItsSocket)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    const std::string longest(255, 'n');
+    ASSERT_TRUE(partora::WriteFile(peer.folder / longest, "1"));
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "one.mid", "1"));
+
+    // The caller that waits is released at once.
+    EXPECT_EQ(peer.manager.SendFile("raw", partora::PathToText(peer.folder / longest), /*wait=*/true), 0);
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
+                ElementsAre("MakeSendingRequest: sendto() fallita", "GivingFile: Errore nella richiesta al peer"));
+    EXPECT_TRUE(peer.events.Named("OnFileTransferRefused").empty());
+    EXPECT_EQ(peer.manager.SendFile("raw", partora::PathToText(peer.folder / "one.mid"), /*wait=*/false), 0);
+    EXPECT_EQ(NextDatagram(raw.offers), "\x71\x48");
+    EXPECT_EQ(NextDatagram(raw.offers), "one.mid");
+}
+
 TEST_F(Peer, AbortsAnOfferWhenItsConnectionCannotBeAccepted)
 {
     EventLog events;
@@ -1195,6 +1214,34 @@ TEST_F(Peer, AbortsAFileWhoseReceiverHangsUpHalfWayAndOffersTheNext)
     EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
     NextDatagram(raw.offers);
     EXPECT_EQ(NextDatagram(raw.offers), "big.wav");
+}
+
+TEST_F(Peer, AbortsAFileThatShrinksWhileItIsSent)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    const partora::Path file = peer.folder / "take.wav";
+    ASSERT_TRUE(partora::WriteFile(file, std::string(16 << 20, 'x')));
+    const std::string path = partora::PathToText(file);
+
+    std::jthread sender([&] { EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/true), 0); });
+    NextDatagram(raw.offers);
+    NextDatagram(raw.offers);
+    PushClock(0);
+    P2PSocket connection = ConnectTo(29000);
+    std::string bytes;
+    connection.Recv(bytes, 4 + 1000, Patiently());
+    EXPECT_EQ(bytes.substr(0, 4), "\0\0\0\1"s);
+    // The sender is held up by the full connection when the file loses most of its bytes.
+    ASSERT_TRUE(Eventually([&] { return peer.manager.GetOutgoingTransfer().GetBytesDone() > 0; }));
+    std::filesystem::resize_file(file, 2000);
+    std::string rest;
+    connection.RecvToEnd(rest, 16 << 20, Patiently());
+    sender.join();
+    EXPECT_LT(bytes.size() + rest.size(), std::size_t{4 + (16 << 20)});
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferAbort"), ElementsAre(path));
+    EXPECT_TRUE(peer.events.Named("OnFileTransferComplete").empty());
 }
 
 TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)

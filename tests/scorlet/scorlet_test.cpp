@@ -291,6 +291,26 @@ TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
     host.Pump();
 }
 
+TEST_F(Scorlet, TakesABorderFromTheLowHalfOfItsNumberAndIgnoresOneBelowZero)
+{
+    const Point corner{10, 20};
+    LoadDuet();
+    constexpr std::uint32_t kMarked = 0x123456;
+    const auto cornerAfter = [&](const std::string& message) {
+        patcher.window->At(corner.x, corner.y) = kMarked;
+        patched->Send(0, message);
+        Heard();
+        return Pixel(corner);
+    };
+    // Only a border that changes redraws the box.
+    EXPECT_EQ(cornerAfter("border 1"), kMarked);
+    EXPECT_EQ(cornerAfter("border 0"), Bitmap::kWhite);
+    EXPECT_EQ(cornerAfter("border -5"), kMarked);
+    EXPECT_EQ(cornerAfter("border 65535"), kMarked) << "-1 in its low half";
+    EXPECT_EQ(cornerAfter("border 65537"), kGrey) << "1 in its low half";
+    EXPECT_EQ(cornerAfter("border"), Bitmap::kWhite) << "none stands for 0";
+}
+
 TEST_F(Scorlet, RedrawsOnlyForTheCursorMovesThatShowOnTheScore)
 {
     LoadDuet();
