@@ -310,6 +310,12 @@ TEST(GroupProtocol, CodesWithoutAnEventOfTheirOwnGoUpUnderTheirCode)
     EXPECT_EQ(std::tuple(up[0].name, up[0].user, up[0].kind, up[0].number),
               std::tuple("OnInfoMessage"s, "Anna"s, EventKind::Info, 0));
     EXPECT_EQ(up[0].text.find_first_not_of("-0123456789"), std::string::npos) << up[0].text;
+
+    // A member's removal of a file is told even where the context never held it.
+    const std::vector<LayerEvent> removal = stack.Receive("ann", "RCE absent.txt");
+    ASSERT_EQ(removal.size(), 1U);
+    EXPECT_EQ(std::tuple(removal[0].name, removal[0].user, removal[0].text),
+              std::tuple("OnRemoveFromContext"s, "ann"s, "absent.txt"s));
 }
 
 TEST(Core, ForgetsTheAnnouncedGroupsAtARefreshAndAtTheLogout)
