@@ -3,6 +3,8 @@
 #include "kolm/cscw_core.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 namespace kolm {
 namespace {
@@ -14,6 +16,13 @@ std::string FirstField(std::string_view text)
 
 /// Every event name of the layers begins so, and no code of the protocol does.
 constexpr std::string_view kEventPrefix = "On";
+
+/// Announcers write their count unsigned; one above the signed range reads back as the same 32 bits.
+int ReadCount(std::string_view text)
+{
+    const long long value = std::strtoll(std::string(text).c_str(), nullptr, 10);
+    return static_cast<int>(static_cast<std::uint32_t>(value));
+}
 
 /// Whether the text holds a second field, even an empty one.
 bool HasField(std::string_view text)
@@ -85,7 +94,7 @@ void CscwCore::ReceiveAnnouncement(LayerEvent& event)
     const auto [group, count] = SplitAt(event.text, kFieldSeparator);
     if (group.empty() || !HasField(event.text) || m_groups.Contains(group))
         return;
-    m_groups.Add({event.user, group, partora::LeadingInt(count)});
+    m_groups.Add({event.user, group, ReadCount(count)});
     event.name = "OnGroupCreated";
     if (event.user == GetOwnNickname())
         JoinGroup(group);

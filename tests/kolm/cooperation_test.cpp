@@ -292,6 +292,68 @@ TEST(PeerLoss, RemovesTheMemberFirstAndThenTheGroupThatItAdministered)
               std::tuple("OnInfoMessage"s, "RemovePeer zed"s, EventKind::Info));
 }
 
+TEST(GroupProtocol, CodesWithoutAnEventOfTheirOwnGoUpUnderTheirCode)
+{
+    Stack stack;
+    stack.JoinAnnsGroup("quartet");
+    // Each from a peer whose word counts for it; none of them renames its event.
+    for (const char* text :
+         {"ACK 5", "NAC 5", "ADC quartet ann", "REF", "ACL ", "SYN", "CSS Anna", "CSE", "ACS a.txt"}) {
+        const std::vector<LayerEvent> up = stack.Receive("ann", text);
+        ASSERT_EQ(up.size(), 1U) << text;
+        EXPECT_EQ(up[0].name, std::string(text).substr(0, 3)) << text;
+        EXPECT_EQ(std::tuple(up[0].source, up[0].kind), std::tuple(EventSource::Cscw, EventKind::Event)) << text;
+    }
+    // The time question is answered as information, naming the member who asks.
+    const std::vector<LayerEvent> up = stack.Receive("ann", "GST");
+    ASSERT_EQ(up.size(), 1U);
+    EXPECT_EQ(std::tuple(up[0].name, up[0].user, up[0].kind, up[0].number),
+              std::tuple("OnInfoMessage"s, "Anna"s, EventKind::Info, 0));
+    EXPECT_EQ(up[0].text.find_first_not_of("-0123456789"), std::string::npos) << up[0].text;
+
+    // A member's removal of a file is told even where the context never held it.
+    const std::vector<LayerEvent> removal = stack.Receive("ann", "RCE absent.txt");
+    ASSERT_EQ(removal.size(), 1U);
+    EXPECT_EQ(std::tuple(removal[0].name, removal[0].user, removal[0].text),
+              std::tuple("OnRemoveFromContext"s, "ann"s, "absent.txt"s));
+}
+
+TEST(Core, ForgetsTheAnnouncedGroupsAtARefreshAndAtTheLogout)
+{
+    Stack stack;
+    for (const char* group : {"trio", "duo", "quartet"})
+        stack.Receive("ann", "WKG "s + group + "\xB7" + "0");
+    EXPECT_THAT(stack.layer.Core().GetGroupNames(), ElementsAre("trio", "duo", "quartet"));
+    stack.layer.Core().RefreshGroups();
+    EXPECT_TRUE(stack.layer.Core().GetGroupNames().empty());
+    EXPECT_FALSE(stack.layer.GroupExists("trio"));
+
+    stack.JoinAnnsGroup("quartet");
+    EXPECT_TRUE(stack.layer.GroupExists("quartet"));
+    stack.top.events.clear();
+    stack.layer.SendCommand({"Logout"});
+    EXPECT_FALSE(stack.layer.GroupExists("quartet"));
+    EXPECT_EQ(stack.layer.GetLocalUser(), "");
+}
+
+TEST(PeerLoss, KeepsAGroupThatLivesOnUnderItsSuccessor)
+{
+    Stack stack;
+    stack.JoinAnnsGroup("quartet");
+    stack.Receive("ann", "USR ann\xB7"
+                         "Anna\xA6"
+                         "cid\xB7"
+                         "Cid");
+    // The members elect cid at once; the group they still work in is not reported gone.
+    EXPECT_THAT(stack.Lose("ann"),
+                testing::Not(testing::Contains(testing::Field(&LayerEvent::name, "OnGroupRemoved"))));
+    ASSERT_TRUE(stack.layer.GroupExists("quartet"));
+    EXPECT_THAT(stack.layer.Core().GetUserNames(), ElementsAre("Cid"));
+    const std::vector<LayerEvent> up = stack.Lose("cid");
+    EXPECT_THAT(stack.top.Names(), ElementsAre("OnUserRemoved", "OnGroupRemoved", "OnRemovePeer"));
+    EXPECT_FALSE(stack.layer.GroupExists("quartet"));
+}
+
 TEST(Core, AgreesToMakeAMissingSharedDirectory)
 {
     Stack stack;

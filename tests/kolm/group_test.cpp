@@ -231,9 +231,9 @@ TEST_F(Groups, TakeTheAnnouncedCountAndTheRoleOfAnAdministratorThatLeaves)
     const auto next = [&] { return MessageFrame::Parse(raw.NextFrame())->text; };
     EXPECT_EQ(next(), "REF");
 
-    // The raw peer plays the administrator of a group that it announced with the count 5.
+    // The raw peer plays the administrator of a group that it announced with a count beyond the signed range.
     raw.Say("WKG band\xB7"
-            "5");
+            "4294967295");
     ASSERT_TRUE(bob.events.Await("OnGroupCreated"));
     bob.layer.SendCommand({"JoinGroup", "band"});
     EXPECT_EQ(next(), "JOI bob");
@@ -249,7 +249,7 @@ TEST_F(Groups, TakeTheAnnouncedCountAndTheRoleOfAnAdministratorThatLeaves)
     EXPECT_EQ(next(), "ADC band " + bob.Nickname());
     raw.Say("REF");
     EXPECT_EQ(next(), "WKG band\xB7"
-                      "5");
+                      "4294967295");
 
     // Logging out leaves the group, which goes with its last member.
     bob.layer.SendCommand({"Logout"});
