@@ -212,7 +212,7 @@ TDFFrame::TDFFrame()
     BindCommands();
     BindFileCommands();
     BindItemCommands();
-    Bind(wxEVT_SIZE, &TDFFrame::OnSized, this);
+    Bind(wxEVT_SIZE, &TDFFrame::OnSize, this);
 }
 
 void TDFFrame::ShowUsage()
@@ -509,9 +509,10 @@ void TDFFrame::AskForMediaViewSize()
         CentreOnScreen();
 }
 
-/// The window manager answers the smallest size that the media view sets with the old size raised to it, and that
-/// answer may come after the view has asked for its own size: then the view asks again, a few times at most.
-void TDFFrame::OnSized(wxSizeEvent& event)
+/// In either layout the frame's own layout then fills the window, with the media view or with the tree. The window
+/// manager answers the smallest size that the media view sets with the old size raised to it, and that answer may come
+/// after the view has asked for its own size: then the view asks again, a few times at most.
+void TDFFrame::OnSize(wxSizeEvent& event)
 {
     event.Skip();
     constexpr int kAskings = 4;

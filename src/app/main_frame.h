@@ -139,7 +139,7 @@ private:
 
     void SetMediaView(bool on);
     void AskForMediaViewSize();
-    void OnSized(wxSizeEvent& event);
+    void OnSize(wxSizeEvent& event);
     void StoreLayout();
     void PopUpMediaMenu();
 

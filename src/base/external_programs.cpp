@@ -41,6 +41,8 @@ std::string Shown(const Arguments& command)
 
 }  // namespace
 
+/// The program is the one that the type's name chooses: neither what the file holds nor the scheme of an address may
+/// choose another, as a general opener would let them.
 std::optional<Arguments> FileAssociations::FindOpenCommand(const std::string& extension)
 {
     const std::string name = "file." + extension;
@@ -48,7 +50,36 @@ std::optional<Arguments> FileAssociations::FindOpenCommand(const std::string& ex
     if (g_content_type_is_unknown(type))
         return std::nullopt;
     g_autoptr(GAppInfo) program = g_app_info_get_default_for_type(type, false);
-    return program ? Arguments{"xdg-open"} : Arguments{};
+    const char* line = program ? g_app_info_get_commandline(program) : nullptr;
+    return line ? ProgramOfDesktopCommand(line) : Arguments{};
+}
+
+Arguments ProgramOfDesktopCommand(const std::string& execLine)
+{
+    int count = 0;
+    g_auto(GStrv) words = nullptr;
+    if (!g_shell_parse_argv(execLine.c_str(), &count, &words, nullptr))
+        return {};
+    Arguments program;
+    for (int i = 0; i < count; ++i) {
+        const std::string_view word = words[i];
+        // The sandbox's markers around the file and the codes that stand for it or for the desktop entry.
+        if (word == "@@" || word == "@@u" || word == "@@f")
+            continue;
+        std::string kept;
+        bool dropped = false;
+        for (std::size_t at = 0; at < word.size(); ++at) {
+            if (word[at] != '%' || at + 1 == word.size())
+                kept += word[at];
+            else if (word[++at] == '%')
+                kept += '%';
+            else
+                dropped = true;
+        }
+        if (!(dropped && kept.empty()))
+            program.push_back(std::move(kept));
+    }
+    return program;
 }
 
 void TdfSettings::OpenWithAssociatedProgram(const Path& fileOrAddress, ProgramSlot /*kind*/, bool removeWhenDone)

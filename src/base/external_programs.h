@@ -16,6 +16,10 @@ public:
     virtual std::optional<Arguments> FindOpenCommand(const std::string& extension);
 };
 
+/// The program of a desktop entry's command line, as separate words: the codes for the file, its address and the entry
+/// are taken out, since the file is appended as one word of its own.
+Arguments ProgramOfDesktopCommand(const std::string& execLine);
+
 /// Watches a program that was started to open a file, from its start until it ends; then the watcher goes, and the
 /// file stays where it is.
 class CleanAfterProcessTermination {

@@ -495,6 +495,35 @@ TEST(OpenCommands, GiveTheirProgramWithoutThePlaceOfTheFile)
         EXPECT_EQ(ExtractProgramCommand(command), program) << command;
 }
 
+TEST(OpenCommands, OfTheDesktopAreItsProgramWithoutTheCodesForTheFile)
+{
+    for (const auto& [line, program] : {std::pair{"viewer %U", Arguments{"viewer"}},
+                                        {"\"/opt/my viewer/bin\" --page=%f -x 100%% %i %c %k",
+                                         Arguments{"/opt/my viewer/bin", "--page=", "-x", "100%"}},
+                                        {"flatpak run --file-forwarding org.view @@u %u @@",
+                                         Arguments{"flatpak", "run", "--file-forwarding", "org.view"}},
+                                        {"env A=1 viewer", Arguments{"env", "A=1", "viewer"}},
+                                        {"\"unclosed", Arguments{}}})
+        EXPECT_EQ(ProgramOfDesktopCommand(line), program) << line;
+}
+
+/// The type's name alone chooses the program: what a file holds, or the scheme of an address, cannot hand it to
+/// another one.
+TEST(OpenCommands, AreThoseTheDesktopRegisteredForTheTypeOfTheName)
+{
+    const Path data = std::getenv("XDG_DATA_HOME");
+    const Path config = std::getenv("XDG_CONFIG_HOME");
+    EnsureDir(data / "applications");
+    ASSERT_TRUE(WriteFile(data / "applications" / "partora-notes.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Notes\nMimeType=text/plain;\n"
+                          "Exec=\"/bin/echo\" \"two words\" %F\n"));
+    ASSERT_TRUE(WriteFile(config / "mimeapps.list", "[Default Applications]\ntext/plain=partora-notes.desktop\n"));
+
+    FileAssociations desktop;
+    EXPECT_EQ(desktop.FindOpenCommand("txt"), (Arguments{"/bin/echo", "two words"}));
+    EXPECT_EQ(desktop.FindOpenCommand("partora-no-such-type"), std::nullopt);
+}
+
 TEST(PageFormat, FitsTheStaffDistanceToTheHeightOfThePaperAtItsMagnification)
 {
     PrintParams params;
