@@ -1205,6 +1205,17 @@ TEST_F(Undoing, WhatAnEditMadeShowsGreyUntilTheEditsAreCommitted)
     EXPECT_EQ(countGrey(), 0);
 }
 
+TEST_F(Undoing, AMarkNeitherReachesTheFileNorTakesTheColourThatTheUserGave)
+{
+    Battuta& measure = m_score.Measure(1);
+    measure.SetColor(Color::Violet);
+    ASSERT_TRUE(m_score.Apply(Cmd::Delete, m_score.Figure(1, 4)));
+    EXPECT_EQ(measure.GetShownColor(), Color::Grey);
+    EXPECT_EQ(measure.GetKeptColor(), Color::Violet) << "what a save meanwhile would store";
+    m_log.ClearMarks();
+    EXPECT_EQ(measure.GetShownColor(), Color::Violet);
+}
+
 TEST_F(Undoing, TheFilterChoosesTheEntriesShownCountedAndAcknowledged)
 {
     ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(1, 0)));
