@@ -266,6 +266,12 @@ TEST_F(Media, ASecondRecordingStopsTheFirstAndPlaysInTheSamePlayerWindow)
     EXPECT_NE(player.GetPlayback(), firstPlayback);
     EXPECT_TRUE(player.GetPlayback()->IsPlaying());
     EXPECT_EQ(WindowDriver(player).Value("file"), "File: second.wav (wave)");
+    EXPECT_TRUE(player.IsPlaying());
+    player.Stop();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(player.GetPlayback()->GetProgress(), 0);
+    player.Play();
+    EXPECT_TRUE(player.IsPlaying());
     viewer.CloseAll();
     Settle();
 }
