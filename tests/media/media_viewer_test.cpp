@@ -528,7 +528,10 @@ TEST_F(Media, ASecondSlideShowClosesTheWindowOfTheFirstAndAnEmptyShowShowsNothin
     thread.slideShow = &empty;
     EXPECT_FALSE(thread.ShowSlideAt(0, *windows.front()));
     EXPECT_EQ(WindowDriver(*windows.front()).Title(), "File: Second");
-    windows.front()->Close();
+    ASSERT_TRUE(windows.front()->GetPlayback()->IsPlaying());
+    windows.front()->EndSlideShow();
+    EXPECT_TRUE(windows.front()->IsDismissed());
+    EXPECT_EQ(windows.front()->GetPlayback(), nullptr);
     Settle();
 }
 
