@@ -178,4 +178,10 @@ bool IPartitura::Print(const Path& file, const PrintParams& format, int firstPag
     return false;
 }
 
+int GetImagePartCount(const Package& package)
+{
+    return static_cast<int>(
+        std::ranges::count_if(package.GetItems<ImgKF>(), [](const ImgKF* score) { return !score->isMainScore; }));
+}
+
 }  // namespace partora

@@ -57,4 +57,7 @@ private:
     std::vector<ImageMeasure> m_measures;
 };
 
+/// The image scores of the package other than its main one.
+int GetImagePartCount(const Package& package);
+
 }  // namespace partora

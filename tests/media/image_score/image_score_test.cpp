@@ -563,7 +563,9 @@ TEST_F(ImageScoreTest, HasNoMagnificationCountOrDistanceInItsPrintParameters)
 
 TEST_F(ImageScoreTest, DeletingTheMainScoreEmptiesItInMemoryAndKeepsItsParts)
 {
+    EXPECT_EQ(GetImagePartCount(package), 0);
     ASSERT_TRUE(ImportScoreImageFolder(package, root / "pages") && package.Save(Report::No));
+    EXPECT_EQ(GetImagePartCount(package), 1);
     const IPartitura part(*package.GetImageScore(1));
     const IPartitura main(*package.GetImageScore(0));
     ASSERT_TRUE(OpenImageScoreView(package, 0));
@@ -590,6 +592,7 @@ TEST_F(ImageScoreTest, DeletingTheMainScoreEmptiesItInMemoryAndKeepsItsParts)
     ASSERT_TRUE(package.Save(Report::No) && package.Load(root / "vds/Scan.tdf"));
     EXPECT_EQ(package.GetImageScore(0), nullptr);
     ASSERT_NE(package.GetImageScore(1), nullptr);
+    EXPECT_EQ(GetImagePartCount(package), 1);
     EXPECT_EQ(IPartitura(*package.GetImageScore(1)).GetNumPages(), 3) << "the part's pages stay in the package";
 }
 
