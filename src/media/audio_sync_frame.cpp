@@ -195,6 +195,9 @@ void AudioSyncFrame::SetMeasureSequence(const std::vector<std::string>& texts)
         if (const std::optional<int> measure = ParseInt(text))
             sequence.push_back(*measure);
     }
+    // A table has at least one step.
+    if (sequence.empty())
+        return;
     SyncTable table(static_cast<int>(sequence.size()), m_playback->GetAudio().GetLength());
     const auto kept = std::ranges::mismatch(sequence, m_subject.sequence).in1 - sequence.begin();
     for (int step = 0; step < kept; ++step) {

@@ -647,6 +647,8 @@ TEST_F(Media, TheMeasureSequenceOfAScannedScoreIsStoredOnOkAndKeptOnCancel)
 
     frame.SetMeasureSequence({"1", "2", "x", "4"});
     EXPECT_THAT(frame.GetMeasureSequence(), ElementsAre("1", "2", "4"));
+    frame.SetMeasureSequence({"x"});
+    EXPECT_THAT(frame.GetMeasureSequence(), ElementsAre("1", "2", "4"));
     synchroniser.Click("save");
     EXPECT_THAT(stored(), testing::StartsWith("SYNC img \"take.wav\" 4\n0 0 0 \n1 "));
 }
