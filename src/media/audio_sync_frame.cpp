@@ -1,6 +1,7 @@
 #include "media/audio_sync_frame.h"
 
 #include "base/prompts.h"
+#include "base/text.h"
 #include "base/ui/form.h"
 #include "base/workspace.h"
 #include "dialogs/measure_sequence_dialog.h"
@@ -179,20 +180,43 @@ bool AudioSyncFrame::Save()
     return stored;
 }
 
-/// The marks hold as far as the new sequence starts like the old one.
+std::vector<std::string> AudioSyncFrame::GetMeasureSequence() const
+{
+    std::vector<std::string> texts;
+    std::ranges::transform(m_subject.sequence, std::back_inserter(texts),
+                           [](int measure) { return Format("%d", measure); });
+    return texts;
+}
+
+void AudioSyncFrame::SetMeasureSequence(const std::vector<std::string>& texts)
+{
+    std::vector<int> sequence;
+    for (const std::string& text : texts) {
+        if (const std::optional<int> measure = ParseInt(text))
+            sequence.push_back(*measure);
+    }
+    // A table has at least one step.
+    if (sequence.empty())
+        return;
+    SyncTable table(static_cast<int>(sequence.size()), m_playback->GetAudio().GetLength());
+    const auto kept = std::ranges::mismatch(sequence, m_subject.sequence).in1 - sequence.begin();
+    for (int step = 0; step < kept; ++step) {
+        if (m_table.GetSteps()[step].anchored)
+            table.Anchor(step, m_table.GetSteps()[step].start);
+    }
+    m_table = table;
+    m_subject.sequence = std::move(sequence);
+    m_changed = true;
+}
+
 void AudioSyncFrame::EditSequence()
 {
     const auto sequence = RunEttMeasureDlg(m_subject.sequence, m_subject.reorderableMeasures);
     if (!sequence)
         return;
-    SyncTable table(static_cast<int>(sequence->size()), m_playback->GetAudio().GetLength());
-    for (int step = 0; step < std::ranges::mismatch(*sequence, m_subject.sequence).in1 - sequence->begin(); ++step) {
-        if (m_table.GetSteps()[step].anchored)
-            table.Anchor(step, m_table.GetSteps()[step].start);
-    }
-    m_table = table;
-    m_subject.sequence = *sequence;
-    m_changed = true;
+    std::vector<std::string> texts;
+    std::ranges::transform(*sequence, std::back_inserter(texts), [](int measure) { return Format("%d", measure); });
+    SetMeasureSequence(texts);
     ShowSteps();
     Save();
 }

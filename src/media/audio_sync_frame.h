@@ -18,6 +18,12 @@ public:
     /// Those that are open, without a question. Due before their package or one of its items goes.
     static void CloseAll();
 
+    /// The measure of each step after the start of the recording, in playing order.
+    std::vector<std::string> GetMeasureSequence() const;
+    /// A new table with one step for each measure; the marks hold as far as the new sequence starts like the old
+    /// one. A text that is no measure number is left out; without any number the table stays as it was.
+    void SetMeasureSequence(const std::vector<std::string>& sequence);
+
 private:
     /// What is being timed.
     struct Subject {

@@ -50,7 +50,7 @@ void ImageSequenceThread::Entry(std::stop_token stop)
     }
     // The recording has ended by itself.
     if (!stop.stop_requested())
-        viewer->CallAfter([viewer] { viewer->Dismiss(); });
+        viewer->CallAfter([viewer] { viewer->EndSlideShow(); });
 }
 
 bool ImageSequenceThread::ShowSlideAt(AudioPosition position, TdfImageFrame& viewer)

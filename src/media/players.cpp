@@ -127,6 +127,13 @@ void MMBoardFrame::Play()
     UpdateControls();
 }
 
+void MMBoardFrame::Stop()
+{
+    if (GetPlayback())
+        GetPlayback()->Stop();
+    UpdateControls();
+}
+
 void MMBoardFrame::SetRecording(AudioKF* recording)
 {
     if (AudioKF* old = std::exchange(m_recording, recording).Get())

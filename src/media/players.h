@@ -18,6 +18,10 @@ public:
     /// In place of what it played. False when the recording cannot be played.
     bool LoadFile(AudioKF& recording);
     void Play();
+    /// The recording starts again from its beginning when it is next played.
+    void Stop();
+    /// While the recording plays.
+    bool IsPlaying() const { return GetPlayback() && GetPlayback()->IsPlaying(); }
     const AudioKF* GetRecording() const { return m_recording.Get(); }
 
 private:

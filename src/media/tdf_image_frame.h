@@ -28,6 +28,8 @@ public:
     /// Plays a copy of the show, and closes at the end of its recording. False when there is nothing to play.
     bool StartSlideShow(const ExecKF& performance);
     ImageSequenceThread& GetSlideThread() { return m_slideThread; }
+    /// Stops the show, its recording with it, and closes the window.
+    void EndSlideShow() { Dismiss(); }
 
     void SetSlideSize(int width, int height) override;
     void SetImageDisplayWidth(int width) override { m_slideWidth = width; }

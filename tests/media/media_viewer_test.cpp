@@ -128,6 +128,25 @@ TEST_F(Media, OnlyRasterPicturesAreReadWhateverTheirNames)
     EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("Couldn't load image")));
 }
 
+TEST_F(Media, AnImageLoadsItsFileScaledAndNamesAFileItCannotUse)
+{
+    const Path file = DropPicture("red.jpg", Color::Red).GetComponentFile();
+    Image image;
+    ASSERT_TRUE(image.LoadFile(file, 50, 50));
+    EXPECT_EQ(std::pair(image.width, image.height), std::pair(50, 25));
+    EXPECT_EQ(image.fileName, PathToText(file));
+    ASSERT_TRUE(image.LoadFile(file));
+    EXPECT_GT(image.width, 50);
+
+    ASSERT_TRUE(WriteFile(root / "not.png", "plain words"));
+    EXPECT_FALSE(image.LoadFile(root / "not.png"));
+    EXPECT_FALSE(image.bitmap);
+    EXPECT_EQ(image.width, 0);
+    EXPECT_FALSE(image.LoadFile(root / "gone.png"));
+    EXPECT_THAT(prompts.messages, ElementsAre("error 5 loading image file " + PathToText(root / "not.png"),
+                                              "error 4 loading image file " + PathToText(root / "gone.png")));
+}
+
 TEST_F(Media, APictureOpensInAViewerOfTheToolkitsDefaultSizeUnderItsOwnName)
 {
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
@@ -247,6 +266,12 @@ TEST_F(Media, ASecondRecordingStopsTheFirstAndPlaysInTheSamePlayerWindow)
     EXPECT_NE(player.GetPlayback(), firstPlayback);
     EXPECT_TRUE(player.GetPlayback()->IsPlaying());
     EXPECT_EQ(WindowDriver(player).Value("file"), "File: second.wav (wave)");
+    EXPECT_TRUE(player.IsPlaying());
+    player.Stop();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(player.GetPlayback()->GetProgress(), 0);
+    player.Play();
+    EXPECT_TRUE(player.IsPlaying());
     viewer.CloseAll();
     Settle();
 }
@@ -503,7 +528,10 @@ TEST_F(Media, ASecondSlideShowClosesTheWindowOfTheFirstAndAnEmptyShowShowsNothin
     thread.slideShow = &empty;
     EXPECT_FALSE(thread.ShowSlideAt(0, *windows.front()));
     EXPECT_EQ(WindowDriver(*windows.front()).Title(), "File: Second");
-    windows.front()->Close();
+    ASSERT_TRUE(windows.front()->GetPlayback()->IsPlaying());
+    windows.front()->EndSlideShow();
+    EXPECT_TRUE(windows.front()->IsDismissed());
+    EXPECT_EQ(windows.front()->GetPlayback(), nullptr);
     Settle();
 }
 
@@ -583,7 +611,8 @@ TEST_F(Media, TimingAScoreAddsItsPerformance)
 TEST_F(Media, TheMeasureSequenceOfAScannedScoreIsStoredOnOkAndKeptOnCancel)
 {
     AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(2));
-    const WindowDriver synchroniser(*AudioSyncFrame::OpenForScore(nullptr, recording, 4, SyncedScore::Image));
+    AudioSyncFrame& frame = *AudioSyncFrame::OpenForScore(nullptr, recording, 4, SyncedScore::Image);
+    const WindowDriver synchroniser(frame);
     const auto stored = [&] {
         const ExecKF& performance = *package.GetItems<ExecKF>().at(0);
         return package.ReadComponentFile(performance, performance.secondText).value();
@@ -614,6 +643,14 @@ TEST_F(Media, TheMeasureSequenceOfAScannedScoreIsStoredOnOkAndKeptOnCancel)
     for (std::string line; std::getline(lines, line);)
         measures.push_back(std::atoi(line.c_str()));
     EXPECT_THAT(measures, ElementsAre(0, 0, 1, 2, 3, 4, 2, 3));
+    EXPECT_THAT(frame.GetMeasureSequence(), ElementsAre("1", "2", "3", "4", "2", "3"));
+
+    frame.SetMeasureSequence({"1", "2", "x", "4"});
+    EXPECT_THAT(frame.GetMeasureSequence(), ElementsAre("1", "2", "4"));
+    frame.SetMeasureSequence({"x"});
+    EXPECT_THAT(frame.GetMeasureSequence(), ElementsAre("1", "2", "4"));
+    synchroniser.Click("save");
+    EXPECT_THAT(stored(), testing::StartsWith("SYNC img \"take.wav\" 4\n0 0 0 \n1 "));
 }
 
 TEST_F(Media, TheGripResizesTheViewWithinTheScreenUnlessTheSizeIsKept)

@@ -1,5 +1,6 @@
 #include "media/image/image.h"
 
+#include "base/prompts.h"
 #include "base/text.h"
 
 #include <Magick++.h>
@@ -74,6 +75,25 @@ std::optional<Picture> ReadPicture(const Path& file, int width, int height)
     } catch (const Magick::Exception&) {
         return std::nullopt;
     }
+}
+
+bool Image::LoadFile(const Path& path, int height, int width)
+{
+    fileName = PathToText(path);
+    bitmap.reset();
+    this->width = this->height = 0;
+    if (!FileExists(path)) {
+        MessageBox("error 4 loading image file " + fileName);
+        return false;
+    }
+    bitmap = ReadPicture(path, width, height);
+    if (!bitmap) {
+        MessageBox("error 5 loading image file " + fileName);
+        return false;
+    }
+    this->width = bitmap->width;
+    this->height = bitmap->height;
+    return true;
 }
 
 }  // namespace partora

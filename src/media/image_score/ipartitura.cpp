@@ -178,4 +178,21 @@ bool IPartitura::Print(const Path& file, const PrintParams& format, int firstPag
     return false;
 }
 
+int GetImagePartCount(const Package& package)
+{
+    return static_cast<int>(
+        std::ranges::count_if(package.GetItems<ImgKF>(), [](const ImgKF* score) { return !score->isMainScore; }));
+}
+
+bool SwapImageParts(Package& package, int a, int b)
+{
+    const ImgKF* first = a >= 1 ? package.GetImageScore(a) : nullptr;
+    const ImgKF* second = b >= 1 ? package.GetImageScore(b) : nullptr;
+    if (!first || !second)
+        return false;
+    if (first != second)
+        package.Exchange(*first, *second);
+    return true;
+}
+
 }  // namespace partora

@@ -57,4 +57,10 @@ private:
     std::vector<ImageMeasure> m_measures;
 };
 
+/// The image scores of the package other than its main one.
+int GetImagePartCount(const Package& package);
+/// Exchanges the places of image parts `a` and `b`, counted from 1, in the package. False, and nothing changes,
+/// unless both exist.
+bool SwapImageParts(Package& package, int a, int b);
+
 }  // namespace partora

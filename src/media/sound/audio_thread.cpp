@@ -145,10 +145,13 @@ private:
     Seconds m_silentUntil{};
 };
 
-std::unique_ptr<AudioThread> AudioThread::Open(std::unique_ptr<TDFDecryptStream> stream)
+std::unique_ptr<AudioThread> AudioThread::Open(std::unique_ptr<TDFDecryptStream> stream, Kind kind)
 {
     auto decoder = std::make_unique<Decoder>(std::move(stream));
-    return std::unique_ptr<AudioThread>(decoder->IsGood() ? new AudioThread(std::move(decoder)) : nullptr);
+    const int format = decoder->IsGood() ? decoder->GetInfo().format & SF_FORMAT_TYPEMASK : 0;
+    const bool wave = format == SF_FORMAT_WAV || format == SF_FORMAT_WAVEX || format == SF_FORMAT_RF64;
+    const bool ofKind = kind == Kind::Any || (kind == Kind::Wave ? wave : format == SF_FORMAT_MPEG);
+    return std::unique_ptr<AudioThread>(decoder->IsGood() && ofKind ? new AudioThread(std::move(decoder)) : nullptr);
 }
 
 AudioThread::AudioThread(std::unique_ptr<Decoder> decoder) : m_decoder(std::move(decoder)) {}

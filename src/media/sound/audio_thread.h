@@ -19,8 +19,10 @@ class AudioThread {
 public:
     static constexpr int kFullVolume = 100;
 
-    /// Null when the stream holds no sound that can be decoded.
-    static std::unique_ptr<AudioThread> Open(std::unique_ptr<TDFDecryptStream> stream);
+    enum class Kind { Any, Wave, Mpeg };
+
+    /// Null when the stream holds no sound of that kind that can be decoded.
+    static std::unique_ptr<AudioThread> Open(std::unique_ptr<TDFDecryptStream> stream, Kind kind = Kind::Any);
     ~AudioThread();
 
     /// An `end` of -1 is the end of the recording.
@@ -61,6 +63,21 @@ private:
     std::mutex m_pauseLock;
     std::condition_variable_any m_resumed;
     std::jthread m_thread;
+};
+
+/// The players of WAVE and of MPEG recordings: each opens only a stream of its own kind, and null for any other.
+struct WaveThread {
+    static std::unique_ptr<AudioThread> Open(std::unique_ptr<TDFDecryptStream> stream)
+    {
+        return AudioThread::Open(std::move(stream), AudioThread::Kind::Wave);
+    }
+};
+
+struct MpegThread {
+    static std::unique_ptr<AudioThread> Open(std::unique_ptr<TDFDecryptStream> stream)
+    {
+        return AudioThread::Open(std::move(stream), AudioThread::Kind::Mpeg);
+    }
 };
 
 }  // namespace partora

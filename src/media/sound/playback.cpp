@@ -77,7 +77,11 @@ std::string FormatPlayTime(std::int64_t millis, std::int64_t lengthMillis, int r
 std::unique_ptr<SoundPlayback> SoundPlayback::Open(const AudioKF& recording)
 {
     std::unique_ptr<TDFDecryptStream> stream = OpenStream(recording);
-    std::unique_ptr<AudioThread> audio = stream ? AudioThread::Open(std::move(stream)) : nullptr;
+    std::unique_ptr<AudioThread> audio;
+    if (stream)
+        audio = recording.IsWave()  ? WaveThread::Open(std::move(stream))
+                : recording.IsMp3() ? MpegThread::Open(std::move(stream))
+                                    : AudioThread::Open(std::move(stream));
     return audio ? std::make_unique<SoundPlayback>(std::move(audio)) : nullptr;
 }
 

@@ -566,7 +566,9 @@ TEST_F(ImageScoreTest, HasNoMagnificationCountOrDistanceInItsPrintParameters)
 
 TEST_F(ImageScoreTest, DeletingTheMainScoreEmptiesItInMemoryAndKeepsItsParts)
 {
+    EXPECT_EQ(GetImagePartCount(package), 0);
     ASSERT_TRUE(ImportScoreImageFolder(package, root / "pages") && package.Save(Report::No));
+    EXPECT_EQ(GetImagePartCount(package), 1);
     const IPartitura part(*package.GetImageScore(1));
     const IPartitura main(*package.GetImageScore(0));
     ASSERT_TRUE(OpenImageScoreView(package, 0));
@@ -593,7 +595,30 @@ TEST_F(ImageScoreTest, DeletingTheMainScoreEmptiesItInMemoryAndKeepsItsParts)
     ASSERT_TRUE(package.Save(Report::No) && package.Load(root / "vds/Scan.tdf"));
     EXPECT_EQ(package.GetImageScore(0), nullptr);
     ASSERT_NE(package.GetImageScore(1), nullptr);
+    EXPECT_EQ(GetImagePartCount(package), 1);
     EXPECT_EQ(IPartitura(*package.GetImageScore(1)).GetNumPages(), 3) << "the part's pages stay in the package";
+}
+
+TEST_F(ImageScoreTest, ItsPartsChangePlacesOnlyWhenBothExist)
+{
+    std::filesystem::copy(root / "pages", root / "more");
+    ASSERT_TRUE(ImportScoreImageFolder(package, root / "pages") && ImportScoreImageFolder(package, root / "more"));
+    ImgKF* main = package.GetImageScore(0);
+    ImgKF* first = package.GetImageScore(1);
+    ImgKF* second = package.GetImageScore(2);
+    ASSERT_EQ(GetImagePartCount(package), 2);
+    ASSERT_TRUE(first && second && first != second);
+
+    EXPECT_TRUE(SwapImageParts(package, 1, 2));
+    EXPECT_EQ(std::tuple(package.GetImageScore(0), package.GetImageScore(1), package.GetImageScore(2)),
+              std::tuple(main, second, first));
+    for (const auto& [a, b] : {std::pair(0, 1), std::pair(1, 3), std::pair(-1, 2)})
+        EXPECT_FALSE(SwapImageParts(package, a, b)) << a << " " << b;
+    EXPECT_EQ(std::tuple(package.GetImageScore(0), package.GetImageScore(1), package.GetImageScore(2)),
+              std::tuple(main, second, first));
+    const std::string prefix = second->pagePrefix;
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(root / "vds/Scan.tdf"));
+    EXPECT_EQ(package.GetImageScore(1)->pagePrefix, prefix);
 }
 
 TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)

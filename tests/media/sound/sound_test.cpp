@@ -105,6 +105,19 @@ TEST_F(Sound, WhatIsNoRecordingIsNotOpened)
         EXPECT_FALSE(OpenPlayback(Drop<AudioKF>(name, "RIFF and then nonsense"))) << name;
 }
 
+TEST_F(Sound, EachPlayerThreadOpensOnlyItsOwnKindOfRecording)
+{
+    const Path wave = Drop<AudioKF>("w.wav", MakeTone(1)).GetComponentFile();
+    const Path mpeg = Drop<AudioKF>("m.mp3", MakeTone(1, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III)).GetComponentFile();
+    EXPECT_TRUE(WaveThread::Open(TDFDecryptStream::Open(wave)));
+    EXPECT_FALSE(WaveThread::Open(TDFDecryptStream::Open(mpeg)));
+    EXPECT_TRUE(MpegThread::Open(TDFDecryptStream::Open(mpeg)));
+    EXPECT_FALSE(MpegThread::Open(TDFDecryptStream::Open(wave)));
+    // A recording is played by the thread that its name calls for.
+    EXPECT_FALSE(SoundPlayback::Open(Drop<AudioKF>("x.wav", ReadFile(mpeg).value())));
+    EXPECT_TRUE(SoundPlayback::Open(*package.GetItems<AudioKF>().at(1)));
+}
+
 std::vector<int> StartsOf(const SyncTable& table)
 {
     std::vector<int> starts;
