@@ -200,6 +200,20 @@ TEST(MidiExport, DoubleAccidentalsMoveByTwoAndQuarterTonesPlayTheNaturalNote)
     EXPECT_THAT(keys, ElementsAre(62, 62, 60, 59, 58, 58, 60, 60, 60));
 }
 
+TEST(MidiExport, OnlyWholeAndDoubleAccidentalsMoveThePitchAndTheQuarterTonesPlayAsNaturals)
+{
+    TestScore score;
+    score.Write("C4/8 D4 E4 F4 G4 A4 B4 C5");
+    const Cmd accidentals[] = {Cmd::DoubleSharp, Cmd::DoubleFlat, Cmd::Sharp1Q, Cmd::Flat3Q,
+                               Cmd::NaturalUp,   Cmd::Sharp3Q,    Cmd::Flat1Q,  Cmd::Sharp};
+    for (int figure = 0; figure < 8; ++figure)
+        ASSERT_TRUE(score.Apply(accidentals[figure], score.Figure(1, figure))) << figure;
+    std::vector<int> keys;
+    for (const auto& note : NotesOf(Exported().tracks[1]))
+        keys.push_back(note.key);
+    EXPECT_THAT(keys, ElementsAre(62, 60, 64, 65, 67, 69, 71, 73));
+}
+
 TEST(MidiExport, HoldsTiedNotesIntoBeamsChordsAndTheNextMeasure)
 {
     TestScore score;

@@ -357,6 +357,50 @@ TEST(PageBoxes, TheScoreCutsOrCopiesABoxOfAnyOfItsFirstTenPagesAndPlacesACopyAtA
     EXPECT_TRUE(CurSession().copiedBox) << "it can be placed again";
 }
 
+TEST(PageBoxes, APageIsMadeOnlyWhenAskedForAndAMissingPageDrawsFindsAndGivesUpNothing)
+{
+    TestScore score;
+    ListaPagine pages;
+    EXPECT_TRUE(pages.GetPages().empty());
+    EXPECT_EQ(pages.GetPagina(4, false), nullptr);
+    EXPECT_TRUE(pages.GetPages().empty()) << "looking makes no page";
+    Pagina* fourth = pages.GetPagina(4, true);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->GetNumber(), 4);
+    const Pagina* second = pages.GetPagina(2, true);
+    EXPECT_EQ(second, &pages.GetPages().back()) << "a new page goes at the end";
+    EXPECT_EQ(pages.GetPagina(4, true), fourth);
+
+    auto made = std::make_unique<CasellaTxt>();
+    EXPECT_EQ(std::tuple(made->height, made->width), std::tuple(10, 10));
+    const Extents extents = made->GetExtents();
+    EXPECT_EQ(std::tuple(extents.up, extents.right, extents.down, extents.left), std::tuple(10, 10, 0, 0));
+    made->SetText("Fine");
+    const std::unique_ptr<Casella> copy = made->Clone();
+    ASSERT_NE(dynamic_cast<CasellaTxt*>(copy.get()), nullptr);
+    EXPECT_EQ(copy->GetContent(), "Fine");
+
+    Casella& box = pages.AddCasella(std::move(made), 4);
+    box.MoveTo({100, 100});
+    RecordingDevice device;
+    pages.DrawPagina(9);
+    EXPECT_TRUE(device.texts.empty());
+    pages.DrawPagina(4);
+    EXPECT_THAT(device.texts, ElementsAre("Fine"));
+
+    // Where a box is hit is where it was last drawn.
+    const GPoint inside = box.GetRect().Center();
+    EXPECT_EQ(pages.FindCasella(inside, 4), &box);
+    EXPECT_EQ(pages.FindCasella(inside, 9), nullptr);
+    EXPECT_EQ(pages.FindCasella(inside + GPoint{500, 500}, 4), nullptr);
+
+    EXPECT_EQ(pages.RemoveCasella(&box, 9), nullptr);
+    EXPECT_EQ(pages.RemoveCasella(copy.get(), 4), nullptr) << "a box that is not on the page";
+    EXPECT_EQ(pages.GetPagina(4, false)->GetCount(), 1);
+    EXPECT_EQ(pages.RemoveCasella(&box, 4).get(), &box);
+    EXPECT_EQ(pages.GetPagina(4, false)->GetCount(), 0);
+}
+
 TEST(Editing, ASecondClickThatFindsNothingLeavesTheFirstInPlace)
 {
     TestScore score;
