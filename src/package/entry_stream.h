@@ -70,5 +70,9 @@ private:
                               const std::string& label);
 /// Copying a file onto itself succeeds and changes nothing.
 [[nodiscard]] bool CopyFileWithProgress(const Path& from, const Path& to);
+/// Makes the destination folder and copies the source's files into it, then its folders the same way. A destination
+/// that cannot be made, also one that is there already, is said so and gets nothing. False when anything was not
+/// copied whole.
+bool CopyDirectory(const Path& from, const Path& to);
 
 }  // namespace partora

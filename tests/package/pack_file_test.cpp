@@ -1,4 +1,5 @@
 #include "package/pack_file.h"
+#include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
 #include <random>
@@ -48,6 +49,38 @@ TEST(Packs, ThatAreCutShortOrNameAWayOutAreRefused)
     ASSERT_TRUE(WriteFile(folder / "a.tmo", entry("x.gz")));
     EXPECT_FALSE(
         TDFDecryptStream::Open(folder / "a.tmo", FindPackEntry(folder / "a.tmo", "x").value().data)->ReadAll());
+}
+
+TEST(Folders, AreCopiedWholeIntoANewFolderAndNeverIntoOneThatIsThere)
+{
+    const TemporaryFolder folder;
+    const std::string big(100'000, 'x');
+    std::filesystem::create_directories(folder / "from/sub/deeper");
+    ASSERT_TRUE(WriteFile(folder / "from/a.txt", "a") && WriteFile(folder / "from/sub/deeper/b.bin", big) &&
+                WriteFile(folder / "from/sub/empty-file", ""));
+    std::filesystem::create_directory(folder / "from/none");
+    std::filesystem::create_directory_symlink(folder / "from", folder / "from/sub/loop");
+    RecordedPrompts prompts;
+
+    EXPECT_TRUE(CopyDirectory(folder / "from", folder / "to"));
+    EXPECT_EQ(ReadFile(folder / "to/a.txt"), "a");
+    EXPECT_EQ(ReadFile(folder / "to/sub/deeper/b.bin"), big);
+    EXPECT_EQ(ReadFile(folder / "to/sub/empty-file"), "");
+    EXPECT_TRUE(DirExists(folder / "to/none"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "to/sub/loop"));
+    EXPECT_THAT(prompts.messages, testing::IsEmpty());
+
+    // Into a folder that is there already nothing goes, and the user is told where.
+    ASSERT_TRUE(WriteFile(folder / "from/new.txt", "n"));
+    EXPECT_FALSE(CopyDirectory(folder / "from", folder / "to"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "to/new.txt"));
+    EXPECT_THAT(prompts.messages,
+                testing::ElementsAre("Cannot create destination directory\n" + PathToText(folder / "to")));
+
+    // A copy into a folder of its own source holds the source as it was and stops.
+    EXPECT_TRUE(CopyDirectory(folder / "from", folder / "from/sub/copy"));
+    EXPECT_EQ(ReadFile(folder / "from/sub/copy/sub/deeper/b.bin"), big);
+    EXPECT_FALSE(std::filesystem::exists(folder / "from/sub/copy/sub/copy"));
 }
 
 }  // namespace
