@@ -156,10 +156,11 @@ std::uint64_t TDFDecryptStream::GetSize()
     return size;
 }
 
-bool CopyStream(TDFDecryptStream& stream, SafeFileWriter& writer, const std::string& title, const std::string& label)
+bool CopyStream(TDFDecryptStream& stream, SafeFileWriter& writer, const std::string& title, const std::string& label,
+                Quiet quiet)
 {
     std::optional<Progress> progress;
-    if (stream.GetStoredSize() >= kSizeWorthProgress)
+    if (quiet == Quiet::No && stream.GetStoredSize() >= kSizeWorthProgress)
         progress.emplace(title, label, 100);
 
     int shown = 0;
@@ -171,10 +172,10 @@ bool CopyStream(TDFDecryptStream& stream, SafeFileWriter& writer, const std::str
     return stream.ReadPieces(write);
 }
 
-bool ExtractStreamToFile(TDFDecryptStream& stream, const Path& file, const std::string& title)
+bool ExtractStreamToFile(TDFDecryptStream& stream, const Path& file, const std::string& title, Quiet quiet)
 {
     SafeFileWriter writer(file);
-    return CopyStream(stream, writer, title, PathToText(file.filename())) && writer.Commit();
+    return CopyStream(stream, writer, title, PathToText(file.filename()), quiet) && writer.Commit();
 }
 
 bool CopyFileWithProgress(const Path& from, const Path& to)

@@ -51,6 +51,50 @@ TEST(Packs, ThatAreCutShortOrNameAWayOutAreRefused)
         TDFDecryptStream::Open(folder / "a.tmo", FindPackEntry(folder / "a.tmo", "x").value().data)->ReadAll());
 }
 
+TEST(Packs, TellAMissingEntryFromAPackThatCannotBeRead)
+{
+    const TemporaryFolder folder;
+    PackWriter writer(folder / "a.tmo");
+    ASSERT_TRUE(writer.Add("Page.txt", "text") && writer.Commit());
+    ASSERT_TRUE(WriteFile(folder / "cut.tmo", ReadFile(folder / "a.tmo")->substr(0, 7)));
+    const struct {
+        const char* pack;
+        const char* entry;
+        PackSearch search;
+    } cases[] = {{"a.tmo", "PAGE.TXT", PackSearch::Found},
+                 {"a.tmo", "other.txt", PackSearch::Absent},
+                 {"none.tmo", "Page.txt", PackSearch::Unreadable},
+                 {"cut.tmo", "Page.txt", PackSearch::Unreadable}};
+    for (const auto& c : cases) {
+        std::optional<PackEntry> found = PackEntry();
+        EXPECT_EQ(FindPackEntry(folder / c.pack, c.entry, found), c.search) << c.pack << " " << c.entry;
+        EXPECT_EQ(found.has_value(), c.search == PackSearch::Found) << c.pack << " " << c.entry;
+    }
+}
+
+TEST(Streams, AreExtractedWholeAndALongOneShowsItsProgressUnlessQuiet)
+{
+    const TemporaryFolder folder;
+    const std::string small(5 * 40960 - 1, 's');
+    const std::string large(5 * 40960, 'l');
+    ASSERT_TRUE(WriteFile(folder / "small", small) && WriteFile(folder / "large", large));
+    RecordedPrompts prompts;
+    const auto extract = [&](const char* from, const char* to, Quiet quiet) {
+        return ExtractStreamToFile(*TDFDecryptStream::Open(folder / from), folder / to, "Component extraction", quiet);
+    };
+
+    EXPECT_TRUE(extract("small", "small.out", Quiet::No));
+    EXPECT_THAT(prompts.progress, testing::IsEmpty());
+    EXPECT_TRUE(extract("large", "quiet.out", Quiet::Yes));
+    EXPECT_THAT(prompts.progress, testing::IsEmpty());
+    EXPECT_TRUE(extract("large", "large.out", Quiet::No));
+    EXPECT_THAT(prompts.progress, testing::Contains(testing::HasSubstr("Component extraction")));
+    EXPECT_EQ(prompts.openProgress, 0);
+    EXPECT_EQ(ReadFile(folder / "small.out"), small);
+    EXPECT_EQ(ReadFile(folder / "quiet.out"), large);
+    EXPECT_EQ(ReadFile(folder / "large.out"), large);
+}
+
 TEST(Folders, AreCopiedWholeIntoANewFolderAndNeverIntoOneThatIsThere)
 {
     const TemporaryFolder folder;
