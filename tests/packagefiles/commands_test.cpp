@@ -558,6 +558,29 @@ TEST_F(Commands, AComponentTravelsThroughTheLibrary)
     EXPECT_EQ(prompts.messages.back(), "Error Loading Components!");
 }
 
+TEST_F(Commands, AFolderOffersTheEntriesThatMatchInAnyCaseHiddenOnesTooAndNoListWhenNoneDoes)
+{
+    const TemporaryFolder folder;
+    for (const char* name : {"b.akf", ".hidden.akf", "A.AKF", "x.txt", "c\x01.akf"})
+        ASSERT_TRUE(WriteFile(folder / name, "")) << name;
+    std::filesystem::create_directory(folder / "sub.akf");
+    std::vector<std::string> names{"left over"};
+
+    prompts.choices = {2};
+    EXPECT_EQ(ChooseFileInFolder(folder.GetPath(), "*.akf", names), 2);
+    EXPECT_THAT(names, ElementsAre(".hidden.akf", "A.AKF", "b.akf", "sub.akf"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Add"));
+    EXPECT_THAT(prompts.messages, ElementsAre(""));
+    EXPECT_EQ(ChooseFileInFolder(folder.GetPath(), "*.AKF", names), kCancelled);
+    EXPECT_EQ(names.size(), 4u);
+
+    EXPECT_EQ(ChooseFileInFolder(folder.GetPath(), "*.dkf", names), kNoneMatches);
+    EXPECT_EQ(ChooseFileInFolder(folder / "none", "*", names), kNoneMatches);
+    EXPECT_THAT(names, testing::IsEmpty());
+    EXPECT_EQ(prompts.offered.size(), 2u);
+    EXPECT_EQ(prompts.messages.size(), 2u);
+}
+
 TEST_F(Commands, TheLibraryOffersEveryDescriptorOfTheCategoryAndCopiesTheContentIntoANewFolder)
 {
     AudioKF& first = Drop<AudioKF>("first.mp3", "one");
