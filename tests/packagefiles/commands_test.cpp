@@ -433,6 +433,35 @@ TEST_F(Commands, AFontComesAndGoesAsASet)
     EXPECT_TRUE(package.IsModified());
 }
 
+TEST_F(Commands, AFontFileIsExtractedFromThePackOfAPackedPackageAndElseFoundInTheFolderOrTheFontDirectory)
+{
+    for (const char* name : {"jazz.fon", "jazz.pfa"})
+        Outside(name);
+    DropFiles(package, {Outside("jazz.fog"), Outside("jazz.tbl", "table")});
+    const std::optional<Path> fonts = GetDirVariable(kFontDirVariable);
+    const Path installed = GetTempDir() / "installed_fonts";
+    std::filesystem::create_directories(installed);
+    ASSERT_TRUE(WriteFile(installed / "jazz.tbl", "installed") && WriteFile(installed / "other.tbl", "other") &&
+                StoreDirVariable(kFontDirVariable, installed));
+
+    const auto own = package.ExtractFontFile("jazz.tbl");
+    EXPECT_EQ(own.path, package.GetFolder() / "jazz.tbl");
+    EXPECT_FALSE(own.temporary);
+    ASSERT_TRUE(package.Pack("Packed"));
+    ASSERT_TRUE(package.IsPacked());
+    const auto extracted = package.ExtractFontFile("JAZZ.TBL");
+    EXPECT_TRUE(extracted.temporary);
+    EXPECT_EQ(ReadFile(extracted.path), "table");
+    std::filesystem::remove(extracted.path);
+    const auto other = package.ExtractFontFile("other.tbl");
+    EXPECT_EQ(other.path, installed / "other.tbl");
+    EXPECT_FALSE(other.temporary);
+    EXPECT_EQ(package.ExtractFontFile("none.tbl").path, Path());
+    EXPECT_EQ(package.ExtractFontFile("../jazz.tbl").path, Path());
+    EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("extract"))));
+    StoreDirVariable(kFontDirVariable, fonts.value_or(Path()));
+}
+
 TEST_F(Commands, EachFontAndRuleFileDrawsTheIdentifierOfItsSort)
 {
     for (const char* name : {"jazz.fon", "jazz.tbl", "jazz.pfa"})
