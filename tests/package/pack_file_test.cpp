@@ -1,4 +1,5 @@
 #include "package/pack_file.h"
+#include "support/failing_disk.h"
 #include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
@@ -120,6 +121,17 @@ TEST(Folders, AreCopiedWholeIntoANewFolderAndNeverIntoOneThatIsThere)
     EXPECT_FALSE(std::filesystem::exists(folder / "to/new.txt"));
     EXPECT_THAT(prompts.messages,
                 testing::ElementsAre("Cannot create destination directory\n" + PathToText(folder / "to")));
+
+    // A disk that fails on the way leaves each file copied whole or not at all.
+    {
+        const FailingDisk failing(3);
+        EXPECT_FALSE(CopyDirectory(folder / "from", folder / "cut"));
+        EXPECT_TRUE(failing.HasFailed());
+    }
+    for (const char* name : {"a.txt", "new.txt", "sub/deeper/b.bin", "sub/empty-file"}) {
+        const auto copied = ReadFile(folder / "cut" / name);
+        EXPECT_TRUE(!copied || copied == ReadFile(folder / "from" / name)) << name;
+    }
 
     // A copy into a folder of its own source holds the source as it was and stops.
     EXPECT_TRUE(CopyDirectory(folder / "from", folder / "from/sub/copy"));
