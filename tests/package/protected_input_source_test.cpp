@@ -37,6 +37,17 @@ TEST(TDFProtectedInputSource, GivesTheParserAFileFromItsPack)
     EXPECT_THAT(read.names, testing::ElementsAre("SKF_Part", "score"));
     EXPECT_EQ(packed.GetText(), ReadFile(folder / "part.skf"));
 
+    const TDFProtectedInputSource named(folder / "symbolic.tmo", "PART.SKF.GZ", "key");
+    ElementNames again;
+    EXPECT_EQ(ParseXml(named, again), std::nullopt);
+    EXPECT_THAT(again.names, testing::ElementsAre("SKF_Part", "score"));
+    for (const auto& [pack, entry] : {std::pair{"symbolic.tmo", "other.skf"}, {"none.tmo", "part.skf.gz"}}) {
+        const TDFProtectedInputSource absent(folder / pack, entry, "key");
+        ElementNames nothing;
+        EXPECT_NE(ParseXml(absent, nothing), std::nullopt) << pack << " " << entry;
+        EXPECT_THAT(nothing.names, testing::IsEmpty());
+    }
+
     const TDFProtectedInputSource missing(TDFDecryptStream::Open(folder / "gone.skf"), "gone.skf");
     ElementNames none;
     EXPECT_NE(ParseXml(missing, none), std::nullopt);
