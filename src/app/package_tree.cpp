@@ -784,4 +784,18 @@ void TDFTreeCtrl::OnKeyUp(wxKeyEvent& event)
     }
 }
 
+wxTreeItemId FindTreeItemByText(const wxTreeCtrl& tree, const wxTreeItemId& start, const std::string& text)
+{
+    if (!start.IsOk())
+        return {};
+    wxTreeItemIdValue cursor;
+    for (wxTreeItemId node = tree.GetFirstChild(start, cursor); node.IsOk(); node = tree.GetNextSibling(node)) {
+        if (FromWx(tree.GetItemText(node)) == text)
+            return node;
+        if (const wxTreeItemId found = FindTreeItemByText(tree, node, text); found.IsOk())
+            return found;
+    }
+    return {};
+}
+
 }  // namespace partora

@@ -198,4 +198,8 @@ private:
     wxDECLARE_DYNAMIC_CLASS(TDFTreeCtrl);
 };
 
+/// The first node below `start`, depth first and children in order, whose label is `text`; an invalid node when none
+/// is.
+wxTreeItemId FindTreeItemByText(const wxTreeCtrl& tree, const wxTreeItemId& start, const std::string& text);
+
 }  // namespace partora

@@ -2,7 +2,9 @@
 
 #include "base/prompts.h"
 
+#include <algorithm>
 #include <array>
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace partora {
@@ -154,10 +156,11 @@ std::uint64_t TDFDecryptStream::GetSize()
     return size;
 }
 
-bool CopyStream(TDFDecryptStream& stream, SafeFileWriter& writer, const std::string& title, const std::string& label)
+bool CopyStream(TDFDecryptStream& stream, SafeFileWriter& writer, const std::string& title, const std::string& label,
+                Quiet quiet)
 {
     std::optional<Progress> progress;
-    if (stream.GetStoredSize() >= kSizeWorthProgress)
+    if (quiet == Quiet::No && stream.GetStoredSize() >= kSizeWorthProgress)
         progress.emplace(title, label, 100);
 
     int shown = 0;
@@ -169,10 +172,10 @@ bool CopyStream(TDFDecryptStream& stream, SafeFileWriter& writer, const std::str
     return stream.ReadPieces(write);
 }
 
-bool ExtractStreamToFile(TDFDecryptStream& stream, const Path& file, const std::string& title)
+bool ExtractStreamToFile(TDFDecryptStream& stream, const Path& file, const std::string& title, Quiet quiet)
 {
     SafeFileWriter writer(file);
-    return CopyStream(stream, writer, title, PathToText(file.filename())) && writer.Commit();
+    return CopyStream(stream, writer, title, PathToText(file.filename()), quiet) && writer.Commit();
 }
 
 bool CopyFileWithProgress(const Path& from, const Path& to)
@@ -185,6 +188,49 @@ bool CopyFileWithProgress(const Path& from, const Path& to)
         return false;
     SafeFileWriter writer(to);
     return CopyStream(*stream, writer, "Copying file", PathToText(from.filename())) && writer.Commit();
+}
+
+namespace {
+
+/// `top` is the destination that the copy began with.
+bool CopyFolder(const Path& from, const Path& to, const Path& top)
+{
+    if (mkdir(to.c_str(), 0777) != 0) {
+        MessageBox("Cannot create destination directory\n" + PathToText(to));
+        return false;
+    }
+    std::vector<Path> files;
+    std::vector<Path> folders;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(from, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        // A link to a folder could lead back into the copy, or above it, and never end.
+        if (entry->is_symlink(ignored) && entry->is_directory(ignored))
+            continue;
+        if (entry->is_directory(ignored))
+            folders.push_back(entry->path());
+        else
+            files.push_back(entry->path());
+    }
+    std::ranges::sort(files);
+    std::ranges::sort(folders);
+    bool whole = !error;
+    for (const Path& file : files)
+        whole = CopyFileWithProgress(file, to / file.filename()) && whole;
+    for (const Path& folder : folders) {
+        // The destination may lie inside the source: it is not copied into itself.
+        std::error_code ignored;
+        if (!std::filesystem::equivalent(folder, top, ignored))
+            whole = CopyFolder(folder, to / folder.filename(), top) && whole;
+    }
+    return whole;
+}
+
+}  // namespace
+
+bool CopyDirectory(const Path& from, const Path& to)
+{
+    return CopyFolder(from, to, to);
 }
 
 }  // namespace partora

@@ -62,13 +62,19 @@ private:
     bool m_tooLarge = false;
 };
 
+/// Whether a long copy keeps its progress to itself.
+enum class Quiet { No, Yes };
 /// Writes the rest of the stream as a file, whole or not at all. A long copy shows its progress under `title`.
 [[nodiscard]] bool ExtractStreamToFile(TDFDecryptStream& stream, const Path& file,
-                                       const std::string& title = "Component extraction");
+                                       const std::string& title = "Component extraction", Quiet quiet = Quiet::No);
 /// The same into a writer that the caller commits; `label` names the file in the progress window.
 [[nodiscard]] bool CopyStream(TDFDecryptStream& stream, SafeFileWriter& writer, const std::string& title,
-                              const std::string& label);
+                              const std::string& label, Quiet quiet = Quiet::No);
 /// Copying a file onto itself succeeds and changes nothing.
 [[nodiscard]] bool CopyFileWithProgress(const Path& from, const Path& to);
+/// Makes the destination folder and copies the source's files into it, then its folders the same way. A destination
+/// that cannot be made, also one that is there already, is said so and gets nothing. False when anything was not
+/// copied whole.
+bool CopyDirectory(const Path& from, const Path& to);
 
 }  // namespace partora

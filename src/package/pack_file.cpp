@@ -116,13 +116,23 @@ std::optional<std::vector<PackEntry>> ReadPackDirectory(const Path& pack)
 
 std::optional<PackEntry> FindPackEntry(const Path& pack, std::string_view name)
 {
-    const std::string wanted = ReplaceAll(name, "\\", "/");
     std::optional<PackEntry> found;
-    for (const PackEntry& entry : ReadPackDirectory(pack).value_or(std::vector<PackEntry>())) {
+    FindPackEntry(pack, name, found);
+    return found;
+}
+
+PackSearch FindPackEntry(const Path& pack, std::string_view name, std::optional<PackEntry>& found)
+{
+    found.reset();
+    const auto entries = ReadPackDirectory(pack);
+    if (!entries)
+        return PackSearch::Unreadable;
+    const std::string wanted = ReplaceAll(name, "\\", "/");
+    for (const PackEntry& entry : *entries) {
         if (EqualsNoCase(entry.name, wanted) && (!found || entry.data.compressed > found->data.compressed))
             found = entry;
     }
-    return found;
+    return found ? PackSearch::Found : PackSearch::Absent;
 }
 
 bool PackWriter::Add(const std::string& name, TDFDecryptStream& content)

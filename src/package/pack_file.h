@@ -38,6 +38,9 @@ private:
 std::optional<std::vector<PackEntry>> ReadPackDirectory(const Path& pack);
 /// Names match in any case and with either separator. A compressed entry goes before a plain one.
 std::optional<PackEntry> FindPackEntry(const Path& pack, std::string_view name);
+/// The same, telling a pack that cannot be read from one that lacks the entry.
+enum class PackSearch { Found = 0, Unreadable = 1, Absent = 2 };
+PackSearch FindPackEntry(const Path& pack, std::string_view name, std::optional<PackEntry>& found);
 
 /// Writes a pack whole or not at all, in constant memory.
 class PackWriter {

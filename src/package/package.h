@@ -124,6 +124,14 @@ public:
     std::vector<std::string> ListFiles(const TDFRefModel& component) const;
     /// A font or rule file: the package's own, or else that of the font directory.
     std::optional<std::string> ReadFontFile(const std::string& name) const;
+    /// Where a font or rule file can be read: a packed package's own is extracted from its symbolic pack into a
+    /// temporary file, for the caller to delete; an unpacked one's lies in its folder; else that of the font
+    /// directory. An empty path when it is nowhere.
+    struct FontFile {
+        Path path;
+        bool temporary = false;
+    };
+    FontFile ExtractFontFile(const std::string& name) const;
     /// Replaces a file in the folder at once, making its subfolder. False when the package is not writable.
     [[nodiscard]] bool WriteComponentFile(std::string_view name, std::string_view bytes);
     [[nodiscard]] bool ImportFile(const Path& source, std::string_view name);

@@ -154,6 +154,26 @@ std::optional<std::string> Package::ReadFontFile(const std::string& name) const
     return installed ? ReadFile(*installed) : std::nullopt;
 }
 
+Package::FontFile Package::ExtractFontFile(const std::string& name) const
+{
+    if (!IsPlainName(name))
+        return {};
+    if (IsOpen() && IsPacked()) {
+        const auto copy = SafeJoinPlain(GetTempDir(), name);
+        if (auto entry = OpenEntryStream(kSymbolicPack, name); entry && copy) {
+            if (ExtractStreamToFile(*entry, *copy, "Component extraction", Quiet::Yes))
+                return {*copy, true};
+        }
+    } else if (const auto own = SafeJoinPlain(GetFolder(), name); !GetFolder().empty() && own && FileExists(*own)) {
+        return {*own, false};
+    }
+    const auto fonts = GetConfiguredDir(kFontDirVariable);
+    const auto installed = fonts ? SafeJoinPlain(*fonts, name) : std::nullopt;
+    if (installed && FileExists(*installed))
+        return {*installed, false};
+    return {};
+}
+
 std::optional<Path> Package::PlaceInFolder(std::string_view name)
 {
     if (!IsWritable() || IsReservedName(name) || !PrepareFolder(name))

@@ -1,6 +1,7 @@
 #include "package/protected_input_source.h"
 
 #include "base/xml/latin1.h"
+#include "package/pack_file.h"
 
 #include <xercesc/util/BinMemInputStream.hpp>
 
@@ -17,6 +18,21 @@ TDFProtectedInputSource::TDFProtectedInputSource(std::unique_ptr<TDFDecryptStrea
         return;
     m_text = stream->ReadAll();
     m_fault = stream->GetFault();
+}
+
+namespace {
+
+std::unique_ptr<TDFDecryptStream> OpenPackEntry(const Path& pack, std::string_view entry)
+{
+    const auto found = FindPackEntry(pack, entry);
+    return found ? TDFDecryptStream::Open(pack, found->data) : nullptr;
+}
+
+}  // namespace
+
+TDFProtectedInputSource::TDFProtectedInputSource(const Path& pack, std::string_view entry, std::string_view /*key*/)
+    : TDFProtectedInputSource(OpenPackEntry(pack, entry), entry)
+{
 }
 
 xercesc::BinInputStream* TDFProtectedInputSource::makeStream() const

@@ -14,6 +14,8 @@ class TDFProtectedInputSource : public xercesc::InputSource {
 public:
     /// What the stream has left; `name` names the file in the parser's messages. No stream reads as no file.
     TDFProtectedInputSource(std::unique_ptr<TDFDecryptStream> stream, std::string_view name);
+    /// The entry of that pack, found in any case; the key of the package's packs is not needed to read them.
+    TDFProtectedInputSource(const Path& pack, std::string_view entry, std::string_view key);
 
     /// None when the file cannot be read.
     const std::optional<std::string>& GetText() const { return m_text; }

@@ -1,6 +1,9 @@
 #include "packagefiles/descriptor_xml.h"
 
+#include "base/prompts.h"
 #include "base/text.h"
+#include "package/audio_component.h"
+#include "package/classification.h"
 #include "package/image_score_component.h"
 #include "package/media_components.h"
 #include "package/package.h"
@@ -202,6 +205,109 @@ Fault ReadClassificationFile(std::string_view file, TDFClassificationR& record)
         return "it is no classification record";
     ReadRecord(std::get<XmlElement>(parsed), record);
     return std::nullopt;
+}
+
+std::optional<std::string> TDFComponentParser::ReadText() const
+{
+    // Far more than any descriptor needs; a larger file is no descriptor.
+    constexpr std::size_t kLargestDescriptor = 16 << 20;
+    const auto stream = m_descriptor.empty() ? nullptr : TDFDecryptStream::Open(m_descriptor);
+    return stream ? stream->ReadAll(kLargestDescriptor) : std::nullopt;
+}
+
+bool TDFComponentParser::Parse(TDFRefModel& component) const
+{
+    const auto text = ReadText();
+    return text && !ReadDescriptor(*text, component);
+}
+
+bool TDFComponentParser::ParseScore(ScoreKF& component) const
+{
+    return Parse(component);
+}
+
+bool TDFComponentParser::ParseAudio(AudioKF& component) const
+{
+    return Parse(component);
+}
+
+bool TDFComponentParser::ParseVideo(VideoKF& component) const
+{
+    return Parse(component);
+}
+
+bool TDFComponentParser::ParseDocument(DocKF& component) const
+{
+    return Parse(component);
+}
+
+bool TDFComponentParser::ParseBitmap(BitmapKF& component) const
+{
+    return Parse(component);
+}
+
+bool TDFComponentParser::ParseClassification(const XmlElement* node, TDFClassificationR& record) const
+{
+    if (node) {
+        if (node->name != kClassificationElement)
+            return false;
+        ReadRecord(*node, record);
+        return true;
+    }
+    const auto text = ReadText();
+    return text && !ReadClassificationFile(*text, record);
+}
+
+namespace {
+
+bool SaveDescriptorFile(const std::string& name, const std::optional<std::string>& text, const Path& folder)
+{
+    const auto file = SafeJoin(folder, name);
+    if (text && file && EnsurePath(file->parent_path()) && WriteFile(*file, *text))
+        return true;
+    MessageBox("Cannot open file");
+    return false;
+}
+
+bool SaveComponentDescriptor(const TDFRefModel& component, ItemKind kind, const Path& folder)
+{
+    return SaveDescriptorFile(component.secondText,
+                              component.GetKind() == kind ? SaveDescriptor(component) : std::nullopt, folder);
+}
+
+}  // namespace
+
+bool Savecomponent::SaveScore(const ScoreKF& component, const Package&, const Path& folder)
+{
+    return SaveComponentDescriptor(component, ItemKind::OtherScore, folder);
+}
+
+bool Savecomponent::SaveAudio(const AudioKF& component, const Package&, const Path& folder)
+{
+    return SaveComponentDescriptor(component, ItemKind::Audio, folder);
+}
+
+bool Savecomponent::SaveVideo(const VideoKF& component, const Package&, const Path& folder)
+{
+    return SaveComponentDescriptor(component, ItemKind::Video, folder);
+}
+
+bool Savecomponent::SaveDocument(const DocKF& component, const Package&, const Path& folder)
+{
+    return SaveComponentDescriptor(component, ItemKind::Document, folder);
+}
+
+bool Savecomponent::SaveBitmap(const BitmapKF& component, const Package&, const Path& folder)
+{
+    return SaveComponentDescriptor(component, ItemKind::Image, folder);
+}
+
+bool Savecomponent::SaveClassification(const TDFClassificationR& record, const Package&, const Path& folder)
+{
+    std::string name = record.secondText.empty() ? record.GetName() : record.secondText;
+    if (!EndsWithNoCase(name, ".cls"))
+        name += ".cls";
+    return SaveDescriptorFile(name, WriteClassificationFile(record), folder);
 }
 
 }  // namespace partora

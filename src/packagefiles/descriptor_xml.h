@@ -6,6 +6,14 @@
 
 namespace partora {
 
+class AudioKF;
+class BitmapKF;
+class DocKF;
+class Package;
+class ScoreKF;
+class TDFClassificationR;
+class VideoKF;
+
 /// What is wrong with a file, in words for the user; none when nothing is.
 using Fault = std::optional<std::string>;
 Fault FaultOf(const XmlError& error);
@@ -29,13 +37,45 @@ void WriteDescription(const TDFRefModel& component, XmlElement& parent);
 /// score's file, or within the component's element of the header.
 class TDFComponentParser {
 public:
+    TDFComponentParser() = default;
+    /// A reader of that descriptor file, for the operations below.
+    explicit TDFComponentParser(Path descriptor) : m_descriptor(std::move(descriptor)) {}
+
+    /// Each fills the component from the file, and is false when the file cannot be read or has another root.
+    bool ParseScore(ScoreKF& component) const;
+    bool ParseAudio(AudioKF& component) const;
+    bool ParseVideo(VideoKF& component) const;
+    bool ParseDocument(DocKF& component) const;
+    bool ParseBitmap(BitmapKF& component) const;
+    /// From that element, or without one from the file, which then is a ".cls" file.
+    bool ParseClassification(const XmlElement* node, TDFClassificationR& record) const;
+
     /// Takes the descriptor elements that are children of `document`: the records, the watermark and the fields of
     /// the component's kind.
     void ReadDescriptorTree(TDFRefModel& component, const XmlElement& document) const;
+
+private:
+    bool Parse(TDFRefModel& component) const;
+    std::optional<std::string> ReadText() const;
+
+    Path m_descriptor;
 };
 
 /// A ".cls" file: one classification record on its own.
 std::string WriteClassificationFile(const TDFClassificationR& record);
 Fault ReadClassificationFile(std::string_view file, TDFClassificationR& record);
+
+/// Writes a component's descriptor file, named by its second text, into a folder; the user is told "Cannot open file"
+/// when it cannot be written. False then, and for a component of another kind.
+class Savecomponent {
+public:
+    static bool SaveScore(const ScoreKF& component, const Package& package, const Path& folder);
+    static bool SaveAudio(const AudioKF& component, const Package& package, const Path& folder);
+    static bool SaveVideo(const VideoKF& component, const Package& package, const Path& folder);
+    static bool SaveDocument(const DocKF& component, const Package& package, const Path& folder);
+    static bool SaveBitmap(const BitmapKF& component, const Package& package, const Path& folder);
+    /// A ".cls" file, named by the record's second text, or else by its name.
+    static bool SaveClassification(const TDFClassificationR& record, const Package& package, const Path& folder);
+};
 
 }  // namespace partora

@@ -318,17 +318,28 @@ bool TalvoFile::LoadComponentIfNeeded(TDFRefModel& component)
         component.descriptorPending = false;
         return true;
     }
-    return component.GetKind() == ItemKind::SymbolicScore ? ReadScore() : ReadComponent(component);
+    return LoadComponentDescription(component);
 }
 
-bool TalvoFile::ReadComponent(TDFRefModel& component)
+bool TalvoFile::LoadComponentDescription(TDFRefModel& component, Quiet quiet)
 {
+    // A score that is loaded has its edits, which reading it again would lose.
+    if (component.GetKind() == ItemKind::SymbolicScore)
+        return (GetScore() && !component.descriptorPending) || ReadScore();
+    return ReadComponent(component, quiet);
+}
+
+bool TalvoFile::ReadComponent(TDFRefModel& component, Quiet quiet)
+{
+    const auto refuse = [&](const std::string& fault) {
+        return quiet == Quiet::No && Refuse(component.secondText, fault);
+    };
     const auto stream = OpenFile(component, component.secondText);
     const auto text = stream ? stream->ReadAll(kLargestDescriptor) : std::nullopt;
     // Where the file is simply gone there is nothing to protect, and the header's line has to do.
     const bool gone = !stream && !IsHeaderOnly() && !IsRemote() && !FindInFolder(component.secondText);
     if (!text && !gone)
-        return Refuse(component.secondText, WhyUnread(stream.get()));
+        return refuse(WhyUnread(stream.get()));
 
     if (auto* performance = dynamic_cast<ExecKF*>(&component); performance && text) {
         performance->ReadSyncText(*text);
@@ -336,7 +347,7 @@ bool TalvoFile::ReadComponent(TDFRefModel& component)
     } else if (text) {
         const std::string nameInHeader = component.GetName();
         if (const Fault fault = ReadDescriptor(*text, component))
-            return Refuse(component.secondText, *fault);
+            return refuse(*fault);
         component.SetName(nameInHeader);
     }
     component.descriptorPending = component.headerLineOnly = false;

@@ -49,6 +49,9 @@ public:
     bool CopyTo(const Path& folder);
 
     bool LoadComponentIfNeeded(TDFRefModel& component) override;
+    /// Reads the component's descriptor file, or for a score the score, pending or not. Quiet, a descriptor that
+    /// cannot be read is not said so.
+    bool LoadComponentDescription(TDFRefModel& component, Quiet quiet = Quiet::No);
     /// Opens the item that is marked for it. False when none is.
     bool AutoLoad();
 
@@ -75,7 +78,7 @@ private:
     bool OpenFinishedCopy();
     bool ReadPackage(const std::string& headerName);
     bool CheckPacks() const;
-    bool ReadComponent(TDFRefModel& component);
+    bool ReadComponent(TDFRefModel& component, Quiet quiet);
     bool ReadScore();
     bool Refuse(const std::string& file, const std::string& fault) const;
     void Adopt(TalvoFile& other);

@@ -186,6 +186,22 @@ TEST_F(MainWindow, ANewPackageShowsItsCategoriesAndItsScore)
     EXPECT_EQ(Status(), "FULL OBJECT");
 }
 
+TEST_F(MainWindow, ANodeIsFoundByItsLabelDepthFirstBelowWhereTheSearchStarts)
+{
+    Choose(menu::New, "Demo");
+    const TDFTreeCtrl& tree = frame->GetTree();
+    const wxTreeItemId root = tree.GetRootItem();
+    const wxTreeItemId part = FindTreeItemByText(tree, root, "Single Part");
+    ASSERT_TRUE(part.IsOk());
+    EXPECT_EQ(FromWx(tree.GetItemText(tree.GetItemParent(part))), "Symbolic");
+    const wxTreeItemId audio = FindTreeItemByText(tree, root, "Audio");
+    ASSERT_TRUE(audio.IsOk());
+    EXPECT_FALSE(FindTreeItemByText(tree, audio, "Single Part").IsOk());
+    EXPECT_FALSE(FindTreeItemByText(tree, root, "Demo").IsOk());
+    EXPECT_FALSE(FindTreeItemByText(tree, root, "single part").IsOk());
+    EXPECT_FALSE(FindTreeItemByText(tree, wxTreeItemId(), "Audio").IsOk());
+}
+
 TEST_F(MainWindow, NoMenuEntryCarriesAHelpText)
 {
     const wxMenuBar& bar = *frame->GetMenuBar();

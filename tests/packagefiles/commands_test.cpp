@@ -439,6 +439,35 @@ TEST_F(Commands, AFontComesAndGoesAsASet)
     EXPECT_TRUE(package.IsModified());
 }
 
+TEST_F(Commands, AFontFileIsExtractedFromThePackOfAPackedPackageAndElseFoundInTheFolderOrTheFontDirectory)
+{
+    for (const char* name : {"jazz.fon", "jazz.pfa"})
+        Outside(name);
+    DropFiles(package, {Outside("jazz.fog"), Outside("jazz.tbl", "table")});
+    const std::optional<Path> fonts = GetDirVariable(kFontDirVariable);
+    const Path installed = GetTempDir() / "installed_fonts";
+    std::filesystem::create_directories(installed);
+    ASSERT_TRUE(WriteFile(installed / "jazz.tbl", "installed") && WriteFile(installed / "other.tbl", "other") &&
+                StoreDirVariable(kFontDirVariable, installed));
+
+    const auto own = package.ExtractFontFile("jazz.tbl");
+    EXPECT_EQ(own.path, package.GetFolder() / "jazz.tbl");
+    EXPECT_FALSE(own.temporary);
+    ASSERT_TRUE(package.Pack("Packed"));
+    ASSERT_TRUE(package.IsPacked());
+    const auto extracted = package.ExtractFontFile("JAZZ.TBL");
+    EXPECT_TRUE(extracted.temporary);
+    EXPECT_EQ(ReadFile(extracted.path), "table");
+    std::filesystem::remove(extracted.path);
+    const auto other = package.ExtractFontFile("other.tbl");
+    EXPECT_EQ(other.path, installed / "other.tbl");
+    EXPECT_FALSE(other.temporary);
+    EXPECT_EQ(package.ExtractFontFile("none.tbl").path, Path());
+    EXPECT_EQ(package.ExtractFontFile("../jazz.tbl").path, Path());
+    EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("extract"))));
+    StoreDirVariable(kFontDirVariable, fonts.value_or(Path()));
+}
+
 TEST_F(Commands, EachFontAndRuleFileDrawsTheIdentifierOfItsSort)
 {
     for (const char* name : {"jazz.fon", "jazz.tbl", "jazz.pfa"})
@@ -562,6 +591,29 @@ TEST_F(Commands, AComponentTravelsThroughTheLibrary)
     EXPECT_EQ(AddFromDescriptor(package, ItemKind::Classification)->GetName(), "FR");
     EXPECT_EQ(AddFromDescriptor(package, ItemKind::Video), nullptr);
     EXPECT_EQ(prompts.messages.back(), "Error Loading Components!");
+}
+
+TEST_F(Commands, AFolderOffersTheEntriesThatMatchInAnyCaseHiddenOnesTooAndNoListWhenNoneDoes)
+{
+    const TemporaryFolder folder;
+    for (const char* name : {"b.akf", ".hidden.akf", "A.AKF", "x.txt", "c\x01.akf"})
+        ASSERT_TRUE(WriteFile(folder / name, "")) << name;
+    std::filesystem::create_directory(folder / "sub.akf");
+    std::vector<std::string> names{"left over"};
+
+    prompts.choices = {2};
+    EXPECT_EQ(ChooseFileInFolder(folder.GetPath(), "*.akf", names), 2);
+    EXPECT_THAT(names, ElementsAre(".hidden.akf", "A.AKF", "b.akf", "sub.akf"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Add"));
+    EXPECT_THAT(prompts.messages, ElementsAre(""));
+    EXPECT_EQ(ChooseFileInFolder(folder.GetPath(), "*.AKF", names), kCancelled);
+    EXPECT_EQ(names.size(), 4u);
+
+    EXPECT_EQ(ChooseFileInFolder(folder.GetPath(), "*.dkf", names), kNoneMatches);
+    EXPECT_EQ(ChooseFileInFolder(folder / "none", "*", names), kNoneMatches);
+    EXPECT_THAT(names, testing::IsEmpty());
+    EXPECT_EQ(prompts.offered.size(), 2u);
+    EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
 TEST_F(Commands, TheLibraryOffersEveryDescriptorOfTheCategoryAndCopiesTheContentIntoANewFolder)

@@ -10,6 +10,8 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
 
 class Loading : public PackageTest {
 protected:
@@ -152,6 +154,36 @@ TEST_F(Loading, AHeaderOnlyPackageReadsItsComponentsWhenAskedAndRefusesChanges)
                                               "A Protected TALVOObject cannot be modified"));
     EXPECT_EQ(AddFromDescriptor(package, ItemKind::Audio), nullptr);
     EXPECT_EQ(prompts.messages.back(), "Clear Header, sorry I can't add objects");
+}
+
+TEST_F(Loading, AComponentsDescriptionIsReadWhenAskedAndQuietlyWhenSoAsked)
+{
+    ASSERT_TRUE(CopyFile(demo / "Demo.tdf", demo / "Demo.hkf"));
+    Edit(demo / "Demo.hkf", "FULL", "HEADER");
+    ASSERT_TRUE(package.Load(demo, PreferHeaderOnly::Yes));
+    AudioKF& audio = *package.GetItems<AudioKF>().at(0);
+    const std::string descriptor = *ReadFile(demo / audio.secondText);
+    ASSERT_TRUE(WriteFile(demo / audio.secondText, descriptor.substr(0, descriptor.size() / 2)));
+
+    EXPECT_FALSE(package.LoadComponentDescription(audio, Quiet::Yes));
+    EXPECT_THAT(prompts.messages, IsEmpty());
+    EXPECT_TRUE(audio.descriptorPending);
+    EXPECT_FALSE(package.LoadComponentDescription(audio));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_THAT(prompts.messages.front(), StartsWith("Cannot load " + audio.secondText + ":\n"));
+
+    ASSERT_TRUE(WriteFile(demo / audio.secondText, descriptor));
+    EXPECT_TRUE(package.LoadComponentDescription(audio, Quiet::Yes));
+    EXPECT_EQ(audio.recording.director, "Anna");
+    EXPECT_FALSE(audio.descriptorPending);
+
+    // Asked again of a loaded score, it keeps the score and its edits.
+    SymKFMainScore& part = *package.GetSymbolicScore(1);
+    ASSERT_TRUE(package.LoadComponentDescription(part));
+    const PackageScore* score = package.GetScore();
+    ASSERT_NE(score, nullptr);
+    EXPECT_TRUE(package.LoadComponentDescription(part));
+    EXPECT_EQ(package.GetScore(), score);
 }
 
 TEST_F(Loading, ARemotePackageFetchesItsComponentsOnDemand)

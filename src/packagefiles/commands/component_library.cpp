@@ -10,6 +10,7 @@
 #include "packagefiles/header_xml.h"
 
 #include <algorithm>
+#include <fnmatch.h>
 
 namespace partora {
 namespace {
@@ -53,17 +54,14 @@ bool SaveComponent(const TDFRefModel& component)
            WriteToLibrary(component.secondText, ExtensionOf(component.GetKind()), *SaveDescriptor(component));
 }
 
-std::optional<std::string> ChooseFileInFolder(const Path& folder, std::string_view extension)
+/// One of the library's descriptors with that extension; the user is told when there is none.
+std::optional<std::string> ChooseDescriptor(std::string_view extension)
 {
-    std::vector<std::string> names = ListFolder(folder);
-    std::erase_if(names,
-                  [&](const std::string& name) { return !IsPlainName(name) || !EndsWithNoCase(name, extension); });
-    if (names.empty()) {
+    std::vector<std::string> names;
+    const int choice = ChooseFileInFolder(LibraryFolder(), "*" + std::string(extension), names);
+    if (choice == kNoneMatches)
         MessageBox("Error Loading Components!");
-        return std::nullopt;
-    }
-    const auto choice = Use<Prompts>().AskChoice("", "Add", names);
-    return choice ? std::optional(names.at(*choice)) : std::nullopt;
+    return choice >= 0 ? std::optional(names.at(static_cast<std::size_t>(choice))) : std::nullopt;
 }
 
 std::nullptr_t Refuse(const std::string& file, const std::string& fault)
@@ -140,12 +138,30 @@ TDFTreeItemData* AddFromDescriptor(Package& package, std::optional<ItemKind> cat
     if (category == ItemKind::SymbolicScore)
         Use<ComponentViewer>().NotifyPartAdded(1, "partName");
     const std::string_view extension = category ? ExtensionOf(*category) : "";
-    const auto file = extension.empty() ? std::nullopt : ChooseFileInFolder(LibraryFolder(), extension);
+    const auto file = extension.empty() ? std::nullopt : ChooseDescriptor(extension);
     if (!file)
         return nullptr;
     const std::string text = ReadFile(LibraryFolder() / PathFromText(*file)).value_or("");
     return category == ItemKind::Classification ? AddClassification(package, *file, text)
                                                 : AddComponent(package, *category, *file, text);
+}
+
+int ChooseFileInFolder(const Path& folder, const std::string& pattern, std::vector<std::string>& names)
+{
+    names.clear();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        // A name with a control character or one that is not Latin-1 would garble the list.
+        const std::string name = PathToText(entry->path().filename());
+        if (IsPlainName(name) && fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+            names.push_back(name);
+    }
+    if (names.empty())
+        return kNoneMatches;
+    std::ranges::sort(names);
+    const auto choice = Use<Prompts>().AskChoice("", "Add", names);
+    return choice ? *choice : kCancelled;
 }
 
 }  // namespace partora
