@@ -1,10 +1,14 @@
 #include "package/dom_parser.h"
 
+#include "base/xml/latin1.h"
+
 namespace partora {
 
 void TDFDOMParser::SetFile(const Path& file)
 {
     m_name = PathToText(file);
+    // The source is the XML library's own kind of object, made from its memory.
+    InitialiseXmlPlatform();
     m_source = std::make_unique<TDFProtectedInputSource>(TDFDecryptStream::Open(file), m_name);
 }
 

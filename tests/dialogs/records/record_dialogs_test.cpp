@@ -583,11 +583,13 @@ TEST_F(RecordDialogs, OnlyRecordingsFilmsLyricsDocumentsAndImagesHaveAdditionalI
             EXPECT_EQ(window.Items("lb1").back(), additional ? "Additional information" : "Watermark") << kind;
             EXPECT_EQ(window.Items("lb1").size(), additional ? 4u : 3u) << kind;
             EXPECT_EQ(window.Window().GetName(), "dialogBox");
-            // Centred on the screen, give or take the desktop's frame.
-            const wxRect screen = wxDisplay(&window.Window()).GetGeometry();
-            const wxRect shown = window.Window().GetScreenRect();
-            EXPECT_NEAR(shown.x + shown.width / 2, screen.width / 2, 32) << kind;
-            EXPECT_NEAR(shown.y + shown.height / 2, screen.height / 2, 32) << kind;
+            // Centred on the screen, give or take the desktop's frame, once the desktop has placed it.
+            AwaitFrame(window.Window());
+            for (int round = 0; round < 50 && !IsCentredOnScreen(window.Window()); ++round) {
+                wxMilliSleep(20);
+                Settle();
+            }
+            EXPECT_TRUE(IsCentredOnScreen(window.Window())) << kind;
             window.Click("b4");
         });
         EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, component)) << kind;
