@@ -175,7 +175,11 @@ bool Package::LoadFormattingRules(const Path& folder) const
     // A source is the folder together with every file that the rules could be read from, as they are now: a file
     // written since makes it another source, so that it is read again.
     std::string source = PathToText(folder) + "|" + (IsPacked() ? "packed|" : "|");
-    for (const std::string& name : {std::string(kRuleFile), ToLower(kRuleFile), std::string(kSymbolicPack)})
+    std::vector<std::string> names = {kRuleFile, ToLower(kRuleFile), kSymbolicPack};
+    for (const SymKFExtra* extra : GetItems<SymKFExtra>())
+        if (EqualsNoCase(extra->secondText, kRuleFile) && IsPlainName(extra->secondText))
+            names.push_back(extra->secondText);
+    for (const std::string& name : names)
         source += Signature(folder / name);
     const bool leaving =
         std::ranges::any_of(m_state.removals, [&](auto& file) { return EqualsNoCase(file, kRuleFile); });
