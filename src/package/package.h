@@ -31,6 +31,9 @@ public:
 
 enum class NameMatch { Exact, AnyCase };
 
+/// Which rule file the formatting rules in force were read from: 0 when none was, or when it must be read again.
+inline int RuleFileState = 0;
+
 class Package {
 public:
     Package() = default;
@@ -124,6 +127,10 @@ public:
     std::vector<std::string> ListFiles(const TDFRefModel& component) const;
     /// A font or rule file: the package's own, or else that of the font directory.
     std::optional<std::string> ReadFontFile(const std::string& name) const;
+    /// Reads the "Ruska.txt" of `folder`, or else that of the font directory or the symbolic pack, as
+    /// `ReadFontFile` finds it, unless `RuleFileState` says that the same file is in force already. False when it
+    /// cannot be read.
+    bool LoadFormattingRules(const Path& folder) const;
     /// Where a font or rule file can be read: a packed package's own is extracted from its symbolic pack into a
     /// temporary file, for the caller to delete; an unpacked one's lies in its folder; else that of the font
     /// directory. An empty path when it is nowhere.

@@ -154,6 +154,51 @@ std::optional<std::string> Package::ReadFontFile(const std::string& name) const
     return installed ? ReadFile(*installed) : std::nullopt;
 }
 
+namespace {
+
+/// What a file is like without reading it: its size and the time it was last written, or nothing when it is absent.
+std::string Signature(const Path& file)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error)
+        return "-;";
+    const auto written = std::filesystem::last_write_time(file, error);
+    return std::to_string(size) + ":" + std::to_string(written.time_since_epoch().count()) + ";";
+}
+
+}  // namespace
+
+bool Package::LoadFormattingRules(const Path& folder) const
+{
+    constexpr const char* kRuleFile = "Ruska.txt";
+    // A source is the folder together with every file that the rules could be read from, as they are now: a file
+    // written since makes it another source, so that it is read again.
+    std::string source = PathToText(folder) + "|" + (IsPacked() ? "packed|" : "|");
+    std::vector<std::string> names = {kRuleFile, ToLower(kRuleFile), kSymbolicPack};
+    for (const SymKFExtra* extra : GetItems<SymKFExtra>())
+        if (EqualsNoCase(extra->secondText, kRuleFile) && IsPlainName(extra->secondText))
+            names.push_back(extra->secondText);
+    for (const std::string& name : names)
+        source += Signature(folder / name);
+    const bool leaving =
+        std::ranges::any_of(m_state.removals, [&](auto& file) { return EqualsNoCase(file, kRuleFile); });
+    source += leaving ? "leaving|" : "|";
+    if (const auto fonts = GetConfiguredDir(kFontDirVariable))
+        source += Signature(*fonts / kRuleFile);
+
+    static std::vector<std::string> sources;
+    auto known = std::ranges::find(sources, source);
+    if (known == sources.end())
+        known = sources.insert(sources.end(), source);
+    const int state = static_cast<int>(known - sources.begin()) + 1;
+    if (RuleFileState == state)
+        return true;
+    const bool loaded = Use<ScoreStore>().LoadRules(*this);
+    RuleFileState = loaded ? state : 0;
+    return loaded;
+}
+
 Package::FontFile Package::ExtractFontFile(const std::string& name) const
 {
     if (!IsPlainName(name))

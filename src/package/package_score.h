@@ -50,8 +50,11 @@ public:
 
     /// An empty score, apart from the one that is being edited: a load that fails must leave that one alone.
     virtual std::unique_ptr<PackageScore> MakeScore() { return nullptr; }
-    /// Reloads the music fonts and the formatting rules, taking each file from `package.ReadFontFile`.
-    virtual bool LoadFontsAndRules(const Package& /*package*/) { return true; }
+    /// Reloads the music fonts of the screen, taking each file from `package.ReadFontFile`.
+    virtual void ReloadFonts(const Package& /*package*/) {}
+    /// Reads the formatting rules, and the fonts that they declare, the same way. Only `Package::LoadFormattingRules`
+    /// calls it, which knows whether they are in force already.
+    virtual bool LoadRules(const Package& /*package*/) { return true; }
     /// Reads the formatting rules again, first those of the working folder of `package` when there is one.
     virtual bool ReloadRules(const Package* /*package*/) { return true; }
     virtual bool ExportLyricHtml(std::string_view /*lyricFile*/, const Path& /*page*/) { return false; }

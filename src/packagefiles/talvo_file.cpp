@@ -99,7 +99,8 @@ bool TalvoFile::CreateNew(const std::string& name)
     for (TDFRefModel* score : created.GetItems<TDFRefModel>())
         score->SetComponentId(created.NewComponentId(score->GetIdKind()));
 
-    if (!Use<ScoreStore>().LoadFontsAndRules(created))
+    Use<ScoreStore>().ReloadFonts(created);
+    if (!created.LoadFormattingRules(created.GetFolder()))
         return false;
     if ((state.score = Use<ScoreStore>().MakeScore()))
         state.score->CreateNew(kFirstPartName);
@@ -139,7 +140,8 @@ bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference)
         if (!headerName || !loaded.ReadPackage(*headerName))
             return false;
         if (!loaded.IsHeaderOnly() && !loaded.ReadScore()) {
-            Use<ScoreStore>().LoadFontsAndRules(*this);
+            Use<ScoreStore>().ReloadFonts(*this);
+            LoadFormattingRules(GetFolder());
             return false;
         }
         const bool shared = !loaded.m_state.lock && !loaded.IsRemote();
@@ -357,7 +359,8 @@ bool TalvoFile::ReadComponent(TDFRefModel& component, Quiet quiet)
 /// The rules come first, since the files leave the stems to them; the main score last, since it refers to the parts.
 bool TalvoFile::ReadScore()
 {
-    if (!Use<ScoreStore>().LoadFontsAndRules(*this))
+    Use<ScoreStore>().ReloadFonts(*this);
+    if (!LoadFormattingRules(GetFolder()))
         return false;
     std::vector<SymKFMainScore*> files = GetItems<SymKFMainScore>();
     auto score = files.empty() ? nullptr : Use<ScoreStore>().MakeScore();

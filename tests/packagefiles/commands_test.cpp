@@ -439,6 +439,40 @@ TEST_F(Commands, AFontComesAndGoesAsASet)
     EXPECT_TRUE(package.IsModified());
 }
 
+TEST_F(Commands, TheRulesAreReadAgainOnlyWhenTheirStateIsClearedOrTheirFileIsAnother)
+{
+    Drop<SymKFExtra>("ruska.txt", "rules");
+    ASSERT_TRUE(package.Save(Report::No));
+    ASSERT_EQ(store.rules, "rules");
+    const int reads = store.ruleReads;
+    EXPECT_TRUE(package.LoadFormattingRules(package.GetFolder()));
+    EXPECT_EQ(store.ruleReads, reads);
+
+    RuleFileState = 0;
+    store.rules.clear();
+    EXPECT_TRUE(package.LoadFormattingRules(package.GetFolder()));
+    EXPECT_EQ(store.rules, "rules");
+    EXPECT_EQ(store.ruleReads, reads + 1);
+
+    // The rules of another folder are another source; coming back reads the first again, once.
+    ASSERT_TRUE(package.SaveAs("Copy") && package.LoadFormattingRules(package.GetFolder()));
+    const int copied = store.ruleReads;
+    EXPECT_EQ(copied, reads + 2);
+    ASSERT_TRUE(package.Load(demo));
+    EXPECT_EQ(store.ruleReads, copied + 1);
+    EXPECT_TRUE(package.LoadFormattingRules(package.GetFolder()));
+    EXPECT_EQ(store.ruleReads, copied + 1);
+
+    // Fonts dropped into the package may change what the same rules name; a rule file written since is another.
+    Outside("jazz.fon");
+    Outside("jazz.pfa");
+    DropFiles(package, {Outside("jazz.tbl")});
+    EXPECT_EQ(store.ruleReads, copied + 2);
+    ASSERT_TRUE(WriteFile(package.GetFolder() / "ruska.txt", "longer rules"));
+    EXPECT_TRUE(package.LoadFormattingRules(package.GetFolder()));
+    EXPECT_EQ(store.rules, "longer rules");
+}
+
 TEST_F(Commands, AFontFileIsExtractedFromThePackOfAPackedPackageAndElseFoundInTheFolderOrTheFontDirectory)
 {
     for (const char* name : {"jazz.fon", "jazz.pfa"})

@@ -64,12 +64,14 @@ struct WordScore : PackageScore {
 
 struct WordScoreStore : ScoreStore {
     std::string rules;
+    int ruleReads = 0;
 
     std::unique_ptr<PackageScore> MakeScore() override { return std::make_unique<WordScore>(); }
 
-    bool LoadFontsAndRules(const Package& package) override
+    bool LoadRules(const Package& package) override
     {
         rules = package.ReadFontFile("Ruska.txt").value_or("");
+        ++ruleReads;
         return true;
     }
 };

@@ -200,7 +200,8 @@ void AddRuleFile(Package& package, const Path& file)
         return;
     package.SetModified();
     AddExtras(package, {{file, ExtraKind::Rules}});
-    Use<ScoreStore>().LoadFontsAndRules(package);
+    Use<ScoreStore>().ReloadFonts(package);
+    package.LoadFormattingRules(package.GetFolder());
 }
 
 void AddSymbolFontFiles(Package& package, const Path& file)
@@ -224,7 +225,10 @@ void AddSymbolFontFiles(Package& package, const Path& file)
     } else {
         MessageBox("Not all files (*.fon, *.pfa, *.tbl) are in the directory!");
     }
-    Use<ScoreStore>().LoadFontsAndRules(package);
+    Use<ScoreStore>().ReloadFonts(package);
+    // The rules name the fonts, which must be looked up again even where the rule file is the same.
+    RuleFileState = 0;
+    package.LoadFormattingRules(package.GetFolder());
 }
 
 bool BrowseComponentFile(TDFRefModel& component)

@@ -95,10 +95,14 @@ std::string SymbolicScore::ResolveCidLink(const std::string& link) const
     return renamed && m_package->FindComponentById(*renamed) ? std::string(kComponentLink) + renamed->ToString() : "";
 }
 
-bool SymbolicScoreStore::LoadFontsAndRules(const Package& package)
+void SymbolicScoreStore::ReloadFonts(const Package& package)
+{
+    Screen().ReloadFonts([&](const std::string& name) { return package.ReadFontFile(name); });
+}
+
+bool SymbolicScoreStore::LoadRules(const Package& package)
 {
     const FontSource source = [&](const std::string& name) { return package.ReadFontFile(name); };
-    Screen().ReloadFonts(source);
     // A packed package's rules are read from its pack, where they are named in lower case.
     const Path own = package.GetWorkDir() / (package.IsPacked() ? "ruska.txt" : "Ruska.txt");
     return m_rules.Load(source, PathToText(own));

@@ -63,7 +63,8 @@ private:
 class SymbolicScoreStore : public ScoreStore {
 public:
     std::unique_ptr<PackageScore> MakeScore() override { return std::make_unique<SymbolicScore>(); }
-    bool LoadFontsAndRules(const Package& package) override;
+    void ReloadFonts(const Package& package) override;
+    bool LoadRules(const Package& package) override;
     bool ReloadRules(const Package* package) override;
     bool ExportLyricHtml(std::string_view lyricFile, const Path& page) override;
 
