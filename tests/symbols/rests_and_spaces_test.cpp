@@ -239,30 +239,6 @@ TEST(FigureDefaults, ARestARepeatSignAndASpaceClearedKeepTheirOwnRoomAndColour)
     EXPECT_EQ(space.GetColor(), kSpaceColor);
 }
 
-TEST(SpaceHighlight, LeavesTheScreenDrawingPlainlyAndGoesBackToTheColourItSaved)
-{
-    TestScore score;
-    score.Write("C5/2");
-    ASSERT_TRUE(
-        score.Apply(MakeCommand(Cmd::Space, {{kArgReference, score.Figure(1, 0).GetSeqNumber()}}), score.Measure(1)));
-    score.editor.Redraw();
-    Figura& space = score.Figure(1, 1);
-    ASSERT_TRUE(space.IsSpace());
-    const GRect box = space.GetRect();
-    const auto inked = [&] { return score.canvas.GetPixel(box.left, score.canvas.FlipY(box.top)); };
-    // A highlight in exclusive or would take itself away when drawn again.
-    Screen().SetDrwMode(DrawMode::Xor);
-    space.Highlight();
-    space.Highlight();
-    EXPECT_EQ(inked(), ToRgb(kHighlightColor));
-
-    space.SetColor(Color::Blue);
-    space.Highlight();
-    space.SetColor(Color::Green);
-    space.Unhighlight();
-    EXPECT_EQ(inked(), ToRgb(Color::Blue));
-}
-
 TEST(RepeatSignDrawing, DrawsItsGlyphAtItsReferenceOfOneSizeAndOneOfNoSignDrawsNothing)
 {
     TestScore score;

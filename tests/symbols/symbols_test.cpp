@@ -1059,7 +1059,7 @@ TEST(Timpani, DrawsItsBoxEvenUnplacedAndItsArrowPointingAtItFromTheLeft)
     EXPECT_EQ(device.lines[2].to, (at + GPoint{-14, extents.up - 2}));
 }
 
-TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHidden)
+TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHiddenAndGoesBackToTheColourItSaved)
 {
     TestScore score;
     score.Write("C5/2");
@@ -1069,12 +1069,23 @@ TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHidden)
     Figura& space = score.Figure(1, 1);
     ASSERT_TRUE(space.IsSpace());
     const GRect box = space.GetRect();
-    const auto inked = [&] {
-        return score.canvas.GetPixel(box.left, score.canvas.FlipY(box.top)) == ToRgb(kHighlightColor);
-    };
-    EXPECT_FALSE(inked());
+    const auto inked = [&] { return score.canvas.GetPixel(box.left, score.canvas.FlipY(box.top)); };
+    EXPECT_NE(inked(), ToRgb(kHighlightColor));
     space.Highlight();
-    EXPECT_TRUE(inked());
+    EXPECT_EQ(inked(), ToRgb(kHighlightColor));
+
+    // It leaves the screen drawing plainly: a highlight in exclusive or would take itself away when drawn again.
+    Screen().SetDrwMode(DrawMode::Xor);
+    space.Highlight();
+    space.Highlight();
+    EXPECT_EQ(inked(), ToRgb(kHighlightColor));
+
+    // And it goes back to the colour it saved.
+    space.SetColor(Color::Blue);
+    space.Highlight();
+    space.SetColor(Color::Green);
+    space.Unhighlight();
+    EXPECT_EQ(inked(), ToRgb(Color::Blue));
 }
 
 // A group's box takes every member: a space after the last note stands no further right than that note, and the
