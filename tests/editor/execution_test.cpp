@@ -217,6 +217,22 @@ protected:
         return Window().LoadPerformance(Window().GetTable());
     }
 
+    /// Runs the current window: while the execution is stopped elsewhere its ticks go on and its measures stand, and
+    /// once the performance stands accepted again it counts on.
+    void ExpectCountingOnlyWhileAccepted()
+    {
+        ASSERT_TRUE(Window().StartRun());
+        m_timer.Advance(100ms);
+        ASSERT_EQ(Window().GetNextMeasure(), 2);
+        CurWindow().SetExecState(5);
+        m_timer.Advance(10s);
+        EXPECT_EQ(Window().GetNextMeasure(), 2);
+        EXPECT_TRUE(Window().IsRunning()) << "its ticks go on";
+        CurWindow().SetExecState(0);
+        m_timer.Advance(2100ms);
+        EXPECT_GT(Window().GetNextMeasure(), 2);
+    }
+
     static bool ShowsPageOf(wxVORozodFrame& frame, MeasurePosition position)
     {
         const wxPoint head = PointOf(frame, *Measure(1, position).GetNested().front());
@@ -734,16 +750,7 @@ TEST_F(Performing, TheStopCommandEndsInTheMastersStopAlsoWhenNoRunIsUnderWay)
 TEST_F(Performing, TheMastersRunCountsItsMeasuresOnlyWhileThePerformanceStandsAccepted)
 {
     Initialised();
-    ASSERT_TRUE(Window().StartRun());
-    m_timer.Advance(100ms);
-    ASSERT_EQ(Window().GetNextMeasure(), 2);
-    CurWindow().SetExecState(5);
-    m_timer.Advance(10s);
-    EXPECT_EQ(Window().GetNextMeasure(), 2);
-    EXPECT_TRUE(Window().IsRunning()) << "its ticks go on";
-    CurWindow().SetExecState(0);
-    m_timer.Advance(2100ms);
-    EXPECT_GT(Window().GetNextMeasure(), 2);
+    ExpectCountingOnlyWhileAccepted();
 }
 
 TEST_F(Performing, EachStepIsTimedFromTheMarksAndARunRecordsTheClockAtEachMeasureChange)
@@ -1559,17 +1566,7 @@ TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideThe
 TEST_F(Performing, ALecternCountsTheMeasuresOfItsRunOnlyWhileThePerformanceStandsAccepted)
 {
     ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
-    ASSERT_TRUE(Window().StartRun());
-    m_timer.Advance(100ms);
-    ASSERT_EQ(Window().GetNextMeasure(), 2);
-    // The execution is stopped elsewhere: the lectern's ticks go on, its measures stand.
-    CurWindow().SetExecState(5);
-    m_timer.Advance(10s);
-    EXPECT_EQ(Window().GetNextMeasure(), 2);
-    EXPECT_TRUE(Window().IsRunning());
-    CurWindow().SetExecState(0);
-    m_timer.Advance(2100ms);
-    EXPECT_GT(Window().GetNextMeasure(), 2);
+    ExpectCountingOnlyWhileAccepted();
 }
 
 TEST_F(Performing, ALecternsPagePositionFollowsTheMarkedMeasureOfEachPageItTurnsTo)

@@ -82,6 +82,15 @@ protected:
     }
 
     wxPoint InPanel(int x, int y) const { return diagram.ToPanel({x, y}); }
+    /// A press of the left button at that point of the diagram, with what the form has to do before and after.
+    void Press(int x, int y)
+    {
+        Settle();
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.SetPosition(InPanel(x, y));
+        diagram.ProcessWindowEvent(event);
+        Settle();
+    }
 
     TemporaryFolder folder;
     RecordedPrompts prompts;
@@ -107,10 +116,7 @@ TEST_F(NewChordForm, PutsTheNutBesideTheFirstString)
 
 TEST_F(NewChordForm, DrawsAStoppedStringAsADotInsideItsFretRow)
 {
-    wxMouseEvent press(wxEVT_LEFT_DOWN);
-    press.SetPosition(InPanel(296, 100));  // the last string, first row
-    diagram.ProcessWindowEvent(press);
-    Settle();
+    Press(296, 100);  // the last string, first row
     diagram.Update();
     const ScreenShot shown = TakeScreenShot(diagram);
     ASSERT_GT(shown.height, 0);
@@ -125,10 +131,7 @@ TEST_F(NewChordForm, DrawsAStoppedStringAsADotInsideItsFretRow)
 
 TEST_F(NewChordForm, EditsTheNameOverTheName)
 {
-    wxMouseEvent press(wxEVT_LEFT_DOWN);
-    press.SetPosition(InPanel(232, 20));
-    diagram.ProcessWindowEvent(press);
-    Settle();
+    Press(232, 20);
     const wxWindow& box = form.Control("EdName");
     const wxRect shortName = box.GetRect();
     EXPECT_EQ(shortName.GetRight() + 1, diagram.GetClientSize().x - 10);
@@ -143,22 +146,15 @@ TEST_F(NewChordForm, EditsTheNameOverTheName)
 
 TEST_F(NewChordForm, EditsTheNameAndAFingerInTheSerifOfTheDiagram)
 {
-    const auto press = [&](int x, int y) {
-        Settle();
-        wxMouseEvent event(wxEVT_LEFT_DOWN);
-        event.SetPosition(InPanel(x, y));
-        diagram.ProcessWindowEvent(event);
-        Settle();
-    };
     // The toolkit keeps a size in points, so the pixels are compared as it converts them in that face.
     const auto pixels = [](int size) {
         return wxFont(wxFontInfo(wxSize(0, size)).FaceName("Times New Roman")).GetPixelSize().y;
     };
-    press(232, 20);  // the name
+    Press(232, 20);  // the name
     const wxFont name = form.Control("EdName").GetFont();
     EXPECT_EQ(std::pair(name.GetFaceName(), name.GetPixelSize().y), std::pair(wxString("Times New Roman"), pixels(32)));
-    press(296, 190);  // a dot on the last string, whose finger then shows below the board
-    press(296, 296);
+    Press(296, 190);  // a dot on the last string, whose finger then shows below the board
+    Press(296, 296);
     // The finger's chooser takes the finger's font, 16 points.
     const wxFont finger = form.Control("EdF6").GetFont();
     EXPECT_EQ(std::pair(finger.GetFaceName(), finger.GetPixelSize().y),
@@ -205,15 +201,9 @@ TEST_F(NewChordForm, TellsWhatEachPartOfTheDiagramDoes)
 
 TEST_F(NewChordForm, ThePositionsArrowsStayWhereTheyOpenedWhileThePositionChanges)
 {
-    const auto press = [&](int x, int y) {
-        Settle();
-        wxMouseEvent event(wxEVT_LEFT_DOWN);
-        event.SetPosition(InPanel(x, y));
-        diagram.ProcessWindowEvent(event);
-    };
-    press(232, 80);   // the nut, whose arrows open at its right end
-    press(320, 100);  // the lower one: one fret away from the nut
-    press(327, 88);   // the upper one, still under the nut's end, and right of where the position's text has them
+    Press(232, 80);   // the nut, whose arrows open at its right end
+    Press(320, 100);  // the lower one: one fret away from the nut
+    Press(327, 88);   // the upper one, still under the nut's end, and right of where the position's text has them
     form.Click("BtnIns");
     const auto written = ChordsFile(folder / "mine.dat").GetVariants(6, "C");
     ASSERT_EQ(written.size(), 1u);

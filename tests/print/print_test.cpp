@@ -2271,16 +2271,29 @@ TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)
     EXPECT_THAT(paper.text, testing::ContainsRegex(Format("[0-9]+ PU %d PU [0-9]+ PU %d PU lnt", at.y, at.y)));
 }
 
+/// A whole note that carries the diagram of `shape`, printed; `at` is where the diagram stands on the paper.
+struct PrintedDiagram {
+    explicit PrintedDiagram(const ChordShape& shape)
+    {
+        score.Write("C5/1");
+        Figura& note = score.Figure(1, 0);
+        EXPECT_TRUE(note.Attach(std::make_unique<DitaCorde>(shape)));
+        paper.emplace();
+        CurView().CurViewKind = ViewKind::Print;
+        if (const DrawObject* diagram = note.GetSign(SignSlot::ChordDiagram))
+            at = diagram->GetShownPos();
+    }
+
+    TestScore score;
+    std::optional<Printout> paper;
+    GPoint at;
+};
+
 TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
 {
-    TestScore score;
-    score.Write("C5/1");
-    Figura& note = score.Figure(1, 0);
-    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(ChordShape{"Am7", "o221oo", "00", 0, "793777"})));
-    const Printout paper;
-
-    CurView().CurViewKind = ViewKind::Print;
-    const GPoint at = note.GetSign(SignSlot::ChordDiagram)->GetShownPos();
+    const PrintedDiagram printed(ChordShape{"Am7", "o221oo", "00", 0, "793777"});
+    const Printout& paper = *printed.paper;
+    const GPoint at = printed.at;
     const auto line = [&](const char* format, int x1, int y1, int x2, int y2) {
         return Format(format, x1, y1, x2, y2) + "\n";
     };
@@ -2318,13 +2331,9 @@ TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
 
 TEST(Printing, AChordDiagramsNameKeepsItsOwnBytes)
 {
-    TestScore score;
-    score.Write("C5/1");
-    Figura& note = score.Figure(1, 0);
-    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(ChordShape{"Si\xB0 (b5)", "x2323x", "00", 0, "713247"})));
-    const Printout paper;
-    CurView().CurViewKind = ViewKind::Print;
-    const GPoint at = note.GetSign(SignSlot::ChordDiagram)->GetShownPos();
+    const PrintedDiagram printed(ChordShape{"Si\xB0 (b5)", "x2323x", "00", 0, "713247"});
+    const Printout& paper = *printed.paper;
+    const GPoint at = printed.at;
     EXPECT_THAT(paper.text,
                 HasSubstr(Format("\n(Si\xB0 \\(b5\\)) %d PU %d PU shti\nsetmusicfont \n\n", at.x - 4 * 8, at.y + 39)));
 }

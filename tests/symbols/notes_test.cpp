@@ -1784,12 +1784,7 @@ TEST(NoteLayout, DrawsALedgerLineOnEveryLineFromTheStaffToTheHeadAndBeyondItsEdg
              {Case{"A3/4", {0, 6}}, Case{"B3/4", {3}}, Case{"C4/4", {0}}, Case{"D4/4", {}}, Case{"G5/4", {}},
               Case{"A5/4", {0}}, Case{"B5/4", {-3}}, Case{"C6/4", {-6, 0}}}) {
             TestScore score;
-            score.Write(music);
-            Nota& note = score.Note(1, 0);
-            if (small) {
-                ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
-            }
-            score.editor.Redraw();
+            Nota& note = score.WriteNote(music, small);
             RecordingDevice device;
             note.Draw();
             const int overhang = small ? 1 : 2;
@@ -2132,12 +2127,7 @@ TEST(NoteDrawing, DrawsTheFlagsOfItsValueAndSizeFromTheTipOfTheStem)
              Case{"A5/128", true, {58, 58, 58, 58, 58}, -4},
          }) {
         TestScore score;
-        score.Write(music);
-        Nota& note = score.Note(1, 0);
-        if (small) {
-            ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
-        }
-        score.editor.Redraw();
+        Nota& note = score.WriteNote(music, small);
         ASSERT_TRUE(note.GetFlag());
         RecordingDevice device;
         note.Draw();
@@ -2411,13 +2401,8 @@ TEST(NoteDrawing, ABreveDrawsTheBreveHeadOfItsSize)
 {
     for (const bool small : {false, true}) {
         TestScore score;
-        score.Write("C5/0");
-        Nota& note = score.Note(1, 0);
+        Nota& note = score.WriteNote("C5/0", small);
         ASSERT_EQ(note.GetKind(), Kind::NBreve);
-        if (small) {
-            ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
-        }
-        score.editor.Redraw();
         RecordingDevice device;
         note.Draw();
         EXPECT_THAT(device.Codes(), ElementsAre(small ? 174 : 164)) << small;

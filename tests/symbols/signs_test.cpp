@@ -637,20 +637,48 @@ TEST(KeySignature, CancelsThePreviousKeyThatItsOwnerGivesItUnlessTheyAreOfOneKin
     }
 }
 
-TEST(KeySignature, WithinALayerKeepsTheRoomItAsksBeforeAJustificationSpacesIt)
+/// A key signature between two notes that has asked for no room in any layout yet.
+Figura& KeyWithoutRoom(TestScore& score)
 {
-    TestScore score;
     CurView().LineBreakMode = false;
     score.Write("C5/2 K3 D5/2");
     Figura& key = score.Figure(1, 1);
-    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
+    EXPECT_EQ(key.GetKind(), Kind::ArmaturaChiave);
     for (const LayoutSlot slot : kLayoutSlots)
         key.Spacings()[slot] = {};
+    return key;
+}
+
+TEST(KeySignature, WithinALayerKeepsTheRoomItAsksBeforeAJustificationSpacesIt)
+{
+    TestScore score;
+    Figura& key = KeyWithoutRoom(score);
     const int asked = key.GetSpacing();
     EXPECT_EQ(asked, key.GetWidth() * 120);
     EXPECT_GT(asked, 0);
     EXPECT_EQ(key.Spacings()->automatic, asked);
     EXPECT_EQ(key.Spacings()[LayoutSlot::Part].automatic, 0) << "only in the current layout";
+}
+
+TEST(KeySignature, KeepsTheRoomItAsksInTheLayoutOfThePartWindowThere)
+{
+    TestScore score;
+    Figura& key = KeyWithoutRoom(score);
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        ViewState part = CurView();
+        part.ShowPart(1);
+        part.CurViewKind = kind;
+        const ViewGuard inPart{part};
+        EXPECT_EQ(key.GetSpacing(), key.GetWidth() * 120);
+    }
+    EXPECT_EQ(key.Spacings()[LayoutSlot::Part].automatic, key.GetWidth() * 120);
+    EXPECT_EQ(key.Spacings()[LayoutSlot::PrintPart].automatic, key.GetWidth() * 120);
+    EXPECT_EQ(key.Spacings()[LayoutSlot::Main].automatic, 0);
+
+    // Once justified, it keeps the justification's spacing.
+    key.Spacings()->automatic = 500;
+    EXPECT_EQ(key.GetSpacing(), 500);
+    EXPECT_EQ(key.Spacings()->automatic, 500);
 }
 
 TEST(KeySignature, KeepsItsAccidentalsOnTheStaffUnderEveryClef)

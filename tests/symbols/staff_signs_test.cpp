@@ -164,32 +164,6 @@ TEST(KeySignature, IsHighlightedByItsOutlineAsASpaceIs)
     EXPECT_EQ(signature.GetColor(), Color::Green);
 }
 
-TEST(KeySignature, KeepsTheRoomItAsksInTheLayoutOfThePartWindowThere)
-{
-    TestScore score;
-    CurView().LineBreakMode = false;
-    score.Write("C5/2 K3 D5/2");
-    Figura& key = score.Figure(1, 1);
-    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
-    for (const LayoutSlot slot : kLayoutSlots)
-        key.Spacings()[slot] = {};
-    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
-        ViewState part = CurView();
-        part.ShowPart(1);
-        part.CurViewKind = kind;
-        const ViewGuard inPart{part};
-        EXPECT_EQ(key.GetSpacing(), key.GetWidth() * 120);
-    }
-    EXPECT_EQ(key.Spacings()[LayoutSlot::Part].automatic, key.GetWidth() * 120);
-    EXPECT_EQ(key.Spacings()[LayoutSlot::PrintPart].automatic, key.GetWidth() * 120);
-    EXPECT_EQ(key.Spacings()[LayoutSlot::Main].automatic, 0);
-
-    // Once justified, it keeps the justification's spacing.
-    key.Spacings()->automatic = 500;
-    EXPECT_EQ(key.GetSpacing(), 500);
-    EXPECT_EQ(key.Spacings()->automatic, 500);
-}
-
 TEST(MeasureHeader, CancelsAKeyOnlyAfterAMeasureOfTheOtherKind)
 {
     TestScore score;

@@ -235,12 +235,7 @@ TEST(Note, StandingAloneDrawsItsStemItsWholeLengthFromTheHead)
     for (const char* music : {"C4/4", "F5/4", "C4/8", "F5/8"}) {
         for (const bool small : {false, true}) {
             TestScore score;
-            score.Write(music);
-            Nota& note = score.Note(1, 0);
-            if (small) {
-                ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
-            }
-            score.editor.Redraw();
+            Nota& note = score.WriteNote(music, small);
             ASSERT_NE(note.GetStemLength(), 0) << music;
             RecordingDevice device;
             note.Draw();

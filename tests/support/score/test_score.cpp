@@ -203,6 +203,17 @@ bool TestScore::Apply(EditCommand command, DrawObject& target)
     return editor.DoNetSymCmd(command);
 }
 
+Nota& TestScore::WriteNote(std::string_view music, bool small)
+{
+    Write(music);
+    Nota& note = Note(1, 0);
+    if (small) {
+        EXPECT_TRUE(Apply(Cmd::MakeSmall, note)) << music;
+    }
+    editor.Redraw();
+    return note;
+}
+
 bool TestScore::ApplyEach(std::initializer_list<Cmd> ids, DrawObject& target)
 {
     for (const Cmd id : ids) {

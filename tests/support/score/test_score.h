@@ -58,6 +58,8 @@ public:
     /// measures that it needs.
     void Write(std::string_view music, Voice voice);
     void Write(std::string_view music) { Write(music, {}); }
+    /// Writes a measure whose first figure is a note, makes that note small if asked, redraws, and answers the note.
+    Nota& WriteNote(std::string_view music, bool small);
     Spartito& AddPart(int staves = 1, const std::string& name = {});
     void EnsureMeasures(int count);
 
