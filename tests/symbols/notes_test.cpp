@@ -1523,6 +1523,14 @@ TEST(Pitch, FollowsTheClefAndTheLineOfFifths)
     EXPECT_EQ(note.GetEffectiveAccidental(1, states, kLetterF), ToInt(Kind::Bequadro)) << "what was written holds";
 }
 
+/// Transposes a note of the first measure as the measure's commands do, with no accidental written before it.
+void TransposeInFirstMeasure(TestScore& score, Nota& note, int interval, bool up)
+{
+    AccidentalStates old = kNoAccidentalsWritten;
+    AccidentalStates now = kNoAccidentalsWritten;
+    note.Transpose(score.Measure(1), interval, old, 0, now, up);
+}
+
 TEST(Pitch, ATransposedNoteIsSpeltFromTheIntervalAndWhatIsInForce)
 {
     constexpr int kFifthUp = 1;
@@ -1556,9 +1564,7 @@ TEST(Pitch, ATransposedNoteIsSpeltFromTheIntervalAndWhatIsInForce)
         note.SetStaffStep(5);
         for (const Kind kind : before)
             note.GetAlterazComposta().AddAlterazione(kind, 0);
-        AccidentalStates old = kNoAccidentalsWritten;
-        AccidentalStates now = kNoAccidentalsWritten;
-        note.Transpose(score.Measure(1), interval, old, 0, now, up);
+        TransposeInFirstMeasure(score, note, interval, up);
         EXPECT_EQ(note.GetStaffStep(), step) << what;
         EXPECT_EQ(GetAccidentalKinds(note), after) << what;
     }
@@ -1751,9 +1757,7 @@ TEST(Pitch, ATransposedNoteStaysOnTheLineOfFifthsAndTakesTheOctaveOfItsDirection
         note.SetStaffStep(step);
         if (accidental != Kind::None)
             note.GetAlterazComposta().AddAlterazione(accidental, 0);
-        AccidentalStates old = kNoAccidentalsWritten;
-        AccidentalStates now = kNoAccidentalsWritten;
-        note.Transpose(score.Measure(1), interval, old, 0, now, up);
+        TransposeInFirstMeasure(score, note, interval, up);
         EXPECT_EQ(note.GetStaffStep(), newStep) << what;
         EXPECT_EQ(GetAccidentalKinds(note), shown) << what;
     }
@@ -1767,9 +1771,7 @@ TEST(Pitch, ATransposedNoteStaysOnTheLineOfFifthsAndTakesTheOctaveOfItsDirection
     bass.Write("C5/1");
     Nota& g = bass.Note(1, 0);
     g.SetStaffStep(0);
-    AccidentalStates old = kNoAccidentalsWritten;
-    AccidentalStates now = kNoAccidentalsWritten;
-    g.Transpose(bass.Measure(1), 1, old, 0, now, true);
+    TransposeInFirstMeasure(bass, g, 1, true);
     EXPECT_EQ(g.GetStaffStep(), 4) << "the G on the bass clef's bottom line goes up to the D in its middle";
 }
 
