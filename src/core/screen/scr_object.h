@@ -159,8 +159,15 @@ public:
         return event;
     }
 
-    /// The object to which the event under way was handed; null between events, and once the object is gone.
-    T* FindActive() const { return m_active.Get(); }
+    /// The object to which the event under way was handed; between events the last listed object that draws into
+    /// the active window; null when there is none.
+    T* FindActive() const
+    {
+        if (T* handling = m_active.Get())
+            return handling;
+        const Canvas* window = CurView().CurCanvas.Get();
+        return window ? FindByArea(*window) : nullptr;
+    }
 
 private:
     template <class Match>

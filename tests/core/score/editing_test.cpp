@@ -252,6 +252,18 @@ TEST(Editing, ACommandThatTakesNoClickIsRefusedByOne)
     }
 }
 
+TEST(Editing, DeletingASymbolThatNoPartBracketOrPageHoldsIsAFaultOfTheCommand)
+{
+    TestScore score;
+    RecordedLog log;
+    Spazio stray;
+    EditCommand deletion = MakeCommand(Cmd::Delete);
+    EXPECT_FALSE(score.editor.DeleteSym({.object = &stray}, deletion));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(AllOf(HasSubstr("Command_not_carried_out"), HasSubstr("Partitura"),
+                                                          HasSubstr("DeleteSym()"))));
+    EXPECT_THAT(log.commands, IsEmpty());
+}
+
 TEST(Editing, CopiesOfMeasuresAndSplitsOfPartsSayWhyTheyCannotBeMade)
 {
     TestScore score(2);

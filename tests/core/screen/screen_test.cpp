@@ -698,6 +698,9 @@ TEST_F(ScreenObjects, TheListFindsItsObjectsAndReportsOneThatItDoesNotHold)
     EXPECT_EQ(objects.FindOtherWindowObject(), nullptr);
     Screen().GSelectWindow(&area->GetClientImage());
     EXPECT_EQ(objects.FindOtherWindowObject(), objects.GetLast());
+    EXPECT_EQ(objects.FindActive(), objects.GetLast()) << "between events, the one that draws into the active window";
+    Screen().GSelectWindow(&canvas);
+    EXPECT_EQ(objects.FindActive(), nullptr) << "none draws into the score";
 
     Probe stranger("stranger", log, true);
     objects.Delete(&stranger);
