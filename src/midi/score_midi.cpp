@@ -94,6 +94,7 @@ try {
     if (const std::string lost = import.UnplacedNotes(); !lost.empty())
         InfoBox(lost);
     FillPagesWithSystems(score);
+    score.marker = 1;
     return true;
 } catch (const MidiError& error) {
     error.Show();

@@ -517,6 +517,7 @@ TEST(MidiImport, MakesAPartOfEachTrackAfterTheFirstNamedAfterItsInstrumentOrElse
     for (const Spartito& part : imported.value().parts)
         names.push_back(part.GetNome());
     EXPECT_THAT(names, ElementsAre("Fl", "Ob"));
+    EXPECT_EQ(imported->marker, 1) << "a symbolic score, as the score text's \"BP\" marks one";
 }
 
 TEST(MidiImport, TellsOnceHowManyNotesOfWhichPartsItCouldNotPlace)
