@@ -116,6 +116,13 @@ int Accordo::CountNotesBelow() const
                                  [](const Figura& note) { return note.GetStaffStep() < kMiddleLineStep; });
 }
 
+void Accordo::SetPuntiValore(int count, bool reset)
+{
+    if (count < 1 || count > PuntoValore::kMostLengthening)
+        return;
+    ForSelfAndMembers([&](Figura& figure) { figure.SetPuntoValore(std::make_unique<PuntoValore>(count), reset); });
+}
+
 std::vector<Nota*> Accordo::GetNotesAlongStem() const
 {
     std::vector<Nota*> notes;

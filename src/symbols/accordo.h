@@ -26,6 +26,9 @@ public:
     bool LocateNota(SelectionPath& path, const Figura& note, bool inGroup) const;
     int CountNotesAbove() const;
     int CountNotesBelow() const;
+    /// One to three dots on the chord and on each of its notes, in place of those they had; any other count changes
+    /// nothing. With `reset` the automatic spacing follows the new duration.
+    void SetPuntiValore(int count, bool reset);
 
     /// The side of the stem of the note that the chord was made from. The note that is left when the others go takes
     /// it again, so that a chord made and taken back leaves the note as it was. Automatic for a chord that was read.

@@ -45,6 +45,8 @@ public:
 
     const std::string& GetText() const { return m_text; }
     void SetText(std::string_view text) { m_text = text; }
+    /// Where its words start in the current view; the box and the arrow are drawn about them.
+    GPoint GetPosition() const { return GetPos(); }
     bool HasArrow() const { return m_arrow != 0; }
     void SetArrow(int arrow) { m_arrow = arrow; }
 

@@ -121,6 +121,8 @@ class Sordina : public VariantSign {
 public:
     /// One of no variant is never the sign that a path names.
     int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
+    /// Where its glyph or its words stand in the current view; (0, 0) for one of no variant.
+    GPoint GetPosition() const { return GetVariant() != 0 ? GetPos() : GPoint{}; }
 
 protected:
     /// `first` is the code of the family's brass sign; its strings sign and its words follow.

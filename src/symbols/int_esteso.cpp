@@ -1,6 +1,7 @@
 #include "symbols/int_esteso.h"
 
 #include "core/error_manager.h"
+#include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/battuta.h"
 #include "core/score/lista_int_est.h"
@@ -196,6 +197,15 @@ void IntEsteso::SetHeight(int height)
 {
     if (const auto active = GetActive("SetHeight()"))
         (*m_segments)[*active].height = std::clamp(height, kLowestSegment, kHighestSegment);
+}
+
+int IntEsteso::GetOpening()
+{
+    const GlyphMetrics& hairpin = GetMetrics(glyph::kHairpin);
+    const int height = hairpin.down + 12;
+    if (const auto active = GetActive("GetOpening()"))
+        (*m_segments)[*active].height = std::clamp(height, kLowestSegment, kHighestSegment);
+    return height - hairpin.up;
 }
 
 GPoint IntEsteso::GetAbsPos() const

@@ -110,6 +110,10 @@ public:
     void SetWidth(int width);
     /// Held within `kLowestSegment` and `kHighestSegment`.
     void SetHeight(int height);
+    /// How far a hairpin stands open at its wide end. The active segment takes the height that the hairpin glyph
+    /// asks for (held as `SetHeight` holds it); the opening is that glyph's height less its rise above the line.
+    /// Without an active segment it is reported, and the opening is answered all the same.
+    int GetOpening();
     /// (0, 0) when none is active.
     GPoint GetAbsPos() const;
     /// That width, and the height that its class needs for it.

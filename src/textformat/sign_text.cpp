@@ -189,8 +189,9 @@ std::string WriteVDS(const Indicazione& sign)
     case SignSlot::Ornament: return FormatOrnament(static_cast<const Abbellimento&>(sign));
     case SignSlot::StemStrokes: return Format("TSTEM(%d) ", static_cast<const Suddivisione&>(sign).GetStrokes());
     case SignSlot::Articulation: return FormatArticulation(sign);
-    case SignSlot::Mute: return Format("MUT(%s,%s) ", NameOf(kMutes, kind), side);
-    case SignSlot::Harmonic: return Format("%s %s ", NameOf(kHarmonics, kind), side);
+    // A mute or harmonic made from a code that names none is no sign of the format.
+    case SignSlot::Mute: return kind == Kind::None ? "" : Format("MUT(%s,%s) ", NameOf(kMutes, kind), side);
+    case SignSlot::Harmonic: return kind == Kind::None ? "" : Format("%s %s ", NameOf(kHarmonics, kind), side);
     case SignSlot::Fermata: return Format("FER %s ", side);
     case SignSlot::Dots: return Format("PVAL %d ", static_cast<const PuntoValore&>(sign).GetCount());
     case SignSlot::Dynamic:

@@ -143,6 +143,33 @@ TEST(SignLog, NamesTheKindSideAndColourAndAnArticulationItsPlaceInItsNote)
     EXPECT_EQ(generic.Path1.accidentalSlot, 3);
 }
 
+// The formatting rules ask a note's group for the articulation of a palette command by the command's number.
+TEST(ArticulationGroup, AnswersEachArticulationCommandWithItsOwnMemberOnly)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    EspressComposta& group = note.GetEspressComposta();
+    struct Case {
+        int command;
+        int kind;
+    };
+    const Case cases[] = {{265, 92}, {266, 97}, {267, 95}, {268, 94}, {269, 93}, {270, 96}, {271, 91}};
+    for (const auto& [command, kind] : cases) {
+        EXPECT_EQ(group.FindByCommand(static_cast<Cmd>(command)), nullptr) << command << " before any is added";
+    }
+    for (const auto& [command, kind] : cases) {
+        if (group.GetCount() == 5)
+            group.DeleteSym(*group.GetMember(1));
+        ASSERT_TRUE(group.AddEspressione(static_cast<Kind>(kind), Side::Above, note)) << kind;
+        const Indicazione* found = group.FindByCommand(static_cast<Cmd>(command));
+        ASSERT_NE(found, nullptr) << command;
+        EXPECT_EQ(ToInt(found->GetKind()), kind) << command;
+    }
+    EXPECT_EQ(group.FindByCommand(static_cast<Cmd>(264)), nullptr);
+    EXPECT_EQ(group.FindByCommand(static_cast<Cmd>(273)), nullptr);
+}
+
 TEST(ArticulationGroup, DrawsAndAsksItsMembersInTheirOrder)
 {
     TestScore score;

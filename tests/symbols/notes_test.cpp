@@ -846,6 +846,33 @@ TEST(Chord, ItsDotsAreThoseOfEachOfItsNotes)
     EXPECT_EQ(chord.GetDuration(), 0.25F);
 }
 
+TEST(Chord, TakesOneToThreeDotsOnEveryNoteAndNoOtherCount)
+{
+    TestScore score;
+    score.Write("G4+B4+D5/4 G4/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    Figura& note = score.Figure(1, 1);
+    note.SetDots(2);
+    const auto dots = [&chord] {
+        std::vector<int> counts{chord.GetDots()};
+        for (const Figura& note : chord.GetMembers())
+            counts.push_back(note.GetDots());
+        return counts;
+    };
+    chord.SetPuntiValore(2, true);
+    EXPECT_EQ(dots(), (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EQ(chord.GetDuration(), 0.4375F);
+    EXPECT_EQ(chord.GetAutoSpaceMain(), note.GetAutoSpaceMain()) << "spaced as a note dotted twice";
+    for (const int refused : {0, 4, -1}) {
+        chord.SetPuntiValore(refused, true);
+        EXPECT_EQ(dots(), (std::vector<int>{2, 2, 2, 2})) << refused;
+    }
+    const int spacing = chord.GetAutoSpaceMain();
+    chord.SetPuntiValore(1, false);
+    EXPECT_EQ(dots(), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(chord.GetAutoSpaceMain(), spacing) << "its spacing left alone";
+}
+
 TEST(Chord, DrawsTheSignsOfTheWholeChord)
 {
     TestScore score;

@@ -2229,6 +2229,37 @@ TEST(LineSpanner, ADiminuendoClosesOnlyWhereItEndsAndARefrainShowsItsLetterOnlyW
     }
 }
 
+TEST(LineSpanner, AHairpinAnswersHowFarItOpensAndMakesThePieceBeingLaidHoldIt)
+{
+    struct Reports : ErrorManager {
+        void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            reports.push_back(std::to_string(static_cast<int>(area)) + " " + std::string(code) + " " +
+                              std::string(className) + " " + std::string(method));
+        }
+        std::vector<std::string> reports;
+    };
+    TestScore score;
+    RecordingDevice device;
+    const auto hairpin = LineSpanner::Make(Kind::Forcella, LineSpanner::kCrescendo);
+    DrawOneSegment(*hairpin, 60, device);
+    ASSERT_EQ(device.lines.size(), 2U);
+    const int drawnHeight = hairpin->Segments().at(0).height;
+
+    hairpin->ClearSegms();
+    hairpin->AddSegm();
+    hairpin->SetHeight(kHighestSegment);
+    const int opening = hairpin->GetOpening();
+    EXPECT_EQ(opening, device.lines[0].to.y - device.lines[1].to.y) << "as wide as it is drawn at its open end";
+    EXPECT_EQ(hairpin->Segments().at(0).height, drawnHeight);
+
+    Reports errors;
+    const Provide<ErrorManager> providing{errors};
+    hairpin->ClearSegms();
+    EXPECT_EQ(hairpin->GetOpening(), opening);
+    EXPECT_THAT(errors.reports, testing::ElementsAre("1 EC_SEGM_NOTFOUND IntEsteso GetOpening()"));
+}
+
 TEST(LineSpanner, PlacesItsGlyphsAndLinesFromTheDisplacementsOfItsEnds)
 {
     TestScore score;
@@ -2435,6 +2466,10 @@ TEST(MeasureSigns, AreDrawnOnlyOnceTheyArePlaced)
         const bool placed = at != GPoint{};
         EXPECT_EQ(device.texts.size(), placed ? 1U : 0U);
         EXPECT_EQ(device.lines.size(), placed ? 3U : 0U) << "the arrow";
+        EXPECT_EQ(timpani.GetPosition(), at);
+        if (placed) {
+            EXPECT_EQ(device.textPens.at(0), timpani.GetPosition()) << "its words start there";
+        }
     }
 }
 
@@ -2724,6 +2759,10 @@ TEST(SignFamilies, TellTheirMembersByCodeAndMakeNothingOfAnotherCode)
         sign->SetPos(nullptr, {100, 200});
         sign->MovePos({1, 2});
         EXPECT_EQ(sign->GetPos(), (expected ? GPoint{101, 202} : GPoint{})) << code << ": one of no variant stays put";
+        if (slot == SignSlot::Mute) {
+            EXPECT_EQ(dynamic_cast<const Sordina&>(*sign).GetPosition(), (expected ? GPoint{101, 202} : GPoint{}))
+                << code;
+        }
         if (expected == 0) {
             sign->SetPos({100, 200});
             RecordingDevice device;

@@ -1274,8 +1274,11 @@ TEST(ChordDiagram, MarksOpenAndMutedStringsAboveAndFingersBelowWithADotOnEachFre
 TEST(ChordDiagram, AwayFromTheNutShowsItsPositionBesideTheLastString)
 {
     TestScore score;
-    DitaCorde* const shown = DiagramAboveANote(score, DitaCorde("A", 6, "o1322o", "00", 5, "711237").FormatText());
+    const std::string text = DitaCorde("A", 6, "o1322o", "00", 5, "711237").FormatText();
+    EXPECT_EQ(text, "A o1322o 00 5 711237") << "name, frets, barre, position and fingers, as the command carries them";
+    DitaCorde* const shown = DiagramAboveANote(score, text);
     ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->FormatText(), text);
     DitaCorde& diagram = *shown;
     EXPECT_EQ(diagram.GetExtents().up, 52);
     RecordingDevice device;

@@ -348,6 +348,31 @@ TEST_F(ScoreText, AMeasureTextHoldsTheSpannersThatStartOrEndInIt)
     EXPECT_THAT(text(3), HasSubstr("\nSLR,"));
 }
 
+TEST_F(ScoreText, AMeasureTextLeavesOutBendsPedalLinesAndTrillLinesButNotTheirPartFile)
+{
+    score.Write("C4/2 D4/2");
+    for (const Cmd id : {Cmd::Bend, Cmd::PedalLine, Cmd::TrillLine, Cmd::Wave}) {
+        ASSERT_TRUE(score.Join(id, score.Figure(1, 0), score.Figure(1, 1))) << static_cast<int>(id);
+    }
+    const std::string measure = WriteVDSMeasure(score.Part(), score.Measure(1));
+    EXPECT_THAT(measure, HasSubstr("\nWV,"));
+    for (const char* word : {"BND", "PDLTO", "TRLO"}) {
+        EXPECT_THAT(measure, testing::Not(HasSubstr(word))) << word;
+        EXPECT_THAT(WriteVDS(score.Part()), HasSubstr(word));
+    }
+}
+
+TEST_F(ScoreText, AMuteOrHarmonicOfNoVariantWritesNoWord)
+{
+    for (const int code : {101, 105, 109}) {
+        EXPECT_EQ(WriteVDS(ConSord(code)), "") << code;
+        EXPECT_EQ(WriteVDS(ViaSord(code)), "") << code;
+        EXPECT_EQ(WriteVDS(Armonici(code)), "") << code;
+    }
+    EXPECT_EQ(WriteVDS(ConSord(103)), "MUT(ON,UP) ");
+    EXPECT_NE(WriteVDS(Armonici(110)), "");
+}
+
 TEST_F(ScoreText, ABeamBetweenTwoStavesIsReadAsOne)
 {
     struct Case {
