@@ -85,6 +85,20 @@ TEST_F(ScoreAnalysis, AVoiceIsReadFromOneLayerOfEveryMeasure)
     EXPECT_EQ(voice.FigureOfNote(3), score->Part(0).GetMeasures().At(3)->GetLayer(1).GetNested()[0]);
 }
 
+TEST_F(ScoreAnalysis, TheAnalysisOfAWindowIsBuiltFromItsScoreAndCompletedForSearches)
+{
+    score->AddPart("C4/4 D4/4 E4/4 F4/4");
+    score->AddPart("D4/2 F4/2", {.key = 2}).SetNome("Clarinet");
+    an_score tree;
+    tree.BuildFromScore(window->GetScore(), *window);
+    ASSERT_EQ(tree.GetParts().size(), 2U);
+    EXPECT_EQ(tree.GetPart(1)->GetVoice(0)->GetContent(), "C4,1/2,;E4,1/2,;") << "in the key of the score";
+    EXPECT_EQ(tree.GetPart(0)->GetVoice(0)->FindRepresentation(CriterionKind::Rhythm), nullptr) << "not completed yet";
+    CompleteAnalysisTree(tree);
+    EXPECT_NE(tree.GetPart(0)->GetVoice(0)->FindRepresentation(CriterionKind::Rhythm), nullptr);
+    EXPECT_EQ(tree.WriteTag(), BuildFromScore()->WriteTag());
+}
+
 TEST_F(ScoreAnalysis, OnlyAVoiceOfThePartNamedFiguredBassIsSearchedForItsFigures)
 {
     for (const char* name : {"Flute", "Figured Bass", "Figured bass"})

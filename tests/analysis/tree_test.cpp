@@ -157,15 +157,20 @@ struct Prepared : TypedNode<Prepared> {
 
 TEST(Nodes, ATreeIsPreparedChildrenFirstAndEachNodeReachesItsRoot)
 {
-    std::vector<std::string> log;
-    Prepared root("root", log);
-    auto& first = root.Add<Prepared>("first", log);
-    auto& inner = first.Add<Prepared>("inner", log);
-    root.Add<Prepared>("second", log);
-    root.PrepareTree();
-    EXPECT_THAT(log, testing::ElementsAre("inner", "first", "second", "root"));
-    EXPECT_EQ(&inner.GetRoot(), &root);
-    EXPECT_EQ(&root.GetRoot(), &root);
+    for (void (*complete)(an_node&) : {+[](an_node& node) { node.PrepareTree(); }, &CompleteAnalysisTree}) {
+        std::vector<std::string> log;
+        Prepared root("root", log);
+        auto& first = root.Add<Prepared>("first", log);
+        auto& inner = first.Add<Prepared>("inner", log);
+        root.Add<Prepared>("second", log);
+        complete(root);
+        EXPECT_THAT(log, testing::ElementsAre("inner", "first", "second", "root"));
+        EXPECT_EQ(&inner.GetRoot(), &root);
+        EXPECT_EQ(&root.GetRoot(), &root);
+        log.clear();
+        complete(first);
+        EXPECT_THAT(log, testing::ElementsAre("inner", "first")) << "a subtree alone";
+    }
 }
 
 TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)

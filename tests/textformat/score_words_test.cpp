@@ -3,6 +3,7 @@
 #include "symbols/abbellimento.h"
 #include "symbols/dita_corde.h"
 #include "symbols/line_spanner.h"
+#include "symbols/measure_signs.h"
 #include "symbols/value_signs.h"
 #include "textformat/score_text.h"
 
@@ -202,6 +203,22 @@ TEST_F(ScoreWords, EachSignIsReadAsItsClassAndWrittenWithItsWord)
         {Note(R"(TNT("see the other edition",DWN))"), Kind::Annotazione, R"(TNT("see the other edition",DWN))"},
         {Note("GLA UP"), Kind::Occhiali, " GLA UP\n"},
     });
+}
+
+TEST_F(ScoreWords, SignsThatTheFormatHasNoWordForAddNothing)
+{
+    score.Write("C4/4");
+    Nota& note = score.Note(1, 0);
+    const std::string plain = WriteVDS(note);
+    ASSERT_NE(note.Attach(std::make_unique<Pedal>()), nullptr);
+    EXPECT_EQ(WriteVDS(note), plain) << "a pedal sign that is neither down nor up";
+
+    Battuta& measure = score.Measure(1);
+    const std::string bare = WriteVDS(measure);
+    measure.SetNumGrande(std::make_unique<NumGrande>());
+    EXPECT_EQ(WriteVDS(measure), bare);
+    measure.SetNumGrande(std::make_unique<NumUguale>());
+    EXPECT_EQ(WriteVDS(measure), bare);
 }
 
 TEST_F(ScoreWords, EachSpannerIsReadAsItsClassAndWrittenWithItsWord)

@@ -1,6 +1,7 @@
 #include "base/text.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
+#include "symbols/formatting_rules.h"
 #include "symbols/value_signs.h"
 #include "xmlscore/score_file.h"
 
@@ -169,6 +170,31 @@ TEST(XmlSignReader, TheSideOfAStringNumberOrMarkerIsToldFirst)
         ASSERT_EQ(score.prompts.messages.size(), reports.size());
         for (std::size_t i = 0; i < reports.size(); ++i)
             EXPECT_THAT(score.prompts.messages[i], testing::EndsWith(reports[i])) << i;
+    }
+}
+
+/// Rules that put every sign on one side.
+struct OneSideRules : FormattingRules {
+    RuleDirection answer = RuleDirection::Up;
+    RuleDirection RuskaStemDir(Kind /*kind*/, const Figura& /*figure*/) const override { return answer; }
+};
+
+TEST(XmlSignReader, ASignWhoseSideIsAutomaticStandsWhereTheRulesPutIt)
+{
+    for (const RuleDirection answer : {RuleDirection::Up, RuleDirection::Down}) {
+        for (const char* sign :
+             {R"(<ornament TYPE="TRILL" NUMBER="0" UPDOWN="AUTO"/>)", R"(<marker TYPE="STACCATO" UPDOWN="AUTO"/>)"}) {
+            SCOPED_TRACE(sign);
+            TestScore score;
+            OneSideRules rules;
+            rules.answer = answer;
+            const Provide<FormattingRules> provided{rules};
+            const std::unique_ptr<Spartito> part = ReadMeasure(NoteWith(sign));
+            ASSERT_TRUE(part);
+            const Figura& note = FirstFigure(*part);
+            ASSERT_EQ(note.GetSigns().GetCount(), 1);
+            EXPECT_EQ(note.GetSigns().GetFirst()->IsAbove(), answer == RuleDirection::Up);
+        }
     }
 }
 

@@ -164,6 +164,15 @@ void ReadVoices(const Spartito& source, an_part& part)
     part.TransposeAll(part.KeyDifference());
 }
 
+void ReadParts(an_score& score, const ListaSpartiti& sources)
+{
+    for (int index = 0; index < sources.GetCount(); ++index)
+        ReadSignatures(*sources.GetAt(index), score.Add<an_part>(index));
+    score.ComputeKeySignature();
+    for (an_part* part : score.GetParts())
+        ReadVoices(*sources.GetAt(part->GetNumber()), *part);
+}
+
 }  // namespace
 
 void BuildFromSpartito(an_voice& voice, const Spartito& source, int layer)
@@ -174,16 +183,16 @@ void BuildFromSpartito(an_voice& voice, const Spartito& source, int layer)
     voice.CheckMeasureFill();
 }
 
+void an_score::BuildFromScore(const Partitura& /*score*/, const AnalysisWindow& /*window*/)
+{
+    ReadParts(*this, CurPartitura().parts);
+}
+
 std::unique_ptr<an_score> BuildFromScore()
 {
     auto score = std::make_unique<an_score>();
-    const ListaSpartiti& sources = CurPartitura().parts;
-    for (int index = 0; index < sources.GetCount(); ++index)
-        ReadSignatures(*sources.GetAt(index), score->Add<an_part>(index));
-    score->ComputeKeySignature();
-    for (an_part* part : score->GetParts())
-        ReadVoices(*sources.GetAt(part->GetNumber()), *part);
-    score->PrepareTree();
+    ReadParts(*score, CurPartitura().parts);
+    CompleteAnalysisTree(*score);
     return score;
 }
 

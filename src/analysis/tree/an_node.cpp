@@ -176,6 +176,11 @@ void an_node::PrepareTree()
     Prepare();
 }
 
+void CompleteAnalysisTree(an_node& node)
+{
+    node.PrepareTree();
+}
+
 int CompareRanking(const an_node& a, const an_node& b)
 {
     return (a.GetRanking() > b.GetRanking()) - (a.GetRanking() < b.GetRanking());

@@ -222,6 +222,10 @@ public:
     std::string GetTagName() const override { return std::string(Node::kTypeName); }
 };
 
+/// What a tree needs once it is built: every node of it takes its completion step (`PrepareTree`), each after its
+/// children.
+void CompleteAnalysisTree(an_node& node);
+
 /// -1, 0 or 1 as the ranking of `a` is lower than, equal to or higher than that of `b`.
 int CompareRanking(const an_node& a, const an_node& b);
 

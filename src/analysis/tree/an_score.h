@@ -7,13 +7,24 @@
 #include <array>
 #include <memory>
 
+namespace partora {
+class Partitura;
+}
+
 namespace partora::analysis {
+
+class AnalysisWindow;
 
 class an_score : public TypedNode<an_score> {
 public:
     static constexpr std::string_view kTypeName = "an_score";
 
     using TypedNode::TypedNode;
+
+    /// Takes a part for each part of the score, with its voices as written down, and the key most of them share.
+    /// Searches need the tree completed afterwards (`CompleteAnalysisTree`). Every window's score shows the one
+    /// part list of the open score, so the tree is the same whichever window asks.
+    void BuildFromScore(const Partitura& score, const AnalysisWindow& window);
 
     /// The score keeps nothing of what the database says of it.
     void ApplyAttribute(std::string_view /*key*/, std::string_view /*value*/) override {}

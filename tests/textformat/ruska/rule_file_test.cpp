@@ -40,6 +40,15 @@ std::string DeclareSymbols(std::size_t count)
     return text;
 }
 
+/// One group a line, each with a font of its own: the screen has room for ten of them beside its own fonts.
+std::string DeclareGroups(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "DEFGROUP \"group" + std::to_string(i) + "\";\n";
+    return text;
+}
+
 TEST(RuleFile, NamesTheLineOfItsFirstError)
 {
     const std::string action = "RULEPOS a STEM RELNOTE";
@@ -57,6 +66,7 @@ TEST(RuleFile, NamesTheLineOfItsFirstError)
         {action + ";\nposIF note STEMUP THEN a;", 2},
         {action + " /* never closed;", 1},
         {DeclareSymbols(kMostDeclaredSymbols + 1), static_cast<int>(kMostDeclaredSymbols) + 1},
+        {DeclareGroups(11), 11},
     };
     for (const auto& [text, line] : cases) {
         const auto parsed = ParseRules(text);
@@ -66,6 +76,9 @@ TEST(RuleFile, NamesTheLineOfItsFirstError)
     const auto full = ParseRules(DeclareSymbols(kMostDeclaredSymbols));
     ASSERT_TRUE(full.rules);
     EXPECT_EQ(full.rules->symbols.GetCount(), static_cast<int>(kMostDeclaredSymbols));
+    const auto groups = ParseRules(DeclareGroups(10));
+    ASSERT_TRUE(groups.rules);
+    EXPECT_EQ(groups.rules->symbols.GetFontCount(), 10);
 }
 
 TEST(RuleFile, EveryWordGivesTheNumberThatStoredRulesUse)
