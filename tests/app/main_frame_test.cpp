@@ -2309,6 +2309,7 @@ TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
     EXPECT_EQ(editor->GetParent(), nullptr);
     EXPECT_EQ(editor->GetTitle(), "Lyric Editor");
     EXPECT_EQ(editor->GetSize(), wxSize(450, 300));
+    EXPECT_EQ(editor->GetPosition(), wxPoint(100, 100));
     // Only the newest is the main window's to close.
     Choose(menu::LyricEditor);
     frame->CloseLyricEditor();
