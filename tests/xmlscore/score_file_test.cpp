@@ -256,8 +256,8 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
 TEST(XmlScore, TheRarerFormsOfFiguresSignsAndMeasuresComeBackAsTheyWereRead)
 {
     const char* const forms[] = {
-        R"(<justification PARTTYPE="LINEAR" PARTJUST="1.500000" PMAINTYPE="LOG" PMAINJUST="2.000000" )"
-        R"(PPARTTYPE="LINEAR" PPARTJUST="3.000000" MAINLINEBREAK="TRUE" PPARTLINEBREAK="TRUE" />)",
+        (R"(<justification PARTTYPE="LINEAR" PARTJUST="1.500000" PMAINTYPE="LOG" PMAINJUST="2.000000" )"
+         R"(PPARTTYPE="LINEAR" PPARTJUST="3.000000" MAINLINEBREAK="TRUE" PPARTLINEBREAK="TRUE" />)"),
         R"(<userspacing SPACEMAIN="10" SPACEPART="20" SPACEPMAIN="30" SPACEPPART="40" />)",
         R"(STATUS="GHOSTED" )",
         R"(<beam ID="2" STEMS="STAFF12" >)",
