@@ -5,6 +5,8 @@
 #include "base/text.h"
 #include "package/package.h"
 
+#include <algorithm>
+
 namespace partora {
 namespace {
 
@@ -36,6 +38,14 @@ void TDFRefModel::AttachToPackage(Package& package)
 bool TDFRefModel::CheckAvailability()
 {
     return available = GetOwner().LocateFile(*this, GetMainFile());
+}
+
+bool TDFRefModel::UnpackItem()
+{
+    if (!GetOwner().IsPacked())
+        return true;
+    return std::ranges::all_of(GetFiles(),
+                               [&](const std::string& name) { return !GetOwner().ProvideFile(*this, name).empty(); });
 }
 
 std::vector<std::string> TDFRefModel::GetFiles() const

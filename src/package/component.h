@@ -48,6 +48,10 @@ public:
     /// Also takes over the package's identifier.
     void AttachToPackage(Package& package) override;
     bool CheckAvailability() override;
+    /// Extracts every file of a packed package's component from its pack; unpacked, they are in place already.
+    bool UnpackItem() override;
+    /// What its kind adds to its name: a lyric's language, for one.
+    virtual std::string GetExtraText() const { return {}; }
 
     /// The counter that a new component of this sort draws its identifier from.
     virtual IdKind GetIdKind() const = 0;

@@ -42,6 +42,7 @@ public:
     /// What the tree shows, and the header stores as the item's description.
     const std::string& GetName() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
+    std::string GetSecondText() const { return secondText; }
 
     ItemKind GetKind() const { return m_kind; }
     ItemKind GetCategory() const { return m_kind == ItemKind::Extra ? ItemKind::SymbolicScore : m_kind; }
@@ -52,6 +53,8 @@ public:
     virtual void AttachToPackage(Package& package) { m_owner = &package; }
 
     virtual bool CheckAvailability() { return available; }
+    /// Puts its files where the package's working folder has them. A record has none; false when one cannot be had.
+    virtual bool UnpackItem() { return true; }
     /// Shows or plays it. False when nothing could be opened.
     virtual bool Open() { return true; }
     /// Hands it to another program.

@@ -56,6 +56,7 @@ public:
     explicit LyrKF(std::string itemName = {}) : TDFRefModel(kKind, std::move(itemName)) {}
 
     IdKind GetIdKind() const override { return IdKind::Lyrics; }
+    std::string GetExtraText() const override { return language; }
     /// Shows the words as a page.
     bool Open() override;
     std::vector<std::string> GetFiles() const override;

@@ -18,9 +18,13 @@ std::string SaveXML(const ScoreContent& score);
 /// The body of a part's file. `lyricId` identifies the part's lyric component, if it has one.
 std::string SaveXML(const Spartito& part, const std::string& lyricId = {}, const LinkTranslation& translate = {});
 /// Adds to the file the body of the part at `place` (from 1) of the current score, as a part's file has it after
-/// its descriptor. The count of characters added; -1, with nothing added, when there is no such part or the file
-/// cannot be written, which is told.
+/// its descriptor, naming the part's lyric component when it has one. The count of characters added; -1, with nothing
+/// added, when there is no such part or the file cannot be written, which is told.
+int SavePartXML(const Path& file, int place, const std::string& lyricId);
+/// The same for a part whose lyrics are not named.
 int AppendPartXML(const Path& file, int place);
+/// Adds the body of the current score's main file to the file, closing its root; answers as `SavePartXML`.
+int SaveXML(const Path& file);
 
 struct LoadedPart {
     std::unique_ptr<Spartito> part;

@@ -63,17 +63,33 @@ std::string SaveXML(const Spartito& part, const std::string& lyricId, const Link
     return out;
 }
 
-int AppendPartXML(const Path& file, int place)
+namespace {
+
+int AppendBody(const Path& file, const std::string& body)
 {
-    const Spartito* part = CurPartitura().parts.GetAt(place - 1);
-    if (!part)
-        return -1;
-    const std::string body = SaveXML(*part);
     if (!WriteFile(file, ReadFile(file).value_or("") + body)) {
         InfoBox("Can't open file");
         return -1;
     }
     return static_cast<int>(body.size());
+}
+
+}  // namespace
+
+int SavePartXML(const Path& file, int place, const std::string& lyricId)
+{
+    const Spartito* part = CurPartitura().parts.GetAt(place - 1);
+    return part ? AppendBody(file, SaveXML(*part, lyricId)) : -1;
+}
+
+int AppendPartXML(const Path& file, int place)
+{
+    return SavePartXML(file, place, {});
+}
+
+int SaveXML(const Path& file)
+{
+    return AppendBody(file, SaveXML(CurPartitura()));
 }
 
 Path GetClipboardPath()

@@ -397,6 +397,23 @@ TEST_F(MainWindow, OpenAndImportChooseTheirFolderInABrowsingWindow)
     EXPECT_THAT(Labels(), ElementsAre());
 }
 
+// A timing of the symbolic score opens the full score and starts its execution there, which a score without a
+// metronome mark refuses.
+TEST_F(MainWindow, ATimingRunsItsPerformanceInTheScoreItOpens)
+{
+    Choose(menu::New, "Demo");
+    Choose(menu::Save);
+    ExecKF& timing = frame->GetPackage().Add(std::make_unique<ExecKF>("Timing"));
+    timing.descriptorPending = false;
+    frame->GetTree().RequestRefill();
+    Settle();
+    prompts.messages.clear();
+    Choose("Timing", menu::ItemOpen);
+    ASSERT_EQ(Views().GetFrames().size(), 1);
+    EXPECT_EQ(Views().GetCurrentFrame()->GetCanvas().GetView().CurPartView, 0);
+    EXPECT_THAT(prompts.messages, ElementsAre("Metronome not present: impossible to continue!"));
+}
+
 TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOpen)
 {
     Choose(menu::New, "Demo");
@@ -2309,6 +2326,7 @@ TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
     EXPECT_EQ(editor->GetParent(), nullptr);
     EXPECT_EQ(editor->GetTitle(), "Lyric Editor");
     EXPECT_EQ(editor->GetSize(), wxSize(450, 300));
+    EXPECT_EQ(editor->GetPosition(), wxPoint(100, 100));
     // Only the newest is the main window's to close.
     Choose(menu::LyricEditor);
     frame->CloseLyricEditor();

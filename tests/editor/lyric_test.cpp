@@ -289,6 +289,30 @@ TEST_F(Lyrics, ALinkedLyricIsStoredWhenThePartGivesItUpEvenWithTheWordsItHad)
     }
 }
 
+// What the score hands the editor: a text only when there is one, and the part's distances, which a later line
+// distance may replace.
+TEST_F(Lyrics, TheEditorKeepsItsTextForAnEmptyLyricAndTakesThePartsDistances)
+{
+    const WindowDriver driver = NewLyric();
+    auto& editor = dynamic_cast<LyricFrame&>(driver.Window());
+    driver.Type("text", "Hel-lo you");
+    Part().GetLyrics().baseLine = 2.5;
+    Part().GetLyrics().lineDistance = 1.5;
+    editor.SetLyric("", Part());
+    EXPECT_EQ(driver.Value("text"), "Hel-lo you");
+    Part().GetLyrics().baseLine = Part().GetLyrics().lineDistance = 1;
+    Run(driver, kLink);
+    EXPECT_EQ(std::pair(PartLyrics().baseLine, PartLyrics().lineDistance), std::pair(2.5, 1.5));
+
+    editor.SetLineDistance(3);
+    editor.SetLyric("Good-bye", Part());
+    EXPECT_EQ(driver.Value("text"), "Good-bye");
+    editor.SetLineDistance(3);
+    Run(driver, kLink);
+    EXPECT_EQ(PartLyrics().lineDistance, 3.0);
+    EXPECT_EQ(PartLyrics().GetTokenText(), "Good-bye");
+}
+
 TEST_F(Lyrics, ExitClosesTheEditorAndTheNextLyricCommandOpensAnotherWithThePartsWords)
 {
     const WindowDriver editor = NewLyric();

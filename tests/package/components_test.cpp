@@ -153,6 +153,27 @@ TEST(PackageComponents, EachComponentStartsWithTheDescriptorNameAndTheFieldsOfIt
     EXPECT_EQ(LyrKF().partNumber + LyrKF().dimension, 0);
 }
 
+// A part that sings a lyric asks its item for the file of the words and for their language; other items have no
+// language to give.
+TEST(PackageComponents, ALyricGivesItsFileAsItsSecondTextAndItsLanguageAsItsExtraText)
+{
+    LyrKF lyric("Violin:English");
+    lyric.secondText = "violin-en.lyric.xml";
+    lyric.language = "English";
+    std::string file = lyric.GetSecondText();
+    file += "~";
+    EXPECT_EQ(lyric.secondText, "violin-en.lyric.xml") << "a copy";
+    EXPECT_EQ(lyric.GetExtraText(), "English");
+    const TDFRefModel& component = lyric;
+    EXPECT_EQ(component.GetExtraText(), "English");
+
+    DocKF notes("Notes");
+    notes.fileName = "notes.pdf";
+    EXPECT_EQ(notes.GetSecondText(), "-");
+    EXPECT_EQ(notes.GetExtraText(), "");
+    EXPECT_EQ(SymKFPart("Violin", "1.violin.skf").GetExtraText(), "");
+}
+
 TEST(PackageComponents, AComponentAttachedToAPackageTakesItsIdentifierAndOnlyComponentsAreFoundByTheirs)
 {
     RecordsOnlyPackage package;

@@ -39,6 +39,30 @@ TEST_F(Components, AreFoundInTheFolderOrInTheirPackAndExtractedOnlyWhenAPlayerCa
     EXPECT_TRUE(package.IsPacked());
 }
 
+TEST_F(Components, AnItemOfAPackedPackageIsUnpackedIntoTheWorkingFolderWithAllItsFiles)
+{
+    Drop<DocKF>("notes.txt", "words");
+    ASSERT_TRUE(package.Save(Report::No));
+    DocKF& plain = *package.GetItems<DocKF>().at(0);
+    EXPECT_TRUE(plain.UnpackItem()) << "an unpacked package has its files in place";
+    EXPECT_TRUE(package.GetIdentification()->UnpackItem()) << "a record has no files";
+
+    ASSERT_TRUE(package.Pack("Demo") && package.Load(demo));
+    std::filesystem::remove_all(GetTempDir());
+    DocKF& notes = *package.GetItems<DocKF>().at(0);
+    ASSERT_EQ(package.GetWorkDir(), GetTempDir());
+    EXPECT_TRUE(notes.UnpackItem());
+    for (const std::string& name : notes.GetFiles())
+        EXPECT_TRUE(FileExists(GetTempDir() / name)) << name;
+    EXPECT_EQ(ReadFile(GetTempDir() / "notes.txt"), "words");
+
+    notes.fileName = "gone.txt";
+    EXPECT_FALSE(notes.UnpackItem()) << "a file that its pack lacks";
+    notes.fileName = "notes.txt";
+    package.GetGroupRecord()->FindComponentGroup(notes.GetComponentId())->packName = "missing.tmo";
+    EXPECT_FALSE(notes.UnpackItem()) << "a pack that is not there";
+}
+
 TEST_F(Components, AGroupWhosePackIsNoTmoFileLeavesTheFileToTheGroupOfTheSameComponentWithoutPublisher)
 {
     DocKF& notes = Drop<DocKF>("notes.txt", "words");

@@ -252,6 +252,39 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
 }
 
 // A sign that the format does not place stays above, as it is made, whatever the file says.
+// The forms that the sample of every symbol does not hold come back as they were read.
+TEST(XmlScore, TheRarerFormsOfFiguresSignsAndMeasuresComeBackAsTheyWereRead)
+{
+    const char* const forms[] = {
+        (R"(<justification PARTTYPE="LINEAR" PARTJUST="1.500000" PMAINTYPE="LOG" PMAINJUST="2.000000" )"
+         R"(PPARTTYPE="LINEAR" PPARTJUST="3.000000" MAINLINEBREAK="TRUE" PPARTLINEBREAK="TRUE" />)"),
+        R"(<userspacing SPACEMAIN="10" SPACEPART="20" SPACEPMAIN="30" SPACEPPART="40" />)",
+        R"(STATUS="GHOSTED" )",
+        R"(<beam ID="2" STEMS="STAFF12" >)",
+        R"(<beam ID="5" STEMS="STAFF23" >)",
+        R"(<marker TYPE="TASTIERA" UPDOWN="UP" /><marker TYPE="TALLONE" UPDOWN="DOWN" />)",
+        R"(<fermata UPDOWN="DOWN" TYPE="SHORT" />)",
+        R"(<arpeggio DIRECTION="NONE" />)",
+        R"(<barline TYPE="SINGLE" LINETYPE="DOT"/>)",
+    };
+    const std::string eighth = R"(DURATION="D1_8" HEIGHT="2" STAFF="0" )";
+    const std::string file =
+        R"(<SKF_Part><score ID="1" NUMBEROFSTAFFS="3"><measure ID="1">)" + std::string(forms[0]) +
+        R"(<layer NUMBER="1">)" + forms[1] + R"(<note ID="1" DURATION="D1_4" HEIGHT="2" STAFF="0" )" + forms[2] +
+        "><fermata UPDOWN=\"DOWN\" TYPE=\"SHORT\" />" + forms[5] + "</note>" + forms[3] + R"(<note ID="3" )" + eighth +
+        R"(></note><note ID="4" )" + eighth + "></note></beam>" + forms[4] + R"(<note ID="6" )" + eighth +
+        R"(></note><note ID="7" )" + eighth + R"(></note></beam><chord ID="8" DURATION="D1_4"><chordnote ID="8" )" +
+        R"(HEIGHT="1" STAFF="0"></chordnote><chordnote ID="9" HEIGHT="3" STAFF="0"></chordnote>)" + forms[7] +
+        "</chord></layer>" + forms[8] + "</measure></score></SKF_Part>";
+    TestScore score;
+    const std::optional<LoadedFile> loaded = LoadXML("rare.skf", file);
+    ASSERT_TRUE(loaded);
+    const std::string written = FileOf(*loaded->parts.at(0).part);
+    for (const char* form : forms)
+        EXPECT_THAT(written, HasSubstr(form));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 TEST(XmlScore, SignsThatTheFormatDoesNotPlaceKeepTheirSide)
 {
     TestScore score;
@@ -536,6 +569,33 @@ TEST(XmlScore, AppendsAPartOfTheScoreToTheFileThatHoldsItsDescriptor)
         EXPECT_EQ(AppendPartXML(file, 1), -1);
     }
     EXPECT_EQ(ReadFile(file), "<SKF_Part>\n<TDFCID/>" + SaveXML(score.Part(2)));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Can't open file"));
+}
+
+TEST(XmlScore, SavesAPartNamingItsLyricAndTheMainBodyAfterTheDescriptorsOfTheirFiles)
+{
+    TestScore score;
+    score.AddPart(2, "Voice");
+    const TemporaryFolder folder;
+    const Path part = folder / "2.voice.skf";
+    const Path main = folder / "main.skf";
+    ASSERT_TRUE(WriteFile(part, "<SKF_Part>\n<TDFCID/>") && WriteFile(main, "<SKF_Main>\n<TDFCID/>"));
+    const std::string body = SaveXML(score.Part(2), "0000100000A1");
+    EXPECT_THAT(body, testing::StartsWith(R"(<score ID="2" TYPE="NORMAL" INSTRUMENT="Voice" )"));
+    EXPECT_THAT(body, HasSubstr(R"( LYRIC="0000100000A1"><origin )"));
+    EXPECT_EQ(SavePartXML(part, 2, "0000100000A1"), static_cast<int>(body.size()));
+    EXPECT_EQ(ReadFile(part), "<SKF_Part>\n<TDFCID/>" + body);
+    EXPECT_EQ(SavePartXML(part, 0, {}), -1);
+
+    const std::string whole = SaveXML(CurPartitura());
+    EXPECT_EQ(SaveXML(main), static_cast<int>(whole.size()));
+    EXPECT_EQ(ReadFile(main), "<SKF_Main>\n<TDFCID/>" + whole);
+    EXPECT_THAT(*ReadFile(main), testing::EndsWith("</SKF_Main>"));
+    {
+        const FailingDisk disk;
+        EXPECT_EQ(SaveXML(main), -1);
+    }
+    EXPECT_EQ(ReadFile(main), "<SKF_Main>\n<TDFCID/>" + whole);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Can't open file"));
 }
 

@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "support/score/test_score.h"
+#include "symbols/figure_text.h"
 #include "symbols/legatura.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
@@ -80,6 +81,18 @@ TEST(XmlSymbols, AKeyOutsideTheThirtyWritesAnEmptyType)
     const std::string written = MeasureXml(measure);
     EXPECT_THAT(written, HasSubstr(R"(<keysignature TYPE=""/>)"));
     EXPECT_THAT(written, HasSubstr(R"(<changekeysignature ID="1" TYPE="" STAFF="0"/>)"));
+}
+
+// The format has no element for the timpanist's retuning, so a rest that carries one is written as a bare rest.
+TEST(XmlSymbols, ATimpaniRetuningIsNotWritten)
+{
+    Pausa rest(Kind::PSemiminima);
+    std::string bare;
+    xml::WriteXML(bare, rest, {});
+    ASSERT_TRUE(rest.Attach(std::make_unique<Timpano>("Sol-Re", 1)));
+    std::string out;
+    xml::WriteXML(out, rest, {});
+    EXPECT_EQ(out, bare);
 }
 
 TEST(XmlSymbols, ADynamicOutsideTheTableIsWrittenAsAQuestionMark)

@@ -37,7 +37,7 @@ std::optional<std::string> SymbolicScore::WriteLyric(const LyrKF& item) const
     const Spartito* part = FindSinger(item);
     if (!part)
         return std::nullopt;
-    return SalvaLyr(part->GetLyrics(), {part->GetNumero(), item.GetComponentId().ToString(), item.language});
+    return SalvaLyr(part->GetLyrics(), {part->GetNumero(), item.GetComponentId().ToString(), item.GetExtraText()});
 }
 
 void SymbolicScore::UnlinkLyric(const LyrKF& item)
@@ -85,7 +85,7 @@ bool SymbolicScore::SaveLyric(Spartito& part)
     if (!item)
         return true;
     if (item->modified) {
-        MessageBox("saving lyric:" + item->secondText, "");
+        MessageBox("saving lyric:" + item->GetSecondText(), "");
         if (!m_package->WriteComponentFile(item->secondText, *WriteLyric(*item))) {
             InfoBox("Can't open file");
             return false;

@@ -149,6 +149,21 @@ TEST_F(PackagedScore, APartSwitchesBetweenItsLanguages)
     EXPECT_EQ(Score().GetLyricItem(Part()), nullptr);
 }
 
+// Words that the user takes away stay away: the lyric file of a part that sings none is stored empty, not left with
+// the words it held.
+TEST_F(PackagedScore, ALyricEmptiedInThePartIsStoredEmpty)
+{
+    Sing("en", "one two");
+    Reopen();
+    ASSERT_EQ(Words(), "one two");
+    ASSERT_TRUE(Part().GetLyrics().LinkLyricText("", Part()));
+    testing::internal::CaptureStdout();
+    Reopen();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "NON E' PRESENTE ALCUNA LIRICA \n");
+    EXPECT_EQ(Words(), "");
+    EXPECT_NE(Score().GetLyricItem(Part()), nullptr) << "the part still has its lyric";
+}
+
 // The chooser offers "No Lyric" and the part's own lyrics over the palette; a part that has none is told so.
 TEST_F(PackagedScore, TheLyricChooserOffersThePartsOwnLyricsOverThePalette)
 {
