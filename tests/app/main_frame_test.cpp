@@ -441,6 +441,8 @@ TEST_F(MainWindow, SaveWorkspaceAlsoKeepsWhereTheScoreWindowIs)
     Choose(menu::New, "Demo");
     Choose("Main Score", menu::ItemOpen);
     ASSERT_EQ(Views().GetFrames().size(), 1U);
+    // Where the window manager puts the window is known only once it has framed it.
+    AwaitFrame(*Views().GetCurrentFrame());
     Use<WorkSpace>().SetWindowRect(kScoreWindowName, {-1, -1, 1, 1});
     Choose(menu::SaveWorkspace);
     const wxFrame& score = *Views().GetCurrentFrame();

@@ -804,6 +804,21 @@ TEST_F(ScoreText, APastedPartBringsTheScoreToItsFirstPage)
     EXPECT_EQ(CurPartitura().range->first, 1);
 }
 
+// The last page is found by the first part's measures, however long the others are.
+TEST_F(ScoreText, TheEndOfTheScoreIsTheEndOfItsFirstPart)
+{
+    score.AddPart();
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/4 D5 E5/8 F5 G5/4", {.place = 2, .from = position});
+    while (score.Part().GetNumBattute() > 20)
+        score.Part().GetMeasures().DeleteBattuta(*score.Part().GetLastBattuta());
+    ASSERT_EQ(score.Part(2).GetNumBattute(), 40);
+
+    score.editor.GotoLast();
+    EXPECT_LE(CurPartitura().range->first, 19);
+    EXPECT_GT(CurPartitura().range->end, 19);
+}
+
 TEST_F(ScoreText, ATempoMarkWhoseMetronomeHasNoNoteYetIsWrittenAsText)
 {
     score.Write("C4/1");
