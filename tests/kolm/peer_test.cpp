@@ -1368,6 +1368,32 @@ TEST_F(Peer, DropsWhatIsOfferedWhileAFileComesAndServesTheNextRequest)
     EXPECT_EQ(partora::ReadFile(peer.folder / "shared" / "next"), "y");
 }
 
+TEST_F(Peer, ListensForTheNextOfferBeforeTheSenderSeesTheLastFileStored)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeerSettled());
+    P2PSocket files = ListenerAt(29007);
+
+    // The sender offers its next file as soon as the receiver closes the connection of the last one, and the
+    // receiver's thread is held right there.
+    peer.events.HoldAt("FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket");
+    raw.Offer("first");
+    {
+        P2PSocket connection = AcceptFrom(files);
+        std::string rest;
+        connection.Send("\1\0\0\0x"s, Patiently());
+        EXPECT_EQ(connection.RecvToEnd(rest, 0, Patiently()), kSocketOk);
+    }
+    ASSERT_TRUE(peer.events.AwaitHeld());
+    raw.Offer("second");
+    Sleep({}, 50ms);
+    peer.events.Release();
+    AcceptFrom(files).Send("\1\0\0\0y"s, Patiently());
+    ASSERT_TRUE(peer.events.Await("OnFileReceived", 2));
+    EXPECT_EQ(partora::ReadFile(peer.folder / "shared" / "second"), "y");
+}
+
 TEST_F(Peer, WithoutAClientRefusesEveryFile)
 {
     EventLog events;
