@@ -1090,6 +1090,43 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     EXPECT_TRUE(peer.events.Await("OnFileTransferRefused", path));
 }
 
+TEST_F(Peer, GivesItsFileToTheConnectionThatNeverSpeaksAndNotToALateClockExchange)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    // More than the connection holds, so that the sender is held up by a clock exchange that does not read.
+    const std::string file = Pattern(8 << 20);
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "take.wav", file));
+    const std::string path = partora::PathToText(peer.folder / "take.wav");
+    const std::string length = EncodeInt32(std::ssize(file));
+    EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
+    NextDatagram(raw.offers);
+    NextDatagram(raw.offers);
+
+    // The raw peer's clock exchange connects first and is slow to speak, so the file goes there at first.
+    P2PSocket exchange = ConnectTo(29000);
+    std::string bytes;
+    ASSERT_EQ(exchange.Recv(bytes, 4, Patiently()), kSocketOk);
+    EXPECT_EQ(bytes, length);
+    P2PSocket connection = ConnectTo(29000);
+    // As a server of the clock does: its first frame, one frame read, and a close that resets the connection when
+    // more has come than it read.
+    exchange.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+    exchange.Recv(bytes, 18, Patiently());
+    exchange.Close();
+
+    // Its frame shows what it was, and the file goes whole to the connection that came for it.
+    ASSERT_EQ(connection.Recv(bytes, 4 + file.size(), Patiently()), kSocketOk);
+    EXPECT_TRUE(bytes == length + file);
+    connection.Close();
+    ASSERT_TRUE(peer.events.Await("OnFileTransferComplete", path));
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferStart"), ElementsAre(path));
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferAbort"), ElementsAre());
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"), ElementsAre());
+    EXPECT_EQ(peer.manager.GetOutgoingTransfer().GetBytesDone(), std::ssize(file));
+}
+
 TEST_F(Peer, MakesOneOfferAtATimeAndNoneWithoutAPeer)
 {
     Timings timings = kQuick;
