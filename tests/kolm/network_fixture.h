@@ -65,15 +65,45 @@ public:
         return Eventually([&] { return std::ranges::count(TextsOf(name), text) > 0; });
     }
 
+    /// Keeps the thread that raises the next event with this text waiting until `Release`.
+    void HoldAt(std::string text)
+    {
+        const std::lock_guard guard(m_lock);
+        m_holdAt = std::move(text);
+    }
+
+    bool AwaitHeld() const
+    {
+        return Eventually([&] {
+            const std::lock_guard guard(m_lock);
+            return m_held;
+        });
+    }
+
+    void Release()
+    {
+        const std::lock_guard guard(m_lock);
+        m_held = false;
+        m_changed.notify_all();
+    }
+
 private:
     void ProcessEvent(LayerEvent& event) override
     {
-        const std::lock_guard guard(m_lock);
+        std::unique_lock guard(m_lock);
         m_events.push_back(event);
+        if (m_holdAt && event.text == *m_holdAt) {
+            m_holdAt.reset();
+            m_held = true;
+            m_changed.wait(guard, [this] { return !m_held; });
+        }
     }
 
     mutable std::mutex m_lock;
+    std::condition_variable m_changed;
     std::vector<LayerEvent> m_events;
+    std::optional<std::string> m_holdAt;
+    bool m_held = false;
 };
 
 inline P2PSocket UdpAt(std::uint16_t port, IPv4 ip = kTestHost)

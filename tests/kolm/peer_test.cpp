@@ -1090,6 +1090,43 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     EXPECT_TRUE(peer.events.Await("OnFileTransferRefused", path));
 }
 
+TEST_F(Peer, GivesItsFileToTheConnectionThatNeverSpeaksAndNotToALateClockExchange)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    // More than the connection holds, so that the sender is held up by a clock exchange that does not read.
+    const std::string file = Pattern(8 << 20);
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "take.wav", file));
+    const std::string path = partora::PathToText(peer.folder / "take.wav");
+    const std::string length = EncodeInt32(std::ssize(file));
+    EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
+    NextDatagram(raw.offers);
+    NextDatagram(raw.offers);
+
+    // The raw peer's clock exchange connects first and is slow to speak, so the file goes there at first.
+    P2PSocket exchange = ConnectTo(29000);
+    std::string bytes;
+    ASSERT_EQ(exchange.Recv(bytes, 4, Patiently()), kSocketOk);
+    EXPECT_EQ(bytes, length);
+    P2PSocket connection = ConnectTo(29000);
+    // As a server of the clock does: its first frame, one frame read, and a close that resets the connection when
+    // more has come than it read.
+    exchange.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+    exchange.Recv(bytes, 18, Patiently());
+    exchange.Close();
+
+    // Its frame shows what it was, and the file goes whole to the connection that came for it.
+    ASSERT_EQ(connection.Recv(bytes, 4 + file.size(), Patiently()), kSocketOk);
+    EXPECT_TRUE(bytes == length + file);
+    connection.Close();
+    ASSERT_TRUE(peer.events.Await("OnFileTransferComplete", path));
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferStart"), ElementsAre(path));
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferAbort"), ElementsAre());
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"), ElementsAre());
+    EXPECT_EQ(peer.manager.GetOutgoingTransfer().GetBytesDone(), std::ssize(file));
+}
+
 TEST_F(Peer, MakesOneOfferAtATimeAndNoneWithoutAPeer)
 {
     Timings timings = kQuick;
@@ -1366,6 +1403,32 @@ TEST_F(Peer, DropsWhatIsOfferedWhileAFileComesAndServesTheNextRequest)
     ASSERT_TRUE(peer.events.Await("OnFileReceived", 2));
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferRequest"), ElementsAre("first", "next"));
     EXPECT_EQ(partora::ReadFile(peer.folder / "shared" / "next"), "y");
+}
+
+TEST_F(Peer, ListensForTheNextOfferBeforeTheSenderSeesTheLastFileStored)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeerSettled());
+    P2PSocket files = ListenerAt(29007);
+
+    // The sender offers its next file as soon as the receiver closes the connection of the last one, and the
+    // receiver's thread is held right there.
+    peer.events.HoldAt("FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket");
+    raw.Offer("first");
+    {
+        P2PSocket connection = AcceptFrom(files);
+        std::string rest;
+        connection.Send("\1\0\0\0x"s, Patiently());
+        EXPECT_EQ(connection.RecvToEnd(rest, 0, Patiently()), kSocketOk);
+    }
+    ASSERT_TRUE(peer.events.AwaitHeld());
+    raw.Offer("second");
+    Sleep({}, 50ms);
+    peer.events.Release();
+    AcceptFrom(files).Send("\1\0\0\0y"s, Patiently());
+    ASSERT_TRUE(peer.events.Await("OnFileReceived", 2));
+    EXPECT_EQ(partora::ReadFile(peer.folder / "shared" / "second"), "y");
 }
 
 TEST_F(Peer, WithoutAClientRefusesEveryFile)

@@ -50,14 +50,23 @@ void FileReceiver::Cleanup()
 
 void FileReceiver::CloseEnableAcceptSocket()
 {
-    const std::string debug = "FileReceiver::CloseEnableAcceptSocket(): ";
+    CloseRequestSocket();
+    CloseReceiveSocket();
+}
+
+void FileReceiver::CloseRequestSocket()
+{
     if (m_requests.IsOpen()) {
         m_requests.Close();
-        m_manager.ReportDebug(debug + "Chiusura AnalyzeRequestSocket");
+        m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura AnalyzeRequestSocket");
     }
+}
+
+void FileReceiver::CloseReceiveSocket()
+{
     if (m_receive.IsOpen()) {
         m_receive.Close();
-        m_manager.ReportDebug(debug + "Chiusura ReceiveFileSocket");
+        m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket");
     }
 }
 
@@ -127,13 +136,21 @@ int FileReceiver::run()
         m_manager.ReportDebug("FileReceiver::run(): FileReceiver waiting for connections...");
         if (const std::optional<FileOffer> offer = AnalyzeRequest(reader, stop))
             Fetch(*offer, stop);
-        CloseEnableAcceptSocket();
+        // What was offered meanwhile goes with the old socket. The new one is bound before the connection of the
+        // file closes, since the sender takes that close for the end of the transfer and may offer its next file
+        // at once.
+        CloseRequestSocket();
+        const bool bound = stop.stop_requested() || BindRequestSocket();
+        CloseReceiveSocket();
         reader = {};
+        // Another program may hold the port for a while; the thread does not spin on it.
+        if (!bound)
+            kolm::Sleep(stop, m_manager.GetTimings().backOff);
     }
     return 0;
 }
 
-bool FileReceiver::BindRequestSocket(const std::stop_token& stop)
+bool FileReceiver::BindRequestSocket()
 {
     const std::string error = "FileReceiver::AnalyzeRequest(), error on: ";
     if (m_requests.OpenUdp())
@@ -141,8 +158,6 @@ bool FileReceiver::BindRequestSocket(const std::stop_token& stop)
     if (m_requests.Bind(m_manager.GetOwnAddress().At(Port::FileTransfer))) {
         m_manager.ReportCommunicationError(error + "bind() fallita");
         m_requests.Close();
-        // Another program may hold the port for a while; the thread does not spin on it.
-        kolm::Sleep(stop, m_manager.GetTimings().backOff);
         return false;
     }
     m_manager.ReportDebug("FileReceiver::AnalyzeRequest(): Effettuato bind() socket UDP");
@@ -156,8 +171,10 @@ std::optional<FileOffer> FileReceiver::AnalyzeRequest(OfferReader& reader, const
         m_manager.ReportCommunicationError("FileReceiver::AnalyzeRequest(), error on: Ricezione " + what + " fallita");
         return std::nullopt;
     };
-    if (!m_requests.IsOpen() && !BindRequestSocket(stop))
+    if (!m_requests.IsOpen() && !BindRequestSocket()) {
+        kolm::Sleep(stop, m_manager.GetTimings().backOff);
         return std::nullopt;
+    }
     for (;;) {
         // One byte more than a name may have, so that the reader sees when it is too long.
         Datagram datagram;

@@ -59,13 +59,15 @@ private:
     int run() override;
     /// Waits for the next offer; none when it is malformed or not wanted.
     std::optional<FileOffer> AnalyzeRequest(OfferReader& reader, const std::stop_token& stop);
-    bool BindRequestSocket(const std::stop_token& stop);
+    bool BindRequestSocket();
     bool IsWanted(const FileOffer& offer, const std::stop_token& stop);
     void Fetch(const FileOffer& offer, const std::stop_token& stop);
     /// Leaves the connection in the receive socket, which stays closed when it cannot be made.
     void ReplyRequest(PeerAddress peer, const std::stop_token& stop);
     bool ReceivingFile(const std::string& directory, const std::string& name, const std::stop_token& stop);
     void CloseEnableAcceptSocket();
+    void CloseRequestSocket();
+    void CloseReceiveSocket();
     void CloseTransferSocket();
     /// Sends the two datagrams of the offer, once the connection back can be taken.
     bool MakeSendingRequest(PeerAddress peer, const std::string& name);

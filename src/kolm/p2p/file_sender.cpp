@@ -15,7 +15,7 @@ bool OfferSocket::Listen(IPv4 host)
         return false;
     m_held = true;
     m_expected = host;
-    m_connection.reset();
+    m_connections.clear();
     return true;
 }
 
@@ -23,7 +23,7 @@ bool OfferSocket::Close()
 {
     const std::lock_guard guard(m_lock);
     m_expected.reset();
-    m_connection.reset();
+    m_connections.clear();
     m_connected.notify_all();
     return std::exchange(m_held, false);
 }
@@ -31,31 +31,34 @@ bool OfferSocket::Close()
 bool OfferSocket::IsExpecting(IPv4 host) const
 {
     const std::lock_guard guard(m_lock);
-    return m_expected == host && !m_connection;
+    return m_expected == host;
 }
 
 void OfferSocket::Connected(IPv4 host, P2PSocket connection)
 {
     const std::lock_guard guard(m_lock);
-    if (m_expected == host && !m_connection)
-        m_connection = std::move(connection);
+    if (m_expected == host)
+        m_connections.push_back(std::move(connection));
     m_connected.notify_all();
 }
 
 void OfferSocket::AcceptFailed()
 {
     const std::lock_guard guard(m_lock);
-    if (m_expected && !m_connection)
-        m_connection = P2PSocket();
+    if (m_expected)
+        m_connections.emplace_back();
     m_connected.notify_all();
 }
 
 std::optional<P2PSocket> OfferSocket::Accept(const std::stop_token& stop, Milliseconds patience)
 {
     std::unique_lock guard(m_lock);
-    m_connected.wait_for(guard, stop, patience, [this] { return m_connection.has_value() || !m_expected; });
-    m_expected.reset();
-    return std::exchange(m_connection, std::nullopt);
+    if (!m_connected.wait_for(guard, stop, patience, [this] { return !m_connections.empty() || !m_expected; }) ||
+        m_connections.empty())
+        return std::nullopt;
+    P2PSocket connection = std::move(m_connections.front());
+    m_connections.pop_front();
+    return connection;
 }
 
 FileSender::FileSender(OfferSocket& listener, PeerAddress peer, std::string path, PeerManager& manager,
@@ -74,7 +77,11 @@ int FileSender::run()
     };
     if (P2PSocket connection; AcceptingConnection(connection)) {
         report("OnFileTransferStart", m_manager.NewTransferNumber());
-        report(TransferringFile(connection) ? "OnFileTransferComplete" : "OnFileTransferAbort");
+        Outcome outcome = TransferringFile(connection);
+        // A clock exchange that was slow to speak: the file starts again on the next connection.
+        while (outcome == Outcome::NotTheReceiver)
+            outcome = AcceptingConnection(connection) ? TransferringFile(connection) : Outcome::Failed;
+        report(outcome == Outcome::Sent ? "OnFileTransferComplete" : "OnFileTransferAbort");
         m_listener.Close();
     } else {
         m_listener.Close();
@@ -97,13 +104,17 @@ bool FileSender::AcceptingConnection(P2PSocket& connection)
     return true;
 }
 
-bool FileSender::TransferringFile(P2PSocket& connection)
+FileSender::Outcome FileSender::TransferringFile(P2PSocket& connection)
 {
     const auto patience = [this] { return Deadline(m_disconnected, m_manager.GetTimings().offer); };
-    const auto check = [this](const std::string& step, SocketError error) {
+    // The receiver of a file never sends, whereas the server of a clock exchange sends its first frame before it
+    // reads; what it has sent can be read even after it has reset the connection.
+    const auto check = [&](const std::string& step, SocketError error) {
+        if (connection.HasData())
+            return Outcome::NotTheReceiver;
         if (error)
             m_manager.ReportCommunicationError("FileSender::TransferringFile: " + step + " err ", error);
-        return !error;
+        return error ? Outcome::Failed : Outcome::Sent;
     };
 
     // A file that does not open is sent as empty.
@@ -113,14 +124,18 @@ bool FileSender::TransferringFile(P2PSocket& connection)
     if (length < 0 || length > std::numeric_limits<std::int32_t>::max())
         return check("file lenght", kTooLong);
     SetFileLength(static_cast<std::int32_t>(length));
-    if (!check("file lenght", connection.Send(EncodeInt32(static_cast<std::int32_t>(length)), patience())))
-        return false;
+    if (const Outcome sent =
+            check("file lenght", connection.Send(EncodeInt32(static_cast<std::int32_t>(length)), patience()));
+        sent != Outcome::Sent)
+        return sent;
 
     std::string piece;
     for (std::size_t left = length; left > 0; left -= piece.size()) {
         piece.resize(std::min(left, kFilePiece));
-        if (!file.read(piece.data(), std::ssize(piece)) || !check("send packet", connection.Send(piece, patience())))
-            return false;
+        if (!file.read(piece.data(), std::ssize(piece)))
+            return Outcome::Failed;
+        if (const Outcome sent = check("send packet", connection.Send(piece, patience())); sent != Outcome::Sent)
+            return sent;
         AddBytesDone(piece.size());
     }
     // The receiver closes once it has stored the file, and resets the connection if it could not.

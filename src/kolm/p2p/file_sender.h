@@ -5,6 +5,7 @@
 #include "kolm/p2p/transfer_status.h"
 
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,9 +21,11 @@ constexpr std::size_t kFilePiece = 1024;
 /// Given once when a transfer has ended, whatever came of it.
 using TransferDone = std::shared_ptr<Semaphore>;
 
-/// Where the peer that takes up an offer connects back. It is the port of the clock: the clock's listener hands over
-/// a connection that stays silent, from the host that the file is offered to. One offer at a time holds it, from
-/// before its datagrams leave until its file has gone.
+/// Where the peer that takes up an offer connects back. It is the port of the clock, so the clock's listener hands
+/// over each connection from the host that the file is offered to that does not begin with a clock frame. A clock
+/// exchange always speaks first and the receiver of a file never does, so one that is slow to speak may still come
+/// here; the sender knows it by its first frame and takes the next. One offer at a time holds it, from before its
+/// datagrams leave until its file has gone.
 class OfferSocket {
 public:
     /// False while another offer holds it.
@@ -35,8 +38,8 @@ public:
     void Connected(IPv4 host, P2PSocket connection);
     /// An accept of the listener failed while a connection was expected: the wait ends with an unopened one.
     void AcceptFailed();
-    /// The connection of the expected host (unopened when an accept failed), or none when none came in time. Later
-    /// connections are not taken.
+    /// The next connection of the expected host in the order in which they came (unopened where an accept failed),
+    /// or none when none came in time.
     std::optional<P2PSocket> Accept(const std::stop_token& stop, Milliseconds patience);
 
 private:
@@ -44,7 +47,7 @@ private:
     std::condition_variable_any m_connected;
     bool m_held = false;
     std::optional<IPv4> m_expected;
-    std::optional<P2PSocket> m_connection;
+    std::deque<P2PSocket> m_connections;
 };
 
 /// One offer, from its datagrams until the file has gone or the peer has not come for it. Its thread is made
@@ -55,9 +58,11 @@ public:
     ~FileSender() override { Terminate(); }
 
 private:
+    enum class Outcome { Sent, Failed, NotTheReceiver };
+
     int run() override;
     bool AcceptingConnection(P2PSocket& connection);
-    bool TransferringFile(P2PSocket& connection);
+    Outcome TransferringFile(P2PSocket& connection);
 
     OfferSocket& m_listener;
     const PeerAddress m_peer;

@@ -236,6 +236,12 @@ SocketError P2PSocket::AwaitInput(const Deadline& deadline) const
     return Check(WaitFor(m_descriptor, POLLIN, deadline));
 }
 
+bool P2PSocket::HasData() const
+{
+    char first = 0;
+    return recv(m_descriptor, &first, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
 SocketError P2PSocket::Accept(P2PSocket& connection, Endpoint& source, const Deadline& deadline)
 {
     connection.Close();

@@ -76,6 +76,8 @@ public:
 
     /// Succeeds when there is data, the end of the data, or a connection to accept.
     SocketError AwaitInput(const Deadline& deadline) const;
+    /// Whether the other side has sent bytes that are not read yet, even when it has reset the connection since.
+    bool HasData() const;
     SocketError Accept(P2PSocket& connection, Endpoint& source, const Deadline& deadline);
     /// Waits as long as the system tries.
     SocketError Connect(Endpoint remote);

@@ -233,7 +233,7 @@ int SynchroClient::run()
             // The connection that failed may have been the one that a file offer waits for.
             if (error != kStopped)
                 m_offer.AcceptFailed();
-        } else if (m_offer.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.silence}) == kTimedOut)
+        } else if (m_offer.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.firstFrame}) == kTimedOut)
             m_offer.Connected(source.ip, std::move(connection));
         else if (m_manager.GetInterface().Reaches(source.ip))
             WaitForSynchro(connection, stop);

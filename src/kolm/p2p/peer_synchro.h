@@ -76,7 +76,8 @@ private:
 };
 
 /// Answers the servers of other peers. Its port is also the one at which an offered file waits: a server speaks
-/// first, whereas a peer that comes for the file stays silent and is passed on to the offer.
+/// first, whereas a peer that comes for the file never speaks, and a connection from that peer's host that has not
+/// spoken yet is passed on to the offer.
 class SynchroClient : public Thread {
 public:
     SynchroClient(PeerManager& manager, SharedClock& clock, OfferSocket& offer);

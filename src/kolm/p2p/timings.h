@@ -19,8 +19,10 @@ struct Timings {
     Milliseconds exchange{3000};
     /// A message that has begun and then brings nothing for this long holds up no later message of its sender.
     Milliseconds stall{250};
-    /// A connection to the clock port that says nothing for this long has come for the file on offer.
-    Milliseconds silence{250};
+    /// How long the clock's listener lets a connection from the host that a file is offered to bring its first
+    /// frame before it passes the connection on to the offer. It only spares clock exchanges: the offer knows one
+    /// that speaks later by its frame, and gives it up.
+    Milliseconds firstFrame{250};
     /// For a peer to take up a file offer, and for each piece of the file.
     Milliseconds offer{25'000};
     /// After each file of a context.
