@@ -121,10 +121,9 @@ void AnalysisMenu::Refresh()
     Views().RefreshAll();
 }
 
-/// Every view shows parts of the one list, and is laid out whenever it is drawn.
-void AnalysisMenu::Relayout(const ListaSpartiti& /*parts*/)
+void AnalysisMenu::Relayout(const ListaSpartiti& parts)
 {
-    Refresh();
+    parts.Relayout();
 }
 
 void AnalysisMenu::ShowMeasure(MeasurePosition position)

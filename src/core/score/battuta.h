@@ -216,6 +216,8 @@ public:
     const Lista<Layer>& GetLayers() const { return m_layers; }
     /// Makes it on first use. The index must be below `kMostLayers`.
     Layer& GetLayer(int index);
+    /// A measure that is only read has no layer that was not made yet: that is null, as is any index outside them.
+    const Layer* GetLayer(int index) const { return m_layers.GetAt(index); }
     int CountLayers() const;
     /// The most figures that one of its layers holds, a beamed group counting its members and a chord as one.
     int GetMaxLayerCount() const;

@@ -1,5 +1,6 @@
 #include "core/score/lista_spartiti.h"
 
+#include "core/score/score_services.h"
 #include "core/view_state.h"
 
 namespace partora {
@@ -26,6 +27,11 @@ std::int32_t ListaSpartiti::Hook0(HookRequest* request)
     for (Spartito& part : *this)
         part.Hook0(request);
     return 0;
+}
+
+void ListaSpartiti::Relayout() const
+{
+    Use<ScoreViews>().RefreshViews(0);
 }
 
 bool ListaSpartiti::LoadLyrics(const std::string& prefix)

@@ -45,6 +45,9 @@ public:
     Spartito* GetLastVisible() const;
     /// Every figure's table of the spanners that start or end at it is filled again, part by part.
     void RebuildAllSpannerTables();
+    /// After music was written into the parts: every view breaks them into lines and justifies their measures again,
+    /// as it does whenever it is drawn.
+    void Relayout() const;
     /// Whether the current view shows the last measure of some part: a shorter part reaches its end first.
     bool AnyPartAtEnd() const;
     /// That of the part at a place from 1, 0 when there is none there; for place 0 that of the longest part.

@@ -117,6 +117,9 @@ public:
     bool LineForward();
     /// Lays out and draws the view's range as it stands, up to its end.
     void RepaintParts();
+    /// After the music changed: the view is laid out and drawn again, and so are the other views that show the part
+    /// it shows, or every other view when it shows the full score.
+    void Refresh();
 
     /// A run that starts (1) numbers the lines of the first part from 1 again; the end of one (5) makes a score that
     /// changed count as compiled.
@@ -314,7 +317,6 @@ private:
     bool Execute(const Selection& target, EditCommand& command);
     bool ExecuteOnPart(Spartito& part, EditCommand& command);
     bool ExecuteOnColumn(const Battuta& measure, EditCommand& command);
-    void Refresh();
 
     PageSize m_window{1000, 900};
     SaveMode m_saveMode = SaveMode::ScoreText;

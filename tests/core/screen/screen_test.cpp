@@ -1,3 +1,4 @@
+#include "base/workspace.h"
 #include "core/command_groups.h"
 #include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
@@ -441,6 +442,39 @@ TEST_F(Windows, APaletteWhoseWindowCannotBeMadeIsReportedAndHasNone)
     EXPECT_EQ(palette.GetWindow(), nullptr);
     EXPECT_EQ(palette.GetDrawArea(), nullptr);
     EXPECT_THAT(prompts.messages, ElementsAre(testing::HasSubstr("GNewDrawArea()")));
+}
+
+TEST_F(Windows, NoDrawingWindowIsActiveUntilAScoreWindowSelectsItself)
+{
+    EXPECT_EQ(CurView().CurCanvas.Get(), nullptr);
+    screen.GSelectWindow(nullptr);
+    EXPECT_EQ(CurView().CurCanvas.Get(), nullptr);
+    EXPECT_EQ(screen.GetWidth(), 0) << "nothing to draw in";
+    ScreenWindow* score = screen.GOpen(std::nullopt, false);
+    screen.GSelectWindow(nullptr);
+    EXPECT_EQ(screen.GetWidth(), 0);
+    screen.GSelectWindow(&score->GetClientImage());
+    EXPECT_EQ(CurView().CurCanvas.Get(), &score->GetClientImage());
+    EXPECT_GT(screen.GetWidth(), 0);
+}
+
+TEST_F(Windows, AClosingPaletteLeavesItsPlaceAndDirectionToTheWorkspaceWhichKnowsPalettes78To100)
+{
+    const TemporaryFolder nothingToImport;
+    WorkSpace workspace;
+    workspace.Load(nothingToImport.GetPath());
+    const Provide<WorkSpace> providedWorkspace{workspace};
+    screen.GOpen(std::nullopt, false);
+    for (const int id : {77, 78, 100, 101}) {
+        Menu palette("Notes", id, 3, true);
+        palette.GNewDrawArea(30 + id, 40);
+        palette.SetHorizontal(false);
+        palette.Close();
+    }
+    for (const int id : {78, 100})
+        EXPECT_EQ(workspace.GetMenuPosition(id, 1280, 1024), (MenuPosition{30 + id, 40, false})) << id;
+    for (const int id : {77, 101})
+        EXPECT_EQ(workspace.GetMenuPosition(id, 1280, 1024), std::nullopt) << id;
 }
 
 TEST_F(Windows, ClosingTheCurrentWindowDestroysItsScreenObjectAndAMissingWindowIsReported)
