@@ -709,6 +709,7 @@ TEST_F(ScoreAnalysis, RespelledCopiesGoBelowTheScoreInTheClefsOfTheirSourcesAndA
     score->AddPart("G3/1", {.clef = Kind::CBasso});
     Run(EnharmonicSpelling);
     ASSERT_EQ(score->CountParts(), 6);
+    EXPECT_EQ(window->relaidOut, &CurPartitura().parts) << "the window shows the new parts";
     const auto clefOf = [&](int part) {
         return score->Part(part).GetMeasures().At(1)->GetIntestazione(0).GetChiave().GetKind();
     };

@@ -2336,6 +2336,16 @@ TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
     EXPECT_EQ(wxWindow::FindWindowByName("lyric_editor"), editor);
     editor->Destroy();
     Settle();
+
+    // One that the user closes is forgotten: there is nothing left for the main window to close.
+    Choose(menu::LyricEditor);
+    auto* closed = dynamic_cast<wxFrame*>(wxWindow::FindWindowByName("lyric_editor"));
+    ASSERT_NE(closed, nullptr);
+    closed->Close(true);
+    Settle();
+    EXPECT_EQ(wxWindow::FindWindowByName("lyric_editor"), nullptr);
+    frame->CloseLyricEditor();
+    Settle();
 }
 
 TEST_F(MainWindow, SwitchingTheLayoutClosesTheLyricEditor)

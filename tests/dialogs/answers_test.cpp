@@ -1,5 +1,6 @@
 // What the dialogs make of the user's clicks and entries.
 #include "base/directories.h"
+#include "base/id_generator.h"
 #include "base/ui/active_frame.h"
 #include "core/graphics/gscreen.h"
 #include "core/screen/mouse.h"
@@ -23,7 +24,9 @@
 #include "dialogs/text_dialogs.h"
 #include "dialogs/view_margins_dialog.h"
 #include "editor/lectern/kebo_window.h"
+#include "editor/views/view_manager.h"
 #include "midi/midi_key.h"
+#include "packagefiles/talvo_file.h"
 #include "support/gui/palette_owner.h"
 #include "symbols/figure_text.h"
 #include "symbols/gruppo_note.h"
@@ -2563,6 +2566,30 @@ TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)
     EXPECT_EQ(RunCasellaImgDlg(box, {}, addPicture), BoxAnswer::Ok);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Empty File name!"));
     EXPECT_EQ(box.GetContent(), "stored-logo.png");
+}
+
+TEST_F(DialogAnswers, APictureChosenForAPageBoxBecomesAnImageOfTheOpenPackageOnce)
+{
+    const TemporaryFolder root;
+    StoreDirVariable(kScoreDirVariable, root / "vds");
+    IdGenerator ids;
+    const Provide<IdGenerator> providedIds{ids};
+    TalvoFile package;
+    ASSERT_TRUE(package.CreateNew("Demo"));
+    Views().SetPackage(&package);
+    ASSERT_TRUE(WriteFile(root / "logo.png", "picture"));
+    for (int round = 0; round < 2; ++round) {
+        CasellaImg box;
+        InNextDialog([&](Window window) {
+            window.Type("path", root / "logo.png");
+            window.Click("button18");
+        });
+        EXPECT_TRUE(dialogs.EditImageBox(box)) << round;
+        EXPECT_EQ(box.GetContent(), "logo.png") << round;
+    }
+    EXPECT_EQ(package.GetItemsOfKind(ItemKind::Image).size(), 1U) << "the same picture again is the image it is";
+    EXPECT_EQ(ReadFile(package.GetFolder() / "logo.png"), "picture");
+    Views().SetPackage(nullptr);
 }
 
 TEST_F(DialogAnswers, ThePageImageDialogBrowsesAllFilesForItsPath)

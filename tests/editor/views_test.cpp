@@ -1320,7 +1320,9 @@ TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
 {
     struct Host : EditorHost {
         struct Analysis : FrameMenu {
-            explicit Analysis(std::vector<std::pair<int, int>>& chosen) : chosen(chosen) {}
+            Analysis(std::vector<std::pair<int, int>>& chosen, std::vector<int>& idled) : chosen(chosen), idled(idled)
+            {
+            }
             wxMenu* CreateMenu() override
             {
                 auto* menu = new wxMenu;
@@ -1329,13 +1331,16 @@ TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
                 return menu;
             }
             void OnCommand(int id) override { chosen.emplace_back(id, CurView().CurPartView); }
+            void OnIdle() override { idled.push_back(CurView().CurPartView); }
             std::vector<std::pair<int, int>>& chosen;
+            std::vector<int>& idled;
         };
         std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, Package*, Partitura&, int) override
         {
-            return std::make_unique<Analysis>(chosen);
+            return std::make_unique<Analysis>(chosen, idled);
         }
         std::vector<std::pair<int, int>> chosen;
+        std::vector<int> idled;
     };
     Fresh<Host, EditorHost> host;
     wxVORozodFrame& part = Open(2);
@@ -1343,6 +1348,10 @@ TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
     Choose(part, FrameMenu::kFirstId);
     Choose(part, FrameMenu::kLastId);
     EXPECT_THAT(host.chosen, ElementsAre(std::pair{1000, 2}, std::pair{1100, 2}));
+    host.idled.clear();
+    wxIdleEvent idle;
+    part.ProcessWindowEvent(idle);
+    EXPECT_THAT(host.idled, ElementsAre(2)) << "the menu's idle call runs in the frame's view too";
 }
 
 TEST_F(Frames, AFrameThatBecomesActiveTakesTheKeys)

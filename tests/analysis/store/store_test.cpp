@@ -401,6 +401,7 @@ TEST_F(Store, ASavedRewritingRuleAppliesOnAnyDegree)
     window->ruleSet = 0;
     Run(ApplyRewritingRules);
     EXPECT_EQ(score->Read(1), "G3/4 r/2 r/4 | r/4 Bb3/4 D3/4 r/4");
+    EXPECT_EQ(window->relaidOut, &CurPartitura().parts) << "the window shows the new part";
 
     NewScore();
     score->AddPart("");
