@@ -52,6 +52,18 @@ bool IsCentredOnScreen(const wxWindow& window)
            std::abs(middle.y - screen.GetHeight() / 2) <= kFrameShift;
 }
 
+/// Whether the window stands centred on the screen once the desktop has framed and placed it, which on a busy
+/// machine can come a while after the dialog is shown.
+bool EndsCentredOnScreen(wxWindow& window)
+{
+    GuiTest::AwaitFrame(window);
+    for (int round = 0; round < 50 && !IsCentredOnScreen(window); ++round) {
+        wxMilliSleep(20);
+        GuiTest::Settle();
+    }
+    return IsCentredOnScreen(window);
+}
+
 class RecordDialogs : public GuiTest {
 protected:
     RecordDialogs()
@@ -389,7 +401,7 @@ TEST_F(RecordDialogs, EachClassificationFieldStandsBesideItsLabelAndGoesBackInto
         EXPECT_EQ(window.Title(), "Classification dialog");
         EXPECT_EQ(window.Window().GetName(), "dialogBox");
         EXPECT_EQ(window.Window().GetParent(), nullptr);
-        EXPECT_TRUE(IsCentredOnScreen(window.Window()));
+        EXPECT_TRUE(EndsCentredOnScreen(window.Window()));
         const auto& notebook = dynamic_cast<const wxNotebook&>(window.Control("notebook"));
         std::vector<std::string> tabs;
         for (std::size_t page = 0; page < notebook.GetPageCount(); ++page)
@@ -583,13 +595,8 @@ TEST_F(RecordDialogs, OnlyRecordingsFilmsLyricsDocumentsAndImagesHaveAdditionalI
             EXPECT_EQ(window.Items("lb1").back(), additional ? "Additional information" : "Watermark") << kind;
             EXPECT_EQ(window.Items("lb1").size(), additional ? 4u : 3u) << kind;
             EXPECT_EQ(window.Window().GetName(), "dialogBox");
-            // Centred on the screen, give or take the desktop's frame, once the desktop has placed it.
-            AwaitFrame(window.Window());
-            for (int round = 0; round < 50 && !IsCentredOnScreen(window.Window()); ++round) {
-                wxMilliSleep(20);
-                Settle();
-            }
-            EXPECT_TRUE(IsCentredOnScreen(window.Window())) << kind;
+            // Centred on the screen, give or take the desktop's frame.
+            EXPECT_TRUE(EndsCentredOnScreen(window.Window())) << kind;
             window.Click("b4");
         });
         EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, component)) << kind;
@@ -1364,7 +1371,7 @@ TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
         window.Type("textctrl5", "");
         window.Type("textctrl6", "12345678");
         window.Select("radiobox1", "Line Hiding");
-        EXPECT_TRUE(IsCentredOnScreen(window.Window()));
+        EXPECT_TRUE(EndsCentredOnScreen(window.Window()));
         window.Click("button2");
         // The code is enabled at the press; its fields follow once the dialog has ended.
         EXPECT_TRUE(code.GetFlag());
