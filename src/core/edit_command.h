@@ -57,6 +57,9 @@ struct SelectionPath {
     bool operator==(const SelectionPath&) const = default;
 };
 
+/// Where a figure stands: the path that a measure writes for it.
+using PosFigura = SelectionPath;
+
 constexpr std::int16_t kLayerTopLevel = 4;
 
 /// The arguments of a command that inserts a figure.

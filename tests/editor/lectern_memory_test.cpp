@@ -61,6 +61,7 @@ TEST_F(LecternMemory, APageMarkWithoutRoomIsReportedAndDroppedAndTheMarksBeforeI
     Fresh<Messages, Network> network;
     m_errors.SetThreshold(Severity::Debug);
     LdMas lectern;
+    EXPECT_EQ(lectern.GetBusy(), 0) << "no transport keeps it busy";
     const auto mark = [&](int measure, int page, std::size_t refused) {
         g_refusedSize = refused;
         lectern.AggiungiPagina(MeasureKey{static_cast<std::uint16_t>(measure)}, page, MeasureKey{1});

@@ -350,6 +350,7 @@ int GScreen::GetKey()
 
 void GScreen::SetCursorKind(int kind)
 {
+    m_cursorKind = kind;
     if (CurView().CurCanvas)
         CurView().CurCanvas->SetCursorKind(kind);
 }

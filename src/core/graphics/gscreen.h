@@ -16,6 +16,8 @@
 
 namespace partora {
 
+class Mouse;
+
 /// The button bits that the score canvases hand the screen's mouse inbox.
 struct MouseBits {
     static constexpr int kRightDown = 8;
@@ -93,6 +95,9 @@ public:
     void CreateClientDC(ScreenWindow& frame);
     /// Drawing goes nowhere.
     void DeleteDC();
+    /// The same two, as a handler brackets its drawing on a frame's canvas.
+    void BeginFrameDC(ScreenWindow& frame) { CreateClientDC(frame); }
+    void EndFrameDC() { DeleteDC(); }
     /// 0 and 1 alternate as where a view is drawn, 2 keeps a copy; none before the first window opens.
     BackBuffer* GetBackBuffer(int index) const;
     /// Drawing goes into the buffer, with the active window's height for turning y over.
@@ -102,6 +107,10 @@ public:
     /// Copies an area, whose upper left corner is (x, y) in the score's axis, from the same place of the buffer
     /// drawn in (`source` null), of the kept copy (the third buffer) or of another buffer to where drawing goes.
     void Blit(const BackBuffer* source, int x, int y, int width, int height);
+    void DrawBitmap(const BackBuffer* source, int x, int y, int width, int height)
+    {
+        Blit(source, x, y, width, height);
+    }
 
     float GetZoom() const { return *m_zoom; }
     void SetZoom(float zoom) { *m_zoom = zoom; }
@@ -140,8 +149,15 @@ public:
                           double yScale);
     void Draw3DFrame(const GRect& rect, bool raised);
 
-    /// The canvas of the current view keeps the kind and shows it.
+    /// The canvas of the current view keeps the kind and shows it. The screen keeps the last kind set as well, with
+    /// or without a canvas; 0 before any.
     void SetCursorKind(int kind);
+    int GetCursorKind() const { return m_cursorKind; }
+
+    /// The pointer's tracker that `GetMouse` answers from now on, unless a scope provides one of its own; null gives
+    /// the program's own back.
+    void SetMouseObject(Mouse* mouse) { m_mouse = mouse; }
+    Mouse* GetMouseObject() const { return m_mouse; }
 
     /// The key inbox. Taking the pending flag clears it; `GetKey` answers the key that came, or again the one read
     /// before when none has come since.
@@ -196,6 +212,8 @@ private:
     GPoint m_mousePos;
     int m_mouseBits = 0;
     bool m_mouseBitsRead = true;
+    int m_cursorKind = 0;
+    Mouse* m_mouse = nullptr;
 
     std::array<WindowSize, 2> m_windowSize{};  ///< full score, part
     std::vector<Handle<ScreenWindow>> m_windows;

@@ -89,6 +89,8 @@ public:
     void SetChiave(int staff, const Chiave& clef) { GetIntestazione(staff).SetChiave(clef); }
     const Chiave& GetChiave(int staff) const { return GetIntestazione(staff).GetChiave(); }
     void SetTipoArmatura(int staff, int key) { GetIntestazione(staff).SetTipoArmatura(key); }
+    /// The key code goes to the staff's header as it is; the key draws it modulo 15.
+    void SetIntestazioneSpazio(int staff, int key) { SetTipoArmatura(staff, key); }
     /// The key code of the staff's header.
     int GetArmatura(int staff) const { return GetIntestazione(staff).GetTipoArmatura(); }
     /// The meter of every staff, as "4/4" writes it.
@@ -222,6 +224,7 @@ public:
     /// The most figures that one of its layers holds, a beamed group counting its members and a chord as one.
     int GetMaxLayerCount() const;
     bool SecondLayerUsed() const;
+    bool HasSecondVoice() const { return SecondLayerUsed(); }
     /// The figure numbered `number` at the top of a layer. A layer below 0 or above the last stands for the first.
     Figura* GetFiguraNum(int layer, int number) const;
     /// Also within beamed groups; none for a layer that cannot be.

@@ -56,6 +56,12 @@ public:
     /// a file that is there could not be read.
     bool LoadLyrics(const std::string& prefix);
 
+    /// Every part shows its measures from the first at or after that position (`Spartito::StartAtId`).
+    void GotoMeasure(MeasurePosition position) const
+    {
+        for (const Spartito& part : *this)
+            part.StartAtId(position);
+    }
     /// The range of a view is that of every part it shows, and the lines of the first of them count: the measures of
     /// a column begin a line together. Each answers whether the range moved.
     void GotoMeasureLine(ViewRange& range, MeasurePosition position) const;

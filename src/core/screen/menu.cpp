@@ -185,15 +185,23 @@ int Menu::LeftUp(GPoint point)
 {
     if (!TakesInput() || m_pressed < 0)
         return 0;
-    const int pressed = std::exchange(m_pressed, -1);
-    // The click reads which item it is, and may close the palette: nothing of it is touched after a click.
+    // The click reads which item it is, pressed and chosen, and may close the palette: nothing of a palette that it
+    // destroyed is touched afterwards.
+    const int pressed = m_pressed;
     m_chosen = pressed;
     m_usersView = CurView();
-    const ViewGuard view(OwnView());
-    if (const int answer = m_items[pressed].LeftUp(point))
+    const Handle<Menu> self(this);
+    int answer = 0;
+    {
+        const ViewGuard view(OwnView());
+        answer = m_items[pressed].LeftUp(point);
+    }
+    if (!self)
         return answer;
-    m_chosen = -1;
-    return 0;
+    m_pressed = -1;
+    if (!answer)
+        m_chosen = -1;
+    return answer;
 }
 
 int Menu::KeyDown(int key)

@@ -16,6 +16,7 @@ public:
     int GetId() const { return m_id; }
     bool IsHorizontal() const { return m_horizontal; }
     void SetHorizontal(bool horizontal) { m_horizontal = horizontal; }
+    bool IsVertical() const { return !m_horizontal; }
     /// An inactive palette ignores presses, releases and keys; so does one while drawing goes to another window than
     /// the current one and its own.
     bool IsActive() const { return m_active; }

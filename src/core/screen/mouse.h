@@ -4,6 +4,7 @@
 #include "base/service.h"
 #include "core/graphics/canvas.h"
 #include "core/graphics/geometry.h"
+#include "core/graphics/gscreen.h"
 
 namespace partora {
 
@@ -38,6 +39,8 @@ public:
     /// These nest. Whatever draws under the band or box does so between the two.
     void Hide();
     void Show();
+    /// Ends one level of `Hide`.
+    void EndHide() { Show(); }
     bool IsShown() const { return m_hidden == 0; }
 
     /// Reads the screen's mouse inbox, moves what follows the pointer there, and answers the button bits read.
@@ -60,8 +63,13 @@ private:
     bool m_away = false;      ///< the pointer is in another window
 };
 
+/// The one that a scope provides, else the one that the screen was given, else the program's own.
 inline Mouse& GetMouse()
 {
+    if (Mouse* provided = Provide<Mouse>::Current())
+        return *provided;
+    if (Mouse* given = Screen().GetMouseObject())
+        return *given;
     return Use<Mouse>();
 }
 

@@ -27,6 +27,8 @@ public:
     void SendEndImp();
     /// The next mark is again the first of a compilation.
     void ClearPages();
+    /// What the lectern's paging would wait for: nothing keeps a lectern busy, so always 0.
+    int GetBusy() const { return 0; }
 
     /// The measure at which the page being read begins during a run, 0 before the first turn.
     MeasurePosition GetPagePosition() const { return m_pagePosition; }

@@ -1882,5 +1882,108 @@ TEST(Compressing, AMultiMeasureRestCountsItsMeasuresAndEndsWithTheBarLineOfTheLa
     EXPECT_TRUE(rest.GetLayer(0).IsEmpty());
 }
 
+TEST(Measure, HasASecondVoiceOnlyForAFigureThatIsNoSpaceAndTakesAKeyCodeForOneStaff)
+{
+    TestScore score(2);
+    score.Write("C5/1");
+    Battuta& measure = score.Measure(1);
+    EXPECT_FALSE(measure.HasSecondVoice());
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgLayer, 2}, {kArgAtStart, 1}}), measure));
+    EXPECT_FALSE(measure.HasSecondVoice()) << "a space is no voice";
+    score.Write("E4/2", {.layer = 1});
+    EXPECT_TRUE(measure.HasSecondVoice());
+
+    measure.SetIntestazioneSpazio(1, 24);
+    EXPECT_EQ(std::pair(measure.GetArmatura(0), measure.GetArmatura(1)), std::pair(0, 24)) << "stored as it is";
+    ArmaturaChiave& key = measure.GetIntestazione(1).GetArmatura();
+    key.UpdateAlterazioni(Kind::CBasso, 0);
+    EXPECT_EQ(std::pair(key.CountSharps(), key.CountFlats()), std::pair(0, 2)) << "code 24 draws as 9 does";
+
+    PosFigura where;
+    ASSERT_TRUE(measure.LocateFigura(where, *measure.GetLayer(1).GetFigures().GetLast()));
+    EXPECT_EQ(std::tuple(where.measure, where.layer), std::tuple(measure.Key(), std::int16_t{2}));
+}
+
+TEST(Measure, StartsWithNoSpacingInAnyLayerAndFiveLinesToAStaffWithoutAPart)
+{
+    const ViewGuard guard;
+    Battuta measure(3);
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        CurView().CurViewKind = kind;
+        for (int layer = 0; layer < kMostLayers; ++layer) {
+            EXPECT_EQ(std::tuple(measure.GetMainOffset(layer), measure.GetPartOffset(layer),
+                                 measure.GetSpaceMain(layer, kind), measure.GetSpacePart(layer, kind)),
+                      std::tuple(0, 0, 0, 0))
+                << layer;
+        }
+    }
+    for (int staff = 0; staff < 3; ++staff)
+        EXPECT_EQ(measure.GetStaff(staff).GetLines(), 5) << staff;
+    // The codes by which the files and dialogs know them.
+    EXPECT_EQ(static_cast<int>(JustificationType::Logarithmic), 0);
+    EXPECT_EQ(static_cast<int>(JustificationType::Linear), 1);
+    EXPECT_EQ(static_cast<int>(JustificationType::NotSet), 2);
+    EXPECT_EQ(static_cast<int>(LineKind::LineStart), 2);
+    EXPECT_EQ(static_cast<int>(LineKind::PageStart), 5);
+}
+
+TEST(Measure, TakesItsBigNumberAndScansionAndTimesAWholeNoteByItsTempoMark)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    measure.SetNumGrande(std::make_unique<Riferimento>(Kind::NumPausa, "12"));
+    measure.SetScansione(std::make_unique<Scansione>(3));
+    ASSERT_NE(measure.GetNumGrande(), nullptr);
+    EXPECT_EQ(measure.GetNumGrande()->GetKind(), Kind::NumPausa);
+    EXPECT_EQ(measure.GetSignText(MeasureSlot::Count), "12");
+    ASSERT_NE(measure.GetSign(MeasureSlot::Scansion), nullptr);
+    EXPECT_EQ(static_cast<Scansione*>(measure.GetSign(MeasureSlot::Scansion))->GetBeats(), 3);
+
+    EXPECT_EQ(measure.GetWholeMillis(), 6000) << "without a tempo mark";
+    ASSERT_TRUE(measure.InsMovimento("Adagio", ToInt(Kind::NSemiminima), 0, 60));
+    EXPECT_FLOAT_EQ(measure.GetWholeMillis(), 4000);
+    EXPECT_FLOAT_EQ(measure.GetMovimento()->GetMetronomo()->GetBeatDuration(), 0.25F);
+    measure.SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("Adagio"));
+    EXPECT_EQ(measure.GetWholeMillis(), 0) << "a tempo mark without a metronome mark";
+}
+
+TEST(Measure, ArrangingItsLayersGivesEveryNoteOfEachLayerItsStemAgain)
+{
+    TestScore score;
+    score.Write("C5/2 D5/2");
+    score.Write("E4/2 F4/2", {.layer = 2});
+    Battuta& measure = score.Measure(1);
+    const std::vector<Figura*> figures = measure.GetNested();
+    ASSERT_EQ(figures.size(), 4U);
+    for (Figura* figure : figures)
+        static_cast<Nota*>(figure)->ClearStem();
+    measure.ArrangeLayers();
+    for (const Figura* figure : figures)
+        EXPECT_NE(static_cast<const Nota*>(figure)->GetStemLength(), 0) << figure->GetSeqNumber();
+}
+
+TEST(EditCommand, AClearedCommandKeepsOnlyItsNumberAndHowItIsAimed)
+{
+    EditCommand command{.CommandId = Cmd::Delete,
+                        .SelectionType = SelectionType::Symbol,
+                        .SelObjType = SelObjType::Measure,
+                        .Path1 = {.layer = 2},
+                        .Path3 = {.part = 1},
+                        .Text = "text",
+                        .IsUndo = true};
+    command.ArgV[8] = -3;
+    command.Clear();
+    EXPECT_EQ(command.CommandId, Cmd::Delete);
+    EXPECT_EQ(command.SelectionType, SelectionType::Symbol);
+    EXPECT_EQ(command.SelObjType, SelObjType::Measure);
+    EXPECT_EQ(command.Path1, SelectionPath{});
+    EXPECT_EQ(command.Path3, SelectionPath{});
+    EXPECT_EQ(command.ArgV, decltype(command.ArgV){});
+    EXPECT_TRUE(command.Text.empty());
+    EXPECT_FALSE(command.IsUndo);
+    static_assert(std::is_same_v<decltype(command.ArgV)::value_type, std::int16_t>);
+    static_assert(EditCommand::kMaxText == 200);
+}
+
 }  // namespace
 }  // namespace partora

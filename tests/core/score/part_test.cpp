@@ -2647,6 +2647,20 @@ TEST(Layers, ALayerMovesAndIsMarkedInEveryMeasureOfThePart)
     EXPECT_EQ(score.Note(2, 0, 2).GetShownColor(), kForeColor);
 }
 
+TEST(Part, EveryPartGoesToTheFirstOfItsMeasuresAtOrAfterAPosition)
+{
+    TestScore score;
+    score.AddPart();
+    score.Write("C5/1 | C5/1 | C5/1 | C5/1");
+    const ListaSpartiti& parts = GetListaSpartiti();
+    parts.GotoMeasure(3);
+    EXPECT_EQ(CurPartitura().range->first, 3);
+    parts.GotoMeasure(0);
+    EXPECT_EQ(CurPartitura().range->first, 1);
+    parts.GotoMeasure(9);
+    EXPECT_EQ(CurPartitura().range->first, 9) << "past the last measure of every part";
+}
+
 }  // namespace
 }  // namespace partora
 

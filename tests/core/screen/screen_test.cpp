@@ -928,5 +928,109 @@ TEST(Mouse, ABandReleasedAwayFromItsLastCornerIsTheBandThatWasDrawn)
     }
 }
 
+TEST_F(Palette, TheItemStaysPressedWhileItsClickRunsAndIsChosenFromThen)
+{
+    std::vector<std::pair<int, int>> seen;
+    SetItem(2, "x", [this, &seen] { seen.emplace_back(m_menu.GetPressedItem(), m_menu.GetChosenItem()); });
+    Click(m_area, 2, 2);
+    EXPECT_THAT(seen, ElementsAre(std::pair(2, 2)));
+    EXPECT_EQ(std::pair(m_menu.GetPressedItem(), m_menu.GetChosenItem()), std::pair(-1, 2));
+}
+
+TEST(PaletteDescription, AColumnIsVerticalAndARowIsNot)
+{
+    Menu palette("Rests", 80, 3, false);
+    EXPECT_TRUE(palette.IsVertical());
+    palette.SetHorizontal(true);
+    EXPECT_FALSE(palette.IsVertical());
+}
+
+TEST_F(Windows, AFramesDrawingIsBracketedAndABitmapIsCopiedToTheSamePlaceOfTheWindow)
+{
+    ScreenWindow* score = screen.GOpen(std::nullopt, false);
+    Canvas& window = score->GetClientImage();
+    screen.EndFrameDC();
+    EXPECT_EQ(CurView().CurCanvas.Get(), nullptr);
+    screen.SetColor(kForeColor);
+    screen.DrawPixel({5, 10});
+    EXPECT_EQ(window.GetPixel(5, 878), 0xFFFFFFU) << "nothing is drawn without a context";
+
+    BackBuffer& buffer = *screen.GetBackBuffer(0);
+    screen.BeginFrameDC(*score);
+    EXPECT_EQ(CurView().CurCanvas.Get(), &window);
+    screen.SetBackBuffer(buffer);
+    screen.DrawPixel({5, 10});
+    screen.BeginFrameDC(*score);
+    EXPECT_EQ(window.GetPixel(5, 878), 0xFFFFFFU);
+    screen.DrawBitmap(nullptr, 0, 20, 20, 20);
+    EXPECT_EQ(window.GetPixel(5, 878), 0U) << "from the buffer drawn in, y turned over";
+    window.Clear();
+    screen.DrawBitmap(&buffer, 0, 20, 20, 20);
+    EXPECT_EQ(window.GetPixel(5, 878), 0U);
+    screen.EndFrameDC();
+    EXPECT_EQ(CurView().CurCanvas.Get(), nullptr);
+}
+
+TEST_F(Windows, TheScreenKeepsTheLastCursorKindWithOrWithoutACanvas)
+{
+    screen.DeleteDC();
+    screen.SetCursorKind(3);
+    EXPECT_EQ(screen.GetCursorKind(), 3);
+    ScreenWindow* score = screen.GOpen(std::nullopt, false);
+    screen.SetCursorKind(1);
+    EXPECT_EQ(screen.GetCursorKind(), 1);
+    EXPECT_EQ(score->GetClientImage().GetCursorKind(), 1);
+    screen.SetCursorKind(0);
+    EXPECT_EQ(std::pair(screen.GetCursorKind(), score->GetClientImage().GetCursorKind()), std::pair(0, 0));
+}
+
+TEST(Mouse, TheScreenHandsOutTheMouseItWasGivenUnlessAScopeProvidesOne)
+{
+    Mouse given;
+    Screen().SetMouseObject(&given);
+    EXPECT_EQ(&GetMouse(), &given);
+    {
+        Mouse provided;
+        const Provide<Mouse> scope(provided);
+        EXPECT_EQ(&GetMouse(), &provided);
+    }
+    Screen().SetMouseObject(nullptr);
+    EXPECT_NE(&GetMouse(), &given);
+}
+
+TEST(Mouse, EndingAHideLevelShowsTheBoxAgainOnlyAtTheLast)
+{
+    const RecordedPrompts prompts;
+    Canvas canvas(100, 100);
+    const ViewGuard view({.CurCanvas = &canvas});
+    Mouse mouse;
+    const Provide<Mouse> provided(mouse);
+    mouse.SetDefaultBox();
+    Screen().SetMousePos({20, 44});
+    mouse.Update();
+    const auto inked = [&canvas] { return canvas.GetPixel(25, canvas.FlipY(45)) == 0; };
+    ASSERT_TRUE(inked());
+    mouse.Hide();
+    mouse.Hide();
+    mouse.EndHide();
+    EXPECT_FALSE(inked());
+    EXPECT_FALSE(mouse.IsShown());
+    mouse.EndHide();
+    EXPECT_TRUE(inked());
+    EXPECT_TRUE(mouse.IsShown());
+}
+
+TEST_F(Windows, AClosedPaletteClosesItsWindowAndKnowsItIsClosed)
+{
+    screen.GOpen(std::nullopt, false);
+    Menu palette("Notes", 78, 3, true);
+    palette.GNewDrawArea(30, 40);
+    EXPECT_FALSE(palette.IsClosed());
+    palette.Close();
+    EXPECT_TRUE(palette.IsClosed());
+    EXPECT_EQ(host.log.back(), "remove Notes");
+    EXPECT_EQ(palette.GetDrawArea(), nullptr) << "its window is gone";
+}
+
 }  // namespace
 }  // namespace partora
