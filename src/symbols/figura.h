@@ -123,7 +123,8 @@ public:
     bool TakesNoTime() const { return m_status == FigureStatus::Graced || m_status == FigureStatus::Ghosted; }
     bool IsVisible() const;
     bool IsSmall() const { return m_small; }
-    void SetSmall(bool small);
+    /// For itself and all that it holds.
+    virtual void SetSmall(bool small);
 
     /// "TdfCid:" and a component's identifier, or an address; empty for none.
     const std::string& GetLink() const { return m_link; }

@@ -134,6 +134,27 @@ void GruppoNote::SetNotesStemUp()
     }
 }
 
+void GruppoNote::SetSmall(bool small)
+{
+    std::vector<Nota*> resized;
+    ForSelfAndMembers([&](Figura& member) {
+        if (member.GetKind() == Kind::Accordo && member.IsSmall() != small)
+            resized.push_back(static_cast<Nota*>(&member));
+    });
+    Figura::SetSmall(small);
+    for (Nota* chord : resized) {
+        chord->ForSelfAndMembers([small](Figura& member) {
+            auto& note = static_cast<Nota&>(member);
+            if (!small)
+                note.SetAcciaccatura(false);
+            if (note.GetStemLength() > 0)
+                note.SetStemUp();
+            else if (note.GetStemLength() < 0)
+                note.SetStemDown();
+        });
+    }
+}
+
 void GruppoNote::SetNotesStemDown()
 {
     for (Figura& member : GetMembers()) {

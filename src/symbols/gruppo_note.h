@@ -40,6 +40,9 @@ public:
     std::unique_ptr<Figura> RemoveFigura(const Figura& member);
     /// The size of the beam, which a file may give apart from that of its notes.
     void SetBeamSize(bool small) { SetOwnSize(small); }
+    /// Of the group and all its members. A chord that changes size does so as on its own: its stems take the plain
+    /// length of the new size on the side they had, and at normal size its notes lose the grace slash.
+    void SetSmall(bool small) override;
 
     std::vector<Nota*> GetNotes() const;
     Nota* GetFirstNota() const;

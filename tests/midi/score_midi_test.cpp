@@ -486,7 +486,12 @@ TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
     EXPECT_EQ(imported->parts.GetCount(), 1);
     EXPECT_EQ(std::tuple(part.GetNome(), part.midi.GetCode(), part.midi.GetChannel(), part.midi.GetVolume()),
               std::tuple("V 1", 40, 3, 80));
-    EXPECT_EQ(part.GetMeasures().At(1)->GetMovimento()->GetMetronomo()->GetNumero(), 120);
+    const Movimento& tempo = *part.GetMeasures().At(1)->GetMovimento();
+    EXPECT_EQ(tempo.GetMetronomo()->GetNumero(), 120);
+    EXPECT_EQ(tempo.GetMetronomo()->GetBeat(), Kind::NSemiminima) << "a quarter note to the beat";
+    EXPECT_FALSE(tempo.GetMetronomo()->IsDotted());
+    EXPECT_EQ(tempo.GetText(), "") << "no words";
+    EXPECT_EQ(part.GetMeasures().At(1)->GetChiave(0).GetKind(), Kind::CViolino) << "under a treble clef";
     EXPECT_EQ(part.GetMeasures().At(1)->GetBarra().GetKind(), Kind::BFinale);
 
     EXPECT_FALSE(Imported(file, 3));

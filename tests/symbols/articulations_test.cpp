@@ -155,8 +155,8 @@ TEST(ArticulationGroup, AnswersEachArticulationCommandWithItsOwnMemberOnly)
         int kind;
     };
     const Case cases[] = {{265, 92}, {266, 97}, {267, 95}, {268, 94}, {269, 93}, {270, 96}, {271, 91}};
-    for (const auto& [command, kind] : cases) {
-        EXPECT_EQ(group.FindByCommand(static_cast<Cmd>(command)), nullptr) << command << " before any is added";
+    for (const Case& one : cases) {
+        EXPECT_EQ(group.FindByCommand(static_cast<Cmd>(one.command)), nullptr) << one.command << " before any is added";
     }
     for (const auto& [command, kind] : cases) {
         if (group.GetCount() == 5)

@@ -354,5 +354,32 @@ TEST(BeamedGroup, ABandOverSomeOfItsMembersNamesTheFirstAndTheLastOfThem)
     EXPECT_EQ(last, PathTo({0}));
 }
 
+TEST(BeamedGroup, ResizesEachOfItsChordsAsTheChordResizesItself)
+{
+    GruppoNote group;
+    std::unique_ptr<Figura> first = std::make_unique<Nota>(Kind::NCroma);
+    ASSERT_TRUE(group.AddFigura(first));
+    auto made = std::make_unique<Accordo>(Kind::NCroma);
+    ASSERT_TRUE(made->AddNota(std::make_unique<Nota>(Kind::NCroma, 2)));
+    ASSERT_TRUE(made->AddNota(std::make_unique<Nota>(Kind::NCroma, 4)));
+    made->SetStemDown();
+    Accordo& chord = *made;
+    std::unique_ptr<Figura> offered = std::move(made);
+    ASSERT_TRUE(group.AddFigura(offered));
+
+    group.SetSmall(true);
+    EXPECT_TRUE(group.IsSmall());
+    EXPECT_TRUE(chord.IsSmall());
+    EXPECT_EQ(chord.GetStemLength(), -Nota::kSmallStem) << "the plain stem of its new size, on the side it had";
+    chord.ForSelfAndMembers([](Figura& note) { static_cast<Nota&>(note).SetAcciaccatura(true); });
+    group.SetSmall(true);
+    EXPECT_TRUE(chord.IsAcciaccatura()) << "a chord of that size already is left alone";
+
+    group.SetSmall(false);
+    EXPECT_FALSE(chord.IsSmall());
+    EXPECT_EQ(chord.GetStemLength(), -Nota::kPlainStem);
+    chord.ForSelfAndMembers([](Figura& note) { EXPECT_FALSE(static_cast<Nota&>(note).IsAcciaccatura()); });
+}
+
 }  // namespace
 }  // namespace partora
