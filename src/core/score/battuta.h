@@ -125,6 +125,9 @@ public:
     /// Empty when there is no such sign. Not for the scansion or the tempo mark.
     std::string GetSignText(MeasureSlot slot) const;
     const Movimento* GetMovimento() const { return static_cast<Movimento*>(GetSign(MeasureSlot::TempoMark)); }
+    /// The tempo mark over the measure, which the MIDI conversion reads and the readers give; null for none.
+    Movimento* GetTempoMark() const { return static_cast<Movimento*>(GetSign(MeasureSlot::TempoMark)); }
+    void SetTempoMark(std::unique_ptr<Movimento> mark) { SetSign(MeasureSlot::TempoMark, std::move(mark)); }
     /// The number that a generic rest or a number over the measure shows, in its own slot.
     void SetNumGrande(std::unique_ptr<DrawObject> number) { SetSign(MeasureSlot::Count, std::move(number)); }
     DrawObject* GetNumGrande() const { return GetSign(MeasureSlot::Count); }

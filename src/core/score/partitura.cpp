@@ -394,6 +394,27 @@ int Partitura::GetBattEtichetta(char letter)
     return label->measure;
 }
 
+namespace {
+
+Parentesi* AddBracket(Kind kind, int first, int last, int value)
+{
+    Spartito* top = GetSpartito(first);
+    Spartito* bottom = GetSpartito(last);
+    return top && bottom ? &CurPartitura().brackets.Add(kind, *top, *bottom, value) : nullptr;
+}
+
+}  // namespace
+
+Parentesi* Partitura::AddQuadra(int first, int last, int value)
+{
+    return AddBracket(Kind::ParQuadra, first, last, value);
+}
+
+Parentesi* Partitura::AddGraffa(int first, int last, int value)
+{
+    return AddBracket(Kind::ParGraffa, first, last, value);
+}
+
 bool Partitura::AddLabel(char letter, MeasureKey measure)
 {
     if (HasLabel(letter))

@@ -51,6 +51,8 @@ public:
     /// set and never unmark it, and then the mute and solo flags and the track. A mixer row that replaces what the
     /// part had is assigned to `midi` whole.
     void SetMidiInfo(const MidiInfo& info);
+    MidiInfo& GetMidiInfo() { return midi; }
+    const MidiInfo& GetMidiInfo() const { return midi; }
     /// One track of the song that the writer is writing: the conductor's, or one of its voices.
     void WriteMidi(ScoreMidiWriter& writer) const { writer.WritePart(*this); }
     const std::string& GetNome() const { return m_name; }
@@ -252,6 +254,9 @@ public:
     const PrintParams& GetFormato() const { return m_formatOverride ? *m_formatOverride : setup.print; }
     /// Not owned: whoever sets it keeps it alive and takes it back with null.
     void SetFormatoOverride(PrintParams* format) { m_formatOverride = format; }
+    /// The format of its own computer view, of which only the margins of the first block count.
+    PrintParams& GetScreenFormato() { return setup.screen; }
+    const PrintParams& GetScreenFormato() const { return setup.screen; }
     /// The format of its own page, whose first block `SetPartMargins` writes.
     PrintParams& GetPartFormato() { return setup.print; }
     void SetPartMargins(int top, int bottom, int left, int right, int staffDistance);
