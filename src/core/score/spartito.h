@@ -241,6 +241,14 @@ public:
     /// Of the current view.
     std::vector<System>& Systems() { return *m_systems; }
     const std::vector<System>& Systems() const { return *m_systems; }
+    /// Of the current view: with -1 where the part itself stands, else where the first staff of that system begins;
+    /// the origin for a system that it has not laid out.
+    GPoint GetPosition(int system) const
+    {
+        if (system < 0)
+            return GetPos();
+        return system < std::ssize(Systems()) ? Systems()[system].origin : GPoint{};
+    }
     /// How far the bottom line of a staff lies below that of the first.
     int GetStaffDepth(int staff, const System& system) const;
     /// From the top line of its first staff to the bottom line of its last.

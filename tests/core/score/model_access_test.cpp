@@ -95,5 +95,18 @@ TEST(ModelAccess, AfterPrintingTheViewShowsItsFirstPageAgain)
     EXPECT_EQ(CurPartitura().range->page, 1);
 }
 
+TEST(ModelAccess, APartTellsWhereItStandsAndWhereEachOfItsSystemsBegins)
+{
+    TestScore score(2);
+    score.Write("C5/1 | D5/1");
+    score.editor.Redraw();
+    Spartito& part = score.Part();
+    part.PlaceSystem(nullptr, {40, 600}, 1, 30);
+    EXPECT_EQ(part.GetPosition(-1), part.GetPos());
+    EXPECT_EQ(part.GetPosition(0), part.Systems()[0].origin);
+    EXPECT_EQ(part.GetPosition(1), (GPoint{40, 600 - 30 - part.GetFirstStaffHeight()}));
+    EXPECT_EQ(part.GetPosition(7), GPoint{}) << "a system that was not laid out";
+}
+
 }  // namespace
 }  // namespace partora
