@@ -370,8 +370,11 @@ bool ListaSillabe::LinkLyricText(std::string_view text, const Spartito& part)
             continue;
         }
         Sillaba syllable = ReadSyllable(token);
-        if (!cursor.Open(syllable.opening))
-            break;
+        // The cursor has told the user what the text asks for too much of.
+        if (!cursor.Open(syllable.opening)) {
+            DeleteAll();
+            return false;
+        }
         if (cursor.note >= notes.size())
             return fail("Not enought notes for the lyric", "Warning");
         syllable.line = cursor.line;

@@ -115,7 +115,7 @@ TEST(LyricTokens, ShowsThePlainWords)
     EXPECT_EQ(StripTokens("la {a{b}", false), "la a{b}");
 }
 
-// Words on a lower staff are refused; a refrain or a verse line too many ends the linking where it stands.
+// Words on a lower staff are refused; a refrain or a verse line too many ends the linking and leaves no syllables.
 TEST(LyricLinking, StopsAtWhatTheNotesCannotCarry)
 {
     struct Case {
@@ -128,13 +128,8 @@ TEST(LyricLinking, StopsAtWhatTheNotesCannotCarry)
     };
     const Case cases[] = {
         {"la", 1, false, "Only first staff can be linked with Lyric", "Error", {}},
-        {"[a [b [c [d [e [f g",
-         0,
-         true,
-         "ERROR: too many nested refrain operators",
-         "Message",
-         {"a", "b", "c", "d", "e"}},
-        {"[a %b %c %d %e f", 0, true, "ERROR: too many lyric lines", "Message", {"a", "b", "c", "d"}},
+        {"[a [b [c [d [e [f g", 0, false, "ERROR: too many nested refrain operators", "Message", {}},
+        {"[a %b %c %d %e f", 0, false, "ERROR: too many lyric lines", "Message", {}},
     };
     for (const Case& item : cases) {
         TestScore score(2);
