@@ -660,8 +660,9 @@ bool Partitura::DisjoinStaves(Spartito& part)
 Spartito& Partitura::InsertPart(std::unique_ptr<Spartito> part, const Spartito& reference, bool above)
 {
     ListaSpartiti& parts = CurPartitura().parts;
-    const int index = parts.IndexOf(&reference);
-    return parts.InsertPart(index < 0 ? 0 : above ? index : index + 1, std::move(part));
+    Spartito& inserted = parts.InsertPartAfter(std::move(part), above ? parts.GetPrev(&reference) : &reference);
+    Use<ScorePackage>().NotifyPartInserted(parts.IndexOf(&inserted) + 1, "new part");
+    return inserted;
 }
 
 bool Partitura::AutoBeam()

@@ -238,7 +238,8 @@ public:
     bool SplitPartByLayer(Spartito& part);
     /// Each staff becomes a part, at the end; then the view shows the top.
     bool DisjoinStaves(Spartito& part);
-    /// After `reference`, or with `above` after the part before it: at the top when it is the first.
+    /// After `reference`, or with `above` after the part before it: at the top when it is the first. It takes the
+    /// next free number, and the package is told of a new part there.
     static Spartito& InsertPart(std::unique_ptr<Spartito> part, const Spartito& reference, bool above);
     /// The column of the first part's measure with that identifier is remembered for a paste; none is remembered when
     /// there is no such measure or when a measure of the column has several staves, which is told.

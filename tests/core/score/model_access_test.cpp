@@ -108,5 +108,26 @@ TEST(ModelAccess, APartTellsWhereItStandsAndWhereEachOfItsSystemsBegins)
     EXPECT_EQ(part.GetPosition(7), GPoint{}) << "a system that was not laid out";
 }
 
+TEST(ModelAccess, AnInsertedPartTakesTheNextFreeNumberAndIsAnnouncedAtItsPlace)
+{
+    struct Package : ScorePackage {
+        std::vector<std::pair<int, std::string>> inserted;
+        void NotifyPartInserted(int place, const std::string& name) override { inserted.emplace_back(place, name); }
+    } package;
+    TestScore score;
+    const Provide<ScorePackage> provided{package};
+    score.AddPart();
+    package.inserted.clear();
+    auto numbered = std::make_unique<Spartito>();
+    numbered->SetNumero(1);
+    const Spartito& above = Partitura::InsertPart(std::move(numbered), score.Part(2), true);
+    EXPECT_EQ(&score.Part(2), &above);
+    EXPECT_EQ(above.GetNumero(), 3) << "a number that it brings is not kept";
+    const Spartito& below = Partitura::InsertPart(std::make_unique<Spartito>(), score.Part(3), false);
+    EXPECT_EQ(&score.Part(4), &below);
+    EXPECT_EQ(below.GetNumero(), 4);
+    EXPECT_EQ(package.inserted, (std::vector<std::pair<int, std::string>>{{2, "new part"}, {4, "new part"}}));
+}
+
 }  // namespace
 }  // namespace partora
