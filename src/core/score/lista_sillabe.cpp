@@ -29,7 +29,9 @@ void Collapse(Sillaba& syllable, char mark)
 Sillaba ReadSyllable(const LyricToken& token)
 {
     Sillaba syllable{.text = token.text};
-    syllable.SetSeparator(token.separator ? token.separator : '0', token.count);
+    // A syllable that the next follows at once, or that ends the text, covers its one note, as a file gives it.
+    const char separator = token.separator ? token.separator : '0';
+    syllable.SetSeparator(separator, separator == 'e' || separator == '0' ? 1 : token.count);
     if (syllable.text.starts_with('[') || syllable.text.starts_with('%')) {
         syllable.opening = syllable.text.front();
         syllable.text.erase(0, 1);
