@@ -129,5 +129,28 @@ TEST(ModelAccess, AnInsertedPartTakesTheNextFreeNumberAndIsAnnouncedAtItsPlace)
     EXPECT_EQ(package.inserted, (std::vector<std::pair<int, std::string>>{{2, "new part"}, {4, "new part"}}));
 }
 
+TEST(ModelAccess, TheMoveLayerCommandOffersFourLayersForEachStaffAndMovesTheChosenOne)
+{
+    struct Dialogs : ScoreDialogs {
+        int offered = 0;
+        std::optional<std::pair<int, int>> RunMoveLayerDialog(int layers) override
+        {
+            offered = layers;
+            return std::pair(0, 5);
+        }
+    } dialogs;
+    TestScore score(2);
+    const Provide<ScoreDialogs> provided{dialogs};
+    score.Write("C5/1 | D5/1");
+    EditCommand move = MakeCommand(Cmd::MoveLayer);
+    move.SelObjType = SelObjType::Part;
+    ASSERT_TRUE(score.Apply(move, score.Measure(1)));
+    EXPECT_EQ(dialogs.offered, 8);
+    for (const int measure : {1, 2}) {
+        EXPECT_TRUE(score.Measure(measure).GetLayer(0).IsEmpty()) << measure;
+        EXPECT_FALSE(score.Measure(measure).GetLayer(5).IsEmpty()) << measure;
+    }
+}
+
 }  // namespace
 }  // namespace partora
