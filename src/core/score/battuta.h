@@ -217,7 +217,8 @@ public:
 
     /// Those made so far: at least two.
     const Lista<Layer>& GetLayers() const { return m_layers; }
-    /// Makes it on first use. The index must be below `kMostLayers`.
+    /// Makes it on first use. An index outside the twelve, as a damaged log or file may give, stands for the first
+    /// layer, as it does for `GetFiguraNum`.
     Layer& GetLayer(int index);
     int CountLayers() const;
     /// The most figures that one of its layers holds, a beamed group counting its members and a chord as one.

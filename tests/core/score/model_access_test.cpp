@@ -152,5 +152,19 @@ TEST(ModelAccess, TheMoveLayerCommandOffersFourLayersForEachStaffAndMovesTheChos
     }
 }
 
+TEST(ModelAccess, ALayerOutsideTheTwelveStandsForTheFirst)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Battuta& measure = score.Measure(1);
+    const int made = measure.GetLayers().GetCount();
+    for (const int index : {-1, 12, 400})
+        EXPECT_EQ(&measure.GetLayer(index), &measure.GetLayer(0)) << index;
+    EXPECT_EQ(measure.GetLayers().GetCount(), made) << "no layer is made past the twelfth";
+    const Layer* last = &measure.GetLayer(11);
+    EXPECT_EQ(measure.GetLayers().GetCount(), 12);
+    EXPECT_EQ(last, measure.GetLayers().GetLast());
+}
+
 }  // namespace
 }  // namespace partora
