@@ -25,6 +25,8 @@ public:
     /// Its font's ascent and descent, and the width of its text, as the font measures them now.
     Extents UpdateMetrics() const;
     Extents GetExtents() const override { return UpdateMetrics(); }
+    /// Its right extent: what printing measures a word by.
+    int GetTextWidth() const { return UpdateMetrics().right; }
 
     /// A text at (0, 0) has not been placed, and is not drawn.
     void Draw() override;

@@ -107,6 +107,8 @@ void Battuta::TakeMissingSigns(const Battuta& other, std::initializer_list<Measu
 
 Layer& Battuta::GetLayer(int index)
 {
+    if (index < 0 || index >= kMostLayers)
+        index = 0;
     while (m_layers.GetCount() <= index)
         m_layers.InsertEnd(std::make_unique<Layer>(*this, m_layers.GetCount()));
     return *m_layers.GetAt(index);

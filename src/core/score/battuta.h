@@ -127,6 +127,9 @@ public:
     /// Empty when there is no such sign. Not for the scansion or the tempo mark.
     std::string GetSignText(MeasureSlot slot) const;
     const Movimento* GetMovimento() const { return static_cast<Movimento*>(GetSign(MeasureSlot::TempoMark)); }
+    /// The tempo mark over the measure, which the MIDI conversion reads and the readers give; null for none.
+    Movimento* GetTempoMark() const { return static_cast<Movimento*>(GetSign(MeasureSlot::TempoMark)); }
+    void SetTempoMark(std::unique_ptr<Movimento> mark) { SetSign(MeasureSlot::TempoMark, std::move(mark)); }
     /// The number that a generic rest or a number over the measure shows, in its own slot.
     void SetNumGrande(std::unique_ptr<DrawObject> number) { SetSign(MeasureSlot::Count, std::move(number)); }
     DrawObject* GetNumGrande() const { return GetSign(MeasureSlot::Count); }
@@ -216,7 +219,8 @@ public:
 
     /// Those made so far: at least two.
     const Lista<Layer>& GetLayers() const { return m_layers; }
-    /// Makes it on first use. The index must be below `kMostLayers`.
+    /// Makes it on first use. An index outside the twelve, as a damaged log or file may give, stands for the first
+    /// layer, as it does for `GetFiguraNum`.
     Layer& GetLayer(int index);
     /// A measure that is only read has no layer that was not made yet: that is null, as is any index outside them.
     const Layer* GetLayer(int index) const { return m_layers.GetAt(index); }

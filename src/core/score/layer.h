@@ -109,6 +109,8 @@ public:
     std::vector<std::unique_ptr<Figura>> Clear() { return m_figures.Clear(); }
     /// Hands one of its top-level figures over to the caller; null for any other.
     std::unique_ptr<Figura> Take(const Figura& figure) { return m_figures.Take(&figure); }
+    /// Unlinks its last top-level figure and hands it over; null when it is empty.
+    std::unique_ptr<Figura> TakeLast() { return m_figures.RemoveLast(); }
     /// The topmost and the bottommost staff of its top-level figures: 4 and -1 while it is empty.
     std::pair<int, int> GetStaffRange() const;
 

@@ -29,7 +29,9 @@ void Collapse(Sillaba& syllable, char mark)
 Sillaba ReadSyllable(const LyricToken& token)
 {
     Sillaba syllable{.text = token.text};
-    syllable.SetSeparator(token.separator ? token.separator : '0', token.count);
+    // A syllable that the next follows at once, or that ends the text, covers its one note, as a file gives it.
+    const char separator = token.separator ? token.separator : '0';
+    syllable.SetSeparator(separator, separator == 'e' || separator == '0' ? 1 : token.count);
     if (syllable.text.starts_with('[') || syllable.text.starts_with('%')) {
         syllable.opening = syllable.text.front();
         syllable.text.erase(0, 1);
@@ -370,8 +372,11 @@ bool ListaSillabe::LinkLyricText(std::string_view text, const Spartito& part)
             continue;
         }
         Sillaba syllable = ReadSyllable(token);
-        if (!cursor.Open(syllable.opening))
-            break;
+        // The cursor has told the user what the text asks for too much of.
+        if (!cursor.Open(syllable.opening)) {
+            DeleteAll();
+            return false;
+        }
         if (cursor.note >= notes.size())
             return fail("Not enought notes for the lyric", "Warning");
         syllable.line = cursor.line;

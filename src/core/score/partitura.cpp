@@ -394,6 +394,27 @@ int Partitura::GetBattEtichetta(char letter)
     return label->measure;
 }
 
+namespace {
+
+Parentesi* AddBracket(Kind kind, int first, int last, int value)
+{
+    Spartito* top = GetSpartito(first);
+    Spartito* bottom = GetSpartito(last);
+    return top && bottom ? &CurPartitura().brackets.Add(kind, *top, *bottom, value) : nullptr;
+}
+
+}  // namespace
+
+Parentesi* Partitura::AddQuadra(int first, int last, int value)
+{
+    return AddBracket(Kind::ParQuadra, first, last, value);
+}
+
+Parentesi* Partitura::AddGraffa(int first, int last, int value)
+{
+    return AddBracket(Kind::ParGraffa, first, last, value);
+}
+
 bool Partitura::AddLabel(char letter, MeasureKey measure)
 {
     if (HasLabel(letter))
@@ -639,8 +660,9 @@ bool Partitura::DisjoinStaves(Spartito& part)
 Spartito& Partitura::InsertPart(std::unique_ptr<Spartito> part, const Spartito& reference, bool above)
 {
     ListaSpartiti& parts = CurPartitura().parts;
-    const int index = parts.IndexOf(&reference);
-    return parts.InsertPart(index < 0 ? 0 : above ? index : index + 1, std::move(part));
+    Spartito& inserted = parts.InsertPartAfter(std::move(part), above ? parts.GetPrev(&reference) : &reference);
+    Use<ScorePackage>().NotifyPartInserted(parts.IndexOf(&inserted) + 1, "new part");
+    return inserted;
 }
 
 bool Partitura::AutoBeam()

@@ -156,6 +156,18 @@ public:
     /// The same for the computer view, of which only the first block counts.
     static PrintParams& GetFormatoScreen() { return CurPartitura().GetViewedSetup().screen; }
     static void SetScreenMargins(int top, int bottom, int left, int right, int staffDistance);
+    /// A box on that page of the current view's pages (those of the part that a part view shows), which is made
+    /// when it is missing.
+    static Casella& AddCasella(std::unique_ptr<Casella> box, int page)
+    {
+        return CurPartitura().GetViewedSetup().pages.AddCasella(std::move(box), page);
+    }
+    /// A square bracket or a brace from the part of number `first` to that of number `last`, numbered as
+    /// `ScoreContent::AddQuadra` numbers it; null when either part is missing.
+    static Parentesi* AddQuadra(int first, int last, int value);
+    static Parentesi* AddGraffa(int first, int last, int value);
+    /// After a print run, which lays pages out for paper: the current view shows its first page again, redrawn.
+    void EndPrintLayout() { GotoTop(); }
     /// The margins and staff distance of the computer view, in their dialog. True when the user confirmed them; the
     /// view is then laid out with them.
     bool EditScreenMargins();
@@ -229,7 +241,8 @@ public:
     bool SplitPartByLayer(Spartito& part);
     /// Each staff becomes a part, at the end; then the view shows the top.
     bool DisjoinStaves(Spartito& part);
-    /// After `reference`, or with `above` after the part before it: at the top when it is the first.
+    /// After `reference`, or with `above` after the part before it: at the top when it is the first. It takes the
+    /// next free number, and the package is told of a new part there.
     static Spartito& InsertPart(std::unique_ptr<Spartito> part, const Spartito& reference, bool above);
     /// The column of the first part's measure with that identifier is remembered for a paste; none is remembered when
     /// there is no such measure or when a measure of the column has several staves, which is told.

@@ -51,6 +51,8 @@ public:
     /// set and never unmark it, and then the mute and solo flags and the track. A mixer row that replaces what the
     /// part had is assigned to `midi` whole.
     void SetMidiInfo(const MidiInfo& info);
+    MidiInfo& GetMidiInfo() { return midi; }
+    const MidiInfo& GetMidiInfo() const { return midi; }
     /// One track of the song that the writer is writing: the conductor's, or one of its voices.
     void WriteMidi(ScoreMidiWriter& writer) const { writer.WritePart(*this); }
     const std::string& GetNome() const { return m_name; }
@@ -239,6 +241,14 @@ public:
     /// Of the current view.
     std::vector<System>& Systems() { return *m_systems; }
     const std::vector<System>& Systems() const { return *m_systems; }
+    /// Of the current view: with -1 where the part itself stands, else where the first staff of that system begins;
+    /// the origin for a system that it has not laid out.
+    GPoint GetPosition(int system) const
+    {
+        if (system < 0)
+            return GetPos();
+        return system < std::ssize(Systems()) ? Systems()[system].origin : GPoint{};
+    }
     /// How far the bottom line of a staff lies below that of the first.
     int GetStaffDepth(int staff, const System& system) const;
     /// From the top line of its first staff to the bottom line of its last.
@@ -252,6 +262,9 @@ public:
     const PrintParams& GetFormato() const { return m_formatOverride ? *m_formatOverride : setup.print; }
     /// Not owned: whoever sets it keeps it alive and takes it back with null.
     void SetFormatoOverride(PrintParams* format) { m_formatOverride = format; }
+    /// The format of its own computer view, of which only the margins of the first block count.
+    PrintParams& GetScreenFormato() { return setup.screen; }
+    const PrintParams& GetScreenFormato() const { return setup.screen; }
     /// The format of its own page, whose first block `SetPartMargins` writes.
     PrintParams& GetPartFormato() { return setup.print; }
     void SetPartMargins(int top, int bottom, int left, int right, int staffDistance);

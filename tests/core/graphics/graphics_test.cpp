@@ -548,6 +548,7 @@ TEST_F(Graphics, ATextMeasuresItselfInTheFontItIsGiven)
     EXPECT_EQ(text.GetFont(), FontSlot::Big);
     EXPECT_GT(text.GetExtents().right, small.right);
     EXPECT_GT(text.GetExtents().up, small.up);
+    EXPECT_EQ(text.GetTextWidth(), text.GetExtents().right) << "what a printed word is measured by";
 }
 
 TEST_F(Graphics, TheScreenMeasuresInItsCurrentFontAndReadsNegativeGlyphCodesAsTheUpperHalf)

@@ -115,7 +115,39 @@ TEST(LyricTokens, ShowsThePlainWords)
     EXPECT_EQ(StripTokens("la {a{b}", false), "la a{b}");
 }
 
-// Words on a lower staff are refused; a refrain or a verse line too many ends the linking where it stands.
+TEST(LyricLinking, GivesEachSyllableItsSeparatorAndHowManyNotesItCovers)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("a-b c/d e__f%g", score.Part()));
+    struct Row {
+        std::string text;
+        char separator;
+        int count;
+        int span;
+        bool hyphenated;
+        bool elided;
+    };
+    std::vector<Row> rows;
+    for (const Sillaba& syllable : lyrics.GetSyllables()) {
+        if (syllable.IsBound())
+            rows.push_back({syllable.text, syllable.separator, syllable.separatorCount, syllable.span,
+                            syllable.hyphenated, syllable.elided});
+    }
+    const auto fields = [](const Row& row) {
+        return std::tuple(row.text, row.separator, row.count, row.span, row.hyphenated, row.elided);
+    };
+    const std::vector<Row> expected{{"a", '-', 1, 1, true, false},  {"b", ' ', 1, 0, false, false},
+                                    {"c", '/', 1, 1, true, true},   {"d", ' ', 1, 0, false, false},
+                                    {"e", '_', 2, 2, false, false}, {"f", 'e', 1, 0, false, false},
+                                    {"g", '0', 1, 0, false, false}};
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(fields(rows[i]), fields(expected[i])) << rows[i].text;
+}
+
+// Words on a lower staff are refused; a refrain or a verse line too many ends the linking and leaves no syllables.
 TEST(LyricLinking, StopsAtWhatTheNotesCannotCarry)
 {
     struct Case {
@@ -128,13 +160,8 @@ TEST(LyricLinking, StopsAtWhatTheNotesCannotCarry)
     };
     const Case cases[] = {
         {"la", 1, false, "Only first staff can be linked with Lyric", "Error", {}},
-        {"[a [b [c [d [e [f g",
-         0,
-         true,
-         "ERROR: too many nested refrain operators",
-         "Message",
-         {"a", "b", "c", "d", "e"}},
-        {"[a %b %c %d %e f", 0, true, "ERROR: too many lyric lines", "Message", {"a", "b", "c", "d"}},
+        {"[a [b [c [d [e [f g", 0, false, "ERROR: too many nested refrain operators", "Message", {}},
+        {"[a %b %c %d %e f", 0, false, "ERROR: too many lyric lines", "Message", {}},
     };
     for (const Case& item : cases) {
         TestScore score(2);

@@ -2435,8 +2435,10 @@ TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)
         const char* caption;
     };
     const Case cases[] = {
-        {"[a [b [c [d [e [f g", 0, true, 5, "ERROR: too many nested refrain operators", "Message"},
-        {"[a b %c d %e f %g h %i j", 0, true, 8, "ERROR: too many lyric lines", "Message"},
+        {"[a [b [c [d [e [f g", 0, false, 0, "ERROR: too many nested refrain operators", "Message"},
+        {"[a b %c d %e f %g h %i j", 0, false, 0, "ERROR: too many lyric lines", "Message"},
+        {"[a [b [c [d [e f", 0, true, 6, nullptr, nullptr},
+        {"[a b %c d %e f %g h", 0, true, 8, nullptr, nullptr},
         {"a b c d e f g h i", 0, false, 0, "Not enought notes for the lyric", "Warning"},
         {"a b", 1, false, 0, "Only first staff can be linked with Lyric", "Error"},
     };
@@ -2446,6 +2448,10 @@ TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)
         ListaSillabe& lyrics = score.Part().GetLyrics();
         EXPECT_EQ(lyrics.LinkLyricText(lyric.text, score.Part()), lyric.linked) << lyric.text;
         EXPECT_EQ(lyrics.GetSyllables().size(), lyric.syllables) << lyric.text;
+        if (!lyric.message) {
+            EXPECT_TRUE(score.prompts.messages.empty()) << lyric.text;
+            continue;
+        }
         EXPECT_THAT(score.prompts.messages, ElementsAre(lyric.message)) << lyric.text;
         EXPECT_THAT(score.prompts.captions, ElementsAre(lyric.caption)) << lyric.text;
     }
