@@ -1127,6 +1127,37 @@ TEST_F(Peer, GivesItsFileToTheConnectionThatNeverSpeaksAndNotToALateClockExchang
     EXPECT_EQ(peer.manager.GetOutgoingTransfer().GetBytesDone(), std::ssize(file));
 }
 
+TEST_F(Peer, AnswersAClockExchangeThatSpeaksLateWhileItsHostTakesAFile)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    const std::string file = Pattern(8 << 20);
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "take.wav", file));
+    const std::string path = partora::PathToText(peer.folder / "take.wav");
+    EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
+    NextDatagram(raw.offers);
+    NextDatagram(raw.offers);
+    P2PSocket connection = ConnectTo(29000);
+    std::string bytes;
+    ASSERT_EQ(connection.Recv(bytes, 4, Patiently()), kSocketOk);
+
+    // The file waits while the clock exchange, slow to begin, is served to its end.
+    P2PSocket exchange = ConnectTo(29000);
+    Sleep({}, 2 * kQuick.firstFrame);
+    exchange.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+    ASSERT_EQ(exchange.Recv(bytes, 18, Patiently()), kSocketOk);
+    EXPECT_EQ(bytes, "roundsync \1\2\3\4\0\0\0\0"s);
+    exchange.Send("end__sync \0\0\0\0\5\6\7\10"s, Patiently());
+    EXPECT_EQ(exchange.RecvToEnd(bytes, 18, Patiently()), kSocketOk);
+    EXPECT_EQ(bytes, "checksync \5\6\7\10\0\0\0\0"s);
+
+    ASSERT_EQ(connection.Recv(bytes, file.size(), Patiently()), kSocketOk);
+    EXPECT_TRUE(bytes == file);
+    connection.Close();
+    ASSERT_TRUE(peer.events.Await("OnFileTransferComplete", path));
+}
+
 TEST_F(Peer, MakesOneOfferAtATimeAndNoneWithoutAPeer)
 {
     Timings timings = kQuick;
