@@ -847,6 +847,13 @@ TEST_F(Peer, StartsEachClockThreadOnceAndStopsOnlyOneThatRuns)
                 ElementsAre("PeerSynchro::ServerStart...", "PeerSynchro::ClientStart...", "PeerSynchro::ServerStop...",
                             "PeerSynchro::ClientStop..."));
     EXPECT_EQ(synchro.GetOffset(), 0);
+    // Each server that starts pauses for the interval that servers start with.
+    synchro.ServerStart();
+    synchro.SetSynchroInterval(100ms);
+    synchro.ServerStop();
+    synchro.ServerStart();
+    EXPECT_EQ(synchro.GetSynchroInterval(), 60'000ms);
+    synchro.ServerStop();
     EXPECT_TRUE(synchro.RaiseOffset(5));
     EXPECT_FALSE(synchro.RaiseOffset(4));
     EXPECT_EQ(synchro.GetOffset(), 5);

@@ -74,6 +74,7 @@ SynchroServer::SynchroServer(PeerManager& manager, const SharedClock& clock)
 
 void SynchroServer::Start()
 {
+    m_interval = m_manager.GetTimings().synchroInterval;
     m_requests.clear();
     m_halt = {};
     Create();
