@@ -1737,6 +1737,28 @@ TEST_F(Sockets, HoldAtMostSixtyFourInASetAndBindNothingThatCannotBeReused)
     EXPECT_EQ(udp.LocalEndpoint(), (Endpoint{kTestHost, 23001}));
 }
 
+TEST_F(Sockets, TellWhetherTheOtherSideHasSpokenAndKeepItsResetForTheNextReceive)
+{
+    P2PSocket listener = ListenerAt(26009);
+    for (const bool speaks : {false, true}) {
+        P2PSocket near = ConnectTo(26009);
+        P2PSocket far = AcceptFrom(listener);
+        EXPECT_FALSE(near.HasData());
+        if (speaks)
+            far.Send("startsync "s, Patiently());
+        near.Send("\4\0\0\0MThd"s, Patiently());
+        std::string bytes;
+        far.Recv(bytes, 8, Patiently());
+        far.ResetOnClose();
+        far.Close();
+        ASSERT_EQ(near.AwaitInput(Patiently()), kSocketOk);
+        Sleep({}, 50ms);
+        EXPECT_EQ(near.HasData(), speaks);
+        EXPECT_EQ(near.RecvToEnd(bytes, 100, Patiently()), kConnectionReset) << speaks;
+        EXPECT_EQ(bytes, speaks ? "startsync " : "") << speaks;
+    }
+}
+
 TEST_F(Sockets, GiveUpConnectingToAnAbsentHostAtTheirDeadline)
 {
     P2PSocket socket;
