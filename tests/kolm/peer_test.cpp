@@ -847,6 +847,13 @@ TEST_F(Peer, StartsEachClockThreadOnceAndStopsOnlyOneThatRuns)
                 ElementsAre("PeerSynchro::ServerStart...", "PeerSynchro::ClientStart...", "PeerSynchro::ServerStop...",
                             "PeerSynchro::ClientStop..."));
     EXPECT_EQ(synchro.GetOffset(), 0);
+    // Each server that starts pauses for the interval that servers start with.
+    synchro.ServerStart();
+    synchro.SetSynchroInterval(100ms);
+    synchro.ServerStop();
+    synchro.ServerStart();
+    EXPECT_EQ(synchro.GetSynchroInterval(), 60'000ms);
+    synchro.ServerStop();
     EXPECT_TRUE(synchro.RaiseOffset(5));
     EXPECT_FALSE(synchro.RaiseOffset(4));
     EXPECT_EQ(synchro.GetOffset(), 5);
@@ -1125,6 +1132,37 @@ TEST_F(Peer, GivesItsFileToTheConnectionThatNeverSpeaksAndNotToALateClockExchang
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferAbort"), ElementsAre());
     EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"), ElementsAre());
     EXPECT_EQ(peer.manager.GetOutgoingTransfer().GetBytesDone(), std::ssize(file));
+}
+
+TEST_F(Peer, AnswersAClockExchangeThatSpeaksLateWhileItsHostTakesAFile)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    const std::string file = Pattern(8 << 20);
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "take.wav", file));
+    const std::string path = partora::PathToText(peer.folder / "take.wav");
+    EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
+    NextDatagram(raw.offers);
+    NextDatagram(raw.offers);
+    P2PSocket connection = ConnectTo(29000);
+    std::string bytes;
+    ASSERT_EQ(connection.Recv(bytes, 4, Patiently()), kSocketOk);
+
+    // The file waits while the clock exchange, slow to begin, is served to its end.
+    P2PSocket exchange = ConnectTo(29000);
+    Sleep({}, 2 * kQuick.firstFrame);
+    exchange.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+    ASSERT_EQ(exchange.Recv(bytes, 18, Patiently()), kSocketOk);
+    EXPECT_EQ(bytes, "roundsync \1\2\3\4\0\0\0\0"s);
+    exchange.Send("end__sync \0\0\0\0\5\6\7\10"s, Patiently());
+    EXPECT_EQ(exchange.RecvToEnd(bytes, 18, Patiently()), kSocketOk);
+    EXPECT_EQ(bytes, "checksync \5\6\7\10\0\0\0\0"s);
+
+    ASSERT_EQ(connection.Recv(bytes, file.size(), Patiently()), kSocketOk);
+    EXPECT_TRUE(bytes == file);
+    connection.Close();
+    ASSERT_TRUE(peer.events.Await("OnFileTransferComplete", path));
 }
 
 TEST_F(Peer, MakesOneOfferAtATimeAndNoneWithoutAPeer)
@@ -1697,6 +1735,28 @@ TEST_F(Sockets, HoldAtMostSixtyFourInASetAndBindNothingThatCannotBeReused)
     ASSERT_EQ(udp.Open(SOCK_DGRAM, 0), kSocketOk);
     EXPECT_EQ(udp.Bind({kTestHost, 23001}, /*reuse=*/true), kSocketOk);
     EXPECT_EQ(udp.LocalEndpoint(), (Endpoint{kTestHost, 23001}));
+}
+
+TEST_F(Sockets, TellWhetherTheOtherSideHasSpokenAndKeepItsResetForTheNextReceive)
+{
+    P2PSocket listener = ListenerAt(26009);
+    for (const bool speaks : {false, true}) {
+        P2PSocket near = ConnectTo(26009);
+        P2PSocket far = AcceptFrom(listener);
+        EXPECT_FALSE(near.HasData());
+        if (speaks)
+            far.Send("startsync "s, Patiently());
+        near.Send("\4\0\0\0MThd"s, Patiently());
+        std::string bytes;
+        far.Recv(bytes, 8, Patiently());
+        far.ResetOnClose();
+        far.Close();
+        ASSERT_EQ(near.AwaitInput(Patiently()), kSocketOk);
+        Sleep({}, 50ms);
+        EXPECT_EQ(near.HasData(), speaks);
+        EXPECT_EQ(near.RecvToEnd(bytes, 100, Patiently()), kConnectionReset) << speaks;
+        EXPECT_EQ(bytes, speaks ? "startsync " : "") << speaks;
+    }
 }
 
 TEST_F(Sockets, GiveUpConnectingToAnAbsentHostAtTheirDeadline)

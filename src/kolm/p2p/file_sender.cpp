@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "kolm/p2p/peer_manager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 
@@ -48,6 +49,23 @@ void OfferSocket::AcceptFailed()
     if (m_expected)
         m_connections.emplace_back();
     m_connected.notify_all();
+}
+
+bool OfferSocket::HasWaiting() const
+{
+    const std::lock_guard guard(m_lock);
+    return !m_connections.empty();
+}
+
+std::optional<P2PSocket> OfferSocket::TakeBackSpoken()
+{
+    const std::lock_guard guard(m_lock);
+    const auto spoken = std::ranges::find_if(m_connections, &P2PSocket::HasData);
+    if (spoken == m_connections.end())
+        return std::nullopt;
+    P2PSocket connection = std::move(*spoken);
+    m_connections.erase(spoken);
+    return connection;
 }
 
 std::optional<P2PSocket> OfferSocket::Accept(const std::stop_token& stop, Milliseconds patience)

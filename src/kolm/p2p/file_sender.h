@@ -38,6 +38,10 @@ public:
     void Connected(IPv4 host, P2PSocket connection);
     /// An accept of the listener failed while a connection was expected: the wait ends with an unopened one.
     void AcceptFailed();
+    /// Whether connections wait that the sender has not taken up.
+    bool HasWaiting() const;
+    /// A waiting connection that has begun to speak since it was passed on: a clock exchange after all.
+    std::optional<P2PSocket> TakeBackSpoken();
     /// The next connection of the expected host in the order in which they came (unopened where an accept failed),
     /// or none when none came in time.
     std::optional<P2PSocket> Accept(const std::stop_token& stop, Milliseconds patience);

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace kolm {
@@ -238,8 +239,9 @@ SocketError P2PSocket::AwaitInput(const Deadline& deadline) const
 
 bool P2PSocket::HasData() const
 {
-    char first = 0;
-    return recv(m_descriptor, &first, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    // Counted without a receive, which would take a pending reset away from the next one.
+    int count = 0;
+    return ioctl(m_descriptor, FIONREAD, &count) == 0 && count > 0;
 }
 
 SocketError P2PSocket::Accept(P2PSocket& connection, Endpoint& source, const Deadline& deadline)

@@ -74,6 +74,7 @@ SynchroServer::SynchroServer(PeerManager& manager, const SharedClock& clock)
 
 void SynchroServer::Start()
 {
+    m_interval = m_manager.GetTimings().synchroInterval;
     m_requests.clear();
     m_halt = {};
     Create();
@@ -225,9 +226,15 @@ int SynchroClient::run()
     const std::stop_token stop = m_halt.get_token();
     const Timings& timings = m_manager.GetTimings();
     do {
+        while (std::optional<P2PSocket> spoken = m_offer.TakeBackSpoken())
+            WaitForSynchro(*spoken, stop);
+        // Connections passed on to an offer are looked at between accepts, until the sender takes them up.
+        const Deadline deadline = m_offer.HasWaiting() ? Deadline(stop, timings.synchroPause) : Deadline(stop);
         P2PSocket connection;
         Endpoint source;
-        const SocketError error = m_listener.Accept(connection, source, Deadline(stop));
+        const SocketError error = m_listener.Accept(connection, source, deadline);
+        if (error == kTimedOut && deadline.end)
+            continue;
         if (error) {
             Exchange(m_manager, connection, kClientStep, stop).Check("accept() ", error);
             // The connection that failed may have been the one that a file offer waits for.

@@ -48,6 +48,7 @@ public:
     SynchroServer(PeerManager& manager, const SharedClock& clock);
     ~SynchroServer() override { Stop(); }
 
+    /// With the interval that every server starts with.
     void Start();
     void Stop();
     /// Only asks the server's thread for it, so a silent peer does not hold up the caller.
