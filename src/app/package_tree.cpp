@@ -666,6 +666,8 @@ void TDFTreeCtrl::PrepareMediaView(const TDFTreeItemData* item)
             frame->CloseContentWindows();
         view.SetSlidePosition(0);
         view.UpdateSlide();
+        view.SetPlayState(0);
+        view.RefreshPlayButton();
         break;
     }
 }

@@ -4,6 +4,8 @@
 #include <wx/mediactrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <string_view>
 
@@ -83,6 +85,19 @@ GstElement* MakeOpenVideoSink()
 }
 
 }  // namespace
+
+/// The toolkit's film control plays through the media framework's player, which shows a film through a video sink.
+bool IsVideoPlayerUsable()
+{
+    if (!gst_init_check(nullptr, nullptr, nullptr))
+        return false;
+    return std::ranges::all_of(std::array{"playbin", "autovideosink"}, [](const char* name) {
+        GstElementFactory* factory = gst_element_factory_find(name);
+        if (factory)
+            gst_object_unref(factory);
+        return factory != nullptr;
+    });
+}
 
 FilmDisplay::~FilmDisplay()
 {

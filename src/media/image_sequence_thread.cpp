@@ -39,6 +39,8 @@ void ImageSequenceThread::Entry(std::stop_token stop)
     TdfImageFrame* viewer = m_viewer;
     std::mutex mutex;
     std::condition_variable_any stopped;
+    // Slides are timed by what is heard.
+    m_audio->WaitPlayerReady();
     while (!stop.stop_requested() && m_audio->IsAlive()) {
         const AudioPosition position = m_audio->GetPosition();
         viewer->CallAfter([this, viewer, position] {

@@ -70,14 +70,28 @@ bool MediaViewer::PlayAudio(AudioKF& recording, const Path&)
     if (m_view && m_view->GetContentFrame() != &player)
         Use<PackageObserver>().SetItemBold(recording, true);
     player.Play();
+    ShowPlaying();
     return true;
+}
+
+/// The film starts once it has loaded; the button offers to pause it from the first.
+void MediaViewer::ShowPlaying()
+{
+    if (m_view) {
+        m_view->SetPlayState(1);
+        m_view->RefreshPlayButton();
+    }
 }
 
 bool MediaViewer::PlayVideo(const std::string& title, const Path& file)
 {
+    if (!IsVideoPlayerUsable())
+        return false;
     auto& player = Make<VideoPlayer>(title);
     const bool usable = player.OpenFile(file);
     usable ? player.Present() : player.Dismiss();
+    if (usable)
+        ShowPlaying();
     return usable;
 }
 

@@ -35,6 +35,8 @@ private:
     /// The open player, or a new one under that title.
     ContentFrame& GetAudioPlayer(std::string_view title);
     std::vector<ContentFrame*> GetOpen(std::optional<ContentMode> mode = std::nullopt) const;
+    /// On the media view's play button.
+    void ShowPlaying();
 
     Handle<TMMCanvas> m_view;
     std::vector<Handle<ContentFrame>> m_frames;

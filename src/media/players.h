@@ -32,6 +32,9 @@ private:
     Handle<AudioKF> m_recording;
 };
 
+/// Whether this platform has what the film player plays with. A film goes to the desktop's player without it.
+bool IsVideoPlayerUsable();
+
 /// A film that the toolkit cannot play goes to the desktop's player, which tells the user what is wrong with it.
 class VideoPlayer : public ContentFrame {
 public:

@@ -2,6 +2,8 @@
 
 #include "editor/views/score_frame.h"
 
+#include <algorithm>
+#include <wx/dcmemory.h>
 #include <wx/utils.h>
 
 namespace partora {
@@ -33,9 +35,11 @@ TMMCanvas::TMMCanvas(wxWindow* parent)
     m_area->Bind(wxEVT_PAINT, [this](wxEvent&) { PaintEmptyArea(); });
     m_area->Bind(wxEVT_SIZE, [this](wxEvent& event) {
         event.Skip();
+        RebuildSkin();
         m_area->Refresh();
         CallAfter(&TMMCanvas::PlaceDockedScore);
     });
+    Bind(wxEVT_SIZE, [this](wxEvent&) { LayoutControls(); });
     m_frame->Bind(wxEVT_MOVE, &TMMCanvas::OnFrameMoved, this);
     m_treeSlot->SetMinSize(FromDIP(kTreeWidth), -1);
     m_grip->SetCursor(wxCURSOR_SIZENWSE);
@@ -289,17 +293,47 @@ void TMMCanvas::OnFrameMoved(wxMoveEvent& event)
     PlaceDockedScore();
 }
 
+void TMMCanvas::SetPlayState(int state)
+{
+    m_transport->SetPlayState(state);
+}
+
+int TMMCanvas::GetPlayState() const
+{
+    return m_transport->GetPlayState();
+}
+
+void TMMCanvas::RefreshPlayButton()
+{
+    m_transport->RefreshPlayButton();
+}
+
+void TMMCanvas::LayoutControls()
+{
+    Layout();
+    PlaceDockedScore();
+}
+
 /// A staff on a dark ground.
-void TMMCanvas::PaintEmptyArea()
+void TMMCanvas::RebuildSkin()
 {
     constexpr int kSpace = 14;
-    wxPaintDC dc(m_area);
     const wxRect area = m_area->GetClientRect();
+    m_skin = wxBitmap(std::max(area.width, 1), std::max(area.height, 1));
+    wxMemoryDC dc(m_skin);
     dc.GradientFillLinear(area, {0x33, 0x41, 0x55}, {0x1B, 0x24, 0x31}, wxSOUTH);
     dc.SetPen(wxColour(0x55, 0x66, 0x7E));
     for (int line = -2; line <= 2; ++line)
         dc.DrawLine(area.width / 8, area.height / 2 + line * kSpace, area.width * 7 / 8,
                     area.height / 2 + line * kSpace);
+}
+
+void TMMCanvas::PaintEmptyArea()
+{
+    wxPaintDC dc(m_area);
+    if (!m_skin.IsOk() || m_skin.GetSize() != m_area->GetClientSize())
+        RebuildSkin();
+    dc.DrawBitmap(m_skin, 0, 0);
 }
 
 }  // namespace partora

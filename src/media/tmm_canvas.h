@@ -56,6 +56,15 @@ public:
     void SetSlidePosition(int position);
     /// Shows where the playback stands.
     void UpdateSlide();
+    /// The play button: 1 offers to pause, 0 to play. What plays sets it by itself as it starts and stops.
+    void SetPlayState(int state);
+    int GetPlayState() const;
+    void RefreshPlayButton();
+    /// Places its controls for its present size; it does so whenever it is resized.
+    void LayoutControls();
+    /// Draws the ground of its content area anew at the area's present size; it does so whenever the area is resized.
+    void RebuildSkin();
+    const wxBitmap& GetSkin() const { return m_skin; }
     void Forget(const ContentFrame& frame);
     void UpdateControls();
     /// As after a record page: nothing to browse or zoom, and the transport only for a recording that plays unseen.
@@ -92,6 +101,7 @@ private:
     Handle<ContentFrame> m_content;
     Handle<ContentFrame> m_player;
     DockedScore m_score;
+    wxBitmap m_skin;
 };
 
 }  // namespace partora

@@ -106,14 +106,22 @@ void TransportBar::SetPlayback(Playback* playback)
 void TransportBar::UpdateSlide()
 {
     const bool playing = m_playback && m_playback->IsPlaying();
-    if (std::exchange(m_showsPause, playing) != playing)
-        m_play->SetBitmap(DrawIcon(playing ? MediaIcon::Pause : MediaIcon::Play));
+    if (playing != (m_playState == 1)) {
+        SetPlayState(playing ? 1 : 0);
+        RefreshPlayButton();
+    }
     m_position->SetValue(m_playback
                              ? m_slideStart + static_cast<int>(std::lround(m_slideRange * m_playback->GetProgress()))
                              : m_slideStart);
     m_time->SetLabelText(m_playback ? ToWx(m_playback->GetTimeText()) : "");
     if (playing)
         m_timer.StartOnce(kRefreshMillis);
+}
+
+void TransportBar::RefreshPlayButton()
+{
+    m_play->SetBitmap(DrawIcon(m_playState == 1 ? MediaIcon::Pause : MediaIcon::Play));
+    m_play->Refresh();
 }
 
 void TransportBar::SetSlideStart(int start)

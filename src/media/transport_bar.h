@@ -40,6 +40,11 @@ public:
     void SetSlideRange(int range);
     /// Until the playback moves it.
     void SetSlidePosition(int position) { m_position->SetValue(position); }
+    /// What the play button offers: 1 while something plays (pause), 0 otherwise (play). It shows the state once it
+    /// is redrawn; the playback sets it as it starts and stops.
+    void SetPlayState(int state) { m_playState = state == 1 ? 1 : 0; }
+    int GetPlayState() const { return m_playState; }
+    void RefreshPlayButton();
 
 private:
     void Add(wxWindow* control, int proportion = 0);
@@ -51,7 +56,7 @@ private:
     int m_slideStart = 0;
     int m_slideRange;
     wxStaticText* m_time;
-    bool m_showsPause = false;
+    int m_playState = 0;
     wxTimer m_timer{this};
 };
 

@@ -164,11 +164,42 @@ std::optional<std::string> SaveDescriptor(const TDFRefModel& component)
     if (const auto* file = As<ExtKF>(component))
         root.Add("Filename", file->fileName);
     WriteDescription(component, root);
+    if (const auto* pages = As<ImgKF>(component))
+        WriteImageScoreXml(*pages, root, pages->GetOwner().GetPartNumber(*pages));
 
     std::string text = Format("%s\n<%s>\n", kXmlDeclaration, root.name);
     for (const XmlElement& child : root.children)
         text += child.ToString(1);
     return component.GetKind() == ItemKind::SymbolicScore ? text : text + "</" + root.name + ">\n";
+}
+
+void WriteImageScoreXml(const ImgKF& score, XmlElement& descriptor, int part)
+{
+    const std::vector<ImagePage> pages = score.ReadPages();
+    XmlElement element{"Image_score"};
+    element.Set("PART", std::to_string(part));
+    element.Set("PAGES", std::to_string(pages.size()));
+    for (std::size_t number = 1; number <= pages.size(); ++number) {
+        const ImagePage& page = pages[number - 1];
+        XmlElement& shown = element.Add("Page");
+        shown.Set("NUMBER", std::to_string(number));
+        shown.Set("FILE", score.GetPageFile(number));
+        shown.Set("WIDTH", std::to_string(page.width));
+        shown.Set("HEIGHT", std::to_string(page.height));
+        // A measure's line: its number, left, top, right and bottom, then its meter and its link when it has them.
+        for (const std::string& line : page.lines) {
+            const std::vector<std::string_view> words = SplitWords(line);
+            if (words.size() < 5 || ParseInt(words[0]).value_or(0) < 1)
+                continue;
+            XmlElement& measure = shown.Add("Measure");
+            for (std::size_t field = 0; const char* name : {"NUMBER", "LEFT", "TOP", "RIGHT", "BOTTOM"})
+                measure.Set(name, std::to_string(LeadingInt(words[field++])));
+            measure.Set("METER", std::string(words.size() > 5 ? words[5] : "4/4"));
+            if (words.size() > 6)
+                measure.Set("LINK", std::string(Trim(line.substr(words[6].data() - line.data()))));
+        }
+    }
+    descriptor.children.push_back(std::move(element));
 }
 
 Fault ReadDescriptor(std::string_view file, TDFRefModel& component)

@@ -6,6 +6,8 @@
 
 namespace partora {
 
+class ImgKF;
+
 class AudioKF;
 class BitmapKF;
 class DocKF;
@@ -27,6 +29,10 @@ bool HasDescriptorFile(const TDFRefModel& component);
 /// The component's descriptor file; for a symbolic score only its head, with the root left open for the body. A
 /// slide show's is its SYNC file. None for the components that the header alone describes.
 std::optional<std::string> SaveDescriptor(const TDFRefModel& component);
+/// Adds to an image score's descriptor what the score holds: its place among the package's image scores (0 the main
+/// one), and each of its pages, as its index gives them, with its size, its file and the boxes of its measures. The
+/// descriptor's readers pass over it; the index stays where the score is read from.
+void WriteImageScoreXml(const ImgKF& score, XmlElement& descriptor, int part);
 /// Takes everything but the component's identifier, which is the package's to give. Of a score it reads only the head.
 Fault ReadDescriptor(std::string_view file, TDFRefModel& component);
 

@@ -15,6 +15,7 @@
 #include "packagefiles/score/symbolic_score.h"
 #include "support/gui/gui_test.h"
 
+#include <gst/gst.h>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -668,6 +669,67 @@ TEST_F(Media, TheGripResizesTheViewWithinTheScreenUnlessTheSizeIsKept)
     EXPECT_EQ(view.GetExtraSize(), before + wxSize(80, 40));
 }
 
+/// The controls are placed anew and the ground is drawn anew at the view's new size.
+TEST_F(Media, AResizedViewPlacesItsControlsAndDrawsItsGroundAtItsNewSize)
+{
+    TMMCanvas& view = OpenMediaView();
+    const WindowDriver window(*view.GetParent());
+    for (const wxSize extra : {wxSize(260, 120), wxSize(120, 40)}) {
+        ASSERT_TRUE(view.ResizeTo(extra));
+        // The desktop resizes the window in its own time, and may hand over a size that it had given before.
+        for (int round = 0, kept = 0; round < 300 && kept < 10; ++round) {
+            wxMilliSleep(10);
+            Settle();
+            kept = view.GetExtraSize() == extra ? kept + 1 : 0;
+        }
+        const wxWindow& area = *view.GetContentArea();
+        EXPECT_EQ(view.GetExtraSize(), extra);
+        ASSERT_EQ(view.GetSkin().GetSize(), area.GetClientSize());
+        const wxImage ground = view.GetSkin().ConvertToImage();
+        const int middle = ground.GetHeight() / 2;
+        EXPECT_NE(ground.GetRed(ground.GetWidth() / 2, middle), ground.GetRed(ground.GetWidth() / 2, middle + 7))
+            << "a staff line across the middle";
+        EXPECT_EQ(ground.GetRed(ground.GetWidth() / 16, middle), ground.GetRed(ground.GetWidth() / 16, middle + 1));
+        // The grip keeps to the lower right corner and the transport to the foot of the view.
+        const wxRect grip = window.Control("grip").GetRect(), client = view.GetClientRect();
+        EXPECT_EQ(grip.GetRight() + 1 + 6, client.GetRight() + 1);
+        const wxRect transport = window.Control("play").GetParent()->GetRect();
+        EXPECT_GT(transport.GetTop(), area.GetRect().GetBottom());
+        EXPECT_LE(transport.GetBottom(), client.GetBottom());
+    }
+}
+
+/// The play button offers to pause while something plays, and to play once that has gone.
+TEST_F(Media, ThePlayButtonShowsWhetherItPlaysOrPauses)
+{
+    TMMCanvas& view = OpenMediaView();
+    const WindowDriver window(*view.GetParent());
+    const auto shown = [&] {
+        return static_cast<wxBitmapButton&>(window.Control("play")).GetBitmap().ConvertToImage();
+    };
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+    };
+    const wxImage play = shown();
+    EXPECT_EQ(view.GetPlayState(), 0);
+    view.SetPlayState(1);
+    EXPECT_TRUE(same(shown(), play)) << "until it is redrawn";
+    view.RefreshPlayButton();
+    const wxImage pause = shown();
+    EXPECT_FALSE(same(pause, play));
+
+    AudioKF& recording = Drop<AudioKF>("song.wav", MakeTone(60));
+    view.SetPlayState(0);
+    view.RefreshPlayButton();
+    recording.Open();
+    EXPECT_EQ(view.GetPlayState(), 1);
+    EXPECT_TRUE(same(shown(), pause));
+    viewer.OnItemRemoving(recording);
+    EXPECT_EQ(view.GetPlayState(), 0);
+    EXPECT_TRUE(same(shown(), play));
+}
+
 /// On a slow machine the toolkit can hand over a release that it placed on the grip before the view grew under it:
 /// the view still follows the pointer, and no further.
 TEST_F(Media, TheGripFollowsThePointerWhenItsEventsComeLate)
@@ -772,6 +834,39 @@ TEST_F(Media, AFilmThatCannotBePlayedHereGoesToTheDesktopsPlayer)
             EXPECT_EQ(Path(desktop.started[0].back()).filename(), name);
         }
     }
+}
+
+/// Without the media framework's player the film goes to the desktop's player at once, with no window of its own.
+TEST_F(Media, AFilmGoesToTheDesktopsPlayerWhenThisPlatformCannotPlayOne)
+{
+    struct Desktop : Launcher, FileAssociations {
+        bool Start(const Arguments& arguments, PathSearch) override
+        {
+            started.push_back(arguments);
+            return true;
+        }
+        std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"film-player"}; }
+
+        std::vector<Arguments> started;
+        Provide<Launcher> launcher{*this};
+        Provide<FileAssociations> associations{*this};
+    } desktop;
+    TMMCanvas& view = OpenMediaView();
+    EXPECT_TRUE(IsVideoPlayerUsable());
+
+    GstRegistry* registry = gst_registry_get();
+    GstPluginFeature* player = gst_registry_lookup_feature(registry, "playbin");
+    ASSERT_TRUE(player);
+    gst_registry_remove_feature(registry, player);
+    EXPECT_FALSE(IsVideoPlayerUsable());
+    EXPECT_TRUE(Drop<VideoKF>("good.avi", MakeFilm(1)).Open());
+    gst_registry_add_feature(registry, player);
+    gst_object_unref(player);
+
+    ASSERT_EQ(desktop.started.size(), 1U);
+    EXPECT_EQ(Path(desktop.started[0].back()).filename(), "good.avi");
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
+    EXPECT_TRUE(IsVideoPlayerUsable());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sndfile.h>
 #include <soundtouch/SoundTouch.h>
+#include <utility>
 
 namespace partora {
 namespace {
@@ -167,6 +168,7 @@ void AudioThread::Run(AudioPosition start, AudioPosition end)
 {
     Stop();
     Seek(start);
+    SetReady(false);
     m_alive = true;
     m_thread = std::jthread([this, end, speaker = Speaker(m_decoder->GetInfo())](const std::stop_token& stop) mutable {
         Entry(stop, speaker, end);
@@ -177,6 +179,21 @@ void AudioThread::Stop()
 {
     m_thread = {};
     m_paused = false;
+    SetReady(false);
+}
+
+void AudioThread::SetReady(bool ready)
+{
+    const std::scoped_lock lock(m_readyLock);
+    m_ready = ready;
+    m_readyChanged.notify_all();
+}
+
+bool AudioThread::WaitPlayerReady()
+{
+    std::unique_lock lock(m_readyLock);
+    m_readyChanged.wait(lock, [this] { return m_ready || !m_alive; });
+    return m_ready;
 }
 
 void AudioThread::Pause(bool paused)
@@ -203,6 +220,7 @@ void AudioThread::Rest(const std::stop_token& stop, Speaker& speaker)
 
 void AudioThread::Entry(const std::stop_token& stop, Speaker& speaker, AudioPosition end)
 {
+    bool heard = false;
     for (bool more = true; !stop.stop_requested() && (more || speaker.Queued() > 0s);) {
         if (const AudioPosition wanted = m_seek.exchange(kNoSeek); wanted != kNoSeek) {
             m_decoder->Seek(wanted);
@@ -219,9 +237,16 @@ void AudioThread::Entry(const std::stop_token& stop, Speaker& speaker, AudioPosi
         const double unheard = speaker.Queued().count() * tempo * m_decoder->GetInfo().samplerate;
         if (m_seek == kNoSeek)
             m_position = m_decoder->ToPosition(m_decoder->GetFrame() - unheard);
+        if (!std::exchange(heard, true))
+            SetReady(true);
         Rest(stop, speaker);
     }
-    m_alive = false;
+    {
+        // A waiter sees either the thread ready or its end.
+        const std::scoped_lock lock(m_readyLock);
+        m_alive = false;
+    }
+    m_readyChanged.notify_all();
 }
 
 }  // namespace partora

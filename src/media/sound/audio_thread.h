@@ -33,6 +33,9 @@ public:
     /// Playing or paused.
     bool IsAlive() const { return m_alive; }
     bool IsPaused() const { return m_paused; }
+    /// Waits until what `Run` started is being heard, so that the position counts from there. False at once when the
+    /// thread has not been run, or has been stopped or has ended before it got so far.
+    bool WaitPlayerReady();
 
     /// Of what is being heard.
     AudioPosition GetPosition() const { return m_position; }
@@ -52,6 +55,7 @@ private:
     explicit AudioThread(std::unique_ptr<Decoder> decoder);
     void Entry(const std::stop_token& stop, Speaker& speaker, AudioPosition end);
     void Rest(const std::stop_token& stop, Speaker& speaker);
+    void SetReady(bool ready);
 
     std::unique_ptr<Decoder> m_decoder;
     std::atomic<AudioPosition> m_position = 0;
@@ -60,6 +64,9 @@ private:
     std::atomic<int> m_rate = 0;
     std::atomic<bool> m_alive = false;
     std::atomic<bool> m_paused = false;
+    bool m_ready = false;  ///< Under `m_readyLock`.
+    std::mutex m_readyLock;
+    std::condition_variable m_readyChanged;
     std::mutex m_pauseLock;
     std::condition_variable_any m_resumed;
     std::jthread m_thread;

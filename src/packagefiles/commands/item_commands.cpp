@@ -3,6 +3,7 @@
 #include "base/prompts.h"
 #include "base/text.h"
 #include "package/identification.h"
+#include "package/image_score_component.h"
 #include "package/performance_component.h"
 #include "package/print_record.h"
 #include "package/score_components.h"
@@ -168,9 +169,21 @@ bool RemoveItem(TDFTreeItemData& item)
     // A rule or font file only stands in for the installed one: the package's content stays the same version.
     const auto* extra = dynamic_cast<const SymKFExtra*>(&item);
     const bool newVersion = !extra || extra->subKind == ExtraKind::None;
-    package.Remove(item, GetFilesDeletedWith(item));
+    if (kind == ItemKind::ImageScore)
+        RemoveImagePart(package, package.GetPartNumber(item));
+    else
+        package.Remove(item, GetFilesDeletedWith(item));
     if (newVersion)
         package.GetIdentification()->IncrementVersion();
+    return true;
+}
+
+bool RemoveImagePart(Package& package, int n)
+{
+    ImgKF* part = n >= 0 ? package.GetImageScore(n) : nullptr;
+    if (!part)
+        return false;
+    package.Remove(*part, GetFilesDeletedWith(*part));
     return true;
 }
 

@@ -36,6 +36,10 @@ TDFTreeItemData* NewItem(Package& package, std::optional<ItemKind> category);
 /// its main score goes. Only the item's descriptor and own content file are deleted at the next save. Refuses
 /// symbolic scores and the identification and group records.
 bool RemoveItem(TDFTreeItemData& item);
+/// Takes image part `n` (from 1) of the package's image score, or with 0 its main score, with its descriptor; the
+/// scores open on it are left without pages. The other parts stay, with their pages. False, and nothing changes, when
+/// there is no such part.
+bool RemoveImagePart(Package& package, int n);
 /// Skips the items that went with an earlier one. Answers as the last item did.
 bool RemoveItems(const std::vector<Handle<TDFTreeItemData>>& items);
 

@@ -1,5 +1,6 @@
 #include "base/id_generator.h"
 #include "base/ui/wx_text.h"
+#include "base/xml/xml_element.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
@@ -597,6 +598,66 @@ TEST_F(ImageScoreTest, DeletingTheMainScoreEmptiesItInMemoryAndKeepsItsParts)
     ASSERT_NE(package.GetImageScore(1), nullptr);
     EXPECT_EQ(GetImagePartCount(package), 1);
     EXPECT_EQ(IPartitura(*package.GetImageScore(1)).GetNumPages(), 3) << "the part's pages stay in the package";
+}
+
+TEST_F(ImageScoreTest, APartIsRemovedByItsPlaceAndTheMainScoreLeavesThePartsBehind)
+{
+    std::filesystem::copy(root / "pages", root / "more");
+    ASSERT_TRUE(ImportScoreImageFolder(package, root / "pages") && ImportScoreImageFolder(package, root / "more"));
+    ASSERT_TRUE(package.Save(Report::No));
+    const ImgKF* first = package.GetImageScore(1);
+    const std::string second = package.GetImageScore(2)->secondText;
+    const IPartitura shown(*package.GetImageScore(2));
+    ASSERT_EQ(shown.GetNumPages(), 3);
+
+    EXPECT_FALSE(RemoveImagePart(package, 3));
+    EXPECT_FALSE(RemoveImagePart(package, -1));
+    EXPECT_EQ(GetImagePartCount(package), 2);
+    EXPECT_TRUE(RemoveImagePart(package, 2));
+    EXPECT_EQ(GetImagePartCount(package), 1);
+    EXPECT_EQ(package.GetImageScore(1), first);
+    EXPECT_EQ(shown.GetNumPages(), 0);
+    EXPECT_TRUE(RemoveImagePart(package, 0));
+    EXPECT_EQ(package.GetImageScore(0), nullptr);
+    EXPECT_EQ(package.GetImageScore(1), first);
+
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_FALSE(std::filesystem::exists(root / "vds/Scan.tdf" / second)) << "its descriptor goes at the save";
+    ASSERT_TRUE(package.Load(root / "vds/Scan.tdf"));
+    EXPECT_EQ(GetImagePartCount(package), 1);
+    EXPECT_EQ(IPartitura(*package.GetImageScore(1)).GetNumPages(), 3);
+}
+
+/// Its descriptor holds its place, its pages and their measures, and is read back as before.
+TEST_F(ImageScoreTest, ItsDescriptorHoldsItsPagesAndTheirMeasures)
+{
+    IPartitura main(*package.GetImageScore(0));
+    main.GetMeasures().at(2).link = "https://example.org/a?b=1&c=2";
+    ASSERT_TRUE(main.SaveIndex());
+    ASSERT_TRUE(ImportScoreImageFolder(package, root / "pages") && package.Save(Report::No));
+
+    for (const int part : {0, 1}) {
+        const ImgKF& score = *package.GetImageScore(part);
+        const auto parsed = ParseXmlTree(ReadFile(root / "vds/Scan.tdf" / score.secondText).value());
+        ASSERT_TRUE(std::holds_alternative<XmlElement>(parsed)) << part;
+        const XmlElement& written = std::get<XmlElement>(parsed).Child("Image_score");
+        EXPECT_EQ(written.attributes.Get("PART"), std::to_string(part));
+        EXPECT_EQ(written.attributes.Get("PAGES"), "3");
+        ASSERT_EQ(written.children.size(), 3U);
+        const XmlElement& second = written.children[1];
+        EXPECT_EQ(std::tuple(second.attributes.Get("NUMBER"), second.attributes.Get("FILE"),
+                             second.attributes.Get("WIDTH"), second.attributes.Get("HEIGHT")),
+                  std::tuple("2", score.GetPageFile(2), "200", "300"));
+        ASSERT_EQ(second.children.size(), 2U);
+        const XmlAttributes& measure = second.children[0].attributes;
+        EXPECT_EQ(std::tuple(measure.Get("NUMBER"), measure.Get("LEFT"), measure.Get("TOP"), measure.Get("RIGHT"),
+                             measure.Get("BOTTOM"), measure.Get("METER")),
+                  std::tuple("3", "0", "0", "100", "90", "3/4"));
+        EXPECT_EQ(measure.Get("LINK"), part == 0 ? "https://example.org/a?b=1&c=2" : "");
+    }
+    ASSERT_TRUE(package.Load(root / "vds/Scan.tdf"));
+    EXPECT_EQ(IPartitura(*package.GetImageScore(0)).FindMeasure(3)->link, "https://example.org/a?b=1&c=2");
+    EXPECT_EQ(IPartitura(*package.GetImageScore(1)).GetNumPages(), 3);
 }
 
 TEST_F(ImageScoreTest, ItsPartsChangePlacesOnlyWhenBothExist)

@@ -118,6 +118,25 @@ TEST_F(Sound, EachPlayerThreadOpensOnlyItsOwnKindOfRecording)
     EXPECT_TRUE(SoundPlayback::Open(*package.GetItems<AudioKF>().at(1)));
 }
 
+TEST_F(Sound, APlayerIsReadyOnceItIsHeardAndNeverWhileItDoesNotRun)
+{
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    const auto audio = WaveThread::Open(TDFDecryptStream::Open(Drop<AudioKF>("a.wav", MakeTone(3)).GetComponentFile()));
+    ASSERT_TRUE(audio);
+    EXPECT_FALSE(audio->WaitPlayerReady()) << "before it runs";
+    audio->Run(40);
+    EXPECT_TRUE(audio->WaitPlayerReady());
+    EXPECT_TRUE(audio->IsAlive());
+    EXPECT_NEAR(audio->GetPosition(), 40, 3);
+    audio->Stop();
+    EXPECT_FALSE(audio->WaitPlayerReady()) << "once stopped";
+
+    audio->Run(0, 4);
+    while (audio->IsAlive())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(audio->WaitPlayerReady()) << "heard before it ended";
+}
+
 std::vector<int> StartsOf(const SyncTable& table)
 {
     std::vector<int> starts;
