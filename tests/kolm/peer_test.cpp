@@ -1097,19 +1097,28 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     EXPECT_TRUE(peer.events.Await("OnFileTransferRefused", path));
 }
 
+/// More than a connection holds, so that the sender is held up by a clock exchange that does not read.
+constexpr std::size_t kHeldUpFile = 8 << 20;
+
+/// Offers the raw peer a file of that content and takes the offer's two datagrams; answers the file's path.
+std::string OfferToRawPeer(TestPeer& peer, RawPeer& raw, const std::string& file)
+{
+    EXPECT_TRUE(partora::WriteFile(peer.folder / "take.wav", file));
+    const std::string path = partora::PathToText(peer.folder / "take.wav");
+    EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
+    NextDatagram(raw.offers);
+    NextDatagram(raw.offers);
+    return path;
+}
+
 TEST_F(Peer, GivesItsFileToTheConnectionThatNeverSpeaksAndNotToALateClockExchange)
 {
     TestPeer peer("a");
     RawPeer raw;
     ASSERT_TRUE(peer.AwaitRawPeer());
-    // More than the connection holds, so that the sender is held up by a clock exchange that does not read.
-    const std::string file = Pattern(8 << 20);
-    ASSERT_TRUE(partora::WriteFile(peer.folder / "take.wav", file));
-    const std::string path = partora::PathToText(peer.folder / "take.wav");
+    const std::string file = Pattern(kHeldUpFile);
+    const std::string path = OfferToRawPeer(peer, raw, file);
     const std::string length = EncodeInt32(std::ssize(file));
-    EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
-    NextDatagram(raw.offers);
-    NextDatagram(raw.offers);
 
     // The raw peer's clock exchange connects first and is slow to speak, so the file goes there at first.
     P2PSocket exchange = ConnectTo(29000);
@@ -1139,12 +1148,8 @@ TEST_F(Peer, AnswersAClockExchangeThatSpeaksLateWhileItsHostTakesAFile)
     TestPeer peer("a");
     RawPeer raw;
     ASSERT_TRUE(peer.AwaitRawPeer());
-    const std::string file = Pattern(8 << 20);
-    ASSERT_TRUE(partora::WriteFile(peer.folder / "take.wav", file));
-    const std::string path = partora::PathToText(peer.folder / "take.wav");
-    EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
-    NextDatagram(raw.offers);
-    NextDatagram(raw.offers);
+    const std::string file = Pattern(kHeldUpFile);
+    const std::string path = OfferToRawPeer(peer, raw, file);
     P2PSocket connection = ConnectTo(29000);
     std::string bytes;
     ASSERT_EQ(connection.Recv(bytes, 4, Patiently()), kSocketOk);

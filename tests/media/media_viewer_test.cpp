@@ -797,21 +797,24 @@ TEST_F(Media, AFilmPlayerShowsAPictureOfItsOwn)
     EXPECT_GT(colours.size(), 2U) << "a picture, not a blank";
 }
 
+/// The desktop's player for films, which takes any film and keeps what it was asked to start.
+struct FilmDesktop : Launcher, FileAssociations {
+    bool Start(const Arguments& arguments, PathSearch) override
+    {
+        started.push_back(arguments);
+        return true;
+    }
+    std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"film-player"}; }
+
+    std::vector<Arguments> started;
+    Provide<Launcher> launcher{*this};
+    Provide<FileAssociations> associations{*this};
+};
+
 /// A good film plays here; one that the toolkit cannot play goes to the desktop's player, which tells what is wrong.
 TEST_F(Media, AFilmThatCannotBePlayedHereGoesToTheDesktopsPlayer)
 {
-    struct Desktop : Launcher, FileAssociations {
-        bool Start(const Arguments& arguments, PathSearch) override
-        {
-            started.push_back(arguments);
-            return true;
-        }
-        std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"film-player"}; }
-
-        std::vector<Arguments> started;
-        Provide<Launcher> launcher{*this};
-        Provide<FileAssociations> associations{*this};
-    } desktop;
+    FilmDesktop desktop;
     TMMCanvas& view = OpenMediaView();
 
     for (const auto& [name, content, plays] :
@@ -839,18 +842,7 @@ TEST_F(Media, AFilmThatCannotBePlayedHereGoesToTheDesktopsPlayer)
 /// Without the media framework's player the film goes to the desktop's player at once, with no window of its own.
 TEST_F(Media, AFilmGoesToTheDesktopsPlayerWhenThisPlatformCannotPlayOne)
 {
-    struct Desktop : Launcher, FileAssociations {
-        bool Start(const Arguments& arguments, PathSearch) override
-        {
-            started.push_back(arguments);
-            return true;
-        }
-        std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"film-player"}; }
-
-        std::vector<Arguments> started;
-        Provide<Launcher> launcher{*this};
-        Provide<FileAssociations> associations{*this};
-    } desktop;
+    FilmDesktop desktop;
     TMMCanvas& view = OpenMediaView();
     EXPECT_TRUE(IsVideoPlayerUsable());
 
