@@ -1347,6 +1347,9 @@ TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)
     ASSERT_TRUE(peer.events.Await("OnFileReceived"));
     EXPECT_EQ(partora::ReadFile(peer.folder / "shared" / "empty"), "");
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(shared + "/empty"));
+    // The connection closes last, once the socket of the next request is bound.
+    ASSERT_TRUE(
+        peer.events.Await("OnDebugMessage", "FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket"));
     const Texts debug = peer.events.TextsOf("OnDebugMessage");
     for (const char* line : {"FileReceiver::run(): FileReceiver waiting for connections...",
                              "FileReceiver::AnalyzeRequest(): Ricevuta porta di connessione: 29007",
