@@ -129,7 +129,8 @@ bool ItemViewer::OpenImageScoreAt(int part, int measure)
     InitEditor(EditorStage::OpenScore);
     if (!OpenImageScoreView(m_package, part))
         return false;
-    return ShowOpened(IPartitura(*m_package.GetImageScore(part)).GetNumPages(), measure);
+    const std::shared_ptr<IPartitura> score = m_package.MakeImageScore<ImageScoreMaster>(part);
+    return ShowOpened(score ? score->GetNumPages() : 0, measure);
 }
 
 void ItemViewer::NotifyPartAdded(int count, const std::string& name)

@@ -3,6 +3,7 @@
 #include "editor/views/score_frame.h"
 
 #include <algorithm>
+#include <array>
 #include <wx/dcmemory.h>
 #include <wx/utils.h>
 
@@ -291,6 +292,15 @@ void TMMCanvas::OnFrameMoved(wxMoveEvent& event)
 {
     event.Skip();
     PlaceDockedScore();
+}
+
+wxWindow* TMMCanvas::FindControl(int id) const
+{
+    static constexpr std::array kNames{"start",  "fastback", "previous", "next",   "fastforward", "end",    "zoomout",
+                                       "zoomin", "stop",     "play",     "slower", "position",    "faster", "volume"};
+    if (id < 1 || id > std::ssize(kNames))
+        return nullptr;
+    return FindWindowByName(kNames[id - 1], const_cast<TMMCanvas*>(this));
 }
 
 void TMMCanvas::SetPlayState(int state)

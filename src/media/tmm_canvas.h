@@ -56,6 +56,10 @@ public:
     void SetSlidePosition(int position);
     /// Shows where the playback stands.
     void UpdateSlide();
+    /// Its controls by their numbers: 1 to 8 those of the navigation (first, back, previous, next, forward, last, zoom
+    /// out, zoom in), 9 stop, 10 play or pause, 11 slower, 12 the position slider, 13 faster and 14 the volume. Null
+    /// for any other number.
+    wxWindow* FindControl(int id) const;
     /// The play button: 1 offers to pause, 0 to play. What plays sets it by itself as it starts and stops.
     void SetPlayState(int state);
     int GetPlayState() const;

@@ -74,6 +74,7 @@ TransportBar::TransportBar(wxWindow* parent) : wxPanel(parent), m_slideRange(kSl
     auto* volume = new wxSlider(this, wxID_ANY, AudioThread::kFullVolume, 0, AudioThread::kFullVolume,
                                 wxDefaultPosition, FromDIP(wxSize(80, -1)));
     volume->SetToolTip("Volume");
+    volume->SetName("volume");
     volume->Bind(wxEVT_SLIDER,
                  [this](wxCommandEvent& event) { Then([&](Playback& it) { it.SetVolume(event.GetInt()); })(); });
     Add(volume);

@@ -34,6 +34,12 @@ enum class NameMatch { Exact, AnyCase };
 /// Which rule file the formatting rules in force were read from: 0 when none was, or when it must be read again.
 inline int RuleFileState = 0;
 
+/// What the views of a package's image scores share. The media make it when a view first needs it.
+class PackageImageScore {
+public:
+    virtual ~PackageImageScore() = default;
+};
+
 class Package {
 public:
     Package() = default;
@@ -153,6 +159,16 @@ public:
     /// Reads the component's descriptor if that is still pending. False, and the user is told, when it cannot be read.
     virtual bool LoadComponentIfNeeded(TDFRefModel&) { return true; }
 
+    /// What a view of image score `part` (0 the main one) is opened on, as `Master` makes it: the package makes its
+    /// `Master` the first time and keeps it, and then asks it for that part's objects.
+    template <class Master>
+    auto MakeImageScore(int part)
+    {
+        if (!dynamic_cast<Master*>(m_imageScore.get()))
+            m_imageScore = std::make_unique<Master>(*this);
+        return static_cast<Master&>(*m_imageScore).MakeView(part);
+    }
+
 protected:
     /// All that a load replaces. The score goes first, since its parts refer to the lyric items.
     struct State {
@@ -207,6 +223,9 @@ private:
     std::vector<std::unique_ptr<TDFTreeItemData>>::iterator PositionOf(const TDFTreeItemData* item);
     std::vector<TDFTreeItemData*> GetScores(ItemKind kind) const;
     std::optional<Path> PlaceInFolder(std::string_view name);
+
+    /// Goes before the items that it refers to.
+    std::unique_ptr<PackageImageScore> m_imageScore;
 };
 
 template <class Item>

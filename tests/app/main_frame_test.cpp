@@ -1752,8 +1752,10 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     const auto* slider = static_cast<wxSlider*>(wxWindow::FindWindowByName("position", &frame->GetMediaCanvas()));
     EXPECT_EQ(slider->GetMin(), 1) << "the score opened by itself has its measures on the slider";
 
+    frame->GetMediaCanvas().SetPlayState(1);
     Choose("Identification", menu::ItemOpen);
     ASSERT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Document);
+    EXPECT_EQ(frame->GetMediaCanvas().GetPlayState(), 0) << "the view is reset for the record";
     EXPECT_EQ(frame->GetMediaCanvas().GetContentFrame()->GetTitle(), "") << "the record page has no title";
     WindowDriver(*frame).Look("media_view");
 

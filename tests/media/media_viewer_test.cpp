@@ -699,6 +699,25 @@ TEST_F(Media, AResizedViewPlacesItsControlsAndDrawsItsGroundAtItsNewSize)
     }
 }
 
+TEST_F(Media, TheViewsControlsAreFoundByTheirNumbers)
+{
+    TMMCanvas& view = OpenMediaView();
+    std::vector<std::string> names;
+    for (int id = 1; id <= 14; ++id) {
+        const wxWindow* control = view.FindControl(id);
+        names.push_back(control ? control->GetName().utf8_string() : "none");
+    }
+    EXPECT_THAT(names, ElementsAre("start", "fastback", "previous", "next", "fastforward", "end", "zoomout", "zoomin",
+                                   "stop", "play", "slower", "position", "faster", "volume"));
+    EXPECT_EQ(view.FindControl(0), nullptr);
+    EXPECT_EQ(view.FindControl(15), nullptr);
+    view.SetSlidePosition(40);
+    EXPECT_EQ(static_cast<wxSlider*>(view.FindControl(12))->GetValue(), 40);
+    const WindowDriver window(*view.GetParent());
+    EXPECT_EQ(view.FindControl(10), &window.Control("play"));
+    EXPECT_EQ(view.FindControl(3), &window.Control("previous"));
+}
+
 /// The play button offers to pause while something plays, and to play once that has gone.
 TEST_F(Media, ThePlayButtonShowsWhetherItPlaysOrPauses)
 {

@@ -24,7 +24,7 @@ namespace {
 
 class ImageScoreView : public ImageScore, ImagePerformance::Follower {
 public:
-    explicit ImageScoreView(IPartitura score) : m_score(std::move(score)) {}
+    explicit ImageScoreView(std::shared_ptr<IPartitura> score) : m_score(std::move(score)) {}
 
     void SetState(int state) override { m_state = state; }
     int GetState() const override { return m_state; }
@@ -53,13 +53,13 @@ public:
         if (m_fit.width == 0)
             FitToWindow();
         if (!m_picture)
-            m_picture = m_score.ReadPage(m_page, m_fit.width, m_fit.height);
+            m_picture = m_score->ReadPage(m_page, m_fit.width, m_fit.height);
         Canvas& canvas = *CurView().CurCanvas;
         canvas.Resize(std::max(canvas.GetWidth(), m_picture->width),
                       std::max(canvas.GetHeight(), m_picture->height + Canvas::kMargin));
         m_corner = {(canvas.GetWidth() - m_picture->width) / 2, Screen().GetHeight()};
         Screen().DrawPicture(m_corner - GPoint{0, m_picture->height}, *m_picture);
-        for (const ImageMeasure& measure : m_score.GetMeasures()) {
+        for (const ImageMeasure& measure : m_score->GetMeasures()) {
             if (const std::optional<Color> color = GetFrameColor(measure)) {
                 Screen().SetColor(*color);
                 Screen().DrawRect(GetBox(measure), false);
@@ -76,14 +76,14 @@ public:
 
     bool LeftDown(GPoint point) override
     {
-        const auto measure = std::ranges::find_if(m_score.GetMeasures(), [&](const ImageMeasure& one) {
+        const auto measure = std::ranges::find_if(m_score->GetMeasures(), [&](const ImageMeasure& one) {
             return one.page == m_page && GetBox(one).Contains(point);
         });
-        if (measure == m_score.GetMeasures().end())
+        if (measure == m_score->GetMeasures().end())
             return false;
         switch (m_command) {
         case Cmd::FollowImageLink: FollowLink(*measure); return true;
-        case Cmd::EditImageLink: return EditLink(m_score.GetPackage(), measure->link) && Save();
+        case Cmd::EditImageLink: return EditLink(m_score->GetPackage(), measure->link) && Save();
         case Cmd::Wider:
         case Cmd::Narrower: MoveBarLine(*measure, m_command == Cmd::Wider ? 1 : -1); return Save();
         default: return false;
@@ -106,8 +106,8 @@ public:
     {
         constexpr int kFastStep = 5;
         const int targets[] = {1,          m_page - kFastStep, m_page - 1,
-                               m_page + 1, m_page + kFastStep, m_score.GetNumPages()};
-        GoToPage(std::clamp(targets[static_cast<int>(move)], 1, std::max(1, m_score.GetNumPages())));
+                               m_page + 1, m_page + kFastStep, m_score->GetNumPages()};
+        GoToPage(std::clamp(targets[static_cast<int>(move)], 1, std::max(1, m_score->GetNumPages())));
     }
 
     void JumpDialog() override
@@ -118,25 +118,25 @@ public:
 
     void GotoMeasure(int number) override
     {
-        const ImageMeasure* measure = m_score.FindMeasure(number);
+        const ImageMeasure* measure = m_score->FindMeasure(number);
         measure ? GoToPage(measure->page) : InfoBox("Mesaure not found!");
     }
 
     void GoToPage(int page) override
     {
-        if (page >= 1 && page <= m_score.GetNumPages() && std::exchange(m_page, page) != page)
+        if (page >= 1 && page <= m_score->GetNumPages() && std::exchange(m_page, page) != page)
             m_picture.reset();
         Refresh();
     }
-    bool IsLastPage() const override { return m_page >= m_score.GetNumPages(); }
+    bool IsLastPage() const override { return m_page >= m_score->GetNumPages(); }
     int GetPage() const override { return m_page; }
-    int GetNumPages() const override { return m_score.GetNumPages(); }
+    int GetNumPages() const override { return m_score->GetNumPages(); }
 
     void DrawPage(int page) override
     {
         if (m_fit.width == 0)
             FitToWindow();
-        const Picture picture = m_score.ReadPage(page, m_fit.width, m_fit.height);
+        const Picture picture = m_score->ReadPage(page, m_fit.width, m_fit.height);
         const GPoint corner{(CurView().CurCanvas->GetWidth() - picture.width) / 2, Screen().GetHeight()};
         Screen().DrawPicture(corner - GPoint{0, picture.height}, picture);
     }
@@ -145,20 +145,20 @@ public:
 
     int GetMeasureCount() const override
     {
-        const std::vector<ImageMeasure>& measures = m_score.GetMeasures();
+        const std::vector<ImageMeasure>& measures = m_score->GetMeasures();
         return measures.empty() ? 0 : std::ranges::max(measures, {}, &ImageMeasure::number).number;
     }
     int GetShownMeasure() const override
     {
-        const std::vector<ImageMeasure>& measures = m_score.GetMeasures();
+        const std::vector<ImageMeasure>& measures = m_score->GetMeasures();
         const auto shown = std::ranges::find(measures, m_page, &ImageMeasure::page);
         return shown == measures.end() ? 0 : shown->number;
     }
 
     bool LoadPrintView() override
     {
-        const bool sized =
-            m_page <= m_score.GetNumPages() && m_score.GetPage(m_page).width > 0 && m_score.GetPage(m_page).height > 0;
+        const bool sized = m_page <= m_score->GetNumPages() && m_score->GetPage(m_page).width > 0 &&
+                           m_score->GetPage(m_page).height > 0;
         if (!sized)
             InfoBox("Not enough print view information!");
         return sized;
@@ -171,17 +171,17 @@ public:
             return;
         if (pages->kind != PrintKind::Selected)
             std::tie(pages->from, pages->to) =
-                pages->kind == PrintKind::All ? std::pair(1, m_score.GetNumPages()) : std::pair(m_page, m_page);
-        if (m_score.Print(GetPrintFile(), m_score.GetPageFormat(), std::min(pages->from, pages->to),
-                          std::max(pages->from, pages->to)))
+                pages->kind == PrintKind::All ? std::pair(1, m_score->GetNumPages()) : std::pair(m_page, m_page);
+        if (m_score->Print(GetPrintFile(), m_score->GetPageFormat(), std::min(pages->from, pages->to),
+                           std::max(pages->from, pages->to)))
             ShowInViewer(GetPrintFile());
     }
 
     void EditPrintParameters() override
     {
-        if (PrintParams format = m_score.GetPageFormat();
+        if (PrintParams format = m_score->GetPageFormat();
             !EditPrintParams(DialogMode::Edit, format, {.symbolic = false}))
-            m_score.SetPageFormat(format);
+            m_score->SetPageFormat(format);
     }
     bool CheckPerformance(const Path& path) override { return m_performance.CheckPerformance(path); }
     bool EndPaging() override { return m_performance.EndPaging(); }
@@ -190,7 +190,7 @@ public:
 private:
     void Mark(int number) override
     {
-        const ImageMeasure* measure = m_score.FindMeasure(number);
+        const ImageMeasure* measure = m_score->FindMeasure(number);
         if (std::exchange(m_marked, number) == number)
             return;
         // The full score's window turns its pages by its own ticks.
@@ -261,13 +261,13 @@ private:
     bool Save()
     {
         Refresh();
-        return m_score.SaveIndex();
+        return m_score->SaveIndex();
     }
 
     double GetScale() const
     {
-        return m_picture && m_page <= m_score.GetNumPages()
-                   ? 1.0 * m_picture->width / std::max(1, m_score.GetPage(m_page).width)
+        return m_picture && m_page <= m_score->GetNumPages()
+                   ? 1.0 * m_picture->width / std::max(1, m_score->GetPage(m_page).width)
                    : 1;
     }
 
@@ -304,15 +304,15 @@ private:
     {
         const int moved =
             std::max(measure.left + 1, measure.right + direction * std::max(1, static_cast<int>(3 / GetScale())));
-        for (ImageMeasure& next : m_score.GetMeasures()) {
+        for (ImageMeasure& next : m_score->GetMeasures()) {
             if (next.page == measure.page && next.top == measure.top && next.left == measure.right)
                 next.left = moved;
         }
         measure.right = moved;
     }
 
-    IPartitura m_score;
-    ImagePerformance m_performance{m_score, *this};
+    std::shared_ptr<IPartitura> m_score;  ///< shared with the other views of the same score
+    ImagePerformance m_performance{*m_score, *this};
     Cmd m_command = Cmd::NoImageLink;
     int m_page = 1;
     int m_marked = 0;
@@ -330,7 +330,7 @@ bool OpenImageScoreView(Package& package, int part)
 {
     ImgKF* item = package.GetImageScore(part);
     if (item && package.LoadComponentIfNeeded(*item)) {
-        if (IPartitura score(*item); score.GetNumPages() > 0)
+        if (auto score = package.MakeImageScore<ImageScoreMaster>(part); score && score->GetNumPages() > 0)
             return Main(&package, std::make_unique<ImageScoreView>(std::move(score)), part);
     }
     InfoBox("Image Score not present");

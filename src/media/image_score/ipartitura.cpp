@@ -178,6 +178,20 @@ bool IPartitura::Print(const Path& file, const PrintParams& format, int firstPag
     return false;
 }
 
+std::shared_ptr<IPartitura> ImageScoreMaster::MakeView(int part)
+{
+    std::erase_if(m_scores, [](const auto& entry) { return !entry.first || entry.second.expired(); });
+    ImgKF* item = m_package.GetImageScore(part);
+    if (!item)
+        return nullptr;
+    const auto kept = std::ranges::find(m_scores, item, [](const auto& entry) { return entry.first.Get(); });
+    if (kept != m_scores.end())
+        return kept->second.lock();
+    auto made = std::make_shared<IPartitura>(*item);
+    m_scores.emplace_back(item, made);
+    return made;
+}
+
 int GetImagePartCount(const Package& package)
 {
     return static_cast<int>(

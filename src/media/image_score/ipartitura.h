@@ -5,6 +5,7 @@
 #include "core/graphics/picture.h"
 #include "core/score/pagina.h"
 #include "package/image_score_component.h"
+#include "package/package.h"
 #include "package/print_record.h"
 
 namespace partora {
@@ -55,6 +56,21 @@ private:
     Handle<ImgKF> m_item;
     ListaPagine m_pages;  ///< One picture box to a page, numbered from 1 in order.
     std::vector<ImageMeasure> m_measures;
+};
+
+/// The image scores of a package as the windows that show them share them: one score object for each image score, for
+/// as long as a window keeps it. The package keeps the master (`Package::MakeImageScore`).
+class ImageScoreMaster : public PackageImageScore {
+public:
+    explicit ImageScoreMaster(Package& package) : m_package(package) {}
+
+    /// The score object of image score `part` (0 the main one) that its views share: the one that a view holds, else
+    /// one read afresh. Null when the package has no such score.
+    std::shared_ptr<IPartitura> MakeView(int part);
+
+private:
+    Package& m_package;
+    std::vector<std::pair<Handle<ImgKF>, std::weak_ptr<IPartitura>>> m_scores;
 };
 
 /// The image scores of the package other than its main one.

@@ -34,7 +34,8 @@ public:
     bool IsAlive() const { return m_alive; }
     bool IsPaused() const { return m_paused; }
     /// Waits until what `Run` started is being heard, so that the position counts from there. False at once when the
-    /// thread has not been run, or has been stopped or has ended before it got so far.
+    /// thread has not been run, or has been stopped or has ended before it got so far. Like the position, from any
+    /// thread.
     bool WaitPlayerReady();
 
     /// Of what is being heard.

@@ -628,6 +628,30 @@ TEST_F(ImageScoreTest, APartIsRemovedByItsPlaceAndTheMainScoreLeavesThePartsBehi
     EXPECT_EQ(IPartitura(*package.GetImageScore(1)).GetNumPages(), 3);
 }
 
+/// The windows of one image score share its score object, which the package's master makes; once none holds it, the
+/// next one is read afresh.
+TEST_F(ImageScoreTest, ItsWindowsShareTheScoreObjectThatThePackageMakesForThem)
+{
+    ASSERT_TRUE(ImportScoreImageFolder(package, root / "pages"));
+    EXPECT_EQ(package.MakeImageScore<ImageScoreMaster>(2), nullptr);
+    std::shared_ptr<IPartitura> main = package.MakeImageScore<ImageScoreMaster>(0);
+    const std::shared_ptr<IPartitura> part = package.MakeImageScore<ImageScoreMaster>(1);
+    ASSERT_TRUE(main && part);
+    EXPECT_NE(main, part);
+    EXPECT_EQ(package.MakeImageScore<ImageScoreMaster>(0), main);
+    EXPECT_EQ(part->GetNumPages(), 3);
+
+    main->GetMeasures().at(0).link = "unsaved";
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    EXPECT_GT(main.use_count(), 1) << "the window holds it";
+    EXPECT_EQ(package.MakeImageScore<ImageScoreMaster>(0)->GetMeasures().at(0).link, "unsaved");
+    CloseEditor();
+    Settle();
+    main.reset();
+    EXPECT_EQ(package.MakeImageScore<ImageScoreMaster>(0)->GetMeasures().at(0).link, "") << "read afresh";
+}
+
 /// Its descriptor holds its place, its pages and their measures, and is read back as before.
 TEST_F(ImageScoreTest, ItsDescriptorHoldsItsPagesAndTheirMeasures)
 {
