@@ -214,6 +214,17 @@ TEST(GroupProtocol, OnlyARefusalForWantOfTheContextEndsItsReception)
     EXPECT_TRUE(peers.AskAcceptFile("zed", "a.txt"));
 }
 
+TEST(Core, TakesFilesFromAnyPeerAgainOnceItLeavesAGroupWhoseContextWasArriving)
+{
+    Stack stack;
+    stack.JoinAnnsGroup("quartet");
+    PeerManager& peers = stack.layer.Core().Peers();
+    stack.Receive("ann", "CSS Anna");
+    ASSERT_FALSE(peers.AskAcceptFile("zed", "a.txt"));
+    stack.layer.SendCommand({"LeaveGroup"});
+    EXPECT_TRUE(peers.AskAcceptFile("zed", "a.txt"));
+}
+
 TEST(GroupProtocol, ReadsAnEmptyNumberAsZeroButDropsAMessageWithoutItsField)
 {
     Stack stack;
