@@ -214,6 +214,17 @@ TEST(GroupProtocol, OnlyARefusalForWantOfTheContextEndsItsReception)
     EXPECT_TRUE(peers.AskAcceptFile("zed", "a.txt"));
 }
 
+TEST(Core, TakesFilesFromAnyPeerAgainOnceItLeavesAGroupWhoseContextWasArriving)
+{
+    Stack stack;
+    stack.JoinAnnsGroup("quartet");
+    PeerManager& peers = stack.layer.Core().Peers();
+    stack.Receive("ann", "CSS Anna");
+    ASSERT_FALSE(peers.AskAcceptFile("zed", "a.txt"));
+    stack.layer.SendCommand({"LeaveGroup"});
+    EXPECT_TRUE(peers.AskAcceptFile("zed", "a.txt"));
+}
+
 TEST(GroupProtocol, ReadsAnEmptyNumberAsZeroButDropsAMessageWithoutItsField)
 {
     Stack stack;
@@ -352,6 +363,39 @@ TEST(PeerLoss, KeepsAGroupThatLivesOnUnderItsSuccessor)
     const std::vector<LayerEvent> up = stack.Lose("cid");
     EXPECT_THAT(stack.top.Names(), ElementsAre("OnUserRemoved", "OnGroupRemoved", "OnRemovePeer"));
     EXPECT_FALSE(stack.layer.GroupExists("quartet"));
+}
+
+TEST(Core, PassesUpUnchangedWhatThePeerManagerReportsAndTellsOfEachNewcomer)
+{
+    Stack stack;
+    for (const char* name : {"OnPeerConnected", "OnPeerDisconnected", "OnSelectNetworkIntrface", "OnConnectionError",
+                             "OnCommunicationError", "OnDebugMessage", "OnInfoMessage", "OnFatalError"}) {
+        stack.top.events.clear();
+        stack.layer.Core().SendEvent({.name = name,
+                                      .user = "u",
+                                      .text = "a\xB7"
+                                              "b",
+                                      .time = 9,
+                                      .number = 4});
+        ASSERT_EQ(stack.top.events.size(), 1U) << name;
+        const LayerEvent& up = stack.top.events[0];
+        EXPECT_EQ(std::tuple(up.name, up.user, up.text, up.time, up.source, up.number),
+                  std::tuple(std::string(name), "u"s,
+                             "a\xB7"
+                             "b"s,
+                             9, EventSource::P2P, 4));
+    }
+
+    stack.top.events.clear();
+    const Stamp before = stack.layer.GetTime();
+    stack.layer.Core().SendEvent({.name = "OnAddPeer", .user = "bob"});
+    ASSERT_EQ(stack.top.events.size(), 2U);
+    const LayerEvent& info = stack.top.events[0];
+    EXPECT_EQ(std::tuple(info.name, info.user, info.text, info.kind, info.source, info.number),
+              std::tuple("OnInfoMessage"s, ""s, "AddPeer: bob"s, EventKind::Info, EventSource::Cscw, 0));
+    EXPECT_LE(WrappingDifference(info.time, before), 1'000'000);
+    EXPECT_EQ(std::tuple(stack.top.events[1].name, stack.top.events[1].user, stack.top.events[1].source),
+              std::tuple("OnAddPeer"s, "bob"s, EventSource::P2P));
 }
 
 TEST(Core, AgreesToMakeAMissingSharedDirectory)
