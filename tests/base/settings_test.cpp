@@ -4,6 +4,7 @@
 #include "base/print_params.h"
 #include "base/workspace.h"
 #include "support/recorded_prompts.h"
+#include "support/small_disk.h"
 
 #include <gmock/gmock.h>
 
@@ -229,6 +230,41 @@ TEST_F(Settings, TwoProgramsKeepEachOthersChanges)
     WorkSpace second;
     second.Load();
     EXPECT_EQ(second.GetWindowRect(kMainWindowName), (WindowRect{50, 50, 250, 700}));
+}
+
+TEST_F(Settings, ASaveThatAFullDiskRefusesKeepsTheStoredValuesAndGoesInOnceThereIsRoom)
+{
+    std::filesystem::create_directories(ConfigDir());
+    ASSERT_TRUE(DirExists(ConfigDir()));
+    RunOnSmallDisk(ConfigDir(), 64 << 10, [&] {
+        settings.Load();
+        settings.SetProgramCommand(ProgramSlot::Browser, "kept browser");
+        ASSERT_TRUE(settings.Save());
+        WorkSpace layout;
+        layout.Load();
+        layout.SetWindowRect(kMainWindowName, {1, 2, 300, 400});
+        ASSERT_TRUE(layout.Save());
+        const std::optional<std::string> stored = ReadFile(ConfigDir() / "settings.ini");
+        ASSERT_TRUE(stored);
+
+        FillDisk(ConfigDir() / "filler");
+        settings.SetProgramCommand(ProgramSlot::Browser, std::string(8192, 'b'));
+        EXPECT_FALSE(settings.Save());
+        EXPECT_EQ(ReadFile(ConfigDir() / "settings.ini"), stored);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(ConfigDir()))
+            files.push_back(entry.path().filename().string());
+        EXPECT_THAT(files, testing::UnorderedElementsAre("filler", "settings.ini")) << "nothing is left beside it";
+
+        std::filesystem::remove(ConfigDir() / "filler");
+        ASSERT_TRUE(settings.Save()) << "what could not be saved is still to be saved";
+        TdfSettings next;
+        next.Load();
+        EXPECT_EQ(next.GetProgramCommand(ProgramSlot::Browser), std::string(8192, 'b'));
+        WorkSpace nextLayout;
+        nextLayout.Load();
+        EXPECT_EQ(nextLayout.GetWindowRect(kMainWindowName), (WindowRect{1, 2, 300, 400}));
+    });
 }
 
 TEST_F(Settings, AnOldFileIsImportedOnceAndAMalformedOneIsKept)

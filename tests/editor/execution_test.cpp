@@ -20,6 +20,10 @@
 #include <gmock/gmock.h>
 #include <wx/app.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace partora {
 namespace {
 
@@ -1452,6 +1456,56 @@ TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)
     // The score's times come from its MIDI generation, which is what the chooser offers besides the stored tables.
     EXPECT_THAT(m_dialogs.extraEntries, ElementsAre("Midi generation"));
     EXPECT_THAT(m_dialogs.recordings, ElementsAre(""));
+}
+
+TEST_F(Performing, ACompilationWritesNoTableOverAPerformanceThatAnotherProgramStoredInThePackage)
+{
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    ASSERT_TRUE(song.package.Save(Report::No));
+    const Path folder = song.package.GetFolder();
+    song.package.Close();
+    // The other program opens the package first and so holds it; once this one has it open too, the other stores a
+    // performance under the name of the table that a compilation here writes, saves and ends.
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        TalvoFile theirs;
+        char name[256] = {};
+        const bool stored = (theirs.Load(folder) || (std::fputs("not loaded\n", stderr), false)) &&
+                            write(ready[1], "r", 1) == 1 && read(go[0], name, sizeof name - 1) > 0 &&
+                            theirs.StorePerformance(name, "SYNC sym \"theirs.wav\" 0\n") && theirs.Save(Report::No);
+        _exit(stored ? 0 : 1);
+    }
+    close(ready[1]);
+    close(go[0]);
+    char byte = 0;
+    const bool opened = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (!opened)
+        close(go[1]);
+    ASSERT_TRUE(opened) << "the other program could not open the package";
+    ASSERT_TRUE(song.package.Load(folder));
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 0));
+    const std::string name = GetPerformanceName(CurSession().fileName);
+    const bool told = write(go[1], name.data(), name.size()) == static_cast<ssize_t>(name.size());
+    close(go[1]);
+    int status = -1;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(told);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    m_prompts.messages.clear();
+    Choose(*Views().GetFrames().back(), 135);
+    EXPECT_EQ(ReadFile(folder / name), "SYNC sym \"theirs.wav\" 0\n");
+    EXPECT_THAT(m_prompts.messages, ElementsAre(testing::StartsWith("Song was saved by another program after it was "
+                                                                    "opened here.\nSaving it now replaces that save")));
+    const auto compiled = ExecTable::ReadETT(ReadFile(GetTempDir() / name).value_or(""), {});
+    ASSERT_TRUE(compiled) << "the compiled table goes to the temporary folder instead";
+    EXPECT_EQ(compiled->steps.size(), 25U);
 }
 
 TEST_F(Performing, TimesFromTheMetronomeAreOfferedWithThePerformancesOfTheRecordingFollowed)

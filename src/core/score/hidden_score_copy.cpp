@@ -4,6 +4,8 @@
 #include "core/score/partitura.h"
 
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace partora {
 namespace {
@@ -47,10 +49,14 @@ std::optional<std::string> Partitura::HiddenScoreCopy(const std::string& sourceD
     const std::string copyName = targetName + "." + stamp;
     const std::optional<Path> source = Locate(sourceDir, sourceFile);
     const std::optional<Path> target = Locate(targetDir, copyName);
+    // The log's edits apply to the score as it was read here, which a save of another program has replaced.
+    if (source && IsSavedElsewhereSinceRead(*source))
+        return std::nullopt;
     const std::optional<std::string> text = source ? ReadFile(*source) : std::nullopt;
     if (!text || !target)
         return std::nullopt;
 
+    std::vector<std::pair<Path, std::string>> copies;
     std::string copy;
     for (const std::string_view line : SplitLines(*text)) {
         if (!line.starts_with("SRC ")) {
@@ -60,11 +66,24 @@ std::optional<std::string> Partitura::HiddenScoreCopy(const std::string& sourceD
         const std::optional<Path> part = FindPartFile(source->parent_path(), line);
         const std::string partCopy = part ? PathToText(part->stem()) + ".hid." + stamp : std::string();
         const std::optional<Path> partTarget = part ? SafeJoinPlain(target->parent_path(), partCopy) : std::nullopt;
-        if (!partTarget || !CopyFile(*part, *partTarget))
+        std::optional<std::string> partText = partTarget ? ReadFile(*part) : std::nullopt;
+        if (!partText)
             return std::nullopt;
+        copies.emplace_back(*partTarget, std::move(*partText));
         copy += "SRC " + partCopy + "\n";
     }
-    return WriteFile(*target, copy) ? std::optional(copyName) : std::nullopt;
+    copies.emplace_back(*target, std::move(copy));
+    // A copy made within the same minute has the same name, and an earlier log may refer to it: it is kept as the
+    // score it holds, and is never replaced by a copy of another one.
+    for (const auto& [file, bytes] : copies) {
+        if (const std::optional<std::string> there = ReadFile(file); FileExists(file) && there != bytes)
+            return std::nullopt;
+    }
+    for (const auto& [file, bytes] : copies) {
+        if (ReadFile(file) != bytes && !WriteFile(file, bytes))
+            return std::nullopt;
+    }
+    return copyName;
 }
 
 }  // namespace partora

@@ -489,14 +489,19 @@ bool Partitura::SaveVDS() const
     return true;
 }
 
-/// Another program may have saved the score text since it was read or written here.
-bool Partitura::MayReplaceOtherSave(const Path& path)
+bool Partitura::IsSavedElsewhereSinceRead(const Path& path)
 {
     const ScoreSession& session = CurSession();
     std::error_code error;
     const bool seen = std::filesystem::absolute(path, error) == session.seenFile ||
                       std::filesystem::equivalent(path, session.seenFile, error);
-    if (!seen || FileVersion(path) == session.seenVersion)
+    return seen && FileVersion(path) != session.seenVersion;
+}
+
+/// Another program may have saved the score text since it was read or written here.
+bool Partitura::MayReplaceOtherSave(const Path& path)
+{
+    if (!IsSavedElsewhereSinceRead(path))
         return true;
     return AskYesNo(PathToText(path.filename()) +
                         " was saved by another program after it was read here.\nSaving it now replaces that save, "

@@ -10,17 +10,27 @@ std::string TableNameOf(const std::string& fontFile)
     return fontFile.substr(0, fontFile.size() - std::min<std::size_t>(3, fontFile.size())) + "tbl";
 }
 
-void FontDetails::ReadTable(const std::string& fontFile)
+bool FontDetails::ReadInto(const std::string& fontFile, Entries& entries)
 {
     constexpr std::size_t kNameField = 7;
-    const std::string table = ReadFromFontDir(TableNameOf(fontFile)).value_or("");
-    for (const std::string_view line : SplitLines(table)) {
+    const std::optional<std::string> table = ReadFromFontDir(TableNameOf(fontFile));
+    const std::string text = table.value_or("");
+    for (const std::string_view line : SplitLines(text)) {
         if (const auto parsed = ParseMetricsLine(line)) {
             const auto words = SplitWords(line);
-            m_entries[parsed->first] = {.name = std::string(words.size() > kNameField ? words[kNameField] : ""),
-                                        .metrics = parsed->second,
-                                        .read = true};
+            entries[parsed->first] = {.name = std::string(words.size() > kNameField ? words[kNameField] : ""),
+                                      .metrics = parsed->second,
+                                      .read = true};
         }
+    }
+    return table.has_value();
+}
+
+void FontDetails::ReadTable(const std::string& fontFile)
+{
+    if (ReadInto(fontFile, m_entries)) {
+        m_seen = m_entries;
+        m_seenFile = fontFile;
     }
 }
 
@@ -46,8 +56,23 @@ int FontDetails::FindByListRow(int row) const
     return found == m_entries.end() ? -1 : static_cast<int>(found - m_entries.begin());
 }
 
-bool FontDetails::WriteTable(const std::string& fontFile) const
+bool FontDetails::WriteTable(const std::string& fontFile)
 {
+    const auto same = [](const Entry& one, const Entry& other) {
+        return one.name == other.name && one.metrics == other.metrics && one.read == other.read;
+    };
+    // Each entry not changed here since the table was read is taken as the table holds it now.
+    if (fontFile == m_seenFile) {
+        Entries now;
+        ReadInto(fontFile, now);
+        for (std::size_t code = 0; code < m_entries.size(); ++code) {
+            if (same(m_entries[code], m_seen[code]))
+                m_entries[code] = {.name = now[code].name,
+                                   .metrics = now[code].metrics,
+                                   .listRow = m_entries[code].listRow,
+                                   .read = now[code].read};
+        }
+    }
     std::string table;
     for (int code = 0; code < std::ssize(m_entries); ++code) {
         const Entry& entry = m_entries[code];
@@ -60,7 +85,11 @@ bool FontDetails::WriteTable(const std::string& fontFile) const
     }
     const auto path =
         SafeJoinPlain(GetConfiguredDir(kFontDirVariable).value_or(DataDir() / "font"), TableNameOf(fontFile));
-    return path && WriteFile(*path, table);
+    if (!path || !WriteFile(*path, table))
+        return false;
+    m_seen = m_entries;
+    m_seenFile = fontFile;
+    return true;
 }
 
 }  // namespace partora

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace partora {
 
@@ -27,7 +28,9 @@ public:
     /// The table beside the font of that file name, in the font directory. One that cannot be read leaves the
     /// entries as they were.
     void ReadTable(const std::string& fontFile);
-    [[nodiscard]] bool WriteTable(const std::string& fontFile) const;
+    /// Another program may have written the table since it was read here: what it changed of the entries that this
+    /// one has not changed is kept.
+    [[nodiscard]] bool WriteTable(const std::string& fontFile);
 
     /// Gives each entry that the editor lists its row, in the order of their names, and answers them by row.
     std::vector<GlyphCode> ListEntries();
@@ -37,7 +40,13 @@ public:
     Entry& operator[](GlyphCode code) { return m_entries[code]; }
 
 private:
-    std::array<Entry, 256> m_entries;
+    using Entries = std::array<Entry, 256>;
+    static bool ReadInto(const std::string& fontFile, Entries& entries);
+
+    Entries m_entries;
+    /// The entries as the table held them when it was last read or written here, and its font's file name.
+    Entries m_seen;
+    std::string m_seenFile;
 };
 
 /// The name of the table that lies beside a font: its last three letters made "tbl".

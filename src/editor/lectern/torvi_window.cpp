@@ -16,11 +16,16 @@ void TorviWindow::StartExec()
         m_role.ApplyLecternValues();
     m_turnCountdown = -1;
     PerformingWindow::StartExec();
-    const Package* package = Views().GetPackage();
+    Package* package = Views().GetPackage();
     const std::string name = GetPerformanceName(CurSession().fileName);
-    // A stored performance of that name is the user's own.
-    const bool intoPackage = package && !package->FindUserOfFile(name);
-    if (const auto path = SafeJoinPlain(intoPackage ? package->GetWorkDir() : GetTempDir(), name))
+    // A stored performance of that name is the user's own. The table goes into the package's folder as its other
+    // files do, so that it neither writes into a folder that another program holds nor replaces, unasked, what
+    // another program saved there since the package was read here; where it may not, it goes to the temporary folder.
+    const bool intoPackage = package && !package->FindUserOfFile(name) && !GetTable().steps.empty();
+    if (intoPackage && !package->IsPacked() && package->WriteComponentFile(name, GetTable().ToText()))
+        return;
+    // A packed package works in the temporary folder.
+    if (const auto path = SafeJoinPlain(GetTempDir(), name))
         GetTable().SaveETT(*path);
 }
 

@@ -306,10 +306,43 @@ TEST_F(Saving, ALogCopyIsSavedAsItsLogBesideADatedCopyOfItsScore)
     EXPECT_THAT(m_score.prompts.messages.back(), testing::EndsWith(" da song.mid"));
 }
 
+TEST_F(Saving, ALogIsSavedOnlyOverACopyOfTheScoreThatItsEditsApplyTo)
+{
+    ASSERT_TRUE(Save(Partitura::SaveMode::ActionLog, "song.acl"));
+    const std::string first = m_log.written.at(0).scoreFile;
+    const std::string stamp = first.substr(std::string_view("song.hid.").size());
+    const auto firstCopyStands = [&] {
+        return ReadFile(m_folder / first) == "BP\nSRC 1.song.hid." + stamp + "\nEP\n" &&
+               ReadFile(m_folder / ("1.song.hid." + stamp)) == "the part\n";
+    };
+    // The committed score is another, and a log of it saved within the same minute would take the same copy's name.
+    m_score.prompts.answers = {Answer::Yes};
+    ASSERT_TRUE(Save(Partitura::SaveMode::ScoreText, "song.vds"));
+    m_score.editor.SetCommand(MakeCommand(Cmd::Commit));
+    ASSERT_TRUE(m_score.editor.DoCommandImmediate());
+    m_log.written.clear();
+    const bool saved = Save(Partitura::SaveMode::ActionLog, "song.acl");
+    EXPECT_TRUE(firstCopyStands()) << "the first log's copy is never replaced by a copy of another score";
+    if (saved) {
+        EXPECT_NE(m_log.written.at(0).scoreFile, first) << "only a new minute gives the second copy a name";
+    }
+
+    // Another program saved the score text since it was read here: the edits do not apply to what it holds now.
+    ASSERT_TRUE(m_score.editor.Load("song.vds"));
+    ASSERT_TRUE(WriteFile(m_folder / "song.vds", "BP\n% theirs\nEP\n"));
+    m_log.written.clear();
+    EXPECT_FALSE(Save(Partitura::SaveMode::ActionLog, "other.acl"));
+    EXPECT_TRUE(m_log.written.empty());
+    EXPECT_FALSE(FileExists(m_folder / "other.acl"));
+    EXPECT_TRUE(firstCopyStands());
+    EXPECT_EQ(CurSession().fileName, "song.vds");
+}
+
 TEST_F(Saving, APartFileOutsideTheScoreFolderIsNotCopiedAndNothingIsSaved)
 {
     ASSERT_TRUE(WriteFile(m_root / "outside.vds", "another part\n"));
     ASSERT_TRUE(WriteFile(m_folder / "song.vds", "BP\nSRC ../outside.vds\nEP\n"));
+    ASSERT_TRUE(m_score.editor.Load("song.vds"));
     EXPECT_FALSE(Save(Partitura::SaveMode::ActionLog, "song.acl"));
     EXPECT_TRUE(m_log.written.empty());
     EXPECT_EQ(CurSession().fileName, "song.vds");

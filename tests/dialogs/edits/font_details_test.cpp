@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace partora {
 namespace {
 
@@ -33,6 +36,38 @@ TEST(FontDetails, SavingKeepsEveryLineThatTheScreenReads)
     EXPECT_EQ(table[65].name, "quarter") << "a table that cannot be read changes nothing";
     const FailingDisk disk;
     EXPECT_FALSE(table.WriteTable("a.fon"));
+}
+
+TEST(FontDetails, TwoEditorsOfOneTableKeepEachOthersChangedGlyphs)
+{
+    const OwnFontFolder fonts;
+    ASSERT_TRUE(
+        WriteFile(fonts / "a.tbl", "65 1 1 1 1 0 0 first #\n66 2 2 2 2 0 0 second #\n67 3 3 3 3 0 0 third #\n"));
+    FontDetails mine;
+    mine.ReadTable("a.fon");
+    // The other program read the table too; it changes one glyph and adds another, writes the table and ends.
+    const pid_t other = fork();
+    if (other == 0) {
+        FontDetails theirs;
+        theirs.ReadTable("a.fon");
+        theirs[65].metrics.up = 20;
+        theirs[70] = {.name = "added", .metrics = {.down = 7}};
+        _exit(theirs.WriteTable("a.fon") ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    mine[66].metrics.up = 30;
+    ASSERT_TRUE(mine.WriteTable("a.fon"));
+    EXPECT_EQ(ReadFile(fonts / "a.tbl"), "65 1 20 1 1 0 0 first #\n66 2 30 2 2 0 0 second #\n67 3 3 3 3 0 0 third #\n"
+                                         "70 7 0 0 0 0 0 added #\n");
+    // A glyph that both changed is as this one wrote it last; what it wrote is what it has seen since.
+    mine[65].metrics.up = 40;
+    ASSERT_TRUE(mine.WriteTable("a.fon"));
+    EXPECT_EQ(mine[70].name, "added");
+    EXPECT_EQ(ReadFile(fonts / "a.tbl"), "65 1 40 1 1 0 0 first #\n66 2 30 2 2 0 0 second #\n67 3 3 3 3 0 0 third #\n"
+                                         "70 7 0 0 0 0 0 added #\n");
 }
 
 TEST(FontDetails, AWrittenTableReachesTheScreenWhenItRereadsItsGlyphTables)
