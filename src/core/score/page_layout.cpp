@@ -33,8 +33,10 @@ std::string FitName(const std::string& name, int room)
         return name;
     std::string shortened = name;
     while (!shortened.empty()) {
-        shortened.pop_back();
+        // The last letter goes whole: the bytes that continue it, then the one that starts it.
         while (!shortened.empty() && (static_cast<unsigned char>(shortened.back()) & 0xC0) == 0x80)
+            shortened.pop_back();
+        if (!shortened.empty())
             shortened.pop_back();
         while (!shortened.empty() && shortened.back() == ' ')
             shortened.pop_back();

@@ -2623,6 +2623,11 @@ TEST(PartList, ANameTakesAtMostAThirdOfTheLineAndIsCutShortWithAnEllipsis)
     for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
         TestScore score(1, "Flute");
         score.AddPart(1, sentence);
+        // Cut between letters, not inside one.
+        std::string letters = "Sp";
+        for (int i = 0; i < 80; ++i)
+            letters += "\u00E5";
+        score.AddPart(1, letters);
         score.Write("C5/4 D5 E5 F5", {.from = 1});
         CurView().CurViewKind = kind;
         RecordingDevice device;
@@ -2640,6 +2645,10 @@ TEST(PartList, ANameTakesAtMostAThirdOfTheLineAndIsCutShortWithAnEllipsis)
         ASSERT_NE(cut, device.texts.end());
         EXPECT_LT(cut->size(), sentence.size());
         EXPECT_LE(MeasureText(*cut, FontSlot::Text).right, lineWidth / 3);
+        const auto cutLetters = std::ranges::find_if(
+            device.texts, [](const std::string& text) { return text.starts_with("Sp") && text.ends_with("..."); });
+        ASSERT_NE(cutLetters, device.texts.end());
+        EXPECT_TRUE(cutLetters->substr(0, cutLetters->size() - 3).ends_with("\u00E5")) << *cutLetters;
     }
 }
 
