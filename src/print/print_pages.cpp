@@ -253,7 +253,7 @@ private:
             return;
         const GPoint pen{m_format.GetPageBlock(m_score.range->page).leftMargin, part.Systems().front().origin.y};
         m_printer.SetColor(Color::Black);
-        m_printer.PrintLine(PostScriptText(part.GetNome()), pen, "shtis", "");
+        m_printer.PrintLine(PostScriptText(GetShownName(part, pen.x)), pen, "shtis", "");
         print::ResetFont(m_printer, print::Ending::Blank);
     }
 

@@ -309,6 +309,29 @@ TEST(Transcription, FollowsChangesOfMeterKeyAndTempo)
     EXPECT_EQ(Transcribe({{0, 4080}}, conductor, MidiKey{4}).measures.back().sharps, 4);
 }
 
+/// A measure shows the first tempo that it changes to; when it changes again before its end, the next measure shows
+/// the tempo that the music goes on in, unless it changes there itself.
+TEST(Transcription, ATempoChangedAgainWithinAMeasureIsMarkedOnTheNext)
+{
+    const auto marks = [](const Midi_track& conductor) {
+        std::vector<int> bpm;
+        for (const ImportMeasure& measure : Transcribe({{0, 4 * 1920}}, conductor).measures)
+            bpm.push_back(measure.beatsPerMinute.value_or(0));
+        return bpm;
+    };
+    EXPECT_THAT(marks({TempoEvent(0, 500'000), TempoEvent(720, 250'000), TempoEvent(1200, 1'000'000)}),
+                ElementsAre(120, 60, 0, 0));
+    EXPECT_THAT(marks({TempoEvent(0, 500'000), TempoEvent(960, 250'000), TempoEvent(2400, 1'000'000)}),
+                ElementsAre(120, 60, 0, 0))
+        << "the next measure's own change";
+    EXPECT_THAT(marks({TempoEvent(0, 500'000), TempoEvent(480, 250'000), TempoEvent(960, 500'000)}),
+                ElementsAre(120, 0, 0, 0))
+        << "back to the tempo shown";
+    EXPECT_THAT(marks({TempoEvent(1920, 500'000), TempoEvent(2000, 250'000)}), ElementsAre(0, 120, 240, 0));
+    EXPECT_THAT(marks({TempoEvent(5760, 500'000), TempoEvent(6000, 250'000)}), ElementsAre(0, 0, 0, 120))
+        << "no measure after the last";
+}
+
 TEST(Transcription, AChosenKeyTakesThePlaceOfEveryKeyThatTheFileNames)
 {
     const auto key = [](Ticks time, int sharps) {

@@ -1680,6 +1680,13 @@ TEST(Printing, NamesEachPartOnTheBottomLineOfItsFirstStaff)
     score.AddPart(1, "");
     EXPECT_TRUE(
         std::regex_search(Printout().text, std::regex("\n\\(\\) [0-9]+ PU -?[0-9]+ PU shtis \nsetmusicfont \n")));
+
+    // A name that would take more than a third of the line is cut short as the screen shows it.
+    score.AddPart(1, "Written by someone who says a great deal about this song in the name of its track, 2007");
+    const std::string printed = Printout().text;
+    EXPECT_TRUE(
+        std::regex_search(printed, std::regex("\n\\(Written by [a-z ]+\\.\\.\\.\\) [0-9]+ PU -?[0-9]+ PU shtis \n")));
+    EXPECT_THAT(printed, testing::Not(testing::HasSubstr("track, 2007")));
 }
 
 TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)

@@ -11,13 +11,55 @@
 #include <numeric>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace partora {
+
+namespace {
+
+/// The names before the first system may take at most this share of its line, so that a track named with a
+/// sentence leaves the music its room. A longer name is cut short.
+constexpr int kNameShare = 3;
+
+int GetNameWidth(std::string_view name)
+{
+    return MeasureText(name, FontSlot::Text).right;
+}
+
+/// `name`, or as much of it as fits in `room` followed by an ellipsis.
+std::string FitName(const std::string& name, int room)
+{
+    if (GetNameWidth(name) <= room)
+        return name;
+    std::string shortened = name;
+    while (!shortened.empty()) {
+        // The last letter goes whole: the bytes that continue it, then the one that starts it.
+        while (!shortened.empty() && (static_cast<unsigned char>(shortened.back()) & 0xC0) == 0x80)
+            shortened.pop_back();
+        if (!shortened.empty())
+            shortened.pop_back();
+        while (!shortened.empty() && shortened.back() == ' ')
+            shortened.pop_back();
+        if (GetNameWidth(shortened + "...") <= room)
+            return shortened + "...";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string GetShownName(const Spartito& part, int x)
+{
+    if (part.Systems().empty())
+        return part.GetNome();
+    const System& first = part.Systems().front();
+    return FitName(part.GetNome(), (first.origin.x + first.length - x) / kNameShare);
+}
 
 void DrawPartNameAt(const Spartito& part, int x)
 {
     if (!part.Systems().empty())
-        CurDevice().DrawText({x, part.Systems().front().origin.y}, part.GetNome(), FontSlot::Text);
+        CurDevice().DrawText({x, part.Systems().front().origin.y}, GetShownName(part, x), FontSlot::Text);
 }
 
 namespace {
@@ -85,12 +127,13 @@ int GetSystemHeight(const std::vector<Spartito*>& parts, int staffDistance)
     return height;
 }
 
-int GetNameRoom(const std::vector<Spartito*>& parts)
+/// Before the first system of a line `lineWidth` long, from the left margin to the right.
+int GetNameRoom(const std::vector<Spartito*>& parts, int lineWidth)
 {
     int room = 0;
     for (const Spartito* part : parts)
-        room = std::max(room, MeasureText(part->GetNome(), FontSlot::Text).right);
-    return room + kAfterName;
+        room = std::max(room, GetNameWidth(part->GetNome()));
+    return std::min(room, lineWidth / kNameShare) + kAfterName;
 }
 
 class PageLayout {
@@ -126,7 +169,8 @@ public:
         int top = m_page.height - m_margins.topMargin;
         int spreadAbove = 0;
         for (int line = 0; line < systems; ++line) {
-            int left = m_margins.leftMargin + bracketRoom + (line == 0 ? GetNameRoom(m_parts) : 0);
+            const int lineWidth = m_page.width - m_margins.rightMargin - m_margins.leftMargin;
+            int left = m_margins.leftMargin + bracketRoom + (line == 0 ? GetNameRoom(m_parts, lineWidth) : 0);
             int length = m_page.width - m_margins.rightMargin - left;
             if (m_isPart) {
                 left = frames[line].origin.x;

@@ -5,6 +5,7 @@
 #include "core/score/score_content.h"
 
 #include <optional>
+#include <string>
 
 namespace partora {
 
@@ -32,5 +33,8 @@ void DrawBrackets(ScoreContent& score);
 void DrawPartName(ScoreContent& score, const Spartito& part);
 /// The same at `x`.
 void DrawPartNameAt(const Spartito& part, int x);
+/// The part's name as it is shown before its first system when that begins at `x`: cut short where it would take
+/// more than its share of the line.
+std::string GetShownName(const Spartito& part, int x);
 
 }  // namespace partora

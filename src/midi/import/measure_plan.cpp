@@ -63,14 +63,24 @@ void MeasurePlan::ReadMeters(const Midi_track& track)
 void MeasurePlan::ReadTempi(const Midi_track& track)
 {
     MidiTempo accepted = 0;
+    // The tempo that each measure with a change ends in.
+    std::map<Ticks, int> last;
     for (const Midi_struct& event : track) {
         const auto tempo = event.GetTempo();
         if (tempo == 0)
             throw MidiError(kMalformedMidi);
         if (tempo && std::abs(accepted - *tempo) * 100 >= kTempoChangePercent * *tempo) {
             accepted = *tempo;
-            m_beatsPerMinute.try_emplace(MeasureAt(event.time).index, kMicrosecondsPerMinute / accepted);
+            const Ticks index = MeasureAt(event.time).index;
+            m_beatsPerMinute.try_emplace(index, kMicrosecondsPerMinute / accepted);
+            last[index] = kMicrosecondsPerMinute / accepted;
         }
+    }
+    // A measure shows its first change only: when it changes again, the next measure shows the tempo that the music
+    // goes on in, unless it changes itself.
+    for (const auto& [index, beatsPerMinute] : last) {
+        if (m_beatsPerMinute.at(index) != beatsPerMinute)
+            m_beatsPerMinute.try_emplace(index + 1, beatsPerMinute);
     }
 }
 

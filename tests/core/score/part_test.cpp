@@ -2620,6 +2620,44 @@ TEST(PartList, NamesEachPartOnTheBottomLineOfItsFirstStaff)
     }
 }
 
+/// A track named with a sentence would otherwise push the music into a sliver at the right of the page, which the
+/// print then shrinks until it fits.
+TEST(PartList, ANameTakesAtMostAThirdOfTheLineAndIsCutShortWithAnEllipsis)
+{
+    const std::string sentence =
+        "Written by someone who likes to say a great deal about this song in the name of its track, 2007";
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        TestScore score(1, "Flute");
+        score.AddPart(1, sentence);
+        // Cut between letters, not inside one.
+        std::string letters = "Sp";
+        for (int i = 0; i < 80; ++i)
+            letters += "\u00E5";
+        score.AddPart(1, letters);
+        score.Write("C5/4 D5 E5 F5", {.from = 1});
+        CurView().CurViewKind = kind;
+        RecordingDevice device;
+        score.editor.Redraw();
+        const auto flute = std::ranges::find(device.texts, "Flute");
+        ASSERT_NE(flute, device.texts.end());
+        const int margin = device.textPens.at(flute - device.texts.begin()).x;
+        const System& line = score.Part(1).Systems().front();
+        const int lineWidth = line.origin.x + line.length - margin;
+        EXPECT_LE(line.origin.x - margin, lineWidth / 3 + 3);
+        EXPECT_EQ(CurPartitura().range->scale, 1);
+        const auto cut = std::ranges::find_if(device.texts, [](const std::string& text) {
+            return text.starts_with("Written by") && text.ends_with("...");
+        });
+        ASSERT_NE(cut, device.texts.end());
+        EXPECT_LT(cut->size(), sentence.size());
+        EXPECT_LE(MeasureText(*cut, FontSlot::Text).right, lineWidth / 3);
+        const auto cutLetters = std::ranges::find_if(
+            device.texts, [](const std::string& text) { return text.starts_with("Sp") && text.ends_with("..."); });
+        ASSERT_NE(cutLetters, device.texts.end());
+        EXPECT_TRUE(cutLetters->substr(0, cutLetters->size() - 3).ends_with("\u00E5")) << *cutLetters;
+    }
+}
+
 TEST(Staff, AClickOnThePartCountsAsFarAsItsStavesReach)
 {
     TestScore score;
