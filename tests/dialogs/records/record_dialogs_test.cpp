@@ -794,8 +794,10 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
     Add<AudioKF>("Song", "ABCD11000001");
     Add<BitmapKF>("Cover", "ABCD13000001");
     std::string link = "http://localhost/";
-    // The dialog belongs over the score window in use, and over no window without one, not over a palette.
-    const PaletteOwner palettes;
+    // The dialog belongs over the score window in use, and over no window without one, not over the palette in use.
+    struct ActivePalette : PaletteOwner {
+        wxWindow* Get() const override { return palettes; }
+    } const palette;
     const std::unique_ptr<wxFrame, void (*)(wxFrame*)> score(new wxFrame(nullptr, wxID_ANY, "Score"),
                                                              [](wxFrame* frame) { frame->Destroy(); });
     InNextDialog([&](Window window) {
