@@ -885,6 +885,10 @@ TEST_F(RecordDialogs, TheLinkDialogOffersTheKindsThePackageHolds)
     dialog.SetLinkKind("Scores");
     EXPECT_EQ(dialog.GetLinkKind(), -1);
     dialog.SelectInternalLink("Cover", *package.GetItems<BitmapKF>().front());
+    // A kind set by the caller is no choice of the user's: the rows the caller added stay.
+    dialog.SetLinkKind("Audio");
+    EXPECT_EQ(dialog.GetLinkKind(), 0);
+    EXPECT_THAT(window.Items("intlink"), ElementsAre("Cover"));
     EXPECT_EQ(dialog.GetInternalLink(), nullptr);
     window.SelectRow("intlink", 0);
     EXPECT_EQ(dialog.GetInternalLink(), package.GetItems<BitmapKF>().front());
