@@ -30,7 +30,8 @@ std::optional<int> RunLabelChoice(const std::string& title, const std::vector<La
     return row ? std::optional(labels.at(*row).measure) : std::nullopt;
 }
 
-JumpChoice::JumpChoice(const char* name, const char* title, const char* box, std::initializer_list<const char*> buttons)
+JumpChoice::JumpChoice(const char* name, const std::string& title, const char* box,
+                       std::initializer_list<const char*> buttons)
     : Dialog(name, title)
 {
     constexpr const char* kLabels[] = {"LABEL", "MEASURE", "GOTOP", "GOBOTTOM"};
@@ -50,9 +51,14 @@ std::optional<JumpKind> JumpChoice::Ask()
     return m_chosen;
 }
 
-DJump::DJump() : JumpChoice("jump", "Jump in Score", "staticbox15", {"button3", "button4", "button5", "button6"}) {}
+DJump::DJump(const std::string& title)
+    : JumpChoice("jump", title, "staticbox15", {"button3", "button4", "button5", "button6"})
+{
+}
 
-DJumpInExec::DJumpInExec() : JumpChoice("jumpinexec", "Jump", "staticbox3", {"label", "measure"}) {}
+DJumpInExec::DJumpInExec(const std::string& title) : JumpChoice("jumpinexec", title, "staticbox3", {"label", "measure"})
+{
+}
 
 DJumpMeasure::DJumpMeasure(const std::string& title, int lastMeasure) : Dialog("JMPBattuta", title)
 {
@@ -66,7 +72,7 @@ DJumpMeasure::DJumpMeasure(const std::string& title, int lastMeasure) : Dialog("
     AddCancel("button4");
 }
 
-DLabel::DLabel(std::string_view letters) : Dialog("Label", "Labels")
+DLabel::DLabel(std::string_view letters, const std::string& title) : Dialog("Label", title)
 {
     // The labels there are come first, for reference; the new one is typed at once.
     m_existing = Body().List("list", {}, {16, 6});
@@ -92,11 +98,12 @@ std::optional<int> RunJumpMeasureDlg(const std::string& title, int lastMeasure)
     return dialog.Run() ? std::optional(dialog.GetMeasure()) : std::nullopt;
 }
 
-std::optional<EditorDialogs::Jump> RunJumpDlg(const std::vector<Label>& labels, int lastMeasure)
+std::optional<EditorDialogs::Jump> RunJumpDlg(const std::string& title, const std::vector<Label>& labels,
+                                              int lastMeasure)
 {
     if (!Require(lastMeasure != 1, "No score available "))
         return std::nullopt;
-    const auto kind = DJump().Ask();
+    const auto kind = DJump(title).Ask();
     if (kind == JumpKind::Top || kind == JumpKind::Bottom)
         return kind == JumpKind::Top ? Move::GotoStart : Move::GotoEnd;
 
@@ -108,9 +115,9 @@ std::optional<EditorDialogs::Jump> RunJumpDlg(const std::vector<Label>& labels, 
     return measure;
 }
 
-std::optional<int> RunJumpInExecDlg(const std::vector<Label>& labels, int lastMeasure)
+std::optional<int> RunJumpInExecDlg(const std::string& title, const std::vector<Label>& labels, int lastMeasure)
 {
-    const auto kind = DJumpInExec().Ask();
+    const auto kind = DJumpInExec(title).Ask();
     if (kind == JumpKind::Label)
         return ChooseAnyLabel(labels);
     if (kind == JumpKind::Measure && Require(lastMeasure > 0, "No bar present"))
@@ -118,9 +125,9 @@ std::optional<int> RunJumpInExecDlg(const std::vector<Label>& labels, int lastMe
     return std::nullopt;
 }
 
-std::optional<std::string> RunLabelDlg(std::string_view letters)
+std::optional<std::string> RunLabelDlg(const std::string& title, std::string_view letters)
 {
-    DLabel dialog(letters);
+    DLabel dialog(letters, title);
     return dialog.Run() ? std::optional(dialog.GetEntry()) : std::nullopt;
 }
 

@@ -16,7 +16,7 @@ public:
     std::optional<JumpKind> Ask();
 
 protected:
-    JumpChoice(const char* name, const char* title, const char* box, std::initializer_list<const char*> buttons);
+    JumpChoice(const char* name, const std::string& title, const char* box, std::initializer_list<const char*> buttons);
 
 private:
     std::optional<JumpKind> m_chosen;
@@ -25,13 +25,13 @@ private:
 /// In a score: to a label, a measure, the top or the bottom.
 class DJump : public JumpChoice {
 public:
-    DJump();
+    explicit DJump(const std::string& title = "Jump in the score");
 };
 
 /// During a performance: to a label or a measure only.
 class DJumpInExec : public JumpChoice {
 public:
-    DJumpInExec();
+    explicit DJumpInExec(const std::string& title = "Jump");
 };
 
 /// A measure number between the first and the last.
@@ -48,7 +48,7 @@ private:
 /// A new rehearsal label beside the list of those there are.
 class DLabel : public Dialog {
 public:
-    explicit DLabel(std::string_view letters);
+    explicit DLabel(std::string_view letters, const std::string& title = "Labels");
 
     std::string GetEntry() const { return m_entry.Get(); }
 
@@ -60,10 +60,11 @@ private:
 /// The measure of the label that the user picks by its letter, under the caption `title`.
 std::optional<int> RunLabelChoice(const std::string& title, const std::vector<Label>& labels);
 std::optional<int> RunJumpMeasureDlg(const std::string& title, int lastMeasure);
-std::optional<EditorDialogs::Jump> RunJumpDlg(const std::vector<Label>& labels, int lastMeasure);
+std::optional<EditorDialogs::Jump> RunJumpDlg(const std::string& title, const std::vector<Label>& labels,
+                                              int lastMeasure);
 /// During a performance: a label or a measure only.
-std::optional<int> RunJumpInExecDlg(const std::vector<Label>& labels, int lastMeasure);
+std::optional<int> RunJumpInExecDlg(const std::string& title, const std::vector<Label>& labels, int lastMeasure);
 /// A rehearsal label that is none of `letters`; it may be empty.
-std::optional<std::string> RunLabelDlg(std::string_view letters);
+std::optional<std::string> RunLabelDlg(const std::string& title, std::string_view letters);
 
 }  // namespace partora

@@ -17,6 +17,7 @@ OffsetFields::OffsetFields(Form row, Displacement offset, bool shown, const Capt
 
 DMetronome::DMetronome(const MetronomeEntry& initial) : Dialog("dmetronome", "Metronome"), m_initial(initial.text)
 {
+    SetUnloadedBoxOwner(BoxOwner::PaletteFrame);
     Form& body = Body();
     m_movement = body.Text("textctrl17", {"Movement", "statictext15"}, 26);
     Form columns = body.Row();

@@ -132,7 +132,7 @@ bool ToolkitDialogs::RunMetronomeDlg(Movimento& mark)
 
 void ToolkitDialogs::RunLinkDlg(Figura& figure)
 {
-    if (std::string link = figure.GetLink(); EditLink(Views().GetPackage(), link))
+    if (std::string link = figure.GetLink(); EditLink(Views().GetPackage(), link, Views().GetCurrentFrame()))
         figure.SetLink(std::move(link));
 }
 
@@ -224,12 +224,12 @@ std::optional<EditorDialogs::MidiImport> ToolkitDialogs::RunMidiImportDlg(const 
 
 std::optional<EditorDialogs::Jump> ToolkitDialogs::RunJumpDlg(const std::vector<Label>& labels, int lastMeasure)
 {
-    return partora::RunJumpDlg(labels, lastMeasure);
+    return partora::RunJumpDlg("Jump in Score", labels, lastMeasure);
 }
 
 std::optional<int> ToolkitDialogs::RunJumpInExecDlg(const std::vector<Label>& labels, int lastMeasure)
 {
-    return partora::RunJumpInExecDlg(labels, lastMeasure);
+    return partora::RunJumpInExecDlg("Jump", labels, lastMeasure);
 }
 
 std::optional<const ExecKF*> ToolkitDialogs::ChoosePerformance(const std::string& extraEntry,
@@ -252,7 +252,7 @@ std::optional<std::string> ToolkitDialogs::RunSaveETTDlg(const std::string& fold
 
 std::optional<std::string> ToolkitDialogs::RunLabelDlg(std::string_view letters)
 {
-    return partora::RunLabelDlg(letters);
+    return partora::RunLabelDlg("Labels", letters);
 }
 
 void ToolkitDialogs::RunCheckDlg()

@@ -323,13 +323,13 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
     const std::function<bool()> opened[] = {
         [] { return RunMetronomeDlg({}).has_value(); },
         [] {
-            return RunJumpDlg({{'A', 1}}, 9).has_value();
+            return RunJumpDlg("Jump in Score", {{'A', 1}}, 9).has_value();
         },
         [] { return RunJumpMeasureDlg("Measure", 9).has_value(); },
         [] {
-            return RunJumpInExecDlg({{'A', 1}}, 9).has_value();
+            return RunJumpInExecDlg("Jump", {{'A', 1}}, 9).has_value();
         },
-        [] { return RunLabelDlg("A").has_value(); },
+        [] { return RunLabelDlg("Labels", "A").has_value(); },
         [&] { return dialogs.RunMidiImportDlg("Import MIDI File").has_value(); },
         [&] { return dialogs.RunTablatureDlg(folder / "chords.dat").has_value(); },
         [] {
@@ -342,8 +342,9 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
         EXPECT_EQ(score.prompts.messages.size(), row + 4) << row;
     }
     EXPECT_THAT(score.prompts.messages, testing::Each("Error loading resources!"));
-    // The MIDI import's box and that of the performance table stand over the palettes, as the margins' box does.
-    EXPECT_THAT(score.prompts.alone, ElementsAre(true, true, false, true, true, true, true, true, false, true, false));
+    // The metronome's box, the MIDI import's and that of the performance table stand over the palettes, as the
+    // margins' box does.
+    EXPECT_THAT(score.prompts.alone, ElementsAre(true, true, false, false, true, true, true, true, false, true, false));
     EXPECT_THAT(score.prompts.requests, testing::IsEmpty()) << "the MIDI import asks for no file it cannot show";
     Settle();
     EXPECT_FALSE(FindTopWindow("dmetronome") || FindTopWindow("jump") || FindTopWindow("Tabl_Dial"));
@@ -1398,7 +1399,7 @@ TEST_F(DialogAnswers, EachDialogClassBuildsTheWindowOfItsName)
     EXPECT_EQ(named(MutipleChoiceDlg(3, "Join Parts")), "MChoiceDlg / Join Parts");
     EXPECT_EQ(named(Dcwparameters(PageBlock())), "cwparameters / Computer View Parameters");
     EXPECT_EQ(named(DMetronome({})), "dmetronome / Metronome");
-    EXPECT_EQ(named(DJump()), "jump / Jump in Score");
+    EXPECT_EQ(named(DJump()), "jump / Jump in the score");
     EXPECT_EQ(named(DJumpInExec()), "jumpinexec / Jump");
     EXPECT_EQ(named(DJumpMeasure("BAR", 9)), "JMPBattuta / BAR");
     EXPECT_EQ(named(DLabel("AB")), "Label / Labels");
@@ -1424,8 +1425,10 @@ TEST_F(DialogAnswers, TheJumpImportSequenceAndTextDialogsNameTheirLabelsAndBoxes
               "statictext14 Track # (0 all):", "statictext2 Key Signature"});
     controls(DJump(), {"staticbox15 Jump to:"});
     controls(DJumpInExec(), {"staticbox3 Jump to:"});
-    controls(DJumpMeasure("BAR", 9), {"staticbox1 Measure Info", "statictext6 First Measure",
-                                      "statictext7 Last Measure", "statictext8 Insert Measure"});
+    controls(DJumpMeasure("BAR", 9),
+             {"staticbox1 Measure Info", "statictext6 First Measure", "statictext7 Last Measure",
+              "statictext8 Insert Measure", "button3 OK", "button4 Cancel"});
+    controls(DLabel("AB"), {"button1 OK", "button5 Cancel"});
     // Two labels share each name.
     std::vector<std::string> named;
     const std::function<void(const wxWindow&)> collect = [&](const wxWindow& window) {
@@ -1439,8 +1442,8 @@ TEST_F(DialogAnswers, TheJumpImportSequenceAndTextDialogsNameTheirLabelsAndBoxes
     std::ranges::sort(named);
     EXPECT_THAT(named, ElementsAre("statictext3 Text", "statictext3 dx", "statictext4 Align", "statictext4 dy"));
 
-    controls(DMetronome({}),
-             {"statictext15 Movement", "statictext16 Num.Fig./min", "statictext3 dx", "statictext4 dy"});
+    controls(DMetronome({}), {"statictext15 Movement", "statictext16 Num.Fig./min", "statictext3 dx", "statictext4 dy",
+                              "checkbox2 Point", "button21 OK", "button22 Cancel"});
     controls(ImgScorePrintDlg(), {"staticbox9 Print Pages", "statictext12 From", "statictext13 To", "all All",
                                   "current Current", "selected Selected", "button14 OK", "button15 Cancel"});
     controls(MoveLayerDlg(8), {"staticbox3 Select Layers", "statictext6 First Layer", "statictext7 Second Layer"});
@@ -2135,7 +2138,7 @@ TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
     const std::vector<Label> labels = {{'A', 5}, {'B', 9}};
     score.prompts.choices = {1};
     InNextDialog([](Window window) { window.Click("label"); });
-    EXPECT_EQ(RunJumpInExecDlg(labels, 12), 9);
+    EXPECT_EQ(RunJumpInExecDlg("Jump", labels, 12), 9);
 
     InNextDialog([](Window window) { window.Click("measure"); });
     InNextDialog([](Window window) {
@@ -2144,7 +2147,7 @@ TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
             window.Click("button3");
         }
     });
-    EXPECT_EQ(RunJumpInExecDlg(labels, 12), 12);
+    EXPECT_EQ(RunJumpInExecDlg("Jump", labels, 12), 12);
 
     score.prompts.choices = {0};
     score.prompts.captions.clear();
@@ -2194,13 +2197,13 @@ TEST_F(DialogAnswers, EachJumpButtonLeadsToItsOwnQuestion)
                   "LABELMEASUREGOTOPGOBOTTOM");
         window.Click("button3");
     });
-    EXPECT_EQ(RunJumpDlg(labels, 12), EditorDialogs::Jump(MeasurePosition(9)));
+    EXPECT_EQ(dialogs.RunJumpDlg(labels, 12), EditorDialogs::Jump(MeasurePosition(9)));
     EXPECT_THAT(score.prompts.captions, ElementsAre("Label"));
     EXPECT_THAT(score.prompts.offered, ElementsAre(ElementsAre("A", "B")));
 
     for (const bool inExecution : {false, true}) {
         InNextDialog([inExecution](Window window) {
-            EXPECT_EQ(window.Title(), inExecution ? "Jump" : "Jump in Score");
+            EXPECT_EQ(window.Title(), inExecution ? "Jump" : "Go to");
             window.Click(inExecution ? "measure" : "button4");
         });
         InNextDialog([inExecution](Window window) {
@@ -2209,15 +2212,16 @@ TEST_F(DialogAnswers, EachJumpButtonLeadsToItsOwnQuestion)
             window.Type("textctrl5", "7");
             window.Click("button3");
         });
+        // The commands give the titles; the dialogs show whichever they are given.
         if (inExecution)
-            EXPECT_EQ(RunJumpInExecDlg(labels, 12), 7);
+            EXPECT_EQ(dialogs.RunJumpInExecDlg(labels, 12), 7);
         else
-            EXPECT_EQ(RunJumpDlg(labels, 12), EditorDialogs::Jump(MeasurePosition(7)));
+            EXPECT_EQ(RunJumpDlg("Go to", labels, 12), EditorDialogs::Jump(MeasurePosition(7)));
     }
     InNextDialog([](Window window) { window.Click("button5"); });
-    EXPECT_EQ(RunJumpDlg(labels, 12), EditorDialogs::Jump(Move::GotoStart));
+    EXPECT_EQ(RunJumpDlg("Jump in Score", labels, 12), EditorDialogs::Jump(Move::GotoStart));
     InNextDialog([](Window window) { window.Window().Close(); });
-    EXPECT_EQ(RunJumpDlg(labels, 12), std::nullopt) << "closed without a button";
+    EXPECT_EQ(RunJumpDlg("Jump in Score", labels, 12), std::nullopt) << "closed without a button";
 
     // A label is one character: a longer text that starts with an existing one would label a second measure alike.
     InNextDialog([](Window window) {
@@ -2231,7 +2235,7 @@ TEST_F(DialogAnswers, EachJumpButtonLeadsToItsOwnQuestion)
         window.Type("entry", "C");
         window.Click("button1");
     });
-    EXPECT_EQ(RunLabelDlg("AB"), "C");
+    EXPECT_EQ(dialogs.RunLabelDlg("AB"), "C");
     EXPECT_EQ(score.prompts.messages.back(), "Label already exists");
 }
 
@@ -2242,7 +2246,7 @@ TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
             window.Type("entry", typed);
             window.Click("button1");
         });
-        const auto label = RunLabelDlg("AB");
+        const auto label = RunLabelDlg("Labels", "AB");
         EXPECT_EQ(label.has_value(), *typed == '\0') << typed;
     }
     for (const char* measure : {"0", "x", "10"}) {
@@ -2253,15 +2257,15 @@ TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
         });
         EXPECT_FALSE(RunJumpMeasureDlg("Measure", 9));
     }
-    EXPECT_FALSE(RunJumpDlg({}, 1));
+    EXPECT_FALSE(RunJumpDlg("Jump in Score", {}, 1));
     InNextDialog([](Window window) { window.Click("button3"); });
-    EXPECT_FALSE(RunJumpDlg({}, 9));
+    EXPECT_FALSE(RunJumpDlg("Jump in Score", {}, 9));
     InNextDialog([](Window window) { window.Click("button4"); });
-    EXPECT_FALSE(RunJumpDlg({}, 0)) << "no measure to ask for";
+    EXPECT_FALSE(RunJumpDlg("Jump in Score", {}, 0)) << "no measure to ask for";
     InNextDialog([](Window window) { window.Click("measure"); });
-    EXPECT_FALSE(RunJumpInExecDlg({}, 0));
+    EXPECT_FALSE(RunJumpInExecDlg("Jump", {}, 0));
     InNextDialog([](Window window) { window.Click("button6"); });
-    EXPECT_EQ(RunJumpDlg({}, 9), EditorDialogs::Jump(Move::GotoEnd));
+    EXPECT_EQ(RunJumpDlg("Jump in Score", {}, 9), EditorDialogs::Jump(Move::GotoEnd));
 
     const std::string notPresent = "Measure -- NOT --Present ";
     EXPECT_THAT(score.prompts.messages,

@@ -89,10 +89,10 @@ TEST_F(DialogGallery, EveryModalDialogOpensAndCancelChangesNothing)
              window.Select("Notes", "E");
              EXPECT_EQ(window.Value("Names"), "Em");
          }},
-        {"jump", "Jump in Score", "", [&] { RunJumpDlg(labels, 9); }},
-        {"jump-playing", "Jump", "", [&] { RunJumpInExecDlg(labels, 9); }},
+        {"jump", "Jump in Score", "", [&] { RunJumpDlg("Jump in Score", labels, 9); }},
+        {"jump-playing", "Jump", "", [&] { RunJumpInExecDlg("Jump", labels, 9); }},
         {"jump-measure", "Measure", "button4", [] { RunJumpMeasureDlg("Measure", 9); }},
-        {"label", "Labels", "button5", [] { RunLabelDlg("AB"); }},
+        {"label", "Labels", "button5", [] { RunLabelDlg("Labels", "AB"); }},
         {"metronome", "Metronome", "button22",
          [] { Movimento("Allegro", Metronomo(Kind::NSemiminima, false, 60)).Inspect(); }},
         {"text", "Generic Text", "buttoncanc", [] { FigureText(Kind::TGenerico, "dolce").Inspect(); }},

@@ -39,13 +39,16 @@ std::string LinkKindName(const TDFRefModel& component)
     return {};
 }
 
-LinkOption::LinkOption(const Package* package) : Dialog("linkoption2", "Hypermedia Link Definition"), m_package(package)
+LinkOption::LinkOption(const Package* package, wxWindow* parent)
+    : Dialog("linkoption2", "Hypermedia Link Definition", parent,
+             kDialogStyle | wxRAISED_BORDER | (parent ? 0 : wxDIALOG_NO_PARENT)),
+      m_package(package)
 {
     Form grid = Body().Box("LinkOption").Grid(2);
     m_external = grid.Option({"choice", 107}, "HyperLink");
     m_address = grid.Text({"extlink", 103}, {}, 34);
     m_internal = grid.Option({"choice2", 108}, "TdfLink");
-    m_kind = grid.Choice({"choice3", 6001}, {});
+    m_kind = grid.Combo({"choice3", 6001}, {}, {}, wxCB_READONLY);
     grid.Space();
     m_list = grid.List({"intlink", 104}, {}, {34, 6});
     AddOk({"button6", 105});
@@ -115,7 +118,7 @@ void LinkOption::OnLinkKind()
 {
     if (IsExternalLink())
         return;
-    const std::string chosen = m_kind.GetSelectedText();
+    const std::string chosen = m_kind.GetText();
     const auto* row = std::ranges::find_if(kLinkKinds, [&](const auto& entry) { return chosen == entry.first; });
     if (row == std::end(kLinkKinds))
         return;
@@ -129,9 +132,9 @@ void LinkOption::OnLinkKind()
     }
 }
 
-bool EditLink(const Package* package, std::string& link)
+bool EditLink(const Package* package, std::string& link, wxWindow* parent)
 {
-    LinkOption dialog(package);
+    LinkOption dialog(package, parent);
     dialog.CentreOnParent(wxBOTH);
     if (link.starts_with(kComponentLink)) {
         dialog.SelectInternal();

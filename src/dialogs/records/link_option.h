@@ -17,8 +17,9 @@ class TDFRefModel;
 class LinkOption : public Dialog {
 public:
     /// The kind list starts with every kind a link can point to, followed by the kinds that `package` holds, in the
-    /// order in which its items first show them. "HyperLink" is chosen.
-    explicit LinkOption(const Package* package);
+    /// order in which its items first show them. "HyperLink" is chosen. The dialog belongs over `parent`, the score
+    /// window in use; over no window when there is none.
+    explicit LinkOption(const Package* package, wxWindow* parent = nullptr);
 
     bool IsExternalLink() const { return m_external.Get(); }
     std::string GetExternalLink() const { return m_address.Get(); }
@@ -44,7 +45,7 @@ private:
     OptionField m_external;
     OptionField m_internal;
     TextField m_address;
-    ChoiceField m_kind;
+    ComboField m_kind;
     ListField m_list;
     std::vector<const TDFRefModel*> m_listed;  ///< By row of the component list.
 };

@@ -60,8 +60,8 @@ bool ShowPrintingDialog(PrintJobSettings& settings, WatermarkCode& code, bool wa
 bool EditWatermarkCode(WatermarkCode& code);
 
 /// A link is an address, or "TdfCid:" and the identifier of a component of `package`, which may be null. An emptied
-/// address removes it. True when the link was set.
-bool EditLink(const Package* package, std::string& link);
+/// address removes it. True when the link was set. The dialog belongs over `parent`, or over no window.
+bool EditLink(const Package* package, std::string& link, wxWindow* parent);
 
 /// The windows behind the dialogs that the making of an item leads through.
 class ToolkitItemDialogs : public ItemDialogs {

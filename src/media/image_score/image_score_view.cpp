@@ -83,7 +83,8 @@ public:
             return false;
         switch (m_command) {
         case Cmd::FollowImageLink: FollowLink(*measure); return true;
-        case Cmd::EditImageLink: return EditLink(m_score->GetPackage(), measure->link) && Save();
+        case Cmd::EditImageLink:
+            return EditLink(m_score->GetPackage(), measure->link, Views().GetCurrentFrame()) && Save();
         case Cmd::Wider:
         case Cmd::Narrower: MoveBarLine(*measure, m_command == Cmd::Wider ? 1 : -1); return Save();
         default: return false;

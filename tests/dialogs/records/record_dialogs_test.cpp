@@ -15,7 +15,9 @@
 
 #include <functional>
 #include <gmock/gmock.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/statbox.h>
 
@@ -799,25 +801,33 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
     Add<AudioKF>("Song", "ABCD11000001");
     Add<BitmapKF>("Cover", "ABCD13000001");
     std::string link = "http://localhost/";
-    InNextDialog([](Window window) {
+    // The dialog belongs over the score window in use, and over no window without one, not over the palette in use.
+    struct ActivePalette : PaletteOwner {
+        wxWindow* Get() const override { return palettes; }
+    } const palette;
+    const std::unique_ptr<wxFrame, void (*)(wxFrame*)> score(new wxFrame(nullptr, wxID_ANY, "Score"),
+                                                             [](wxFrame* frame) { frame->Destroy(); });
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Window().GetParent(), score.get());
         window.Click("choice2");
         window.Select("choice3", "Images");
         window.Select("intlink", "Cover");
         window.Look("link");
         window.Click("button6");
     });
-    EXPECT_TRUE(EditLink(&package, link));
+    EXPECT_TRUE(EditLink(&package, link, score.get()));
     EXPECT_EQ(link, "TdfCid:ABCD13000001");
 
     // The linked component is shown under its kind but not chosen, so OK alone leaves the link as it was.
     InNextDialog([](Window window) {
+        EXPECT_EQ(window.Window().GetParent(), nullptr);
         EXPECT_EQ(window.Value("choice2"), "1");
         EXPECT_EQ(window.Value("choice3"), "Images");
         EXPECT_THAT(window.Items("intlink"), ElementsAre("Cover"));
         EXPECT_EQ(window.Value("intlink"), "");
         window.Click("button6");
     });
-    EXPECT_FALSE(EditLink(&package, link));
+    EXPECT_FALSE(EditLink(&package, link, nullptr));
     EXPECT_EQ(link, "TdfCid:ABCD13000001");
 
     // An address that is emptied takes the link away; a component row left unchosen keeps it.
@@ -826,13 +836,13 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
         window.Type("extlink", "");
         window.Click("button6");
     });
-    EXPECT_TRUE(EditLink(&package, link));
+    EXPECT_TRUE(EditLink(&package, link, nullptr));
     EXPECT_EQ(link, "");
     InNextDialog([](Window window) {
         window.Click("choice2");
         window.Click("button6");
     });
-    EXPECT_FALSE(EditLink(&package, link));
+    EXPECT_FALSE(EditLink(&package, link, nullptr));
 
     // Cancel keeps the link, whatever was typed.
     link = "http://localhost/";
@@ -840,7 +850,7 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
         window.Type("extlink", "http://localhost/other");
         window.Click("button7");
     });
-    EXPECT_FALSE(EditLink(&package, link));
+    EXPECT_FALSE(EditLink(&package, link, nullptr));
     EXPECT_EQ(link, "http://localhost/");
 }
 
@@ -882,11 +892,34 @@ TEST_F(RecordDialogs, TheLinkDialogOffersTheKindsThePackageHolds)
     dialog.SetLinkKind("Scores");
     EXPECT_EQ(dialog.GetLinkKind(), -1);
     dialog.SelectInternalLink("Cover", *package.GetItems<BitmapKF>().front());
+    // A kind set by the caller is no choice of the user's: the rows the caller added stay.
+    dialog.SetLinkKind("Audio");
+    EXPECT_EQ(dialog.GetLinkKind(), 0);
+    EXPECT_THAT(window.Items("intlink"), ElementsAre("Cover"));
     EXPECT_EQ(dialog.GetInternalLink(), nullptr);
     window.SelectRow("intlink", 0);
     EXPECT_EQ(dialog.GetInternalLink(), package.GetItems<BitmapKF>().front());
     dialog.SelectExternal();
     EXPECT_THAT(window.Items("intlink"), ElementsAre("Cover"));
+}
+
+TEST_F(RecordDialogs, TheLinkDialogNumbersItsControlsAndChoosesAKindFromAFixedList)
+{
+    LinkOption dialog(&package);
+    const WindowDriver window(dialog);
+    EXPECT_NE(dialog.GetWindowStyleFlag() & wxRAISED_BORDER, 0);
+    const std::pair<const char*, int> kIds[] = {{"choice", 107},  {"choice2", 108}, {"extlink", 103}, {"choice3", 6001},
+                                                {"intlink", 104}, {"button6", 105}, {"button7", 106}};
+    for (const auto& [name, id] : kIds)
+        EXPECT_EQ(window.Control(name).GetId(), id) << name;
+    EXPECT_EQ(FromWx(window.Control("button6").GetLabel()) + "/" + FromWx(window.Control("button7").GetLabel()),
+              "OK/Cancel");
+    EXPECT_EQ(BoxOf(window.Control("choice")), "LinkOption");
+    const auto* kinds = dynamic_cast<wxComboBox*>(&window.Control("choice3"));
+    ASSERT_TRUE(kinds) << "a combo box";
+    EXPECT_NE(kinds->GetWindowStyleFlag() & wxCB_READONLY, 0);
+    EXPECT_EQ(window.Control("intlink").GetWindowStyleFlag() & (wxLB_MULTIPLE | wxLB_EXTENDED), 0);
+    EXPECT_EQ(dialog.GetLinkKind(), 0) << "\"Audio\" shown";
 }
 
 TEST_F(RecordDialogs, PrintParametersChangeOnlyWhatWasShownAndConfirmed)
