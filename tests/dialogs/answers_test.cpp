@@ -2702,7 +2702,10 @@ TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
         }
         EXPECT_EQ(tokens.GetFont().GetPointSize(), 8);
         EXPECT_EQ(tokens.GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
+        EXPECT_EQ(tokens.GetFont().GetStyle(), wxFONTSTYLE_NORMAL);
+        EXPECT_EQ(tokens.GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
         const auto& rules = static_cast<wxTextCtrl&>(window.Control("textctrl10"));
+        EXPECT_EQ(FromWx(rules.GetValue()), window.Title().ends_with("UP/DOWN") ? "Applied Rule: a" : trace);
         EXPECT_EQ(rules.GetInsertionPoint(), rules.GetLastPosition());
     }
     windows.front().Click("button6");

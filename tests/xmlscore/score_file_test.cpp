@@ -498,6 +498,13 @@ TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
         {R"(<page NUMBER="3"/>)" + box, R"(<printpages><page NUMBER="3">)" + written + "</page></printpages>"},
         {R"(<printpages><page NUMBER="2"/>)" + box + R"(<page NUMBER="4">)" + box + "</page></printpages>",
          R"(<page NUMBER="2">)" + written + R"(</page><page NUMBER="4">)" + written + "</page>"},
+        {R"(<page NUMBER="1"><textbox ALIGN="RIGHT"/></page>)", R"( ALIGN="RIGHT" )"},
+        {R"(<page NUMBER="1"><textbox ALIGN="LEFT"/></page>)", R"( ALIGN="LEFT" )"},
+        // An alignment that the format does not have leaves the box's own.
+        {R"(<page NUMBER="1"><textbox ALIGN="left"/></page>)", R"( ALIGN="CENTER" )"},
+        // A resolution that the format does not have is the first, whatever the record held.
+        {R"(<formatpageprintview PAGEFORMAT="A4R" RESOLUTION="1200"/>)",
+         R"(PAGEFORMAT="A4R" SCALE="0.8" RESOLUTION="300")"},
     };
     for (const auto& [formats, expected] : cases) {
         SCOPED_TRACE(formats);
@@ -506,6 +513,21 @@ TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
         EXPECT_THAT(FileOf(*loaded.value().parts.at(0).part), HasSubstr(expected));
         EXPECT_THAT(score.prompts.messages, IsEmpty());
     }
+}
+
+TEST(XmlScore, APageOfTheFullScoreCountsItsSystemsAndOneOfAPartItsStaves)
+{
+    TestScore score;
+    const std::string format = R"(<formatpageprintview><formatpage PAGE="1" NSTAFFS="6" NSYSTEMS="3"/>)"
+                               "</formatpageprintview>";
+    ScoreContent main;
+    ASSERT_TRUE(LoadPartXML(main, "<SKF_Main>" + format + "</SKF_Main>"));
+    const PageBlock defaults;
+    EXPECT_EQ(std::pair(main.setup.print.first.systemsPerPage, main.setup.print.first.stavesPerPage),
+              std::pair(3, defaults.stavesPerPage));
+    const auto part = LoadXML("part", R"(<SKF_Part><score ID="1"/>)" + format + "</SKF_Part>");
+    const PageBlock& block = part.value().parts.at(0).part->setup.print.first;
+    EXPECT_EQ(std::pair(block.systemsPerPage, block.stavesPerPage), std::pair(defaults.systemsPerPage, 6));
 }
 
 // A page stays in the file when its last box is taken away, as it stays in the score.
