@@ -2065,6 +2065,28 @@ TEST(PartList, TheLastShownPartMayBeHiddenAndComesBackWithTheOthers)
     EXPECT_TRUE(score.Part(1).shown && score.Part(2).shown);
 }
 
+TEST(PartList, TheSystemsJoinTheShownPartsAlone)
+{
+    TestScore score;
+    score.Write("C4/1");
+    score.AddPart();
+    score.AddPart();
+    ListaSpartiti& parts = CurPartitura().parts;
+    const auto positions = [&] {
+        std::vector<SystemPosition> found;
+        for (const Spartito& part : parts)
+            found.push_back(parts.GetSystemPosition(part));
+        return found;
+    };
+    using enum SystemPosition;
+    HidePart(score.Part(3));
+    EXPECT_THAT(positions(), ElementsAre(Top, Bottom, Bottom)) << "the hidden part stays where it was";
+    HidePart(score.Part(1));
+    EXPECT_THAT(positions(), ElementsAre(Top, Alone, Bottom));
+    ShowAllParts();
+    EXPECT_THAT(positions(), ElementsAre(Top, Middle, Bottom));
+}
+
 TEST(Spanner, EachFigureTellsWhichSpannersStartGoOnOrEndThereInThatOrder)
 {
     TestScore score;
