@@ -2087,6 +2087,18 @@ TEST(PartList, TheSystemsJoinTheShownPartsAlone)
     EXPECT_THAT(positions(), ElementsAre(Top, Middle, Bottom));
 }
 
+TEST(PartList, TheEndOfTheScoreIsThatOfTheFirstPart)
+{
+    TestScore score;
+    for (int position = 1; position <= 6; ++position)
+        score.Write("C5/4 D5 E5 F5", {.from = position});
+    score.AddPart();
+    while (score.Part(2).GetNumBattute() < 30)
+        score.Part(2).GetMeasures().AddBattuta(score.Part(2).GetNumBattute() + 1);
+    score.editor.GotoLast();
+    EXPECT_EQ(CurPartitura().range->first, 5);
+}
+
 TEST(Spanner, EachFigureTellsWhichSpannersStartGoOnOrEndThereInThatOrder)
 {
     TestScore score;
