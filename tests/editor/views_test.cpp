@@ -1555,6 +1555,17 @@ TEST_F(Frames, TheEditorsStartMakesItsReadiestDialogsAvailableOnce)
                                          "giustificazione", "changes", "Tabl_Dial", "cwparameters", "debugruska"));
 }
 
+TEST_F(Frames, TheChangesListIsNotShownBeforeTheEditorsStart)
+{
+    wxVORozodFrame& frame = Open();
+    DialogTexts none;
+    const Provide<DialogTexts> beforeTheStart(none);
+    m_prompts.messages.clear();
+    Choose(frame, 29);
+    EXPECT_FALSE(FindTopWindow("changes"));
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Error loading resources!"));
+}
+
 TEST_F(Frames, TheChangesListMarksWhatHangsOnAnEntryAndTellsWhenItsMeasureIsGone)
 {
     wxVORozodFrame& frame = Open();

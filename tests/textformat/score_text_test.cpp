@@ -173,6 +173,24 @@ TEST_F(ScoreText, AMissingScoreIsReportedOnlyWhereScoresAreLookedFor)
     StoreDirVariable(kScoreDirVariable, scores.value_or(Path()));
 }
 
+TEST_F(ScoreText, TheFullScoreNamesTheFileItWasLoadedFromInItsTitle)
+{
+    struct Titles : ScoreViews {
+        std::vector<std::string> set;
+        void SetTitle(const std::string& title) override { set.push_back(title); }
+    } titles;
+    const Provide<ScoreViews> recorder(titles);
+    Put("flute", kFlute);
+    Put("song.vds", "BP SOURCE  flute EP");
+    const std::string path = (folder / "song.vds").string();
+    for (const ViewScope scope : {ViewScope::FullScore, ViewScope::Part}) {
+        const ViewGuard view;
+        CurView().ViewScope = scope;
+        EXPECT_TRUE(score.editor.Load(path));
+    }
+    EXPECT_THAT(titles.set, ElementsAre("Davavorir - " + path, "Davavorir"));
+}
+
 TEST_F(ScoreText, DropsASpannerThatEndsNowhere)
 {
     const auto read =
