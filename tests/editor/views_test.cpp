@@ -1739,6 +1739,32 @@ TEST_F(Frames, LabelsAndJumpsGoByTheNumbersThatTheFilesGiveTheMeasures)
     EXPECT_EQ(jumps.offered[0].measure, 12);
 }
 
+TEST_F(Frames, TheLetterChosenForALabelWaitsForTheMeasureThatIsClicked)
+{
+    Measure(1, 1).SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "B"));
+    KeboWindow& window = *Open().GetCanvas().GetWindow();
+    struct Labels : EditorDialogs {
+        std::string offered;
+        std::optional<std::string> answer;
+        std::optional<std::string> RunLabelDlg(std::string_view letters) override
+        {
+            offered = letters;
+            return answer;
+        }
+    };
+    Fresh<Labels, EditorDialogs> labels;
+    window.LabelsDialog();
+    EXPECT_EQ(labels.offered, "B");
+    EXPECT_NE(window.GetScore().GetCommand().CommandId, Cmd::Label) << "nothing is armed when the user cancels";
+    labels.answer = "C";
+    window.LabelsDialog();
+    const EditCommand& armed = window.GetScore().GetCommand();
+    EXPECT_EQ(static_cast<int>(armed.CommandId), 96);
+    EXPECT_EQ(static_cast<int>(armed.SelectionType), 6);
+    EXPECT_EQ(static_cast<int>(armed.SelObjType), 2);
+    EXPECT_EQ(armed.Text, "C");
+}
+
 TEST_F(Frames, APressOrReleaseOutsideTheWindowIsNotTakenAndTheCommandStaysPending)
 {
     KeboWindow& window = *Open().GetCanvas().GetWindow();
