@@ -1564,6 +1564,17 @@ TEST_F(Frames, TheEditorsStartMakesItsReadiestDialogsAvailableOnce)
                                          "giustificazione", "changes", "Tabl_Dial", "cwparameters", "debugruska"));
 }
 
+TEST_F(Frames, TheChangesListIsNotShownBeforeTheEditorsStart)
+{
+    wxVORozodFrame& frame = Open();
+    DialogTexts none;
+    const Provide<DialogTexts> beforeTheStart(none);
+    m_prompts.messages.clear();
+    Choose(frame, 29);
+    EXPECT_FALSE(FindTopWindow("changes"));
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Error loading resources!"));
+}
+
 TEST_F(Frames, TheChangesListMarksWhatHangsOnAnEntryAndTellsWhenItsMeasureIsGone)
 {
     wxVORozodFrame& frame = Open();
@@ -1735,6 +1746,32 @@ TEST_F(Frames, LabelsAndJumpsGoByTheNumbersThatTheFilesGiveTheMeasures)
     ASSERT_FALSE(jumps.offered.empty());
     EXPECT_EQ(jumps.offered[0].letter, 'B');
     EXPECT_EQ(jumps.offered[0].measure, 12);
+}
+
+TEST_F(Frames, TheLetterChosenForALabelWaitsForTheMeasureThatIsClicked)
+{
+    Measure(1, 1).SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "B"));
+    KeboWindow& window = *Open().GetCanvas().GetWindow();
+    struct Labels : EditorDialogs {
+        std::string offered;
+        std::optional<std::string> answer;
+        std::optional<std::string> RunLabelDlg(std::string_view letters) override
+        {
+            offered = letters;
+            return answer;
+        }
+    };
+    Fresh<Labels, EditorDialogs> labels;
+    window.LabelsDialog();
+    EXPECT_EQ(labels.offered, "B");
+    EXPECT_NE(window.GetScore().GetCommand().CommandId, Cmd::Label) << "nothing is armed when the user cancels";
+    labels.answer = "C";
+    window.LabelsDialog();
+    const EditCommand& armed = window.GetScore().GetCommand();
+    EXPECT_EQ(static_cast<int>(armed.CommandId), 96);
+    EXPECT_EQ(static_cast<int>(armed.SelectionType), 6);
+    EXPECT_EQ(static_cast<int>(armed.SelObjType), 2);
+    EXPECT_EQ(armed.Text, "C");
 }
 
 TEST_F(Frames, APressOrReleaseOutsideTheWindowIsNotTakenAndTheCommandStaysPending)

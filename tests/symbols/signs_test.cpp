@@ -2289,7 +2289,8 @@ TEST(LineSpanner, PlacesItsGlyphsAndLinesFromTheDisplacementsOfItsEnds)
     }
 
     // The octave sign half its width on, from its own reference, in its own font.
-    for (const auto& [type, sign] : {std::pair{0, glyph::kOctave8va}, std::pair{1, glyph::kOctave8vb}}) {
+    for (const auto& [type, sign] : {std::pair{0, glyph::kOctave8va}, std::pair{1, glyph::kOctave8vb},
+                                     std::pair{2, glyph::kOctave15ma}, std::pair{3, glyph::kOctave15mb}}) {
         const auto octave = LineSpanner::Make(Kind::ModifOttava, type);
         draw(*octave);
         const GlyphMetrics& metrics = GetMetrics(sign);

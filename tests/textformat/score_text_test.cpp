@@ -173,6 +173,24 @@ TEST_F(ScoreText, AMissingScoreIsReportedOnlyWhereScoresAreLookedFor)
     StoreDirVariable(kScoreDirVariable, scores.value_or(Path()));
 }
 
+TEST_F(ScoreText, TheFullScoreNamesTheFileItWasLoadedFromInItsTitle)
+{
+    struct Titles : ScoreViews {
+        std::vector<std::string> set;
+        void SetTitle(const std::string& title) override { set.push_back(title); }
+    } titles;
+    const Provide<ScoreViews> recorder(titles);
+    Put("flute", kFlute);
+    Put("song.vds", "BP SOURCE  flute EP");
+    const std::string path = (folder / "song.vds").string();
+    for (const ViewScope scope : {ViewScope::FullScore, ViewScope::Part}) {
+        const ViewGuard view;
+        CurView().ViewScope = scope;
+        EXPECT_TRUE(score.editor.Load(path));
+    }
+    EXPECT_THAT(titles.set, ElementsAre("Davavorir - " + path, "Davavorir"));
+}
+
 TEST_F(ScoreText, DropsASpannerThatEndsNowhere)
 {
     const auto read =
@@ -802,21 +820,6 @@ TEST_F(ScoreText, APastedPartBringsTheScoreToItsFirstPage)
     EXPECT_EQ(CurPartitura().parts.GetCount(), 2);
     EXPECT_EQ(CurPartitura().range->page, 1);
     EXPECT_EQ(CurPartitura().range->first, 1);
-}
-
-// The last page is found by the first part's measures, however long the others are.
-TEST_F(ScoreText, TheEndOfTheScoreIsTheEndOfItsFirstPart)
-{
-    score.AddPart();
-    for (int position = 1; position <= 40; ++position)
-        score.Write("C5/4 D5 E5/8 F5 G5/4", {.place = 2, .from = position});
-    while (score.Part().GetNumBattute() > 20)
-        score.Part().GetMeasures().DeleteBattuta(*score.Part().GetLastBattuta());
-    ASSERT_EQ(score.Part(2).GetNumBattute(), 40);
-
-    score.editor.GotoLast();
-    EXPECT_LE(CurPartitura().range->first, 19);
-    EXPECT_GT(CurPartitura().range->end, 19);
 }
 
 TEST_F(ScoreText, ATempoMarkWhoseMetronomeHasNoNoteYetIsWrittenAsText)

@@ -19,7 +19,56 @@ Spartito& ListaSpartiti::InsertPart(int index, std::unique_ptr<Spartito> part)
     m_nextNumber = std::max(m_nextNumber, part->GetNumero() + 1);
     Spartito& inserted = *part;
     InsertAt(index, std::move(part));
+    PlaceInserted(inserted);
     return inserted;
+}
+
+void ListaSpartiti::PlaceInserted(Spartito& part)
+{
+    using enum SystemPosition;
+    Spartito* before = GetPrev(&part);
+    Spartito* after = GetNext(&part);
+    if (!before && !after) {
+        part.systemPosition = Alone;
+    } else if (!after) {
+        part.systemPosition = Bottom;
+        before->systemPosition = GetPrev(before) ? Middle : Top;
+    } else if (!before) {
+        part.systemPosition = Top;
+        after->systemPosition = GetNext(after) ? Middle : Bottom;
+    } else {
+        part.systemPosition = Middle;
+    }
+}
+
+std::unique_ptr<Spartito> ListaSpartiti::RemovePart(const Spartito& part)
+{
+    std::unique_ptr<Spartito> taken = Lista::Take(&part);
+    if (!taken || IsEmpty())
+        return taken;
+    if (GetCount() == 1) {
+        GetFirst()->systemPosition = SystemPosition::Alone;
+    } else {
+        GetFirst()->systemPosition = SystemPosition::Top;
+        GetLast()->systemPosition = SystemPosition::Bottom;
+    }
+    return taken;
+}
+
+void ListaSpartiti::ArrangeShownParts()
+{
+    Spartito* first = GetFirstVisible();
+    Spartito* last = GetLastVisible();
+    for (Spartito& part : *this) {
+        if (part.shown)
+            part.systemPosition = SystemPosition::Middle;
+    }
+    if (first == last && first) {
+        first->systemPosition = SystemPosition::Alone;
+    } else if (first) {
+        first->systemPosition = SystemPosition::Top;
+        last->systemPosition = SystemPosition::Bottom;
+    }
 }
 
 std::int32_t ListaSpartiti::Hook0(HookRequest* request)
@@ -47,6 +96,7 @@ Spartito& ListaSpartiti::InsertPartAfter(std::unique_ptr<Spartito> part, const S
     part->SetNumero(m_nextNumber++);
     Spartito& inserted = *part;
     InsertAfter(std::move(part), after);
+    PlaceInserted(inserted);
     return inserted;
 }
 
@@ -69,12 +119,7 @@ bool ListaSpartiti::ContainsPoint(GPoint point) const
 
 SystemPosition ListaSpartiti::GetSystemPosition(const Spartito& part) const
 {
-    const int index = IndexOf(&part);
-    if (index < 0)
-        return SystemPosition::Middle;
-    if (GetCount() == 1)
-        return SystemPosition::Alone;
-    return index == 0 ? SystemPosition::Top : index == GetCount() - 1 ? SystemPosition::Bottom : SystemPosition::Middle;
+    return IndexOf(&part) < 0 ? SystemPosition::Middle : part.systemPosition;
 }
 
 Spartito* ListaSpartiti::GetFirstVisible() const

@@ -5,9 +5,6 @@
 
 namespace partora {
 
-/// Where a part stands in the systems of the score, which its bar lines and the line that joins the staves go by.
-enum class SystemPosition : std::int32_t { Alone = 0, Top = 1, Middle = 2, Bottom = 3 };
-
 class ListaSpartiti : public HookBlock, private Lista<Spartito> {
 public:
     using Lista::begin;
@@ -20,18 +17,20 @@ public:
     using Lista::GetPrev;
     using Lista::IndexOf;
     using Lista::IsEmpty;
-    using Lista::Take;
 
     Spartito* GetSpartito(int number) const;
     /// The song of the parts that the writer was set up with.
     void WriteMidi(ScoreMidiWriter& writer) const { writer.WriteSong(*this); }
-    /// The part keeps its number, unless it has none or that is taken.
+    /// The part keeps its number, unless it has none or that is taken. The parts keep their places in the systems,
+    /// but for the new one and its neighbours: a new first part is the top and a new last part the bottom.
     Spartito& InsertPart(int index, std::unique_ptr<Spartito> part);
     Spartito& AppendPart(std::unique_ptr<Spartito> part) { return InsertPart(GetCount(), std::move(part)); }
     /// After `after`, or at the top when that is null or not in the list. The part takes the next free number.
     Spartito& InsertPartAfter(std::unique_ptr<Spartito> part, const Spartito* after);
-    /// Unlinks the part and hands it over; null when it is not in the list. The others keep their numbers.
-    std::unique_ptr<Spartito> RemovePart(const Spartito& part) { return Take(&part); }
+    /// Unlinks the part and hands it over; null when it is not in the list. The others keep their numbers; the first
+    /// of them is the top and the last the bottom.
+    std::unique_ptr<Spartito> RemovePart(const Spartito& part);
+    std::unique_ptr<Spartito> Take(const Spartito* part) { return part ? RemovePart(*part) : nullptr; }
     /// Deletes every part; the next new one is numbered 1 again.
     void DeleteAllParts();
     /// As a fresh score: one part of one staff, numbered 1.
@@ -40,6 +39,9 @@ public:
     bool ContainsPoint(GPoint point) const;
     /// A part that is in no list stands in the middle.
     SystemPosition GetSystemPosition(const Spartito& part) const;
+    /// The systems join the shown parts: the first of them is the top, the last the bottom, one alone is alone. A
+    /// hidden part keeps its place.
+    void ArrangeShownParts();
     /// The first and the last part that the full score shows; null when it shows none.
     Spartito* GetFirstVisible() const;
     Spartito* GetLastVisible() const;
@@ -92,6 +94,8 @@ public:
 private:
     /// The part alone in a part view, else the first part that the full score shows. Null when there is none.
     Spartito* GetLeadingPart() const;
+    /// Where a new part stands, and its neighbours with it.
+    void PlaceInserted(Spartito& part);
 
     int m_nextNumber = 1;
     PerView<GRect> m_areas;

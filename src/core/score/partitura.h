@@ -96,6 +96,7 @@ public:
     /// turn to the page that holds the measure.
     bool GotoMeasure(MeasurePosition position);
     bool GotoTop();
+    /// To the measure before the last of the first part.
     bool GotoLast() { return GotoMeasure(CurPartitura().parts.GetNumBattute(1) - 1); }
     bool ShowMeasure(MeasurePosition position);
     /// By one measure or by five. A view that moves drops the selection.

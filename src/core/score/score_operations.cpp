@@ -195,6 +195,7 @@ void MovePart(Spartito& part, const Spartito& above)
 void HidePart(Spartito& part)
 {
     part.shown = false;
+    CurPartitura().parts.ArrangeShownParts();
     Use<ScorePackage>().NotifyPartShown(GetPlace(part), false);
 }
 
@@ -204,6 +205,7 @@ void ShowAllParts()
         part.shown = true;
         Use<ScorePackage>().NotifyPartShown(GetPlace(part), true);
     }
+    CurPartitura().parts.ArrangeShownParts();
 }
 
 void MarkLinkedFigures(bool on)

@@ -31,6 +31,9 @@ struct NextBattuta {
     explicit operator bool() const { return measure != nullptr; }
 };
 
+/// Where a part stands in the systems of the score, which its bar lines and the line that joins the staves go by.
+enum class SystemPosition : std::int32_t { Alone = 0, Top = 1, Middle = 2, Bottom = 3 };
+
 /// It is drawn where its first staff is, on the first system of the current view.
 class Spartito : public DrawObject {
 public:
@@ -43,6 +46,8 @@ public:
     MidiInfo midi;
     PageSetup setup;
     bool shown = true;  ///< in the full score
+    /// Kept by the part list that holds it.
+    SystemPosition systemPosition = SystemPosition::Alone;
 
     /// Unique in the score; 0 until it is in one.
     int GetNumero() const { return m_number; }

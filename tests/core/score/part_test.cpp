@@ -2065,6 +2065,40 @@ TEST(PartList, TheLastShownPartMayBeHiddenAndComesBackWithTheOthers)
     EXPECT_TRUE(score.Part(1).shown && score.Part(2).shown);
 }
 
+TEST(PartList, TheSystemsJoinTheShownPartsAlone)
+{
+    TestScore score;
+    score.Write("C4/1");
+    score.AddPart();
+    score.AddPart();
+    ListaSpartiti& parts = CurPartitura().parts;
+    const auto positions = [&] {
+        std::vector<SystemPosition> found;
+        for (const Spartito& part : parts)
+            found.push_back(parts.GetSystemPosition(part));
+        return found;
+    };
+    using enum SystemPosition;
+    HidePart(score.Part(3));
+    EXPECT_THAT(positions(), ElementsAre(Top, Bottom, Bottom)) << "the hidden part stays where it was";
+    HidePart(score.Part(1));
+    EXPECT_THAT(positions(), ElementsAre(Top, Alone, Bottom));
+    ShowAllParts();
+    EXPECT_THAT(positions(), ElementsAre(Top, Middle, Bottom));
+}
+
+TEST(PartList, TheEndOfTheScoreIsThatOfTheFirstPart)
+{
+    TestScore score;
+    for (int position = 1; position <= 6; ++position)
+        score.Write("C5/4 D5 E5 F5", {.from = position});
+    score.AddPart();
+    while (score.Part(2).GetNumBattute() < 30)
+        score.Part(2).GetMeasures().AddBattuta(score.Part(2).GetNumBattute() + 1);
+    score.editor.GotoLast();
+    EXPECT_EQ(CurPartitura().range->first, 5);
+}
+
 TEST(Spanner, EachFigureTellsWhichSpannersStartGoOnOrEndThereInThatOrder)
 {
     TestScore score;
