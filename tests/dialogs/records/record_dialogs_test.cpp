@@ -56,6 +56,17 @@ bool IsCentredOnScreen(const wxWindow& window)
 
 class RecordDialogs : public GuiTest {
 protected:
+    /// Whether the window stands centred on the screen once the desktop has placed it.
+    static bool SettlesCentredOnScreen(wxWindow& window)
+    {
+        AwaitFrame(window);
+        for (int round = 0; round < 50 && !IsCentredOnScreen(window); ++round) {
+            wxMilliSleep(20);
+            Settle();
+        }
+        return IsCentredOnScreen(window);
+    }
+
     RecordDialogs()
     {
         package.Add(std::make_unique<TDFIdentificationR>());
@@ -585,13 +596,8 @@ TEST_F(RecordDialogs, OnlyRecordingsFilmsLyricsDocumentsAndImagesHaveAdditionalI
             EXPECT_EQ(window.Items("lb1").back(), additional ? "Additional information" : "Watermark") << kind;
             EXPECT_EQ(window.Items("lb1").size(), additional ? 4u : 3u) << kind;
             EXPECT_EQ(window.Window().GetName(), "dialogBox");
-            // Centred on the screen, give or take the desktop's frame, once the desktop has placed it.
-            AwaitFrame(window.Window());
-            for (int round = 0; round < 50 && !IsCentredOnScreen(window.Window()); ++round) {
-                wxMilliSleep(20);
-                Settle();
-            }
-            EXPECT_TRUE(IsCentredOnScreen(window.Window())) << kind;
+            // Centred on the screen, give or take the desktop's frame.
+            EXPECT_TRUE(SettlesCentredOnScreen(window.Window())) << kind;
             window.Click("b4");
         });
         EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, component)) << kind;
@@ -798,10 +804,17 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
     struct ActivePalette : PaletteOwner {
         wxWindow* Get() const override { return palettes; }
     } const palette;
-    const std::unique_ptr<wxFrame, void (*)(wxFrame*)> score(new wxFrame(nullptr, wxID_ANY, "Score"),
-                                                             [](wxFrame* frame) { frame->Destroy(); });
+    const std::unique_ptr<wxFrame, void (*)(wxFrame*)> score(
+        new wxFrame(nullptr, wxID_ANY, "Score", {40, 40}, {400, 300}), [](wxFrame* frame) { frame->Destroy(); });
+    score->Show();
+    Settle();
     InNextDialog([&](Window window) {
         EXPECT_EQ(window.Window().GetParent(), score.get());
+        AwaitFrame(window.Window());
+        const wxPoint middle = window.Window().GetScreenRect().GetPosition() + window.Window().GetSize() / 2;
+        // Where the score window was put; the desktop may not have told it yet.
+        const wxPoint scoreMiddle(40 + 400 / 2, 40 + 300 / 2);
+        EXPECT_LE(std::abs(middle.x - scoreMiddle.x) + std::abs(middle.y - scoreMiddle.y), 32) << "centred over it";
         window.Click("choice2");
         window.Select("choice3", "Images");
         window.Select("intlink", "Cover");
@@ -814,6 +827,7 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
     // The linked component is shown under its kind but not chosen, so OK alone leaves the link as it was.
     InNextDialog([](Window window) {
         EXPECT_EQ(window.Window().GetParent(), nullptr);
+        EXPECT_TRUE(SettlesCentredOnScreen(window.Window()));
         EXPECT_EQ(window.Value("choice2"), "1");
         EXPECT_EQ(window.Value("choice3"), "Images");
         EXPECT_THAT(window.Items("intlink"), ElementsAre("Cover"));
@@ -1397,7 +1411,7 @@ TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
         window.Type("textctrl5", "");
         window.Type("textctrl6", "12345678");
         window.Select("radiobox1", "Line Hiding");
-        EXPECT_TRUE(IsCentredOnScreen(window.Window()));
+        EXPECT_TRUE(SettlesCentredOnScreen(window.Window()));
         window.Click("button2");
         // The code is enabled at the press; its fields follow once the dialog has ended.
         EXPECT_TRUE(code.GetFlag());
