@@ -135,7 +135,11 @@ void LinkOption::OnLinkKind()
 bool EditLink(const Package* package, std::string& link, wxWindow* parent)
 {
     LinkOption dialog(package, parent);
-    dialog.CentreOnParent(wxBOTH);
+    // Centred over the window it belongs to once it has its size; over the screen without one.
+    dialog.Bind(wxEVT_INIT_DIALOG, [&dialog](wxInitDialogEvent& event) {
+        event.Skip();
+        dialog.Centre(wxBOTH);
+    });
     if (link.starts_with(kComponentLink)) {
         dialog.SelectInternal();
         const ComponentId id(link.substr(kComponentLink.size()));

@@ -805,10 +805,17 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
     struct ActivePalette : PaletteOwner {
         wxWindow* Get() const override { return palettes; }
     } const palette;
-    const std::unique_ptr<wxFrame, void (*)(wxFrame*)> score(new wxFrame(nullptr, wxID_ANY, "Score"),
-                                                             [](wxFrame* frame) { frame->Destroy(); });
+    const std::unique_ptr<wxFrame, void (*)(wxFrame*)> score(
+        new wxFrame(nullptr, wxID_ANY, "Score", {40, 40}, {400, 300}), [](wxFrame* frame) { frame->Destroy(); });
+    score->Show();
+    Settle();
     InNextDialog([&](Window window) {
         EXPECT_EQ(window.Window().GetParent(), score.get());
+        AwaitFrame(window.Window());
+        const wxPoint middle = window.Window().GetScreenRect().GetPosition() + window.Window().GetSize() / 2;
+        // Where the score window was put; the desktop may not have told it yet.
+        const wxPoint scoreMiddle(40 + 400 / 2, 40 + 300 / 2);
+        EXPECT_LE(std::abs(middle.x - scoreMiddle.x) + std::abs(middle.y - scoreMiddle.y), 32) << "centred over it";
         window.Click("choice2");
         window.Select("choice3", "Images");
         window.Select("intlink", "Cover");
@@ -821,6 +828,7 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
     // The linked component is shown under its kind but not chosen, so OK alone leaves the link as it was.
     InNextDialog([](Window window) {
         EXPECT_EQ(window.Window().GetParent(), nullptr);
+        EXPECT_TRUE(EndsCentredOnScreen(window.Window()));
         EXPECT_EQ(window.Value("choice2"), "1");
         EXPECT_EQ(window.Value("choice3"), "Images");
         EXPECT_THAT(window.Items("intlink"), ElementsAre("Cover"));
@@ -1083,6 +1091,7 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
         return off.x <= kFrameShift && off.y <= kFrameShift;
     };
     const auto expectCentred = [&](Window window) {
+        EndsCentredOnScreen(window.Window());
         EXPECT_LE(offCentre(window).x, kFrameShift) << window.Title() << " centred across";
         EXPECT_LE(offCentre(window).y, kFrameShift) << window.Title() << " and down";
     };

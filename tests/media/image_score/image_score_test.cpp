@@ -151,6 +151,23 @@ TEST_F(ImageScoreTest, TurnsItsPagesAndJumpsToAMeasure)
     InView([] { CurWindow().GotoMeasureVisible(7); });
     EXPECT_EQ(GetShownPage(), 3);
     EXPECT_THAT(m_prompts.messages, testing::ElementsAre("Image Score not present", "Mesaure not found!"));
+
+    // The jump command asks for a measure of the image score under its own title.
+    InView([] { CurWindow().Go(Move::GotoStart); });
+    bool asked = false;
+    InNextDialog([&](const WindowDriver& window) {
+        asked = true;
+        EXPECT_EQ(window.Title(), "Jump");
+        EXPECT_EQ(window.Value("statictext9") + "-" + window.Value("statictext10"), "1-6");
+        for (const char* measure : {"7", "6"}) {
+            window.Type("textctrl5", measure);
+            window.Click("button3");
+        }
+    });
+    InView([] { CurWindow().JumpDialog(); });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(m_prompts.messages.back(), "Measure -- NOT --Present ");
+    EXPECT_EQ(GetShownPage(), 3);
 }
 
 TEST_F(ImageScoreTest, ItsWindowIsStartedAfreshByTheImageSectionOfTheScoreTextAndTheScoreStaysAsItIs)
