@@ -1563,6 +1563,64 @@ TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideThe
     EXPECT_EQ(stored->GetTimeExec(3), 2000) << "as the clock measured it";
 }
 
+TEST_F(Performing, ALecternAsksBeforeReplacingATableBesideTheScoreThatItDidNotWriteInThisRun)
+{
+    const TemporaryFolder scores;
+    StoreDirVariable(kScoreDirVariable, scores.GetPath());
+    std::filesystem::create_directory(scores / "a");
+    m_session.scoreDir = "a/";
+    m_dialogs.savedName = "song.ett";
+    const Path file = scores / "a" / "song.ett";
+    const std::string users = "SYNC sym \"take.wav\" 2\n0 0 0 F\n1 250 10 F\n";
+    ASSERT_TRUE(WriteFile(file, users));
+    ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
+    const auto run = [&](std::optional<Answer> answer) {
+        m_prompts.messages.clear();
+        m_prompts.captions.clear();
+        m_prompts.icons.clear();
+        if (answer)
+            m_prompts.answers.push_back(*answer);
+        ASSERT_TRUE(Window().StartRun());
+        m_timer.Advance(30 * 2000ms);
+        CurWindow().MeasureStep();
+    };
+    const auto measured = [&] {
+        const auto stored = ExecTable::ReadETT(ReadFile(file).value_or(""), {});
+        return stored && stored->GetExecCount() == 25 && stored->GetTimeExec(3) == 2000;
+    };
+
+    // Another program's table: declined, its bytes stay.
+    run(Answer::No);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed", "Overwrite song.ett?"));
+    EXPECT_EQ(m_prompts.captions.back(), "Save ETT");
+    EXPECT_EQ(m_prompts.icons.back(), Icon::Question);
+    EXPECT_EQ(ReadFile(file), users);
+    run(Answer::Yes);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed", "Overwrite song.ett?"));
+    EXPECT_TRUE(measured());
+
+    // The performance saved by the run before is the user's too.
+    ASSERT_TRUE(WriteFile(file, users));
+    run(Answer::Yes);
+    ASSERT_TRUE(measured());
+    run(std::nullopt);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed", "Overwrite song.ett?"));
+    EXPECT_TRUE(measured());
+
+    // A table that this program computed there itself goes without a question, unless it changed since.
+    ExecTable computed;
+    computed.AllocExecTable(3);
+    ASSERT_TRUE(computed.SaveETT(file));
+    run(std::nullopt);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    EXPECT_TRUE(measured());
+    ASSERT_TRUE(computed.SaveETT(file));
+    ASSERT_TRUE(WriteFile(file, users));
+    run(std::nullopt);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed", "Overwrite song.ett?"));
+    EXPECT_EQ(ReadFile(file), users);
+}
+
 TEST_F(Performing, ALecternCountsTheMeasuresOfItsRunOnlyWhileThePerformanceStandsAccepted)
 {
     ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
