@@ -1556,7 +1556,8 @@ TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideThe
     m_timer.Advance(30 * 2000ms);
     CurWindow().MeasureStep();
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
-    EXPECT_THAT(m_dialogs.saveOffers, ElementsAre(std::pair("a/"s, "song.ett"s)));
+    EXPECT_THAT(m_dialogs.saveOffers,
+                ElementsAre(std::pair(GetDirVariable(kScoreDirVariable).value().string() + "a/", "song.ett"s)));
     const auto stored = ExecTable::ReadETT(ReadFile(scores / "a" / "take.ett").value_or(""), {});
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->GetExecCount(), 25);

@@ -212,8 +212,8 @@ void NkeboWindow::FinishRun()
         return;
     InfoBox("Execution Completed");
     const Path folder = GetDirVariable(kScoreDirVariable).value_or("");
-    const auto name =
-        Use<EditorDialogs>().RunSaveETTDlg(CurSession().scoreDir, GetPerformanceName(CurSession().fileName));
+    const auto name = Use<EditorDialogs>().RunSaveETTDlg(folder.string() + CurSession().scoreDir,
+                                                         GetPerformanceName(CurSession().fileName));
     const auto path = name ? SafeJoin(folder, CurSession().scoreDir + *name) : std::nullopt;
     if (!path)
         return;
