@@ -2,6 +2,7 @@
 
 #include "base/directories.h"
 #include "base/external_programs.h"
+#include "base/prompts.h"
 #include "base/text.h"
 #include "core/error_manager.h"
 #include "package/slide_show.h"
@@ -190,6 +191,13 @@ bool IsOwnETT(const Path& path)
 void DisownETT(const Path& path)
 {
     OwnTables().erase(path.lexically_normal());
+}
+
+bool MayReplaceETT(const Path& path)
+{
+    std::error_code error;
+    return !std::filesystem::exists(path, error) || IsOwnETT(path) ||
+           AskYesNo("Overwrite " + path.filename().string() + "?", "Save ETT", Icon::Question);
 }
 
 std::optional<Metronomo> FindMetronome(const Spartito& part, MeasurePosition position)

@@ -61,6 +61,9 @@ std::optional<Metronomo> FindMetronome(const Spartito& part, MeasurePosition pos
 bool IsOwnETT(const Path& path);
 /// From now on the file at `path` is the user's: writing over it asks first.
 void DisownETT(const Path& path);
+/// Whether a table may be written at `path`: yes when no file is there or it is this program's own, otherwise the
+/// user is asked "Overwrite <name>?".
+bool MayReplaceETT(const Path& path);
 
 /// "song.ett" for "a/song.vds".
 std::string GetPerformanceName(std::string_view scoreFile);
