@@ -101,7 +101,8 @@ void EditorViews::RetimeExecution()
     window->TimeMeasuresAgain();
     const std::optional<Path> folder = GetConfiguredDir(kScoreDirVariable);
     if (const auto path = folder ? SafeJoin(*folder, CurSession().scoreDir + GetPerformanceName(CurSession().fileName))
-                                 : std::nullopt)
+                                 : std::nullopt;
+        path && MayReplaceETT(*path))
         window->GetTable().SaveETT(*path);
 }
 

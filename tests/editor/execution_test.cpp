@@ -4,6 +4,7 @@
 #include "base/id_generator.h"
 #include "base/process.h"
 #include "base/ui/wx_text.h"
+#include "core/score/score_services.h"
 #include "editor/commands/part_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
@@ -1017,6 +1018,68 @@ TEST_F(Performing, TheMastersEndOfACompilingRunStoresThePerformanceBesideTheScor
     EXPECT_EQ(stored->GetTimeExec(24), 2000) << "timed again from the marks";
 }
 
+TEST_F(Performing, TheMastersComputedTablesAskBeforeReplacingAPerformanceThatTheUserSavedUnderTheirName)
+{
+    const TemporaryFolder scores;
+    StoreDirVariable(kScoreDirVariable, scores.GetPath());
+    std::filesystem::create_directory(scores / "a");
+    m_session.scoreDir = "a/";
+    const Path file = scores / "a" / "song.ett";
+    const std::string users = "SYNC sym \"take.wav\" 2\n0 0 0 F\n1 250 10 F\n";
+    wxVORozodFrame& frame = Initialised();
+    KeboWindow& master = CurWindow();
+    Press(frame, ToolId::Start);
+    m_timer.Advance(5 * 2000ms);
+    master.StopExec();
+    const auto computed = [&] {
+        const auto stored = ExecTable::ReadETT(ReadFile(file).value_or(""), {});
+        return stored && stored->GetExecCount() == 25 && stored->GetTimeExec(24) == 2000;
+    };
+    const auto reset = [&](std::optional<Answer> answer) {
+        m_prompts.messages.clear();
+        m_prompts.captions.clear();
+        m_prompts.icons.clear();
+        if (answer)
+            m_prompts.answers.push_back(*answer);
+    };
+    const auto endCompile = [&](std::optional<Answer> answer) {
+        reset(answer);
+        master.SetExecState(2);
+        master.EndRun();
+    };
+
+    // A performance saved there under the default name (the end of a run leaves it as the user's).
+    ASSERT_TRUE(WriteFile(file, users));
+    DisownETT(file);
+    endCompile(Answer::No);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Overwrite song.ett?", "End of Compiling."));
+    EXPECT_EQ(m_prompts.captions.front(), "Save ETT");
+    EXPECT_EQ(m_prompts.icons.front(), Icon::Question);
+    EXPECT_EQ(ReadFile(file), users);
+    EXPECT_EQ(m_session.execState, 5) << "the compilation still closes";
+    endCompile(Answer::Yes);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Overwrite song.ett?", "End of Compiling."));
+    EXPECT_TRUE(computed());
+    // Its own table goes without a question.
+    endCompile(std::nullopt);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("End of Compiling."));
+    EXPECT_TRUE(computed());
+
+    // The same for the re-timing of a compiled score.
+    reset(std::nullopt);
+    Use<ScoreViews>().RetimeExecution();
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+    EXPECT_TRUE(computed());
+    ASSERT_TRUE(WriteFile(file, users));
+    reset(Answer::No);
+    Use<ScoreViews>().RetimeExecution();
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Overwrite song.ett?"));
+    EXPECT_EQ(ReadFile(file), users);
+    reset(Answer::Yes);
+    Use<ScoreViews>().RetimeExecution();
+    EXPECT_TRUE(computed());
+}
+
 TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
 {
     for (const int part : {1, 0}) {
@@ -1610,11 +1673,70 @@ TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideThe
     m_timer.Advance(30 * 2000ms);
     CurWindow().MeasureStep();
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
-    EXPECT_THAT(m_dialogs.saveOffers, ElementsAre(std::pair("a/"s, "song.ett"s)));
+    EXPECT_THAT(m_dialogs.saveOffers,
+                ElementsAre(std::pair(GetDirVariable(kScoreDirVariable).value().string() + "a/", "song.ett"s)));
     const auto stored = ExecTable::ReadETT(ReadFile(scores / "a" / "take.ett").value_or(""), {});
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->GetExecCount(), 25);
     EXPECT_EQ(stored->GetTimeExec(3), 2000) << "as the clock measured it";
+}
+
+TEST_F(Performing, ALecternAsksBeforeReplacingATableBesideTheScoreThatItDidNotWriteInThisRun)
+{
+    const TemporaryFolder scores;
+    StoreDirVariable(kScoreDirVariable, scores.GetPath());
+    std::filesystem::create_directory(scores / "a");
+    m_session.scoreDir = "a/";
+    m_dialogs.savedName = "song.ett";
+    const Path file = scores / "a" / "song.ett";
+    const std::string users = "SYNC sym \"take.wav\" 2\n0 0 0 F\n1 250 10 F\n";
+    ASSERT_TRUE(WriteFile(file, users));
+    ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
+    const auto run = [&](std::optional<Answer> answer) {
+        m_prompts.messages.clear();
+        m_prompts.captions.clear();
+        m_prompts.icons.clear();
+        if (answer)
+            m_prompts.answers.push_back(*answer);
+        ASSERT_TRUE(Window().StartRun());
+        m_timer.Advance(30 * 2000ms);
+        CurWindow().MeasureStep();
+    };
+    const auto measured = [&] {
+        const auto stored = ExecTable::ReadETT(ReadFile(file).value_or(""), {});
+        return stored && stored->GetExecCount() == 25 && stored->GetTimeExec(3) == 2000;
+    };
+
+    // Another program's table: declined, its bytes stay.
+    run(Answer::No);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed", "Overwrite song.ett?"));
+    EXPECT_EQ(m_prompts.captions.back(), "Save ETT");
+    EXPECT_EQ(m_prompts.icons.back(), Icon::Question);
+    EXPECT_EQ(ReadFile(file), users);
+    run(Answer::Yes);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed", "Overwrite song.ett?"));
+    EXPECT_TRUE(measured());
+
+    // The performance saved by the run before is the user's too.
+    ASSERT_TRUE(WriteFile(file, users));
+    run(Answer::Yes);
+    ASSERT_TRUE(measured());
+    run(std::nullopt);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed", "Overwrite song.ett?"));
+    EXPECT_TRUE(measured());
+
+    // A table that this program computed there itself goes without a question, unless it changed since.
+    ExecTable computed;
+    computed.AllocExecTable(3);
+    ASSERT_TRUE(computed.SaveETT(file));
+    run(std::nullopt);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    EXPECT_TRUE(measured());
+    ASSERT_TRUE(computed.SaveETT(file));
+    ASSERT_TRUE(WriteFile(file, users));
+    run(std::nullopt);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed", "Overwrite song.ett?"));
+    EXPECT_EQ(ReadFile(file), users);
 }
 
 TEST_F(Performing, ALecternCountsTheMeasuresOfItsRunOnlyWhileThePerformanceStandsAccepted)

@@ -2,6 +2,7 @@
 
 #include "base/directories.h"
 #include "base/external_programs.h"
+#include "base/prompts.h"
 #include "base/text.h"
 #include "core/error_manager.h"
 #include "package/slide_show.h"
@@ -9,9 +10,17 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 
 namespace partora {
 namespace {
+
+/// What this program wrote, by path, so that it can tell its own tables from those of the user or of others.
+std::map<Path, std::string>& OwnTables()
+{
+    static std::map<Path, std::string> tables;
+    return tables;
+}
 
 constexpr int kMostSteps = 32767;
 
@@ -163,11 +172,32 @@ bool ExecTable::SaveETT(const Path& path) const
         return false;
     }
     const std::string text = ToText();
-    const bool saved = WriteFile(path, text) || (path.has_filename() && !path.filename().empty() &&
-                                                 WriteFile(GetTempDir() / path.filename(), text));
+    const bool written = WriteFile(path, text);
+    if (written)
+        OwnTables()[path.lexically_normal()] = text;
+    const bool saved =
+        written || (path.has_filename() && !path.filename().empty() && WriteFile(GetTempDir() / path.filename(), text));
     if (!saved)
         ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "SaveETT");
     return saved;
+}
+
+bool IsOwnETT(const Path& path)
+{
+    const auto own = OwnTables().find(path.lexically_normal());
+    return own != OwnTables().end() && ReadFile(path) == own->second;
+}
+
+void DisownETT(const Path& path)
+{
+    OwnTables().erase(path.lexically_normal());
+}
+
+bool MayReplaceETT(const Path& path)
+{
+    std::error_code error;
+    return !std::filesystem::exists(path, error) || IsOwnETT(path) ||
+           AskYesNo("Overwrite " + path.filename().string() + "?", "Save ETT", Icon::Question);
 }
 
 std::optional<Metronomo> FindMetronome(const Spartito& part, MeasurePosition position)

@@ -56,6 +56,15 @@ struct ExecTable {
 /// The metronome mark in force at a measure, if any.
 std::optional<Metronomo> FindMetronome(const Spartito& part, MeasurePosition position);
 
+/// Whether the file at `path` still holds the table that this program itself last wrote there, and so may be
+/// written over without asking.
+bool IsOwnETT(const Path& path);
+/// From now on the file at `path` is the user's: writing over it asks first.
+void DisownETT(const Path& path);
+/// Whether a table may be written at `path`: yes when no file is there or it is this program's own, otherwise the
+/// user is asked "Overwrite <name>?".
+bool MayReplaceETT(const Path& path);
+
 /// "song.ett" for "a/song.vds".
 std::string GetPerformanceName(std::string_view scoreFile);
 

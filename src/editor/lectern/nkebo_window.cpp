@@ -4,6 +4,8 @@
 #include "base/prompts.h"
 #include "editor/editor_dialogs.h"
 
+#include <filesystem>
+
 namespace partora {
 
 void NkeboWindow::StartExec()
@@ -210,10 +212,19 @@ void NkeboWindow::FinishRun()
         return;
     InfoBox("Execution Completed");
     const Path folder = GetDirVariable(kScoreDirVariable).value_or("");
-    const auto name =
-        Use<EditorDialogs>().RunSaveETTDlg(CurSession().scoreDir, GetPerformanceName(CurSession().fileName));
-    if (const auto path = name ? SafeJoin(folder, CurSession().scoreDir + *name) : std::nullopt)
-        GetPlayedTable().SaveETT(*path);
+    const auto name = Use<EditorDialogs>().RunSaveETTDlg(folder.string() + CurSession().scoreDir,
+                                                         GetPerformanceName(CurSession().fileName));
+    const auto path = name ? SafeJoin(folder, CurSession().scoreDir + *name) : std::nullopt;
+    if (!path)
+        return;
+    // The name is free among the package's performances, not among the files beside the score: a table there that
+    // this program did not write is a performance of its own, replaced only when the user says so.
+    std::error_code error;
+    if (std::filesystem::exists(*path, error) && !IsOwnETT(*path) &&
+        !AskYesNo("Overwrite " + *name + "?", "Save ETT", Icon::Question))
+        return;
+    if (GetPlayedTable().SaveETT(*path))
+        DisownETT(*path);
 }
 
 std::vector<ExecMark> NkeboWindow::GetMarks() const

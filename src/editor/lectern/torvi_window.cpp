@@ -109,7 +109,8 @@ void TorviWindow::EndRun()
     TimeMeasuresAgain();
     const std::optional<Path> folder = GetConfiguredDir(kScoreDirVariable);
     if (const auto path = folder ? SafeJoin(*folder, CurSession().scoreDir + GetPerformanceName(CurSession().fileName))
-                                 : std::nullopt)
+                                 : std::nullopt;
+        path && MayReplaceETT(*path))
         GetTable().SaveETT(*path);
     Go(Move::GotoStart);
     SetExecState(5);
