@@ -409,8 +409,64 @@ int Accordo::SelectByKind(const SelectionPath& path, int flag, DrawObject*& foun
     return 0;
 }
 
+void Accordo::Resize(bool small)
+{
+    std::vector<Nota*> resized;
+    for (Figura& note : GetMembers())
+        resized.push_back(&static_cast<Nota&>(note));
+    resized.push_back(this);
+    for (Nota* note : resized) {
+        if (!small && note->GetValue() == Kind::NCroma)
+            note->SetAcciaccatura(false);
+        note->SetSmall(small);
+        // The notes of a chord have no stem of their own: the chord's is the one that changes.
+        if (note->GetStemLength() > 0)
+            note->SetStemUp();
+        else if (note->GetStemLength() < 0)
+            note->SetStemDown();
+    }
+}
+
+CommandResult Accordo::MakeSmall()
+{
+    if (IsSmall())
+        return CommandResult::Refused;
+    Resize(true);
+    return CommandResult::Done;
+}
+
+CommandResult Accordo::MakeNormal()
+{
+    if (!IsSmall())
+        return CommandResult::Refused;
+    Resize(false);
+    if (GetStatus() == FigureStatus::Graced)
+        SetStatus(FigureStatus::Normal);
+    return CommandResult::Done;
+}
+
+CommandResult Accordo::MakeAcciaccatura()
+{
+    if (GetMembers().IsEmpty() || GetFirstNota().GetValue() != Kind::NCroma)
+        return CommandResult::Refused;
+    // The flag is drawn at the tip of the chord's stem, over the note that carries it.
+    const Nota& flagged = GetStemLength() > 0 ? GetFirstNota() : GetLastNota();
+    if (!GetFlag() || flagged.IsAcciaccatura())
+        return CommandResult::Refused;
+    MakeSmall();
+    // Each note carries the slash as well, as the files record it.
+    ForSelfAndMembers([](Figura& note) { static_cast<Nota&>(note).SetAcciaccatura(true); });
+    return CommandResult::Done;
+}
+
 CommandResult Accordo::SymCommand(EditCommand& command)
 {
+    switch (command.CommandId) {
+    case Cmd::MakeSmall: return MakeSmall();
+    case Cmd::MakeNormal: return MakeNormal();
+    case Cmd::Acciaccatura: return MakeAcciaccatura();
+    default: break;
+    }
     if (!IsBetween(command.CommandId, Cmd::Arpeggio, Cmd::ArpeggioDown))
         return Nota::SymCommand(command);
     const auto direction = static_cast<ArpeggioDirection>(command.CommandId - Cmd::Arpeggio);

@@ -30,6 +30,14 @@ public:
     /// nothing. With `reset` the automatic spacing follows the new duration.
     void SetPuntiValore(int count, bool reset);
 
+    /// Each of these answers `Refused` and changes nothing where the chord is of that size already. Every note and the
+    /// chord take the size, and a stem the plain length of it on the side that it had.
+    CommandResult MakeSmall();
+    /// Also takes the grace slash away, and a graced chord plays again.
+    CommandResult MakeNormal();
+    /// Only for a chord of eighth notes whose flag shows and is not slashed yet: small, with every note slashed.
+    CommandResult MakeAcciaccatura();
+
     /// The side of the stem of the note that the chord was made from. The note that is left when the others go takes
     /// it again, so that a chord made and taken back leaves the note as it was. Automatic for a chord that was read.
     Side GetFormerStem() const { return m_formerStem; }
@@ -65,6 +73,7 @@ public:
 
 private:
     void TakeFirstNote(const Nota& note);
+    void Resize(bool small);
     Nota* FindNota(const SelectionPath& path) const;
     /// From the foot of the stem to its tip.
     std::vector<Nota*> GetNotesAlongStem() const;

@@ -6,6 +6,33 @@
 #include "symbols/value_signs.h"
 
 namespace partora {
+
+Figura* ListaFigure::GetFirstNested() const
+{
+    m_walkNode = 0;
+    m_walkGroup = nullptr;
+    Figura* first = GetFirst();
+    if (!first || first->GetKind() != Kind::GruppoNote)
+        return first;
+    m_walkGroup = first;
+    return first->GetMembers().GetFirstNested();
+}
+
+Figura* ListaFigure::GetNextNested() const
+{
+    if (m_walkGroup) {
+        if (Figura* next = m_walkGroup->GetMembers().GetNextNested())
+            return next;
+        m_walkGroup = nullptr;
+    }
+    if (m_walkNode >= GetCount())
+        return nullptr;
+    Figura* next = GetAt(++m_walkNode);
+    if (!next || next->GetKind() != Kind::GruppoNote)
+        return next;
+    m_walkGroup = next;
+    return next->GetMembers().GetFirstNested();
+}
 namespace {
 
 /// Unjustified, a quarter note takes 60 units.

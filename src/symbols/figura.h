@@ -12,6 +12,25 @@
 
 namespace partora {
 
+class Figura;
+
+/// The figures of a layer, a beamed group or a chord. It can also be walked in depth order, with the members of each
+/// beamed group in place of the group and a chord as one figure. The walk stands in the lists themselves, so only one
+/// walk of a list may be under way; a beamed group without members ends it.
+class ListaFigure : public Lista<Figura> {
+public:
+    /// Null when there is none.
+    Figura* GetFirstNested() const;
+    /// Null at the end.
+    Figura* GetNextNested() const;
+    /// The beamed group that holds the figure on which the walk stands; null while it stands at this level.
+    Figura* GetWalkGroup() const { return m_walkGroup; }
+
+private:
+    mutable int m_walkNode = -1;
+    mutable Figura* m_walkGroup = nullptr;
+};
+
 class Battuta;
 class IntEsteso;
 
@@ -77,7 +96,7 @@ public:
     Figura* GetContainer() const { return m_container; }
     void SetContainer(Figura* container) { m_container = container; }
     /// The notes of a chord from the lowest, or the figures of a beamed group; empty for all others.
-    const Lista<Figura>& GetMembers() const { return m_members; }
+    const ListaFigure& GetMembers() const { return m_members; }
     /// Calls `visit` for this figure, then for its members and theirs.
     template <class Visit>
     void ForSelfAndMembers(const Visit& visit)
@@ -316,7 +335,7 @@ private:
     PerLayout<Spacing> m_spacings;
     std::string m_link;
     Lista<Indicazione> m_signs;
-    Lista<Figura> m_members;
+    ListaFigure m_members;
     std::vector<IntEsteso*> m_spanners;
     std::vector<SpannerRef> m_spannerRefs;
     Handle<DrawObject> m_tuplet;

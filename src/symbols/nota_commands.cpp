@@ -204,33 +204,24 @@ CommandResult Nota::AddAccidental(EditCommand& command, Kind kind)
 
 CommandResult Nota::Resize(const EditCommand& command)
 {
-    const bool chord = GetKind() == Kind::Accordo;
+    // A chord changes its size itself.
     const bool small = command.CommandId != Cmd::MakeNormal;
     const bool slashed = command.CommandId == Cmd::Acciaccatura;
     if (slashed && m_value != Kind::NCroma)
-        return chord ? CommandResult::Refused : CommandResult::Unknown;
-    if (slashed ? m_acciaccatura || !GetFlag() : chord && small == IsSmall())
+        return CommandResult::Unknown;
+    if (slashed && (m_acciaccatura || !GetFlag()))
         return CommandResult::Refused;
     // A note that a beam joins to others has no flag, and keeps its size.
     const bool beamed = IsBetween(m_value, Kind::NCroma, Kind::NSemibiscroma) && !GetFlag();
-    if (!small && !chord && (!IsSmall() || beamed || m_value == Kind::NFusa))
+    if (!small && (!IsSmall() || beamed || m_value == Kind::NFusa))
         return CommandResult::Refused;
 
     SetSmall(small);
-    if (slashed || !small) {
-        // Each note of a chord carries the slash as well, as its files record it.
-        ForSelfAndMembers([&](Figura& figure) { static_cast<Nota&>(figure).m_acciaccatura = slashed; });
-    }
-    if (!chord || (!small && GetStatus() == FigureStatus::Graced))
-        SetStatus(small ? FigureStatus::Graced : FigureStatus::Normal);
+    if (slashed || !small)
+        m_acciaccatura = slashed;
+    SetStatus(small ? FigureStatus::Graced : FigureStatus::Normal);
     const auto side = static_cast<Side>(command.ArgV[kArgSide]);
-    if (chord) {
-        // A chord takes the plain stem of its new size, on the side that it had.
-        if (m_stem > 0)
-            SetStemUp();
-        else if (m_stem < 0)
-            SetStemDown();
-    } else if (small)
+    if (small)
         RefreshStem();
     else if (side == Side::Below || side == Side::Above || side == Side::Automatic) {
         // Any other mode keeps the stem as it was. While the rules are debugged, they show how they give the new

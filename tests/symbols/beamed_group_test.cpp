@@ -354,6 +354,57 @@ TEST(BeamedGroup, ABandOverSomeOfItsMembersNamesTheFirstAndTheLastOfThem)
     EXPECT_EQ(last, PathTo({0}));
 }
 
+TEST(FigureList, IsWalkedInDepthOrderWithTheGroupThatHoldsEachFigureAnswered)
+{
+    ListaFigure layer;
+    const auto append = [&](std::unique_ptr<Figura> figure) {
+        Figura* added = figure.get();
+        layer.InsertEnd(std::move(figure));
+        return added;
+    };
+    EXPECT_EQ(layer.GetFirstNested(), nullptr) << "an empty list";
+    Figura* note = append(std::make_unique<Nota>(Kind::NSemiminima));
+    auto beamed = std::make_unique<GruppoNote>();
+    std::vector<Figura*> members;
+    for (const int step : {2, 4}) {
+        std::unique_ptr<Figura> eighth = std::make_unique<Nota>(Kind::NCroma, step);
+        members.push_back(eighth.get());
+        ASSERT_TRUE(beamed->AddFigura(eighth));
+    }
+    Figura* group = append(std::move(beamed));
+    auto made = std::make_unique<Accordo>(Kind::NSemiminima);
+    ASSERT_TRUE(made->AddNota(std::make_unique<Nota>(Kind::NSemiminima, 2)));
+    ASSERT_TRUE(made->AddNota(std::make_unique<Nota>(Kind::NSemiminima, 4)));
+    Figura* chord = append(std::move(made));
+    Figura* rest = append(std::make_unique<Pausa>(Kind::PSemiminima));
+
+    struct Step {
+        Figura* figure;
+        Figura* group;
+    };
+    const Step walk[] = {{note, nullptr}, {members[0], group}, {members[1], group}, {chord, nullptr}, {rest, nullptr}};
+    EXPECT_EQ(layer.GetFirstNested(), walk[0].figure);
+    EXPECT_EQ(layer.GetWalkGroup(), walk[0].group);
+    for (std::size_t at = 1; at < std::size(walk); ++at) {
+        EXPECT_EQ(layer.GetNextNested(), walk[at].figure) << at;
+        EXPECT_EQ(layer.GetWalkGroup(), walk[at].group) << at;
+    }
+    EXPECT_EQ(layer.GetNextNested(), nullptr) << "at the end";
+    EXPECT_EQ(layer.GetNextNested(), nullptr) << "and stays there";
+    EXPECT_EQ(layer.GetWalkGroup(), nullptr);
+
+    // A walk that starts on a group goes into it, and one that meets an empty group ends there.
+    ListaFigure grouped;
+    std::unique_ptr<Figura> first = layer.Take(group);
+    grouped.InsertEnd(std::move(first));
+    grouped.InsertEnd(std::make_unique<GruppoNote>());
+    grouped.InsertEnd(std::make_unique<Pausa>(Kind::PSemiminima));
+    EXPECT_EQ(grouped.GetFirstNested(), members[0]);
+    EXPECT_EQ(grouped.GetWalkGroup(), group);
+    EXPECT_EQ(grouped.GetNextNested(), members[1]);
+    EXPECT_EQ(grouped.GetNextNested(), nullptr) << "a group without members ends the walk";
+}
+
 TEST(BeamedGroup, ResizesEachOfItsChordsAsTheChordResizesItself)
 {
     GruppoNote group;

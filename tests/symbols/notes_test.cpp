@@ -698,6 +698,52 @@ TEST(Chord, RefusesANoteOfAnotherValueOrOnAStepItHasAndLeavesItWithTheCaller)
     EXPECT_EQ(chord.GetLastNota().GetStaffStep(), 4);
 }
 
+TEST(Chord, ChangesItsSizeAndSlashByItsOwnOperationsThatItsCommandsGoThrough)
+{
+    TestScore score;
+    score.Write("C5+E5/8 r/8 F4+A4/4 r/2");
+    auto& eighth = static_cast<Accordo&>(score.Figure(1, 0));
+    auto& quarter = static_cast<Accordo&>(score.Figure(1, 2));
+    ASSERT_EQ(eighth.GetKind(), Kind::Accordo);
+    ASSERT_EQ(quarter.GetKind(), Kind::Accordo);
+    ASSERT_TRUE(eighth.GetFlag());
+    ASSERT_NE(eighth.GetStemLength(), 0);
+    const int side = eighth.GetStemLength() > 0 ? 1 : -1;
+    const auto all = [&](auto&& test) {
+        bool each = true;
+        eighth.ForSelfAndMembers([&](Figura& note) { each = each && test(static_cast<Nota&>(note)); });
+        return each;
+    };
+
+    EXPECT_EQ(eighth.MakeNormal(), CommandResult::Refused) << "not small";
+    EXPECT_EQ(eighth.MakeSmall(), CommandResult::Done);
+    EXPECT_TRUE(all([](const Nota& note) { return note.IsSmall(); }));
+    EXPECT_EQ(eighth.GetStemLength(), side * Nota::kSmallStem);
+    EXPECT_EQ(eighth.MakeSmall(), CommandResult::Refused) << "small already";
+
+    EXPECT_EQ(eighth.MakeAcciaccatura(), CommandResult::Done);
+    EXPECT_TRUE(all([](const Nota& note) { return note.IsAcciaccatura() && note.IsSmall(); }));
+    EXPECT_EQ(eighth.MakeAcciaccatura(), CommandResult::Refused) << "slashed already";
+
+    EXPECT_EQ(eighth.MakeNormal(), CommandResult::Done);
+    EXPECT_TRUE(all([](const Nota& note) { return !note.IsAcciaccatura() && !note.IsSmall(); }));
+    EXPECT_EQ(eighth.GetStemLength(), side * Nota::kPlainStem);
+
+    EXPECT_EQ(quarter.MakeAcciaccatura(), CommandResult::Refused) << "only a chord of eighths";
+    EXPECT_FALSE(quarter.IsSmall());
+    eighth.SetFlag(false);
+    EXPECT_EQ(eighth.MakeAcciaccatura(), CommandResult::Refused) << "no flag to slash";
+    EXPECT_FALSE(eighth.IsSmall());
+    eighth.SetFlag(true);
+
+    // A command given to one of the notes reaches the chord.
+    ASSERT_TRUE(score.Apply(Cmd::Acciaccatura, eighth.GetLastNota()));
+    EXPECT_TRUE(all([](const Nota& note) { return note.IsAcciaccatura() && note.IsSmall(); }));
+    EXPECT_FALSE(score.Apply(Cmd::MakeSmall, eighth));
+    ASSERT_TRUE(score.Apply(Cmd::MakeNormal, eighth.GetFirstNota()));
+    EXPECT_TRUE(all([](const Nota& note) { return !note.IsAcciaccatura() && !note.IsSmall(); }));
+}
+
 TEST(Chord, PutsEachSecondNoteOfAClusterAcrossTheStem)
 {
     struct Case {

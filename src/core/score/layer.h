@@ -22,7 +22,7 @@ public:
     void WriteMidi(ScoreMidiWriter& writer) const { writer.WriteLayer(*this); }
     bool IsEmpty() const { return m_figures.IsEmpty(); }
     /// At the top level, where a beamed group is one figure.
-    const Lista<Figura>& GetFigures() const { return m_figures; }
+    const ListaFigure& GetFigures() const { return m_figures; }
     /// In playing order: each beamed group replaced by its members, a chord as one figure.
     std::vector<Figura*> GetNested() const;
     /// Visits the figures of `GetNested` in its order, without making the list.
@@ -169,7 +169,7 @@ private:
     Battuta& m_measure;
     int m_index;
     int m_nextNumber = 1;
-    Lista<Figura> m_figures;
+    ListaFigure m_figures;
     PerLayout<Spacing> m_offsets;
     mutable const Figura* m_walk = nullptr;
 };
