@@ -212,6 +212,16 @@ protected:
         return frame;
     }
 
+    /// A score folder of the test's own, named by the settings, in whose folder "a" the score stands.
+    const TemporaryFolder& UseScoreFolder()
+    {
+        const TemporaryFolder& scores = m_scores.emplace();
+        StoreDirVariable(kScoreDirVariable, scores.GetPath());
+        std::filesystem::create_directory(scores / "a");
+        m_session.scoreDir = "a/";
+        return scores;
+    }
+
     /// Opens a lectern on part 1, whose lines hold two measures each, and loads the compiled performance.
     bool OpenLecternOfTwoMeasureLines()
     {
@@ -255,6 +265,7 @@ protected:
     Fresh<Answers, EditorDialogs> m_dialogs;
     Fresh<FakeTimer, ExecTimer> m_timer;
     Fresh<FakeSounds, PerformanceSounds> m_sounds;
+    std::optional<TemporaryFolder> m_scores;
 };
 
 TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
@@ -960,10 +971,7 @@ TEST_F(Performing, ARefusedCompilationKeepsItsCommandAndGoingBackToTheStartKeeps
 
 TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
 {
-    const TemporaryFolder scores;
-    StoreDirVariable(kScoreDirVariable, scores.GetPath());
-    std::filesystem::create_directory(scores / "a");
-    m_session.scoreDir = "a/";
+    const TemporaryFolder& scores = UseScoreFolder();
     Open();
     m_execution.ControlExecution({Cmd::Compile});
     ASSERT_EQ(m_session.compileState, ScoreSession::CompileState::Compiled);
@@ -992,10 +1000,7 @@ TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
 
 TEST_F(Performing, TheMastersEndOfACompilingRunStoresThePerformanceBesideTheScoreAndAnEndOfARunNothing)
 {
-    const TemporaryFolder scores;
-    StoreDirVariable(kScoreDirVariable, scores.GetPath());
-    std::filesystem::create_directory(scores / "a");
-    m_session.scoreDir = "a/";
+    const TemporaryFolder& scores = UseScoreFolder();
     wxVORozodFrame& frame = Initialised();
     KeboWindow& master = CurWindow();
 
@@ -1020,10 +1025,7 @@ TEST_F(Performing, TheMastersEndOfACompilingRunStoresThePerformanceBesideTheScor
 
 TEST_F(Performing, TheMastersComputedTablesAskBeforeReplacingAPerformanceThatTheUserSavedUnderTheirName)
 {
-    const TemporaryFolder scores;
-    StoreDirVariable(kScoreDirVariable, scores.GetPath());
-    std::filesystem::create_directory(scores / "a");
-    m_session.scoreDir = "a/";
+    const TemporaryFolder& scores = UseScoreFolder();
     const Path file = scores / "a" / "song.ett";
     const std::string users = "SYNC sym \"take.wav\" 2\n0 0 0 F\n1 250 10 F\n";
     wxVORozodFrame& frame = Initialised();
@@ -1663,10 +1665,7 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
 
 TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideTheScore)
 {
-    const TemporaryFolder scores;
-    StoreDirVariable(kScoreDirVariable, scores.GetPath());
-    std::filesystem::create_directory(scores / "a");
-    m_session.scoreDir = "a/";
+    const TemporaryFolder& scores = UseScoreFolder();
     m_dialogs.savedName = "take.ett";
     ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
     ASSERT_TRUE(Window().StartRun());
@@ -1683,10 +1682,7 @@ TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideThe
 
 TEST_F(Performing, ALecternAsksBeforeReplacingATableBesideTheScoreThatItDidNotWriteInThisRun)
 {
-    const TemporaryFolder scores;
-    StoreDirVariable(kScoreDirVariable, scores.GetPath());
-    std::filesystem::create_directory(scores / "a");
-    m_session.scoreDir = "a/";
+    const TemporaryFolder& scores = UseScoreFolder();
     m_dialogs.savedName = "song.ett";
     const Path file = scores / "a" / "song.ett";
     const std::string users = "SYNC sym \"take.wav\" 2\n0 0 0 F\n1 250 10 F\n";

@@ -1097,27 +1097,31 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     EXPECT_TRUE(peer.events.Await("OnFileTransferRefused", path));
 }
 
-/// More than a connection holds, so that the sender is held up by a clock exchange that does not read.
-constexpr std::size_t kHeldUpFile = 8 << 20;
+/// A peer that has offered the raw peer a file of more than a connection holds, so that the sender is held up by a
+/// clock exchange that does not read; the offer's two datagrams are taken.
+struct HeldUpOffer {
+    HeldUpOffer()
+    {
+        if (!peer.AwaitRawPeer())
+            return;
+        ready = partora::WriteFile(peer.folder / "take.wav", file) &&
+                peer.manager.SendFile("raw", path, /*wait=*/false) == 0;
+        NextDatagram(raw.offers);
+        NextDatagram(raw.offers);
+    }
 
-/// Offers the raw peer a file of that content and takes the offer's two datagrams; answers the file's path.
-std::string OfferToRawPeer(TestPeer& peer, RawPeer& raw, const std::string& file)
-{
-    EXPECT_TRUE(partora::WriteFile(peer.folder / "take.wav", file));
+    TestPeer peer{"a"};
+    RawPeer raw;
+    const std::string file = Pattern(8 << 20);
     const std::string path = partora::PathToText(peer.folder / "take.wav");
-    EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
-    NextDatagram(raw.offers);
-    NextDatagram(raw.offers);
-    return path;
-}
+    bool ready = false;
+};
 
 TEST_F(Peer, GivesItsFileToTheConnectionThatNeverSpeaksAndNotToALateClockExchange)
 {
-    TestPeer peer("a");
-    RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeer());
-    const std::string file = Pattern(kHeldUpFile);
-    const std::string path = OfferToRawPeer(peer, raw, file);
+    HeldUpOffer offer;
+    ASSERT_TRUE(offer.ready);
+    auto& [peer, raw, file, path, ready] = offer;
     const std::string length = EncodeInt32(std::ssize(file));
 
     // The raw peer's clock exchange connects first and is slow to speak, so the file goes there at first.
@@ -1145,11 +1149,9 @@ TEST_F(Peer, GivesItsFileToTheConnectionThatNeverSpeaksAndNotToALateClockExchang
 
 TEST_F(Peer, AnswersAClockExchangeThatSpeaksLateWhileItsHostTakesAFile)
 {
-    TestPeer peer("a");
-    RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeer());
-    const std::string file = Pattern(kHeldUpFile);
-    const std::string path = OfferToRawPeer(peer, raw, file);
+    HeldUpOffer offer;
+    ASSERT_TRUE(offer.ready);
+    auto& [peer, raw, file, path, ready] = offer;
     P2PSocket connection = ConnectTo(29000);
     std::string bytes;
     ASSERT_EQ(connection.Recv(bytes, 4, Patiently()), kSocketOk);
