@@ -26,6 +26,7 @@
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/score_image_import.h"
 #include "print/print_pages.h"
+#include "support/desktop_programs.h"
 #include "support/gui/gui_test.h"
 #include "support/recorded_prompts.h"
 #include "support/web_server.h"
@@ -1078,17 +1079,7 @@ TEST_F(MainWindow, TheTreeOpensAScoreAtTheMeasureAskedForAndTheInformationOfReco
     }
 
     // Edit hands a component to the program that the desktop edits its files with.
-    struct Desktop : Launcher, FileAssociations {
-        bool Start(const Arguments& arguments, PathSearch) override
-        {
-            started.push_back(arguments);
-            return true;
-        }
-        std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"writer"}; }
-        std::vector<Arguments> started;
-        Provide<Launcher> launcher{*this};
-        Provide<FileAssociations> associations{*this};
-    } desktop;
+    DesktopPrograms desktop("writer");
     Drop("a.txt");
     tree.RequestRefill();
     Choose("a.txt", menu::ItemEdit);
@@ -2247,20 +2238,7 @@ TEST_F(MainWindow, ANewItemOpensItsCategoryAndStaysInItsGroupWhenItsInformationI
 
 TEST_F(MainWindow, EachToolStartsTheProgramOfItsSlotAndTheRuleEditorOpensTheRuleFile)
 {
-    struct Desktop : Launcher, FileAssociations {
-        bool Start(const Arguments& arguments, PathSearch) override
-        {
-            started.push_back(arguments);
-            return true;
-        }
-        std::optional<Arguments> FindOpenCommand(const std::string& extension) override
-        {
-            return Arguments{extension + "-viewer"};
-        }
-        std::vector<Arguments> started;
-        Provide<Launcher> launcher{*this};
-        Provide<FileAssociations> associations{*this};
-    } desktop;
+    DesktopPrograms desktop([](const std::string& extension) { return extension + "-viewer"; });
     for (int slot = 0; slot < kProgramSlotCount; ++slot)
         Use<TdfSettings>().SetProgramCommand(ProgramSlot(slot), "tool" + std::to_string(slot));
 

@@ -17,6 +17,7 @@
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/talvo_file.h"
+#include "support/reported_errors.h"
 
 #include <gmock/gmock.h>
 #include <wx/app.h>
@@ -1146,14 +1147,7 @@ TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAn
 
 TEST_F(Performing, TheMasterReportsWhatAReceivedCommandFoundMissing)
 {
-    struct Reports : ErrorManager {
-        std::vector<std::string> codes;
-        void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method) override
-        {
-            codes.push_back(Format("%d ", static_cast<int>(area)) + std::string(code) + " " + std::string(className) +
-                            " " + std::string(method));
-        }
-    } reports;
+    ReportedErrors reports;
     const Provide<ErrorManager> provided(reports);
     Initialised();
     const std::string noPath = "0 0 0 0 0 0 0 0 0 0 0 0";
@@ -1169,10 +1163,10 @@ TEST_F(Performing, TheMasterReportsWhatAReceivedCommandFoundMissing)
              Case{"81 6 2  " + measure2 + "  9 0 0 0 0 0 0 0 0 0 0 0", "EC_SPA_NOTFOUND"},
              Case{"0 6 0  1 1 2 0 5 0 0 0 0 0 0 0  " + noPath, "EC_OGG_NOTFOUND"},
          }) {
-        reports.codes.clear();
+        reports.reports.clear();
         ASSERT_TRUE(WriteFile(GetCommandFilePath(), row.command));
         Run(Cmd::RunCommandFile);
-        EXPECT_THAT(reports.codes, ElementsAre(Format("1 %s ParteM DoNetSymCmd()", row.code))) << row.command;
+        EXPECT_THAT(reports.reports, ElementsAre(Format("1 %s ParteM DoNetSymCmd()", row.code))) << row.command;
     }
 }
 

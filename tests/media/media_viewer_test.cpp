@@ -13,6 +13,7 @@
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/package_fixture.h"
 #include "packagefiles/score/symbolic_score.h"
+#include "support/desktop_programs.h"
 #include "support/gui/gui_test.h"
 
 #include <gst/gst.h>
@@ -816,24 +817,10 @@ TEST_F(Media, AFilmPlayerShowsAPictureOfItsOwn)
     EXPECT_GT(colours.size(), 2U) << "a picture, not a blank";
 }
 
-/// The desktop's player for films, which takes any film and keeps what it was asked to start.
-struct FilmDesktop : Launcher, FileAssociations {
-    bool Start(const Arguments& arguments, PathSearch) override
-    {
-        started.push_back(arguments);
-        return true;
-    }
-    std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"film-player"}; }
-
-    std::vector<Arguments> started;
-    Provide<Launcher> launcher{*this};
-    Provide<FileAssociations> associations{*this};
-};
-
 /// A good film plays here; one that the toolkit cannot play goes to the desktop's player, which tells what is wrong.
 TEST_F(Media, AFilmThatCannotBePlayedHereGoesToTheDesktopsPlayer)
 {
-    FilmDesktop desktop;
+    DesktopPrograms desktop("film-player");
     TMMCanvas& view = OpenMediaView();
 
     for (const auto& [name, content, plays] :
@@ -861,7 +848,7 @@ TEST_F(Media, AFilmThatCannotBePlayedHereGoesToTheDesktopsPlayer)
 /// Without the media framework's player the film goes to the desktop's player at once, with no window of its own.
 TEST_F(Media, AFilmGoesToTheDesktopsPlayerWhenThisPlatformCannotPlayOne)
 {
-    FilmDesktop desktop;
+    DesktopPrograms desktop("film-player");
     TMMCanvas& view = OpenMediaView();
     EXPECT_TRUE(IsVideoPlayerUsable());
 

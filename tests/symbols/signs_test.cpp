@@ -1,6 +1,7 @@
 // The staff signs, the attached signs and the spanners, as a reader of the printed page meets them.
 #include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
+#include "support/reported_errors.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
@@ -2231,14 +2232,6 @@ TEST(LineSpanner, ADiminuendoClosesOnlyWhereItEndsAndARefrainShowsItsLetterOnlyW
 
 TEST(LineSpanner, AHairpinAnswersHowFarItOpensAndMakesThePieceBeingLaidHoldIt)
 {
-    struct Reports : ErrorManager {
-        void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method) override
-        {
-            reports.push_back(std::to_string(static_cast<int>(area)) + " " + std::string(code) + " " +
-                              std::string(className) + " " + std::string(method));
-        }
-        std::vector<std::string> reports;
-    };
     TestScore score;
     RecordingDevice device;
     const auto hairpin = LineSpanner::Make(Kind::Forcella, LineSpanner::kCrescendo);
@@ -2253,7 +2246,7 @@ TEST(LineSpanner, AHairpinAnswersHowFarItOpensAndMakesThePieceBeingLaidHoldIt)
     EXPECT_EQ(opening, device.lines[0].to.y - device.lines[1].to.y) << "as wide as it is drawn at its open end";
     EXPECT_EQ(hairpin->Segments().at(0).height, drawnHeight);
 
-    Reports errors;
+    ReportedErrors errors;
     const Provide<ErrorManager> providing{errors};
     hairpin->ClearSegms();
     EXPECT_EQ(hairpin->GetOpening(), opening);

@@ -2,6 +2,7 @@
 #include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 #include "support/recorded_prompts.h"
+#include "support/reported_errors.h"
 #include "symbols/nota.h"
 #include "textformat/ruska/keywords.h"
 #include "textformat/ruska/parser.h"
@@ -480,14 +481,7 @@ TEST(RuleFile, KeepsTwentyConditionsAndOnlyTheRulesOfTheirOwnTable)
 // A group whose font cannot be made for want of memory is reported; the other groups and the rules still load.
 TEST(RuleFile, ReportsAGroupFontThatCannotBeMade)
 {
-    struct Reports : ErrorManager {
-        void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method) override
-        {
-            reports.push_back(std::to_string(static_cast<int>(area)) + " " + std::string(code) + " " +
-                              std::string(className) + " " + std::string(method));
-        }
-        std::vector<std::string> reports;
-    } errors;
+    ReportedErrors errors;
     const Provide<ErrorManager> providing{errors};
     RecordedPrompts prompts;
     const auto source = [](const std::string& name) -> std::optional<std::string> {
