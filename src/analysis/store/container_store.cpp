@@ -129,8 +129,11 @@ bool ContainerStore::SetContent(std::string_view content, ContainerId id)
 {
     if (id == ContainerId::None)
         return false;
-    Query("UPDATE tbl_containers SET content = " + m_database.Quote(content) + " WHERE container_id = " + ToText(id));
-    return !m_database.HasFailed();
+    const std::string where = " WHERE container_id = " + ToText(id);
+    if (!Query("UPDATE tbl_containers SET content = " + m_database.Quote(content) + where).empty())
+        return true;
+    // A row that held that content already is not changed, but is there.
+    return !m_database.Query("SELECT 1 FROM tbl_containers" + where).empty();
 }
 
 ContainerId ContainerStore::StoreTagTree(const an_node& node, ContainerId parent)

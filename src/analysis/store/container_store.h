@@ -46,6 +46,7 @@ public:
     ContainerId CreateRoot(RootName root);
     /// One row for each key of a container: a second value takes the place of the first.
     bool SetAttribute(std::string_view key, std::string_view value, ContainerId id);
+    /// False when the container has no row.
     bool SetContent(std::string_view content, ContainerId id);
     /// The row, all below it, and all their attributes. False when there was no such row.
     bool DeleteSubtree(ContainerId top);

@@ -172,7 +172,9 @@ TEST_F(Store, RowsAreInsertedUnderTheirParentsAndKeepOneValueForEachKey)
                   c),
               "type=child,colour=blue");
     EXPECT_TRUE(store.SetContent("C4,1/4,;", child));
+    EXPECT_TRUE(store.SetContent("C4,1/4,;", child)) << "the content it holds already";
     EXPECT_FALSE(store.SetContent("C4,1/4,;", ContainerId::None));
+    EXPECT_FALSE(store.SetContent("C4,1/4,;", ContainerId{999})) << "no such row";
     EXPECT_EQ(store.LoadContent(child), "C4,1/4,;");
 
     EXPECT_TRUE(store.DeleteSubtree(grandchild));
