@@ -302,6 +302,17 @@ TEST_F(ScoreAnalysis, AFiguredBassStandsOnStemsOfTwentyStepsAndALoneBassFacesOne
     }
 }
 
+TEST_F(ScoreAnalysis, WhatSoundsAboveTheBassIsAChordEvenOfOneNote)
+{
+    score->AddPart("C4,E4/1 | F4,A4,C5/1");
+    Run(FiguredBass);
+    ASSERT_EQ(score->Read(1), "En4/1 | An4,Cn5/1");
+    std::vector<Kind> kinds;
+    for (Battuta& measure : score->Part(1).GetMeasures())
+        kinds.push_back(measure.GetLayer(0).GetNested().at(0)->GetKind());
+    EXPECT_THAT(kinds, ElementsAre(Kind::Accordo, Kind::Accordo));
+}
+
 TEST_F(ScoreAnalysis, TonalitiesAloneGoToATreblePartOnTheStepOfTheBassLabels)
 {
     score->AddPart("C4,E4,G4/2 F4,A4,C5/2 | G3,B3,D4,F4/2 D4,F4,A4/2 | D4,F#4,A4,C5/2 G3,B3,D4,F#4/4 A3,C#4,E4,G4/4");

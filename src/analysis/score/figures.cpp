@@ -48,16 +48,33 @@ std::unique_ptr<Nota> NewNote(Kind value, Pitch pitch, Kind clef)
     return note;
 }
 
-std::unique_ptr<Nota> NewNoteOrChord(Kind value, std::span<const Pitch> pitches, Kind clef)
+std::unique_ptr<Nota> NewChord(Kind value, std::span<const Pitch> pitches, Kind clef)
 {
-    if (std::ranges::count(pitches, pitches[0].Step(), &Pitch::Step) == std::ssize(pitches))
-        return NewNote(value, pitches[0], clef);
     auto chord = std::make_unique<Accordo>(value);
     for (const Pitch pitch : pitches) {
         if (std::unique_ptr<Nota> note = NewNote(value, pitch, clef); chord->CanTake(*note))
             chord->AddNota(std::move(note));
     }
     return chord;
+}
+
+std::unique_ptr<Nota> NewNoteOrChord(Kind value, std::span<const Pitch> pitches, Kind clef)
+{
+    if (std::ranges::count(pitches, pitches[0].Step(), &Pitch::Step) == std::ssize(pitches))
+        return NewNote(value, pitches[0], clef);
+    return NewChord(value, pitches, clef);
+}
+
+using NoteMaker = std::unique_ptr<Nota> (*)(Kind value, std::span<const Pitch> pitches, Kind clef);
+
+Nota& Append(NoteMaker make, Battuta& measure, int layer, std::span<const Pitch> pitches, Fraction value)
+{
+    const Value written = ValueOf(value);
+    const Kind clef = measure.GetIntestazione(0).GetChiave().GetKind();
+    auto& note = static_cast<Nota&>(measure.GetLayer(layer).AddFigura(make(written.note, pitches, clef)));
+    note.SetDots(written.dots);
+    note.SetStem(Side::Automatic);
+    return note;
 }
 
 }  // namespace
@@ -116,12 +133,12 @@ void Annotate(Figura& figure, const std::string& text)
 
 Nota& AddNotes(Battuta& measure, int layer, std::span<const Pitch> pitches, Fraction value)
 {
-    const Value written = ValueOf(value);
-    const Kind clef = measure.GetIntestazione(0).GetChiave().GetKind();
-    auto& note = static_cast<Nota&>(measure.GetLayer(layer).AddFigura(NewNoteOrChord(written.note, pitches, clef)));
-    note.SetDots(written.dots);
-    note.SetStem(Side::Automatic);
-    return note;
+    return Append(NewNoteOrChord, measure, layer, pitches, value);
+}
+
+Nota& AddChord(Battuta& measure, int layer, std::span<const Pitch> pitches, Fraction value)
+{
+    return Append(NewChord, measure, layer, pitches, value);
 }
 
 Figura& AddRest(Battuta& measure, int layer, Fraction value)

@@ -31,6 +31,8 @@ void SetAccidental(Nota& note, Accidental accidental);
 /// Appends a note or a chord of a plain or dotted value, on the first staff. Each pitch shows its accidental unless
 /// that is unset; of several pitches on one staff step only the first is written.
 Nota& AddNotes(Battuta& measure, int layer, std::span<const Pitch> pitches, Fraction value);
+/// The same, always as a chord, also of one note.
+Nota& AddChord(Battuta& measure, int layer, std::span<const Pitch> pitches, Fraction value);
 /// Appends a rest of a plain value.
 Figura& AddRest(Battuta& measure, int layer, Fraction value);
 /// What the figures under a bracket of that number last, for each whole note that they are written as.

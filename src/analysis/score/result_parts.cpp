@@ -123,7 +123,7 @@ void RenderEvent(const HarmonyEvent& event, Battuta& upper, Battuta& lower, std:
                 at += value * ratio;
             }
         } else {
-            Nota& above = AddNotes(upper, 0, chord, split.head);
+            Nota& above = AddChord(upper, 0, chord, split.head);
             above.SetStemLength(kFiguredStem);
             runs[0].Add(above, split.head, ratio, onset, event.timeSignature);
         }
