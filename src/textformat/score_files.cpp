@@ -256,10 +256,8 @@ std::optional<ScoreContent> StandardScoreFiles::ReadScoreFiles(const Path& path)
     std::vector<Path> folders{std::filesystem::absolute(path).parent_path()};
     if (const std::optional<Path> scores = GetConfiguredDir(kScoreDirVariable))
         folders.push_back(*scores);
-    // Last, a bare name is looked for where the program stands.
-    std::error_code failed;
-    if (Path here = std::filesystem::current_path(failed); !failed)
-        folders.push_back(std::move(here));
+    // Last, a bare name is looked for where the program stands, and is then named as it was given.
+    folders.emplace_back();
     std::optional<ScoreContent> score =
         ParseScoreText(std::move(*text), PathToText(path.filename()), std::move(folders));
     const Provide<ScoreFiles> reading{*this};

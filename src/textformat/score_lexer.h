@@ -34,7 +34,8 @@ public:
         std::string_view text;
     };
 
-    /// Included files are looked for within each of `folders`.
+    /// Included files are looked for within each of `folders`; an empty one is the working folder, where a file
+    /// keeps the name it was given.
     ScoreLexer(std::string text, std::string fileName, std::vector<Path> folders = {});
 
     Token Current() const { return {m_type, m_token}; }

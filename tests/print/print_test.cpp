@@ -1912,6 +1912,28 @@ TEST(Printing, ASkippingSyllablePrintsNeitherTextNorHyphens)
     }
 }
 
+/// Hyphens on paper run their full length from point to point, spread evenly over the room they have.
+TEST(Printing, HyphensShareTheRoomOfTheirPiece)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4");
+    Sillaba syllable;
+    syllable.Bind(&score.Figure(1, 0), &score.Figure(1, 3), 3, true, false);
+    syllable.SetSeparator('-', 3);
+    // Room, then the start and end of each hyphen from the piece's start.
+    const std::pair<int, std::vector<std::pair<int, int>>> cases[] = {
+        {30, {{13, 17}}},           {10, {{4, 6}}}, {0, {}}, {-5, {}}, {16, {{6, 10}}}, {15, {{6, 8}}},
+        {56, {{12, 16}, {40, 44}}},
+    };
+    for (const auto& [room, hyphens] : cases) {
+        syllable.layout->pieces = {SyllablePiece{GPoint{100, 50}, room, 0}};
+        std::string expected;
+        for (const auto& [from, to] : hyphens)
+            expected += Format("%d PU 53 PU moveto\n%d PU 53 PU lineto\n", 100 + from, 100 + to);
+        EXPECT_EQ(PrintedAlone([&](GPrint& printer) { PrintExtension(printer, syllable, 0); }), expected) << room;
+    }
+}
+
 /// Of words joined by "+", one mode writes the words and the other the tie under each "+"; any other writes nothing.
 TEST(Printing, PrintsJoinedWordsOrTheirTiesByMode)
 {

@@ -624,6 +624,14 @@ TEST_F(ScoreWords, APartFileMissingBesideItsScoreIsLookedForWhereTheProgramStand
     std::filesystem::current_path(before);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->parts.GetFirst()->GetNome(), "Fl");
+
+    // Found there, a part file is named in messages as the score names it.
+    ASSERT_TRUE(WriteFile(here / "1.song.vds", "BPR 1 \"Fl\"\nBM EM EPR"));
+    score.prompts.messages.clear();
+    std::filesystem::current_path(here.GetPath());
+    EXPECT_FALSE(files.ReadScoreText(scores / "song.vds"));
+    std::filesystem::current_path(before);
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("alla linea 2 nel file 1.song.vds\n")));
 }
 
 }  // namespace
