@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace partora {
@@ -135,7 +136,13 @@ TEST(Records, AnIdentificationAnswersEveryKeyOfItsTableAndACopyOfItTheSame)
     identification.preparationDate.SetDate(3, 4, 1999);
     identification.SetModified();
     identification.IncrementVersion();
+    EXPECT_FALSE(identification.IsModified());
     identification.SetModified();
+    // What every item has is copied too.
+    identification.SetName("Opus");
+    identification.secondText = "opus.tdf";
+    identification.visible = false;
+    identification.available = false;
 
     const Record copy = identification;
     Record assigned;
@@ -155,7 +162,15 @@ TEST(Records, AnIdentificationAnswersEveryKeyOfItsTableAndACopyOfItTheSame)
             EXPECT_EQ(record->GetFieldText(key), text) << key;
         EXPECT_TRUE(record->IsModified());
         EXPECT_EQ(record->GetKind(), ItemKind::Identification);
+        EXPECT_EQ(std::tuple(record->GetName(), record->secondText, record->visible, record->available),
+                  std::tuple("Opus", "opus.tdf", false, false));
     }
+    const Record fresh;
+    EXPECT_EQ(std::tuple(fresh.GetName(), fresh.secondText, fresh.visible, fresh.available),
+              std::tuple("", "", true, true));
+    EXPECT_EQ(std::tuple(fresh.catalogId, fresh.uri, fresh.responsibleName, fresh.qualityLevel),
+              std::tuple("", "", "", 0));
+    EXPECT_TRUE(fresh.preparationDate.IsEmpty());
 }
 
 TEST(Records, AClassificationAnswersEveryKeyOfItsTable)

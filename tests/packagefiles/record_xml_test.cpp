@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 
@@ -97,6 +99,56 @@ TEST(RecordXml, AClassificationIsStoredUnderTheNamesOfTheHeader)
     work.instrumentTonality = InstrumentTonality::None;
     EXPECT_EQ(At(WriteRecord(work), "Instrument@TONALITY"), std::nullopt);
     EXPECT_EQ(At(WriteRecord(work), "Instrument"), "of Instrument");
+}
+
+TEST(RecordXml, AnIdentificationIsStoredUnderTheNamesOfTheHeader)
+{
+    using Record = TDFIdentificationR;
+    const std::pair<const char*, std::string Record::*> texts[] = {
+        {"Publisher", &Record::publisher},
+        {"Music_Geographic_Area", &Record::musicGeographicArea},
+        {"Catalog_ID", &Record::catalogId},
+        {"Second_publisher", &Record::secondPublisher},
+        {"URI", &Record::uri},
+        {"Publisher@PUBLISHING_LOCATION", &Record::publishingLocation},
+        {"LocalDistributor/LD_ID", &Record::localDistributorId},
+        {"LocalDistributor/LD_NAME", &Record::localDistributorName},
+        {"Responsible_Name", &Record::responsibleName},
+    };
+    Record record;
+    for (const auto& [path, field] : texts)
+        record.*field = std::string("of ") + path;
+    record.SetObjectId({.publisher = "AB12", .number = "00042"});
+    record.isxx[0] = {IsxxType::Ismn, "M-1"};
+    record.publishingStatus = PublishingStatus::Master;
+    record.preparationDate.SetDate(2, 29, 2000);
+    record.majorVersion = 3;
+    record.minorVersion = 7;
+    record.qualityLevel = -2;
+
+    const XmlElement written = WriteRecord(record);
+    EXPECT_EQ(written.name, "Identification");
+    for (const auto& [path, field] : texts)
+        EXPECT_EQ(At(written, path), record.*field) << path;
+    // The level keeps its low sixteen bits.
+    for (const auto& [path, text] : {std::pair{"TDFID", "AB1200042"},
+                                     {"ISxx@TYPE", "ISMN"},
+                                     {"ISxx@CODE", "M-1"},
+                                     {"Publisher@PUBLISHING_STATUS", "MASTER"},
+                                     {"Preparation_date@MAJOR_VERSION", "3"},
+                                     {"Preparation_date@MINOR_VERSION", "7"},
+                                     {"Quality_Level", "65534"}})
+        EXPECT_EQ(At(written, path), text) << path;
+    EXPECT_EQ(std::ranges::count(written.children, std::string("ISxx"), &XmlElement::name), 1) << "only entries";
+
+    Record read;
+    ReadRecord(written, read);
+    for (const char* key :
+         {"TDFID", "ISXX1-TYPE", "ISXX1-CODE", "PUBLISHINGSTATUS", "PUBLISHER", "MUSICGEOGRAPHICAREA",
+          "CATALOGUEIDENTIFICATION", "SECONDPUBLISHER", "SERVERURL", "LOCATIONPUBLISHING", "LOCALDISTRIBUTORID",
+          "LOCALDISTRIBUTORNAME", "DATEOFPREPARATION-YMD", "VERSION", "RESPONSIBLENAME"})
+        EXPECT_EQ(read.GetFieldText(key), record.GetFieldText(key)) << key;
+    EXPECT_EQ(read.GetFieldText("QUALITYLEVEL"), "65534");
 }
 
 TEST(RecordXml, APrintRecordKeepsItsDescriptionAndFingerprintsButNotItsReduction)

@@ -3,8 +3,15 @@
 #include "base/prompts.h"
 
 #include <wx/notebook.h>
+#include <wx/settings.h>
 
 namespace partora {
+namespace {
+
+constexpr int kFrameWidth = 16;   // the two side margins of the content area
+constexpr int kFrameHeight = 52;  // the margin above the content area and the band of the buttons below it
+
+}  // namespace
 
 TDFDialog::TDFDialog(DialogMode mode, std::string_view title, int id, wxWindow* parent, long style)
     : Dialog({"dialogBox", id}, title, parent, style), m_mode(mode)
@@ -162,6 +169,17 @@ bool TDFDialog::Edit()
         return false;
     StoreControls();
     return true;
+}
+
+void TDFDialog::FitToPanel(const wxWindow& panel)
+{
+    const int caption = std::max(0, wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, this));
+    SetSize(panel.GetSize() + wxSize(kFrameWidth, kFrameHeight + caption));
+}
+
+void TDFDialog::FitToNotebook(const wxWindow& notebook)
+{
+    SetSize(notebook.GetSize() + wxSize(kFrameWidth, kFrameHeight));
 }
 
 void TDFDialog::FillControls() const

@@ -52,6 +52,12 @@ public:
     /// Disables every bound control, as viewing does.
     void DisableControls() const;
 
+    /// Gives the dialog the outer size that holds a content area of the window's present size: 8 pixels beside
+    /// and above it, the 44-pixel band of the buttons below it and the title bar. The position stays.
+    void FitToPanel(const wxWindow& panel);
+    /// The same without allowing for the title bar.
+    void FitToNotebook(const wxWindow& notebook);
+
 private:
     /// Viewing closes at once; editing only when every rule passes.
     bool OnOK();

@@ -5,6 +5,7 @@
 #include "base/ui/active_frame.h"
 #include "dialogs/records/link_option.h"
 #include "dialogs/records/record_lists.h"
+#include "dialogs/records/tdf_dialog.h"
 #include "package/image_score_component.h"
 #include "package/media_components.h"
 #include "package/performance_component.h"
@@ -19,6 +20,7 @@
 #include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 
 namespace partora {
@@ -141,6 +143,23 @@ TEST_F(RecordDialogs, AnEmptiedIdentificationNamesEveryMissingFieldInOrder)
     EXPECT_THAT(prompts.messages,
                 ElementsAre("TDFID is missing\nDate Of Preparation is missing\nVersion is missing\n"
                             "Publisher is missing\nMusic Geographic Area is missing\nPublishing Status is missing\n"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Not valid input"));
+    EXPECT_THAT(prompts.icons, ElementsAre(Icon::Warning));
+    EXPECT_THAT(prompts.alone, ElementsAre(false)) << "over the dialog";
+}
+
+TEST_F(RecordDialogs, TheRecordFrameAddsItsMarginsAndTheBandOfItsButtonsToWhatItHolds)
+{
+    TDFDialog dialog(DialogMode::Edit, "Frame", kRecordDialogId);
+    dialog.SetPosition({40, 60});
+    const wxWindow panel(&dialog, wxID_ANY, wxDefaultPosition, {277, 130});
+    dialog.FitToPanel(panel);
+    const int caption = std::max(0, wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, &dialog));
+    EXPECT_EQ(dialog.GetSize(), wxSize(293, 182 + caption));
+    const wxWindow notebook(&dialog, wxID_ANY, wxDefaultPosition, {377, 305});
+    dialog.FitToNotebook(notebook);
+    EXPECT_EQ(dialog.GetSize(), wxSize(393, 357));
+    EXPECT_EQ(dialog.GetPosition(), wxPoint(40, 60));
 }
 
 TEST_F(RecordDialogs, ViewingClosesUncheckedAndTheButtonsStandAboutTheMiddle)
@@ -647,6 +666,10 @@ TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
     for (int shown = 0; const auto& show : shows) {
         for (const char* end : {"ok_b", "cancel_b"}) {
             InNextDialog([=](Window window) {
+                // Without pages the page keys do nothing.
+                wxKeyEvent pageDown(wxEVT_KEY_UP);
+                pageDown.m_keyCode = WXK_PAGEDOWN;
+                window.Control("tc3").GetEventHandler()->ProcessEvent(pageDown);
                 window.Type("tc3", "Berlin");
                 window.Click(end);
             });
