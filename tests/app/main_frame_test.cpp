@@ -922,6 +922,48 @@ TEST_F(MainWindow, ShowHiddenPutsTheHiddenItemsAfterTheShownOnesAndAHiddenPartAf
     EXPECT_THAT(children("Symbolic"), ElementsAre("Main Score", viola, "Single Part", "ruska.txt"));
 }
 
+// What showing the hidden items puts back carries the pictures of its kind, and a category made for it those of the
+// category, with the open folder when it opens unless it is a classification or print category.
+TEST_F(MainWindow, WhatShowHiddenPutsBackIsPicturedByItsKind)
+{
+    Choose(menu::New, "Demo");
+    frame->GetPackage().Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("Italian")));
+    Drop("a.txt");
+    Settle();
+    // The main score is known by what it is, not by a label that the user may have changed.
+    ASSERT_TRUE(RenameItem(*frame->GetPackage().GetSymbolicScore(0), "Full"));
+    frame->GetTree().RequestRefill();
+    for (const char* node : {"Identification", "Groups", "Italian", "a.txt", "Full"})
+        Choose(node, menu::ItemHideShow);
+    frame->GetMenuBar()->Check(menu::ShowHidden, true);
+    Choose(menu::ShowHidden);
+
+    const TDFTreeCtrl& tree = frame->GetTree();
+    wxTreeItemIdValue cursor;
+    EXPECT_EQ(tree.GetItemText(tree.GetFirstChild(NodeLabelled(tree, "Symbolic"), cursor)), "Full");
+    const auto pictures = [&](const char* label) {
+        const wxTreeItemId node = NodeLabelled(tree, label);
+        return std::string(label) + " " + std::to_string(tree.GetItemImage(node)) + "/" +
+               std::to_string(tree.GetItemImage(node, wxTreeItemIcon_Selected)) + "/" +
+               std::to_string(tree.GetItemImage(node, wxTreeItemIcon_Expanded));
+    };
+    std::vector<std::string> shown;
+    for (const char* label : {"Identification", "Groups", "Classification", "Italian", "Documents", "a.txt"})
+        shown.push_back(pictures(label));
+    EXPECT_THAT(shown, ElementsAre("Identification 27/28/4", "Groups 13/14/4", "Classification 15/16/15",
+                                   "Italian 9/10/-1", "Documents 2/3/4", "a.txt 19/20/-1"));
+    const std::vector<std::string> labels = Labels();
+    EXPECT_THAT(std::vector(labels.begin(), labels.begin() + 6),
+                ElementsAre("Demo", "Identification", "Classification", "Italian", "Groups", "Printing"));
+
+    // Taken out again, each goes with its category, which held nothing else.
+    frame->GetMenuBar()->Check(menu::ShowHidden, false);
+    Choose(menu::ShowHidden);
+    EXPECT_THAT(Labels(), AllOf(Not(Contains("Identification")), Not(Contains("Groups")),
+                                Not(Contains("Classification")), Not(Contains("Documents")), Contains("Printing")));
+    EXPECT_EQ(frame->GetPackage().GetItemsOfKind(ItemKind::Document).size(), 1U) << "the items stay in the package";
+}
+
 TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
 {
     NewPackageOfTwoDocuments();
