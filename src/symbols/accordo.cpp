@@ -1,6 +1,7 @@
 #include "symbols/accordo.h"
 
 #include "core/graphics/gscreen.h"
+#include "core/score/battuta.h"
 #include "symbols/alterazione.h"
 #include "symbols/sign_commands.h"
 #include "symbols/value_signs.h"
@@ -503,6 +504,19 @@ DrawObject* Accordo::GetAttachedFor(const EditCommand& command)
                             IsBetween(id, Cmd::FirstString, Cmd::LastString) || IsOrnamentCommand(id) ||
                             IsBetween(id, Cmd::Tenuto, Cmd::Pizzicato) || IsBetween(id, Cmd::BowTip, Cmd::DownBow);
     return ofTheChord ? Nota::GetAttachedFor(command) : note;
+}
+
+bool Accordo::DeleteSym(const DrawObject& symbol)
+{
+    if (Nota::DeleteSym(symbol))
+        return true;
+    const auto* note = dynamic_cast<const Figura*>(&symbol);
+    if (!note || note->GetContainer() != this)
+        return false;
+    if (Battuta* measure = GetBattuta(); measure && note->GetBattuta() == measure)
+        return measure->DeleteSym(symbol);
+    RemoveNota(*note);
+    return true;
 }
 
 }  // namespace partora

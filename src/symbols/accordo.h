@@ -68,6 +68,9 @@ public:
     /// The chord's own signs; an accidental or a fingering of the note that the command's path names; for any other
     /// command that note itself.
     DrawObject* GetAttachedFor(const EditCommand& command) override;
+    /// Its own signs and those of its notes, as a figure's; also one of its notes, which leaves it. In a measure the
+    /// measure takes the note out, so that a chord left with one note gives way to that note.
+    bool DeleteSym(const DrawObject& symbol) override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
     void WriteMidi(FigureMidiWriter& writer) override { writer.WriteAccordo(*this); }
 

@@ -2307,6 +2307,29 @@ TEST(Chord, ReachesToTheDotsOfItsNotes)
     }
 }
 
+TEST(Chord, LetsOneOfItsNotesGoWhenAskedToDeleteItAndInAMeasureGivesWayToTheLastNote)
+{
+    Accordo loose(Kind::NSemiminima);
+    for (const int step : {2, 4, 6})
+        ASSERT_NE(loose.AddNota(std::make_unique<Nota>(Kind::NSemiminima, step)), nullptr);
+    EXPECT_TRUE(loose.DeleteSym(*loose.GetMembers().GetAt(1)));
+    ASSERT_EQ(loose.GetMembers().GetCount(), 2);
+    EXPECT_EQ(loose.GetFirstNota().GetStaffStep(), 2);
+    EXPECT_EQ(loose.GetLastNota().GetStaffStep(), 6);
+    const Nota stranger(Kind::NSemiminima, 4);
+    EXPECT_FALSE(loose.DeleteSym(stranger)) << "not one of its notes";
+
+    TestScore score;
+    score.Write("G4+B4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    const int number = chord.GetFirstNota().GetSeqNumber();
+    EXPECT_TRUE(chord.DeleteSym(chord.GetLastNota()));
+    const Figura& left = score.Figure(1, 0);
+    EXPECT_EQ(left.GetKind(), Kind::NSemiminima);
+    EXPECT_EQ(left.GetSeqNumber(), number);
+    EXPECT_EQ(left.GetContainer(), nullptr);
+}
+
 TEST(Chord, AGracedChordTakesNoTime)
 {
     TestScore score;
