@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "core/error_manager.h"
 #include "core/graphics/canvas.h"
+#include "core/score/figure_address.h"
 #include "core/score/partitura.h"
 #include "midi/score_midi.h"
 #include "print/print_pages.h"
@@ -53,6 +54,78 @@ void ReportSize(const ScoreContent& score)
     Report("notes", notes);
 }
 
+void NumberDownwards(Figura& figure, int& number)
+{
+    figure.SetSeqNumber(number--);
+    for (Figura& member : figure.GetMembers())
+        NumberDownwards(member, number);
+}
+
+/// Numbers the figures of each layer, in the order in which a file gives them, and the spanners of each part from
+/// their count down to 1, as another program may number them.
+void NumberDownwards(ScoreContent& score)
+{
+    for (Spartito& part : score.parts) {
+        for (const Battuta& measure : part.GetMeasures()) {
+            for (const Layer& layer : measure.GetLayers()) {
+                int number = 0;
+                for (Figura& figure : layer.GetFigures())
+                    figure.ForSelfAndMembers([&](const Figura&) { ++number; });
+                for (Figura& figure : layer.GetFigures())
+                    NumberDownwards(figure, number);
+            }
+        }
+        int id = part.GetSpanners().GetCount();
+        for (IntEsteso& spanner : part.GetSpanners())
+            spanner.SetId(id--);
+    }
+}
+
+/// Where a figure stands, by its place in playing order, and the numbers by which a file addresses it.
+std::string PlaceOf(const Figura& figure)
+{
+    const Figura* outermost = &figure;
+    while (outermost->GetContainer())
+        outermost = outermost->GetContainer();
+    const FigureAddress address = FigureAddress::Of(figure);
+    const Battuta& measure = *figure.GetBattuta();
+    return Format("%d/%d/%d [%d %d %d]", measure.Position(), figure.GetLayerIndex(),
+                  measure.GetLayer(figure.GetLayerIndex())->IndexNested(outermost), address.figure[0],
+                  address.figure[1], address.figure[2]);
+}
+
+void ListFigure(const Figura& figure, int depth, std::vector<std::string>& lines)
+{
+    lines.push_back(Format("%s %d: kind %d, staff %d, step %d, %g, dots %d", PlaceOf(figure).c_str(), depth,
+                           static_cast<int>(figure.GetKind()), figure.GetStaff(), figure.GetStaffStep(),
+                           figure.GetDuration(), figure.GetDots()));
+    for (const Figura& member : figure.GetMembers())
+        ListFigure(member, depth + 1, lines);
+}
+
+/// What a reader must keep of a score: each figure with its number, and each spanner with its number and ends.
+std::vector<std::string> ListContents(const ScoreContent& score)
+{
+    std::vector<std::string> lines;
+    int place = 0;
+    for (const Spartito& part : score.parts) {
+        lines.push_back(Format("part %d", ++place));
+        for (const Battuta& measure : part.GetMeasures()) {
+            for (const Layer& layer : measure.GetLayers()) {
+                for (const Figura& figure : layer.GetFigures())
+                    ListFigure(figure, 0, lines);
+            }
+        }
+        for (const IntEsteso& spanner : part.GetSpanners()) {
+            lines.push_back(Format("spanner %d: kind %d, above %d, from %s to %s", spanner.GetId(),
+                                   static_cast<int>(spanner.GetKind()), spanner.GetUpDown(),
+                                   PlaceOf(*spanner.GetStartFigure()).c_str(),
+                                   PlaceOf(*spanner.GetEndFigure()).c_str()));
+        }
+    }
+    return lines;
+}
+
 class Bench {
 public:
     explicit Bench(Path folder) : m_folder(std::move(folder))
@@ -82,16 +155,33 @@ public:
 
     void Close() { m_editor.Reset(); }
 
-    void Load()
+    void Load() { CurPartitura() = Read("part"); }
+
+    /// Saves the open score again with a slur over each measure, so that there are spanners to number, and with its
+    /// figures and spanners numbered downwards. The open score keeps its slurs and new numbers until `Load`.
+    void SaveDownward()
     {
-        ScoreContent score;
-        for (int place = 1; place <= m_parts; ++place) {
-            auto loaded = LoadXML(PathToText(PartFile(place).filename()), ReadFile(PartFile(place)).value_or(""));
-            Require(loaded.has_value(), "load a part");
-            score.parts.AppendPart(std::move(loaded->parts.at(0).part));
+        SlurEveryMeasure();
+        NumberDownwards(CurPartitura());
+        int place = 0;
+        for (const Spartito& part : CurPartitura().parts)
+            Require(WriteFile(PartFile("down", ++place), "<SKF_Part>\n" + SaveXML(part)), "save a part downwards");
+        m_downward = ListContents(CurPartitura());
+    }
+
+    /// Reads what `SaveDownward` wrote, and answers the score.
+    ScoreContent LoadDownward() const { return Read("down"); }
+
+    /// The score that was read downwards holds what was written, figure by figure and spanner by spanner.
+    void CheckDownward(const ScoreContent& read) const
+    {
+        const std::vector<std::string> lines = ListContents(read);
+        const auto [written, found] = std::ranges::mismatch(m_downward, lines);
+        if (written != m_downward.end() || found != lines.end()) {
+            std::cerr << "written: " << (written == m_downward.end() ? "nothing" : *written)
+                      << "\nread:    " << (found == lines.end() ? "nothing" : *found) << '\n';
         }
-        Require(LoadPartXML(score, ReadFile(MainFile()).value_or("")), "load the score");
-        CurPartitura() = std::move(score);
+        Require(written == m_downward.end() && found == lines.end(), "read the score that was numbered downwards");
     }
 
     void DrawFirstPage()
@@ -159,7 +249,21 @@ public:
 
 private:
     Path MainFile() const { return m_folder / "main.skf"; }
-    Path PartFile(int place) const { return m_folder / Format("part%d.skf", place); }
+    Path PartFile(int place) const { return PartFile("part", place); }
+    Path PartFile(const char* name, int place) const { return m_folder / Format("%s%d.skf", name, place); }
+
+    ScoreContent Read(const char* name) const
+    {
+        ScoreContent score;
+        for (int place = 1; place <= m_parts; ++place) {
+            const Path file = PartFile(name, place);
+            auto loaded = LoadXML(PathToText(file.filename()), ReadFile(file).value_or(""));
+            Require(loaded.has_value(), "load a part");
+            score.parts.AppendPart(std::move(loaded->parts.at(0).part));
+        }
+        Require(LoadPartXML(score, ReadFile(MainFile()).value_or("")), "load the score");
+        return score;
+    }
 
     Path m_folder;
     ErrorManager m_errors;
@@ -168,6 +272,7 @@ private:
     Canvas m_canvas{1280, 900};
     Partitura m_editor;
     int m_parts = 0;
+    std::vector<std::string> m_downward;
 };
 
 int Run(const Path& file, const Path& folder)
@@ -183,6 +288,14 @@ int Run(const Path& file, const Path& folder)
     Report("save", Milliseconds([&] { bench.Save(); }));
     bench.Close();
     Report("load", Milliseconds([&] { bench.Load(); }));
+    bench.SaveDownward();
+    {
+        ScoreContent downward;
+        Report("load_downward", Milliseconds([&] { downward = bench.LoadDownward(); }));
+        bench.CheckDownward(downward);
+    }
+    bench.Close();
+    bench.Load();
     bench.DrawFirstPage();
     Report("edit_first", bench.TimeEdits(1));
     Report("edit_last", bench.TimeEdits(CurPartitura().parts.GetFirst()->GetNumBattute()));
