@@ -190,8 +190,7 @@ Answer Load(scorlet_box& box, const Message& message)
 
 Answer Save(scorlet_box& box, const Message& message)
 {
-    const std::string& path = message.SymbolAt(0)->name;
-    return Longs(path.empty() ? box.decoder.SaveSMR() : box.decoder.SaveAsSMR(path));
+    return Longs(box.Save(message.SymbolAt(0)->name));
 }
 
 Answer ExecuteCommand(scorlet_box& box, const Message& message)

@@ -1,5 +1,7 @@
 #include "scorlet/scorlet_box.h"
 
+#include "base/files.h"
+
 #include <algorithm>
 #include <span>
 
@@ -7,6 +9,7 @@ namespace scorlet {
 namespace {
 
 using namespace maxhost;
+using partora::Path;
 
 constexpr std::uint32_t kBorderColour = 0x808080;
 /// How the host is to treat a score box, as it takes them when the box is made.
@@ -48,7 +51,41 @@ std::string scorlet_box::scorlet_assist(Side side, int index) const
 bool scorlet_box::Load(const std::string& path)
 {
     m_scoreLoaded = true;
-    return decoder.LoadSMR(path);
+    // Taken before the reading, so that a save of another program while it is read is not mistaken for this one.
+    const Path file = partora::PathFromText(path);
+    std::optional<std::string> version = partora::FileVersion(file);
+    if (!decoder.LoadSMR(path))
+        return false;
+    std::error_code error;
+    m_seenFile = std::filesystem::absolute(file, error).lexically_normal();
+    m_seenVersion = std::move(version);
+    return true;
+}
+
+bool scorlet_box::Save(const std::string& path)
+{
+    const Path file = path.empty() ? m_seenFile : partora::PathFromText(path);
+    if (IsSavedElsewhereSinceRead(file)) {
+        post("SCORLET: %s was saved by another program after it was loaded; use Save with another path",
+             partora::PathToText(file).c_str());
+        return false;
+    }
+    if (!(path.empty() ? decoder.SaveSMR() : decoder.SaveAsSMR(path)))
+        return false;
+    std::error_code error;
+    m_seenFile = std::filesystem::absolute(file, error).lexically_normal();
+    m_seenVersion = partora::FileVersion(file);
+    return true;
+}
+
+bool scorlet_box::IsSavedElsewhereSinceRead(const Path& file) const
+{
+    if (m_seenFile.empty() || file.empty())
+        return false;
+    std::error_code error;
+    const bool seen = std::filesystem::absolute(file, error).lexically_normal() == m_seenFile ||
+                      std::filesystem::equivalent(file, m_seenFile, error);
+    return seen && partora::FileVersion(file) != m_seenVersion;
 }
 
 void scorlet_box::Resize(long width, long height)

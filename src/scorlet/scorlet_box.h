@@ -1,6 +1,7 @@
 /// A box in a patcher that shows the score which its decoder renders, and turns clicks into the decoder's commands.
 #pragma once
 
+#include "base/files.h"
 #include "platform/maxhost/box.h"
 #include "platform/maxhost/scheduler.h"
 #include "platform/smrdecoder/smr_internal_decoder.h"
@@ -26,6 +27,9 @@ public:
     void scorlet_border(const maxhost::Message& message);
 
     bool Load(const std::string& path);
+    /// Into the file that the score was read from or last saved to when the path is empty. A file that another program
+    /// has saved since then is left as that program saved it: the box cannot ask, so it tells the console and fails.
+    bool Save(const std::string& path);
     void Resize(long width, long height);
     /// However many changes one turn brings, they cause one drawing.
     void ScheduleRedraw() { qelem_set(m_redraw); }
@@ -46,12 +50,16 @@ private:
     void scorlet_makebitmap();
     void scorlet_decode();
     void scorlet_blit();
+    bool IsSavedElsewhereSinceRead(const partora::Path& file) const;
 
     /// None until the first drawing, and after the border has changed.
     std::optional<maxhost::Bitmap> m_bitmap;
     /// Pixels on each side that the rendering does not paint.
     int m_border = 1;
     bool m_scoreLoaded = false;
+    /// The score's file as it was read or last written here, so that a save of another program since is noticed.
+    partora::Path m_seenFile;
+    std::optional<std::string> m_seenVersion;
     maxhost::Qelem m_redraw{[this] { scorlet_redraw(); }};
 };
 

@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <functional>
+
 namespace {
 
 using namespace maxhost;
@@ -253,6 +256,44 @@ TEST_F(Scorlet, KeepsItsScoreWhenAFileIsWrong)
         ASSERT_TRUE(WriteFile(folder / "bad.txt", ReplaceAll(kDuet, good, bad)));
         Converse({{4, "Load $/bad.txt", ">Load 0"}, {0, "Pitch", "<Pitch B_4"}});
     }
+}
+
+TEST_F(Scorlet, LeavesTheSaveOfAnotherProgramInPlaceOfItsOwn)
+{
+    const auto refused = [](const std::string& path) {
+        return ">Save 0!SCORLET: " + path +
+               " was saved by another program after it was loaded; use Save with another path";
+    };
+    const std::string otherSpelling = "$/../" + PathToText(folder.GetPath().filename()) + "/./duet.txt";
+    const std::string ours = ReplaceAll(kDuet, "B4/4", "r/4");
+    // Another program writes a new file in its place, writes into the same file, or removes it.
+    const std::vector<std::pair<const char*, std::function<void()>>> outsideSaves{
+        {"replaced", [&] { ASSERT_TRUE(WriteFile(folder / "duet.txt", ReplaceAll(kDuet, "First", "Second"))); }},
+        {"rewritten", [&] { std::ofstream(folder / "duet.txt", std::ios::app) << "part Viola\n"; }},
+        {"removed", [&] { std::filesystem::remove(folder / "duet.txt"); }},
+    };
+    for (const auto& [how, saveOutside] : outsideSaves) {
+        ASSERT_TRUE(WriteFile(folder / "duet.txt", kDuet));
+        LoadDuet();
+        Converse({{4, "ExecuteCommand delete,1,1,1,1,1", ">ExecuteCommand 1"},
+                  {4, "Save", ">Save 1"},
+                  {4, "Save " + otherSpelling, ">Save 1"},
+                  {4, "Save", ">Save 1"}});
+        ASSERT_EQ(ReadFile(folder / "duet.txt"), ours) << how;
+        saveOutside();
+        const std::optional<std::string> outside = ReadFile(folder / "duet.txt");
+        Converse({{4, "Save", refused("$/duet.txt")},
+                  {4, "Save $/duet.txt", refused("$/duet.txt")},
+                  {4, "Save " + otherSpelling, refused(otherSpelling)}});
+        EXPECT_EQ(ReadFile(folder / "duet.txt"), outside) << how;
+    }
+    // Saved under another name, the score is the box's own again; loaded anew, so is the other program's.
+    Converse({{4, "Save $/mine.txt", ">Save 1"}, {4, "Save", ">Save 1"}});
+    EXPECT_EQ(ReadFile(folder / "mine.txt"), ours);
+    EXPECT_FALSE(FileExists(folder / "duet.txt"));
+    ASSERT_TRUE(WriteFile(folder / "duet.txt", kDuet));
+    Converse({{4, "Load $/duet.txt", ">Load 1"}, {4, "Save", ">Save 1"}, {4, "Save $/mine.txt", ">Save 1"}});
+    EXPECT_EQ(ReadFile(folder / "mine.txt"), kDuet);
 }
 
 TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
