@@ -2347,6 +2347,7 @@ TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
     Choose(menu::LyricEditor);
     auto* editor = dynamic_cast<wxFrame*>(wxWindow::FindWindowByName("lyric_editor"));
     ASSERT_NE(editor, nullptr);
+    AwaitFrame(*editor);
     EXPECT_EQ(editor->GetParent(), nullptr);
     EXPECT_EQ(editor->GetTitle(), "Lyric Editor");
     EXPECT_EQ(editor->GetSize(), wxSize(450, 300));
