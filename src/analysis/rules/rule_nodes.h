@@ -129,7 +129,7 @@ public:
     /// The type of the root under which the database keeps all sets of its kind.
     virtual std::string_view GetRootType() const = 0;
     /// Into the database under that root, in the place of the set of the same name, which stays if this fails.
-    [[nodiscard]] bool Save() const;
+    [[nodiscard]] bool Save();
     virtual std::vector<Rule> GetRules() const = 0;
     virtual void AddRule(int number, std::span<const AnNote> upper, const AnNote& result) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <utility>
 
 namespace partora::analysis {
 
@@ -24,26 +25,51 @@ ContainerId FirstId(const std::vector<Database::Row>& rows)
     return rows.empty() ? ContainerId::None : ToId(rows[0][0]);
 }
 
+/// The row that each node of a tree names. A transaction that is rolled back gives them back.
+using RowNames = std::vector<std::pair<an_node*, ContainerId>>;
+
+RowNames NamedRows(an_node& tree)
+{
+    RowNames names{{&tree, tree.GetContainerId()}};
+    for (an_node* node : tree.CollectDescendants<an_node>())
+        names.emplace_back(node, node->GetContainerId());
+    return names;
+}
+
+void GiveBack(const RowNames& names)
+{
+    for (const auto& [node, id] : names)
+        node->SetContainerId(id);
+}
+
 }  // namespace
 
-bool ContainerStore::ReplaceRoot(RootName root, const an_node& tree)
+bool ContainerStore::ReplaceRoot(RootName root, an_node& tree)
 {
-    return m_database.InTransaction([&] {
+    const RowNames before = NamedRows(tree);
+    const bool stored = m_database.InTransaction([&] {
         DeleteSubtree(FindByIdAndType(root));
         const ContainerId id = CreateRoot(root);
         return id != ContainerId::None && StoreTree(tree, {id, id, ""}, Naming::ByTag) != ContainerId::None;
     });
+    if (!stored)
+        GiveBack(before);
+    return stored;
 }
 
-bool ContainerStore::ReplaceNamed(RootName root, const an_node& tree)
+bool ContainerStore::ReplaceNamed(RootName root, an_node& tree)
 {
-    return m_database.InTransaction([&] {
+    const RowNames before = NamedRows(tree);
+    const bool stored = m_database.InTransaction([&] {
         DeleteSubtree(FindByTypeAndName(tree.GetTypeName(), tree.GetName()));
         ContainerId id = FindByIdAndType(root);
         if (id == ContainerId::None)
             id = CreateRoot(root);
         return id != ContainerId::None && StoreTypedTree(tree, id) != ContainerId::None;
     });
+    if (!stored)
+        GiveBack(before);
+    return stored;
 }
 
 std::vector<std::string> ContainerStore::Query(const std::string& statement)
@@ -136,13 +162,13 @@ bool ContainerStore::SetContent(std::string_view content, ContainerId id)
     return !m_database.Query("SELECT 1 FROM tbl_containers" + where).empty();
 }
 
-ContainerId ContainerStore::StoreTagTree(const an_node& node, ContainerId parent)
+ContainerId ContainerStore::StoreTagTree(an_node& node, ContainerId parent)
 {
     const std::optional<Place> place = FindPlace(parent);
     return place ? StoreTree(node, *place, Naming::ByTag) : ContainerId::None;
 }
 
-ContainerId ContainerStore::StoreTypedTree(const an_node& node, ContainerId parent)
+ContainerId ContainerStore::StoreTypedTree(an_node& node, ContainerId parent)
 {
     const std::optional<Place> place = FindPlace(parent);
     return place ? StoreTree(node, *place, Naming::ByType) : ContainerId::None;
@@ -150,7 +176,7 @@ ContainerId ContainerStore::StoreTypedTree(const an_node& node, ContainerId pare
 
 /// The rows that inserting the node and then setting its attributes one by one would give, in one statement for the
 /// row and one for its attributes.
-ContainerId ContainerStore::StoreTree(const an_node& node, const Place& parent, Naming naming)
+ContainerId ContainerStore::StoreTree(an_node& node, const Place& parent, Naming naming)
 {
     const std::string type = naming == Naming::ByTag ? node.GetTagName() : node.GetTypeName();
     const std::string ancestors = (parent.ancestors.empty() ? ";" : parent.ancestors) + ToText(parent.id) + ";";
@@ -161,6 +187,7 @@ ContainerId ContainerStore::StoreTree(const an_node& node, const Place& parent, 
                           m_database.Quote(type) + ", " + m_database.Quote(content) + ")"));
     if (id == ContainerId::None)
         return id;
+    node.SetContainerId(id);
 
     std::vector<Attribute> attributes{{"type", type}};
     for (const Attribute& attribute : node.GetAttributes()) {

@@ -29,11 +29,11 @@ public:
     /// After the first statement that fails, none is sent any more: every later one fails too.
     bool HasFailed() const { return m_database.HasFailed(); }
 
-    /// These two store the tree in one transaction: when they answer false, the database is as it was.
-    /// The tree takes the place of all that was under the root.
-    [[nodiscard]] bool ReplaceRoot(RootName root, const an_node& tree);
+    /// These two store the tree in one transaction: when they answer false, the database and the rows that the
+    /// nodes name are as they were. The tree takes the place of all that was under the root.
+    [[nodiscard]] bool ReplaceRoot(RootName root, an_node& tree);
     /// The tree joins those under the root, taking the place of one with its type and name.
-    [[nodiscard]] bool ReplaceNamed(RootName root, const an_node& tree);
+    [[nodiscard]] bool ReplaceNamed(RootName root, an_node& tree);
 
     /// Every cell of every row, row after row, a null cell as "NULL"; a statement without rows gives one empty
     /// entry when it changed a row. Nothing when it fails.
@@ -61,10 +61,10 @@ public:
 
     /// Rows that name each node by its tag, with its content where it has one: the normal form. Parents are stored
     /// before their children, and children in their order, so identifiers grow in the order that loading needs.
-    /// Answers the node's new row; none when the parent has no row.
-    ContainerId StoreTagTree(const an_node& node, ContainerId parent);
+    /// Answers the node's new row, which each stored node then names; none when the parent has no row.
+    ContainerId StoreTagTree(an_node& node, ContainerId parent);
     /// The same, naming each node by the class it is registered under, so that it comes back as one: rule sets.
-    ContainerId StoreTypedTree(const an_node& node, ContainerId parent);
+    ContainerId StoreTypedTree(an_node& node, ContainerId parent);
 
     /// The node of that row, with its attributes, content and all below it. Null when there is no such row, no node
     /// could be made for it, or it could not be read whole.
@@ -88,7 +88,7 @@ private:
 
     ContainerId FindByTypeAnd(std::string_view type, std::string_view key, std::string_view value);
     std::optional<Place> FindPlace(ContainerId id);
-    ContainerId StoreTree(const an_node& node, const Place& parent, Naming naming);
+    ContainerId StoreTree(an_node& node, const Place& parent, Naming naming);
     void InsertAttributes(ContainerId id, const std::vector<Attribute>& attributes);
     std::string DescendantsCondition(ContainerId top);
     std::unique_ptr<an_node> LoadNode(ContainerId top, int number);

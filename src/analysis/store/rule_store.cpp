@@ -37,7 +37,7 @@ bool IsNameTaken(const RuleSet& set)
     return ContainerStore().FindByTypeAndName(set.GetTagName(), set.GetName()) != ContainerId::None;
 }
 
-bool RuleSet::Save() const
+bool RuleSet::Save()
 {
     return ContainerStore().ReplaceNamed({GetRootType(), kRootId}, *this);
 }

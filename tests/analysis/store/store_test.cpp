@@ -124,7 +124,8 @@ TEST_F(Store, EachRowNamesItsAncestorsAndAReplacedTreeLeavesNoRowBehind)
                   root),
               "id=1,type=talvo");
 
-    ASSERT_TRUE(ContainerStore().ReplaceRoot(kRoot, an_textcontainer("alone")));
+    an_textcontainer alone("alone");
+    ASSERT_TRUE(ContainerStore().ReplaceRoot(kRoot, alone));
     EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_containers"), "2");
     EXPECT_EQ(Ask("SELECT GROUP_CONCAT(att_key ORDER BY att_key) FROM tbl_attributes"), "id,talvo_tag,type,type");
 }
@@ -200,6 +201,8 @@ TEST_F(Store, AStoredNodeComesBackWithItsSubtreeInOrder)
     const ContainerId root = store.CreateRoot(kRoot);
     const ContainerId top = store.StoreTagTree(tree, root);
     ASSERT_NE(top, ContainerId::None);
+    EXPECT_EQ(tree.GetContainerId(), top) << "a stored node names its row";
+    EXPECT_EQ(store.GetType(first.GetChild(0)->GetContainerId()), "inner");
     EXPECT_EQ(store.StoreTagTree(tree, ContainerId{999}), ContainerId::None);
 
     const auto back = store.LoadTree(top);
@@ -311,10 +314,12 @@ struct FatalNode : an_textcontainer {
 
 TEST_F(Store, AServerThatDiesHalfWayLosesNothing)
 {
-    ASSERT_TRUE(ContainerStore().ReplaceRoot(kRoot, an_textcontainer("old")));
+    an_textcontainer old("old");
+    ASSERT_TRUE(ContainerStore().ReplaceRoot(kRoot, old));
     an_textcontainer tree("new");
     tree.Add<FatalNode>("fatal");
     EXPECT_FALSE(ContainerStore().ReplaceRoot(kRoot, tree));
+    EXPECT_EQ(tree.GetContainerId(), ContainerId::None) << "its row was rolled back";
     PrivateDatabase::Start();
     EXPECT_THAT(Stored(kRoot), HasSubstr("<old"));
 }
