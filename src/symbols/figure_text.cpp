@@ -19,9 +19,11 @@ Extents FigureText::GetExtents() const
 
 void FigureText::Draw()
 {
-    if (m_text.empty() || (m_hidden && !Options().showHiddenTexts))
+    // Only a generic text can be hidden; an annotation is always drawn.
+    const bool generic = GetKind() == Kind::TGenerico;
+    if (m_text.empty() || (generic && m_hidden && !Options().showHiddenTexts))
         return;
-    const int shift = GetKind() == Kind::TGenerico ? GetWidth() / 2 : 0;
+    const int shift = generic ? GetWidth() / 2 : 0;
     CurDevice().SetColor(GetShownColor());
     CurDevice().DrawText(GetShownPos() - GPoint{shift, 0}, m_text, FontSlot::Text);
 }

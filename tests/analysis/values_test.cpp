@@ -652,6 +652,9 @@ TEST(Spelling, RespellsOnlyAVoiceOfFiveOrMorePitchesAndEachRepeatAlike)
         {"G#4,;C5,;D#5,;F5,;G#5,;", "Ab4 C5 Eb5 F5 Ab5"},
         {"Fb4,;B#4,;Fb4,;B#4,;C5,;D5,;", "E4 C5 E4 C5 C5 D5"},
         {"C#4,;Db4,;C#4,;Db4,;C#4,;", "C#4 C#4 C#4 C#4 C#4"},
+        // The sixth pitch lies past the first window's decided notes; a seventh brings the window at the third.
+        {"C4,;D4,;E4,;F4,;G4,;A#4,;", "C4 D4 E4 F4 G4 A#4"},
+        {"C4,;D4,;E4,;F4,;G4,;A#4,;B4,;", "C4 D4 E4 F4 G4 Bb4 B4"},
     };
     for (const auto& [written, spelled] : cases) {
         const auto voice = NewQueryVoice(written);

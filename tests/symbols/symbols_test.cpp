@@ -1664,6 +1664,14 @@ TEST(FigureTexts, CentreAGenericTextOnItsFigureAndStartAnAnnotationThere)
         hidden.Draw();
         EXPECT_TRUE(device.texts.empty());
     }
+    {
+        // Hiding belongs to the generic text alone.
+        FigureText annotation(Kind::Annotazione, words, true);
+        annotation.SetPos({200, 50});
+        RecordingDevice device;
+        annotation.Draw();
+        EXPECT_EQ(device.texts.size(), 1U);
+    }
     Options().showHiddenTexts = true;
     RecordingDevice device;
     hidden.Draw();
