@@ -148,6 +148,34 @@ TEST_F(RecordDialogs, AnEmptiedIdentificationNamesEveryMissingFieldInOrder)
     EXPECT_THAT(prompts.alone, ElementsAre(false)) << "over the dialog";
 }
 
+TEST_F(RecordDialogs, TheContentStandsEightPixelsInsideAndTheButtonsCentre21PixelsAboveTheBottom)
+{
+    // Where the content area and a button stand in the client area: its four edges, counted inwards from the
+    // client area's own, and how far the button's bottom edge lies above the bottom.
+    const auto frame = [](Window window, const char* content) {
+        GuiTest::AwaitFrame(window.Window());
+        const wxSize client = window.Window().GetClientSize();
+        const wxRect area = window.Control(content).GetRect();
+        const wxRect ok = window.Control("ok_b").GetRect();
+        EXPECT_EQ(ok.height, window.Control("ok_b").GetBestSize().y) << "its natural height";
+        return std::vector{area.x, area.y, client.x - area.GetRight() - 1, client.y - area.GetBottom() - 1,
+                           client.y - ok.GetBottom() - 1 - (21 - ok.height / 2)};
+    };
+    TDFIdentificationR record;
+    for (const DialogMode mode : {DialogMode::Edit, DialogMode::View}) {
+        InNextDialog([&](Window window) { EXPECT_THAT(frame(window, "notebook"), ElementsAre(8, 8, 8, 44, 0)); });
+        ShowIdentificationDialog(mode, record);
+    }
+    AudioKF& audio = Add<AudioKF>("Song", "ABCD11000001");
+    InNextDialog([&](Window window) {
+        // The panel's own margin is inside the content area; its first field stands further in.
+        const std::vector<int> edges = frame(window, "tc1");
+        EXPECT_EQ(edges.back(), 0);
+        EXPECT_GE(edges.front(), 8);
+    });
+    ShowAudioKFDialog(DialogMode::Edit, audio);
+}
+
 TEST_F(RecordDialogs, TheRecordFrameAddsItsMarginsAndTheBandOfItsButtonsToWhatItHolds)
 {
     TDFDialog dialog(DialogMode::Edit, "Frame", kRecordDialogId);
