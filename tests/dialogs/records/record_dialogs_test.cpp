@@ -853,6 +853,11 @@ TEST_F(RecordDialogs, NewAfterChoosingAPerformerWaitsForTypingBeforeItCanSave)
         // What is left chosen after a deletion is shown as a choice is.
         performers.Select("lb", "Ben-Bass");
         performers.Click("b3");
+        EXPECT_EQ(performers.Value("lb") + "|" + performers.Value("tc1") + "|" + performers.Value("tc2"),
+                  "Carla-|Carla|");
+        for (const char* control : {"tc1", "tc2", "b1", "b3"})
+            EXPECT_TRUE(performers.IsEnabled(control)) << control;
+        EXPECT_FALSE(performers.IsEnabled("b2"));
         performers.Click("b1");
         EXPECT_FALSE(performers.IsEnabled("b2"));
         window.Click("ok_b");
