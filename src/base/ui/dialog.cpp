@@ -196,12 +196,28 @@ wxSizer* Dialog::MakeCentredButtonRow()
     return row;
 }
 
+void Dialog::PlaceInFrame(wxSizer* buttons)
+{
+    wxSizerItem* content = GetSizer()->GetItem(std::size_t{0});
+    content->SetFlag(wxEXPAND | wxLEFT | wxTOP | wxRIGHT);
+    content->SetBorder(m_frame->margin);
+    // The buttons' height decides how far their band reaches above and below them.
+    const int height = buttons->CalcMin().y;
+    const int below = std::max(0, m_frame->buttonsMiddle - height / 2);
+    GetSizer()->AddSpacer(std::max(0, m_frame->band - height - below));
+    GetSizer()->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT, m_frame->margin);
+    GetSizer()->AddSpacer(below);
+}
+
 void Dialog::Arrange()
 {
     if (!std::exchange(m_arranged, true) && (m_ok || m_cancel || m_apply || !m_extras.empty())) {
         const int gap = FromDIP(6);
         wxSizer* row = m_centred && m_ok ? MakeCentredButtonRow() : MakeButtonRow();
-        GetSizer()->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * gap);
+        if (m_frame)
+            PlaceInFrame(row);
+        else
+            GetSizer()->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * gap);
     }
     GetSizer()->SetSizeHints(this);
     if (m_fixedSize.IsFullySpecified()) {

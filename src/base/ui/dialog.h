@@ -13,6 +13,7 @@
 #include "base/prompts.h"
 #include "base/ui/form.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,9 @@ public:
     /// OK stands just left of the dialog's middle and Cancel just right of it, or OK alone in the middle, in place of
     /// the platform's order at the right end.
     void CentreButtons() { m_centred = true; }
+    /// The content `margin` pixels inside the left, top and right edges, and the buttons below it in a band `band`
+    /// pixels high, their middle `buttonsMiddle` pixels above the bottom edge.
+    void SetFrame(int margin, int band, int buttonsMiddle) { m_frame = Frame{margin, band, buttonsMiddle}; }
     /// The dialog opens at this outer size in pixels, however much its controls would take.
     void FixSize(wxSize size) { m_fixedSize = size; }
     /// The box that tells of a layout built before the editor's start opens over this window; over none unless set.
@@ -85,7 +89,13 @@ private:
     wxSizer* MakeCentredButtonRow();
     void PressCancel();
 
+    struct Frame {
+        int margin, band, buttonsMiddle;
+    };
+    void PlaceInFrame(wxSizer* buttons);
+
     Form m_body;
+    std::optional<Frame> m_frame;
     wxButton* m_ok = nullptr;
     wxButton* m_cancel = nullptr;
     wxButton* m_apply = nullptr;

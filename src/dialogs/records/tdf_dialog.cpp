@@ -8,8 +8,11 @@
 namespace partora {
 namespace {
 
-constexpr int kFrameWidth = 16;   // the two side margins of the content area
-constexpr int kFrameHeight = 52;  // the margin above the content area and the band of the buttons below it
+constexpr int kMargin = 8;          // between the content area and the left, top and right edges
+constexpr int kButtonBand = 44;     // below the content area
+constexpr int kButtonsMiddle = 21;  // above the bottom edge
+constexpr int kFrameWidth = 2 * kMargin;
+constexpr int kFrameHeight = kMargin + kButtonBand;
 
 }  // namespace
 
@@ -21,6 +24,7 @@ TDFDialog::TDFDialog(DialogMode mode, std::string_view title, int id, wxWindow* 
     if (!IsViewOnly())
         AddCancel({"cancel_b", wxID_CANCEL});
     CentreButtons();
+    SetFrame(kMargin, kButtonBand, kButtonsMiddle);
 }
 
 Form TDFDialog::AddPage(const char* name, std::string_view tab)

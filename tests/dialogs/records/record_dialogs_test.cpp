@@ -148,6 +148,34 @@ TEST_F(RecordDialogs, AnEmptiedIdentificationNamesEveryMissingFieldInOrder)
     EXPECT_THAT(prompts.alone, ElementsAre(false)) << "over the dialog";
 }
 
+TEST_F(RecordDialogs, TheContentStandsEightPixelsInsideAndTheButtonsCentre21PixelsAboveTheBottom)
+{
+    // Where the content area and a button stand in the client area: its four edges, counted inwards from the
+    // client area's own, and how far the button's bottom edge lies above the bottom.
+    const auto frame = [](Window window, const char* content) {
+        GuiTest::AwaitFrame(window.Window());
+        const wxSize client = window.Window().GetClientSize();
+        const wxRect area = window.Control(content).GetRect();
+        const wxRect ok = window.Control("ok_b").GetRect();
+        EXPECT_EQ(ok.height, window.Control("ok_b").GetBestSize().y) << "its natural height";
+        return std::vector{area.x, area.y, client.x - area.GetRight() - 1, client.y - area.GetBottom() - 1,
+                           client.y - ok.GetBottom() - 1 - (21 - ok.height / 2)};
+    };
+    TDFIdentificationR record;
+    for (const DialogMode mode : {DialogMode::Edit, DialogMode::View}) {
+        InNextDialog([&](Window window) { EXPECT_THAT(frame(window, "notebook"), ElementsAre(8, 8, 8, 44, 0)); });
+        ShowIdentificationDialog(mode, record);
+    }
+    AudioKF& audio = Add<AudioKF>("Song", "ABCD11000001");
+    InNextDialog([&](Window window) {
+        // The panel's own margin is inside the content area; its first field stands further in.
+        const std::vector<int> edges = frame(window, "tc1");
+        EXPECT_EQ(edges.back(), 0);
+        EXPECT_GE(edges.front(), 8);
+    });
+    ShowAudioKFDialog(DialogMode::Edit, audio);
+}
+
 TEST_F(RecordDialogs, TheRecordFrameAddsItsMarginsAndTheBandOfItsButtonsToWhatItHolds)
 {
     TDFDialog dialog(DialogMode::Edit, "Frame", kRecordDialogId);
@@ -237,6 +265,7 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
 {
     TDFClassificationR record = TDFClassificationR::ForLanguage("Latin");
     record.nationality = "Atlantis";
+    record.title = "";  // viewing does not ask for one
     record.performers = {{"Anna-Maria", "Soprano"}, {"Anna-Maria", "Soprano"}};
 
     InNextDialog([](Window window) {
@@ -269,6 +298,7 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
     EXPECT_FALSE(EditClassification(DialogMode::View, record));
     // Viewing writes back what it showed.
     EXPECT_EQ(record.language + " " + record.nationality + " " + record.originalLanguage, "ITA I Italy ITA");
+    record.title = "Lieder";
 
     InNextDialog([](Window window) {
         // The page keys turn the page wherever the focus is, a long text included.
@@ -317,7 +347,7 @@ TEST_F(RecordDialogs, AFreshClassificationOpensOnTheUsualRowsAndReadsNumbersByTh
 
         for (const auto& [field, text] : {std::pair{"tc1", "19x5"}, {"tc2", "4"}, {"tc3", "30"}, {"tc4", " -12 BC"}})
             main.Type(field, text);
-        main.Select("tc11", "F France");
+        main.Select("tc11", "ST S\xE3o Tom\xE9 and Pr\xEDncipe");  // stored in the 8-bit text of the row
         main.Select("tc8", "FR");
         for (const auto& [field, text] : {std::pair{"tc1", "2001"}, {"tc2", "4"}, {"tc3", "31"}})
             review.Type(field, text);
@@ -335,7 +365,7 @@ TEST_F(RecordDialogs, AFreshClassificationOpensOnTheUsualRowsAndReadsNumbersByTh
     EXPECT_TRUE(record.reviewDate.IsEmpty());
     EXPECT_EQ(std::pair(record.epochStart, record.duration), std::pair(-12, 0));
     EXPECT_EQ(record.nationality + "|" + record.originalLanguage + "|" + record.language + "|" + record.ensemble,
-              "F France|FR|ITA|vce and organ");
+              "ST S\xE3o Tom\xE9 and Pr\xEDncipe|FR|ITA|vce and organ");
     EXPECT_EQ(record.instrumentTonality, InstrumentTonality::G);
 }
 
@@ -436,6 +466,19 @@ TEST_F(RecordDialogs, EachClassificationFieldStandsBesideItsLabelAndGoesBackInto
         }
         for (const auto& [control, label] : {std::pair{"b1", "New"}, {"b2", "Save"}, {"b3", "Delete"}})
             EXPECT_EQ(Page(window, 5).Control(control).GetLabel(), label);
+        for (const auto& [control, id] :
+             {std::pair{"lb", 6116}, {"tc1", 6117}, {"tc2", 6118}, {"b1", 6119}, {"b2", 6120}, {"b3", 6121}})
+            EXPECT_EQ(Page(window, 5).Control(control).GetId(), id) << control;
+        std::vector<std::string> panels;
+        for (std::size_t page = 0; page < notebook.GetPageCount(); ++page)
+            panels.push_back(notebook.GetPage(page)->GetName().utf8_string());
+        EXPECT_THAT(panels, ElementsAre("CR_panel1", "CR_panel2", "CR_panel3", "CR_panel4", "CR_panel5", "CR_panel6"));
+        for (const char* choice : {"tc8", "tc9", "tc11"})
+            EXPECT_EQ(Page(window, 0).Items(choice).size(), std::string(choice) == "tc11" ? 193u : 11u) << choice;
+        EXPECT_THAT(Page(window, 3).Items("c1"), ElementsAre("A", "B", "C", "G"));
+        EXPECT_EQ(Page(window, 1).Items("tc5").size(), 73u);
+        EXPECT_EQ(Page(window, 1).Control("tc5").GetWindowStyleFlag() & (wxCB_READONLY | wxCB_SIMPLE), 0)
+            << "a drop-down list that takes any text";
         // Until a performer is chosen, only "New" can be used.
         for (const char* control : {"tc1", "tc2", "b2", "b3"})
             EXPECT_FALSE(Page(window, 5).IsEnabled(control)) << control;
@@ -810,6 +853,11 @@ TEST_F(RecordDialogs, NewAfterChoosingAPerformerWaitsForTypingBeforeItCanSave)
         // What is left chosen after a deletion is shown as a choice is.
         performers.Select("lb", "Ben-Bass");
         performers.Click("b3");
+        EXPECT_EQ(performers.Value("lb") + "|" + performers.Value("tc1") + "|" + performers.Value("tc2"),
+                  "Carla-|Carla|");
+        for (const char* control : {"tc1", "tc2", "b1", "b3"})
+            EXPECT_TRUE(performers.IsEnabled(control)) << control;
+        EXPECT_FALSE(performers.IsEnabled("b2"));
         performers.Click("b1");
         EXPECT_FALSE(performers.IsEnabled("b2"));
         window.Click("ok_b");
