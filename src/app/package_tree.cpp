@@ -25,7 +25,6 @@
 #include <string_view>
 #include <wx/artprov.h>
 #include <wx/imaglist.h>
-#include <wx/settings.h>
 
 namespace partora {
 namespace {
@@ -246,8 +245,6 @@ wxTreeItemId TDFTreeCtrl::AddNode(const wxTreeItemId& parent, const std::string&
                                   const TreeNode& node, const std::vector<TreeNode>& selected)
 {
     const wxTreeItemId id = AppendItem(parent, ToWx(label), image, selectedImage, new NodeData(node));
-    if (node.item && !node.item->visible)
-        SetItemTextColour(id, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     if (std::ranges::count(selected, node) > 0)
         SelectItem(id);
     return id;

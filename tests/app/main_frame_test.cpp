@@ -952,6 +952,7 @@ TEST_F(MainWindow, WhatShowHiddenPutsBackIsPicturedByItsKind)
         shown.push_back(pictures(label));
     EXPECT_THAT(shown, ElementsAre("Identification 27/28/4", "Groups 13/14/4", "Classification 15/16/15",
                                    "Italian 9/10/-1", "Documents 2/3/4", "a.txt 19/20/-1"));
+    EXPECT_FALSE(tree.GetItemTextColour(NodeLabelled(tree, "a.txt")).IsOk()) << "written as any other node";
     const std::vector<std::string> labels = Labels();
     EXPECT_THAT(std::vector(labels.begin(), labels.begin() + 6),
                 ElementsAre("Demo", "Identification", "Classification", "Italian", "Groups", "Printing"));

@@ -586,6 +586,15 @@ TEST_F(Commands, MenuItemsOfMeasuresPartsLyricsAndPageBoxesArmTheirCommandInThis
         EXPECT_EQ(Describe(Pending(other)), "0 0 0") << item;
     }
     m_input.CurLayer = 4;
+    // The items arm the page boxes only in the print view; the commands themselves arm them wherever they are called.
+    m_frame.GetCanvas().RunForUser([] { CurWindow().SendCommand({}); });
+    EXPECT_EQ(Item(74), "0 0 0");
+    EXPECT_EQ(Item(75), "0 0 0");
+    for (int (*command)() : {KeboMenu::InsertPageText, KeboMenu::InsertPageImage}) {
+        m_frame.GetCanvas().RunForUser([command] { command(); });
+        EXPECT_EQ(Describe(Pending(m_frame)), command == KeboMenu::InsertPageText ? "50 6 0" : "51 3 0");
+        m_frame.GetCanvas().RunForUser([] { CurWindow().SendCommand({}); });
+    }
     Choose(m_frame, 45);
     EXPECT_EQ(Item(74), "50 6 0");
     EXPECT_EQ(Prompt(m_frame), " Insert Text: Select Point  ");
@@ -853,43 +862,25 @@ TEST_F(Commands, TheTwoRuleTracesExcludeEachOther)
 TEST_F(Commands, EveryCommandFunctionAnswersThatItHandledItsItem)
 {
     namespace K = KeboMenu;
-    for (int (*command)() : {K::NextLayer,
-                             K::CycleChordMode,
-                             K::NewPart,
-                             K::JoinParts,
-                             K::MergeParts,
-                             K::ShowHiddenParts,
-                             K::ViewLayer,
-                             K::NewLyric,
-                             K::EditLyric,
-                             K::HideLyric,
-                             K::SelectLyric,
-                             K::CycleStemMode,
-                             K::TimeSignature,
-                             K::KeySignature,
-                             K::Dynamics,
-                             K::FretBoards,
-                             K::GenericRest,
-                             K::RepeatMeasure,
-                             K::Tuplets,
-                             K::Tremolo,
-                             K::Suddivisione,
-                             K::PartName,
-                             K::CycleMuteKind,
-                             K::Orchestration,
-                             K::Metronome,
-                             K::CreateRefrainsMenu,
-                             K::Scansione,
-                             K::JumpText,
-                             K::ChangeRefrain,
-                             K::DaCapo,
-                             K::DaSegno,
-                             K::GenericText,
-                             K::Annotation,
-                             K::InsertPageText,
-                             K::InsertPageImage,
-                             K::FitImageToWindow,
-                             NotAvailableInVersion,
+    for (int (*command)() : {K::NextLayer,         K::CycleChordMode,
+                             K::NewPart,           K::JoinParts,
+                             K::MergeParts,        K::ShowHiddenParts,
+                             K::ViewLayer,         K::NewLyric,
+                             K::EditLyric,         K::HideLyric,
+                             K::SelectLyric,       K::CycleStemMode,
+                             K::TimeSignature,     K::KeySignature,
+                             K::Dynamics,          K::FretBoards,
+                             K::GenericRest,       K::RepeatMeasure,
+                             K::Tuplets,           K::Tremolo,
+                             K::Suddivisione,      K::PartName,
+                             K::CycleMuteKind,     K::Orchestration,
+                             K::Metronome,         K::CreateRefrainsMenu,
+                             K::Scansione,         K::JumpText,
+                             K::ChangeRefrain,     K::DaCapo,
+                             K::DaSegno,           K::GenericText,
+                             K::Annotation,        K::InsertPageText,
+                             K::InsertPageImage,   K::FitImageToWindow,
+                             K::Transposition,     NotAvailableInVersion,
                              NotAvailableOnLectern}) {
         int answer = 0;
         m_frame.GetCanvas().RunForUser([&] { answer = command(); });

@@ -200,8 +200,9 @@ Items SymbolsMenu()
         {72, "Annotations...",    kSymbolic,               Annotation},
         {73, "Generic Text...",   kSymbolic,               GenericText},
         Separator(),
-        {74, "Insert Page Text",  kSymbolic,               InsertPageText},
-        {75, "Insert Page Image", kSymbolic,               InsertPageImage},
+        // Page boxes stand on the printed pages.
+        {74, "Insert Page Text",  kSymbolic, [] { if (CurView().IsPrintView()) InsertPageText(); }},
+        {75, "Insert Page Image", kSymbolic, [] { if (CurView().IsPrintView()) InsertPageImage(); }},
         Separator(),
         PaletteToggle(PaletteId::Notes,          "Notes"),
         PaletteToggle(PaletteId::SmallNotes,     "Small Notes"),

@@ -177,15 +177,13 @@ int Annotation()
 
 int InsertPageText()
 {
-    if (CurView().IsPrintView())
-        Tool{" Insert Text: Select Point  ", Cmd::AddTextBox, kAnySymbol, CurrentView}();
+    Tool{" Insert Text: Select Point  ", Cmd::AddTextBox, kAnySymbol, CurrentView}();
     return 1;
 }
 
 int InsertPageImage()
 {
-    if (CurView().IsPrintView())
-        Tool{" Insert Image: Select Region  ", Cmd::AddImageBox, kArea, CurrentView}();
+    Tool{" Insert Image: Select Region  ", Cmd::AddImageBox, kArea, CurrentView}();
     return 1;
 }
 

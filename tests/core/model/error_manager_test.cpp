@@ -42,6 +42,7 @@ TEST_F(ErrorReports, AKnownCodeShowsItsAreaSeverityMessageAndPlace)
         prompts.messages,
         testing::ElementsAre("Area musicale:\nError: Battuta\nClasse : Partitura\nMetodo : GetBattEtichetta()"));
     EXPECT_THAT(prompts.captions, testing::ElementsAre("  "));
+    EXPECT_THAT(prompts.icons, testing::ElementsAre(Icon::Information));
     EXPECT_FALSE(fatalStatus);
 }
 
