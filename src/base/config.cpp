@@ -140,6 +140,18 @@ bool ConfigMemory::SaveChanged(Values values, bool alsoMissing) const
         const auto known = m_stored.find(entry.first);
         return known != m_stored.end() && known->second == entry.second && (!alsoMissing || config.Read(entry.first));
     });
+    return Store(config, std::move(values));
+}
+
+bool ConfigMemory::SaveMerged(const std::function<Values(const Config&)>& merge) const
+{
+    const ConfigLock lock;
+    Config config;
+    return Store(config, merge(config));
+}
+
+bool ConfigMemory::Store(Config& config, Values values) const
+{
     for (const auto& [key, value] : values) {
         if (value)
             config.Write(key, *value);

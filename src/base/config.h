@@ -37,6 +37,8 @@ public:
     void Delete(const std::string& key);
     [[nodiscard]] bool Flush();
     const Path& GetFile() const { return m_file; }
+    /// False when the file is there but could not be read: it then holds values that this object does not know.
+    bool IsReadable() const { return !m_unreadable; }
     /// Why the last `Flush` failed, in words for the user.
     const std::string& GetFault() const { return m_fault; }
 
@@ -77,8 +79,13 @@ public:
     /// Writes the values that differ from what was remembered; with `alsoMissing`, also those the configuration
     /// lacks. False when the configuration could not be written; what was remembered then stays.
     bool SaveChanged(Values values, bool alsoMissing) const;
+    /// Reads the configuration and writes back the values that `merge` makes of it, in one step that no other program
+    /// can come between. False when the configuration could not be written; what was remembered then stays.
+    bool SaveMerged(const std::function<Values(const Config&)>& merge) const;
 
 private:
+    bool Store(Config& config, Values values) const;
+
     mutable std::map<std::string, std::optional<std::string>> m_stored;
 };
 

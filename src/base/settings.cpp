@@ -5,6 +5,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace partora {
@@ -37,6 +38,17 @@ std::string CommandKey(int slot)
 std::string RecentKey(std::size_t number)
 {
     return Format("/recentobj/%02zu", number);
+}
+
+/// Most recent first; as they stand, so that a hand-written list keeps its repetitions.
+std::vector<Path> ReadRecentObjects(const Config& config)
+{
+    std::vector<Path> recent;
+    for (std::size_t number = 1; number <= TdfSettings::kRecentObjectLimit; ++number) {
+        if (const std::string path = config.Read(RecentKey(number)).value_or(""); !path.empty())
+            recent.insert(recent.begin(), path);
+    }
+    return recent;
 }
 
 std::string PathKey(const DirectorySetting& directory)
@@ -95,11 +107,7 @@ void TdfSettings::ReadConfiguration()
     const Config config;
     for (int slot = 0; slot < kProgramSlotCount; ++slot)
         m_commands[slot] = config.Read(CommandKey(slot)).value_or("");
-    // As they stand, the oldest first; the newest is kept in front.
-    for (std::size_t number = 1; number <= kRecentObjectLimit; ++number) {
-        if (const std::string path = config.Read(RecentKey(number)).value_or(""); !path.empty())
-            m_recent.insert(m_recent.begin(), path);
-    }
+    m_recent = ReadRecentObjects(config);
     for (const DirectorySetting& directory : kDirectories) {
         const std::string own = config.Read(PathKey(directory)).value_or("");
         StoreDirVariable(directory.variable, own.empty() ? ReadInstalledPath(directory.key) : own);
@@ -135,8 +143,7 @@ ConfigMemory::Values TdfSettings::GetStoredValues() const
     };
     for (int slot = 0; slot < kProgramSlotCount; ++slot)
         values.emplace_back(CommandKey(slot), m_commands[slot]);
-    for (std::size_t number = 1; number <= m_recent.size(); ++number)
-        values.emplace_back(RecentKey(number), m_recent[m_recent.size() - number].native());
+    std::ranges::move(GetRecentValues(), std::back_inserter(values));
     for (const DirectorySetting& directory : kDirectories) {
         values.emplace_back(PathKey(directory),
                             unlessEqual(WithoutLastSeparator(GetDirVariable(directory.variable).value_or(Path())),
@@ -148,6 +155,18 @@ ConfigMemory::Values TdfSettings::GetStoredValues() const
     values.emplace_back("/language", language);
     for (const auto& [key, member] : kMediaViewKeys)
         values.emplace_back(key, std::to_string(m_mediaView.*member));
+    return values;
+}
+
+/// Stored the oldest first; the numbers beyond the list are removed, so that none is left of a longer list.
+ConfigMemory::Values TdfSettings::GetRecentValues() const
+{
+    ConfigMemory::Values values;
+    for (std::size_t number = 1; number <= kRecentObjectLimit; ++number) {
+        values.emplace_back(RecentKey(number), number <= m_recent.size()
+                                                   ? std::optional(m_recent[m_recent.size() - number].native())
+                                                   : std::nullopt);
+    }
     return values;
 }
 
@@ -188,9 +207,16 @@ void TdfSettings::SetProgramCommand(ProgramSlot slot, const std::string& command
 
 void TdfSettings::AddRecentObject(Path path)
 {
-    std::erase(m_recent, path);
-    m_recent.insert(m_recent.begin(), std::move(path));
-    m_recent.resize(std::min(m_recent.size(), kRecentObjectLimit));
+    // Another program may have added its own since this one read the list, and each would otherwise write back only
+    // what it holds. A configuration that cannot be read keeps what it holds, so the list known here is used.
+    m_stored.SaveMerged([&](const Config& config) {
+        if (config.IsReadable())
+            m_recent = ReadRecentObjects(config);
+        std::erase(m_recent, path);
+        m_recent.insert(m_recent.begin(), path);
+        m_recent.resize(std::min(m_recent.size(), kRecentObjectLimit));
+        return GetRecentValues();
+    });
 }
 
 bool TdfSettings::FillRecentMenu(MenuEntries& menu, int firstId) const

@@ -94,6 +94,8 @@ public:
 
     /// Most recent first, as the menu shows them.
     const std::vector<Path>& GetRecentObjects() const { return m_recent; }
+    /// Makes the path the most recent one of the list as it is stored now, which may hold what other programs added
+    /// since this one read it, and stores the list at once.
     void AddRecentObject(Path path);
     /// Puts the recent objects into `menu`, the most recent first under `firstId`, in place of as many entries from
     /// `firstId` on as the menu holds; without recent objects the menu stays as it is. Whether it holds any entry.
@@ -110,6 +112,7 @@ private:
 
     /// Each key that `Save` writes, with its value, or none for a key that it removes.
     ConfigMemory::Values GetStoredValues() const;
+    ConfigMemory::Values GetRecentValues() const;
 
     std::array<std::string, kProgramSlotCount> m_commands;
     std::vector<Path> m_recent;

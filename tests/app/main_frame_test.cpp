@@ -271,6 +271,27 @@ TEST_F(MainWindow, NothingDropsUnsavedChangesUnasked)
     EXPECT_EQ(Labels().at(0), "First");
 }
 
+TEST_F(MainWindow, ThePackagesThatAnotherProgramOpenedStayInTheRecentObjects)
+{
+    Choose(menu::New, "Demo");
+    Choose(menu::Save);
+    const Path demo = frame->GetPackage().GetFolder();
+    TdfSettings other;
+    other.Load();
+    other.AddRecentObject("/opened elsewhere");
+    ASSERT_TRUE(other.Save());
+    prompts.paths = {demo};
+    Choose(menu::Open);
+    Settle();
+    const wxMenu& recent = *frame->GetMenuBar()->FindItem(menu::Recent)->GetSubMenu();
+    ASSERT_EQ(recent.GetMenuItemCount(), 2U);
+    EXPECT_EQ(FromWx(recent.FindItemByPosition(0)->GetItemLabelText()), PathToText(demo));
+    EXPECT_EQ(FromWx(recent.FindItemByPosition(1)->GetItemLabelText()), "/opened elsewhere");
+    TdfSettings next;
+    next.Load();
+    EXPECT_EQ(next.GetRecentObjects(), (std::vector<Path>{demo, "/opened elsewhere"}));
+}
+
 TEST_F(MainWindow, OnlyExitRemembersTheMediaViewsPlaceAndSize)
 {
     Choose(menu::New, "Demo");

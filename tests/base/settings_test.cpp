@@ -9,7 +9,12 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <chrono>
 #include <limits>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace partora {
 namespace {
@@ -230,6 +235,89 @@ TEST_F(Settings, TwoProgramsKeepEachOthersChanges)
     WorkSpace second;
     second.Load();
     EXPECT_EQ(second.GetWindowRect(kMainWindowName), (WindowRect{50, 50, 250, 700}));
+}
+
+TEST_F(Settings, TwoProgramsAddingRecentObjectsInTurnKeepBothListsInOne)
+{
+    TdfSettings other;
+    settings.Load();
+    other.Load();
+    settings.AddRecentObject("/a");
+    other.AddRecentObject("/b");
+    settings.AddRecentObject("/c");
+    other.AddRecentObject("/a");
+    EXPECT_THAT(other.GetRecentObjects(), ElementsAre("/a", "/c", "/b"));
+    // Closing, a program saves what it changed, which leaves the list as the other stored it.
+    settings.autosaveMinutes = 3;
+    ASSERT_TRUE(settings.Save());
+    for (const char* path : {"/d", "/e", "/f"})
+        (path[1] % 2 == 0 ? settings : other).AddRecentObject(path);
+    ASSERT_TRUE(other.Save());
+
+    TdfSettings next;
+    next.Load();
+    EXPECT_THAT(next.GetRecentObjects(), ElementsAre("/f", "/e", "/d", "/a", "/c"));
+    EXPECT_EQ(Config().Read("/recentobj/01"), "/c");
+    EXPECT_EQ(next.autosaveMinutes, 3);
+}
+
+TEST_F(Settings, TwoProgramsAddingRecentObjectsAtOnceLoseNone)
+{
+    constexpr int kAdds = 40;
+    const auto addInTurn = [](const char* one, const char* other) {
+        TdfSettings program;
+        program.Load();
+        // As the Open command does, which saves at once.
+        for (int count = 0; count < kAdds; ++count) {
+            program.AddRecentObject(count % 2 == 0 ? one : other);
+            program.Save();
+        }
+    };
+    settings.Load();
+    const pid_t child = fork();
+    if (child == 0) {
+        addInTurn("/child/1", "/child/2");
+        _exit(0);
+    }
+    addInTurn("/parent/1", "/parent/2");
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    TdfSettings next;
+    next.Load();
+    EXPECT_THAT(next.GetRecentObjects(),
+                testing::UnorderedElementsAre("/child/1", "/child/2", "/parent/1", "/parent/2"));
+}
+
+TEST_F(Settings, ARecentObjectAddedWhileAnotherProgramWritesTheListJoinsWhatItWrote)
+{
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        TdfSettings program;
+        program.Load();
+        char none = 0;
+        const bool started = read(go[0], &none, 1) == 1;
+        program.AddRecentObject("/child");
+        _exit(started ? 0 : 1);
+    }
+    // This program is in the midst of its own step, between reading the configuration and writing it, when the other
+    // one adds its entry.
+    ConfigMemory().SaveMerged([&](const Config&) {
+        EXPECT_EQ(write(go[1], "g", 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return ConfigMemory::Values{{"/recentobj/01", "/parent"}};
+    });
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(go[0]);
+    close(go[1]);
+
+    settings.Load();
+    EXPECT_THAT(settings.GetRecentObjects(), ElementsAre("/child", "/parent"));
 }
 
 TEST_F(Settings, ASaveThatAFullDiskRefusesKeepsTheStoredValuesAndGoesInOnceThereIsRoom)
