@@ -7,6 +7,113 @@
 
 namespace partora {
 
+namespace {
+
+bool IsGroup(const Figura& figure)
+{
+    return figure.GetKind() == Kind::GruppoNote;
+}
+
+}  // namespace
+
+int ListaFigure::InsertEnd(std::unique_ptr<Figura> figure)
+{
+    figure->SetSeqNumber(m_nextNumber++);
+    return AppendPlain(std::move(figure));
+}
+
+int ListaFigure::InsertTop(std::unique_ptr<Figura> figure)
+{
+    if (figure->GetSeqNumber() == 0)
+        figure->SetSeqNumber(m_nextNumber++);
+    return Lista::InsertTop(std::move(figure));
+}
+
+Figura* ListaFigure::InsertAfterNumbered(const Figura& after, std::unique_ptr<Figura> figure)
+{
+    if (figure->GetSeqNumber() == 0)
+        figure->SetSeqNumber(m_nextNumber++);
+    if (IndexOf(&after) < 0)
+        return nullptr;
+    Figura& inserted = *figure;
+    InsertAfter(std::move(figure), &after);
+    return &inserted;
+}
+
+Figura* ListaFigure::FindFiguraNum(int number) const
+{
+    const auto wanted = static_cast<std::int16_t>(number);
+    const auto found = std::ranges::find(*this, wanted, &Figura::GetSeqNumber);
+    return found == end() ? nullptr : &*found;
+}
+
+Figura* ListaFigure::FindFiguraNested(int number) const
+{
+    for (Figura& figure : *this) {
+        if (Figura* found = IsGroup(figure) ? figure.GetMembers().FindFiguraNested(number)
+                            : figure.GetSeqNumber() == static_cast<std::int16_t>(number) ? &figure
+                                                                                         : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+Figura* ListaFigure::FindFiguraAll(int number) const
+{
+    for (Figura& figure : *this) {
+        Figura* found = nullptr;
+        if (IsGroup(figure))
+            found = figure.GetMembers().FindFiguraAll(number);
+        else if (!(found = figure.GetMembers().FindFiguraNum(number)) &&
+                 figure.GetSeqNumber() == static_cast<std::int16_t>(number))
+            found = &figure;
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+bool ListaFigure::Contains(const Figura& figure) const
+{
+    const Figura* container = figure.GetContainer();
+    return IndexOf(container ? container : &figure) >= 0;
+}
+
+Figura* ListaFigure::GetFollowing(const Figura& figure) const
+{
+    const auto after = [&](const Figura& top, bool intoGroup) -> Figura* {
+        const int index = IndexOf(&top);
+        Figura* next = index < 0 ? nullptr : GetAt(index + 1);
+        return next && intoGroup && IsGroup(*next) ? next->GetMembers().GetFirst() : next;
+    };
+    const Figura* container = figure.GetContainer();
+    if (!container)
+        return after(figure, true);
+    if (IsGroup(*container)) {
+        const ListaFigure& members = container->GetMembers();
+        Figura* next = members.GetAt(members.IndexOf(&figure) + 1);
+        return next ? next : after(*container, true);
+    }
+    // A note of a chord: the chord may stand in a beamed group.
+    if (const Figura* group = container->GetContainer()) {
+        const ListaFigure& members = group->GetMembers();
+        Figura* next = members.GetAt(members.IndexOf(container) + 1);
+        return next ? next : after(*group, false);
+    }
+    return after(*container, false);
+}
+
+std::pair<int, int> ListaFigure::GetStaffRange() const
+{
+    // Below the lowest staff and above the first, so that any figure narrows it.
+    std::pair<int, int> range{4, -1};
+    for (const Figura& figure : *this) {
+        const auto [top, bottom] = figure.GetStaffRange();
+        range = {std::min(range.first, top), std::max(range.second, bottom)};
+    }
+    return range;
+}
+
 Figura* ListaFigure::GetFirstNested() const
 {
     m_walkNode = 0;
@@ -113,14 +220,7 @@ SelectionPath Figura::GetPath() const
 
 std::pair<int, int> Figura::GetStaffRange() const
 {
-    if (m_members.IsEmpty())
-        return {m_staff, m_staff};
-    std::pair<int, int> range = m_members.GetFirst()->GetStaffRange();
-    for (const Figura& member : m_members) {
-        const auto [top, bottom] = member.GetStaffRange();
-        range = {std::min(range.first, top), std::max(range.second, bottom)};
-    }
-    return range;
+    return m_members.IsEmpty() ? std::pair{m_staff, m_staff} : m_members.GetStaffRange();
 }
 
 void Figura::SetStaffStep(int step)

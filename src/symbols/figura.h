@@ -14,11 +14,41 @@ namespace partora {
 
 class Figura;
 
-/// The figures of a layer, a beamed group or a chord. It can also be walked in depth order, with the members of each
-/// beamed group in place of the group and a chord as one figure. The walk stands in the lists themselves, so only one
-/// walk of a list may be under way; a beamed group without members ends it.
+/// The figures of a layer, a beamed group or a chord. It hands out the sequence numbers of the figures put into it,
+/// from 1 on and never one twice, and can be walked in depth order, with the members of each beamed group in place of
+/// the group and a chord as one figure. The walk stands in the lists themselves, so only one walk of a list may be
+/// under way; a beamed group without members ends it.
 class ListaFigure : public Lista<Figura> {
 public:
+    /// Appends, and the figure receives the next number, whatever number it had. Answers the new count.
+    int InsertEnd(std::unique_ptr<Figura> figure);
+    /// At the head; a figure without a number receives the next one, one with a number keeps it.
+    int InsertTop(std::unique_ptr<Figura> figure);
+    /// Appends without numbering: the members of a beamed group keep the numbers that their layer gave them.
+    int AppendPlain(std::unique_ptr<Figura> figure) { return Lista::InsertEnd(std::move(figure)); }
+    /// Right after `after`. A figure without a number receives the next one even when `after` is not in the list;
+    /// then nothing is inserted, the figure is gone and the answer is null.
+    Figura* InsertAfterNumbered(const Figura& after, std::unique_ptr<Figura> figure);
+
+    /// The number that the next figure to be numbered receives.
+    int GetNextNum() const { return m_nextNumber; }
+    void SetNextNum(int number) { m_nextNumber = number; }
+
+    /// Numbers are compared as the 16 bits that files and paths carry.
+    Figura* FindFiguraNum(int number) const;
+    /// In depth order.
+    Figura* FindFiguraNested(int number) const;
+    /// In depth order, the notes of a chord before the chord.
+    Figura* FindFiguraAll(int number) const;
+    /// At the top, a member of a beamed group at the top, or a note of a chord at the top.
+    bool Contains(const Figura& figure) const;
+    /// What is played next: from a figure before a beamed group its first member, from the last member the figure
+    /// after the group, and from a note of a chord what follows the chord (a beamed group as the group). Null at the
+    /// end and for a figure that it does not hold.
+    Figura* GetFollowing(const Figura& figure) const;
+    /// The topmost and the bottommost staff of its top-level figures: 4 and -1 while it is empty.
+    std::pair<int, int> GetStaffRange() const;
+
     /// Null when there is none.
     Figura* GetFirstNested() const;
     /// Null at the end.
@@ -27,6 +57,7 @@ public:
     Figura* GetWalkGroup() const { return m_walkGroup; }
 
 private:
+    int m_nextNumber = 1;
     mutable int m_walkNode = -1;
     mutable Figura* m_walkGroup = nullptr;
 };

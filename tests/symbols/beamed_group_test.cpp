@@ -405,6 +405,136 @@ TEST(FigureList, IsWalkedInDepthOrderWithTheGroupThatHoldsEachFigureAnswered)
     EXPECT_EQ(grouped.GetNextNested(), nullptr) << "a group without members ends the walk";
 }
 
+std::unique_ptr<Figura> Numbered(std::unique_ptr<Figura> figure, int number)
+{
+    figure->SetSeqNumber(number);
+    return figure;
+}
+
+TEST(FigureList, HandsOutEachNumberOnceAndKeepsOrRenewsTheNumberThatAFigureComesWith)
+{
+    ListaFigure list;
+    const auto quarter = [](int number = 0) { return Numbered(std::make_unique<Nota>(Kind::NSemiminima), number); };
+    const auto insert = [](auto method, std::unique_ptr<Figura> figure) {
+        Figura* inserted = figure.get();
+        method(std::move(figure));
+        return inserted;
+    };
+    const auto atEnd = [&](std::unique_ptr<Figura> figure) { list.InsertEnd(std::move(figure)); };
+    const auto atTop = [&](std::unique_ptr<Figura> figure) { list.InsertTop(std::move(figure)); };
+    const auto plain = [&](std::unique_ptr<Figura> figure) { list.AppendPlain(std::move(figure)); };
+
+    std::vector<Figura*> appended;
+    for (int i = 0; i < 3; ++i)
+        appended.push_back(insert(atEnd, quarter()));
+    EXPECT_EQ(appended[2]->GetSeqNumber(), 3);
+    list.Remove(appended[1]);
+    Figura* fourth = insert(atEnd, quarter());
+    EXPECT_EQ(fourth->GetSeqNumber(), 4) << "a number is not given again";
+
+    Figura* seventh = insert(atTop, quarter(7));
+    EXPECT_EQ(list.GetFirst(), seventh);
+    EXPECT_EQ(seventh->GetSeqNumber(), 7);
+    EXPECT_EQ(list.GetNextNum(), 5) << "a figure that comes with a number leaves the next one";
+    EXPECT_EQ(insert(atTop, quarter())->GetSeqNumber(), 5);
+    EXPECT_EQ(insert(atEnd, quarter(7))->GetSeqNumber(), 6) << "appended, it is numbered whatever it had";
+    EXPECT_EQ(insert(plain, quarter(9))->GetSeqNumber(), 9);
+    EXPECT_EQ(list.GetLast()->GetSeqNumber(), 9);
+    EXPECT_EQ(list.GetNextNum(), 7);
+
+    auto after = quarter();
+    Figura* afterFourth = after.get();
+    EXPECT_EQ(list.InsertAfterNumbered(*fourth, std::move(after)), afterFourth);
+    EXPECT_EQ(list.GetNext(fourth), afterFourth);
+    EXPECT_EQ(afterFourth->GetSeqNumber(), 7);
+    EXPECT_EQ(list.InsertAfterNumbered(*fourth, quarter(12))->GetSeqNumber(), 12);
+    const int count = list.GetCount();
+    const Nota stranger(Kind::NSemiminima);
+    EXPECT_EQ(list.InsertAfterNumbered(stranger, quarter()), nullptr);
+    EXPECT_EQ(list.GetCount(), count) << "nothing inserted after a figure that is not there";
+    EXPECT_EQ(list.GetNextNum(), 9) << "but the figure was numbered all the same";
+
+    auto replacement = quarter(20);
+    Figura* replacing = replacement.get();
+    const int at = list.IndexOf(fourth);
+    const std::unique_ptr<Figura> old = list.Replace(fourth, std::move(replacement));
+    EXPECT_EQ(old.get(), fourth);
+    EXPECT_EQ(list.IndexOf(replacing), at);
+    EXPECT_EQ(replacing->GetSeqNumber(), 20);
+}
+
+TEST(FigureList, FindsFollowsAndContainsItsFiguresAtTheTopInDepthOrderAndAmongTheNotesOfItsChords)
+{
+    // Note 1, group 2 of notes 3 and 4, chord 5 of notes 7 and 8, rest 6.
+    ListaFigure list;
+    Figura& note = *list.GetAt(list.AppendPlain(Numbered(std::make_unique<Nota>(Kind::NSemiminima), 1)) - 1);
+    auto beamed = Numbered(std::make_unique<GruppoNote>(), 2);
+    std::vector<Figura*> members;
+    for (const int number : {3, 4}) {
+        std::unique_ptr<Figura> eighth = Numbered(std::make_unique<Nota>(Kind::NCroma, number), number);
+        members.push_back(eighth.get());
+        ASSERT_TRUE(static_cast<GruppoNote&>(*beamed).AddFigura(eighth));
+    }
+    const Figura& group = *list.GetAt(list.AppendPlain(std::move(beamed)) - 1);
+    auto made = std::make_unique<Accordo>(Kind::NSemiminima);
+    for (const int number : {7, 8}) {
+        auto chordNote = std::make_unique<Nota>(Kind::NSemiminima, number);
+        chordNote->SetSeqNumber(number);
+        ASSERT_TRUE(made->AddNota(std::move(chordNote)));
+    }
+    Accordo& chord = *made;
+    chord.SetSeqNumber(5);
+    list.AppendPlain(std::move(made));
+    Figura& rest = *list.GetAt(list.AppendPlain(Numbered(std::make_unique<Pausa>(Kind::PSemiminima), 6)) - 1);
+    rest.SetStaff(1);
+    Nota& lower = chord.GetFirstNota();
+    Nota& upper = chord.GetLastNota();
+
+    struct Found {
+        int number;
+        const Figura* top;
+        const Figura* nested;
+        const Figura* all;
+    };
+    for (const auto& [number, top, nested, all] :
+         {Found{1, &note, &note, &note}, Found{2, &group, nullptr, nullptr}, Found{3, nullptr, members[0], members[0]},
+          Found{5, &chord, &chord, &chord}, Found{8, nullptr, nullptr, &upper}, Found{9, nullptr, nullptr, nullptr},
+          Found{65536 + 6, &rest, &rest, &rest}}) {
+        EXPECT_EQ(list.FindFiguraNum(number), top) << number;
+        EXPECT_EQ(list.FindFiguraNested(number), nested) << number;
+        EXPECT_EQ(list.FindFiguraAll(number), all) << number;
+    }
+    lower.SetSeqNumber(5);
+    EXPECT_EQ(list.FindFiguraAll(5), &lower) << "the chord's note before the chord that shares its number";
+    EXPECT_EQ(list.FindFiguraNested(5), &chord);
+
+    const Nota stranger(Kind::NSemiminima);
+    for (const Figura* figure : std::initializer_list<const Figura*>{&note, &group, members[1], &upper, &rest})
+        EXPECT_TRUE(list.Contains(*figure)) << figure->GetSeqNumber();
+    EXPECT_FALSE(list.Contains(stranger));
+
+    struct Following {
+        const Figura* figure;
+        const Figura* next;
+    };
+    for (const auto& [figure, next] :
+         {Following{&note, members[0]}, Following{members[0], members[1]}, Following{members[1], &chord},
+          Following{&lower, &rest}, Following{&rest, nullptr}, Following{&stranger, nullptr}})
+        EXPECT_EQ(list.GetFollowing(*figure), next) << figure->GetSeqNumber();
+
+    EXPECT_EQ(list.GetStaffRange(), (std::pair{0, 1}));
+    EXPECT_EQ(ListaFigure().GetStaffRange(), (std::pair{4, -1})) << "an empty list";
+
+    // After a chord's note a beamed group is given as the group; before an empty group nothing follows.
+    ListaFigure chordFirst;
+    chordFirst.AppendPlain(list.Take(&chord));
+    const Figura& groupAfter = *chordFirst.GetAt(chordFirst.AppendPlain(list.Take(&group)) - 1);
+    chordFirst.AppendPlain(std::make_unique<GruppoNote>());
+    EXPECT_EQ(chordFirst.GetFollowing(upper), &groupAfter);
+    EXPECT_EQ(chordFirst.GetFollowing(chord), members[0]);
+    EXPECT_EQ(chordFirst.GetFollowing(*members[1]), nullptr) << "an empty group next";
+}
+
 TEST(BeamedGroup, ResizesEachOfItsChordsAsTheChordResizesItself)
 {
     GruppoNote group;

@@ -323,7 +323,7 @@ bool Battuta::GruppoNote2Note(const Figura* group)
         return false;
     }
     for (Layer& layer : m_layers) {
-        if (layer.GetFigures().Contains(group)) {
+        if (layer.GetFigures().IndexOf(group) >= 0) {
             layer.DissolveGroup(*group);
             InvalidateJustification();
             break;

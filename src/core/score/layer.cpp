@@ -13,13 +13,6 @@ bool IsGroup(const Figura* figure)
     return figure && figure->GetKind() == Kind::GruppoNote;
 }
 
-template <class Figures>
-Figura* FindNumber(const Figures& figures, int number)
-{
-    const auto found = std::ranges::find(figures, number, &Figura::GetSeqNumber);
-    return found == figures.end() ? nullptr : &*found;
-}
-
 /// The part of a run of figures that one beam can hold: from its first figure that is not a filler up to the first
 /// that the beam cannot take. A note that stands in a beamed group counts as it would once the group is gone.
 struct BeamReach {
@@ -56,21 +49,6 @@ std::vector<Figura*> Layer::GetNested() const
     return nested;
 }
 
-Figura* Layer::GetFirstNested() const
-{
-    const std::vector<Figura*> nested = GetNested();
-    m_walk = nested.empty() ? nullptr : nested.front();
-    return const_cast<Figura*>(m_walk);
-}
-
-Figura* Layer::GetNextNested() const
-{
-    const std::vector<Figura*> nested = GetNested();
-    const auto at = std::ranges::find(nested, m_walk);
-    m_walk = at == nested.end() || at + 1 == nested.end() ? nullptr : at[1];
-    return const_cast<Figura*>(m_walk);
-}
-
 Figura* Layer::GetPreceding(const Figura& figure) const
 {
     const auto nested = GetNested();
@@ -78,36 +56,12 @@ Figura* Layer::GetPreceding(const Figura& figure) const
     return found == nested.end() || found == nested.begin() ? nullptr : found[-1];
 }
 
-Figura* Layer::GetFollowing(const Figura& figure) const
-{
-    const auto after = [&](const Figura& top, bool intoGroup) -> Figura* {
-        const int index = m_figures.IndexOf(&top);
-        Figura* next = index < 0 ? nullptr : m_figures.GetAt(index + 1);
-        return next && intoGroup && IsGroup(next) ? next->GetMembers().GetFirst() : next;
-    };
-    const Figura* container = figure.GetContainer();
-    if (!container)
-        return after(figure, true);
-    if (IsGroup(container)) {
-        const Lista<Figura>& members = container->GetMembers();
-        Figura* next = members.GetAt(members.IndexOf(&figure) + 1);
-        return next ? next : after(*container, true);
-    }
-    // A note of a chord: the chord may stand in a beamed group.
-    if (const Figura* group = container->GetContainer()) {
-        const Lista<Figura>& members = group->GetMembers();
-        Figura* next = members.GetAt(members.IndexOf(container) + 1);
-        return next ? next : after(*group, false);
-    }
-    return after(*container, false);
-}
-
 void Layer::SetNextNum(int number)
 {
     int highest = 0;
     for (Figura& top : m_figures)
         top.ForSelfAndMembers([&](const Figura& figure) { highest = std::max<int>(highest, figure.GetSeqNumber()); });
-    m_nextNumber = std::max(number, highest + 1);
+    m_figures.SetNextNum(std::max(number, highest + 1));
 }
 
 int Layer::IndexNested(const Figura* figure) const
@@ -119,55 +73,13 @@ int Layer::IndexNested(const Figura* figure) const
     return found == nested.end() ? -1 : static_cast<int>(found - nested.begin());
 }
 
-bool Layer::Contains(const Figura& figure) const
-{
-    // Only a member of a group or a note of a chord that stands at the top; not a note of a chord within a group.
-    const Figura* container = figure.GetContainer();
-    return !(container && container->GetContainer()) && m_figures.IndexOf(container ? container : &figure) >= 0;
-}
-
-std::pair<int, int> Layer::GetStaffRange() const
-{
-    std::pair<int, int> range{kMostStaves + 1, -1};
-    for (const Figura& figure : m_figures) {
-        const auto [top, bottom] = figure.GetStaffRange();
-        range = {std::min(range.first, top), std::max(range.second, bottom)};
-    }
-    return range;
-}
-
-Figura* Layer::FindFiguraNum(int number) const
-{
-    return FindNumber(m_figures, number);
-}
-
-Figura* Layer::FindFiguraNested(int number) const
-{
-    for (Figura& figure : m_figures) {
-        if (Figura* found = IsGroup(&figure)                  ? FindNumber(figure.GetMembers(), number)
-                            : figure.GetSeqNumber() == number ? &figure
-                                                              : nullptr)
-            return found;
-    }
-    return nullptr;
-}
-
-Figura* Layer::FindFiguraAll(int number) const
-{
-    for (const Figura* figure : GetNested()) {
-        if (Figura* note = FindNumber(figure->GetMembers(), number))
-            return note;
-    }
-    return FindFiguraNested(number);
-}
-
 Figura* Layer::FindByPath(const SelectionPath& path) const
 {
     const int depth = path.figure[2] ? 2 : path.figure[1] ? 1 : 0;
     const int number = path.figure[depth];
     const Figura* chord = depth > 0 ? FindFiguraNested(path.figure[depth - 1]) : nullptr;
-    for (Figura* found :
-         {chord ? FindNumber(chord->GetMembers(), number) : nullptr, FindFiguraNested(number), FindFiguraNum(number)}) {
+    for (Figura* found : {chord ? chord->GetMembers().FindFiguraNum(number) : nullptr, FindFiguraNested(number),
+                          FindFiguraNum(number)}) {
         if (found)
             return found;
     }
@@ -195,9 +107,8 @@ void Layer::Admit(Figura& figure)
 {
     figure.SetBattuta(&m_measure, m_index);
     GiveOwnFlags(figure);
-    const auto isTaken = [&](int number) {
-        return number < m_nextNumber && (FindFiguraNum(number) || FindFiguraAll(number));
-    };
+    int next = GetNextNum();
+    const auto isTaken = [&](int number) { return number < next && (FindFiguraNum(number) || FindFiguraAll(number)); };
     std::vector<Figura*> unnumbered;
     int highest = 0;
     figure.ForSelfAndMembers([&](Figura& one) {
@@ -206,15 +117,16 @@ void Layer::Admit(Figura& figure)
             unnumbered.push_back(&one);
         highest = std::max<int>(highest, one.GetSeqNumber());
     });
-    m_nextNumber = std::max(m_nextNumber, highest + 1);
+    next = std::max(next, highest + 1);
 
     // Only once the numbers have run out are free ones used again.
     int reused = 0;
     for (Figura* one : unnumbered) {
-        while (m_nextNumber > INT16_MAX && isTaken(++reused)) {
+        while (next > INT16_MAX && isTaken(++reused)) {
         }
-        one->SetSeqNumber(m_nextNumber > INT16_MAX ? reused : m_nextNumber++);
+        one->SetSeqNumber(next > INT16_MAX ? reused : next++);
     }
+    m_figures.SetNextNum(next);
 }
 
 void Layer::GiveOwnFlags(Figura& figure)
@@ -227,7 +139,7 @@ Figura& Layer::AddFigura(std::unique_ptr<Figura> figure)
 {
     Admit(*figure);
     Figura& added = *figure;
-    m_figures.InsertEnd(std::move(figure));
+    m_figures.AppendPlain(std::move(figure));
     return added;
 }
 
@@ -264,12 +176,8 @@ Figura& Layer::InsertTop(std::unique_ptr<Figura> figure)
 
 Figura* Layer::InsertAfterNumbered(const Figura& after, std::unique_ptr<Figura> figure)
 {
-    if (m_figures.IndexOf(&after) < 0)
-        return nullptr;
     Admit(*figure);
-    Figura& inserted = *figure;
-    m_figures.InsertAfter(std::move(figure), &after);
-    return &inserted;
+    return m_figures.InsertAfterNumbered(after, std::move(figure));
 }
 
 Figura& Layer::InsertAfterNested(const Figura* after, std::unique_ptr<Figura> figure)
@@ -341,7 +249,7 @@ Nota* Layer::InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem,
         auto made = std::make_unique<Accordo>(note->GetValue());
         chord = made.get();
         const bool numberIsFree =
-            chordNumber > 0 && chordNumber < m_nextNumber && !FindFiguraAll(chordNumber) && !FindFiguraNum(chordNumber);
+            chordNumber > 0 && chordNumber < GetNextNum() && !FindFiguraAll(chordNumber) && !FindFiguraNum(chordNumber);
         chord->SetSeqNumber(numberIsFree ? chordNumber : target.GetSeqNumber());
         chord->SetColor(target.GetColor());
         chord->SetSmall(target.IsSmall());

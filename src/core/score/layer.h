@@ -38,29 +38,25 @@ public:
                 visit(member);
         }
     }
-    /// The figures of `GetNested` one at a time, for a walk that stands on the one last answered. Null at the end, and
-    /// when the figure on which the walk stands has left the layer.
-    Figura* GetFirstNested() const;
-    Figura* GetNextNested() const;
+    /// The figures of `GetNested` one at a time: the walk of its list of figures.
+    Figura* GetFirstNested() const { return m_figures.GetFirstNested(); }
+    Figura* GetNextNested() const { return m_figures.GetNextNested(); }
     Figura* GetPreceding(const Figura& figure) const;
-    /// What is played next: from a figure before a beamed group its first member, from the last member the figure
-    /// after the group, and from a note of a chord what follows the chord. Null at the end.
-    Figura* GetFollowing(const Figura& figure) const;
+    Figura* GetFollowing(const Figura& figure) const { return m_figures.GetFollowing(figure); }
 
-    /// The number that the next figure without one receives. It never falls to a number in use.
-    int GetNextNum() const { return m_nextNumber; }
+    /// The number that the next figure without one receives, which its list of figures keeps. It never falls to a
+    /// number in use.
+    int GetNextNum() const { return m_figures.GetNextNum(); }
     void SetNextNum(int number);
     /// How many figures it holds in playing order: a beamed group by its members, a chord as one.
     int CountFigures() const { return static_cast<int>(GetNested().size()); }
     /// Its place in playing order, from 0; -1 when it is not there. For null, `CountFigures`.
     int IndexNested(const Figura* figure) const;
-    /// At the top, in a beamed group at the top, or a note of a chord at the top.
-    bool Contains(const Figura& figure) const;
+    bool Contains(const Figura& figure) const { return m_figures.Contains(figure); }
 
-    Figura* FindFiguraNum(int number) const;
-    Figura* FindFiguraNested(int number) const;
-    /// Also among the notes of chords, which come before their chord.
-    Figura* FindFiguraAll(int number) const;
+    Figura* FindFiguraNum(int number) const { return m_figures.FindFiguraNum(number); }
+    Figura* FindFiguraNested(int number) const { return m_figures.FindFiguraNested(number); }
+    Figura* FindFiguraAll(int number) const { return m_figures.FindFiguraAll(number); }
     /// Goes by the innermost numbers, so a path stays good when the beaming changes.
     Figura* FindByPath(const SelectionPath& path) const;
     /// Writes into the path the numbers by which it finds the figure: that of the top-level figure that holds it,
@@ -74,7 +70,8 @@ public:
     GruppoNote* AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_ptr<Figura>> members);
     /// At the start.
     Figura& InsertTop(std::unique_ptr<Figura> figure);
-    /// Right after a figure at its top level; nothing is inserted, and the answer is null, when `after` is not there.
+    /// Right after a figure at its top level; nothing is inserted, and the answer is null, when `after` is not there
+    /// (the figure is numbered all the same).
     Figura* InsertAfterNumbered(const Figura& after, std::unique_ptr<Figura> figure);
     /// After a figure of `GetNested`, or at the start for null. A note breaks up the beamed group that it enters.
     Figura& InsertAfterNested(const Figura* after, std::unique_ptr<Figura> figure);
@@ -111,8 +108,7 @@ public:
     std::unique_ptr<Figura> Take(const Figura& figure) { return m_figures.Take(&figure); }
     /// Unlinks its last top-level figure and hands it over; null when it is empty.
     std::unique_ptr<Figura> TakeLast() { return m_figures.RemoveLast(); }
-    /// The topmost and the bottommost staff of its top-level figures: 4 and -1 while it is empty.
-    std::pair<int, int> GetStaffRange() const;
+    std::pair<int, int> GetStaffRange() const { return m_figures.GetStaffRange(); }
 
     /// Whether `Note2GruppoNote` would beam two notes or more from `first` to `last`, were the beamed groups among
     /// these top-level figures dissolved first.
@@ -168,10 +164,8 @@ private:
 
     Battuta& m_measure;
     int m_index;
-    int m_nextNumber = 1;
     ListaFigure m_figures;
     PerLayout<Spacing> m_offsets;
-    mutable const Figura* m_walk = nullptr;
 };
 
 }  // namespace partora

@@ -1021,7 +1021,9 @@ TEST(Layer, PutsAFigureAtTheStartOrAfterOneOfItsOwnAndNowhereElse)
     ASSERT_NE(layer.InsertAfterNumbered(*layer.GetFigures().GetAt(1), std::make_unique<Pausa>(Kind::PMinima)), nullptr);
     EXPECT_EQ(layer.GetFigures().GetAt(2)->GetKind(), Kind::PMinima);
     score.Write("G5/1", {.from = 2});
+    const int next = layer.GetNextNum();
     EXPECT_EQ(layer.InsertAfterNumbered(score.Figure(2, 0), std::make_unique<Pausa>(Kind::PMinima)), nullptr);
+    EXPECT_EQ(layer.GetNextNum(), next + 1) << "the figure was numbered all the same";
     EXPECT_EQ(layer.GetFigures().GetCount(), 6);
     EXPECT_EQ(layer.GetFigures().GetLast(), &last);
 }
