@@ -91,9 +91,11 @@ private:
     Lexeme m_next = m_scanner.Next();
     RuleSet m_rules;
     std::map<std::string_view, DefinedAction> m_actions;
-    /// The table of the last "RULEIMM" or "RULEPOS" while that has made no action, because it named one already
-    /// made: the next name that is no action's becomes an empty action of that table.
-    const RuleTable* m_pendingTable = nullptr;
+    /// Whether a "RULEIMM", and whether a "RULEPOS", has made no action since it was last read, because it named one
+    /// already made. While one has not, the next name that is no action's becomes an empty action of its table, of
+    /// the immediate table first.
+    bool m_immediatePending = false;
+    bool m_positionPending = false;
 };
 
 bool Parser::Accept(auto wanted)
@@ -233,10 +235,8 @@ void Parser::ReadPriorities()
 /// The first definition of a name holds.
 void Parser::ReadAction(const RuleTable& table)
 {
-    m_pendingTable = &table;
     const std::string_view name = Expect(Name).text;
-    if (!m_actions.contains(name))
-        m_pendingTable = nullptr;
+    (&table == &m_rules.RuskaImmTable ? m_immediatePending : m_positionPending) = m_actions.contains(name);
     RuskaAction action;
     action.name = CopyOrReport([&] { return std::string(name); }, "ItemName", GetLine());
     if (At(kVariant))
@@ -325,8 +325,12 @@ void Parser::ReadRule(RuleTable& table)
     std::vector<RuskaCondition> conditions = ReadConditions();
     Expect(Then);
     auto defined = m_actions.find(m_next.text);
-    if (defined == m_actions.end() && At(Name) && m_pendingTable)
-        defined = m_actions.emplace(m_next.text, DefinedAction{std::exchange(m_pendingTable, nullptr), {}}).first;
+    if (defined == m_actions.end() && At(Name) && (m_immediatePending || m_positionPending)) {
+        const bool immediate = std::exchange(m_immediatePending, false);
+        m_positionPending = m_positionPending && immediate;
+        const RuleTable* maker = immediate ? &m_rules.RuskaImmTable : &m_rules.RuskaPosTable;
+        defined = m_actions.emplace(m_next.text, DefinedAction{maker, {}}).first;
+    }
     if (defined == m_actions.end())
         throw SyntaxError();
     Advance();

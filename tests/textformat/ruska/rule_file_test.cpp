@@ -281,6 +281,25 @@ TEST(RuleFile, ANameAfterAnActionDefinedAgainIsAnActionOfItsOwnThatNeverApplies)
     EXPECT_EQ(rules.front().action.length, 5) << "the first definition holds";
 }
 
+// Each table takes one such name of its own, the immediate table first; a later definition with a new name belongs to
+// the table of its own word all the same.
+TEST(RuleFile, EachTableTakesANameOfItsOwnAfterAnActionDefinedAgain)
+{
+    const std::string again = "RULEPOS p STEM RELNOTE LENGTH=5; posIF NOTE STEMUP THEN p;\n"
+                              "RULEIMM a STEM RELNOTE ABOVE; RULEIMM a STEM RELNOTE; RULEPOS a STEM RELNOTE;\n";
+    const auto both = ParseRules(again + "immIF NOTE STEMUP THEN y; posIF NOTE STEMUP THEN z;");
+    ASSERT_TRUE(both.rules) << both.messages;
+    EXPECT_THAT(both.rules->RuskaImmTable, IsEmpty());
+    EXPECT_EQ(both.rules->RuskaPosTable.at(ruska::Token::Stem).size(), 1);
+    const auto third = ParseRules(again + "immIF NOTE STEMUP THEN y; posIF NOTE STEMUP THEN z;\nimmIF INCHORD THEN w;");
+    EXPECT_EQ(third.messages, "Ruska: syntax error line 4 w");
+
+    const auto own = ParseRules("RULEIMM a STEM RELNOTE ABOVE; RULEIMM a STEM RELNOTE;\n"
+                                "RULEPOS q STEM RELNOTE LENGTH=5; posIF NOTE STEMUP THEN q; immIF INCHORD THEN x;");
+    ASSERT_TRUE(own.rules) << own.messages;
+    EXPECT_EQ(own.rules->RuskaPosTable.at(ruska::Token::Stem).front().action.length, 5);
+}
+
 TEST(RuleFile, ACarriageReturnIsAStrayCharacter)
 {
     const auto parsed = ParseRules("RULEPOS a STEM RELNOTE;\r\n\vRULEPRI STAC;\r\n");
