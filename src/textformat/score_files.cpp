@@ -238,9 +238,12 @@ std::optional<ScoreContent> StandardScoreFiles::ReadScoreText(const Path& path)
         {
             const RenameJournal settled(main, false);
         }
+        // A save that had begun when the main file's version was taken may have replaced the main file and not yet
+        // all the others: its journal is still there.
         const std::optional<std::string> version = FileVersion(main);
+        const bool saving = RenameJournal::IsThere(main);
         score = ReadScoreFiles(path);
-        if (!RenameJournal::IsThere(main) && FileVersion(main) == version)
+        if (!saving && !RenameJournal::IsThere(main) && FileVersion(main) == version)
             break;
     }
     return score;
