@@ -271,6 +271,9 @@ TEST_F(ImageScoreTest, TurnsItsPagesWithARecording)
         if (const int page = GetShownPage(); pages.empty() || pages.back() != page)
             pages.push_back(page);
     }
+    // The recording may end before a busy machine let the loop see the last page.
+    if (const int page = GetShownPage(); pages.empty() || pages.back() != page)
+        pages.push_back(page);
     EXPECT_THAT(pages, testing::ElementsAre(1, 2, 3));
     EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
 }
