@@ -294,8 +294,11 @@ std::unique_ptr<Figura> Layer::RemoveFigure(Figura& figure)
     Figura* container = figure.GetContainer();
     if (container && container->IsNota())
         return RemoveChordNote(static_cast<Accordo&>(*container), figure);
-    if (container && GruppoNote::IsFiller(figure))
-        return static_cast<GruppoNote*>(container)->RemoveFigura(figure);
+    // A rest or a space leaves its beamed group; anything else breaks the group up first.
+    if (container) {
+        if (std::unique_ptr<Figura> rest = static_cast<GruppoNote*>(container)->RemoveRest(figure))
+            return rest;
+    }
     if (container)
         DissolveGroup(*container);
     return m_figures.Take(&figure);

@@ -35,8 +35,11 @@ std::unique_ptr<Figura> MakeSpace(int code, int ratio)
     const auto command = static_cast<Cmd>(code);
     if (IsBetween(command, Cmd::FirstClef, Cmd::LastClef))
         return std::make_unique<Chiave>(GetClefs()[command - Cmd::FirstClef].kind, true);
-    if (IsBetween(command, Cmd::FirstKey, Cmd::LastKey))
-        return std::make_unique<ArmaturaChiave>(command - Cmd::FirstKey);
+    if (IsBetween(command, Cmd::FirstKey, Cmd::LastKey)) {
+        auto key = std::make_unique<ArmaturaChiave>(command - Cmd::FirstKey);
+        key->UpdateAlterazioni();
+        return key;
+    }
     return code == 0 ? std::make_unique<Spazio>(ratio) : nullptr;
 }
 

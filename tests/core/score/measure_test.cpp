@@ -1,6 +1,7 @@
 #include "core/graphics/gfont.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/armatura_chiave.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/pausa.h"
 
@@ -883,6 +884,40 @@ TEST(Layer, ARestTakesThePlaceOnlyOfASpaceAtTheTopAndNotOfOneWithinABeam)
     EXPECT_EQ(layer.GetFigures().GetAt(1)->GetKind(), Kind::GruppoNote);
     EXPECT_NE(layer.InsPausa(Kind::PCroma, std::nullopt, 0, true, {atTop, false}), 0);
     EXPECT_EQ(layer.GetFigures().GetFirst()->GetKind(), Kind::PCroma);
+}
+
+TEST(Layer, TakesSmallClefsAndKeySignaturesByTheirCommandsAndLaysOutTheKeyAtOnce)
+{
+    TestScore score;
+    Layer& layer = score.Measure(1).GetLayer(0);
+    const auto& alto = *layer.FindFiguraNum(layer.InsSpazio({0, true}, static_cast<int>(Cmd::FirstClef) + 10, 0, 0));
+    EXPECT_EQ(alto.GetKind(), Kind::CContralto);
+    EXPECT_TRUE(alto.IsSmall());
+    EXPECT_EQ(layer.FindFiguraNum(layer.InsSpazio({0, true}, static_cast<int>(Cmd::LastClef), 0, 0))->GetKind(),
+              Kind::CVuota);
+    const auto& key = static_cast<const ArmaturaChiave&>(
+        *layer.FindFiguraNum(layer.InsSpazio({0, true}, static_cast<int>(Cmd::FirstKey) + 3, 0, 0)));
+    EXPECT_EQ(key.GetTipo(), 3);
+    EXPECT_GT(key.CountSharps() + key.CountFlats(), 0) << "its signs known before the measure is laid out";
+    EXPECT_EQ(key.GetStaffStep(), 0);
+}
+
+TEST(Layer, ARestOrSpaceLeavesItsBeamButAClefTakenOutOfOneBreaksItUp)
+{
+    for (const int code : {0, static_cast<int>(Cmd::FirstClef)}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write("C5/8 D5 r/4 r/2");
+        Battuta& measure = score.Measure(1);
+        Layer& layer = measure.GetLayer(0);
+        const int inner = layer.InsSpazio({1, false}, code, 0, 50);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 2}, {3, 1}}), measure));
+        ASSERT_EQ(layer.GetFigures().GetFirst()->GetMembers().GetCount(), 3) << code;
+        ASSERT_TRUE(measure.DeleteSym(*layer.FindFiguraNested(inner)));
+        const bool beamed = layer.GetFigures().GetFirst()->GetKind() == Kind::GruppoNote;
+        EXPECT_EQ(beamed, code == 0) << code;
+        EXPECT_EQ(layer.CountFigures(), 4) << code;
+    }
 }
 
 TEST(Layer, ANoteInsertedWithAStemModeThatNamesNoSideGetsNoStem)
