@@ -320,18 +320,25 @@ void Accordo::Draw()
     }
 }
 
+namespace {
+
+/// The order in which a click outside the heads asks the chord's signs, and then those of each note's head.
+constexpr SignSlot kChordClickOrder[] = {
+    SignSlot::Arpeggio,    SignSlot::Ornament,   SignSlot::Fingering,    SignSlot::StemStrokes,  SignSlot::Articulation,
+    SignSlot::Mute,        SignSlot::Instrument, SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart,
+    SignSlot::BowPosition, SignSlot::Fermata,    SignSlot::Glasses,      SignSlot::Dynamic,      SignSlot::Text,
+    SignSlot::Annotation,  SignSlot::Harmonic,   SignSlot::ChordDiagram, SignSlot::Dots,         SignSlot::Accidental,
+    SignSlot::Breath,
+};
+constexpr SignSlot kHeadClickOrder[] = {SignSlot::Accidental, SignSlot::Dots, SignSlot::Fingering};
+
+}  // namespace
+
 /// Within its box, its notes answer; outside it, its own signs and then those that belong to each note's head.
 DrawObject* Accordo::SelectAt(GPoint point, SelObjType level)
 {
-    static constexpr SignSlot kChordOrder[] = {
-        SignSlot::Arpeggio,     SignSlot::Ornament,     SignSlot::Fingering,   SignSlot::StemStrokes,
-        SignSlot::Articulation, SignSlot::Mute,         SignSlot::Instrument,  SignSlot::StringNumber,
-        SignSlot::BowDirection, SignSlot::BowPart,      SignSlot::BowPosition, SignSlot::Fermata,
-        SignSlot::Glasses,      SignSlot::Dynamic,      SignSlot::Text,        SignSlot::Annotation,
-        SignSlot::Harmonic,     SignSlot::ChordDiagram, SignSlot::Dots,        SignSlot::Accidental,
-        SignSlot::Breath,
-    };
-    static constexpr SignSlot kHeadOrder[] = {SignSlot::Accidental, SignSlot::Dots, SignSlot::Fingering};
+    static constexpr auto& kChordOrder = kChordClickOrder;
+    static constexpr auto& kHeadOrder = kHeadClickOrder;
     if (level == SelObjType::Figure || level == SelObjType::NoteOrChord)
         return Figura::SelectAt(point, level);
     // A click for a single note that misses the heads may still hit a sign: an ornament takes accidentals too.
@@ -351,6 +358,52 @@ DrawObject* Accordo::SelectAt(GPoint point, SelObjType level)
             return hit;
     }
     return nullptr;
+}
+
+int Accordo::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    found = nullptr;
+    if (flag == static_cast<int>(SelObjType::Figure) || flag == static_cast<int>(SelObjType::NoteOrChord))
+        return Nota::SelectAt(point, flag, found, path);
+    if (flag != static_cast<int>(SelObjType::Symbol) && flag != static_cast<int>(SelObjType::SingleNote))
+        return 0;
+    const int depth = path.level - kLayerTopLevel;
+    if (depth < 0 || depth + 1 >= std::ssize(path.figure))
+        return 0;
+    const auto answered = [&](SelectionPath& at) {
+        at.figure[depth] = GetSeqNumber();
+        path = at;
+        return 1;
+    };
+    SelectionPath deeper = path;
+    ++deeper.level;
+    if (GRect::FromExtents(GetPos(), m_base).Contains(point)) {
+        for (Figura& note : GetMembers()) {
+            if (note.SelectAt(point, flag, found, deeper) == 1)
+                return answered(deeper);
+        }
+        return 0;
+    }
+    SelectionPath same = path;
+    for (const SignSlot slot : kChordClickOrder) {
+        for (Indicazione* sign : GetSigns(slot)) {
+            if (sign->SelectAt(point, 0, found, same) == 1)
+                return answered(same);
+        }
+    }
+    for (const Figura& note : GetMembers()) {
+        for (const SignSlot slot : kHeadClickOrder) {
+            for (Indicazione* sign : note.GetSigns(slot)) {
+                SelectionPath atNote = deeper;
+                if (sign->SelectAt(point, 0, found, atNote) == 1) {
+                    atNote.figure[depth + 1] = note.GetSeqNumber();
+                    return answered(atNote);
+                }
+            }
+        }
+    }
+    found = nullptr;
+    return 0;
 }
 
 int Accordo::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)

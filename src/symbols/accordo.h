@@ -59,8 +59,11 @@ public:
     void Highlight() override { HighlightByFrame(); }
     /// Draws the frame again, which takes it away.
     void Unhighlight() override { HighlightByFrame(); }
-    using Nota::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
+    /// With `flag` 4 or 5 the chord itself; with 0 or 6 within its box one of its notes, else one of its signs or an
+    /// accidental, dots or fingering of one of its notes. The path takes the chord's number at its depth and, for
+    /// what belongs to a note, the note's one deeper.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
     /// The chord itself for `flag` 4, and for 0 or 5 by a path that ends at it; a note by a path into it for 6; with
     /// 0, a sign of the chord, or an accidental or fingering of the note that the path goes on to.
     int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;

@@ -1020,6 +1020,52 @@ TEST(Chord, ForOneOfItsNotesAClickBesideTheHeadsFindsItsSignsAndThoseOfEachHead)
         EXPECT_EQ(chord.SelectAt(sharp.GetRect().Center(), level), nullptr) << static_cast<int>(level);
 }
 
+TEST(Chord, AClickWritesTheChordsNumberIntoThePathAndThatOfTheNoteItReaches)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    ASSERT_TRUE(score.Apply(Cmd::Arpeggio, chord));
+    ASSERT_TRUE(score.Apply(Cmd::Sharp, chord.GetFirstNota()));
+    score.editor.Redraw();
+    const Figura& top = chord.GetLastNota();
+    const Indicazione& sharp = *chord.GetFirstNota().GetSign(SignSlot::Accidental);
+    const Indicazione& arpeggio = *chord.GetSign(SignSlot::Arpeggio);
+    const std::int16_t number = chord.GetSeqNumber();
+    struct Case {
+        GPoint point;
+        SelObjType type;
+        const DrawObject* found;
+        std::array<std::int16_t, 3> figures;
+        std::int16_t level;
+        Kind symbol;
+    };
+    for (const auto& [point, type, expected, figures, level, symbol] : {
+             Case{top.GetPos(), SelObjType::Symbol, &top, {number, top.GetSeqNumber(), 0}, 5, Kind::Figura},
+             Case{top.GetPos(), SelObjType::SingleNote, &top, {number, top.GetSeqNumber(), 0}, 5, Kind::Figura},
+             Case{top.GetPos(), SelObjType::Figure, &chord, {number, 0, 0}, 4, Kind::Figura},
+             Case{top.GetPos(), SelObjType::NoteOrChord, &chord, {number, 0, 0}, 4, Kind::Figura},
+             Case{sharp.GetRect().Center(),
+                  SelObjType::Symbol,
+                  &sharp,
+                  {number, chord.GetFirstNota().GetSeqNumber(), 0},
+                  5,
+                  Kind::Diesis},
+             Case{arpeggio.GetRect().Center(), SelObjType::SingleNote, &arpeggio, {number, 0, 0}, 4, Kind::Arpeggio},
+             Case{top.GetPos(), SelObjType::Measure, nullptr, {0, 0, 0}, 4, Kind::Figura},
+         }) {
+        SelectionPath path;
+        path.level = kLayerTopLevel;
+        path.symbol = ToInt(Kind::Figura);
+        DrawObject* found = nullptr;
+        EXPECT_EQ(chord.SelectAt(point, static_cast<int>(type), found, path), expected ? 1 : 0) << ToInt(symbol);
+        EXPECT_EQ(found, expected) << static_cast<int>(type) << " " << ToInt(symbol);
+        EXPECT_EQ(path.figure, figures) << static_cast<int>(type) << " " << ToInt(symbol);
+        EXPECT_EQ(path.level, level) << static_cast<int>(type) << " " << ToInt(symbol);
+        EXPECT_EQ(path.symbol, ToInt(symbol)) << static_cast<int>(type);
+    }
+}
+
 TEST(Chord, DrawsItsArticulationsFirstAmongItsSignsAndItsArpeggioLast)
 {
     TestScore score;

@@ -305,10 +305,16 @@ GruppoNote* Battuta::Note2GruppoNote(int layerIndex, std::optional<GroupStems> s
     if (!first || !last)
         return nullptr;
     InvalidateJustification();
-    // A refused beam leaves the group at one of its ends as it was.
+    // A group at one end, and none between the ends, is taken into the new one. A refused beam leaves it as it was.
+    const ListaFigure& figures = layer.GetFigures();
+    const int from = figures.IndexOf(first);
+    const int to = figures.IndexOf(last);
+    bool groupBetween = false;
+    for (int index = from + 1; index < to; ++index)
+        groupBetween = groupBetween || figures.GetAt(index)->GetKind() == Kind::GruppoNote;
     const bool fromGroup = first->GetKind() == Kind::GruppoNote;
-    if (fromGroup != (last->GetKind() == Kind::GruppoNote) &&
-        layer.GetFigures().IndexOf(first) < layer.GetFigures().IndexOf(last) && layer.CanBeam(*first, *last)) {
+    if (fromGroup != (last->GetKind() == Kind::GruppoNote) && from < to && !groupBetween &&
+        layer.CanBeam(*first, *last)) {
         const Figura& group = *(fromGroup ? first : last);
         (fromGroup ? first : last) = fromGroup ? group.GetMembers().GetFirst() : group.GetMembers().GetLast();
         layer.DissolveGroup(group);

@@ -135,6 +135,12 @@ void Layer::GiveOwnFlags(Figura& figure)
         static_cast<Nota&>(figure).SetFlag(CountFlags(static_cast<Nota&>(figure).GetValue()) > 0);
 }
 
+void Layer::SetStemByMode(Nota& note, Side stem)
+{
+    if (stem == Side::Below || stem == Side::Above || stem == Side::Automatic)
+        note.SetStem(stem);
+}
+
 Figura& Layer::AddFigura(std::unique_ptr<Figura> figure)
 {
     Admit(*figure);
@@ -229,7 +235,7 @@ Nota* Layer::InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem,
 {
     if (target.IsSpace()) {
         auto& placed = static_cast<Nota&>(ReplaceNumbered(target, std::move(note)));
-        placed.SetStem(stem);
+        SetStemByMode(placed, stem);
         return &placed;
     }
 
@@ -261,7 +267,7 @@ Nota* Layer::InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem,
         chord->AddNota(std::unique_ptr<Nota>(static_cast<Nota*>(Exchange(target, std::move(made)).release())));
     }
     Nota* added = chord->AddNota(std::move(note));
-    chord->SetStem(stem);
+    SetStemByMode(*chord, stem);
     return added;
 }
 
@@ -288,8 +294,11 @@ std::unique_ptr<Figura> Layer::RemoveFigure(Figura& figure)
     Figura* container = figure.GetContainer();
     if (container && container->IsNota())
         return RemoveChordNote(static_cast<Accordo&>(*container), figure);
-    if (container && GruppoNote::IsFiller(figure))
-        return static_cast<GruppoNote*>(container)->RemoveFigura(figure);
+    // A rest or a space leaves its beamed group; anything else breaks the group up first.
+    if (container) {
+        if (std::unique_ptr<Figura> rest = static_cast<GruppoNote*>(container)->RemoveRest(figure))
+            return rest;
+    }
     if (container)
         DissolveGroup(*container);
     return m_figures.Take(&figure);

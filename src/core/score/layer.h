@@ -157,6 +157,8 @@ private:
     void Admit(Figura& figure);
     /// A note that stands in the layer by itself draws its own flags.
     static void GiveOwnFlags(Figura& figure);
+    /// Down, up or by the formatting rules; a mode that names none of these sets no stem.
+    static void SetStemByMode(Nota& note, Side stem);
     std::unique_ptr<Figura> Exchange(Figura& old, std::unique_ptr<Figura> figure);
     std::unique_ptr<Figura> RemoveChordNote(Accordo& chord, Figura& note);
     int GetGraceShift(int index) const;

@@ -35,8 +35,11 @@ std::unique_ptr<Figura> MakeSpace(int code, int ratio)
     const auto command = static_cast<Cmd>(code);
     if (IsBetween(command, Cmd::FirstClef, Cmd::LastClef))
         return std::make_unique<Chiave>(GetClefs()[command - Cmd::FirstClef].kind, true);
-    if (IsBetween(command, Cmd::FirstKey, Cmd::LastKey))
-        return std::make_unique<ArmaturaChiave>(command - Cmd::FirstKey);
+    if (IsBetween(command, Cmd::FirstKey, Cmd::LastKey)) {
+        auto key = std::make_unique<ArmaturaChiave>(command - Cmd::FirstKey);
+        key->UpdateAlterazioni();
+        return key;
+    }
     return code == 0 ? std::make_unique<Spazio>(ratio) : nullptr;
 }
 
@@ -93,7 +96,7 @@ int Layer::InsNota(Kind kind, int step, int staff, Side stem, bool intoChord, In
     auto* placed = static_cast<Nota*>(PlaceAfter(*this, IsFull(), std::move(note), place, kMethod));
     if (!placed)
         return 0;
-    placed->SetStem(stem);
+    SetStemByMode(*placed, stem);
     return Finish(*placed, pending);
 }
 
@@ -108,11 +111,12 @@ int Layer::InsPausa(Kind kind, std::optional<int> step, int staff, bool replaceS
         rest->SetStaffStep(*step);
     Prepare(*rest, staff, number, pending);
 
-    Figura* reference = FindFiguraNested(place.reference);
     if (replaceSpace) {
-        if (!reference || !reference->IsSpace())
+        // Only a space at the top level, not one within a beamed group.
+        Figura* space = FindFiguraNum(place.reference);
+        if (!space || !space->IsSpace())
             return Refuse(ErrorArea::Musical, "EC_FIG_NOTFOUND", kMethod);
-        return Finish(ReplaceNumbered(*reference, std::move(rest)), pending);
+        return Finish(ReplaceNumbered(*space, std::move(rest)), pending);
     }
     const Figura* placed = PlaceAfter(*this, IsFull(), std::move(rest), place, kMethod);
     return placed ? Finish(*placed, pending) : 0;

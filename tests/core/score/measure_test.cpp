@@ -1,6 +1,7 @@
 #include "core/graphics/gfont.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/armatura_chiave.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/pausa.h"
 
@@ -427,6 +428,32 @@ TEST(MeasureCommands, ABeamThatCannotBeMadeLeavesTheGroupItWouldHaveTakenIn)
     EXPECT_EQ(layer.GetFigures().GetAt(3)->GetMembers().GetCount(), 3);
 }
 
+TEST(MeasureCommands, ABeamFromAGroupTakesItInOnlyWhenNoOtherGroupStandsBeforeTheLastFigure)
+{
+    using enum Kind;
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/8 D5 E5 F5 G5 A5 r/4");
+    Layer& layer = score.Measure(1).GetLayer(0);
+    const auto beam = [&](int first, int last) {
+        return score.Apply(MakeCommand(Cmd::Beam, {{0, 1},
+                                                   {1, layer.GetFigures().GetAt(first)->GetSeqNumber()},
+                                                   {2, layer.GetFigures().GetAt(last)->GetSeqNumber()},
+                                                   {3, 1}}),
+                           score.Measure(1));
+    };
+    ASSERT_TRUE(beam(0, 1));
+    ASSERT_TRUE(beam(1, 2));
+    ASSERT_THAT(GetKinds(layer), ElementsAre(GruppoNote, GruppoNote, NCroma, NCroma, PSemiminima));
+    score.prompts.messages.clear();
+    EXPECT_FALSE(beam(0, 2)) << "over the second group";
+    EXPECT_THAT(score.prompts.messages, ElementsAre(testing::HasSubstr("Note2GruppoNote()")));
+    EXPECT_THAT(GetKinds(layer), ElementsAre(GruppoNote, GruppoNote, NCroma, NCroma, PSemiminima));
+    EXPECT_TRUE(beam(1, 3)) << "from the second group, with none between";
+    EXPECT_THAT(GetKinds(layer), ElementsAre(GruppoNote, GruppoNote, PSemiminima));
+    EXPECT_EQ(layer.GetFigures().GetAt(1)->GetMembers().GetCount(), 4);
+}
+
 TEST(MeasureCommands, ABeamTakesTheStemsThatItsModeNamesAndUpForAnyOther)
 {
     struct Case {
@@ -836,6 +863,77 @@ TEST(Layer, ARestJoinsTheBeamThatItIsPutIntoAndANoteBreaksItUp)
         ASSERT_GE(played.size(), 2U);
         EXPECT_EQ(played[1]->IsPausa(), command == kEighthRest);
         EXPECT_EQ(played[1]->GetContainer() != nullptr, command == kEighthRest) << "inside the group, or after it";
+    }
+}
+
+TEST(Layer, ARestTakesThePlaceOnlyOfASpaceAtTheTopAndNotOfOneWithinABeam)
+{
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/8 D5 r/4 r/2");
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 2}, {3, 1}}), score.Measure(1)));
+    Layer& layer = score.Measure(1).GetLayer(0);
+    const int inBeam = layer.InsSpazio({1, false}, 0, 0, 50);
+    ASSERT_NE(layer.FindFiguraNested(inBeam)->GetContainer(), nullptr);
+    const int atTop = layer.InsSpazio({0, true}, 0, 0, 50);
+    score.prompts.messages.clear();
+    EXPECT_EQ(layer.InsPausa(Kind::PCroma, std::nullopt, 0, true, {inBeam, false}), 0);
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(testing::AllOf(testing::HasSubstr("InsPausa()"), testing::HasSubstr("Layer"))));
+    EXPECT_TRUE(layer.FindFiguraNested(inBeam)->IsSpace()) << "the beam and its space stay";
+    EXPECT_EQ(layer.GetFigures().GetAt(1)->GetKind(), Kind::GruppoNote);
+    EXPECT_NE(layer.InsPausa(Kind::PCroma, std::nullopt, 0, true, {atTop, false}), 0);
+    EXPECT_EQ(layer.GetFigures().GetFirst()->GetKind(), Kind::PCroma);
+}
+
+TEST(Layer, TakesSmallClefsAndKeySignaturesByTheirCommandsAndLaysOutTheKeyAtOnce)
+{
+    TestScore score;
+    Layer& layer = score.Measure(1).GetLayer(0);
+    const auto& alto = *layer.FindFiguraNum(layer.InsSpazio({0, true}, static_cast<int>(Cmd::FirstClef) + 10, 0, 0));
+    EXPECT_EQ(alto.GetKind(), Kind::CContralto);
+    EXPECT_TRUE(alto.IsSmall());
+    EXPECT_EQ(layer.FindFiguraNum(layer.InsSpazio({0, true}, static_cast<int>(Cmd::LastClef), 0, 0))->GetKind(),
+              Kind::CVuota);
+    const auto& key = static_cast<const ArmaturaChiave&>(
+        *layer.FindFiguraNum(layer.InsSpazio({0, true}, static_cast<int>(Cmd::FirstKey) + 3, 0, 0)));
+    EXPECT_EQ(key.GetTipo(), 3);
+    EXPECT_GT(key.CountSharps() + key.CountFlats(), 0) << "its signs known before the measure is laid out";
+    EXPECT_EQ(key.GetStaffStep(), 0);
+}
+
+TEST(Layer, ARestOrSpaceLeavesItsBeamButAClefTakenOutOfOneBreaksItUp)
+{
+    for (const int code : {0, static_cast<int>(Cmd::FirstClef)}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write("C5/8 D5 r/4 r/2");
+        Battuta& measure = score.Measure(1);
+        Layer& layer = measure.GetLayer(0);
+        const int inner = layer.InsSpazio({1, false}, code, 0, 50);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 2}, {3, 1}}), measure));
+        ASSERT_EQ(layer.GetFigures().GetFirst()->GetMembers().GetCount(), 3) << code;
+        ASSERT_TRUE(measure.DeleteSym(*layer.FindFiguraNested(inner)));
+        const bool beamed = layer.GetFigures().GetFirst()->GetKind() == Kind::GruppoNote;
+        EXPECT_EQ(beamed, code == 0) << code;
+        EXPECT_EQ(layer.CountFigures(), 4) << code;
+    }
+}
+
+TEST(Layer, ANoteInsertedWithAStemModeThatNamesNoSideGetsNoStem)
+{
+    TestScore score;
+    Layer& layer = score.Measure(1).GetLayer(0);
+    const int unstemmed = Nota(Kind::NSemiminima, 2).GetStemLength();
+    struct Case {
+        int mode;
+        int sign;  ///< of the stem's length, 0 for the note's own
+    };
+    for (const auto& [mode, sign] : {Case{0, -1}, Case{1, 1}, Case{3, 0}, Case{-1, 0}}) {
+        const int number = layer.InsNota(Kind::NSemiminima, 2, 0, static_cast<Side>(mode), false, {0, true}, {});
+        ASSERT_NE(number, 0) << mode;
+        const int stem = static_cast<const Nota&>(*layer.FindFiguraNum(number)).GetStemLength();
+        EXPECT_EQ(sign == 0 ? stem == unstemmed : stem * sign > 0, true) << mode << ": " << stem;
     }
 }
 
