@@ -34,15 +34,30 @@ bool IsEndOfTrack(const Midi_struct& event)
 /// Reads the events of one track after another.
 class EventReader {
 public:
-    explicit EventReader(const Midi_buffer& file) : m_file(file) {}
+    /// To the end: a track ends where the bytes end, and one that has none, or none left, is empty.
+    explicit EventReader(const Midi_buffer& file, bool toTheEnd = false) : m_file(file), m_toTheEnd(toTheEnd) {}
 
     /// Gives each event of the next track chunk to `take`. The chunks of other kinds that a file may hold are passed
     /// over, as they do not count among the header's tracks.
     void ReadTrack(std::uint8_t track, const auto& take)
     {
+        if (!m_toTheEnd)
+            return ReadChunk(track, take);
+        try {
+            ReadChunk(track, take);
+        } catch (const CutShort&) {
+            // The event that the bytes cut is not taken.
+        }
+    }
+
+private:
+    struct CutShort {};
+
+    void ReadChunk(std::uint8_t track, const auto& take)
+    {
         FindTrackChunk();
         const std::size_t length = m_file.GetValue(m_position + 4, 4);
-        if (length == 0)
+        if (length == 0 && !m_toTheEnd)
             throw MidiError("Incorrect Midi track size");
         m_position += kChunkHeaderSize;
         m_runningStatus = 0;
@@ -60,14 +75,21 @@ public:
         }
     }
 
-private:
-    int ReadByte() { return static_cast<int>(m_file.GetValue(m_position++, 1)); }
+    int ReadByte()
+    {
+        if (m_toTheEnd && m_position >= m_file.GetBytes().size())
+            throw CutShort{};
+        return static_cast<int>(m_file.GetValue(m_position++, 1));
+    }
 
     void FindTrackChunk()
     {
         for (;;) {
-            if (m_file.GetBytes().size() < m_position + kChunkHeaderSize)
+            if (m_file.GetBytes().size() < m_position + kChunkHeaderSize) {
+                if (m_toTheEnd)
+                    throw CutShort{};
                 throw MidiError(kMalformedMidi);
+            }
             if (m_file.GetBytes().compare(m_position, 4, "MTrk") == 0)
                 return;
             m_position += kChunkHeaderSize + m_file.GetValue(m_position + 4, 4);
@@ -76,8 +98,11 @@ private:
 
     void SkipTo(std::size_t position)
     {
-        if (position > m_file.GetBytes().size())
+        if (position > m_file.GetBytes().size()) {
+            if (m_toTheEnd)
+                throw CutShort{};
             throw MidiError(kEndOfBuffer);
+        }
         m_position = position;
     }
 
@@ -139,12 +164,13 @@ private:
     }
 
     const Midi_buffer& m_file;
+    bool m_toTheEnd;
     std::size_t m_position = kHeaderSize;
     std::uint8_t m_runningStatus = 0;  ///< Of the last channel message.
 };
 
 /// Appends the tracks of the file to the songs that are given, and answers how many channels it uses.
-int DecodeInto(const Midi_buffer& file, Midi_song* byChannel, Midi_song* byTrack)
+int DecodeInto(const Midi_buffer& file, Midi_song* byChannel, Midi_song* byTrack, bool toTheEnd = false)
 {
     if (!file.GetBytes().starts_with("MThd"))
         throw MidiError("Unknown file header !");
@@ -172,7 +198,7 @@ int DecodeInto(const Midi_buffer& file, Midi_song* byChannel, Midi_song* byTrack
             song->division = division;
     }
 
-    EventReader reader(file);
+    EventReader reader(file, toTheEnd);
     for (int t = 0; t < trackCount; ++t) {
         reader.ReadTrack(static_cast<std::uint8_t>(t), [&](Midi_struct&& event) {
             if (byChannel) {
@@ -443,6 +469,13 @@ Midi_song Midi_decoder::Decode() const
 {
     Midi_song song;
     DecodeInto(*this, nullptr, &song);
+    return song;
+}
+
+Midi_song Midi_decoder::DecodeToTheEnd() const
+{
+    Midi_song song;
+    DecodeInto(*this, nullptr, &song, true);
     return song;
 }
 

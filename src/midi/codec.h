@@ -91,6 +91,9 @@ public:
     void Decode(DecodeMode mode);
     /// A song of a track for each track of the file.
     Midi_song Decode() const;
+    /// As `Decode`, but a file that ends before its tracks do still gives them: each track ends where the bytes end,
+    /// without the event that they cut, and a track that has no bytes left, or none of its own, is empty.
+    Midi_song DecodeToTheEnd() const;
 
 private:
     Midi_song* m_byChannel = nullptr;

@@ -495,7 +495,8 @@ TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
     EXPECT_EQ(part.GetMeasures().At(1)->GetBarra().GetKind(), Kind::BFinale);
 
     EXPECT_FALSE(Imported(file, 3));
-    EXPECT_FALSE(Imported(Midi_buffer(file.GetBytes().substr(0, 60))));
+    const std::string single = FromHex("4D546864 00000006 0000 0001 01E0 4D54726B 0000000B 00903C40 83603C00 00FF2F00");
+    EXPECT_FALSE(Imported(Midi_buffer(single.substr(0, single.size() - 2))));
     EXPECT_THAT(score.prompts.messages, ElementsAre("Reached the end of the buffer! "));
 }
 
@@ -580,7 +581,7 @@ TEST(MidiImport, AddsItsPartsAfterThoseOfTheScoreAndLengthensTheShorterOnes)
     ASSERT_TRUE(ImportMidiInto(CurPartitura(), folder / "song.mid", 2));
     EXPECT_EQ(CurPartitura().parts.GetCount(), 4);
     EXPECT_EQ(score.Part(4).GetNumBattute(), 1);
-    Midi_buffer(file.GetBytes().substr(0, 60)).SaveFile(folder / "song.mid");
+    Midi_buffer(file.GetBytes().substr(0, 20)).SaveFile(folder / "song.mid");
     EXPECT_FALSE(ImportMidiInto(CurPartitura(), folder / "song.mid"));
     EXPECT_EQ(CurPartitura().parts.GetCount(), 4);
 }
@@ -626,20 +627,34 @@ TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
 
     // A file of one track is read as its converted image, whose tracks the caller counts; only so much of the image
     // as the size given is read.
+    const std::string oneTrack =
+        FromHex("4D546864 00000006 0000 0001 01E0 4D54726B 00000012 00903C40 00913E40 8360803C00 00913E00 00FF2F00");
     MidiImport single;
-    single.SetSource(FromHex("4D546864 00000006 0000 0001 01E0 4D54726B 00000012 00903C40 00913E40 8360803C00 00913E00 "
-                             "00FF2F00"));
+    single.SetSource(oneTrack);
     single.UseConverted(1);
     single.SetTrackCount(single.GetImage().GetNumTracks());
     ASSERT_TRUE(single.ReadHeader(true));
     EXPECT_EQ(std::tuple(single.GetFormat(), single.GetTrackCount()), std::tuple(0, 3));
-    single.SetSize(single.GetImage().GetSize() - 1);
-    EXPECT_EQ(ErrorOf([&] { single.ReadHeader(false); }), "Reached the end of the buffer! ");
     single.SetSize(single.GetImage().GetSize());
     ASSERT_TRUE(single.ReadHeader(false));
     single.SetScore(CurPartitura());
     single.ImportAll();
     EXPECT_EQ(CurPartitura().parts.GetCount(), 4) << "a part for each channel";
+    EXPECT_EQ(score.Figure(1, 0, 0, 3).GetKind(), Kind::NSemiminima);
+
+    MidiImport cut;
+    cut.SetSource(oneTrack);
+    cut.UseConverted(1);
+    cut.SetTrackCount(cut.GetImage().GetNumTracks());
+    cut.SetSize(30);
+    ASSERT_TRUE(cut.ReadHeader(false));
+    ScoreContent silent;
+    cut.SetScore(silent);
+    cut.ImportAll();
+    ASSERT_EQ(silent.parts.GetCount(), 2);
+    EXPECT_EQ(silent.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst()->GetKind(),
+              Kind::PSemibreve)
+        << "its notes are past the size";
 
     const TemporaryFolder folder;
     testing::internal::CaptureStdout();

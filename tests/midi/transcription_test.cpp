@@ -102,6 +102,33 @@ TEST(Transcription, ATrackLastsUntilItsEnd)
     EXPECT_EQ(Rhythm(Transcriber(unended).TranscribeTrack(1)), "4(60) 4(62) r2");
 }
 
+TEST(Transcription, ReadsATrackThatTheFileCutsShortAsFarAsItGoes)
+{
+    const std::string whole = FileOfHex({"00FF2F00", "00903C40 83603C00 00903E40 83603E00 00FF2F00"});
+    // The length of the last track says more than there is.
+    std::string overlong = whole;
+    overlong[overlong.size() - 21] = 0x40;
+    EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(overlong)).TranscribeTrack(1)), "4(60) 4(62) r2");
+    // Cut within the release of the second note, which is then never released.
+    const ImportPart cut = Transcriber(Midi_decoder(whole.substr(0, whole.size() - 6))).TranscribeTrack(1);
+    EXPECT_EQ(Rhythm(cut), "4(60) r2 r4");
+    EXPECT_EQ(std::pair(cut.played, cut.unplaced), std::pair(2UL, 1UL));
+
+    // A track of no bytes, and one that the header counts but the file does not hold, are silent.
+    std::string missing = FileOfHex({"00FF2F00", "", "00903C40 83603C00 00FF2F00"});
+    missing[11] = 4;
+    const Transcriber tracks{Midi_decoder(missing)};
+    ASSERT_EQ(tracks.PartCount(), 3);
+    EXPECT_EQ(Rhythm(tracks.TranscribeTrack(1)), "r1");
+    EXPECT_EQ(Rhythm(tracks.TranscribeTrack(2)), "4(60) r2 r4");
+    EXPECT_EQ(Rhythm(tracks.TranscribeTrack(3)), "r1");
+
+    // The converter of a file of one track takes no file that ends too soon.
+    const std::string single = FromHex("4D546864 00000006 0000 0001 01E0 4D54726B 0000000B 00903C40 83603C00 00FF2F00");
+    EXPECT_EQ(ErrorOf([&] { Transcriber{Midi_decoder(single.substr(0, single.size() - 2))}; }),
+              "Reached the end of the buffer! ");
+}
+
 TEST(Transcription, ReadsAFileTimedInFramesAsIfAQuarterLastedHalfASecond)
 {
     // 25 frames a second of 40 ticks each: the note lasts a second.

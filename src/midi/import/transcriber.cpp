@@ -36,9 +36,11 @@ void CountQuartersOfFrames(Midi_song& song)
 
 Midi_song ReadTracks(const Midi_decoder& file)
 {
+    // The tracks of a file that ends too soon are read as far as it goes; the converter of one track takes no such
+    // file.
     Midi_song song = file.GetFormat() == SmfFormat::SingleTrack
                          ? Midi_decoder(Midi_file::Convert(SmfFormat::MultiTrack, file).GetBytes()).Decode()
-                         : file.Decode();
+                         : file.DecodeToTheEnd();
     CountQuartersOfFrames(song);
     // The first track only conducts, so one that is alone has to be there twice.
     if (song.tracks.size() == 1)

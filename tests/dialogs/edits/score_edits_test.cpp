@@ -130,6 +130,8 @@ TEST(PlacementEditing, OffersASideOnlyForSignsThatCanStandAboveOrBelow)
         {Indicazione::Make(Kind::ArcoSu), true},
         {Indicazione::Make(Kind::Tallone), true},
         {Indicazione::Make(Kind::Ponticello), true},
+        {Indicazione::Make(Kind::PedalDown), true},
+        {Indicazione::Make(Kind::PedalUp), true},
         {std::make_unique<Corda>(2, false, NumberFrame{}), true},
         {std::make_unique<Corona>(FermataType::Medium), false},
         {std::make_unique<PuntoValore>(1), false},
