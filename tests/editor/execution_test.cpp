@@ -21,6 +21,7 @@
 
 #include <gmock/gmock.h>
 #include <wx/app.h>
+#include <wx/frame.h>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -1388,6 +1389,28 @@ TEST_F(Performing, InitialisingShowsTheJumpModeAndTheExecutionCommandsLeaveTheMa
     ASSERT_NE(frame.GetStatusBar(), nullptr);
     frame.GetCanvas().RunForUser([] { ShowActiveFrameStatus("Following the recording"); });
     EXPECT_EQ(FromWx(frame.GetStatusBar()->GetStatusText(0)), "Following the recording");
+}
+
+TEST_F(Performing, TheFollowersStatusGoesToTheFrameDrawnInLastWhicheverWindowIsActive)
+{
+    wxVORozodFrame& frame = Open();
+    auto* elsewhere = new wxFrame(nullptr, wxID_ANY, "elsewhere");
+    elsewhere->CreateStatusBar();
+    elsewhere->Show();
+    elsewhere->Raise();
+    elsewhere->SetFocus();
+    WaitFor([&] { return wxGetActiveWindow() == elsewhere; });
+    ShowActiveFrameStatus("Following the recording");
+    EXPECT_EQ(FromWx(frame.GetStatusBar()->GetStatusText(0)), "Following the recording");
+    EXPECT_EQ(FromWx(elsewhere->GetStatusBar()->GetStatusText(0)), "");
+
+    // A palette's window that was given the drawing has no status bar.
+    Canvas palette(10, 10);
+    Screen().GSelectWindow(&palette);
+    ShowActiveFrameStatus("Following again");
+    Screen().GSelectCurrentWindow();
+    EXPECT_EQ(FromWx(frame.GetStatusBar()->GetStatusText(0)), "Following the recording");
+    elsewhere->Destroy();
 }
 
 TEST_F(Performing, TheMastersPointerShowsTheModeOfTheExecutionAndALecternsStaysAsItIs)
