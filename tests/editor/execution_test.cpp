@@ -1391,6 +1391,24 @@ TEST_F(Performing, InitialisingShowsTheJumpModeAndTheExecutionCommandsLeaveTheMa
     EXPECT_EQ(FromWx(frame.GetStatusBar()->GetStatusText(0)), "Following the recording");
 }
 
+// Docked in the main window, a frame has no tool bar to show them.
+TEST_F(Performing, ADockedViewShowsTheBeatValueInTheMediaViewAlone)
+{
+    struct Docking : EditorHost {
+        bool MediaViewOn() const override { return true; }
+        void ShowCounter(int value) override { shown.push_back(value); }
+        std::vector<int> shown;
+    };
+    Fresh<Docking, EditorHost> host;
+    ASSERT_TRUE(OpenSymbolicView(nullptr, 0));
+    wxVORozodFrame& docked = *Views().GetCurrentFrame();
+    ASSERT_TRUE(docked.IsDocked());
+    docked.GetCanvas().RunForUser([] { ShowExecCounters(492, -1, 5); });
+    EXPECT_EQ(host.shown, std::vector{492});
+    EXPECT_EQ(FromWx(docked.GetTools().GetCounterField1().GetValue()), "");
+    EXPECT_EQ(FromWx(docked.GetTools().GetCounterField2().GetValue()), "");
+}
+
 TEST_F(Performing, TheFollowersStatusGoesToTheFrameDrawnInLastWhicheverWindowIsActive)
 {
     wxVORozodFrame& frame = Open();
