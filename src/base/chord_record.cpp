@@ -47,8 +47,9 @@ std::string ChordShape::FormatText() const
 
 std::optional<ChordShape> ChordShape::FromText(std::string_view text)
 {
+    // What follows the fingers is not read.
     const auto words = SplitWords(text);
-    if (words.size() != 5)
+    if (words.size() < 5)
         return std::nullopt;
     ChordShape shape{std::string(words[0]), std::string(words[1]), std::string(words[2]), LeadingInt(words[3]),
                      std::string(words[4])};

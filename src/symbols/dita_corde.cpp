@@ -35,6 +35,7 @@ DitaCorde::DitaCorde(std::string name, int strings, std::string_view frets, std:
                            position, std::string(fingers.substr(0, std::max(strings, 0)))})
 {
     m_shape.fingers.resize(m_shape.frets.size(), '7');
+    m_strings = std::max(strings, 0);
 }
 
 DitaCorde::DitaCorde(std::string_view text)
@@ -61,7 +62,7 @@ Extents DitaCorde::GetDrawnExtents() const
     drawn.left = std::max(drawn.left, name / 2);
     drawn.right = std::max(drawn.right, name - name / 2);
     for (const int string : {0, CountStrings() - 1}) {
-        const std::string mark{IsDigit(m_shape.frets[string]) ? GetFingerLabel(string) : m_shape.frets[string]};
+        const std::string mark{IsDigit(m_shape.FretOf(string)) ? GetFingerLabel(string) : m_shape.FretOf(string)};
         const int width = MeasureWidth(mark);
         drawn.left = std::max(drawn.left, width / 2 + 1 - StringX(string));
         drawn.right = std::max(drawn.right, StringX(string) + width - width / 2);
@@ -109,7 +110,7 @@ void DitaCorde::DrawTopEdge() const
 void DitaCorde::DrawFingers() const
 {
     for (int string = 0; string < CountStrings(); ++string) {
-        const char fret = m_shape.frets[string];
+        const char fret = m_shape.FretOf(string);
         if (!IsDigit(fret)) {
             DrawCentred(OnString(string, IsAtNut() ? 22 : 19), {fret});
             continue;

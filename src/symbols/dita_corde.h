@@ -9,8 +9,12 @@ namespace partora {
 class DitaCorde : public Strumento {
 public:
     /// The shape must be valid, unless the diagram is only read and never drawn.
-    explicit DitaCorde(ChordShape shape) : Strumento(Kind::DitaCorde), m_shape(std::move(shape)) {}
-    /// The first `strings` frets and fingers; a string that the fingers leave out has none.
+    explicit DitaCorde(ChordShape shape)
+        : Strumento(Kind::DitaCorde), m_shape(std::move(shape)), m_strings(static_cast<int>(m_shape.frets.size()))
+    {
+    }
+    /// The first `strings` frets and fingers; a string that the fingers leave out has none, and one that the frets
+    /// leave out is open.
     DitaCorde(std::string name, int strings, std::string_view frets, std::string barre, int position,
               std::string_view fingers);
     /// From the form that `FormatText` writes. A text that is no diagram (`ChordShape::FromText`) gives one open
@@ -28,10 +32,10 @@ public:
 
 private:
     bool IsAtNut() const { return m_shape.position == 0; }
-    int CountStrings() const { return static_cast<int>(m_shape.frets.size()); }
+    int CountStrings() const { return m_strings; }
     int StringX(int string) const;
     /// The thumb is written "T".
-    char GetFingerLabel(int string) const { return m_shape.fingers[string] == '9' ? 'T' : m_shape.fingers[string]; }
+    char GetFingerLabel(int string) const { return m_shape.FingerOf(string) == '9' ? 'T' : m_shape.FingerOf(string); }
     GPoint OnString(int string, int y) const { return GetShownPos() + GPoint{StringX(string), y}; }
 
     void DrawGrid() const;
@@ -40,6 +44,8 @@ private:
     void DrawBarre() const;
 
     ChordShape m_shape;
+    /// As many as the frets, but for a deleted record of the chords file, which has one string and no frets.
+    int m_strings;
 };
 
 }  // namespace partora

@@ -45,6 +45,8 @@ std::unique_ptr<DitaCorde> DitaFile::ReadCorde(int* variant, std::string* commen
         *variant = read->record.variant;
     if (comment)
         *comment = std::move(read->record.comment);
+    if (read->deleted)
+        return std::make_unique<DitaCorde>(kDeletedName, 1, "", "", 0, "");
     return std::make_unique<DitaCorde>(std::move(read->record.shape));
 }
 

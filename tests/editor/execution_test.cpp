@@ -21,6 +21,7 @@
 
 #include <gmock/gmock.h>
 #include <wx/app.h>
+#include <wx/frame.h>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -1388,6 +1389,46 @@ TEST_F(Performing, InitialisingShowsTheJumpModeAndTheExecutionCommandsLeaveTheMa
     ASSERT_NE(frame.GetStatusBar(), nullptr);
     frame.GetCanvas().RunForUser([] { ShowActiveFrameStatus("Following the recording"); });
     EXPECT_EQ(FromWx(frame.GetStatusBar()->GetStatusText(0)), "Following the recording");
+}
+
+// Docked in the main window, a frame has no tool bar to show them.
+TEST_F(Performing, ADockedViewShowsTheBeatValueInTheMediaViewAlone)
+{
+    struct Docking : EditorHost {
+        bool MediaViewOn() const override { return true; }
+        void ShowCounter(int value) override { shown.push_back(value); }
+        std::vector<int> shown;
+    };
+    Fresh<Docking, EditorHost> host;
+    ASSERT_TRUE(OpenSymbolicView(nullptr, 0));
+    wxVORozodFrame& docked = *Views().GetCurrentFrame();
+    ASSERT_TRUE(docked.IsDocked());
+    docked.GetCanvas().RunForUser([] { ShowExecCounters(492, -1, 5); });
+    EXPECT_EQ(host.shown, std::vector{492});
+    EXPECT_EQ(FromWx(docked.GetTools().GetCounterField1().GetValue()), "");
+    EXPECT_EQ(FromWx(docked.GetTools().GetCounterField2().GetValue()), "");
+}
+
+TEST_F(Performing, TheFollowersStatusGoesToTheFrameDrawnInLastWhicheverWindowIsActive)
+{
+    wxVORozodFrame& frame = Open();
+    auto* elsewhere = new wxFrame(nullptr, wxID_ANY, "elsewhere");
+    elsewhere->CreateStatusBar();
+    elsewhere->Show();
+    elsewhere->Raise();
+    elsewhere->SetFocus();
+    WaitFor([&] { return wxGetActiveWindow() == elsewhere; });
+    ShowActiveFrameStatus("Following the recording");
+    EXPECT_EQ(FromWx(frame.GetStatusBar()->GetStatusText(0)), "Following the recording");
+    EXPECT_EQ(FromWx(elsewhere->GetStatusBar()->GetStatusText(0)), "");
+
+    // A palette's window that was given the drawing has no status bar.
+    Canvas palette(10, 10);
+    Screen().GSelectWindow(&palette);
+    ShowActiveFrameStatus("Following again");
+    Screen().GSelectCurrentWindow();
+    EXPECT_EQ(FromWx(frame.GetStatusBar()->GetStatusText(0)), "Following the recording");
+    elsewhere->Destroy();
 }
 
 TEST_F(Performing, TheMastersPointerShowsTheModeOfTheExecutionAndALecternsStaysAsItIs)

@@ -49,7 +49,12 @@ TEST_F(ChordDiagramFile, ReadsARecordWithItsVariantAndComment)
 TEST_F(ChordDiagramFile, SkipsDeletedRecordsWhenItLooksForOne)
 {
     DitaFile file(Put(std::string(kDeleted) + "\nC; 6; 1; x32o1o; 0; 732717;\nD; 6; 1; xxo232; 0; 777132;\n"));
-    EXPECT_EQ(file.ReadCorde()->GetShape().name, DitaFile::kDeletedName);
+    const std::unique_ptr<DitaCorde> deleted = file.ReadCorde();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->GetShape(), (ChordShape{DitaFile::kDeletedName, "", "", 0, ""}));
+    const Extents oneString = deleted->GetExtents();
+    EXPECT_EQ(oneString.left, -7) << "one string, at the nut";
+    EXPECT_EQ(oneString.right, 7);
     EXPECT_FALSE(file.ReadCorde()) << "an empty line";
 
     ASSERT_EQ(file.GoToRecord(0), 0);

@@ -1293,6 +1293,8 @@ TEST(ChordDiagram, AwayFromTheNutShowsItsPositionBesideTheLastString)
     });
     EXPECT_EQ(top, 1) << "a thin top line";
     EXPECT_EQ(DitaCorde("A", 3, "o1322o", "00", 5, "71").GetShape().fingers, "717") << "cut to three strings";
+    EXPECT_EQ(DitaCorde("Am xo221o 00 0 772317 first").GetShape(), (ChordShape{"Am", "xo221o", "00", 0, "772317"}))
+        << "nothing is read after the fingers";
     DitaCorde broken("Am xo221o");
     EXPECT_EQ(broken.GetShape().frets, "o") << "a text that is no diagram";
     broken.Draw();

@@ -1,7 +1,6 @@
 #include "editor/commands/execution_commands.h"
 
 #include "base/prompts.h"
-#include "base/ui/active_frame.h"
 #include "base/ui/wx_text.h"
 #include "core/error_manager.h"
 #include "core/graphics/canvas.h"
@@ -14,8 +13,6 @@
 #include "editor/views/view_manager.h"
 #include "package/package.h"
 #include "package/performance_component.h"
-
-#include <wx/frame.h>
 
 namespace partora {
 namespace {
@@ -162,8 +159,10 @@ void ShowExecCounters(int beatValue, int ratePerCent, int /*followSteps*/)
 
 void ShowActiveFrameStatus(const std::string& text)
 {
-    auto* frame = dynamic_cast<wxFrame*>(ActiveFrame());
-    if (frame && frame->GetStatusBar())
+    // The frame that drawing went to last: the current view's, unless a palette's window was given it since. Which
+    // window the desktop has activated meanwhile does not matter.
+    wxVORozodFrame* frame = Views().GetCurrentFrame();
+    if (frame && !Screen().GetOtherWindow() && frame->GetStatusBar())
         frame->SetStatusText(ToWx(text), 0);
 }
 
