@@ -157,6 +157,13 @@ bool EditorPackage::StoreLyric(const Spartito& part)
     return !score || score->StoreLyric(part);
 }
 
+std::string EditorPackage::GetLyricId(const Spartito& part)
+{
+    const SymbolicScore* score = Views().GetPackage() ? SymbolicScore::Of(*Views().GetPackage()) : nullptr;
+    const LyrKF* item = score ? score->GetLyricItem(part) : nullptr;
+    return item ? item->GetComponentId().ToString() : "";
+}
+
 void EditorPackage::NotifyLyricChanged(const Spartito& part)
 {
     if (SymbolicScore* score = Views().GetPackage() ? SymbolicScore::Of(*Views().GetPackage()) : nullptr)

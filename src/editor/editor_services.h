@@ -62,6 +62,7 @@ public:
     void NotifyModified() override;
     void NotifyLyricChanged(const Spartito& part) override;
     bool StoreLyric(const Spartito& part) override;
+    std::string GetLyricId(const Spartito& part) override;
     void ForgetItem(const TDFTreeItemData& item) override;
 };
 

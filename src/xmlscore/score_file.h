@@ -21,7 +21,7 @@ std::string SaveXML(const Spartito& part, const std::string& lyricId = {}, const
 /// its descriptor, naming the part's lyric component when it has one. The count of characters added; -1, with nothing
 /// added, when there is no such part or the file cannot be written, which is told.
 int SavePartXML(const Path& file, int place, const std::string& lyricId);
-/// The same for a part whose lyrics are not named.
+/// The same, naming the lyric component that the open package gives the part.
 int AppendPartXML(const Path& file, int place);
 /// Adds the body of the current score's main file to the file, closing its root; answers as `SavePartXML`.
 int SaveXML(const Path& file);

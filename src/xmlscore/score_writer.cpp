@@ -84,7 +84,8 @@ int SavePartXML(const Path& file, int place, const std::string& lyricId)
 
 int AppendPartXML(const Path& file, int place)
 {
-    return SavePartXML(file, place, {});
+    const Spartito* part = CurPartitura().parts.GetAt(place - 1);
+    return SavePartXML(file, place, part ? Use<ScorePackage>().GetLyricId(*part) : "");
 }
 
 int SaveXML(const Path& file)

@@ -7,6 +7,7 @@
 #include "packagefiles/talvo_file.h"
 #include "support/failing_disk.h"
 #include "xmlscore/lyric_file.h"
+#include "xmlscore/score_file.h"
 
 #include <gmock/gmock.h>
 #include <wx/bitmap.h>
@@ -19,7 +20,9 @@ namespace partora {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 class Lyrics : public EditorTest {
@@ -119,6 +122,22 @@ TEST_F(Lyrics, AnItemThatTheScoreForgetsIsSungByNoPart)
     Partitura::ForgetPackageItem(*item);
     EXPECT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), nullptr);
     EXPECT_TRUE(PartLyrics().IsEmpty());
+}
+
+// A part that is written into a file on its own names the lyric component whose words it sings.
+TEST_F(Lyrics, APartAddedToItsFileAloneNamesItsLyric)
+{
+    const Path file = m_folder / "alone.skf";
+    ASSERT_TRUE(WriteFile(file, "<SKF_Part>"));
+    ASSERT_GT(AppendPartXML(file, 1), 0);
+    EXPECT_THAT(*ReadFile(file), Not(HasSubstr(" LYRIC=")));
+
+    NewLyric();
+    const LyrKF* item = SymbolicScore::Of(m_package)->GetLyricItem(Part());
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(WriteFile(file, "<SKF_Part>"));
+    ASSERT_GT(AppendPartXML(file, 1), 0);
+    EXPECT_THAT(*ReadFile(file), HasSubstr(" LYRIC=\"" + item->GetComponentId().ToString() + "\"><origin "));
 }
 
 TEST_F(Lyrics, OpeningTheEditorAgainLeavesNothingToSave)

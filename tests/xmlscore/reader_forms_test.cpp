@@ -86,6 +86,48 @@ TEST(XmlReaderForms, ReadsTextsOfEitherEncoding)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Characters that a score cannot hold were replaced by \"?\""));
 }
 
+// Another program may declare entities and defaults of its own in the file: they are read, but a file whose entities
+// grow beyond what a score could hold, or that would fetch a file from elsewhere, is refused.
+TEST(XmlReaderForms, ReadsWhatTheFileDeclaresItselfAndNothingFromOutside)
+{
+    const std::string laughs =
+        R"(<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">)"
+        R"(<!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;">)"
+        R"(<!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"><!ENTITY f "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;">)";
+    struct Case {
+        std::string declarations;
+        std::string instrument;
+        std::string label;
+        std::optional<std::string> name;
+    };
+    const Case cases[] = {
+        {R"(<!ENTITY fl "Flauto &amp; &#xE8;">)", R"(INSTRUMENT="&fl;")", "&fl; <![CDATA[&fl;<]]>", "Flauto & \xE8"},
+        {R"(<!ATTLIST score INSTRUMENT CDATA "Oboe">)", "", "", "Oboe"},
+        {laughs, R"(INSTRUMENT="N")", "&f;", std::nullopt},
+        {R"(<!ENTITY x SYSTEM "/etc/hostname">)", R"(INSTRUMENT="N")", "&x;", std::nullopt},
+        {R"(<!ENTITY % p SYSTEM "../../../../../../etc/hostname"> %p;)", R"(INSTRUMENT="N")", "", std::nullopt},
+    };
+    for (const auto& [declarations, instrument, label, name] : cases) {
+        SCOPED_TRACE(declarations);
+        TestScore score;
+        const std::optional<LoadedFile> loaded = LoadXML(
+            "part", "<?xml version=\"1.0\"?>\n<!DOCTYPE SKF_Part [" + declarations + "]>\n<SKF_Part><score ID=\"1\" " +
+                        instrument + R"(><measure ID="1"><label TYPE="TEXT">)" + label +
+                        "</label></measure></score></SKF_Part>");
+        ASSERT_EQ(loaded.has_value(), name.has_value());
+        if (!name) {
+            EXPECT_EQ(score.prompts.messages.back(), "Errors loading XML file:part");
+            continue;
+        }
+        const Spartito& part = *loaded->parts.at(0).part;
+        EXPECT_EQ(part.GetNome(), *name);
+        if (!label.empty()) {
+            EXPECT_EQ(part.GetMeasures().At(1)->GetSignText(MeasureSlot::Label), *name + " &fl;<");
+        }
+        EXPECT_THAT(score.prompts.messages, IsEmpty());
+    }
+}
+
 /// Of every figure at any depth, each before its members.
 std::vector<int> Numbers(const Layer& layer)
 {

@@ -592,6 +592,19 @@ TEST(XmlScore, AppendsAPartOfTheScoreToTheFileThatHoldsItsDescriptor)
     }
     EXPECT_EQ(ReadFile(file), "<SKF_Part>\n<TDFCID/>" + SaveXML(score.Part(2)));
     EXPECT_THAT(score.prompts.messages, ElementsAre("Can't open file"));
+
+    // A part that sings the words of a lyric component names it, as the package gives it.
+    struct Singing : ScorePackage {
+        std::string GetLyricId(const Spartito& part) override
+        {
+            return part.GetNome() == "Piano" ? "0000100000A1" : "";
+        }
+    } package;
+    const Provide<ScorePackage> providing{package};
+    ASSERT_TRUE(WriteFile(file, "<SKF_Part>\n<TDFCID/>"));
+    EXPECT_GT(AppendPartXML(file, 2), 0);
+    EXPECT_EQ(ReadFile(file), "<SKF_Part>\n<TDFCID/>" + SaveXML(score.Part(2), "0000100000A1"));
+    EXPECT_THAT(*ReadFile(file), HasSubstr(R"( NUMBEROFSTAFFS="2" LYRIC="0000100000A1"><origin )"));
 }
 
 TEST(XmlScore, SavesAPartNamingItsLyricAndTheMainBodyAfterTheDescriptorsOfTheirFiles)

@@ -9,6 +9,7 @@
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 namespace partora {
@@ -131,10 +132,16 @@ std::optional<XmlError> ParseXml(const InputSource& source, XmlHandler& handler,
 {
     InitialiseXmlPlatform();
 
-    // This scanner only checks that the document is well formed: it skips a DOCTYPE and so knows no entity of it.
+    // The entities that a document declares itself are read, as few times over as a small file may need; no
+    // document type nor entity outside it is fetched but what the resolver gives.
+    constexpr XMLSize_t kMostEntityExpansions = 10'000;
+    SecurityManager security;
+    security.setEntityExpansionLimit(kMostEntityExpansions);
     SAXParser parser;
-    parser.useScanner(XMLUni::fgWFXMLScanner);
+    parser.setValidationScheme(SAXParser::Val_Never);
+    parser.setLoadExternalDTD(false);
     parser.setDisableDefaultEntityResolution(true);
+    parser.setSecurityManager(&security);
     Adapter adapter(handler);
     parser.setDocumentHandler(&adapter);
     parser.setErrorHandler(&adapter);

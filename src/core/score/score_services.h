@@ -150,6 +150,8 @@ public:
     virtual void NotifyLyricChanged(const Spartito&) {}
     /// Writes the part's words into the file of its lyric, so that they outlive the part. False when that failed.
     virtual bool StoreLyric(const Spartito&) { return true; }
+    /// The identifier of the component that holds the part's words; empty when it has none.
+    virtual std::string GetLyricId(const Spartito&) { return {}; }
     /// The item leaves the package: a part that sang its words no longer does.
     virtual void ForgetItem(const TDFTreeItemData&) {}
     /// A file of the package in its folder, or a copy taken out of its pack, which the caller deletes once it has

@@ -61,14 +61,25 @@ TEST(Xml, NamesTheLineOfAnError)
     EXPECT_EQ(std::get<XmlError>(ParseXmlTree(deep)).line, 65);
 }
 
-TEST(Xml, ReadsNoOtherFileAndExpandsNoEntity)
+// The entities that a document declares for itself are its own text, as long as they do not grow without bound.
+TEST(Xml, ReadsNoOtherFileAndExpandsOnlyTheDocumentsOwnEntities)
 {
     const TemporaryFolder folder;
     ASSERT_TRUE(WriteFile(folder / "secret", "secret"));
-    for (const std::string& entity : {"SYSTEM \"" + (folder / "secret").native() + "\"", std::string("\"laugh\"")}) {
-        const auto read = ParseXmlTree("<!DOCTYPE a [<!ENTITY e " + entity + ">]><a>&e;</a>");
-        EXPECT_TRUE(std::holds_alternative<XmlError>(read)) << entity;
+    std::string laughs = R"(<!ENTITY e0 "laugh">)";
+    for (int level = 1; level <= 6; ++level) {
+        std::string value;
+        for (int i = 0; i < 10; ++i)
+            value += "&e" + std::to_string(level - 1) + ";";
+        laughs += "<!ENTITY e" + std::to_string(level) + " \"" + value + "\">";
     }
+    for (const std::string& declarations :
+         {"<!ENTITY e SYSTEM \"" + (folder / "secret").native() + "\">", laughs + R"(<!ENTITY e "&e6;">)"}) {
+        const auto read = ParseXmlTree("<!DOCTYPE a [" + declarations + "]><a>&e;</a>");
+        EXPECT_TRUE(std::holds_alternative<XmlError>(read)) << declarations;
+    }
+    EXPECT_EQ(std::get<XmlElement>(ParseXmlTree(R"(<!DOCTYPE a [<!ENTITY e "laugh">]><a>&e; &e;</a>)")).text,
+              "laugh laugh");
     EXPECT_EQ(std::get<XmlElement>(ParseXmlTree("<!DOCTYPE a SYSTEM \"absent.dtd\"><a>x</a>")).text, "x");
 }
 
