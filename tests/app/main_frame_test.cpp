@@ -1830,6 +1830,20 @@ TEST_F(MainWindow, TheMediaViewsMenuCarriesTheRecentObjectsAndTheChecksOfTheMome
         EXPECT_EQ(recent.FindItemByPosition(0)->GetItemLabelText(), "/second & last");
         EXPECT_EQ(recent.FindItemByPosition(1)->GetItemLabelText(), "/first");
     }
+    const std::unique_ptr<wxMenu> entries = frame->BuildMediaMenu();
+    for (const auto& [id, label] : {std::pair(menu::MediaExit, "E&xit"),
+                                    {menu::MediaAbout, "&About"},
+                                    {menu::MediaOpen, "&Open"},
+                                    {menu::MediaMediaView, "&MediaView Mode"},
+                                    {menu::MediaClose, "&Close"},
+                                    {menu::MediaSettings, "&Settings..."},
+                                    {menu::MediaRecent, "&Recent TDF Objects"},
+                                    {menu::MediaBestView, "&Best View"}}) {
+        const wxMenuItem* entry = entries->FindItem(id);
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_EQ(FromWx(entry->GetItemLabel()), label) << id;
+        EXPECT_EQ(entry->GetHelp(), "") << id;
+    }
 }
 
 TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
