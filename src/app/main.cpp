@@ -68,11 +68,6 @@ bool TDFApp::LoadConfiguration()
 
 bool TDFApp::OpenMainWindow()
 {
-    if (argc > 2 && !IsInstalling())
-        TDFFrame::ShowUsage();
-    if (argc > 3)
-        return false;
-
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
     InitEditor(EditorStage::Start);
@@ -81,14 +76,19 @@ bool TDFApp::OpenMainWindow()
     auto* frame = new TDFFrame;
     SetTopWindow(frame);
     m_services.emplace(*frame);
+    // The welcome picture stands over whatever the start has to tell, until a command closes it.
+    if (!Use<WorkSpace>().GetMMView())
+        ShowWelcome();
     frame->Start();
     if (argc == 2 && !frame->OpenAtStart(PathFromWx(argv[1]))) {
         MessageBox("Error loading " + FromWx(argv[1]), "Error!", Icon::Warning);
         TDFFrame::ShowUsage();
         return false;
     }
-    if (!Use<WorkSpace>().GetMMView())
-        ShowWelcome();
+    if (argc > 2 && !IsInstalling())
+        TDFFrame::ShowUsage();
+    if (argc > 3)
+        return false;
     ShowTopLevel(*frame);
     return true;
 }

@@ -11,8 +11,10 @@ constexpr int kBeforeTime = 10;
 
 void Intestazione::Copy(const StaffContext& context)
 {
-    m_clef.SetClef(context.clef);
-    m_clef.SetSmall(false);
+    if (IsClef(context.clef)) {
+        m_clef.SetClef(context.clef);
+        m_clef.SetSmall(false);
+    }
     SetTipoArmatura(context.key);
     Meter meter = context.meter;
     meter.shown.clear();
@@ -28,9 +30,23 @@ void Intestazione::SetTempoText(std::string_view text)
 void Intestazione::Update(LineKind place, const std::optional<StaffContext>& previous)
 {
     Shown& shown = *m_shown;
-    shown.clef = place != LineKind::Inside || (previous && previous->clef != m_clef.GetKind());
-    shown.key = place != LineKind::Inside || (previous && previous->key != GetTipoArmatura());
-    shown.time = place == LineKind::PartStart || (previous && previous->meter.Differs(GetMeter()));
+    switch (place) {
+    case LineKind::PartStart: shown.clef = shown.key = shown.time = true; break;
+    case LineKind::LineStart:
+    case LineKind::PageStart:
+        shown.clef = shown.key = true;
+        shown.time = false;
+        break;
+    case LineKind::Inside: shown.clef = shown.key = shown.time = false; break;
+    default:
+        // A place of no known kind keeps what the header showed before.
+        break;
+    }
+    if (previous) {
+        shown.clef = shown.clef || previous->clef != m_clef.GetKind();
+        shown.key = shown.key || previous->key != GetTipoArmatura();
+        shown.time = shown.time || previous->meter.Differs(GetMeter());
+    }
     if (m_timeDisplay != TimeDisplay::Automatic)
         shown.time = m_timeDisplay == TimeDisplay::Shown;
 

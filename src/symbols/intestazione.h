@@ -55,11 +55,12 @@ public:
     bool Holds(Cmd command) const;
     /// The clef command, or the key command as `like` is one, that gives what it has now.
     Cmd GetCommandFor(Cmd like) const;
-    /// Takes a normal-size clef of that kind, the key, and the meter's values: a compound meter's shown numerals stay
-    /// with the header that was given them.
+    /// Takes a normal-size clef of that kind (a kind that is no clef leaves the clef as it is), the key, and the
+    /// meter's values: a compound meter's shown numerals stay with the header that was given them.
     void Copy(const StaffContext& context);
 
-    /// Shows what the place in the line calls for, and what differs from the end of the measure before.
+    /// Shows what the place in the line calls for, and what differs from the end of the measure before; a place of
+    /// any other code keeps what was shown before.
     void Update(LineKind place, const std::optional<StaffContext>& previous);
     /// `origin` lies on the bottom line.
     void Place(GPoint origin);

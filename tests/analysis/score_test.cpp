@@ -683,6 +683,16 @@ TEST_F(ScoreAnalysis, WithoutADatabaseNoSetIsStoredOrFound)
         EXPECT_EQ(stored.status, StoredRuleSets::Status::NotConnected);
         EXPECT_EQ(stored.root, nullptr);
     }
+
+    // Saving from the menu says so, rather than leaving the user to think the set is kept.
+    score->AddPart("C4/4 E4/4 G4/4 C5/4");
+    for (const AnalysisCommand command : {SaveHarmonyRules, SaveHarmonyRulesAs, SaveRewritingRulesAs}) {
+        prompts.messages.clear();
+        prompts.texts = {"kept"};
+        Run(command);
+        ASSERT_EQ(prompts.messages.size(), 2U) << static_cast<int>(command);
+        EXPECT_EQ(prompts.messages[1], "The rules could not be stored in the database.");
+    }
 }
 
 TEST_F(ScoreAnalysis, CommandsNotYetMadeSaySoAndAskingForANameRepeatsUntilOneIsGivenOrCancelled)

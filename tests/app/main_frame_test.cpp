@@ -187,6 +187,24 @@ TEST_F(MainWindow, ANewPackageShowsItsCategoriesAndItsScore)
     EXPECT_EQ(Status(), "FULL OBJECT");
 }
 
+TEST_F(MainWindow, TheWindowHoldsItsStatusLineAutosaveTimerAndDropTargetWithTheMediaViewHidden)
+{
+    const wxStatusBar& status = *frame->GetStatusBar();
+    EXPECT_EQ(status.GetId(), 0);
+    EXPECT_TRUE(status.HasFlag(wxSTB_SIZEGRIP));
+    EXPECT_EQ(FromWx(status.GetStatusText(0)), "");
+    EXPECT_EQ(frame->GetAutosaveTimer().GetOwner(), frame);
+    EXPECT_EQ(frame->GetAutosaveTimer().GetId(), 97);
+    EXPECT_FALSE(frame->GetAutosaveTimer().IsRunning());
+    EXPECT_NE(frame->GetDropTarget(), nullptr);
+    EXPECT_FALSE(frame->GetMediaCanvas().IsShown());
+    EXPECT_EQ(frame->GetMediaCanvas().GetParent(), frame);
+    EXPECT_EQ(frame->GetTree().GetParent(), frame);
+    EXPECT_EQ(frame->GetTree().GetRect(), wxRect(frame->GetClientSize())) << "the tree fills the window";
+    EXPECT_EQ(frame->GetWindowStyleFlag() & wxDEFAULT_FRAME_STYLE, wxDEFAULT_FRAME_STYLE);
+    EXPECT_EQ(frame->GetParent(), nullptr);
+}
+
 TEST_F(MainWindow, ANodeIsFoundByItsLabelDepthFirstBelowWhereTheSearchStarts)
 {
     Choose(menu::New, "Demo");
@@ -1875,6 +1893,20 @@ TEST_F(MainWindow, TheMediaViewsMenuCarriesTheRecentObjectsAndTheChecksOfTheMome
         EXPECT_EQ(recent.FindItemByPosition(0)->GetId(), menu::MediaFirstRecent);
         EXPECT_EQ(recent.FindItemByPosition(0)->GetItemLabelText(), "/second & last");
         EXPECT_EQ(recent.FindItemByPosition(1)->GetItemLabelText(), "/first");
+    }
+    const std::unique_ptr<wxMenu> entries = frame->BuildMediaMenu();
+    for (const auto& [id, label] : {std::pair(menu::MediaExit, "E&xit"),
+                                    {menu::MediaAbout, "&About"},
+                                    {menu::MediaOpen, "&Open"},
+                                    {menu::MediaMediaView, "&MediaView Mode"},
+                                    {menu::MediaClose, "&Close"},
+                                    {menu::MediaSettings, "&Settings..."},
+                                    {menu::MediaRecent, "&Recent TDF Objects"},
+                                    {menu::MediaBestView, "&Best View"}}) {
+        const wxMenuItem* entry = entries->FindItem(id);
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_EQ(FromWx(entry->GetItemLabel()), label) << id;
+        EXPECT_EQ(entry->GetHelp(), "") << id;
     }
 }
 

@@ -197,6 +197,31 @@ TEST(MeasureHeader, ShowsWhatItsPlaceCallsForAndWhatChanged)
     }
 }
 
+TEST(MeasureHeader, APlaceOfNoKnownKindKeepsWhatWasShownAndAddsWhatChanged)
+{
+    TestScore score;
+    StaffContext newKey;
+    newKey.key = 3;
+    for (const LineKind before : {LineKind::PartStart, LineKind::Inside}) {
+        Intestazione header;
+        EXPECT_EQ(ToInt(header.GetKind()), 0) << "reached through its measure, not by kind";
+        header.Update(before, std::nullopt);
+        for (const int code : {1, 3, 6}) {
+            header.Update(static_cast<LineKind>(code), std::nullopt);
+            EXPECT_EQ(header.ShowsClef(), before == LineKind::PartStart) << code;
+            EXPECT_EQ(header.ShowsTime(), before == LineKind::PartStart) << code;
+        }
+        header.Update(static_cast<LineKind>(1), newKey);
+        EXPECT_TRUE(header.ShowsKey());
+        EXPECT_EQ(header.ShowsClef(), before == LineKind::PartStart);
+        const int width = header.GetArmatura().GetWidth() + 5;
+        if (before == LineKind::Inside)
+            EXPECT_EQ(header.GetVU2Rgt(), width);
+        else
+            EXPECT_GT(header.GetVU2Rgt(), width);
+    }
+}
+
 TEST(MeasureHeader, AnswersWhetherAClefKeyOrMeterCommandChangedIt)
 {
     TestScore score;
@@ -322,6 +347,20 @@ TEST(MeasureHeader, CopiesASmallClefAtNormalSize)
     EXPECT_EQ(copied.GetKind(), Kind::CBasso);
     EXPECT_FALSE(copied.IsSmall());
     EXPECT_TRUE(small.GetChiave().IsSmall());
+}
+
+TEST(MeasureHeader, ACopyOfAKindThatIsNoClefKeepsTheClefButTakesKeyAndMeter)
+{
+    Intestazione header;
+    header.SetChiave(Chiave(Kind::CBasso, true));
+    header.Copy({Kind::NMinima, 5, *Meter::FromText("3/8")});
+    EXPECT_EQ(header.GetChiave().GetKind(), Kind::CBasso);
+    EXPECT_TRUE(header.GetChiave().IsSmall());
+    EXPECT_EQ(header.GetTipoArmatura(), 5);
+    EXPECT_TRUE(header.GetMeter().HasValuesOf({3, 8}));
+    header.Copy({Kind::CTenore8, 0, {}});
+    EXPECT_EQ(header.GetChiave().GetKind(), Kind::CTenore8);
+    EXPECT_FALSE(header.GetChiave().IsSmall());
 }
 
 TEST(MeasureHeader, ACopyCountsTheCompoundMeterButShowsItsValues)

@@ -16,7 +16,9 @@
 #include <wx/fontenum.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
+#include <wx/listbox.h>
 #include <wx/panel.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 
 #include <optional>
@@ -153,6 +155,65 @@ TEST_F(AnalysisDialogs, TheQueryDialogsKeepTheirTitlesIdentifiersAndLabels)
         });
         EXPECT_EQ(each.run(), "none") << each.title;
     }
+}
+
+/// The labels of the boxes that frame a dialog's controls, in their order.
+std::vector<std::string> BoxLabels(const wxWindow& window)
+{
+    std::vector<std::string> labels;
+    for (const wxWindow* child : window.GetChildren()) {
+        if (dynamic_cast<const wxStaticBox*>(child))
+            labels.push_back(FromWx(child->GetLabel()));
+        for (std::string& inner : BoxLabels(*child))
+            labels.push_back(std::move(inner));
+    }
+    return labels;
+}
+
+TEST_F(AnalysisDialogs, TheTextQueryAndTheFilterKeepTheirTitlesIdentifiersAndLabels)
+{
+    InNextDialog([](const WindowDriver& dialog) {
+        EXPECT_EQ(dialog.Title(), "dialog1");
+        EXPECT_THAT(BoxLabels(dialog.Window()), ElementsAre("Search for:", "Search into :"));
+        EXPECT_EQ(dialog.Control("query").GetId(), 105);
+        for (const auto& [name, id] : {std::pair("Notes", 102), {"Rhythm", 103}, {"Intervals", 104}}) {
+            EXPECT_EQ(dialog.Control(name).GetId(), id) << name;
+            EXPECT_EQ(FromWx(dialog.Control(name).GetLabel()), name);
+            EXPECT_EQ(dialog.Value(name), "1") << name << " is ticked";
+        }
+        for (const auto& [name, id, label] : {std::tuple("search", 5100, "Search"), {"cancel", 5101, "Cancel"}}) {
+            EXPECT_EQ(dialog.Control(name).GetId(), id) << name;
+            EXPECT_EQ(FromWx(dialog.Control(name).GetLabel()), label) << name;
+        }
+        dialog.Type("query", "C4,;E4,;");
+        dialog.Click("search");
+    });
+    EXPECT_EQ(RunTextQueryDialog(), "C4,;E4,;");
+    InNextDialog([](const WindowDriver& dialog) { dialog.Click("cancel"); });
+    EXPECT_EQ(RunTextQueryDialog(), std::nullopt);
+
+    InNextDialog([](const WindowDriver& dialog) {
+        EXPECT_EQ(dialog.Title(), "Filter");
+        const wxWindow& list = dialog.Control("criteria");
+        EXPECT_EQ(list.GetId(), 6231);
+        EXPECT_TRUE(list.HasFlag(wxLB_MULTIPLE));
+        EXPECT_THAT(dialog.Items("criteria"), ElementsAre("exact notes", "outline", "rhythm"));
+        EXPECT_EQ(FromWx(dialog.Control("search").GetLabel()), "Search");
+        EXPECT_EQ(dialog.Control("search").GetId(), 5100);
+        EXPECT_EQ(FromWx(dialog.Control("cancel").GetLabel()), "Cancel");
+        EXPECT_EQ(dialog.Control("cancel").GetId(), 5101);
+        bool labelled = false;
+        for (const wxWindow* child : dialog.Window().GetChildren())
+            labelled = labelled || FromWx(child->GetLabel()) == "Search for :";
+        EXPECT_TRUE(labelled);
+        auto& box = dynamic_cast<wxListBox&>(dialog.Control("criteria"));
+        box.SetSelection(2);
+        box.SetSelection(0);
+        dialog.Click("search");
+    });
+    EXPECT_EQ(RunFilterDialog({"exact notes", "outline", "rhythm"}), (std::vector<int>{0, 2})) << "in list order";
+    InNextDialog([](const WindowDriver& dialog) { dialog.Click("cancel"); });
+    EXPECT_EQ(RunFilterDialog({"outline"}), std::nullopt);
 }
 
 TEST_F(AnalysisDialogs, EachQueryDialogWritesInItsSmallFaceAndShowsTheQueryInANotationFont)
