@@ -234,7 +234,8 @@ void Nota::StackSign(Indicazione& sign, bool& inside, GPoint& offset)
     const std::optional<SignPlacement> placement = Rules().RuskaPosLookupFor(sign, *this);
     if (sign.GetSlot() != SignSlot::Articulation)
         offset = Rules().RuskaOffset(sign, *this);
-    else if (placement)
+    else if (placement && sign.GetKind() != Kind::PuntoAllung)
+        // The rule of a lengthening dot gives its place on the staff alone; it keeps the offsets of the sign before.
         offset = placement->offset;
     switch (sign.GetSlot()) {
     case SignSlot::Articulation:
