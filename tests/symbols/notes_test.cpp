@@ -2246,7 +2246,7 @@ TEST(NoteDrawing, DrawsTheFlagsOfItsValueAndSizeFromTheTipOfTheStem)
 
 TEST(NoteLayout, ShowsHowTheRulesGiveTheStemTheHeadAndTheFootOfTheStemInThatOrder)
 {
-    for (const char* music : {"C5/4", "C5+E5/4"}) {
+    for (const char* music : {"C5/4", "C5+E5/4", "C5/0"}) {
         for (const bool small : {false, true}) {
             RuleTraces debugger;
             TestScore score;
