@@ -50,10 +50,11 @@ void Nota::ChooseHead()
     // Each traced question takes the mark away; the note keeps it for those that follow.
     const bool traced = IsTraced();
     ShowStemLengthRule();
+    if (!IsAlphanumeric(m_headKind))
+        m_headGlyph = Rules().RuskaNoteHead(*this);
+    // A breve draws a head of its own whatever the rules answer; they are asked all the same, as their trace shows.
     if (m_value == Kind::NBreve)
         m_headGlyph = (IsSmall() ? kSmallBreveHead : kBreveHead).code;
-    else if (!IsAlphanumeric(m_headKind))
-        m_headGlyph = Rules().RuskaNoteHead(*this);
     SetTraced(traced);
     m_stemSides = Rules().RuskaStemStart(*this).value_or(m_stemSides);
     if (GetContainer())
@@ -234,7 +235,8 @@ void Nota::StackSign(Indicazione& sign, bool& inside, GPoint& offset)
     const std::optional<SignPlacement> placement = Rules().RuskaPosLookupFor(sign, *this);
     if (sign.GetSlot() != SignSlot::Articulation)
         offset = Rules().RuskaOffset(sign, *this);
-    else if (placement)
+    else if (placement && sign.GetKind() != Kind::PuntoAllung)
+        // The rule of a lengthening dot gives its place on the staff alone; it keeps the offsets of the sign before.
         offset = placement->offset;
     switch (sign.GetSlot()) {
     case SignSlot::Articulation:

@@ -839,6 +839,45 @@ TEST_F(DialogAnswers, ANewTupletNumberIsOneDigitAndARefrainChangeHasNoLine)
     EXPECT_FALSE(RunTupletDlg(false));
 }
 
+TEST_F(DialogAnswers, ATupletDialogHasTheSameControlsForANewTupletAndOneThatExists)
+{
+    score.Write("C5/8 D5 E5 r/8 r/2");
+    IntEsteso& tuplet =
+        *score.Part().GetSpanners().Add(std::make_unique<LegatQuadra>(3, true), score.Figure(1, 0), score.Figure(1, 2));
+    const auto look = [](Window window) {
+        const char* const kLabelled[] = {"button7 6083 OK", "button5 6084 Cancel", "buttonApply 18919 Apply",
+                                         "draw 6002 Draw a line over the tuplet", "radioUpDown 18912 Draw"};
+        ExpectControls(window, kLabelled, true);
+        for (const auto& [name, id] :
+             {std::pair{"number", 102}, {"dxleft", 18913}, {"dxright", 18914}, {"dy", 18915}}) {
+            EXPECT_EQ(window.Control(name).GetId(), id) << name;
+        }
+        const auto* side = dynamic_cast<const wxRadioBox*>(&window.Control("radioUpDown"));
+        ASSERT_NE(side, nullptr);
+        ASSERT_EQ(side->GetCount(), 2U);
+        EXPECT_EQ(FromWx(side->GetString(0)) + "|" + FromWx(side->GetString(1)), "Up|Down");
+    };
+    struct CountingViews : ScoreViews {
+        void RefreshViews(int part) override { refreshed.push_back(part); }
+        std::vector<int> refreshed;
+    } views;
+    const Provide<ScoreViews> provided{views};
+    ShowEditTupletDlg(tuplet, true, false, true);
+    look(Opened("dtuplet"));
+    Opened("dtuplet").Type("number", "4");
+    Opened("dtuplet").Click("buttonApply");
+    EXPECT_THAT(views.refreshed, ElementsAre(0)) << "every view, after Apply";
+    Opened("dtuplet").Click("button5");
+    Settle();
+    EXPECT_THAT(views.refreshed, ElementsAre(0, 0)) << "and again after Cancel";
+    EXPECT_EQ(static_cast<LegatQuadra&>(tuplet).GetTupleNumber(), 3);
+    InNextDialog([&](Window window) {
+        look(window);
+        window.Click("button5");
+    });
+    EXPECT_FALSE(RunTupletDlg(true));
+}
+
 TEST_F(DialogAnswers, ATupletsBoxIsTheInverseOfItsLineFlagAndCancelPutsBackWhatItFound)
 {
     score.Write("C5/8 D5 E5 r/8 r/2");

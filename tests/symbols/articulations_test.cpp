@@ -1,6 +1,7 @@
 #include "core/graphics/glyphs.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/accordo.h"
 #include "symbols/espress_composta.h"
 #include "symbols/formatting_rules.h"
 #include "symbols/nota.h"
@@ -141,6 +142,24 @@ TEST(SignLog, NamesTheKindSideAndColourAndAnArticulationItsPlaceInItsNote)
     note.FindSign(Kind::EspGenerica)->FillLogEntry(generic);
     EXPECT_EQ(generic.ArgV[kArgValue], 1) << "the symbol's index";
     EXPECT_EQ(generic.Path1.accidentalSlot, 3);
+}
+
+TEST(SignLog, AnArticulationOfAOneNoteChordLogsItsPlaceInTheGroupThatHoldsIt)
+{
+    TestScore score;
+    Accordo chord(Kind::NSemiminima);
+    ASSERT_NE(chord.AddNota(std::make_unique<Nota>(Kind::NSemiminima)), nullptr);
+    ASSERT_EQ(chord.GetMembers().GetCount(), 1);
+    EspressComposta& group = chord.GetEspressComposta();
+    ASSERT_TRUE(group.AddEspressione(Kind::Tenuto, Side::Below, chord));
+    ASSERT_TRUE(group.AddEspressione(Kind::Staccato, Side::Below, chord));
+    EditCommand entry = MakeCommand(Cmd::Delete);
+    group.FindEspressione(Kind::Tenuto)->FillLogEntry(entry);
+    EXPECT_EQ(entry.Path1.accidentalSlot, 2);
+    EXPECT_EQ(entry.Path1.accidentalCount, 2);
+    EXPECT_EQ(entry.Path1.symbol, ToInt(Kind::Tenuto));
+    EXPECT_EQ(entry.ArgV[kArgSide], 0);
+    EXPECT_EQ(group.GetLastAdded(), 2);
 }
 
 // The formatting rules ask a note's group for the articulation of a palette command by the command's number.

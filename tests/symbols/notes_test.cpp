@@ -1214,6 +1214,31 @@ TEST(Articulations, WithoutARuleOfTheirOwnTakeTheOffsetsOfTheOneBefore)
     EXPECT_EQ(shift(Kind::Accento), 0) << "its own rule without offsets";
 }
 
+TEST(Articulations, ALengtheningDotKeepsTheOffsetsOfTheOneBeforeEvenUnderARuleOfItsOwn)
+{
+    for (const char* place : {"ONSTAFF", "OUTSIDESTAFF"}) {
+        TestScore score;
+        ASSERT_TRUE(score.rules.LoadRuska(Format("RULEPRI STACCATO PUNTOALL ACCENTO LEG;\n"
+                                                 "RULEPOS Dot STACCATO RELNOTE OUTSIDESTAFF DX=1 DY=0;\n"
+                                                 "RULEPOS Portato PUNTOALL RELNOTE %s DX=0 DY=0;\n"
+                                                 "RULEPOS Stress ACCENTO RELNOTE DX=0 DY=0;\n"
+                                                 "posIF NOTE ONLINE THEN Dot;\n"
+                                                 "posIF NOTE ONLINE THEN Portato;\n"
+                                                 "posIF NOTE ONLINE THEN Stress;\n",
+                                                 place),
+                                          "test"));
+        score.Write("G4/1");
+        Nota& note = score.Note(1, 0);
+        for (const Cmd sign : {Cmd::Staccato, Cmd::PuntoAllung, Cmd::Accento})
+            ASSERT_TRUE(score.Apply(MakeCommand(sign, {{kArgSide, static_cast<int>(Side::Above)}}), note));
+        score.editor.Redraw();
+        const auto shift = [&](Kind kind) { return note.FindSign(kind)->GetPos().x - note.GetPos().x; };
+        ASSERT_NE(shift(Kind::Staccato), 0);
+        EXPECT_EQ(shift(Kind::PuntoAllung), shift(Kind::Staccato)) << place;
+        EXPECT_EQ(shift(Kind::Accento), 0) << place << ": a rule of its own";
+    }
+}
+
 TEST(Fingering, KeepsARoomOfItsOwnAboveAStaccatoDot)
 {
     TestScore score;
@@ -2267,7 +2292,7 @@ TEST(NoteDrawing, DrawsTheFlagsOfItsValueAndSizeFromTheTipOfTheStem)
 
 TEST(NoteLayout, ShowsHowTheRulesGiveTheStemTheHeadAndTheFootOfTheStemInThatOrder)
 {
-    for (const char* music : {"C5/4", "C5+E5/4"}) {
+    for (const char* music : {"C5/4", "C5+E5/4", "C5/0"}) {
         for (const bool small : {false, true}) {
             RuleTraces debugger;
             TestScore score;
