@@ -2365,6 +2365,14 @@ TEST(Printing, AChordDiagramsNameKeepsItsOwnBytes)
     const GPoint at = printed.at;
     EXPECT_THAT(paper.text,
                 HasSubstr(Format("\n(Si\xB0 \\(b5\\)) %d PU %d PU shti\nsetmusicfont \n\n", at.x - 4 * 8, at.y + 39)));
+    paper.Look("chord-diagram-name");
+}
+
+TEST(Printing, AChordDiagramWithoutANameStillWritesItsEmptyName)
+{
+    const PrintedDiagram printed(ChordShape{"", "x32o1o", "00", 3, "732717"});
+    const GPoint at = printed.at;
+    EXPECT_THAT(printed.paper->text, HasSubstr(Format("\n() %d PU %d PU shti\nsetmusicfont \n\n", at.x, at.y + 36)));
 }
 
 /// Away from the nut the grid moves one string to the left under a thin top edge with its fret written at the right;
@@ -2405,6 +2413,7 @@ TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
                                                        double(at.x + row.barreFrom->x), double(at.y + row.barreFrom->y))
                                               : "\nnewpath \n";
         EXPECT_EQ(paper.Count(arc), row.barreFrom ? 1 : 0) << row.shape.name;
+        paper.Look("chord-diagram-" + row.shape.name);
     }
 }
 
