@@ -54,7 +54,8 @@ std::string PostScriptFontName(const SystemFont& font)
     if (isTimes && !font.IsItalic())
         return font.IsBold() ? "Times-Bold-Reencoded" : "Times-Reencoded";
 
-    std::string name = isStandIn ? "Helvetica" : isTimes ? "Times" : ReplaceAll(font.face, " ", "-");
+    // The desktop's sans-serif face is named as the face it stands for.
+    std::string name = isStandIn ? "Arial" : isTimes ? "Times" : ReplaceAll(font.face, " ", "-");
     std::erase_if(name, [](char c) { return !IsNameCharacter(c); });
     constexpr std::size_t kLongestFace = 100;
     name.resize(std::min(name.size(), kLongestFace));
@@ -63,7 +64,7 @@ std::string PostScriptFontName(const SystemFont& font)
     if (font.IsBold())
         name += "Bold";
     if (font.IsItalic())
-        name += isStandIn || font.style == FontStyle::Slanted ? "Oblique" : "Italic";
+        name += font.style == FontStyle::Slanted ? "Oblique" : "Italic";
     return name;
 }
 

@@ -209,8 +209,7 @@ void Print(GPrint& printer, const DitaCorde& diagram)
     constexpr const char* kFret = "1 PU setlinewidth %d PU  %d PU  %d PU  %d PU nosetlnt";
     constexpr const char* kTopEdge = "1 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt";
     const auto text = [&](GPoint pen, std::string_view words) {
-        if (!words.empty())
-            printer.PrintLine(PostScriptText(words), pen, ShowProcedure(FontSlot::Text));
+        printer.PrintLine(PostScriptText(words), pen, ShowProcedure(FontSlot::Text));
     };
     // A mark or finger stands 3 units left of its string, about half a letter's width.
     const auto letter = [&](int string, int y, char mark) { text({stringX(string) - 3, y}, std::string(1, mark)); };
@@ -248,7 +247,7 @@ void Print(GPrint& printer, const DitaCorde& diagram)
         const int y = at.y + 17 - row * kFretPitch + (row == 0 && atNut ? 3 : 0);
         printer.DrawSlur(Slur({stringX(first), y}, {stringX(shape.barre[1] - '1'), y + 1}));
     }
-    // The name is centred by its count of letters, four units each.
+    // The name is centred by its count of letters, four units each; a diagram without one still writes its show.
     text({at.x - 4 * static_cast<int>(shape.name.size()), at.y + (atNut ? 39 : 36)}, shape.name);
     ResetFont(printer);
 }

@@ -429,8 +429,18 @@ TEST(Alphabets, HoldEachNameOnceAndJoinOnlyWhatExists)
     Alphabet& colours = registry.CreateAlphabet("colours", {"red", "blue", "red"});
     colours.AddSymbol("blue");
     EXPECT_EQ(colours.GetCount(), 2);
+    // Found by the name it has now; of two of one name, the first.
+    colours.SetName("hues");
+    EXPECT_EQ(registry.FindAlphabet("hues"), &colours);
+    EXPECT_EQ(registry.FindAlphabet("colours"), nullptr);
+    const Alphabet& notes = *registry.FindAlphabet("notes");
+    registry.CreateAlphabet("notes", {"H"});
+    EXPECT_EQ(registry.FindAlphabet("notes"), &notes);
     EXPECT_EQ(registry.ProductAlphabet("none", "colours", "shapes"), nullptr);
-    EXPECT_EQ(registry.ProductAlphabet("shades", "colours", "accidentals")->Find("red#"), 6);
+    EXPECT_EQ(registry.ProductAlphabet("shades", "hues", "accidentals")->Find("red#"), 6);
+    // Names are ordered by their bytes as unsigned: an accented letter comes after "z".
+    registry.CreateAlphabet("letters", {"\xE9", "z", "a"});
+    EXPECT_EQ(registry.ProductAlphabet("marked", "letters", "notes")->Find("zA"), 0);
 }
 
 TEST(SymbolSets, ShareTheTonalitiesOfTwoChordsOverTheTimeOfBoth)
@@ -464,6 +474,18 @@ TEST(SymbolSets, ShareTheTonalitiesOfTwoChordsOverTheTimeOfBoth)
     other.AddByName("A Minor");
     EXPECT_EQ(first.Intersect(other).Count(), 0);
     EXPECT_EQ(SymbolSet(tonalities).GetName(), "?");
+
+    // Into a set that holds some already: the shared ones are added after them, and the time is the two sets'.
+    SymbolSet into(tonalities);
+    into.AddByName("F Major");
+    into.mark = 9;
+    into.Intersect(first, second);
+    EXPECT_EQ(into.GetNames(), (std::vector<std::string>{"F Major", "A Minor"}));
+    EXPECT_EQ(std::tuple(into.duration, into.onset, into.mark), std::tuple(Fraction(3, 4), Fraction(1, 4), 3));
+    // Sets of two alphabets leave it as it was.
+    into.Intersect(first, other);
+    EXPECT_EQ(into.Count(), 2);
+    EXPECT_EQ(std::tuple(into.duration, into.onset, into.mark), std::tuple(Fraction(3, 4), Fraction(1, 4), 3));
 }
 
 }  // namespace

@@ -438,6 +438,7 @@ TEST(Printing, PlacesTheLinesOfATextBoxFromItsTop)
     }
     const Printout paper;
 
+    paper.Look("text-box-lines");
     CurView().CurViewKind = ViewKind::Print;
     const float zoom = Screen().GetZoom();
     const int height = MeasureText(font, "Tit\\qleby").height;
@@ -467,6 +468,14 @@ TEST(Printing, NamesFontsAsInterpretersKnowThem)
         {{.face = "Times New Roman", .weight = FontWeight::Light, .style = FontStyle::Italic}, "Times-Italic"},
         {{.face = "Arial", .weight = FontWeight::Light}, "Arial"},
         {{"x (y) run\n%"}, "x-y-run"},
+        // The desktop's faces stand for those two and take their names in every row.
+        {{}, "Helvetica-Reencoded"},
+        {{.weight = FontWeight::Bold}, "Arial-Bold"},
+        {{.face = "", .style = FontStyle::Italic}, "Arial-Italic"},
+        {{.weight = FontWeight::Bold, .style = FontStyle::Slanted}, "Arial-BoldOblique"},
+        {{.weight = FontWeight::Light}, "Arial"},
+        {{.face = "Liberation Serif", .style = FontStyle::Italic}, "Times-Italic"},
+        {{.face = "Liberation Serif"}, "Times-Reencoded"},
     };
     for (const auto& [font, name] : cases)
         EXPECT_EQ(PostScriptFontName(font), name);
@@ -2365,6 +2374,14 @@ TEST(Printing, AChordDiagramsNameKeepsItsOwnBytes)
     const GPoint at = printed.at;
     EXPECT_THAT(paper.text,
                 HasSubstr(Format("\n(Si\xB0 \\(b5\\)) %d PU %d PU shti\nsetmusicfont \n\n", at.x - 4 * 8, at.y + 39)));
+    paper.Look("chord-diagram-name");
+}
+
+TEST(Printing, AChordDiagramWithoutANameStillWritesItsEmptyName)
+{
+    const PrintedDiagram printed(ChordShape{"", "x32o1o", "00", 3, "732717"});
+    const GPoint at = printed.at;
+    EXPECT_THAT(printed.paper->text, HasSubstr(Format("\n() %d PU %d PU shti\nsetmusicfont \n\n", at.x, at.y + 36)));
 }
 
 /// Away from the nut the grid moves one string to the left under a thin top edge with its fret written at the right;
@@ -2405,6 +2422,7 @@ TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
                                                        double(at.x + row.barreFrom->x), double(at.y + row.barreFrom->y))
                                               : "\nnewpath \n";
         EXPECT_EQ(paper.Count(arc), row.barreFrom ? 1 : 0) << row.shape.name;
+        paper.Look("chord-diagram-" + row.shape.name);
     }
 }
 
@@ -2476,6 +2494,7 @@ TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
           "\n100 50 8 [100 0 0 -50 0 50] {currentfile picstr readhexstring pop} bind image \n4c4c4c",
           "4c\n grestore\n"})
         EXPECT_NE(paper.text.find(expected), std::string::npos) << expected;
+    paper.Look("fitted-pictures");
     EXPECT_TRUE(paper.IsInked({290, 290}) && !paper.IsInked({290, 190}));
     EXPECT_FALSE(FileExists(package.folder / "red.png")) << "the copy taken out is deleted again";
     // Each picture is read with all its pixels, not scaled to its box.

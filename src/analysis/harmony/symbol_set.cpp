@@ -37,18 +37,23 @@ std::string SymbolSet::GetName() const
     return Count() == 1 ? GetNames().front() : "?";
 }
 
+void SymbolSet::Intersect(const SymbolSet& first, const SymbolSet& second)
+{
+    if (first.m_alphabet != second.m_alphabet)
+        return;
+    for (const int index : first.m_chosen) {
+        if (second.Has(index))
+            AddIndex(index);
+    }
+    mark = first.mark;
+    onset = first.onset;
+    duration = first.duration + second.duration;
+}
+
 SymbolSet SymbolSet::Intersect(const SymbolSet& next) const
 {
     SymbolSet shared(*m_alphabet);
-    if (next.m_alphabet != m_alphabet)
-        return shared;
-    for (const int index : m_chosen) {
-        if (next.Has(index))
-            shared.AddIndex(index);
-    }
-    shared.mark = mark;
-    shared.onset = onset;
-    shared.duration = duration + next.duration;
+    shared.Intersect(*this, next);
     return shared;
 }
 

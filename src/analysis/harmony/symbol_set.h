@@ -26,8 +26,10 @@ public:
     /// "?" unless exactly one is chosen.
     std::string GetName() const;
 
-    /// What this and the set that follows it share, over the time of both, from this one's onset and measure. Sets
-    /// of two alphabets share nothing, and no time.
+    /// Adds to this set what the first and the second share, in the first's order, and takes the time of both from
+    /// the first's onset and measure. Sets of two alphabets leave this one as it was.
+    void Intersect(const SymbolSet& first, const SymbolSet& second);
+    /// What this and the set that follows it share, in a new set of this one's alphabet.
     SymbolSet Intersect(const SymbolSet& next) const;
 
     int mark = 0;  ///< The index of the measure in which it begins.
