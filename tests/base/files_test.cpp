@@ -4,6 +4,8 @@
 #include "support/failing_disk.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace partora {
 namespace {
@@ -111,6 +113,44 @@ TEST(Directories, TheTemporaryFolderIsPrivateAndOnlyFiveNamesAreKnown)
     EXPECT_EQ(fs::status(GetTempDir()).permissions(), fs::perms::owner_all);
     EXPECT_TRUE(GetDirVariable("KEBO_FONT_DIR")->native().ends_with("/font/"));
     EXPECT_FALSE(GetDirVariable("PATH"));
+}
+
+// Two programs that write a file of one fixed name each write their own. That a program's folder goes when it ends is
+// shown with a whole program by the package tests.
+TEST(Directories, EachRunningProgramHasATemporaryFolderOfItsOwn)
+{
+    const Path own = GetOwnTempDir();
+    EXPECT_EQ(own.parent_path(), GetTempDir());
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(GetOwnTempDir(), own);
+    ASSERT_TRUE(WriteFile(own / "clipboard.skf", "mine"));
+
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        if (WriteFile(GetOwnTempDir() / "clipboard.skf", "theirs"))
+            std::ignore = write(told[1], GetOwnTempDir().c_str(), GetOwnTempDir().native().size());
+        _exit(0);
+    }
+    close(told[1]);
+    std::string theirs;
+    for (char piece[256]; const ssize_t count = read(told[0], piece, sizeof piece);)
+        theirs.append(piece, std::max<ssize_t>(count, 0));
+    close(told[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status));
+    ASSERT_FALSE(theirs.empty()) << "the other program wrote its file";
+    EXPECT_NE(theirs, own.native());
+    EXPECT_EQ(Path(theirs).parent_path(), GetTempDir());
+    EXPECT_EQ(ReadFile(Path(theirs) / "clipboard.skf"), "theirs");
+    EXPECT_EQ(ReadFile(own / "clipboard.skf"), "mine");
+
+    fs::remove_all(GetTempDir());
+    const Path again = GetOwnTempDir();
+    EXPECT_TRUE(DirExists(again)) << "a folder that was removed is made again";
+    EXPECT_EQ(fs::status(again).permissions(), fs::perms::owner_all);
 }
 
 }  // namespace
