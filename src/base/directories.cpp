@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace partora {
@@ -81,6 +84,49 @@ Path GetTempDir()
     Path own = UserFolder("XDG_CACHE_HOME", ".cache");
     MakePrivateFolder(own);
     return own;
+}
+
+namespace {
+
+/// Only the process that made the folder removes it, at its end.
+class OwnTempFolder {
+public:
+    ~OwnTempFolder()
+    {
+        if (m_maker != getpid())
+            std::ignore = m_folder.release();
+    }
+
+    Path Get()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_folder && m_maker == getpid() && DirExists(m_folder->GetPath()))
+            return m_folder->GetPath();
+        if (m_maker != getpid())
+            std::ignore = m_folder.release();
+        m_maker = getpid();
+        try {
+            m_folder = std::make_unique<TemporaryFolder>(GetTempDir());
+        } catch (const fs::filesystem_error&) {
+            // Where no folder can be made, the one that all share is still better than none.
+            m_folder.reset();
+            return GetTempDir();
+        }
+        return m_folder->GetPath();
+    }
+
+private:
+    std::mutex m_mutex;
+    pid_t m_maker = 0;
+    std::unique_ptr<TemporaryFolder> m_folder;
+};
+
+}  // namespace
+
+Path GetOwnTempDir()
+{
+    static OwnTempFolder folder;
+    return folder.Get();
 }
 
 std::optional<Path> GetDirVariable(std::string_view name)

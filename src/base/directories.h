@@ -13,8 +13,13 @@ Path DataDir();
 Path ConfigDir();
 /// The user's data folder; created on first use.
 Path UserDataDir();
-/// The program's temporary folder, which only the user can enter; created on first use.
+/// The program's temporary folder, which only the user can enter; created on first use. Every running program of the
+/// user shares it.
 Path GetTempDir();
+/// The folder of this running program within the temporary folder, under a name that no other program can take:
+/// made on first use, again when it has been removed, and removed with all that it holds when the program ends. What
+/// one program writes there under a fixed name no other program sees. A process forked from the program makes its own.
+Path GetOwnTempDir();
 
 constexpr std::string_view kScoreDirVariable = "KEBO_VDS_DIR";
 constexpr std::string_view kMidiDirVariable = "KEBO_MIDI_DIR";

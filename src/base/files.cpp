@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -198,9 +199,54 @@ bool Disk::CanWrite(const Path& folder)
     return access(folder.c_str(), W_OK) == 0;
 }
 
-SafeFileWriter::SafeFileWriter(const Path& path)
-    : SafeFileWriter(path, path.parent_path() / Format(".writing-%08x", std::random_device{}()))
+namespace {
+
+/// What the temporary files of writes to one file are named by: a hash of the file's name, which fits whatever the
+/// name's length, so that a later write of the file knows what earlier ones left.
+std::string TemporaryPrefixOf(const Path& path)
 {
+    const std::string name = path.filename().native();
+    std::uint32_t hash = 2166136261U;
+    for (const unsigned char character : name)
+        hash = (hash ^ character) * 16777619U;
+    return Format(".writing-%08x-", hash);
+}
+
+/// Removes the temporary files that writes of the file cut short, by a kill or a crash, left beside it. A writer locks
+/// its temporary file, and the system lets go of the lock when the writer's process ends, however it ends: one that
+/// can be locked has no writer. One made in the last minute is left alone, as its writer may be about to lock it.
+void RemoveLeftovers(const Path& path, const std::string& prefix)
+{
+    constexpr auto kSettled = std::chrono::minutes(1);
+    constexpr std::size_t kRandomDigits = 8;
+    const Path folder = path.parent_path().empty() ? Path(".") : path.parent_path();
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().native();
+        if (!name.starts_with(prefix) || name.size() != prefix.size() + kRandomDigits)
+            continue;
+        const int descriptor = open(entry->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        struct stat status {};
+        const auto settled = std::chrono::system_clock::now() - kSettled;
+        if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+            std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec) < settled &&
+            flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code ignored;
+            Use<Disk>().Remove(entry->path(), ignored);
+        }
+        close(descriptor);
+    }
+}
+
+}  // namespace
+
+SafeFileWriter::SafeFileWriter(const Path& path)
+    : SafeFileWriter(path, path.parent_path() / (TemporaryPrefixOf(path) + Format("%08x", std::random_device{}())))
+{
+    if (m_file)
+        RemoveLeftovers(path, TemporaryPrefixOf(path));
 }
 
 SafeFileWriter::SafeFileWriter(const Path& path, const Path& temporary) : m_path(path), m_temporary(temporary)
@@ -214,6 +260,9 @@ SafeFileWriter::SafeFileWriter(const Path& path, const Path& temporary) : m_path
     }
     m_file = Use<Disk>().Create(m_temporary);
     m_good = m_file != nullptr || FailWithSystemError();
+    // Held until the file is closed, so that no later write takes it for what a killed one left.
+    if (m_file)
+        flock(fileno(m_file), LOCK_EX | LOCK_NB);
     if (m_good && replacing)
         Use<Disk>().SetMode(m_temporary, permissions, fs::perm_options::replace, error);
 }

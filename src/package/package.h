@@ -52,7 +52,9 @@ public:
     /// The header's name; empty when no package is open.
     std::string GetFileName() const { return IsOpen() ? m_state.name + ".tdf" : ""; }
     const Path& GetFolder() const { return m_state.folder; }
-    /// Where `ProvideFile` puts files: the package's folder, or the temporary one when it is packed.
+    /// Where `ProvideFile` puts files: the package's folder or, when it is packed, a folder of its own in the program's
+    /// temporary folder, made on first use and removed when the package closes, so that no other package, in this
+    /// program or another, extracts over its files.
     Path GetWorkDir() const;
 
     bool IsHeaderOnly() const { return m_state.headerOnly; }
@@ -195,6 +197,8 @@ protected:
         std::vector<std::pair<ComponentId, ComponentId>> renamed;  ///< an old identifier and the present one
         std::vector<std::unique_ptr<TDFTreeItemData>> items;
         std::unique_ptr<PackageScore> score;
+        /// Where a packed package's files are extracted, once one has been.
+        mutable std::shared_ptr<TemporaryFolder> extraction;
     };
 
     /// Brings a file of a remote package into the folder, unless it is there.

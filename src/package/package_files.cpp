@@ -23,7 +23,17 @@ bool IsScratchName(std::string_view name)
 
 Path Package::GetWorkDir() const
 {
-    return IsPacked() ? GetTempDir() : GetFolder();
+    if (!IsPacked())
+        return GetFolder();
+    if (!m_state.extraction || !DirExists(m_state.extraction->GetPath())) {
+        try {
+            m_state.extraction = std::make_shared<TemporaryFolder>(GetOwnTempDir());
+        } catch (const fs::filesystem_error&) {
+            m_state.extraction.reset();
+            return GetOwnTempDir();
+        }
+    }
+    return m_state.extraction->GetPath();
 }
 
 std::string Package::GetPackName(const TDFRefModel& component) const
@@ -95,7 +105,7 @@ Path Package::ProvideFile(const TDFRefModel& component, std::string_view name) c
         return SafeJoin(GetFolder(), name).value_or(Path());
     }
     const auto stream = OpenFileIn(component, name, GetExtractionPackName(component));
-    const auto copy = SafeJoin(GetTempDir(), name);
+    const auto copy = SafeJoin(GetWorkDir(), name);
     if (!stream || !copy || !EnsurePath(copy->parent_path()))
         return {};
     SafeFileWriter writer(*copy);
@@ -204,7 +214,7 @@ Package::FontFile Package::ExtractFontFile(const std::string& name) const
     if (!IsPlainName(name))
         return {};
     if (IsOpen() && IsPacked()) {
-        const auto copy = SafeJoinPlain(GetTempDir(), name);
+        const auto copy = SafeJoinPlain(GetWorkDir(), name);
         if (auto entry = OpenEntryStream(kSymbolicPack, name); entry && copy) {
             if (ExtractStreamToFile(*entry, *copy, "Component extraction", Quiet::Yes))
                 return {*copy, true};

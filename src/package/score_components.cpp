@@ -38,7 +38,7 @@ bool LyrKF::Open()
     const PackageScore* score = GetOwner().GetScore();
     const auto words =
         score && score->HoldsLyric(*this) ? score->WriteLyric(*this) : GetOwner().ReadComponentFile(*this, secondText);
-    const Path page = GetTempDir() / "lyric.htm";
+    const Path page = GetOwnTempDir() / "lyric.htm";
     // A new lyric has no file until the package is saved: it has no words yet.
     if (!Use<ScoreStore>().ExportLyricHtml(words.value_or(""), page))
         return false;

@@ -114,7 +114,7 @@ std::optional<Path> WriteRecordHtml(const Package& package, const TDFClassificat
         classification ? ReadTemplate("id_classif_template_" + classification->language + ".html") : std::nullopt;
     if (!text)
         text = ReadTemplate("id_classif_template.html");
-    Path page = GetTempDir() / "htmltemp.html";
+    Path page = GetOwnTempDir() / "htmltemp.html";
     if (!text || !package.IsOpen() ||
         !WriteFile(page, FillRecordTemplate(*text, *package.GetIdentification(), classification)))
         return std::nullopt;

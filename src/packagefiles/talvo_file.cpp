@@ -467,6 +467,7 @@ void CleanTempDir()
     constexpr int kStartsBetweenCleanings = 10;
     constexpr const char* kMarker = ".starts-left";
     const Path folder = GetTempDir();
+    const Path own = GetOwnTempDir();
     int startsLeft = LeadingInt(ReadFile(folder / kMarker).value_or(""));
     // The folder itself stays, so that the lock on it goes on guarding it; a start that is not alone leaves the
     // cleaning to the next one.
@@ -474,7 +475,8 @@ void CleanTempDir()
         std::error_code error;
         for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
             std::error_code ignored;
-            fs::remove_all(entry->path(), ignored);
+            if (entry->path() != own)
+                fs::remove_all(entry->path(), ignored);
         }
         startsLeft = kStartsBetweenCleanings;
     } else if (startsLeft > 1) {

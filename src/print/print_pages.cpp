@@ -311,7 +311,7 @@ private:
 
 Path GetPrintFile()
 {
-    return GetConfiguredDir(kScoreDirVariable).value_or(GetTempDir()) / kPrintFileName;
+    return GetConfiguredDir(kScoreDirVariable).value_or(GetOwnTempDir()) / kPrintFileName;
 }
 
 void ShowInViewer(const Path& file)

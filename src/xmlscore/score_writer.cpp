@@ -95,7 +95,8 @@ int SaveXML(const Path& file)
 
 Path GetClipboardPath()
 {
-    return GetTempDir() / "clipboard.skf";
+    // The program's own, so that a copy in one program is never what another pastes.
+    return GetOwnTempDir() / "clipboard.skf";
 }
 
 bool WriteClipboard(const Spartito& part)

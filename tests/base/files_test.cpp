@@ -4,6 +4,9 @@
 #include "support/failing_disk.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace partora {
 namespace {
@@ -95,6 +98,62 @@ TEST(SafeFileWriter, ALargeFileWrittenInPiecesAppearsWholeAndOnlyOnCommit)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.GetPath()), {}), 1);
 }
 
+// A write that was killed leaves its temporary file beside the file; the next write of that file removes it, and
+// nothing that another write still holds or that belongs to another file.
+TEST(WriteFile, RemovesWhatAKilledWriteOfTheSameFileLeftBesideIt)
+{
+    const TemporaryFolder folder;
+    const auto leftovers = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.GetPath())) {
+            if (entry.path().filename().native().starts_with(".writing-"))
+                names.insert(entry.path().filename().native());
+        }
+        return names;
+    };
+    const auto killedWrite = [&](const Path& file) {
+        const std::set<std::string> before = leftovers();
+        const pid_t writer = fork();
+        if (writer == 0) {
+            SafeFileWriter cut(file);
+            _exit(cut.Write("half") ? 0 : 1);
+        }
+        int status = -1;
+        EXPECT_EQ(waitpid(writer, &status, 0), writer);
+        std::set<std::string> left = leftovers();
+        for (const std::string& name : before)
+            left.erase(name);
+        EXPECT_EQ(left.size(), 1U);
+        return left.empty() ? Path() : folder / *left.begin();
+    };
+    const auto age = [](const Path& file) {
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    const Path settings = folder / "settings.ini";
+    ASSERT_TRUE(WriteFile(settings, "old"));
+    const Path killed = killedWrite(settings);
+    const Path recent = killedWrite(settings);
+    const Path otherFile = killedWrite(folder / "fonts.tab");
+    const Path unknown = folder / ".writing-0000abcd";
+    ASSERT_TRUE(WriteFile(unknown, ""));
+    SafeFileWriter running(settings);
+    ASSERT_TRUE(running.Write("running"));
+    std::set<std::string> held = leftovers();
+    for (const Path& file : {killed, recent, otherFile, unknown})
+        held.erase(file.filename().native());
+    ASSERT_EQ(held.size(), 1U);
+    for (const Path& file : {killed, otherFile, unknown, folder / *held.begin()})
+        age(file);
+
+    ASSERT_TRUE(WriteFile(settings, "new"));
+    EXPECT_EQ(ReadFile(settings), "new");
+    EXPECT_FALSE(fs::exists(killed));
+    for (const Path& kept : {recent, otherFile, unknown})
+        EXPECT_TRUE(fs::exists(kept)) << kept << " is too new, another file's, or of no write that it knows";
+    ASSERT_TRUE(running.Commit()) << "a write under way keeps its file";
+    EXPECT_EQ(ReadFile(settings), "running");
+}
+
 TEST(CopyFile, CopiesLargeFilesAndSparesAFileCopiedOntoItself)
 {
     const TemporaryFolder folder;
@@ -111,6 +170,44 @@ TEST(Directories, TheTemporaryFolderIsPrivateAndOnlyFiveNamesAreKnown)
     EXPECT_EQ(fs::status(GetTempDir()).permissions(), fs::perms::owner_all);
     EXPECT_TRUE(GetDirVariable("KEBO_FONT_DIR")->native().ends_with("/font/"));
     EXPECT_FALSE(GetDirVariable("PATH"));
+}
+
+// Two programs that write a file of one fixed name each write their own. That a program's folder goes when it ends is
+// shown with a whole program by the package tests.
+TEST(Directories, EachRunningProgramHasATemporaryFolderOfItsOwn)
+{
+    const Path own = GetOwnTempDir();
+    EXPECT_EQ(own.parent_path(), GetTempDir());
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(GetOwnTempDir(), own);
+    ASSERT_TRUE(WriteFile(own / "clipboard.skf", "mine"));
+
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        if (WriteFile(GetOwnTempDir() / "clipboard.skf", "theirs"))
+            std::ignore = write(told[1], GetOwnTempDir().c_str(), GetOwnTempDir().native().size());
+        _exit(0);
+    }
+    close(told[1]);
+    std::string theirs;
+    for (char piece[256]; const ssize_t count = read(told[0], piece, sizeof piece);)
+        theirs.append(piece, std::max<ssize_t>(count, 0));
+    close(told[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status));
+    ASSERT_FALSE(theirs.empty()) << "the other program wrote its file";
+    EXPECT_NE(theirs, own.native());
+    EXPECT_EQ(Path(theirs).parent_path(), GetTempDir());
+    EXPECT_EQ(ReadFile(Path(theirs) / "clipboard.skf"), "theirs");
+    EXPECT_EQ(ReadFile(own / "clipboard.skf"), "mine");
+
+    fs::remove_all(GetTempDir());
+    const Path again = GetOwnTempDir();
+    EXPECT_TRUE(DirExists(again)) << "a folder that was removed is made again";
+    EXPECT_EQ(fs::status(again).permissions(), fs::perms::owner_all);
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ protected:
 TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
 {
     wxVORozodFrame& frame = Initialised();
-    const auto written = ExecTable::ReadETT(ReadFile(GetTempDir() / "song.ett").value_or(""), {});
+    const auto written = ExecTable::ReadETT(ReadFile(GetOwnTempDir() / "song.ett").value_or(""), {});
     ASSERT_TRUE(written);
     EXPECT_EQ(written->steps.size(), 25U);
     EXPECT_EQ(written->At(24).time, 2000);
@@ -1603,7 +1603,7 @@ TEST_F(Performing, ACompilationWritesNoTableOverAPerformanceThatAnotherProgramSt
     EXPECT_EQ(ReadFile(folder / name), "SYNC sym \"theirs.wav\" 0\n");
     EXPECT_THAT(m_prompts.messages, ElementsAre(testing::StartsWith("Song was saved by another program after it was "
                                                                     "opened here.\nSaving it now replaces that save")));
-    const auto compiled = ExecTable::ReadETT(ReadFile(GetTempDir() / name).value_or(""), {});
+    const auto compiled = ExecTable::ReadETT(ReadFile(GetOwnTempDir() / name).value_or(""), {});
     ASSERT_TRUE(compiled) << "the compiled table goes to the temporary folder instead";
     EXPECT_EQ(compiled->steps.size(), 25U);
 }
@@ -2083,16 +2083,29 @@ TEST_F(Performing, ATableWhoseHeaderCannotBeReadIsReportedAndReadAsLongAsTheOneB
 TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)
 {
     const ExecTable table{"noaudio", {{0, 0}, {1500, 0}}};
-    std::filesystem::remove(GetTempDir() / "lost.ett");
-    ASSERT_TRUE(table.SaveETT(GetTempDir() / "no such folder" / "lost.ett"));
-    EXPECT_EQ(ReadFile(GetTempDir() / "lost.ett"), "SYNC sym \"noaudio\" 2\n0 0 0\n1 1500 0\n");
-    EXPECT_FALSE(table.SaveETT(GetTempDir() / "no such folder" / "sub" / ""));
+    std::filesystem::remove(GetOwnTempDir() / "lost.ett");
+    ASSERT_TRUE(table.SaveETT(GetOwnTempDir() / "no such folder" / "lost.ett"));
+    EXPECT_EQ(ReadFile(GetOwnTempDir() / "lost.ett"), "SYNC sym \"noaudio\" 2\n0 0 0\n1 1500 0\n");
+    EXPECT_FALSE(table.SaveETT(GetOwnTempDir() / "no such folder" / "sub" / ""));
+    EXPECT_FALSE(table.SaveETT(GetOwnTempDir() / "no such folder" / ".."));
+
+    // Another program that cannot write its table of that name either keeps it in a folder of its own.
+    const pid_t other = fork();
+    if (other == 0)
+        _exit(ExecTable{"theirs.wav", {{0, 0}}}.SaveETT(GetOwnTempDir() / "no such folder" / "lost.ett") ? 0 : 1);
+    int status = -1;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "it kept its table";
+    ExecTable read;
+    ASSERT_TRUE(read.ReadETT(GetOwnTempDir() / "no such folder" / "lost.ett"));
+    EXPECT_EQ(read.audioFile, "noaudio");
+    EXPECT_EQ(read.GetTimeExec(1), 1500);
 
     // A score that was never compiled has no table to write.
     m_prompts.messages.clear();
-    std::filesystem::remove(GetTempDir() / "none.ett");
-    EXPECT_FALSE(ExecTable{}.SaveETT(GetTempDir() / "none.ett"));
-    EXPECT_FALSE(std::filesystem::exists(GetTempDir() / "none.ett"));
+    std::filesystem::remove(GetOwnTempDir() / "none.ett");
+    EXPECT_FALSE(ExecTable{}.SaveETT(GetOwnTempDir() / "none.ett"));
+    EXPECT_FALSE(std::filesystem::exists(GetOwnTempDir() / "none.ett"));
     EXPECT_THAT(m_prompts.messages, ElementsAre(testing::AllOf(testing::HasSubstr("No_execution_time_table"),
                                                                testing::HasSubstr("Metodo : SaveETT"))));
 }
@@ -2107,8 +2120,8 @@ TEST_F(Performing, ATableIsReadFromItsPathOrTheTemporaryFolderAndStaysAsItWasWhe
     EXPECT_EQ(table.path, folder / "song.ett");
 
     // Only the file's name is looked for in the temporary folder.
-    std::filesystem::remove(GetTempDir() / "moved.ett");
-    ASSERT_TRUE((ExecTable{"noaudio", {{0, 0}, {900, 0}}}.SaveETT(GetTempDir() / "moved.ett")));
+    std::filesystem::remove(GetOwnTempDir() / "moved.ett");
+    ASSERT_TRUE((ExecTable{"noaudio", {{0, 0}, {900, 0}}}.SaveETT(GetOwnTempDir() / "moved.ett")));
     ASSERT_TRUE(table.ReadETT(folder / "gone" / "moved.ett"));
     EXPECT_EQ(table.ToText(), "SYNC sym \"noaudio\" 2\n0 0 0 F\n1 900 0 F\n");
     EXPECT_EQ(table.path, folder / "gone" / "moved.ett");

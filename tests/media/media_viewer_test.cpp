@@ -320,11 +320,11 @@ TEST_F(Media, ALyricShowsAsThePageLyricHtm)
 {
     SymbolicScoreStore store;
     const Provide<ScoreStore> providedStore(store);
-    std::filesystem::remove(GetTempDir() / "lyric.htm");
+    std::filesystem::remove(GetOwnTempDir() / "lyric.htm");
     LyrKF& lyric = package.Add(std::make_unique<LyrKF>("Words"));
     lyric.secondText = "words.lkf";
     ASSERT_TRUE(lyric.Open());
-    EXPECT_TRUE(FileExists(GetTempDir() / "lyric.htm"));
+    EXPECT_TRUE(FileExists(GetOwnTempDir() / "lyric.htm"));
     auto* page = dynamic_cast<wxHtmlWindow*>(wxWindow::FindWindowByName("page"));
     ASSERT_TRUE(page);
     EXPECT_THAT(page->ToText().utf8_string(), Not(HasSubstr("<")));

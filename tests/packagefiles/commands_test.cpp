@@ -1002,13 +1002,53 @@ TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)
     for (const auto& [name, bytes] : entries)
         ASSERT_TRUE(writer.Add(name, bytes));
     ASSERT_TRUE(writer.Commit());
-    std::filesystem::remove(GetTempDir() / "unrelated.gif");
+    std::filesystem::remove(package.GetWorkDir() / "unrelated.gif");
 
     Screen screen;
     ASSERT_TRUE(page.Open());
     EXPECT_THAT(screen.shown, ElementsAre("page with logo"));
-    EXPECT_EQ(ReadFile(GetTempDir() / "page_file.css"), "style");
-    EXPECT_FALSE(FileExists(GetTempDir() / "unrelated.gif"));
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / "page_file.css"), "style");
+    EXPECT_FALSE(FileExists(package.GetWorkDir() / "unrelated.gif"));
+}
+
+// A pack from elsewhere may name an entry so that it would land outside the folder that it is extracted into: such a
+// pack is refused whole, and nothing is written outside.
+TEST_F(Commands, NoEntryOfAPackLandsOutsideThePackagesOwnExtractionFolder)
+{
+    Outside("page_file/logo.gif", "logo");
+    DocKF& page = Drop<DocKF>("page.htm");
+    ASSERT_TRUE(package.Pack("Small"));
+    const Path pack =
+        package.GetFolder() / package.GetGroupRecord()->FindComponentGroup(page.GetComponentId())->packName;
+    const std::vector<PackEntry> stored = ReadPackDirectory(pack).value();
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const PackEntry& entry : stored)
+        entries.emplace_back(entry.name, TDFDecryptStream::Open(pack, entry.data)->ReadAll().value());
+    const std::string original = ReadFile(pack).value();
+    Screen screen;
+    ASSERT_TRUE(page.Open());
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / "page_file/logo.gif"), "logo");
+
+    // Where the names would lead from the extraction folder, two levels below the temporary folder, or anywhere.
+    const Path absolute = root / "absolute.css";
+    const std::string hostile[] = {"page_file/../../../escaped.css", "page_file\\..\\..\\escaped.css", "../../x",
+                                   PathToText(absolute)};
+    for (const std::string& name : hostile) {
+        PackWriter writer(pack);
+        for (const auto& [kept, bytes] : entries)
+            ASSERT_TRUE(writer.Add(kept, bytes));
+        ASSERT_TRUE(writer.Add(name, "hostile") && writer.Commit());
+        std::filesystem::remove_all(package.GetWorkDir());
+
+        page.fileName = "page.htm";
+        EXPECT_FALSE(page.Open()) << name;
+        page.fileName = name;
+        EXPECT_EQ(page.GetComponentFile(), Path()) << name;
+        for (const Path& outside : {GetTempDir() / "escaped.css", GetTempDir() / "x", root / "x", absolute})
+            EXPECT_FALSE(FileExists(outside)) << name << ": " << outside;
+    }
+    page.fileName = "page.htm";
+    ASSERT_TRUE(WriteFile(pack, original));
 }
 
 /// A page's pictures lie in its companion folder whatever the extension of its name.

@@ -25,10 +25,10 @@ TEST_F(Components, AreFoundInTheFolderOrInTheirPackAndExtractedOnlyWhenAPlayerCa
     std::filesystem::remove_all(GetTempDir());
 
     const Path songFile = packedSong.GetComponentFile();
-    EXPECT_EQ(songFile, GetTempDir() / "Song.MP3");
+    EXPECT_EQ(songFile, package.GetWorkDir() / "Song.MP3");
     EXPECT_FALSE(FileExists(songFile));
     const Path notesFile = packedNotes.GetComponentFile();
-    EXPECT_EQ(notesFile, GetTempDir() / "notes.txt");
+    EXPECT_EQ(notesFile, package.GetWorkDir() / "notes.txt");
     EXPECT_EQ(ReadFile(notesFile), "words");
 
     // A header that does not say so is found packed when a component is found only in its pack.
@@ -50,11 +50,11 @@ TEST_F(Components, AnItemOfAPackedPackageIsUnpackedIntoTheWorkingFolderWithAllIt
     ASSERT_TRUE(package.Pack("Demo") && package.Load(demo));
     std::filesystem::remove_all(GetTempDir());
     DocKF& notes = *package.GetItems<DocKF>().at(0);
-    ASSERT_EQ(package.GetWorkDir(), GetTempDir());
+    ASSERT_EQ(package.GetWorkDir().parent_path(), GetOwnTempDir());
     EXPECT_TRUE(notes.UnpackItem());
     for (const std::string& name : notes.GetFiles())
-        EXPECT_TRUE(FileExists(GetTempDir() / name)) << name;
-    EXPECT_EQ(ReadFile(GetTempDir() / "notes.txt"), "words");
+        EXPECT_TRUE(FileExists(package.GetWorkDir() / name)) << name;
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / "notes.txt"), "words");
 
     notes.fileName = "gone.txt";
     EXPECT_FALSE(notes.UnpackItem()) << "a file that its pack lacks";
@@ -88,7 +88,7 @@ TEST_F(Components, AGroupWhosePackIsNoTmoFileLeavesTheFileToTheGroupOfTheSameCom
     groups.AddComponentToGroup(stand);
     groups.FindComponentGroup(anonymous)->packName = pack;
     const Path file = packed.GetComponentFile();
-    EXPECT_EQ(file, GetTempDir() / "notes.txt");
+    EXPECT_EQ(file, package.GetWorkDir() / "notes.txt");
     EXPECT_EQ(ReadFile(file), "words");
 }
 
@@ -199,8 +199,9 @@ TEST_F(Components, APackedSlideShowBringsItsPicturesAndItsSyncFileOutOfThePacksB
     ExecKF& packed = *package.GetItems<ExecKF>().at(0);
     ASSERT_TRUE(packed.IsSlideShow());
     EXPECT_TRUE(packed.PrepareForExecution());
-    EXPECT_EQ(ReadFile(GetTempDir() / "cover.png"), "picture");
-    EXPECT_THAT(ReadFile(GetTempDir() / "Show.ett").value_or(""), testing::StartsWith("SYNC slideshow \"take.mp3\" 1"));
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / "cover.png"), "picture");
+    EXPECT_THAT(ReadFile(package.GetWorkDir() / "Show.ett").value_or(""),
+                testing::StartsWith("SYNC slideshow \"take.mp3\" 1"));
     EXPECT_TRUE(packed.Open());
     EXPECT_THAT(screen.played, testing::ElementsAre("Show"));
 
@@ -232,7 +233,7 @@ TEST_F(Components, APackedTimingOfAScoreIsReadyOnlyWithItsRecording)
     const std::vector<ExecKF*> timings = package.GetItems<ExecKF>();
     ASSERT_EQ(timings.size(), 2U);
     EXPECT_TRUE(timings[0]->PrepareForExecution());
-    EXPECT_EQ(ReadFile(GetTempDir() / "take.ett").value_or("").substr(0, 8), "SYNC sym");
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / "take.ett").value_or("").substr(0, 8), "SYNC sym");
     EXPECT_FALSE(timings[1]->PrepareForExecution()) << "no recording of that name";
 }
 

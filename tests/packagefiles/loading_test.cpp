@@ -228,10 +228,12 @@ TEST(TemporaryFiles, GoAtEveryTenthStart)
     std::filesystem::remove_all(GetTempDir());
     CleanTempDir();
     ASSERT_TRUE(WriteFile(GetTempDir() / "extracted", ""));
+    ASSERT_TRUE(WriteFile(GetOwnTempDir() / "clipboard.skf", "mine"));
     for (int start = 1; start <= 10; ++start) {
         CleanTempDir();
         EXPECT_EQ(FileExists(GetTempDir() / "extracted"), start < 10) << start;
     }
+    EXPECT_EQ(ReadFile(GetOwnTempDir() / "clipboard.skf"), "mine") << "the program's own folder stays while it runs";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
+using testing::StartsWith;
 
 /// The other program, which opens the package, changes its first part to a word and saves it; with options, as its
 /// source says.
@@ -348,6 +349,32 @@ TEST_F(TwoPrograms, StartingOneNeverTakesTheTemporaryFilesOfAnotherThatRuns)
     ASSERT_THAT(running.Finish(), ElementsAre("saved"));
     CleanTempDir();
     EXPECT_FALSE(FileExists(theirs)) << "the tenth start that finds no other program cleans";
+}
+
+TEST_F(TwoPrograms, EachExtractsAPackedPackageWhereTheOtherCannotReachItsFiles)
+{
+    TalvoFile other;
+    ASSERT_TRUE(other.CreateNew("Other") && DropFiles(other, {Outside("theirs/notes.txt", "theirs")}) &&
+                other.Save(Report::No) && other.Pack("Other"));
+    other.Close();
+    Drop<DocKF>("notes.txt", "words");
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+
+    OtherProgram program(root / "vds/Other.tdf", "other", {"--extract", "notes.txt", "--wait"});
+    ASSERT_TRUE(program.AwaitReady());
+    const Path ours = package.GetItems<DocKF>().at(0)->GetComponentFile();
+    EXPECT_EQ(ReadFile(ours), "words");
+    program.GoOn();
+    const std::vector<std::string> printed = program.Finish();
+    ASSERT_THAT(printed, ElementsAre(StartsWith("extracted /"), "theirs")) << "its file is as it extracted it";
+    const Path theirs = printed[0].substr(std::string_view("extracted ").size());
+    EXPECT_NE(theirs.parent_path(), ours.parent_path());
+    EXPECT_FALSE(std::filesystem::exists(theirs.parent_path().parent_path())) << "its folder went when it ended";
+
+    EXPECT_EQ(ReadFile(ours), "words");
+    package.Close();
+    EXPECT_FALSE(FileExists(ours)) << "a package's extracted files go when it closes";
+    EXPECT_TRUE(DirExists(GetOwnTempDir()));
 }
 
 TEST_F(TwoPrograms, NeverGiveOutOneIdentifierTwice)

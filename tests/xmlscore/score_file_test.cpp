@@ -10,6 +10,7 @@
 #include "xmlscore/symbolic_handler.h"
 
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 
 namespace partora {
 namespace {
@@ -896,6 +897,27 @@ TEST(XmlScore, TheClipboardHoldsAPartAndSurvivesAFailedCopy)
     EXPECT_FALSE(read.clean);
     EXPECT_THAT(score.prompts.messages,
                 ElementsAre("Cannot open " + GetClipboardPath().string(), "Errors loading Clipboard"));
+}
+
+// Two programs running at once each paste what they copied themselves.
+TEST(XmlScore, EachRunningProgramPastesWhatItCopied)
+{
+    TestScore score(1, "Flute");
+    score.Write("C4/4 D4/4 E4/2");
+    ASSERT_TRUE(WriteClipboard(score.Part()));
+    const pid_t other = fork();
+    if (other == 0) {
+        TestScore theirs(1, "Oboe");
+        theirs.Write("r/1");
+        _exit(WriteClipboard(theirs.Part()) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program copied its part";
+    const ClipboardPart read = LoadClipboardXML();
+    ASSERT_TRUE(read.part);
+    EXPECT_EQ(read.part->GetNome(), "Flute");
+    EXPECT_EQ(FileOf(*read.part), FileOf(score.Part()));
 }
 
 // A fault after the part's element leaves the part whole; one within it leaves nothing.

@@ -131,8 +131,9 @@ bool ExecTable::ReadETT(const Path& file)
     if (!file.empty())
         path = file;
     std::optional<std::string> text = ReadFile(path);
-    if (!text && path.has_filename())
-        text = ReadFile(GetTempDir() / path.filename());
+    const auto fallback = SafeJoinPlain(GetOwnTempDir(), PathToText(path.filename()));
+    if (!text && fallback)
+        text = ReadFile(*fallback);
     if (!text) {
         ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "ReadETT");
         return false;
@@ -175,8 +176,9 @@ bool ExecTable::SaveETT(const Path& path) const
     const bool written = WriteFile(path, text);
     if (written)
         OwnTables()[path.lexically_normal()] = text;
-    const bool saved =
-        written || (path.has_filename() && !path.filename().empty() && WriteFile(GetTempDir() / path.filename(), text));
+    // Where it cannot be written, into the program's own temporary folder, which `ReadETT` looks in next.
+    const auto fallback = written ? std::nullopt : SafeJoinPlain(GetOwnTempDir(), PathToText(path.filename()));
+    const bool saved = written || (fallback && WriteFile(*fallback, text));
     if (!saved)
         ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "SaveETT");
     return saved;

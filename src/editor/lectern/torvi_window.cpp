@@ -24,8 +24,8 @@ void TorviWindow::StartExec()
     const bool intoPackage = package && !package->FindUserOfFile(name) && !GetTable().steps.empty();
     if (intoPackage && !package->IsPacked() && package->WriteComponentFile(name, GetTable().ToText()))
         return;
-    // A packed package works in the temporary folder.
-    if (const auto path = SafeJoinPlain(GetTempDir(), name))
+    // A packed package works in a temporary folder of its own; otherwise the program has one.
+    if (const auto path = SafeJoinPlain(package && package->IsPacked() ? package->GetWorkDir() : GetOwnTempDir(), name))
         GetTable().SaveETT(*path);
 }
 

@@ -10,6 +10,8 @@
 //   --start      first look after the temporary folder, as the editor does when it starts
 //   --write F    instead of saving, write the word into the package's file F, as linking a lyric does, print
 //                "written" and end
+//   --extract F  instead of saving, have the document F brought out of its pack before waiting, and after it print
+//                "extracted" with the path that it was given, then what that file holds, and end
 #include "packagefiles/package_fixture.h"
 
 #include <iostream>
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
     std::string copyName;
     std::string stored;
     std::string written;
+    std::string extracted;
     RecordedPrompts prompts;
     for (int index = 3; index < argc; ++index) {
         const std::string_view option = argv[index];
@@ -39,6 +42,8 @@ int main(int argc, char** argv)
             stored = argv[++index];
         else if (option == "--write" && index + 1 < argc)
             written = argv[++index];
+        else if (option == "--extract" && index + 1 < argc)
+            extracted = argv[++index];
         else if (option == "--start")
             CleanTempDir();
         else
@@ -52,6 +57,11 @@ int main(int argc, char** argv)
 
     TalvoFile package;
     bool saved = package.Load(argv[1]);
+    Path extractedFile;
+    for (const DocKF* document : saved ? package.GetItems<DocKF>() : std::vector<DocKF*>()) {
+        if (document->fileName == extracted)
+            extractedFile = document->GetComponentFile();
+    }
     if (wait) {
         std::cout << "ready" << std::endl;
         std::string line;
@@ -60,6 +70,10 @@ int main(int argc, char** argv)
     if (saved && !stored.empty() &&
         package.StorePerformance(stored, Format("SYNC sym \"song.mp3\" 1\r\n0 0 0 \r\n1 0 0 %s\r\n", argv[2])))
         std::cout << "stored\n";
+    if (!extracted.empty()) {
+        std::cout << "extracted " << extractedFile.native() << '\n' << ReadFile(extractedFile).value_or("") << '\n';
+        return 0;
+    }
     if (!written.empty()) {
         std::cout << (saved && package.WriteComponentFile(written, argv[2]) ? "written" : "refused") << '\n';
         return 0;
