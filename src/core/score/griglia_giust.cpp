@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace partora {
 namespace {
@@ -211,6 +212,55 @@ void GrigliaGiust::Space(JustificationType type, double value)
     // Figures stand on whole units: rows of equal width have to stay equal once they are rounded.
     for (Row& row : m_rows)
         row.width = RoundUp(row.width);
+}
+
+void GrigliaGiust::Squeeze(int width)
+{
+    const int spaced = GetWidth();
+    width = std::max(width, 0);
+    if (spaced <= width)
+        return;
+    // The least widths: each pair of neighbours, the nearer ones first, widens only the row just before the right
+    // one, as far as the rows between them are still short of their room.
+    std::vector<Neighbours> pairs;
+    for (const Voice& voice : m_voices) {
+        for (std::size_t i = 1; i < voice.cells.size(); ++i) {
+            const Cell& left = voice.cells[i - 1];
+            const Cell& right = voice.cells[i];
+            pairs.push_back(
+                {(left.extents.right + right.gapBefore + right.extents.left) * kHundredths, left.row, right.row});
+        }
+        if (!voice.cells.empty())
+            pairs.push_back(
+                {(voice.cells.back().extents.right + kLeastGap) * kHundredths, voice.cells.back().row, m_rows.size()});
+    }
+    std::ranges::stable_sort(pairs, {}, &Neighbours::to);
+    std::vector<double> least(m_rows.size(), 0);
+    for (const Neighbours& pair : pairs) {
+        double sum = 0;
+        for (std::size_t r = pair.from; r < pair.to; ++r)
+            sum += least[r];
+        if (pair.to > pair.from && sum < pair.room)
+            least[pair.to - 1] += pair.room - sum;
+    }
+    const double leastSum = std::reduce(least.begin(), least.end());
+    // Where even that is too wide, the figures keep it: heads on top of each other would say nothing, and a page
+    // that its music leaves is printed smaller.
+    if (leastSum >= width) {
+        for (std::size_t r = 0; r < m_rows.size(); ++r)
+            m_rows[r].width = RoundUp(static_cast<int>(std::ceil(least[r])));
+        return;
+    }
+    // Each row ends on the last whole unit before its place, so that the last one ends within the width.
+    double sum = 0;
+    int placed = 0;
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        sum += least[r] + (m_rows[r].width - least[r]) * (width - leastSum) / (spaced - leastSum);
+        const int next =
+            std::min(width / kHundredths, static_cast<int>(std::floor(sum / kHundredths + 1e-9))) * kHundredths;
+        m_rows[r].width = std::max(0, next - placed);
+        placed += m_rows[r].width;
+    }
 }
 
 void GrigliaGiust::AvoidCollisions()

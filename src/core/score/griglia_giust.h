@@ -32,6 +32,10 @@ public:
     void SpaceLinear(double value);
     /// Either of the two; a type that is not set spaces nothing.
     void Space(JustificationType type, double value);
+    /// Narrows the rows of a spacing that is wider than `width`, in hundredths, until it is not, keeping their order,
+    /// but never below the least room that keeps each figure clear of its neighbours and the last ones clear of the
+    /// end. Rows stay whole units wide.
+    void Squeeze(int width);
 
     /// Each writes the result for the current view kind: the justification of a full-score or a part view, or the
     /// spacing that breaks the lines of the full score or fills a line of a part.

@@ -109,10 +109,14 @@ FitResult FitColumn(std::span<Battuta* const> column, int width)
     const double step = natural.type == JustificationType::Logarithmic ? 0.2
                         : natural.type == JustificationType::Linear    ? 100
                                                                        : 1;
-    // A measure wider than its line is pressed into it from the narrowest spacing.
+    // A measure wider than its line is pressed into it from the narrowest spacing, and squeezed into it when even
+    // that is too wide, so that its last figures stay before its bar line.
     double below = widthAt(natural.value) <= target ? natural.value : 0;
-    if (widthAt(below) >= target)
-        return keep(below);
+    if (widthAt(below) >= target) {
+        grid.Squeeze(target);
+        grid.Store(&Spacing::lineBreaking);
+        return FitResult::Done;
+    }
     double above = below + step;
     int steps = 0;
     for (; steps < kMostSteps && widthAt(above) < target; ++steps) {

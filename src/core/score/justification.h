@@ -17,9 +17,10 @@ void EnsureJustified(std::span<Battuta* const> column);
 /// What the widest measure needs after its header, as justified.
 int GetNaturalWidth(std::span<Battuta* const> column);
 enum class FitResult { Done, Failed };
-/// Stretches the spacing for line breaking until the column fills `width` after its header. A column of timeless
-/// figures alone is done as it is. Fails, and tells the user, when the column was never justified or no spacing that
-/// the search reaches makes it that wide; its spacing is then left as the search left it.
+/// Stretches the spacing for line breaking until the column fills `width` after its header; one that is wider even at
+/// its narrowest spacing is squeezed into it. A column of timeless figures alone is done as it is. Fails, and tells the
+/// user, when the column was never justified or no spacing that the search reaches makes it that wide; its spacing is
+/// then left as the search left it.
 FitResult FitColumn(std::span<Battuta* const> column, int width);
 
 /// Each width grows in proportion until they add up to `total`; what rounding leaves goes to the first.

@@ -1777,6 +1777,48 @@ TEST(Spacing, AStretchedMeasureFillsItsShareOrLineBreakingIsTurnedOff)
     EXPECT_THAT(score.prompts.messages, SizeIs(1));
 }
 
+TEST(Spacing, AColumnNarrowerThanItsNarrowestSpacingIsSqueezedToEndBeforeItsBarLine)
+{
+    // Short values in two parts, one of them crowded with accidentals.
+    TestScore score;
+    score.AddPart();
+    score.Write("C5/32 D#5 E5 F#5 G5 A#5 B5 C#6 D5/16 E5 F5 G5 A5/8 B5 C5/4 D5/64 E5 F5 G5 A5 B5 C5 D5");
+    score.Write("E4/16 F#4 G4 A#4 B4 C#5 D5 E5 F#4/4 G4/8 A4/32 B4 C5 D5", {.place = 2});
+    score.editor.Redraw();
+    CurView().LineBreakMode = true;
+    const std::array column{&score.Measure(1), &score.Measure(1, 2)};
+    const auto used = [&] { return std::max(column[0]->GetContentWidth(), column[1]->GetContentWidth()); };
+    JustifyColumn(column, JustificationType::Logarithmic, 0);
+    const int narrowest = GetNaturalWidth(column);
+    ASSERT_EQ(FitColumn(column, narrowest), FitResult::Done);
+    ASSERT_EQ(used(), narrowest);
+
+    // Squeezed as far as its figures keep clear of each other and of the bar line, and no further.
+    const auto clear = [&] {
+        for (const Battuta* measure : column) {
+            const std::vector<Figura*> figures = measure->GetLayer(0)->GetNested();
+            for (std::size_t i = 0; i + 1 < figures.size(); ++i)
+                EXPECT_GE(figures[i]->Spacings()->Get(),
+                          (figures[i]->GetExtents().right + 1 + figures[i + 1]->GetExtents().left) * 100)
+                    << i;
+            EXPECT_GE(figures.back()->Spacings()->Get(), (figures.back()->GetExtents().right + 1) * 100);
+        }
+    };
+    ASSERT_EQ(FitColumn(column, 0), FitResult::Done);
+    const int tightest = used();
+    clear();
+    EXPECT_LT(tightest, narrowest - 50);
+    for (const int room : {narrowest - 10, (narrowest + tightest) / 2, tightest + 1, tightest}) {
+        SCOPED_TRACE(room);
+        ASSERT_EQ(FitColumn(column, room), FitResult::Done);
+        EXPECT_LE(used(), room) << "the last figures end before the bar line";
+        EXPECT_GE(used(), room - 30);
+        clear();
+    }
+    EXPECT_EQ(FitColumn(column, tightest - 20), FitResult::Done);
+    EXPECT_EQ(used(), tightest);
+}
+
 TEST(Spacing, AMeasureRepeatOrALoneSpaceTakesItsShareOfTheLineWithoutAWord)
 {
     TestScore score;
