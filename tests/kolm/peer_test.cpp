@@ -305,12 +305,16 @@ TEST_F(Peer, TwoProgramsOnOneHostTalkAndPartWell)
     const pid_t second = StartSecondProgramKnownTo(first);
     ASSERT_GT(second, 0);
     EXPECT_EQ(first.manager.GetNicknameOf({kTestHost, 1}), "second");
+    // The second may be noticed leaving, by its farewell or by a message that no longer reaches it, before its last
+    // message has been read; that message is still handed on.
     EXPECT_TRUE(Eventually([&] {
-        first.manager.SendToPeer("second", "hello second");
+        if (first.events.Named("OnRemovePeer").empty())
+            first.manager.SendToPeer("second", "hello second");
         Sleep({}, 20ms);
-        return !first.events.Named("OnRemovePeer").empty();
+        return !first.events.Named("OnRemovePeer").empty() &&
+               std::ranges::count(first.events.TextsOf("OnMsgRcv"), "hello first") > 0;
     }));
-    EXPECT_THAT(first.events.TextsOf("OnMsgRcv"), Contains("hello first"));
+    EXPECT_THAT(first.events.TextsOf("OnMsgRcv"), ElementsAre("hello first"));
     EXPECT_EQ(first.events.Named("OnRemovePeer").front().user, "second");
     EXPECT_TRUE(EndsWith(second, 0));
 }

@@ -8,9 +8,14 @@ namespace kolm {
 
 void PeerComunicator::Start(P2PSocket listener)
 {
-    m_listener = std::move(listener);
+    {
+        const std::lock_guard guard(m_pendingLock);
+        m_listener = std::move(listener);
+        m_pending.clear();
+        m_departures.clear();
+    }
     m_underway = 0;
-    m_pending.clear();
+    m_accepting = 0;
     m_ownPorts.clear();
     m_arrivals.Start([this](const Arrival& arrival) {
         m_manager.ReportMessage(arrival.nickname, arrival.frame.text, arrival.frame.stamp);
@@ -27,6 +32,8 @@ void PeerComunicator::Stop()
     m_halt.request_stop();
     Terminate();
     m_arrivals.Stop();
+    // A departure may look at the backlog from another thread.
+    const std::lock_guard guard(m_pendingLock);
     m_listener.Close();
 }
 
@@ -140,20 +147,32 @@ int PeerComunicator::run()
     m_manager.ReportDebug("PeerComunicator, listening on port: " + std::to_string(own.port));
     // Ends before this function returns: its destruction stops and joins every reading.
     std::list<Reading> readings;
-    while (m_listener.AwaitInput(Deadline(stop)) == kSocketOk) {
+    for (;;) {
+        {
+            // Every connection that came before a departure has now been taken up.
+            const std::lock_guard guard(m_pendingLock);
+            if (m_listener.AwaitInput({{}, Milliseconds(0)}) != kSocketOk)
+                m_departures.clear();
+        }
+        if (m_listener.AwaitInput(Deadline(stop)) != kSocketOk)
+            break;
         std::erase_if(readings, [](const Reading& reading) { return reading.done.load(); });
         if (readings.size() >= kMostReadings)
             readings.pop_front();
         ++m_underway;
+        ++m_accepting;
         Pending accepted;
         if (!Accept(accepted, stop)) {
+            --m_accepting;
             --m_underway;
             continue;
         }
         Pending* pending = nullptr;
         {
             const std::lock_guard guard(m_pendingLock);
+            ApplyDepartures(accepted);
             pending = &m_pending.emplace_back(std::move(accepted));
+            --m_accepting;
             --m_underway;
         }
         Reading& reading = readings.emplace_back();
@@ -179,10 +198,33 @@ bool PeerComunicator::Accept(Pending& pending, const std::stop_token& stop)
     if (const SocketError error = pending.socket.SetReusableAddress())
         m_manager.ReportCommunicationError("PeerComunicator, sock.setreusableaddress err: ", error);
     for (const PeerAddress peer : m_manager.GetPeerAddresses()) {
-        if (peer.ip == pending.source.ip)
-            pending.knownAtArrival[peer.offset] = m_manager.GetNicknameOf(peer);
+        // A peer that leaves meanwhile is named by its departure.
+        if (std::string nickname = m_manager.GetNicknameOf(peer); peer.ip == pending.source.ip && !nickname.empty())
+            pending.knownAtArrival[peer.offset] = std::move(nickname);
     }
     return true;
+}
+
+void PeerComunicator::NoteDeparture(PeerAddress peer, const std::string& nickname)
+{
+    if (nickname.empty())
+        return;
+    const std::lock_guard guard(m_pendingLock);
+    for (Pending& pending : m_pending) {
+        if (pending.source.ip == peer.ip)
+            pending.knownAtArrival.try_emplace(peer.offset, nickname);
+    }
+    // A connection counts as taken up once it is pending; until then it is in the backlog or being accepted.
+    if (m_accepting > 0 || m_listener.AwaitInput({{}, Milliseconds(0)}) == kSocketOk)
+        m_departures.push_back({peer, nickname});
+}
+
+void PeerComunicator::ApplyDepartures(Pending& pending) const
+{
+    for (const Departure& departure : m_departures) {
+        if (departure.peer.ip == pending.source.ip)
+            pending.knownAtArrival.try_emplace(departure.peer.offset, departure.nickname);
+    }
 }
 
 std::string PeerComunicator::SenderOf(const Pending& pending, const MessageFrame& frame) const

@@ -17,6 +17,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace kolm {
 
@@ -50,6 +51,10 @@ public:
     /// Waits until the messages that have arrived are processed.
     void AwaitArrived(const Deadline& deadline) const;
 
+    /// Called as the peer leaves the peer table: what it sent before is still its message, though the listener may
+    /// not have taken the connection up yet.
+    void NoteDeparture(PeerAddress peer, const std::string& nickname);
+
 private:
     static SocketError OpenMessageSocket(P2PSocket& socket, IPv4 local) { return socket.OpenTcpFrom(local); }
 
@@ -75,6 +80,11 @@ private:
         bool finished = false;
         std::optional<Arrival> arrival;
     };
+    /// A peer that left while connections may still wait in the listener's backlog.
+    struct Departure {
+        PeerAddress peer;
+        std::string nickname;
+    };
     /// A connection being read, and whether its thread has finished.
     struct Reading {
         std::atomic<bool> done = false;
@@ -97,6 +107,8 @@ private:
     void Stall(Pending& pending);
     /// Hands on, in the order of acceptance, each finished message that no earlier connection holds up.
     void HandOnFinished();
+    /// Gives the connection the names of the peers of its host that left while it waited. Under `m_pendingLock`.
+    void ApplyDepartures(Pending& pending) const;
 
     PeerManager& m_manager;
     const SocketOpener m_open;
@@ -104,8 +116,12 @@ private:
     /// Connections being taken from the listener's backlog, and messages handed on and not yet processed.
     std::atomic<int> m_underway = 0;
     LayerQueue<Arrival> m_arrivals;
+    /// Connections being taken from the listener's backlog.
+    std::atomic<int> m_accepting = 0;
     mutable std::mutex m_pendingLock;
     std::list<Pending> m_pending;
+    /// Kept until the listener finds its backlog empty. Under `m_pendingLock`.
+    std::vector<Departure> m_departures;
     /// The ports from which this peer's own messages to itself are on their way.
     std::mutex m_ownLock;
     std::set<std::uint16_t> m_ownPorts;

@@ -240,6 +240,8 @@ void PeerManager::RemovePeer(PeerAddress address)
     if (address == GetOwnAddress())
         return;
     std::string nickname = m_peers.GetNickname(address);
+    // Before the removal, so that no message that came before it is taken for a stranger's.
+    m_communicator.NoteDeparture(address, nickname);
     m_peers.Remove(address);
     Raise({.name = "OnRemovePeer", .user = std::move(nickname)});
 }
