@@ -170,6 +170,8 @@ void GrigliaGiust::FindCloseNeighbours()
                 m_close.push_back({room, left.row, right.row});
         }
     }
+    // Down the rows, and across the columns within a row: each widening sees those of the rows above it.
+    std::ranges::stable_sort(m_close, {}, &Neighbours::to);
 }
 
 void GrigliaGiust::ClearSpacing()

@@ -232,5 +232,52 @@ TEST(JustificationGrid, SpacesAsAFreshGridAfterOtherSpacingsAndAfterMoreMeasures
     }
 }
 
+TEST(JustificationGrid, WidensRowsForNeighboursAsTheyComeDownTheRowsAndAcrossTheColumns)
+{
+    // Words wider than their rows, over a dotted half note in the first part and over quarters in the second. Pairs of
+    // neighbours are widened in the order of the row before the right one, and in a row by column: the long word of
+    // the first part comes after the second part's first two pairs and leaves its last pair short.
+    TestScore score;
+    score.AddPart();
+    score.Write("C5/2. D5/4");
+    score.Write("C5/4 D5 E5 F5", {.place = 2});
+    ASSERT_TRUE(score.Part(1).LinkLyricText("a Extraordinarilyextraordinarilyextraordinarily"));
+    ASSERT_TRUE(score.Part(2).LinkLyricText("Long longerwords longerwords than"));
+    score.editor.Redraw();
+    const std::array measures{&score.Measure(1), &score.Measure(1, 2)};
+    const auto room = [&](int place, int index) {
+        return score.Part(place).GetLyrics().GetRoomFor(score.Figure(1, index, 0, place));
+    };
+
+    // The first part's notes stand in rows 0 and 3, the second's in rows 0 to 3; each row is the quarter's alone.
+    std::vector<int> rows(4, 0);
+    for (int r = 0; r < 4; ++r)
+        rows[r] = (room(2, r).right + 7) * 100;
+    for (const int r : {0, 3})
+        rows[r] = std::max(rows[r], (room(1, r == 0 ? 0 : 1).right + 7) * 100);
+    const auto widen = [&](int place, int left, int right, int from, int to) {
+        const int need = (room(place, left).right + 1 + room(place, right).left) * 100;
+        int sum = 0;
+        for (int r = from; r < to; ++r)
+            sum += rows[r];
+        for (int r = from; r < to && need > sum; ++r)
+            rows[r] += (need - sum) / (to - from);
+    };
+    widen(2, 0, 1, 0, 1);
+    widen(2, 1, 2, 1, 2);
+    widen(1, 0, 1, 0, 3);
+    widen(2, 2, 3, 2, 3);
+    for (int& row : rows)
+        row = (row + 99) / 100 * 100;
+
+    GrigliaGiust grid(measures);
+    grid.SpaceLinear(1);
+    grid.StoreMain();
+    std::vector<int> spaced;
+    for (int index = 0; index < 3; ++index)
+        spaced.push_back(score.Figure(1, index, 0, 2).Spacings()[LayoutSlot::Main].automatic);
+    EXPECT_EQ(spaced, std::vector(rows.begin(), rows.begin() + 3));
+}
+
 }  // namespace
 }  // namespace partora
