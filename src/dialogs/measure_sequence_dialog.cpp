@@ -3,6 +3,7 @@
 #include "dialogs/edits/entries.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace partora {
 namespace {
@@ -96,7 +97,8 @@ void EttMeasureDlg::OnNew()
 
 void EttMeasureDlg::Save()
 {
-    if (!Validate() || m_state == State::Idle)
+    // Through a const view, for the range check and not the toolkit's validators, which always pass here.
+    if (!std::as_const(*this).Validate() || m_state == State::Idle)
         return;
     const MeasureRun range{m_from.GetInt(), m_to.GetInt()};
     const std::string text = Format("%d-%d", range.from, range.to);

@@ -2172,6 +2172,31 @@ TEST_F(DialogAnswers, TypingARangeLetsItBeSavedWhateverTheState)
     EXPECT_EQ(RunEttMeasureDlg({1, 2}, 9), (std::vector{1, 2})) << "a change with no row selected replaces none";
 }
 
+TEST_F(DialogAnswers, ARangeOutsideTheScoreOrOfOneMeasureIsToldAndNotAdded)
+{
+    InNextDialog([](Window window) {
+        window.Click("new");
+        for (const auto& [from, to] : {std::pair{"4", "4"}, std::pair{"3", "12"}}) {
+            window.Type("from", from);
+            window.Type("to", to);
+            window.Click("save");
+            EXPECT_EQ(window.Items("lb"), std::vector<std::string>{"1-2"}) << from << "-" << to;
+            EXPECT_TRUE(window.IsEnabled("save")) << "the new range is still being entered";
+        }
+        window.Type("to", "5");
+        window.Click("save");
+        EXPECT_EQ(window.Items("lb"), (std::vector<std::string>{"1-2", "3-5"}));
+        EXPECT_EQ(window.Value("lb"), "3-5");
+        EXPECT_TRUE(window.IsEnabled("new") && window.IsEnabled("delete"));
+        EXPECT_FALSE(window.IsEnabled("save"));
+        window.Click("ok");
+    });
+    EXPECT_EQ(RunEttMeasureDlg({1, 2}, 9), (std::vector{1, 2, 3, 4, 5}));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Error: From value must be lower than To!",
+                                                    "Error: To value is bigger than number of measures!"));
+    EXPECT_THAT(score.prompts.captions, Each("Message"));
+}
+
 TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
 {
     const std::vector<Label> labels = {{'A', 5}, {'B', 9}};
