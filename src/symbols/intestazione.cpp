@@ -52,6 +52,8 @@ void Intestazione::Update(LineKind place, const std::optional<StaffContext>& pre
 
     m_key.UpdateAlterazioni(m_clef.GetKind(), previous ? previous->key : GetTipoArmatura());
     const Extents clef = shown.clef ? m_clef.MeasureGlyph() : Extents{};
+    if (shown.time)
+        m_time.UpdateWidth();
     shown.width = (shown.clef ? kBeforeClef + clef.left + clef.right : 0) +
                   (shown.key ? kBeforeKey + m_key.GetWidth() : 0) + (shown.time ? kBeforeTime + m_time.GetWidth() : 0);
 }

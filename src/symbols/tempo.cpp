@@ -148,13 +148,20 @@ void Tempo::SetMeter(const Meter& meter)
     if (meter.shown.empty()) {
         m_numerator.SetNumber(meter.numerator);
         m_denominator.SetNumber(meter.denominator);
-        return;
+    } else {
+        const auto halves = Split(meter.shown, '/');
+        m_numerator.SetShownText(halves.front());
+        m_denominator.SetShownText(halves.back());
+        m_numerator.SetValueText(std::to_string(meter.numerator));
+        m_denominator.SetValueText(std::to_string(meter.denominator));
     }
-    const auto halves = Split(meter.shown, '/');
-    m_numerator.SetShownText(halves.front());
-    m_denominator.SetShownText(halves.back());
-    m_numerator.SetValueText(std::to_string(meter.numerator));
-    m_denominator.SetValueText(std::to_string(meter.denominator));
+    UpdateWidth();
+}
+
+void Tempo::UpdateWidth()
+{
+    constexpr int kSymbolWidth = 10;
+    m_width = m_meter.symbol ? kSymbolWidth : std::max(m_numerator.GetVU2Rgt(), m_denominator.GetVU2Rgt());
 }
 
 std::pair<std::string, std::string> Tempo::GetNumerals() const
@@ -164,7 +171,7 @@ std::pair<std::string, std::string> Tempo::GetNumerals() const
 
 Extents Tempo::GetExtents() const
 {
-    return {4 * kStaffSpace, 0, 0, m_meter.symbol ? 10 : std::max(m_numerator.GetVU2Rgt(), m_denominator.GetVU2Rgt())};
+    return {4 * kStaffSpace, 0, 0, m_width};
 }
 
 void Tempo::SetPos(GPoint point)

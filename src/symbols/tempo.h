@@ -73,6 +73,8 @@ public:
     const NumTempo& GetDenominator() const { return m_denominator; }
     /// What the upper and the lower numeral show, in the codes of the music font.
     std::pair<std::string, std::string> GetNumerals() const;
+    /// Measures it again from its numerals, or as the symbol; its header does so before laying out.
+    void UpdateWidth();
 
     using DrawObject::SetPos;
     /// Numerals and all: the narrower one stands centred over or under the wider.
@@ -86,6 +88,7 @@ private:
     Meter m_meter;
     NumTempo m_numerator;
     NumTempo m_denominator;
+    int m_width = 0;  ///< its right extent
 };
 
 }  // namespace partora

@@ -437,7 +437,13 @@ TEST(Meter, CentresItsNarrowerNumeralOverTheWiderAndIsTenWideAsASymbol)
         Tempo meter;
         meter.SetMeter(*Meter::FromText(text));
         EXPECT_EQ(meter.GetExtents().right, 10) << text;
+        meter.UpdateWidth();
+        EXPECT_EQ(meter.GetExtents().right, 10) << text;
     }
+    Tempo plain;
+    plain.SetMeter(*Meter::FromText("12/8"));
+    plain.UpdateWidth();
+    EXPECT_EQ(plain.GetVU2Rgt(), std::max(plain.GetNumerator().GetVU2Rgt(), plain.GetDenominator().GetVU2Rgt()));
 }
 
 TEST(Meter, PlacesItsNumeralsWhenItIsPlaced)

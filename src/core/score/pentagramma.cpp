@@ -6,10 +6,24 @@ namespace partora {
 
 void Pentagramma::Draw(GPoint origin, int length) const
 {
+    // From the middle line outwards: an even count has one line more below the middle than above it.
+    constexpr int kMiddle = 2 * kStaffSpace;
+    const auto line = [&](int height) {
+        const GPoint start = origin + GPoint{0, height};
+        CurDevice().DrawLine(start, start + GPoint{length, 0}, LineStyle::Solid);
+    };
     CurDevice().SetColor(GetShownColor());
-    for (int line = 0; line < m_lines; ++line) {
-        const GPoint start = origin + GPoint{0, GetDrawnTop() - line * kStaffSpace};
-        CurDevice().DrawLine(start, start + GPoint{length, 0});
+    line(kMiddle);
+    if (m_lines % 2 == 0) {
+        for (int k = 1; k < m_lines / 2; ++k)
+            line(kMiddle + k * kStaffSpace);
+        for (int k = 1; k <= m_lines / 2; ++k)
+            line(kMiddle - k * kStaffSpace);
+        return;
+    }
+    for (int k = 1; k <= (m_lines - 1) / 2; ++k) {
+        line(kMiddle + k * kStaffSpace);
+        line(kMiddle - k * kStaffSpace);
     }
 }
 

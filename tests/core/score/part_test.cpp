@@ -2533,16 +2533,17 @@ TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
 {
     struct Case {
         int lines;
-        std::vector<int> drawn;  ///< heights above the origin
+        std::vector<int> drawn;  ///< heights above the origin, in the order drawn: from the middle line outwards
         int up;                  ///< with a distance of 10
     };
     const Case cases[] = {
         {1, {12}, 34},
         {2, {12, 6}, 16},
-        {3, {18, 12, 6}, 22},
-        {4, {18, 12, 6, 0}, 28},
-        {5, {24, 18, 12, 6, 0}, 34},
-        {6, {24, 18, 12, 6, 0, -6}, 40},
+        {3, {12, 18, 6}, 22},
+        {4, {12, 18, 6, 0}, 28},
+        {5, {12, 18, 6, 24, 0}, 34},
+        {6, {12, 18, 24, 6, 0, -6}, 40},
+        {7, {12, 18, 6, 24, 0, 30, -6}, 46},
     };
     for (const auto& [lines, drawn, up] : cases) {
         RecordingDevice device;
@@ -2554,6 +2555,7 @@ TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
             heights.push_back(from.y - 200);
         }
         EXPECT_EQ(heights, drawn) << lines;
+        EXPECT_EQ(device.lineStyles, std::vector<LineStyle>(drawn.size(), LineStyle::Solid)) << lines;
         EXPECT_EQ(staff.GetExtents(10, 50).up, up) << lines;
         EXPECT_EQ(staff.GetExtents(10, 50).down, 9) << lines;
     }
