@@ -90,6 +90,9 @@ void Pausa::Draw()
     if (!IsVisible())
         return;
     Figura::Draw();
+    // A rest of no value class has no glyph: only what is attached to it shows.
+    if (!IsBetween(GetKind(), Kind::PQuattroBattute, Kind::PGenerica))
+        return;
     const RestInfo& info = GetInfo(GetKind());
     const bool small = IsSmall() && GetKind() != Kind::PGenerica;
     const Glyph glyph = small ? info.small : info.normal;

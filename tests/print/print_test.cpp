@@ -1437,8 +1437,12 @@ TEST(Printing, SamplesSlursMoreFinelyTheLongerTheyAre)
         {Solid, 250, 162, 1},
         // 51 points in groups of four drawn and two skipped.
         {Dashed, 130, 35, 17},
+        // Past the last threshold: 167 points.
+        {Dashed, 361, 112, 56},
         // 84 points in groups of two drawn and seven skipped.
         {Dotted, 50, 20, 65},
+        // Past the last threshold: 556 points.
+        {Dotted, 401, 124, 433},
         // Without a length the curve keeps its own step: 21 points.
         {Dotted, 0, 6, 16},
     };

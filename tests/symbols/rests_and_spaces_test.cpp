@@ -73,6 +73,21 @@ TEST(RestDrawing, AHiddenRestDrawsNothing)
     EXPECT_TRUE(device.glyphs.empty());
 }
 
+TEST(RestDrawing, ARestOfNoValueClassDrawsOnlyItsSigns)
+{
+    TestScore score;
+    score.Write("r/4 r/2");
+    auto& rest = static_cast<Pausa&>(score.Figure(1, 0));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Timpani, {}, "G-D"), rest));
+    rest.SetValue(Kind::Pausa);
+    score.editor.Redraw();
+    RecordingDevice device;
+    rest.Draw();
+    EXPECT_THAT(device.texts, testing::ElementsAre("G-D"));
+    EXPECT_THAT(device.Codes(), testing::IsEmpty());
+    EXPECT_THAT(device.lines, testing::IsEmpty());
+}
+
 TEST(RestLog, NamesItsPlaceItsNeighbourAndItsLook)
 {
     TestScore score;
