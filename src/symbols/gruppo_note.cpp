@@ -523,6 +523,39 @@ DrawObject* GruppoNote::SelectAt(GPoint point, SelObjType level)
     return nullptr;
 }
 
+int GruppoNote::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    found = nullptr;
+    const int depth = path.level - kLayerTopLevel;
+    if (depth < 0 || depth >= std::ssize(path.figure))
+        return 0;
+    const auto entry = static_cast<std::size_t>(depth);
+    const bool inside = GRect::FromExtents(GetPos(), m_base).Contains(point);
+    if (flag == static_cast<int>(SelObjType::Group)) {
+        if (!inside)
+            return 0;
+        found = this;
+        path.figure[entry] = GetSeqNumber();
+        return 1;
+    }
+    const bool asksMembers = flag == 0 || (inside && flag >= static_cast<int>(SelObjType::Figure) &&
+                                           flag <= static_cast<int>(SelObjType::SingleNote));
+    if (!asksMembers || depth + 1 >= std::ssize(path.figure))
+        return 0;
+    for (Figura& member : GetMembers()) {
+        SelectionPath deeper = path;
+        ++deeper.level;
+        if (member.SelectAt(point, flag, found, deeper) == 1) {
+            // The path names the member below the group, as the group's own paths do.
+            path = deeper;
+            path.figure[entry] = GetSeqNumber();
+            return 1;
+        }
+    }
+    found = nullptr;
+    return 0;
+}
+
 int GruppoNote::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
 {
     found = nullptr;

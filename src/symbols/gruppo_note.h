@@ -76,8 +76,10 @@ public:
     /// Framed, as a chord is.
     void Highlight() override { HighlightByFrame(); }
     void Unhighlight() override { HighlightByFrame(); }
-    using Figura::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
+    /// With `flag` 7 the group itself when the point is in its box. With 4, 5 or 6 in its box, and with 0 anywhere,
+    /// the first of its members that answers, one level deeper; the group's number then stands at its own level.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
     /// The group where the path ends at its number, else the member that the path names below it or at its level.
     /// A path that goes on below the group does not select the group itself.
     int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;

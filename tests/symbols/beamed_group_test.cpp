@@ -310,6 +310,46 @@ TEST(BeamedGroup, APathLeadsToTheGroupOrToOneOfItsMembers)
     EXPECT_EQ(numbered.group.GetMembers().GetCount(), 4);
 }
 
+// A click writes the group's number and, one level deeper, that of the member it hit; only a group click takes the
+// group itself, and outside the group's box only a click for anything reaches a member's signs.
+TEST(BeamedGroup, AClickNamesTheGroupAndTheMemberItHit)
+{
+    TestScore score;
+    NumberedGroup numbered;
+    numbered.group.Layout(LayoutPass::OutsideSlurs);
+    numbered.fermata->SetPos({10, 40});
+    const GPoint inBox = numbered.members[3]->GetPos();
+    ASSERT_TRUE(GRect::FromExtents(numbered.group.GetPos(), numbered.group.GetBaseExtents()).Contains(inBox));
+    ASSERT_FALSE(GRect::FromExtents(numbered.group.GetPos(), numbered.group.GetBaseExtents()).Contains({10, 40}));
+    struct Case {
+        GPoint point;
+        int flag;
+        const DrawObject* found;
+        SelectionPath path;
+    };
+    SelectionPath atFermata = PathTo({3, 4});
+    atFermata.symbol = static_cast<std::int16_t>(Kind::Corona);
+    for (const auto& [point, flag, found, path] : {
+             Case{inBox, 7, &numbered.group, PathTo({3})},
+             Case{{10, 40}, 7, nullptr, PathTo({0})},
+             Case{inBox, 4, numbered.members[3], PathTo({3, 9})},
+             Case{numbered.members[1]->GetPos(), 0, numbered.members[1], PathTo({3, 5})},
+             Case{numbered.members[0]->GetPos(), 6, numbered.members[0], PathTo({3, 4})},
+             Case{{10, 40}, 0, numbered.fermata, atFermata},
+             Case{{10, 40}, 4, nullptr, PathTo({0})},
+             Case{{300, 300}, 0, nullptr, PathTo({0})},
+             Case{inBox, 1, nullptr, PathTo({0})},
+         }) {
+        SelectionPath written = PathTo({0});
+        DrawObject* hit = nullptr;
+        EXPECT_EQ(numbered.group.SelectAt(point, flag, hit, written), found ? 1 : 0) << point.x << " " << flag;
+        EXPECT_EQ(hit, found) << point.x << " " << flag;
+        if (found) {
+            EXPECT_EQ(written, path) << point.x << " " << flag;
+        }
+    }
+}
+
 // Across, the group reaches from its first member to its last; up and down, as far as any member does.
 TEST(BeamedGroup, ReachesAcrossFromItsFirstToItsLastMemberAndUpAndDownAsFarAsAny)
 {
