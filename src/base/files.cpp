@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -220,21 +221,25 @@ void RemoveLeftovers(const Path& path, const std::string& prefix)
     constexpr auto kSettled = std::chrono::minutes(1);
     constexpr std::size_t kRandomDigits = 8;
     const Path folder = path.parent_path().empty() ? Path(".") : path.parent_path();
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().native();
+    // Every save passes here, so the folder is read entry by entry without making a path of each.
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+    if (!listing)
+        return;
+    const auto settled = std::chrono::system_clock::now() - kSettled;
+    while (const dirent* entry = readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
         if (!name.starts_with(prefix) || name.size() != prefix.size() + kRandomDigits)
             continue;
-        const int descriptor = open(entry->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int descriptor =
+            openat(dirfd(listing.get()), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0)
             continue;
         struct stat status {};
-        const auto settled = std::chrono::system_clock::now() - kSettled;
         if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
             std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec) < settled &&
             flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
             std::error_code ignored;
-            Use<Disk>().Remove(entry->path(), ignored);
+            Use<Disk>().Remove(folder / entry->d_name, ignored);
         }
         close(descriptor);
     }

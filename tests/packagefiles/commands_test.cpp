@@ -1107,7 +1107,9 @@ TEST_F(Commands, TheRecordPageShowsWhatIsFilledIn)
 
     work.title = "Aida";
     for (const TDFClassificationR* record : {&work, static_cast<TDFClassificationR*>(nullptr)}) {
-        const std::string page = ReadFile(WriteRecordHtml(package, record).value()).value();
+        const Path file = WriteRecordHtml(package, record).value();
+        EXPECT_EQ(file, GetOwnTempDir() / "htmltemp.html") << "another program's page is its own";
+        const std::string page = ReadFile(file).value();
         EXPECT_EQ(page.find("Aida") != page.npos, record != nullptr);
         EXPECT_THAT(page, testing::AllOf(HasSubstr(package.GetObjectId().GetText()), Not(HasSubstr("{{")),
                                          Not(HasSubstr(kWrongField))));

@@ -2753,6 +2753,15 @@ TEST(Printing, AsksForItsSettingsWithThePackagesWatermarkSwitchedOn)
     EXPECT_FALSE(std::filesystem::exists(folder / "veltaPS.ps"));
 }
 
+// Without a score folder the print file goes to the program's own temporary folder, where no other program prints.
+TEST(Printing, WithoutAScoreFolderPrintsIntoTheProgramsOwnFolder)
+{
+    const std::optional<Path> scores = GetDirVariable(kScoreDirVariable);
+    StoreDirVariable(kScoreDirVariable, {});
+    EXPECT_EQ(GetPrintFile(), GetOwnTempDir() / "veltaPS.ps");
+    StoreDirVariable(kScoreDirVariable, scores.value_or(Path()));
+}
+
 TEST(Printing, SaysWhyTheViewerDidNotStart)
 {
     struct Desktop : FileAssociations, Launcher {
