@@ -23,6 +23,16 @@ std::vector<Kind> GetKinds(const Layer& layer)
     return kinds;
 }
 
+/// Beams the figures at these places of the first measure's first layer.
+bool BeamLayerFigures(TestScore& score, const Layer& layer, int first, int last)
+{
+    return score.Apply(MakeCommand(Cmd::Beam, {{0, 1},
+                                               {1, layer.GetFigures().GetAt(first)->GetSeqNumber()},
+                                               {2, layer.GetFigures().GetAt(last)->GetSeqNumber()},
+                                               {3, 1}}),
+                       score.Measure(1));
+}
+
 /// That many 128th notes on C5, one after the other.
 std::string HundredTwentyEighths(int count)
 {
@@ -408,13 +418,7 @@ TEST(MeasureCommands, ABeamThatCannotBeMadeLeavesTheGroupItWouldHaveTakenIn)
     Options().AutoBeaming = false;
     score.Write("C5/4 D5/8 E5/4 F5/8 G5 A5");
     Layer& layer = score.Measure(1).GetLayer(0);
-    const auto beam = [&](int first, int last) {
-        return score.Apply(MakeCommand(Cmd::Beam, {{0, 1},
-                                                   {1, layer.GetFigures().GetAt(first)->GetSeqNumber()},
-                                                   {2, layer.GetFigures().GetAt(last)->GetSeqNumber()},
-                                                   {3, 1}}),
-                           score.Measure(1));
-    };
+    const auto beam = [&](int first, int last) { return BeamLayerFigures(score, layer, first, last); };
     ASSERT_TRUE(beam(3, 4));
     ASSERT_THAT(GetKinds(layer), ElementsAre(NSemiminima, NCroma, NSemiminima, GruppoNote, NCroma));
 
@@ -435,13 +439,7 @@ TEST(MeasureCommands, ABeamFromAGroupTakesItInOnlyWhenNoOtherGroupStandsBeforeTh
     Options().AutoBeaming = false;
     score.Write("C5/8 D5 E5 F5 G5 A5 r/4");
     Layer& layer = score.Measure(1).GetLayer(0);
-    const auto beam = [&](int first, int last) {
-        return score.Apply(MakeCommand(Cmd::Beam, {{0, 1},
-                                                   {1, layer.GetFigures().GetAt(first)->GetSeqNumber()},
-                                                   {2, layer.GetFigures().GetAt(last)->GetSeqNumber()},
-                                                   {3, 1}}),
-                           score.Measure(1));
-    };
+    const auto beam = [&](int first, int last) { return BeamLayerFigures(score, layer, first, last); };
     ASSERT_TRUE(beam(0, 1));
     ASSERT_TRUE(beam(1, 2));
     ASSERT_THAT(GetKinds(layer), ElementsAre(GruppoNote, GruppoNote, NCroma, NCroma, PSemiminima));
