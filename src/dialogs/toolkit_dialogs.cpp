@@ -132,7 +132,9 @@ bool ToolkitDialogs::RunMetronomeDlg(Movimento& mark)
 
 void ToolkitDialogs::RunLinkDlg(Figura& figure)
 {
-    if (std::string link = figure.GetLink(); EditLink(Views().GetPackage(), link, Views().GetCurrentFrame()))
+    // An address emptied in the dialog leaves the figure's link as it was.
+    std::string link = figure.GetLink();
+    if (EditLink(Views().GetPackage(), link, Views().GetCurrentFrame()) && !link.empty())
         figure.SetLink(std::move(link));
 }
 

@@ -2885,5 +2885,23 @@ TEST_F(DialogAnswers, TheFontTableEditorShowsTheChosenGlyphAndWritesItsNumbersOn
     Screen().ReloadFontTables(FontSlot::Music);
 }
 
+TEST_F(DialogAnswers, AnAddressEmptiedInTheLinkDialogLeavesTheFiguresLinkAndANewOneReplacesIt)
+{
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    note.SetLink("http://localhost/");
+    const auto answer = [this, &note](const std::string& typed) {
+        InNextDialog([typed](Window window) {
+            window.Click("choice");
+            window.Type("extlink", typed);
+            window.Click("button6");
+        });
+        dialogs.RunLinkDlg(note);
+        return note.GetLink();
+    };
+    EXPECT_EQ(answer(""), "http://localhost/");
+    EXPECT_EQ(answer("http://localhost/other"), "http://localhost/other");
+}
+
 }  // namespace
 }  // namespace partora

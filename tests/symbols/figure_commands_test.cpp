@@ -27,6 +27,19 @@ TEST(FigureCommands, DotsFromACommandGiveTheRoomOfTheDottedValue)
     EXPECT_EQ(note.GetAutoSpaceMain(), 9000);
 }
 
+TEST(FigureCommands, DotsThatCompleteTheMeasureBringItsBeams)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 E5 F5 G5 A5");
+    const auto groups = [&] {
+        return std::ranges::count(score.Measure(1).GetLayer(0).GetFigures(), Kind::GruppoNote, &Figura::GetKind);
+    };
+    ASSERT_EQ(groups(), 0) << "an eighth short";
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::OneDot, note));
+    EXPECT_GT(groups(), 0);
+}
+
 TEST(FigureCommands, AnswerWhichSignEachCodeAddressesAndLeaveOtherCodesAlone)
 {
     TestScore score;

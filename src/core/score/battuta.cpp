@@ -302,8 +302,20 @@ std::vector<float> Battuta::GetTimeDifferences()
 
 bool Battuta::CheckTime()
 {
-    const std::vector<float> differences = GetTimeDifferences();
-    return !GetLayer(0).IsEmpty() && std::ranges::count(differences, 0.0F) == std::ssize(differences);
+    return CheckTime(nullptr, nullptr);
+}
+
+bool Battuta::CheckTime(std::array<std::uint8_t, kMostLayers>* flags, std::array<float, kMostLayers>* differences)
+{
+    const std::vector<float> found = GetTimeDifferences();
+    for (std::size_t layer = 0; layer < static_cast<std::size_t>(kMostLayers); ++layer) {
+        const float difference = layer < found.size() ? found[layer] : 0;
+        if (flags)
+            (*flags)[layer] = difference == 0 ? 1 : 0;
+        if (differences)
+            (*differences)[layer] = difference;
+    }
+    return !GetLayer(0).IsEmpty() && std::ranges::count(found, 0.0F) == std::ssize(found);
 }
 
 void Battuta::UpdateLayers()

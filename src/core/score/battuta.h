@@ -8,6 +8,8 @@
 #include "symbols/measure_signs.h"
 #include "symbols/transposition.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -265,6 +267,10 @@ public:
     std::vector<float> GetTimeDifferences();
     /// The first layer must fill the measure, and every other fill it or be empty.
     bool CheckTime();
+    /// As `CheckTime`, and tells for each of the twelve layers whether it holds figures that do not fill the measure
+    /// (flag 0; 1 for a layer that fills it, is empty or is not there) and how many beats it is too long (0 where
+    /// the flag is 1). Either may be left out.
+    bool CheckTime(std::array<std::uint8_t, kMostLayers>* flags, std::array<float, kMostLayers>* differences);
     /// Beams the layers that fill the measure, and takes the beams from those that do not.
     void UpdateLayers();
     /// Ends every layer that holds figures but falls short of the measure with rests. An empty first layer gets a

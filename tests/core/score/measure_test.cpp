@@ -1771,6 +1771,32 @@ TEST(Beaming, ALayerThatFallsShortLosesItsBeamsUntilItIsCompleted)
     EXPECT_FLOAT_EQ(measure.GetTimeDifferences().at(0), 0);
 }
 
+TEST(TimeCheck, GivesAFlagAndADifferenceForEachOfTheTwelveLayers)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    std::array<std::uint8_t, kMostLayers> flags{};
+    std::array<float, kMostLayers> differences{};
+    differences.fill(7);
+    EXPECT_FALSE(measure.CheckTime(&flags, &differences)) << "an empty measure";
+    EXPECT_EQ(flags[0], 0);
+    EXPECT_FLOAT_EQ(differences[0], -4) << "a whole measure of quarter beats missing";
+    EXPECT_EQ(std::ranges::count(flags, 1), kMostLayers - 1);
+    EXPECT_EQ(std::ranges::count(differences, 0.0F), kMostLayers - 1);
+
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    score.Write("C5/2 D5/4", {.layer = 1});
+    EXPECT_FALSE(measure.CheckTime(&flags, nullptr));
+    EXPECT_EQ(flags[0], 1);
+    EXPECT_EQ(flags[1], 0);
+    EXPECT_FALSE(measure.CheckTime(nullptr, &differences));
+    EXPECT_FLOAT_EQ(differences[1], -1) << "a quarter short";
+    score.Write("E5/8 F5", {.layer = 1});
+    EXPECT_TRUE(measure.CheckTime(&flags, &differences));
+    EXPECT_EQ(std::ranges::count(flags, 1), kMostLayers);
+    EXPECT_EQ(std::ranges::count(differences, 0.0F), kMostLayers);
+}
+
 TEST(Transposing, AClefWithinTheMeasureEndsAClefChangeThere)
 {
     TestScore score;
