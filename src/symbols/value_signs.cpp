@@ -176,15 +176,27 @@ void EspGenerica::Draw()
     Indicazione::Draw();
 }
 
+int EspGenerica::FindCurrentIndex() const
+{
+    const RuskaSymbols& symbols = Rules().RuskaSymbols();
+    if (m_index < symbols.GetCount() && symbols.GetSymbolName(m_index) == GetName())
+        return m_index;
+    return symbols.FindSymbol(GetName());
+}
+
 bool EspGenerica::Equals(const Indicazione& other) const
 {
-    return Indicazione::Equals(other) && static_cast<const EspGenerica&>(other).GetName() == GetName();
+    // Two symbols that the rules declare under one name may still differ in glyph.
+    if (!Indicazione::Equals(other))
+        return false;
+    const auto& generic = static_cast<const EspGenerica&>(other);
+    return generic.GetName() == GetName() && generic.FindCurrentIndex() == FindCurrentIndex();
 }
 
 void EspGenerica::FillLogEntry(EditCommand& entry) const
 {
     Indicazione::FillLogEntry(entry);
-    entry.ArgV[kArgValue] = Rules().RuskaSymbols().FindSymbol(GetName());
+    entry.ArgV[kArgValue] = FindCurrentIndex();
 }
 
 }  // namespace partora

@@ -175,6 +175,9 @@ public:
     std::string GetBareName() const { return GetName().substr(1, GetName().size() - 2); }
     /// In the rules that made it.
     int GetSymbolIndex() const { return m_index; }
+    /// In the rules in force: its own while they declare it there, else that of the first symbol of its name; -1
+    /// when they declare none.
+    int FindCurrentIndex() const;
     /// Among the declared fonts, -1 for one that the rules do not declare.
     int GetFontIndex() const { return m_font; }
     bool Equals(const Indicazione& other) const override;

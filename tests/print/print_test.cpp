@@ -3211,6 +3211,52 @@ TEST(Printing, WritesTheLevelsOfABeamAsTheyCloseAlongTheGroup)
     EXPECT_EQ(paper.text.substr(first, expected.size()), expected);
 }
 
+/// A rest inside a group leaves the further levels open across it; a chord has the beams of its notes; a small group
+/// has its levels four units apart and two thick.
+TEST(Printing, BeamsPassOverARestCountAChordsNotesAndNarrowForASmallGroup)
+{
+    for (const bool small : {false, true}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write("C5/16 r/8 E4+G4/16 F4/16 r/8. r/4 r/4");
+        // The chord's notes are numbered after it.
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 5}, {3, 1}}), score.Measure(1)));
+        auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        if (small) {
+            group.SetSmall(true);
+            score.editor.Redraw();
+        }
+        const Printout paper;
+        paper.Look(small ? "beam_small" : "beam_rest_chord");
+
+        CurView().CurViewKind = ViewKind::Print;
+        const std::vector<Nota*> notes = group.GetNotes();
+        ASSERT_EQ(notes.size(), 3U);
+        const int up = notes.front()->GetStemLength() > 0 ? 1 : -1;
+        const auto stem = [&](int note) { return notes[static_cast<std::size_t>(note)]->GetStemStart().x; };
+        const GruppoNote::BeamLine& line = group.GetBeamLine();
+        const int pitch = small ? 4 : 6;
+        const int thick = small ? 2 : 3;
+        const GPoint start{stem(0), line.GetY(stem(0))};
+        const auto along = [&](int offset, int x) {
+            return GPoint{x, start.y + offset + static_cast<int>(static_cast<float>(x - start.x) * line.slope)};
+        };
+        const auto polygon = [](GPoint a, GPoint b, GPoint c, GPoint d) {
+            return Format("newpath \n %d PU %d PU moveto %d PU %d PU lineto \n\n %d PU %d PU lineto %d PU %d PU "
+                          "lineto \n\nclosepath fill \n\nstroke \n\n",
+                          a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
+        };
+        const std::string expected =
+            polygon(along(pitch * up, stem(0)), along(pitch * up, stem(2)), along((pitch - thick) * up, stem(2)),
+                    along((pitch - thick) * up, stem(0))) +
+            polygon(along(0, stem(0)), along(0, stem(2)), along(-thick * up, stem(2)), along(-thick * up, stem(0)));
+        const std::size_t first = paper.text.find("newpath \n ");
+        ASSERT_NE(first, std::string::npos) << small;
+        EXPECT_EQ(paper.text.substr(first, expected.size()), expected) << small;
+        EXPECT_EQ(FindBeams(paper.text).size(), 2U) << small;
+    }
+}
+
 TEST(Printing, ABeamBetweenStavesHooksALoneNoteRightUnlessItEndsTheGroup)
 {
     struct Case {

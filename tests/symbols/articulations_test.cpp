@@ -219,6 +219,41 @@ TEST(ArticulationGroup, DrawsAndAsksItsMembersInTheirOrder)
     EXPECT_EQ(group.SelectByKind(path, 0, found), 0);
 }
 
+/// A rule file may declare one name twice, for two glyphs: a note keeps both, told apart by their index.
+TEST(ArticulationGroup, KeepsTwoDeclaredSymbolsOfOneNameAndLogsEachByItsIndex)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    struct TwiceDeclaring : AnsweringRules {
+        using AnsweringRules::AnsweringRules;
+        partora::RuskaSymbols table;
+        const partora::RuskaSymbols& RuskaSymbols() const override { return table; }
+    };
+    TwiceDeclaring rules(Rules());
+    rules.table = Rules().RuskaSymbols();
+    ASSERT_GT(rules.table.GetCount(), 0);
+    const int again = rules.table.GetCount();
+    rules.table.SetSymbolName(rules.table.GetSymbolName(0));
+    rules.table.SetSymbolFont(rules.table.GetSymbolFont(0));
+    rules.table.SetSymbolCode(static_cast<int>(rules.table.GetSymbolCode(0)) + 1);
+    rules.table.NextSymbol();
+    const Provide<FormattingRules> provided{rules};
+
+    EspressComposta& group = note.GetEspressComposta();
+    ASSERT_TRUE(group.AddEspressione(Kind::EspGenerica, Side::Above, note, 0));
+    ASSERT_TRUE(group.AddEspressione(Kind::EspGenerica, Side::Above, note, again)) << "another glyph of that name";
+    EXPECT_FALSE(group.AddEspressione(Kind::EspGenerica, Side::Above, note, again));
+    ASSERT_EQ(group.GetCount(), 2);
+    for (const int index : {0, again}) {
+        const Espressione* member = group.FindEspressione(Kind::EspGenerica, index);
+        ASSERT_NE(member, nullptr) << index;
+        EditCommand logged;
+        member->FillLogEntry(logged);
+        EXPECT_EQ(logged.ArgV[kArgValue], index);
+    }
+}
+
 TEST(MuteSelection, APathFindsAMuteOfAVariantAndNeverOneOfNone)
 {
     TestScore score;
