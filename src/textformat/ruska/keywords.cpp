@@ -305,7 +305,7 @@ Token RuskaKeyOfKind(Kind kind)
 {
     const KeyedKinds* found =
         std::ranges::find_if(kKeys, [&](const KeyedKinds& row) { return IsBetween(kind, row.first, row.last); });
-    return found == std::end(kKeys) ? None : found->key;
+    return found == std::end(kKeys) ? NoKey : found->key;
 }
 
 }  // namespace partora::ruska

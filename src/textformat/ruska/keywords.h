@@ -12,6 +12,8 @@ namespace partora::ruska {
 enum class Token {
     /// What the end of the text gives.
     End = 0,
+    /// The key of a kind that no rule decides about.
+    NoKey = 0,
     /// What a record holds where nothing was given.
     None = 99,
 
@@ -107,7 +109,7 @@ const Keyword* FindKeyword(std::string_view word);
 /// The first spelling of a token.
 std::string_view GetWord(Token token);
 
-/// What actions name as their target to decide about a symbol of that kind; `Token::None` when rules do not.
+/// What actions name as their target to decide about a symbol of that kind; `Token::NoKey` when rules do not.
 Token RuskaKeyOfKind(Kind kind);
 
 }  // namespace partora::ruska

@@ -115,7 +115,7 @@ public:
 
     /// The action of the first rule of the key whose conditions all hold, or null. While `debug` is on, the rules
     /// tried are shown to the rule debugger under `label`; a table asked at each layout shows them only for a placed
-    /// object that is marked, and takes its mark away.
+    /// object that is marked, and takes its mark away. The immediate table asks as if the stem pointed up.
     const RuskaAction* Lookup(Token key, const Situation& at, bool debug, const char* label) const;
 
     HeadIndex heads;

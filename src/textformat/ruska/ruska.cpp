@@ -90,8 +90,11 @@ float GetBeamSlope(const GruppoNote& group, Range range)
 
 namespace ruska {
 
-const RuskaAction* RuleTable::Lookup(Token key, const Situation& at, bool debug, const char* label) const
+const RuskaAction* RuleTable::Lookup(Token key, const Situation& asked, bool debug, const char* label) const
 {
+    // The immediate rules decide before the stem is known, so to them it points up.
+    Situation at = asked;
+    at.stemUp = at.stemUp || m_asked == Asked::WhenMade;
     const bool tracing = debug && (m_asked == Asked::WhenMade || (at.placed && at.placed->IsTraced()));
     if (!tracing)
         return FindAction(*this, key, at);

@@ -245,6 +245,9 @@ TEST(RuleEngine, TheTablesAndTheConditionsAnswerByName)
     const ruska::Situation up{&note, note.GetBattuta(), &note, 0, true, &parsed.rules->priorities};
     ruska::Situation down = up;
     down.stemUp = false;
+    const ruska::RuskaAction* asIfUp = immediate.Lookup(Token::Stem, down, false, "");
+    ASSERT_TRUE(asIfUp) << "the immediate table asks as if the stem pointed up";
+    EXPECT_EQ(asIfUp->name, "a");
     EXPECT_EQ(immediate.Lookup(Token::Stem, up, false, "")->name, "a");
     EXPECT_FALSE(immediate.Lookup(Token::Beam, up, false, ""));
     EXPECT_FALSE(position.Lookup(Token::Stem, up, false, ""));

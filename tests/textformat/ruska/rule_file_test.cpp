@@ -111,7 +111,7 @@ TEST(RuleFile, EveryWordGivesTheNumberThatStoredRulesUse)
         {113, 319}, {116, 318}, {117, 318}, {119, 317}, {120, 317}, {170, 317}, {171, 317},
         {124, 386}, {125, 385}, {126, 391}, {128, 383}, {131, 387}, {132, 388}, {134, 390}, {135, 389}, {136, 384},
         // Without a key: a rest, a declared symbol (keyed by its group), the kinds that only order the signs.
-        {42, 99}, {98, 99}, {101, 99}, {105, 99}, {109, 99}, {115, 99}, {118, 99},
+        {42, 0}, {98, 0}, {101, 0}, {105, 0}, {109, 0}, {115, 0}, {118, 0}, {0, 0},
     };
     // clang-format on
     for (const auto& [kind, key] : keys)
