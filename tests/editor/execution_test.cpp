@@ -1039,15 +1039,8 @@ TEST_F(Performing, TheMastersComputedTablesAskBeforeReplacingAPerformanceThatThe
         const auto stored = ExecTable::ReadETT(ReadFile(file).value_or(""), {});
         return stored && stored->GetExecCount() == 25 && stored->GetTimeExec(24) == 2000;
     };
-    const auto reset = [&](std::optional<Answer> answer) {
-        m_prompts.messages.clear();
-        m_prompts.captions.clear();
-        m_prompts.icons.clear();
-        if (answer)
-            m_prompts.answers.push_back(*answer);
-    };
     const auto endCompile = [&](std::optional<Answer> answer) {
-        reset(answer);
+        m_prompts.StartOver(answer);
         master.SetExecState(2);
         master.EndRun();
     };
@@ -1070,16 +1063,16 @@ TEST_F(Performing, TheMastersComputedTablesAskBeforeReplacingAPerformanceThatThe
     EXPECT_TRUE(computed());
 
     // The same for the re-timing of a compiled score.
-    reset(std::nullopt);
+    m_prompts.StartOver();
     Use<ScoreViews>().RetimeExecution();
     EXPECT_THAT(m_prompts.messages, IsEmpty());
     EXPECT_TRUE(computed());
     ASSERT_TRUE(WriteFile(file, users));
-    reset(Answer::No);
+    m_prompts.StartOver(Answer::No);
     Use<ScoreViews>().RetimeExecution();
     EXPECT_THAT(m_prompts.messages, ElementsAre("Overwrite song.ett?"));
     EXPECT_EQ(ReadFile(file), users);
-    reset(Answer::Yes);
+    m_prompts.StartOver(Answer::Yes);
     Use<ScoreViews>().RetimeExecution();
     EXPECT_TRUE(computed());
 }
@@ -1724,11 +1717,7 @@ TEST_F(Performing, ALecternAsksBeforeReplacingATableBesideTheScoreThatItDidNotWr
     ASSERT_TRUE(WriteFile(file, users));
     ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
     const auto run = [&](std::optional<Answer> answer) {
-        m_prompts.messages.clear();
-        m_prompts.captions.clear();
-        m_prompts.icons.clear();
-        if (answer)
-            m_prompts.answers.push_back(*answer);
+        m_prompts.StartOver(answer);
         ASSERT_TRUE(Window().StartRun());
         m_timer.Advance(30 * 2000ms);
         CurWindow().MeasureStep();

@@ -13,6 +13,9 @@
 #include "packagefiles/record_page.h"
 #include "support/failing_disk.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace partora {
 namespace {
 
@@ -34,6 +37,37 @@ struct BrowsingUser : ItemDialogs {
 
 class Commands : public PackageTest {
 protected:
+    using PackEntries = std::vector<std::pair<std::string, std::string>>;
+
+    /// A web page that shows a picture from its companion folder, packed.
+    DocKF& PackedPage()
+    {
+        Outside("page_file/logo.gif", "logo");
+        DocKF& page = Drop<DocKF>("page.htm");
+        EXPECT_TRUE(package.Pack("Small"));
+        return page;
+    }
+    Path PackOf(const DocKF& page)
+    {
+        return package.GetFolder() / package.GetGroupRecord()->FindComponentGroup(page.GetComponentId())->packName;
+    }
+    /// The names and plain bytes of the pack's entries, in its order.
+    static PackEntries EntriesOf(const Path& pack)
+    {
+        PackEntries entries;
+        const std::vector<PackEntry> stored = ReadPackDirectory(pack).value();
+        for (const PackEntry& entry : stored)
+            entries.emplace_back(entry.name, TDFDecryptStream::Open(pack, entry.data)->ReadAll().value());
+        return entries;
+    }
+    /// Writes the pack anew, as another program may: these entries in this order.
+    static bool Rewrite(const Path& pack, const PackEntries& entries)
+    {
+        PackWriter writer(pack);
+        return std::ranges::all_of(entries, [&](const auto& entry) { return writer.Add(entry.first, entry.second); }) &&
+               writer.Commit();
+    }
+
     /// As much of a picture as tells its size.
     Path Page(const std::string& name, char width)
     {
@@ -987,21 +1021,12 @@ TEST_F(Commands, ARecordingWhoseNameDoesNotEndInAPlayersExtensionGoesToAnotherPr
 
 TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)
 {
-    Outside("page_file/logo.gif", "logo");
-    DocKF& page = Drop<DocKF>("page.htm");
-    ASSERT_TRUE(package.Pack("Small"));
-
+    DocKF& page = PackedPage();
     // As another program may pack it: a style sheet beside the companion folder, and a picture of no concern.
-    const Path pack =
-        package.GetFolder() / package.GetGroupRecord()->FindComponentGroup(page.GetComponentId())->packName;
-    std::vector<std::pair<std::string, std::string>> entries{{"page_file.css", "style"}, {"unrelated.gif", "x"}};
-    const std::vector<PackEntry> stored = ReadPackDirectory(pack).value();
-    for (const PackEntry& entry : stored)
-        entries.emplace_back(entry.name, TDFDecryptStream::Open(pack, entry.data)->ReadAll().value());
-    PackWriter writer(pack);
-    for (const auto& [name, bytes] : entries)
-        ASSERT_TRUE(writer.Add(name, bytes));
-    ASSERT_TRUE(writer.Commit());
+    const Path pack = PackOf(page);
+    PackEntries entries{{"page_file.css", "style"}, {"unrelated.gif", "x"}};
+    std::ranges::copy(EntriesOf(pack), std::back_inserter(entries));
+    ASSERT_TRUE(Rewrite(pack, entries));
     std::filesystem::remove(package.GetWorkDir() / "unrelated.gif");
 
     Screen screen;
@@ -1015,15 +1040,9 @@ TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)
 // pack is refused whole, and nothing is written outside.
 TEST_F(Commands, NoEntryOfAPackLandsOutsideThePackagesOwnExtractionFolder)
 {
-    Outside("page_file/logo.gif", "logo");
-    DocKF& page = Drop<DocKF>("page.htm");
-    ASSERT_TRUE(package.Pack("Small"));
-    const Path pack =
-        package.GetFolder() / package.GetGroupRecord()->FindComponentGroup(page.GetComponentId())->packName;
-    const std::vector<PackEntry> stored = ReadPackDirectory(pack).value();
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (const PackEntry& entry : stored)
-        entries.emplace_back(entry.name, TDFDecryptStream::Open(pack, entry.data)->ReadAll().value());
+    DocKF& page = PackedPage();
+    const Path pack = PackOf(page);
+    const PackEntries entries = EntriesOf(pack);
     const std::string original = ReadFile(pack).value();
     Screen screen;
     ASSERT_TRUE(page.Open());
@@ -1034,10 +1053,9 @@ TEST_F(Commands, NoEntryOfAPackLandsOutsideThePackagesOwnExtractionFolder)
     const std::string hostile[] = {"page_file/../../../escaped.css", "page_file\\..\\..\\escaped.css", "../../x",
                                    PathToText(absolute)};
     for (const std::string& name : hostile) {
-        PackWriter writer(pack);
-        for (const auto& [kept, bytes] : entries)
-            ASSERT_TRUE(writer.Add(kept, bytes));
-        ASSERT_TRUE(writer.Add(name, "hostile") && writer.Commit());
+        PackEntries withHostile = entries;
+        withHostile.emplace_back(name, "hostile");
+        ASSERT_TRUE(Rewrite(pack, withHostile));
         std::filesystem::remove_all(package.GetWorkDir());
 
         page.fileName = "page.htm";

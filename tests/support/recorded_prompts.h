@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace partora {
 
@@ -37,6 +38,17 @@ public:
     std::vector<FileRequest> requests;
     /// Runs at each step of a progress box, as the events that the box lets through would.
     std::function<void()> onProgress;
+
+    /// Forgets the boxes noted so far, and takes this answer for the next question when one is given.
+    void StartOver(std::optional<Answer> next = std::nullopt)
+    {
+        messages.clear();
+        captions.clear();
+        alone.clear();
+        icons.clear();
+        if (next)
+            answers.push_back(*next);
+    }
 
     void Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner) override
     {

@@ -17,14 +17,27 @@
 #include "symbols/value_signs.h"
 #include "textformat/ruska/ruska.h"
 
+#include <functional>
 #include <gmock/gmock.h>
-
+#include <initializer_list>
 #include <memory>
 
 namespace partora {
 namespace {
 
 using testing::ElementsAre;
+
+/// Puts these signs above the first note of the first measure, one after the other, and lays the note out; answers
+/// how far a sign of each kind stands right of the note, or nothing when a sign is refused.
+std::function<int(Kind)> ShiftsOfSignsAbove(TestScore& score, std::initializer_list<Cmd> signs)
+{
+    Nota& note = score.Note(1, 0);
+    for (const Cmd sign : signs)
+        if (!score.Apply(MakeCommand(sign, {{kArgSide, static_cast<int>(Side::Above)}}), note))
+            return {};
+    score.editor.Redraw();
+    return [&note](Kind kind) { return note.FindSign(kind)->GetPos().x - note.GetPos().x; };
+}
 
 /// `music` on the upper staff, a whole rest on the lower, and the first four figures beamed by hand across both.
 void BeamFourAcrossStaves(TestScore& score, const char* music)
@@ -1204,11 +1217,8 @@ TEST(Articulations, WithoutARuleOfTheirOwnTakeTheOffsetsOfTheOneBefore)
                                       "posIF NOTE ONLINE THEN Stress;\n",
                                       "test"));
     score.Write("G4/1");
-    Nota& note = score.Note(1, 0);
-    for (const Cmd sign : {Cmd::Staccato, Cmd::Tenuto, Cmd::Accento})
-        ASSERT_TRUE(score.Apply(MakeCommand(sign, {{kArgSide, static_cast<int>(Side::Above)}}), note));
-    score.editor.Redraw();
-    const auto shift = [&](Kind kind) { return note.FindSign(kind)->GetPos().x - note.GetPos().x; };
+    const auto shift = ShiftsOfSignsAbove(score, {Cmd::Staccato, Cmd::Tenuto, Cmd::Accento});
+    ASSERT_TRUE(shift);
     ASSERT_NE(shift(Kind::Staccato), 0);
     EXPECT_EQ(shift(Kind::Tenuto), shift(Kind::Staccato)) << "no rule of its own";
     EXPECT_EQ(shift(Kind::Accento), 0) << "its own rule without offsets";
@@ -1228,11 +1238,8 @@ TEST(Articulations, ALengtheningDotKeepsTheOffsetsOfTheOneBeforeEvenUnderARuleOf
                                                  place),
                                           "test"));
         score.Write("G4/1");
-        Nota& note = score.Note(1, 0);
-        for (const Cmd sign : {Cmd::Staccato, Cmd::PuntoAllung, Cmd::Accento})
-            ASSERT_TRUE(score.Apply(MakeCommand(sign, {{kArgSide, static_cast<int>(Side::Above)}}), note));
-        score.editor.Redraw();
-        const auto shift = [&](Kind kind) { return note.FindSign(kind)->GetPos().x - note.GetPos().x; };
+        const auto shift = ShiftsOfSignsAbove(score, {Cmd::Staccato, Cmd::PuntoAllung, Cmd::Accento});
+        ASSERT_TRUE(shift);
         ASSERT_NE(shift(Kind::Staccato), 0);
         EXPECT_EQ(shift(Kind::PuntoAllung), shift(Kind::Staccato)) << place;
         EXPECT_EQ(shift(Kind::Accento), 0) << place << ": a rule of its own";

@@ -23,15 +23,27 @@ std::vector<Kind> GetKinds(const Layer& layer)
     return kinds;
 }
 
-/// Beams the figures at these places of the first measure's first layer.
-bool BeamLayerFigures(TestScore& score, const Layer& layer, int first, int last)
-{
-    return score.Apply(MakeCommand(Cmd::Beam, {{0, 1},
-                                               {1, layer.GetFigures().GetAt(first)->GetSeqNumber()},
-                                               {2, layer.GetFigures().GetAt(last)->GetSeqNumber()},
-                                               {3, 1}}),
-                       score.Measure(1));
-}
+/// A score whose first measure holds this music with no beams but those that the test makes.
+struct UnbeamedMeasure {
+    explicit UnbeamedMeasure(const std::string& music)
+    {
+        Options().AutoBeaming = false;
+        score.Write(music);
+    }
+    Layer& GetLayer() { return score.Measure(1).GetLayer(0); }
+    /// Beams the figures at these places of the first layer.
+    bool Beam(int first, int last)
+    {
+        const ListaFigure& figures = GetLayer().GetFigures();
+        return score.Apply(
+            MakeCommand(
+                Cmd::Beam,
+                {{0, 1}, {1, figures.GetAt(first)->GetSeqNumber()}, {2, figures.GetAt(last)->GetSeqNumber()}, {3, 1}}),
+            score.Measure(1));
+    }
+
+    TestScore score;
+};
 
 /// That many 128th notes on C5, one after the other.
 std::string HundredTwentyEighths(int count)
@@ -414,11 +426,9 @@ TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)
 TEST(MeasureCommands, ABeamThatCannotBeMadeLeavesTheGroupItWouldHaveTakenIn)
 {
     using enum Kind;
-    TestScore score;
-    Options().AutoBeaming = false;
-    score.Write("C5/4 D5/8 E5/4 F5/8 G5 A5");
-    Layer& layer = score.Measure(1).GetLayer(0);
-    const auto beam = [&](int first, int last) { return BeamLayerFigures(score, layer, first, last); };
+    UnbeamedMeasure measure("C5/4 D5/8 E5/4 F5/8 G5 A5");
+    Layer& layer = measure.GetLayer();
+    const auto beam = [&](int first, int last) { return measure.Beam(first, last); };
     ASSERT_TRUE(beam(3, 4));
     ASSERT_THAT(GetKinds(layer), ElementsAre(NSemiminima, NCroma, NSemiminima, GruppoNote, NCroma));
 
@@ -435,17 +445,15 @@ TEST(MeasureCommands, ABeamThatCannotBeMadeLeavesTheGroupItWouldHaveTakenIn)
 TEST(MeasureCommands, ABeamFromAGroupTakesItInOnlyWhenNoOtherGroupStandsBeforeTheLastFigure)
 {
     using enum Kind;
-    TestScore score;
-    Options().AutoBeaming = false;
-    score.Write("C5/8 D5 E5 F5 G5 A5 r/4");
-    Layer& layer = score.Measure(1).GetLayer(0);
-    const auto beam = [&](int first, int last) { return BeamLayerFigures(score, layer, first, last); };
+    UnbeamedMeasure measure("C5/8 D5 E5 F5 G5 A5 r/4");
+    Layer& layer = measure.GetLayer();
+    const auto beam = [&](int first, int last) { return measure.Beam(first, last); };
     ASSERT_TRUE(beam(0, 1));
     ASSERT_TRUE(beam(1, 2));
     ASSERT_THAT(GetKinds(layer), ElementsAre(GruppoNote, GruppoNote, NCroma, NCroma, PSemiminima));
-    score.prompts.messages.clear();
+    measure.score.prompts.messages.clear();
     EXPECT_FALSE(beam(0, 2)) << "over the second group";
-    EXPECT_THAT(score.prompts.messages, ElementsAre(testing::HasSubstr("Note2GruppoNote()")));
+    EXPECT_THAT(measure.score.prompts.messages, ElementsAre(testing::HasSubstr("Note2GruppoNote()")));
     EXPECT_THAT(GetKinds(layer), ElementsAre(GruppoNote, GruppoNote, NCroma, NCroma, PSemiminima));
     EXPECT_TRUE(beam(1, 3)) << "from the second group, with none between";
     EXPECT_THAT(GetKinds(layer), ElementsAre(GruppoNote, GruppoNote, PSemiminima));
@@ -461,11 +469,10 @@ TEST(MeasureCommands, ABeamTakesTheStemsThatItsModeNamesAndUpForAnyOther)
     for (const auto& [mode, stems] :
          {Case{0, GroupStems::Down}, Case{1, GroupStems::Up}, Case{3, GroupStems::Staff12},
           Case{4, GroupStems::Staff23}, Case{5, GroupStems::Up}, Case{-1, GroupStems::Up}}) {
-        TestScore score;
-        Options().AutoBeaming = false;
-        score.Write("C5/8 D5 E5/2.");
+        UnbeamedMeasure measure("C5/8 D5 E5/2.");
+        TestScore& score = measure.score;
         ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 2}, {3, mode}}), score.Measure(1))) << mode;
-        const auto& group = static_cast<const GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        const auto& group = static_cast<const GruppoNote&>(*measure.GetLayer().GetFigures().GetFirst());
         EXPECT_EQ(group.GetStemDir(), stems) << mode;
     }
 }
