@@ -132,7 +132,8 @@ std::string FormatNoteSigns(const Nota& note)
     std::string text;
     if (const auto* ornament = Get(note, SignSlot::Ornament))
         text += " " + WriteVDS(*ornament);
-    if (const auto* strokes = Get(note, SignSlot::StemStrokes); strokes && note.GetKind() != Kind::Accordo)
+    // A chord's strokes too, which its reader takes in the same place and which would otherwise be lost.
+    if (const auto* strokes = Get(note, SignSlot::StemStrokes))
         text += " " + WriteVDS(*strokes);
     text += FormatArticulations(note);
     for (const SignSlot slot : {SignSlot::Mute, SignSlot::Harmonic}) {

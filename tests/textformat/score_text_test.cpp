@@ -851,6 +851,23 @@ TEST_F(ScoreText, AChordCarriesTheDotsOfItsFirstNoteToEveryNote)
         EXPECT_EQ(note.GetDots(), 2);
 }
 
+TEST_F(ScoreText, AChordKeepsTheStrokesOnItsStem)
+{
+    score.Write("C4+E4+G4/2 C4/2");
+    Figura& chord = score.Figure(1, 0);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::StemStrokes, {{kArgSide, 3}}), chord));
+    chord.Attach(std::make_unique<Abbellimento>(Kind::MSuperiore));
+    const std::string text = PartText(CurPartitura());
+    // Where the chord's reader takes them: after its ornament, before its articulations.
+    EXPECT_THAT(text, HasSubstr("ORN(MS,UP)  TSTEM(3) "));
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(read);
+    const Figura& readChord = *read->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+    const auto* strokes = static_cast<const Suddivisione*>(readChord.GetSign(SignSlot::StemStrokes));
+    ASSERT_NE(strokes, nullptr);
+    EXPECT_EQ(strokes->GetStrokes(), 3);
+    EXPECT_EQ(PartText(*read), text);
+}
 TEST_F(ScoreText, AKeyBeyondTheTableIsLeftOutAndTheRestReadsBack)
 {
     score.Write("C4/1 | D4/1");
