@@ -108,6 +108,13 @@ std::string FormatLayers(const Battuta& measure, TextForm form)
     return text;
 }
 
+/// A dashed single bar line has the word that the reader takes for it; a dotted one has none.
+const char* BarLineWord(const Barra& bar)
+{
+    return bar.GetKind() == Kind::BSingola && bar.GetLineType() == LineStyle::Dashed ? "DASHED"
+                                                                                     : NameOf(kBarLines, bar.GetKind());
+}
+
 std::string FormatMeasure(const Battuta& measure, TextForm form, const Battuta* before = nullptr)
 {
     const char* indent = form == TextForm::File ? "\t" : "";
@@ -128,7 +135,7 @@ std::string FormatMeasure(const Battuta& measure, TextForm form, const Battuta* 
         text += WriteVDSText(measure.GetIntestazione(0));
     }
     text += FormatMeasureSigns(measure) + FormatLayers(measure, form);
-    return text + Format("%sBL %s\nEM\n", indent, NameOf(kBarLines, measure.GetBarra().GetKind()));
+    return text + Format("%sBL %s\nEM\n", indent, BarLineWord(measure.GetBarra()));
 }
 
 std::string FormatSpannerKind(const IntEsteso& spanner)

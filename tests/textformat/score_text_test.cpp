@@ -868,6 +868,23 @@ TEST_F(ScoreText, AChordKeepsTheStrokesOnItsStem)
     EXPECT_EQ(strokes->GetStrokes(), 3);
     EXPECT_EQ(PartText(*read), text);
 }
+TEST_F(ScoreText, ADashedBarLineStaysDashed)
+{
+    score.Write("C4/1 | D4/1 | E4/1");
+    score.Measure(1).ChangeBarra(*Barra::FromCommand(MakeCommand(Cmd::SingleBar, {{0, 1}})));
+    score.Measure(2).ChangeBarra(*Barra::FromCommand(MakeCommand(Cmd::SingleBar, {{0, 2}})));
+    const std::string text = PartText(CurPartitura());
+    EXPECT_THAT(text, HasSubstr("\tBL DASHED\nEM\nBM 2,2"));
+    // The format has no word for a dotted line.
+    EXPECT_THAT(text, HasSubstr("\tBL SGL\nEM\nBM 3,3"));
+    EXPECT_THAT(WriteVDSMeasure(score.Part(), score.Measure(1)), HasSubstr("\nBL DASHED\nEM\n"));
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(read);
+    const Barra& bar = read->parts.GetFirst()->GetMeasures().At(1)->GetBarra();
+    EXPECT_EQ(std::pair(bar.GetKind(), bar.GetLineType()), std::pair(Kind::BSingola, LineStyle::Dashed));
+    EXPECT_EQ(read->parts.GetFirst()->GetMeasures().At(2)->GetBarra().GetLineType(), LineStyle::Solid);
+}
+
 TEST_F(ScoreText, AKeyBeyondTheTableIsLeftOutAndTheRestReadsBack)
 {
     score.Write("C4/1 | D4/1");
