@@ -39,6 +39,27 @@ TEST_F(Components, AreFoundInTheFolderOrInTheirPackAndExtractedOnlyWhenAPlayerCa
     EXPECT_TRUE(package.IsPacked());
 }
 
+TEST_F(Components, APackedRecordingThatItsPackLacksHasNoFileToOpenAndOneThatNoPlayerReadsIsExtracted)
+{
+    Drop<AudioKF>("Song.wav", "sound");
+    Drop<AudioKF>("Tune.rmi", "tune");
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+    std::filesystem::remove_all(GetTempDir());
+    AudioKF& song = *package.GetItems<AudioKF>().at(0);
+    AudioKF& tune = *package.GetItems<AudioKF>().at(1);
+
+    EXPECT_EQ(tune.GetComponentFile(), package.GetWorkDir() / "Tune.rmi");
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / "Tune.rmi"), "tune");
+    EXPECT_EQ(song.GetComponentFile(), package.GetWorkDir() / "Song.wav");
+    EXPECT_FALSE(FileExists(package.GetWorkDir() / "Song.wav"));
+
+    song.fileName = "Gone.wav";
+    EXPECT_EQ(song.GetComponentFile(), Path());
+    song.fileName = "Song.wav";
+    package.GetGroupRecord()->FindComponentGroup(song.GetComponentId())->packName = "missing.tmo";
+    EXPECT_EQ(song.GetComponentFile(), Path());
+}
+
 TEST_F(Components, AnItemOfAPackedPackageIsUnpackedIntoTheWorkingFolderWithAllItsFiles)
 {
     Drop<DocKF>("notes.txt", "words");
