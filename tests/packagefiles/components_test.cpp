@@ -2,6 +2,7 @@
 #include "package/component_viewer.h"
 #include "package/performance_component.h"
 #include "packagefiles/package_fixture.h"
+#include "support/failing_disk.h"
 
 namespace partora {
 namespace {
@@ -48,6 +49,14 @@ TEST_F(Components, APackedRecordingThatItsPackLacksHasNoFileToOpenAndOneThatNoPl
     AudioKF& song = *package.GetItems<AudioKF>().at(0);
     AudioKF& tune = *package.GetItems<AudioKF>().at(1);
 
+    {
+        // A copy that cannot be written is no file to open, and the user learns why.
+        const FailingDisk full;
+        prompts.messages.clear();
+        EXPECT_EQ(tune.GetComponentFile(), Path());
+        ASSERT_EQ(prompts.messages.size(), 1U);
+        EXPECT_THAT(prompts.messages.front(), testing::StartsWith("Cannot extract Tune.rmi:\n"));
+    }
     EXPECT_EQ(tune.GetComponentFile(), package.GetWorkDir() / "Tune.rmi");
     EXPECT_EQ(ReadFile(package.GetWorkDir() / "Tune.rmi"), "tune");
     EXPECT_EQ(song.GetComponentFile(), package.GetWorkDir() / "Song.wav");
