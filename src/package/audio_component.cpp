@@ -19,9 +19,12 @@ bool AudioKF::Open()
 
 Path AudioKF::GetComponentFile() const
 {
-    if (GetOwner().IsPacked() && SuitsPlayer())
-        return SafeJoin(GetOwner().GetWorkDir(), fileName).value_or(Path());
-    return ExtKF::GetComponentFile();
+    // The players read these from the pack; the others go to another program, which needs the file itself.
+    const std::size_t dot = fileName.rfind('.');
+    const std::string extension = dot == fileName.npos ? "" : ToUpper(fileName.substr(dot + 1));
+    const bool streamed = extension == "WAV" || extension == "MP3" || extension == "MID";
+    return GetOwner().ProvideFile(*this, GetMainFile(),
+                                  streamed ? Package::PackedCopy::None : Package::PackedCopy::Extract);
 }
 
 std::unique_ptr<TDFDecryptStream> AudioKF::GetAudioStream() const

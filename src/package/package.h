@@ -127,8 +127,10 @@ public:
     std::unique_ptr<TDFDecryptStream> OpenEntryStream(std::string_view pack, std::string_view entry) const;
     std::optional<std::string> ReadComponentFile(const TDFRefModel& component, std::string_view name) const;
     /// That file as a path below `GetWorkDir`, extracted if need be. Unpacked, the path in the folder, also when the
-    /// file is not there; packed, empty when it cannot be had.
-    Path ProvideFile(const TDFRefModel& component, std::string_view name) const;
+    /// file is not there; packed, empty when it cannot be had. `PackedCopy::None` only looks for it in its pack, for
+    /// a player that reads it from there.
+    enum class PackedCopy { Extract, None };
+    Path ProvideFile(const TDFRefModel& component, std::string_view name, PackedCopy copy = PackedCopy::Extract) const;
     /// Whether the file is there. Finding it only in a pack shows that the package is packed.
     bool LocateFile(const TDFRefModel& component, std::string_view name);
     /// The names of all files in the folder, or in the component's pack when the package is packed.

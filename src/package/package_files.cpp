@@ -97,7 +97,7 @@ std::optional<std::string> Package::ReadComponentFile(const TDFRefModel& compone
     return stream ? stream->ReadAll() : std::nullopt;
 }
 
-Path Package::ProvideFile(const TDFRefModel& component, std::string_view name) const
+Path Package::ProvideFile(const TDFRefModel& component, std::string_view name, PackedCopy copying) const
 {
     // Unpacked, a file is named in the folder also when it is not there, so that whoever opens it can say which.
     if (!IsPacked()) {
@@ -106,7 +106,11 @@ Path Package::ProvideFile(const TDFRefModel& component, std::string_view name) c
     }
     const auto stream = OpenFileIn(component, name, GetExtractionPackName(component));
     const auto copy = SafeJoin(GetWorkDir(), name);
-    if (!stream || !copy || !EnsurePath(copy->parent_path()))
+    if (!stream || !copy)
+        return {};
+    if (copying == PackedCopy::None)
+        return *copy;
+    if (!EnsurePath(copy->parent_path()))
         return {};
     SafeFileWriter writer(*copy);
     if (CopyStream(*stream, writer, "Component extraction", std::string(name)) && writer.Commit())

@@ -238,6 +238,13 @@ TEST(Records, AClassificationAnswersEveryKeyOfItsTable)
                                     {"Duration", "754"},
                                     {"INSTRUMENTTONALITY", "B"}})
         EXPECT_EQ(work.GetFieldText(key), text) << key;
+
+    // A year of fewer than four digits is padded with blanks when it leads, with zeros when it ends the date.
+    work.compositionDate.SetDate(7, 1, 999);
+    for (const auto& [key, text] : {std::pair{"DATEOFCOMPOSITION-YMD", " 999/07/01"},
+                                    {"DATEOFCOMPOSITION-DMY", "01/07/0999"},
+                                    {"DATEOFCOMPOSITION-MDY", "07/01/0999"}})
+        EXPECT_EQ(work.GetFieldText(key), text) << key;
 }
 
 TEST(Records, ANewPrintRecordPrintsNothingYet)

@@ -2,6 +2,7 @@
 #include "package/component_viewer.h"
 #include "package/performance_component.h"
 #include "packagefiles/package_fixture.h"
+#include "support/failing_disk.h"
 
 namespace partora {
 namespace {
@@ -37,6 +38,35 @@ TEST_F(Components, AreFoundInTheFolderOrInTheirPackAndExtractedOnlyWhenAPlayerCa
     ASSERT_TRUE(WriteFile(demo / "Demo.tdf", ReplaceAll(header, "CONDITION=\"PACKED\"", "CONDITION=\"FULL\"")));
     ASSERT_TRUE(package.Load(demo));
     EXPECT_TRUE(package.IsPacked());
+}
+
+TEST_F(Components, APackedRecordingThatItsPackLacksHasNoFileToOpenAndOneThatNoPlayerReadsIsExtracted)
+{
+    Drop<AudioKF>("Song.wav", "sound");
+    Drop<AudioKF>("Tune.rmi", "tune");
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+    std::filesystem::remove_all(GetTempDir());
+    AudioKF& song = *package.GetItems<AudioKF>().at(0);
+    AudioKF& tune = *package.GetItems<AudioKF>().at(1);
+
+    {
+        // A copy that cannot be written is no file to open, and the user learns why.
+        const FailingDisk full;
+        prompts.messages.clear();
+        EXPECT_EQ(tune.GetComponentFile(), Path());
+        ASSERT_EQ(prompts.messages.size(), 1U);
+        EXPECT_THAT(prompts.messages.front(), testing::StartsWith("Cannot extract Tune.rmi:\n"));
+    }
+    EXPECT_EQ(tune.GetComponentFile(), package.GetWorkDir() / "Tune.rmi");
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / "Tune.rmi"), "tune");
+    EXPECT_EQ(song.GetComponentFile(), package.GetWorkDir() / "Song.wav");
+    EXPECT_FALSE(FileExists(package.GetWorkDir() / "Song.wav"));
+
+    song.fileName = "Gone.wav";
+    EXPECT_EQ(song.GetComponentFile(), Path());
+    song.fileName = "Song.wav";
+    package.GetGroupRecord()->FindComponentGroup(song.GetComponentId())->packName = "missing.tmo";
+    EXPECT_EQ(song.GetComponentFile(), Path());
 }
 
 TEST_F(Components, AnItemOfAPackedPackageIsUnpackedIntoTheWorkingFolderWithAllItsFiles)
