@@ -117,10 +117,11 @@ bool ExportMidi(ScoreContent& score)
 try {
     const auto file = Use<Prompts>().AskFileToSave(
         {"Save MIDI", "Midi files (*.mid)|*.mid", GetDirVariable(kMidiDirVariable).value_or(Path())});
-    if (!file || !CheckMidiOrchestration(score))
+    VeltaMidiWrite writer;
+    if (!file || !CheckMidiOrchestration(score, writer))
         return false;
     const auto choice = Use<Prompts>().AskChoice("Please choose destination format", "Midi Format", {"SMF0", "SMF1"});
-    EncodeScore(score, choice == 0 ? SmfFormat::SingleTrack : SmfFormat::MultiTrack).SaveFile(*file);
+    Midi_file::Encode(writer.GetSong(), choice == 0 ? SmfFormat::SingleTrack : SmfFormat::MultiTrack).SaveFile(*file);
     InfoBox("Export completed !");
     return true;
 } catch (const MidiError& error) {
@@ -130,12 +131,12 @@ try {
 
 std::unique_ptr<Midi_sequencer> MakeSequencer(ScoreContent& score, PlaybackListener listener)
 try {
-    if (!CheckMidiOrchestration(score))
+    auto sequencer = std::make_unique<Midi_sequencer>(std::move(listener));
+    VeltaSequencerWrite writer(*sequencer);
+    if (!CheckMidiOrchestration(score, writer))
         return nullptr;
-    VeltaSequencerWrite writer;
-    Convert(score, writer);
-    const ScoreSong song{std::move(writer.GetSong()), writer.GetMeasureStarts()};
-    return std::make_unique<Midi_sequencer>(song, std::move(listener));
+    sequencer->SetScore({std::move(writer.GetSong()), writer.GetMeasureStarts()});
+    return sequencer;
 } catch (const MidiError& error) {
     error.Show();
     return nullptr;
@@ -152,10 +153,13 @@ bool EditOrchestration(ScoreContent& score)
     return true;
 }
 
-bool CheckMidiOrchestration(ScoreContent& score)
+bool CheckMidiOrchestration(ScoreContent& score, VeltaMidiWrite& writer)
 {
     const auto hasProgram = [](const Spartito* part) { return part->midi.IsCodeSet(); };
-    return std::ranges::all_of(GetShownParts(score), hasProgram) || EditOrchestration(score);
+    if (!std::ranges::all_of(GetShownParts(score), hasProgram) && !EditOrchestration(score))
+        return false;
+    Convert(score, writer);
+    return true;
 }
 
 }  // namespace partora

@@ -7,6 +7,8 @@
 
 namespace partora {
 
+class VeltaMidiWrite;
+
 /// Track 0 means all. A `keyCode` that is none of `MidiKey`'s keeps the file's keys.
 std::optional<ScoreContent> ImportMidi(const Path& file, int track = 0, int keyCode = -1);
 /// Appends the parts of a file to `score`, which a failure leaves as it was. Importing all tracks, it also lengthens
@@ -24,7 +26,8 @@ std::unique_ptr<Midi_sequencer> MakeSequencer(ScoreContent& score, PlaybackListe
 
 /// Opens the mixer. False when the user cancels.
 bool EditOrchestration(ScoreContent& score);
-/// Opens it only when a shown part has no instrument.
-bool CheckMidiOrchestration(ScoreContent& score);
+/// Opens the mixer only when a shown part has no instrument; unless that is cancelled, converts the score with
+/// `writer`. Throws a `MidiError` when no part is heard.
+bool CheckMidiOrchestration(ScoreContent& score, VeltaMidiWrite& writer);
 
 }  // namespace partora

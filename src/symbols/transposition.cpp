@@ -73,6 +73,9 @@ int KeyToFifths(int key)
 
 int KeyAlteration(int key, int letter)
 {
+    constexpr int kKeyKinds = 2 * kKeysPerMode;
+    if (key < 0 || key >= kKeyKinds)
+        return 0;
     const int fifths = KeyToFifths(key);
     return kFifthOfLetter[letter] < fifths ? 1 : kFifthOfLetter[letter] >= kLetters + fifths ? -1 : 0;
 }
@@ -254,10 +257,11 @@ void Nota::Transpose(const Battuta& measure, int interval, AccidentalStates& old
     if (interval == kOctave || interval == -kOctave)
         return SetStaffStep(GetStaffStep() + (interval > 0 ? kLetters : -kLetters));
 
+    // A double flat or sharp that goes two semitones further is still over the end after one octave of fifths.
     position += interval;
-    if (position >= kSpellings)
+    while (position >= kSpellings)
         position -= kOctave;
-    else if (position < 0)
+    while (position < 0)
         position += kOctave;
     const int newLetter = static_cast<int>(std::ranges::find(kFifthOfLetter, position % kLetters) - kFifthOfLetter);
     int newOctave = octave;

@@ -303,7 +303,12 @@ Figura* FileAddresses::Find(const FigureAddress& address) const
 
 std::array<int, 5> FileAddresses::KeyOf(const FigureAddress& address)
 {
-    return {address.measure, address.layer, address.figure[0], address.figure[1], address.figure[2]};
+    // As a measure looks a figure up: a layer that no measure has is its first, and numbers are compared as 16 bits.
+    const int layer = address.layer >= 1 && address.layer <= kMostLayers ? address.layer : 1;
+    const auto number = [&](std::size_t depth) {
+        return static_cast<int>(static_cast<std::int16_t>(address.figure[depth]));
+    };
+    return {address.measure, layer, number(0), number(1), number(2)};
 }
 
 std::size_t FileAddresses::Hash::operator()(const std::array<int, 5>& key) const

@@ -20,7 +20,8 @@ public:
     /// A part without spanners needs none, and what it is told is forgotten.
     explicit FileAddresses(bool wanted) : m_wanted(wanted) {}
 
-    /// The first figure to claim an address keeps it, as a search from the start of the list would find it.
+    /// The first figure to claim an address keeps it, as a search from the start of the list would find it. A layer
+    /// outside 1 to 12 is the first, and the numbers of figures and their members count only by their low 16 bits.
     void Add(const FigureAddress& address, Figura& figure);
     Figura* Find(const FigureAddress& address) const;
 

@@ -372,6 +372,43 @@ TEST(MidiExport, AsksWhereAndInWhichFormatAndTakesACancelledAnswerForSmf1)
     EXPECT_EQ(Midi_buffer(*ReadFile(folder / "song.mid")).GetFormat(), SmfFormat::MultiTrack);
 }
 
+TEST(MidiOrchestration, ConvertsOnlyWhenNoInstrumentIsMissingOrTheMixerIsConfirmed)
+{
+    ScriptedMixer mixer;
+    const Provide<OrchestrationEditor> installed(mixer);
+    TestScore score;
+    score.Write("C4/4");
+    mixer.change = [](Orchestration&) { return false; };
+    VeltaMidiWrite cancelled;
+    EXPECT_FALSE(CheckMidiOrchestration(CurPartitura(), cancelled));
+    EXPECT_EQ(std::tuple(mixer.opened, cancelled.GetSong().tracks.size()), std::tuple(1, 0U));
+
+    score.Part().midi.SetCode(40);
+    VeltaMidiWrite writer;
+    EXPECT_TRUE(CheckMidiOrchestration(CurPartitura(), writer));
+    EXPECT_EQ(std::tuple(mixer.opened, writer.GetSong().tracks.size(), writer.GetSong().division),
+              std::tuple(1, 5U, 480));
+}
+
+TEST(Playback, TheConversionGivesThePlayerItsDivisionAndItsFirstTempo)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4 | G4/1");
+    score.Part().midi.SetCode(1);
+    SetTempo(score.Measure(1), Metronomo(Kind::NMinima, false, 60));
+    SetTempo(score.Measure(2), Metronomo(Kind::NSemiminima, false, 60));
+    Midi_sequencer sequencer{PlaybackListener()};
+    VeltaSequencerWrite writer(sequencer);
+    ASSERT_TRUE(CheckMidiOrchestration(CurPartitura(), writer));
+    EXPECT_EQ(sequencer.GetTempo(), 500'000) << "the first tempo, not the later one";
+    std::vector<MidiTempo> tempos;
+    for (const Midi_struct& event : writer.GetSong().tracks.front()) {
+        if (const auto tempo = event.GetTempo())
+            tempos.push_back(*tempo);
+    }
+    EXPECT_THAT(tempos, ElementsAre(500'000, 1'000'000)) << "every tempo is still written";
+}
+
 TEST(MidiOrchestration, ChangesThePackageOnlyWhenSomethingWasChanged)
 {
     int volume = 0;
@@ -416,7 +453,8 @@ TEST(MidiOrchestration, APartConfirmedWithoutAnInstrumentIsAskedForOneAgain)
         EXPECT_TRUE(EditOrchestration(CurPartitura()));
         EXPECT_EQ(std::tuple(midi.GetCode(), midi.GetName(), midi.IsCodeSet()),
                   std::tuple(program.value_or(-1), name, false));
-        EXPECT_TRUE(CheckMidiOrchestration(CurPartitura()));
+        VeltaMidiWrite writer;
+        EXPECT_TRUE(CheckMidiOrchestration(CurPartitura(), writer));
         EXPECT_EQ(mixer.opened, 2);
     }
 

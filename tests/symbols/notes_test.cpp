@@ -1781,6 +1781,8 @@ TEST(Pitch, TakesTheOffsetOfEachClefTheShiftOfEachAccidentalAndTheAlterationsOfE
              KeyCase{8, {0, 0, 0, 0, -1, 0, 0}},
              KeyCase{10, {-1, 0, 0, -1, -1, 0, 0}},
              KeyCase{14, {-1, -1, -1, -1, -1, -1, -1}},
+             KeyCase{-1, {0, 0, 0, 0, 0, 0, 0}},
+             KeyCase{30, {0, 0, 0, 0, 0, 0, 0}},
          }) {
         for (int letter = 0; letter < 7; ++letter)
             EXPECT_EQ(KeyAlteration(key, letter), alterations[letter]) << "key " << key << ", letter " << letter;
@@ -1901,6 +1903,20 @@ TEST(Pitch, ATransposedNoteStaysOnTheLineOfFifthsAndTakesTheOctaveOfItsDirection
              Case{"C down a fourth is the F below", 5, Kind::None, -1, false, 1, {}},
              Case{"A up a fourth is the D above", 3, Kind::None, -1, true, 6, {}},
              Case{"an octave down keeps the sharp", 5, Kind::Diesis, -12, false, -2, {Kind::Diesis}},
+             Case{"F double flat down two semitones wraps round twice to D flat",
+                  1,
+                  Kind::DoppioBemolle,
+                  -14,
+                  false,
+                  -1,
+                  {Kind::Bemolle}},
+             Case{"B double sharp up two semitones wraps round twice to D sharp",
+                  4,
+                  Kind::DoppioDiesis,
+                  14,
+                  true,
+                  6,
+                  {Kind::Diesis}},
          }) {
         TestScore score;
         score.Write("C5/1");

@@ -794,6 +794,48 @@ TEST(XmlScore, FindsTheEndsOfSpannersByTheNumbersOfTheFile)
     EXPECT_EQ(score.prompts.messages.size(), 1);
 }
 
+TEST(XmlScore, AnAddressNamesItsFigureAsTheMeasureLooksItUp)
+{
+    // Numbers count by their low 16 bits, and a layer that no measure has is the first.
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {R"(FIGURE="2" CHORD.OR.BEAM="3" CHORD.IN.BEAM="0")", 13},
+        {R"(FIGURE="2" CHORD.OR.BEAM="65539")", 13},
+        {R"(FIGURE="65538" CHORD.OR.BEAM="4")", 14},
+        {R"(FIGURE="3" CHORD.OR.BEAM="2")", 7},
+        {R"(FIGURE="2" CHORD.OR.BEAM="65536")", std::nullopt},
+        {R"(FIGURE="2" CHORD.OR.BEAM="5")", std::nullopt},
+    };
+    for (const auto& [address, step] : cases) {
+        for (const char* layer : {"1", "0", "13"}) {
+            TestScore score;
+            const std::string file = Format(R"(<SKF_Part><score ID="1"><measure ID="4"><layer NUMBER="1">)"
+                                            R"(<note ID="1" DURATION="D1_4" HEIGHT="1"/><beam ID="2">)"
+                                            R"(<note ID="1" DURATION="D1_8" HEIGHT="11"/>)"
+                                            R"(<note ID="2" DURATION="D1_8" HEIGHT="12"/>)"
+                                            R"(<note ID="3" DURATION="D1_8" HEIGHT="13"/>)"
+                                            R"(<note ID="4" DURATION="D1_8" HEIGHT="14"/></beam>)"
+                                            R"(<chord ID="3" DURATION="D1_4"><chordnote ID="1" HEIGHT="5"/>)"
+                                            R"(<chordnote ID="2" HEIGHT="7"/></chord></layer></measure>)"
+                                            R"(<horizontal ID="1" TYPE="SLUR" UPDOWN="UP">)"
+                                            R"(<address MEASURE="4" LAYER="1" FIGURE="1"/>)"
+                                            R"(<address MEASURE="4" LAYER="%s" %s/></horizontal></score></SKF_Part>)",
+                                            layer, address);
+            const std::optional<LoadedFile> loaded = LoadXML("part", file);
+            ASSERT_TRUE(loaded);
+            const ListaIntEst& spanners = loaded->parts.at(0).part->GetSpanners();
+            const std::optional<int> end = spanners.GetCount() == 0
+                                               ? std::nullopt
+                                               : std::optional(spanners.begin()->GetEndFigure()->GetStaffStep());
+            EXPECT_EQ(end, step) << address << " in layer " << layer;
+            if (end) {
+                const Battuta* measure = loaded->parts.at(0).part->GetMeasures().At(1);
+                EXPECT_EQ(spanners.begin()->GetBattEstremo(1), measure);
+                EXPECT_EQ(spanners.begin()->GetBattEstremo(2), measure);
+            }
+        }
+    }
+}
+
 TEST(XmlScore, EveryKindOfSpannerComesBackAsItWasWritten)
 {
     const auto spannerOf = [](const std::string& attributes) {

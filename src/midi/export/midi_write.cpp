@@ -95,7 +95,7 @@ void VeltaMidiWrite::WriteParts(std::span<const PlayedPart> parts)
     std::size_t tracks = 1;
     for (const PlayedPart& part : parts)
         tracks += static_cast<std::size_t>(part.staves * kLayersPerStaff);
-    Init(0, tracks, kScoreDivision);
+    Init(1, tracks, kScoreDivision);
     m_firstMeasureLength = MeasureFirst(parts);
     for (const PlayedPart& part : parts) {
         for (int voice = &part == &parts.front() ? -1 : 0; voice < part.staves * kLayersPerStaff; ++voice) {
@@ -185,6 +185,11 @@ void VeltaMidiWrite::SetKeyAlterations(int keyKind)
         m_alterations[letter] += AlterationOfLetter(keyKind, letter);
 }
 
+VeltaSequencerWrite::VeltaSequencerWrite(Midi_player& player) : m_player(player)
+{
+    m_player.SetDivision(kScoreDivision);
+}
+
 void VeltaSequencerWrite::SetScorePosition(const Battuta& measure, Figura& note)
 {
     m_measure = measure.Position();
@@ -201,6 +206,13 @@ void VeltaSequencerWrite::NoteOff(int channel, int key, int velocity)
 {
     VeltaMidiWrite::NoteOff(channel, key, velocity);
     TagLastEvent();
+}
+
+void VeltaSequencerWrite::Tempo(MidiTempo tempo)
+{
+    if (!std::exchange(m_tempoSent, true))
+        m_player.SetTempo(tempo);
+    VeltaMidiWrite::Tempo(tempo);
 }
 
 void VeltaSequencerWrite::TagLastEvent()

@@ -6,6 +6,7 @@
 #include "core/score/score_midi_writer.h"
 #include "midi/orchestration.h"
 #include "midi/pitch.h"
+#include "midi/playback/player.h"
 #include "midi/symbolic_interface.h"
 
 namespace partora {
@@ -91,16 +92,23 @@ private:
     bool m_firstConducted = false;
 };
 
-/// For playing: each note event also names its measure and its symbol.
+/// For playing: each note event also names its measure and its symbol. The song it writes is for `player`.
 class VeltaSequencerWrite : public VeltaMidiWrite {
 public:
+    /// Sets the player's division to the score's.
+    explicit VeltaSequencerWrite(Midi_player& player);
+
     void SetScorePosition(const Battuta& measure, Figura& note) override;
     void NoteOn(int channel, int key, int velocity) override;
     void NoteOff(int channel, int key, int velocity) override;
+    /// The first tempo also becomes the player's.
+    void Tempo(MidiTempo tempo) override;
 
 private:
     void TagLastEvent();
 
+    Midi_player& m_player;
+    bool m_tempoSent = false;
     MeasurePosition m_measure = 0;
     Handle<DrawObject> m_note;
 };

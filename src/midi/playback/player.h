@@ -53,6 +53,8 @@ public:
 protected:
     /// A derived class stops the player in its destructor, since the thread calls its functions.
     explicit Midi_player(const Midi_song& song);
+    /// With nothing to play until `SetSong` gives it a song.
+    Midi_player() = default;
 
     /// Starts anew, with the tempo, instruments, volumes and pans that are in force at `start`.
     void Play(Ticks start);

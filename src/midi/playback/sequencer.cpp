@@ -9,6 +9,14 @@ Midi_sequencer::Midi_sequencer(const ScoreSong& score, PlaybackListener listener
 {
 }
 
+Midi_sequencer::Midi_sequencer(PlaybackListener listener) : m_listener(std::move(listener)) {}
+
+void Midi_sequencer::SetScore(const ScoreSong& score)
+{
+    SetSong(score.song);
+    m_measureStarts = score.measureStarts;
+}
+
 void Midi_sequencer::Start(MeasurePosition first, MeasurePosition last)
 {
     Stop();
