@@ -86,8 +86,8 @@ private:
     void PlaceNumerals();
 
     Meter m_meter;
-    NumTempo m_numerator;
-    NumTempo m_denominator;
+    NumTempo m_numerator{FontSlot::Music};
+    NumTempo m_denominator{FontSlot::Music};
     int m_width = 0;  ///< its right extent
 };
 

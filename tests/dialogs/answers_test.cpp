@@ -1185,6 +1185,20 @@ TEST_F(DialogAnswers, AKeyMustBeChosen)
     EXPECT_EQ(dialogs.RunKeySignDlg(), 15);
 }
 
+TEST_F(DialogAnswers, EachKeyOfTheListGivesItsCode)
+{
+    // Sharps from seven to none, then flats up to seven, major keys first.
+    constexpr int kCodes[] = {7,  6,  5,  4,  3,  2,  1,  0,  8,  9,  10, 11, 12, 13, 14,
+                              22, 21, 20, 19, 18, 17, 16, 15, 23, 24, 25, 26, 27, 28, 29};
+    for (int row = 0; row < std::ssize(kCodes); ++row) {
+        InNextDialog([row](Window window) {
+            window.SelectRow("Armat_lb", row);
+            window.Click("Ok_b");
+        });
+        EXPECT_EQ(KeySignDlg().Run(), kCodes[row]) << "row " << row;
+    }
+}
+
 TEST_F(DialogAnswers, ATempoMarkComesBackUnchangedWithOrWithoutItsMetronome)
 {
     for (const char* text : {"Andante*31072", "Largo*"}) {

@@ -46,7 +46,7 @@ Extents Text::UpdateMetrics() const
 
 void Text::Draw()
 {
-    if (GetPos() == GPoint{})
+    if (GetPos() == GPoint{} || m_text.empty())
         return;
     CurDevice().SetColor(GetShownColor());
     CurDevice().DrawText(GetShownPos() + GetPenOffset(), m_text, m_font);
@@ -71,7 +71,16 @@ bool TNumerico::SetText(std::string_view text)
     return SetNumber(*value);
 }
 
-void TNumerico::SetPos(const DrawObject* reference, GPoint point)
+TNumerico::TNumerico(const TNumerico& other, bool withBase) : TNumerico(other.GetFont())
+{
+    if (withBase)
+        DrawObject::operator=(other);
+    ShowText(other.GetText());
+    m_value = other.m_value;
+    m_heights = other.m_heights;
+}
+
+void TNumerico::SetPos(GPoint point)
 {
     switch (GetFont()) {
     case FontSlot::Music:
@@ -82,7 +91,7 @@ void TNumerico::SetPos(const DrawObject* reference, GPoint point)
         break;
     default: break;
     }
-    DrawObject::SetPos(reference, point);
+    Text::SetPos(point);
 }
 
 Extents TNumerico::GetExtents() const

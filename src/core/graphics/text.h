@@ -28,7 +28,7 @@ public:
     /// Its right extent: what printing measures a word by.
     int GetTextWidth() const { return UpdateMetrics().right; }
 
-    /// A text at (0, 0) has not been placed, and is not drawn.
+    /// A text at (0, 0) has not been placed, and is not drawn; nor is an empty one.
     void Draw() override;
 
 protected:
@@ -47,7 +47,12 @@ class TNumerico : public Text {
 public:
     static constexpr std::size_t kMostDigits = 20;
 
-    explicit TNumerico(FontSlot font = FontSlot::Text, Kind kind = Kind::TNumerico) : Text(font, kind) {}
+    explicit TNumerico(FontSlot font = FontSlot::None, Kind kind = Kind::TNumerico) : Text(font, kind) {}
+    TNumerico(const TNumerico&) = default;
+    TNumerico& operator=(const TNumerico&) = default;
+    /// Without `withBase` the copy keeps the place, colour and kind of a new numeral: the signs that copy their own
+    /// base take only the numeral's text, font and value.
+    TNumerico(const TNumerico& other, bool withBase);
 
     /// False, and nothing changed, for a negative number.
     bool SetNumber(int number);
@@ -59,8 +64,8 @@ public:
 
     /// In the music fonts its height is that of the staff space it stands in, whatever its digits; in the second
     /// music font it stands a little to the left and up.
-    using Text::SetPos;
-    void SetPos(const DrawObject* reference, GPoint point);
+    using DrawObject::SetPos;
+    void SetPos(GPoint point) override;
     Extents GetExtents() const override;
 
 protected:
@@ -80,7 +85,7 @@ public:
     /// The music font's plus sign.
     static constexpr char kPlus = '\xC6';
 
-    explicit NumTempo(FontSlot font = FontSlot::Music) : TNumerico(font) {}
+    explicit NumTempo(FontSlot font = FontSlot::None) : TNumerico(font) {}
 
     /// Of its first twenty characters, digits and plus signs, or none. Anything else leaves it empty and answers false.
     /// The value stays.

@@ -5,6 +5,8 @@
 #include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 
+#include <new>
+
 namespace partora {
 namespace {
 
@@ -28,11 +30,18 @@ Menu::Menu(std::string title, int id, int count, bool horizontal)
 
 void Menu::Init(int count)
 {
-    if (count != GetItemCount()) {
-        m_items.clear();
-        m_items.resize(count);
-    }
     m_pressed = m_chosen = -1;
+    if (count == GetItemCount())
+        return;
+    m_items.clear();
+    try {
+        if (count < 0)
+            throw std::bad_alloc();
+        m_items.resize(count);
+    } catch (const std::bad_alloc&) {
+        m_items.clear();
+        ReportError(ErrorArea::General, "EC_MEMORYFAULT", "Menu.", "Init");
+    }
 }
 
 void Menu::SetTextItem(int index, std::string text, FontSlot font, Button::Click click, int group, bool marked,
@@ -109,19 +118,31 @@ void Menu::ComputeSize()
     const int breadth = (m_horizontal ? last.GetHeight() : last.GetWidth()) + 2 * kGap;
     m_extents = m_horizontal ? Extents{.up = breadth, .right = length} : Extents{.up = length, .right = breadth};
 
+    const ViewGuard view(OwnView());
+    PlaceItems();
+}
+
+void Menu::SetPos(GPoint point)
+{
+    ScrObject::SetPos(point);
+    PlaceItems();
+}
+
+void Menu::PlaceItems()
+{
     // The items stand on the palette's corner: side by side from the first, or, in a column once the palette has a
     // window to show it, the last lowest and the first on top.
-    const ViewGuard view(OwnView());
-    const bool column = !m_horizontal && GetDrawArea();
     int along = 0;
-    for (Button& item : m_items) {
-        if (column) {
-            item.SetPos(this, {0, length - 2 * kGap - along - item.GetHeight()});
-            along += item.GetHeight() + kGap;
-        } else {
-            item.SetPos(this, {along, 0});
-            along += item.GetWidth() + kGap;
+    if (!m_horizontal && GetDrawArea()) {
+        for (auto item = m_items.rbegin(); item != m_items.rend(); ++item) {
+            item->SetPos(this, {0, along});
+            along += item->GetHeight() + kGap;
         }
+        return;
+    }
+    for (Button& item : m_items) {
+        item.SetPos(this, {along, 0});
+        along += item.GetWidth() + kGap;
     }
 }
 
@@ -139,7 +160,6 @@ ScreenWindow* Menu::GNewDrawArea(int x, int y)
         const ViewGuard view(OwnView());
         SetPos(nullptr, {kGap, kGap});
     }
-    ComputeSize();
     Screen().GSelectCurrentWindow();
     return window;
 }
@@ -158,9 +178,11 @@ void Menu::Draw()
     if (!GetDrawArea())
         return;
     const ViewGuard view(OwnView());
+    GetMouse().Hide();
     GetDrawArea()->Clear(kPaletteButtonColor);
     for (Button& item : m_items)
         item.Draw();
+    GetMouse().Show();
 }
 
 bool Menu::TakesInput() const

@@ -22,7 +22,8 @@ public:
     bool IsActive() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
 
-    /// Blank items, unless it has that many already. No item is pressed or chosen afterwards.
+    /// Blank items, unless it has that many already. No item is pressed or chosen afterwards. A count that cannot be
+    /// had is reported, and leaves the palette without items.
     void Init(int count);
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
     Button& GetItem(int index) { return m_items.at(index); }
@@ -53,6 +54,9 @@ public:
     bool IsClosed() const { return m_closed; }
 
     Extents GetExtents() const override { return m_extents; }
+    using DrawObject::SetPos;
+    /// Its items follow it, as ComputeSize places them.
+    void SetPos(GPoint point) override;
     void Draw() override;
 
     bool LeftDown(GPoint point) override;
@@ -72,6 +76,8 @@ private:
     /// Its items draw in its own view, and their clicks run in the view of whoever released them.
     Button::Click InUsersView(Button::Click click);
     bool HasItem(int index) const { return index >= 0 && index < GetItemCount(); }
+    /// In the current view, relative to the palette.
+    void PlaceItems();
 
     std::string m_title;
     int m_id;

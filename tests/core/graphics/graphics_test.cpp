@@ -632,8 +632,9 @@ TEST_F(Graphics, ANumeralInAMusicFontIsAsHighAsAStaffSpaceWhateverItsDigits)
     }
     TNumerico second(FontSlot::Music2);
     second.SetNumber(3);
-    second.SetPos(nullptr, {100, 200});
-    EXPECT_EQ(std::pair(second.GetExtents().up, second.GetExtents().down), std::pair(6, 0));
+    DrawObject& placed = second;
+    placed.SetPos(nullptr, {100, 200});
+    EXPECT_EQ(std::pair(second.GetExtents().up, second.GetExtents().down), std::pair(6, 0)) << "placed as any sign";
     EXPECT_EQ(second.GetPos(), (GPoint{98, 206}));
     second.SetNumber(4);
     EXPECT_EQ(second.GetExtents().up, MeasureText("4", FontSlot::Music2).up) << "measured again with its digits";
@@ -642,6 +643,25 @@ TEST_F(Graphics, ANumeralInAMusicFontIsAsHighAsAStaffSpaceWhateverItsDigits)
     text.SetNumber(3);
     text.SetPos(nullptr, {100, 200});
     EXPECT_EQ(text.GetExtents().up, MeasureText("3", FontSlot::Text).up);
+}
+
+TEST_F(Graphics, ANumeralIsCopiedWithItsTextFontAndValueAndOnlyWhenAskedWithItsPlace)
+{
+    EXPECT_EQ(TNumerico().GetFont(), FontSlot::None) << "a numeral is given its font";
+    EXPECT_EQ(NumTempo().GetFont(), FontSlot::None);
+    TNumerico original(FontSlot::SmallMusic);
+    original.SetNumber(12);
+    original.SetPos(nullptr, {40, 30});
+    original.SetColor(Color::Red);
+    for (const bool withBase : {true, false}) {
+        const TNumerico copy(original, withBase);
+        EXPECT_EQ(copy.GetText(), "12") << withBase;
+        EXPECT_EQ(copy.GetNumber(), 12) << withBase;
+        EXPECT_EQ(copy.GetFont(), FontSlot::SmallMusic) << withBase;
+        EXPECT_EQ(std::pair(copy.GetExtents().up, copy.GetExtents().down), std::pair(-6, 6)) << withBase;
+        EXPECT_EQ(copy.GetPos(), (withBase ? GPoint{40, 30} : GPoint{})) << withBase;
+        EXPECT_EQ(copy.GetColor(), withBase ? Color::Red : TNumerico().GetColor()) << withBase;
+    }
 }
 
 TEST(Slurs, RiseWithTheirChordAndBendWhereTheUserTurnsAFactor)
@@ -831,6 +851,9 @@ TEST_F(Graphics, ATextIsDrawnWhereItIsPlacedAndMovedNotBeforeItIsPlaced)
     ASSERT_EQ(device.texts.size(), 1U);
     EXPECT_EQ(device.texts[0], "Allegro");
     EXPECT_EQ(device.textPens[0], (GPoint{100 + kStaffSpace, 50 + 2 * kStaffSpace}));
+    text.SetText("");
+    text.Draw();
+    EXPECT_EQ(device.texts.size(), 1U) << "nothing to draw";
 }
 
 /// A sign made of what the score draws: a glyph, a line, a beam and a slur.

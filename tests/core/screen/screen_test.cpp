@@ -137,6 +137,33 @@ TEST_F(Palette, IsAsBroadAsItsLastItemWithItsHandleAtTheUsualSide)
     EXPECT_EQ(std::pair(m_menu.GetItem(0).GetWidth(), m_menu.GetItem(0).GetHeight()), std::pair(12, 25));
 }
 
+TEST_F(Palette, CarriesItsItemsWhereverItIsPlaced)
+{
+    for (const bool horizontal : {true, false}) {
+        m_menu.SetHorizontal(horizontal);
+        m_menu.ComputeSize();
+        const ViewGuard view({.CurCanvas = &m_area});
+        const GPoint before = m_menu.GetItem(1).GetPos() - m_menu.GetPos();
+        m_menu.SetPos(nullptr, {10, 20});
+        EXPECT_EQ(m_menu.GetItem(1).GetPos() - m_menu.GetPos(), before) << horizontal;
+        EXPECT_EQ(m_menu.GetItem(horizontal ? 0 : 3).GetPos(), (GPoint{10, 20})) << horizontal;
+    }
+}
+
+TEST_F(Palette, ACountOfItemsThatCannotBeHadIsReportedAndLeavesNone)
+{
+    ErrorManager errors;
+    const Provide<ErrorManager> provided(errors);
+    ASSERT_TRUE(errors.LoadErrFiles());
+    m_menu.Init(-1);
+    EXPECT_EQ(m_menu.GetItemCount(), 0);
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre(testing::AllOf(testing::HasSubstr("Menu."), testing::HasSubstr("Init"))));
+    EXPECT_FALSE(m_menu.KeyDown(kKeyF1));
+    m_menu.Init(2);
+    EXPECT_EQ(m_menu.GetItemCount(), 2);
+}
+
 TEST_F(Palette, KnowsWhichItemIsPressedAndWhichWasChosen)
 {
     m_menu.LeftDown(Over(2));
