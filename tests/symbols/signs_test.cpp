@@ -1731,6 +1731,8 @@ TEST(TupletBracket, FollowsTheMovesOfItsStartAndEndAndIsMadeWithItsLine)
     EXPECT_EQ(made.GetSegmHeight(0), bracket.left + bracket.right);
 
     IntEsteso& tuplet = LaySpanner(score, std::make_unique<LegatQuadra>(3, true), {100, 60}, 60);
+    static_cast<LegatQuadra&>(tuplet).SetTupleNumber(-1);
+    EXPECT_EQ(static_cast<LegatQuadra&>(tuplet).GetTupleNumber(), 3) << "no tuplet has a negative number";
     // Its start goes 6 units left and 12 up, its end 18 units right.
     *tuplet.Displacements() = {-1, 2};
     *tuplet.EndDisplacements() = {3, 0};
@@ -1751,7 +1753,16 @@ TEST(TupletBracket, FollowsTheMovesOfItsStartAndEndAndIsMadeWithItsLine)
         EXPECT_EQ(device.lines[0].to, (GPoint{100 - a - 6, y})) << above;
         EXPECT_EQ(device.lines[1].to, (GPoint{100 - 6 + (60 + 18 + 6 - 2 * w) / 2, y})) << above;
         EXPECT_EQ(device.lines[2].to, (GPoint{100 + b + 60 + 18, y})) << above;
+        // Each hook is as long as the glyph's left extent and points towards the notes.
+        const int hook = above ? -bracket.left : bracket.left;
+        EXPECT_EQ(device.lines[0].from, (GPoint{100 - a - 6, y + hook})) << above;
+        EXPECT_EQ(device.lines[2].from, (GPoint{100 + b + 60 + 18, y + hook})) << above;
     }
+    tuplet.SetColor(Color::Blue);
+    device.textColors.clear();
+    tuplet.Draw();
+    EXPECT_EQ(device.textColors, std::vector<Color>{Color::Blue}) << "the number in the bracket's colour";
+    EXPECT_EQ(device.color, Color::Blue);
 }
 
 TEST(Spanner, ABendAndASlurAreDrawnInTheirLineStyleAndATupletBracketSolid)
