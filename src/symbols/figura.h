@@ -293,6 +293,9 @@ public:
     /// What of this figure a command of that number addresses: one of its signs, or the figure itself; null when it
     /// has none such.
     virtual DrawObject* GetAttachedFor(const EditCommand& command);
+    /// Writes into `path` where `figure` stands among the figures that this one holds; false when it holds no such
+    /// figure. Only a beamed group answers for its members this way.
+    virtual bool FindPath(SelectionPath& /*path*/, const Figura& /*figure*/) const { return false; }
 
 protected:
     explicit Figura(Kind kind);

@@ -89,7 +89,7 @@ public:
     int IsInRect(const GRect& band, int flag, SelectionPath& first, SelectionPath& last) const override;
     /// Writes the member's number below the group's own, and where the figure is a note of a chord, the note's
     /// number below the chord's. False when the figure is none of its members or their notes.
-    bool FindPath(SelectionPath& path, const Figura& figure) const;
+    bool FindPath(SelectionPath& path, const Figura& figure) const override;
     CommandResult SymCommand(EditCommand& command) override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
 

@@ -14,7 +14,12 @@ public:
     }
 
     int GetTupleNumber() const { return m_number; }
-    void SetTupleNumber(int number) { m_number = std::max(number, 0); }
+    /// A negative number is no tuplet's and leaves the one that it has.
+    void SetTupleNumber(int number)
+    {
+        if (number >= 0)
+            m_number = number;
+    }
     /// The no-line flag: when set, only the number is drawn, and the bracket takes no room from its figures.
     bool GetTupleLine() const { return m_noLine; }
     void SetTupleLine(bool noLine) { m_noLine = noLine; }

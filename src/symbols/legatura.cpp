@@ -82,22 +82,33 @@ int Legatura::GetOpenEndY(const Figura& anchored) const
     return head.GetPos().y + (step - head.GetStaffStep()) * kStaffStep + (GetUpDown() ? kClearance : -kClearance);
 }
 
+std::pair<int, int> Legatura::GetEndsY(const Segm& segment) const
+{
+    if (GetKind() == Kind::LegaturaValore) {
+        // Cut by a system break, a tie runs level: before the break at the height of its start, after it at that of
+        // its end, and across a whole system between them at the height of its start.
+        int startY = GetEndY(segment, true);
+        int endY = GetEndY(segment, false);
+        if (!segment.ends)
+            endY = startY;
+        if (!segment.starts)
+            startY = endY;
+        return {startY, endY};
+    }
+    return {segment.starts ? GetEndY(segment, true) : GetOpenEndY(*GetEndFigure()),
+            segment.ends ? GetEndY(segment, false) : GetOpenEndY(*GetStartFigure())};
+}
+
 std::optional<Slur> Legatura::ComputeEnds(const Segm& segment) const
 {
     if (!GetStartFigure() || !GetEndFigure())
         return std::nullopt;
-    const bool tie = GetKind() == Kind::LegaturaValore;
-    const auto getY = [&](bool atStart) {
-        if (atStart ? segment.starts : segment.ends)
-            return GetEndY(segment, atStart);
-        return tie ? GetEndY(segment, !atStart) : GetOpenEndY(*(atStart ? GetEndFigure() : GetStartFigure()));
-    };
     GPoint from = segment.pos;
     GPoint to = from + GPoint{segment.width, 0};
-    if (segment.starts || segment.ends) {
-        const int startY = getY(true);
+    if (GetKind() == Kind::LegaturaValore || segment.starts || segment.ends) {
+        const auto [startY, endY] = GetEndsY(segment);
         from.y = startY + GetCurOffset().y;
-        to.y = getY(false) + EndDisplacements()->ToUnits().y;
+        to.y = endY + EndDisplacements()->ToUnits().y;
         KeepSegmY(segment, startY);
     } else {
         // A piece with neither of its figures runs flat across the system, where the user's displacements of the

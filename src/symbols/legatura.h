@@ -43,6 +43,8 @@ private:
     /// Whether the curve leaves its start or its end figure upwards; a negative factor bends it the other way.
     bool LeavesAbove(bool atStart) const;
     int GetEndY(const Segm& segment, bool atStart) const;
+    /// The heights of the two ends of one segment that reaches one of its figures, or of any segment of a tie.
+    std::pair<int, int> GetEndsY(const Segm& segment) const;
     int GetOpenEndY(const Figura& anchored) const;
 
     mutable SlurShape m_shape;

@@ -302,6 +302,14 @@ TEST(BeamedGroup, APathLeadsToTheGroupOrToOneOfItsMembers)
     EXPECT_EQ(located.figure[2], 8);
     const Nota outsider(Kind::NCroma);
     EXPECT_FALSE(numbered.group.FindPath(located, outsider));
+    // Asked as any figure, the group still answers for its members, and a figure that holds none finds nothing.
+    const Figura& asFigure = numbered.group;
+    EXPECT_TRUE(asFigure.FindPath(located, *numbered.members[1]));
+    EXPECT_EQ(located.figure[1], 5);
+    SelectionPath untouched = PathTo({3});
+    EXPECT_FALSE(static_cast<const Figura&>(outsider).FindPath(untouched, outsider));
+    EXPECT_EQ(untouched.figure[1], 0);
+    EXPECT_EQ(untouched.level, PathTo({3}).level);
 
     // A sign of a member goes; a member is not one of the signs.
     EXPECT_FALSE(numbered.group.DeleteSym(*numbered.members[3]));

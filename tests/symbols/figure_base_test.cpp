@@ -1,6 +1,8 @@
 #include "core/graphics/glyphs.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/dita_corde.h"
+#include "symbols/figure_text.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
 #include "symbols/nota.h"
@@ -140,6 +142,11 @@ TEST(FigureTuplet, AFigureKeepsItsFirstBracketAndForgetsOnlyThatOne)
     figure.ClearLegatQuadra(&second);
     EXPECT_EQ(figure.GetLegatQuadra(), &first) << "not its bracket";
     EXPECT_EQ(figure.GetRealDuration(4, 4), first.ScaleDuration(0.125F, 4, 4));
+
+    LegatQuadra four(4, true);
+    Figura eighth(0.125);
+    eighth.SetLegatQuadra(four);
+    EXPECT_EQ(eighth.GetRealDuration(8, 6), 0.125F * 3 / 4) << "six eighths: the denominator comes first";
 
     EXPECT_FALSE(figure.DeleteSym(first)) << "the bracket is not its to delete";
     EXPECT_EQ(figure.GetLegatQuadra(), nullptr);
@@ -338,6 +345,49 @@ TEST(FigureLayout, SignsPlacedLaterStandOutsideThoseBefore)
     EXPECT_EQ(figure.GetExtents().up, glasses.GetPos().y + glasses.GetExtents().up - 100);
 }
 
+// From the inside out: fermata, dynamic, text, annotation, glasses, pedal mark, chord diagram. A hidden text takes
+// no place while invisible figures are not shown, and the first pass places none of them.
+TEST(FigureLayout, TheSecondPassStacksEachSignOutsideTheOnesBeforeIt)
+{
+    TestScore score;
+    for (const bool hiddenText : {false, true}) {
+        Figura figure(0.25);
+        figure.SetPos({0, 100});
+        std::vector<std::unique_ptr<Indicazione>> made;
+        made.push_back(std::make_unique<Corona>(FermataType::Medium));
+        made.push_back(std::make_unique<TDinamico>(5));
+        made.push_back(std::make_unique<FigureText>(Kind::TGenerico, "rit.", hiddenText));
+        made.push_back(std::make_unique<FigureText>(Kind::Annotazione, "see"));
+        made.push_back(std::make_unique<Occhiali>());
+        made.push_back(Indicazione::Make(Kind::PedalDown));
+        made.push_back(std::make_unique<DitaCorde>("Am", 6, "xo221o", "00", 0, "772317"));
+        std::vector<Indicazione*> signs;
+        constexpr GPoint kAside{-500, -500};
+        for (std::unique_ptr<Indicazione>& sign : made) {
+            sign->SetAbove(true);
+            sign->SetPos(kAside);
+            signs.push_back(figure.Attach(std::move(sign)));
+            ASSERT_TRUE(signs.back());
+        }
+        figure.Layout(LayoutPass::UnderSlurs);
+        for (const Indicazione* sign : signs)
+            EXPECT_EQ(sign->GetPos(), kAside) << ToInt(sign->GetKind());
+
+        figure.Layout(LayoutPass::OutsideSlurs);
+        int top = 100 + figure.GetBaseExtents().up;
+        for (const Indicazione* sign : signs) {
+            if (hiddenText && sign->GetKind() == Kind::TGenerico) {
+                EXPECT_EQ(sign->GetPos(), kAside);
+                continue;
+            }
+            EXPECT_EQ(sign->GetPos().y - sign->GetExtents().down, top + 1) << ToInt(sign->GetKind()) << hiddenText;
+            EXPECT_EQ(sign->GetPos().x, 0);
+            top = sign->GetPos().y + sign->GetExtents().up;
+        }
+        EXPECT_EQ(figure.GetExtents().up, top - 100);
+    }
+}
+
 TEST(FigureLayout, AnswersThePassItRanForEveryKindOfFigure)
 {
     TestScore score;
@@ -383,6 +433,76 @@ TEST(FigureDrawing, DrawsItsDotsFermataAndDynamicInThatOrderAndNothingWhileHidde
     RecordingDevice device;
     repeat.Draw();
     EXPECT_FALSE(device.glyphs.empty()) << "shown when invisible figures are";
+}
+
+/// A sign of a figure that notes down when it is drawn and is hit anywhere in its box.
+class MarkedSign : public Indicazione {
+public:
+    MarkedSign(Kind kind, SignSlot slot, std::vector<SignSlot>& drawn) : Indicazione(kind, slot), m_drawn(drawn) {}
+    Extents GetExtents() const override { return {2, 2, 2, 2}; }
+    void Draw() override
+    {
+        m_drawn.push_back(GetSlot());
+        CurDevice().SetColor(Color::Blue);
+    }
+
+private:
+    std::vector<SignSlot>& m_drawn;
+};
+
+using enum SignSlot;
+/// The figure's own signs, each in its slot.
+constexpr SignSlot kOwnSlots[] = {Instrument, Annotation, Text, Dynamic, ChordDiagram, Glasses, Fermata, Dots};
+
+TEST(FigureDrawing, DrawsEachOfItsSignsInItsTurnAndEndsInItsOwnColour)
+{
+    TestScore score;
+    std::vector<SignSlot> drawn;
+    Figura figure(0.25);
+    figure.SetColor(Color::Green);
+    for (const SignSlot slot : kOwnSlots)
+        ASSERT_TRUE(figure.Attach(std::make_unique<MarkedSign>(Kind::None, slot, drawn)));
+    RecordingDevice device;
+    figure.Draw();
+    EXPECT_EQ(drawn,
+              (std::vector<SignSlot>{Dots, Fermata, Glasses, ChordDiagram, Dynamic, Text, Annotation, Instrument}));
+    EXPECT_EQ(device.color, Color::Green);
+}
+
+SelectionPath AtDepth(int depth);
+
+// Signs that lie on each other: a click takes the fermata before the dots, a path that names a kind the instrument
+// sign before the fermata.
+TEST(FigureSelection, SignsOnEachOtherAreTakenInTheirOrder)
+{
+    TestScore score;
+    std::vector<SignSlot> drawn;
+    for (const bool byPath : {false, true}) {
+        Figura figure(0.25);
+        figure.SetSeqNumber(7);
+        figure.SetPos({100, 100});
+        for (const SignSlot slot : kOwnSlots)
+            figure.Attach(std::make_unique<MarkedSign>(Kind::Corona, slot, drawn))->SetPos({100, 140});
+        std::vector<SignSlot> taken;
+        while (!figure.GetSigns().IsEmpty()) {
+            SelectionPath path = AtDepth(0);
+            DrawObject* found = nullptr;
+            if (byPath) {
+                path.figure[0] = 7;
+                path.symbol = static_cast<std::int16_t>(ToInt(Kind::Corona));
+                ASSERT_EQ(figure.SelectByKind(path, 0, found), 1);
+            } else {
+                ASSERT_EQ(figure.SelectAt({100, 140}, 0, found, path), 1);
+            }
+            const auto& sign = *static_cast<const Indicazione*>(found);
+            taken.push_back(sign.GetSlot());
+            figure.TakeSign(sign);
+        }
+        const std::vector<SignSlot> clicked{Fermata, Dots, Glasses,    ChordDiagram,
+                                            Dynamic, Text, Annotation, Instrument};
+        const std::vector<SignSlot> named{Instrument, Fermata, Glasses, ChordDiagram, Dots, Dynamic, Text, Annotation};
+        EXPECT_EQ(taken, byPath ? named : clicked);
+    }
 }
 
 TEST(FigureSelection, ABandTakesTheWholeBoxAndAClickForTheFigureNeverTakesASign)

@@ -18,6 +18,7 @@
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
 #include "symbols/pausa.h"
+#include "symbols/spazio.h"
 #include "symbols/tempo.h"
 #include "symbols/value_signs.h"
 
@@ -1593,6 +1594,105 @@ TEST(Slur, APieceWithNeitherOfItsNotesRunsFlatWhereverItsEndsWereMoved)
     EXPECT_EQ(drawn[0].GetEnd(), (GPoint{180, 60}));
 }
 
+TEST(Tie, AcrossAWholeSystemRunsLevelAtTheHeightOfItsStart)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    IntEsteso& tie = LaySpanner(score, std::make_unique<LegaturaValore>(), {100, 60}, 80);
+    tie.SetStartInView(false);
+    tie.SetEndInView(false);
+    *tie.Displacements() = {1, 2};
+    *tie.EndDisplacements() = {3, -1};
+    const int startY = score.Figure(1, 0).GetPos().y;
+    ASSERT_NE(startY, score.Figure(1, 1).GetPos().y);
+    for (const bool above : {true, false}) {
+        tie.SetUpDown(above);
+        const std::vector<Slur> drawn = DrawSlurs(tie);
+        ASSERT_EQ(drawn.size(), 1U);
+        const int level = startY + (above ? 2 : -2);
+        EXPECT_EQ(drawn[0].GetStart(), (GPoint{100, 60} + tie.GetCurOffset() + GPoint{0, level - 60})) << above;
+        EXPECT_EQ(drawn[0].GetEnd(), (GPoint{100 + 80 + tie.GetCurEndOffsetX(), level + tie.GetCurEndOffsetY()}))
+            << above;
+        EXPECT_EQ(drawn[0].IsUp(), above);
+        EXPECT_EQ(tie.Segments().at(0).pos.y, level) << "kept without the user's displacement";
+        tie.Segments().at(0).pos.y = 60;
+    }
+}
+
+// A slur's end lies beside the head, 7 units off, when the stem leaves it on that side and no stem between the ends
+// points there; else it clears the head by 3. A negative height factor turns that end to the other side. A tie's ends
+// lie 2 units off its notes.
+TEST(Slur, LeavesEachNoteBesideItsHeadOrClearOfItOnTheSideOfItsEnd)
+{
+    TestScore score;
+    score.Write("G4/4 D5 E5 F5");
+    const auto& g = static_cast<const Nota&>(score.Figure(1, 0));
+    const auto& d = static_cast<const Nota&>(score.Figure(1, 1));
+    ASSERT_GT(g.GetStemLength(), 0);
+    ASSERT_LT(d.GetStemLength(), 0);
+    const int overG = g.GetBaseExtents().up + 3;
+    const int underG = -(g.GetBaseExtents().down + 3);
+    const int overD = d.GetBaseExtents().up + 3;
+    const int underD = -(d.GetBaseExtents().down + 3);
+    struct Case {
+        Kind kind;
+        bool above;
+        double k;  // both height factors
+        int upStems;
+        int downStems;
+        int fromG;
+        int fromD;
+    };
+    for (const Case& row : {
+             Case{Kind::Legatura, true, 1, 0, 0, 7, overD},
+             Case{Kind::Legatura, true, 1, 1, 0, overG, overD},
+             Case{Kind::Legatura, true, -1, 0, 0, underG, -7},
+             Case{Kind::Legatura, false, 1, 0, 0, underG, -7},
+             Case{Kind::Legatura, false, 1, 0, 1, underG, underD},
+             Case{Kind::Legatura, false, -1, 0, 0, 7, overD},
+             Case{Kind::LegaturaValore, true, 1, 1, 1, 2, 2},
+             Case{Kind::LegaturaValore, false, 1, 1, 1, -2, -2},
+         }) {
+        auto& slur = static_cast<Legatura&>(LaySpanner(score, std::make_unique<Legatura>(row.kind), g.GetPos(), 40));
+        slur.SetUpDown(row.above);
+        slur.SetShape({0, row.k, 0, row.k});
+        slur.SetStartInView(true);
+        slur.SetEndInView(true);
+        slur.Segments().at(0).upStems = row.upStems;
+        slur.Segments().at(0).downStems = row.downStems;
+        const std::vector<Slur> drawn = DrawSlurs(slur);
+        ASSERT_EQ(drawn.size(), 1U);
+        const std::string trace = std::to_string(ToInt(row.kind)) + " " + std::to_string(row.above) + " " +
+                                  std::to_string(row.k) + " " + std::to_string(row.upStems + row.downStems);
+        EXPECT_EQ(drawn[0].GetStart().y - g.GetPos().y, row.fromG) << trace;
+        EXPECT_EQ(drawn[0].GetEnd().y - d.GetPos().y, row.fromD) << trace;
+        EXPECT_EQ(drawn[0].IsUp(), row.above) << trace;
+        score.Part().GetSpanners().DeleteSpanner(&slur);
+    }
+
+    // A space is left 7 units off on the side of its end; a figure of no stem is cleared when a stem lies between.
+    for (const double k : {1.0, -1.0}) {
+        Spazio space;
+        space.SetPos({100, 50});
+        Figura plain(0.25);
+        plain.SetPos({140, 60});
+        Legatura slur;
+        ASSERT_TRUE(slur.SetEstremi(&space, &plain, true));
+        slur.AddSegm();
+        slur.SetAbsPosX(100);
+        slur.SetAbsPosY(50);
+        slur.SizeSegm(40);
+        slur.SetStartInView(true);
+        slur.SetEndInView(true);
+        slur.SetShape({0, k, 0, 1});
+        slur.Segments().at(0).upStems = 1;
+        const std::vector<Slur> drawn = DrawSlurs(slur);
+        ASSERT_EQ(drawn.size(), 1U);
+        EXPECT_EQ(drawn[0].GetStart().y, k >= 0 ? 57 : 43) << k;
+        EXPECT_EQ(drawn[0].GetEnd().y, 60 + plain.GetBaseExtents().up + 3) << k;
+    }
+}
+
 TEST(Slur, AndATieKeepInTheirSegmentTheHeightAtWhichTheirCurveBegins)
 {
     for (const Kind kind : {Kind::Legatura, Kind::LegaturaValore}) {
@@ -1731,6 +1831,8 @@ TEST(TupletBracket, FollowsTheMovesOfItsStartAndEndAndIsMadeWithItsLine)
     EXPECT_EQ(made.GetSegmHeight(0), bracket.left + bracket.right);
 
     IntEsteso& tuplet = LaySpanner(score, std::make_unique<LegatQuadra>(3, true), {100, 60}, 60);
+    static_cast<LegatQuadra&>(tuplet).SetTupleNumber(-1);
+    EXPECT_EQ(static_cast<LegatQuadra&>(tuplet).GetTupleNumber(), 3) << "no tuplet has a negative number";
     // Its start goes 6 units left and 12 up, its end 18 units right.
     *tuplet.Displacements() = {-1, 2};
     *tuplet.EndDisplacements() = {3, 0};
@@ -1751,7 +1853,16 @@ TEST(TupletBracket, FollowsTheMovesOfItsStartAndEndAndIsMadeWithItsLine)
         EXPECT_EQ(device.lines[0].to, (GPoint{100 - a - 6, y})) << above;
         EXPECT_EQ(device.lines[1].to, (GPoint{100 - 6 + (60 + 18 + 6 - 2 * w) / 2, y})) << above;
         EXPECT_EQ(device.lines[2].to, (GPoint{100 + b + 60 + 18, y})) << above;
+        // Each hook is as long as the glyph's left extent and points towards the notes.
+        const int hook = above ? -bracket.left : bracket.left;
+        EXPECT_EQ(device.lines[0].from, (GPoint{100 - a - 6, y + hook})) << above;
+        EXPECT_EQ(device.lines[2].from, (GPoint{100 + b + 60 + 18, y + hook})) << above;
     }
+    tuplet.SetColor(Color::Blue);
+    device.textColors.clear();
+    tuplet.Draw();
+    EXPECT_EQ(device.textColors, std::vector<Color>{Color::Blue}) << "the number in the bracket's colour";
+    EXPECT_EQ(device.color, Color::Blue);
 }
 
 TEST(Spanner, ABendAndASlurAreDrawnInTheirLineStyleAndATupletBracketSolid)

@@ -1813,6 +1813,18 @@ TEST(Slur, JoinsNoRestOfAValueThoughATieDoes)
     EXPECT_TRUE(slur.CanJoin(note, shortest)) << "a rest of the 128th is not of those a slur refuses";
     EXPECT_FALSE(slur.CanJoin(note, note));
     EXPECT_TRUE(tie.CanJoin(note, sixteenth));
+
+    // Nor a beamed group as a whole, nor any of the repeat signs.
+    TestScore beamed;
+    beamed.Write("C5/8 D5 r/4 r/2");
+    const Figura& group = *beamed.Measure(1).GetLayer(0).GetFigures().begin();
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    EXPECT_FALSE(slur.CanJoin(note, group));
+    const RipTempo beat;
+    const RipBattuta measure;
+    const RipMezzaBattuta half;
+    for (const Figura* repeat : std::initializer_list<const Figura*>{&beat, &measure, &half})
+        EXPECT_FALSE(slur.CanJoin(note, *repeat)) << ToInt(repeat->GetKind());
 }
 
 TEST(Tuplet, SetsItsNumberInTheGapOnTheSideAwayFromTheNotes)
