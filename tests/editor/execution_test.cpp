@@ -1098,6 +1098,33 @@ TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
     }
 }
 
+TEST_F(Performing, TheMastersBandIsLoggedAndLeavesItsCommandWithoutASelectionForTheNext)
+{
+    for (const MeasurePosition position : {3, 5, 10, 12}) {
+        for (const int step : {2, 3})
+            Measure(1, position).GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NCroma, step));
+    }
+    for (const auto& [part, measures] : {std::pair{0, std::array{3, 5}}, std::pair{1, std::array{10, 12}}}) {
+        wxVORozodFrame& frame = Open(part);
+        const std::size_t logged = Log().Count();
+        EditCommand beam{Cmd::Beam, SelectionType::Rectangle, SelObjType::Symbol};
+        beam.ArgV[0] = 1;  // the first layer
+        beam.Path1.part = 1;
+        CurWindow().SendCommand(beam);
+        for (const MeasurePosition position : measures) {
+            const std::vector<Figura*>& figures = Measure(1, position).GetNested();
+            const GPoint first = figures[1]->GetPos();
+            const GPoint last = figures.back()->GetPos();
+            EXPECT_TRUE(CurWindow().GetScore().DoCommandRectSel({first + GPoint{-4, 30}, last + GPoint{8, -30}}))
+                << part << " " << position;
+        }
+        EXPECT_EQ(CurWindow().GetCommand().Path1.part, part == 0 ? 0 : 1) << part;
+        EXPECT_EQ(Log().Count() - logged, part == 0 ? 2U : 0U) << part;
+        EXPECT_THAT(m_prompts.messages, IsEmpty()) << part;
+        frame.Close();
+    }
+}
+
 TEST_F(Performing, ABeamAcrossTwoMeasuresIsRefusedInTheNameOfTheViewsScore)
 {
     ReportedCodes reports;
@@ -2073,6 +2100,20 @@ TEST_F(Performing, TheMasterStartsNoRunAndJumpsToTheFirstMeasureBeforeItsPagesAr
     EXPECT_FALSE(Window().IsRunning());
     EXPECT_EQ(Window().GetScore().PositionJump(5), 1);
     EXPECT_EQ(m_score.range->first, 1);
+}
+
+TEST_F(Performing, TheCommandLayerTellsARunOrStandByAndLocksTheExecution)
+{
+    wxVORozodFrame& frame = Initialised();
+    EXPECT_FALSE(KeboMenu::IsExecRunning());
+    Press(frame, ToolId::Start);
+    EXPECT_TRUE(KeboMenu::IsExecRunning());
+    m_execution.SetPhase(ExecPhase::Standby);
+    EXPECT_TRUE(KeboMenu::IsExecRunning());
+    KeboMenu::SetExecLocked();
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
+    EXPECT_FALSE(KeboMenu::IsExecRunning());
+    EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), Canvas::kBusyCursor);
 }
 
 TEST_F(Performing, TheScoresOfTheMasterAndOfALecternPrepareTheirCompileRun)

@@ -59,6 +59,8 @@ public:
     virtual void PostNetCommand(const EditCommand&) {}
     /// After a command of the user was carried out and logged.
     virtual void MarkLogged(const EditCommand&) {}
+    /// After the command of a rectangle was carried out.
+    virtual void BandDone(EditCommand& /*pending*/) {}
     /// The compile run of the window.
     virtual void PrepareExecution() {}
     /// Whether the performance stored at the path has a time for every measure; the window is then ready to run it.

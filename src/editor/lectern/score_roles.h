@@ -35,6 +35,8 @@ public:
     void PostNetCommand(const EditCommand& command) override { m_netCommand = command; }
     /// What the master's command made stands out as new.
     void MarkLogged(const EditCommand& command) override;
+    /// The next rectangle of the command starts from no selection.
+    void BandDone(EditCommand& pending) override { ClearCommandArgs(pending); }
     /// The pages are found once, until the score is edited again; the measures of the lecterns fold first.
     void PrepareExecution() override;
     /// An accepted performance leaves the master positioned at its first measure.
