@@ -146,7 +146,12 @@ struct Answers : EditorDialogs {
 
 struct Messages : Network {
     std::vector<std::string> sent;
-    void Send(const std::string& message) override { sent.push_back(message); }
+    int answer = 0;  ///< of every send
+    int Send(const std::string& message) override
+    {
+        sent.push_back(message);
+        return answer;
+    }
 };
 
 /// A new package "Song" in a folder of its own, whose scores go to a folder of their own too.
@@ -1093,6 +1098,33 @@ TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
     }
 }
 
+TEST_F(Performing, TheMastersBandIsLoggedAndLeavesItsCommandWithoutASelectionForTheNext)
+{
+    for (const MeasurePosition position : {3, 5, 10, 12}) {
+        for (const int step : {2, 3})
+            Measure(1, position).GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NCroma, step));
+    }
+    for (const auto& [part, measures] : {std::pair{0, std::array{3, 5}}, std::pair{1, std::array{10, 12}}}) {
+        wxVORozodFrame& frame = Open(part);
+        const std::size_t logged = Log().Count();
+        EditCommand beam{Cmd::Beam, SelectionType::Rectangle, SelObjType::Symbol};
+        beam.ArgV[0] = 1;  // the first layer
+        beam.Path1.part = 1;
+        CurWindow().SendCommand(beam);
+        for (const MeasurePosition position : measures) {
+            const std::vector<Figura*>& figures = Measure(1, position).GetNested();
+            const GPoint first = figures[1]->GetPos();
+            const GPoint last = figures.back()->GetPos();
+            EXPECT_TRUE(CurWindow().GetScore().DoCommandRectSel({first + GPoint{-4, 30}, last + GPoint{8, -30}}))
+                << part << " " << position;
+        }
+        EXPECT_EQ(CurWindow().GetCommand().Path1.part, part == 0 ? 0 : 1) << part;
+        EXPECT_EQ(Log().Count() - logged, part == 0 ? 2U : 0U) << part;
+        EXPECT_THAT(m_prompts.messages, IsEmpty()) << part;
+        frame.Close();
+    }
+}
+
 TEST_F(Performing, ABeamAcrossTwoMeasuresIsRefusedInTheNameOfTheViewsScore)
 {
     ReportedCodes reports;
@@ -1932,10 +1964,10 @@ TEST_F(Performing, TheLecternsOfTheMasterFoldTheEmptyMeasuresOfTheirParts)
     MaMass& master = static_cast<TorviWindow&>(CurWindow()).GetRole();
     master.GetLecterns()[7] = {.name = "viola", .part = 2};
     master.GetLecterns()[8] = {.name = "flute", .part = 1};
-    master.SetLecternValue("viola", 1);
+    Window().GetScore().SetLecternValue("viola", 1);
     m_execution.ControlExecution({Cmd::Compile});
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 24);
-    master.SetAllLecternValues(0);
+    Window().GetScore().SetAllLecternValues(0);
     m_execution.ControlExecution({Cmd::Compile});
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 24)
         << "the pages found before stand, and with them the lecterns' values";
@@ -1975,6 +2007,129 @@ TEST(LecternMessages, TheEndOfACompilationCarriesNoMarksAndAnEmptiedTableStartsA
     const std::string one = "\x71\x70\x70\x70";
     EXPECT_THAT(network.sent, ElementsAre("\x01\x70\x71\x70\x70\x00"s,
                                           "\x01\x7F\x70\x70\x70"s + one + "\x74\x70\x70\x70" + one + '\0'));
+}
+
+TEST(LecternMessages, AMessageThatIsNotTakenIsReportedUnlessItWaitsForTheRunOfTheLectern)
+{
+    Fresh<Messages, Network> network;
+    Fresh<ScoreSession> session;
+    ReportedErrors reports;
+    const Provide<ErrorManager> provided(reports);
+    struct Case {
+        int answer;
+        int execState;
+        std::vector<std::string> reported;
+    };
+    for (const auto& [answer, execState, reported] : {
+             Case{0, 5, {}},
+             Case{Network::kDeadlock,
+                  5,
+                  {"3 EC_DEADLOCK LdMas SetPage()", "3 EC_DEADLOCK LdMas Req_NBat()",
+                   "3 EC_DEADLOCK LdMas SendEndImp()"}},
+             Case{Network::kDeadlock, 2, {"3 EC_DEADLOCK LdMas Req_NBat()"}},
+             Case{-1,
+                  1,
+                  {"3 EC_NO_SEND LdMas SetPage()", "3 EC_NO_SEND LdMas Req_NBat()", "3 EC_NO_SEND LdMas SendEndImp()"}},
+         }) {
+        network.answer = answer;
+        session.execState = execState;
+        reports.reports.clear();
+        LdMas lectern;
+        lectern.AggiungiPagina(MeasureKey{4}, 1, MeasureKey{1});
+        lectern.Req_NBat(20);
+        lectern.SendEndImp();
+        EXPECT_EQ(reports.reports, reported) << answer << " while " << execState;
+    }
+    EXPECT_EQ(network.sent.size(), 12U) << "each message was handed on once";
+}
+
+TEST_F(Performing, TheScoreChecksAStoredPerformanceAgainstItselfAsMasterOrLectern)
+{
+    using enum ScoreSession::CompileState;
+    const TemporaryFolder folder;
+    for (const int part : {0, 1}) {
+        Open(part);
+        m_execution.ControlExecution({Cmd::Compile});
+        ExecTable table = Window().GetTable();
+        ASSERT_EQ(table.steps.size(), 25U);
+        ASSERT_TRUE(table.SaveETT(folder / "fits.ett"));
+        table.steps.emplace_back();
+        ASSERT_TRUE(table.SaveETT(folder / "long.ett"));
+
+        m_prompts.messages.clear();
+        m_session.execState = 5;
+        EXPECT_FALSE(Window().GetScore().CheckPerformance(folder / "long.ett")) << part;
+        EXPECT_FALSE(Window().GetScore().CheckPerformance(folder / "absent.ett")) << part;
+        EXPECT_EQ(m_session.execState, 5) << part;
+        EXPECT_EQ(m_prompts.messages.size(), 2U) << part;
+        EXPECT_EQ(m_prompts.messages.front(), part == 0 ? "Wrong ETT! Initialization failed."
+                                                        : "Attenzione ETT non conforme al brano in memoria. "
+                                                          "Inizializzazione fallita.");
+        EXPECT_THAT(m_prompts.messages.back(), testing::HasSubstr("ReadETT"))
+            << "a file that cannot be read is reported, and the performance in memory is not taken for it";
+
+        Window().GetScore().GotoMeasure(9);
+        m_session.compileState = Compiled;
+        EXPECT_TRUE(Window().GetScore().CheckPerformance(folder / "fits.ett")) << part;
+        EXPECT_EQ(m_session.execState, 0) << part;
+        EXPECT_EQ(m_score.range->first, 1) << part;
+        EXPECT_EQ(m_session.compileState, part == 0 ? Positioned : Compiled) << part;
+        CloseEditor();
+    }
+}
+
+TEST_F(Performing, TheMastersScoreJumpsToThePageOfAMeasureAndALecternsStays)
+{
+    Initialised();
+    EXPECT_EQ(Window().GetScore().PositionJump(20), 17);
+    EXPECT_EQ(m_score.range->first, 17);
+    EXPECT_EQ(m_session.execState, 0);
+    EXPECT_EQ(Window().GetScore().PositionJump(8), 1);
+    CloseEditor();
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    EXPECT_EQ(Window().GetScore().PositionJump(20), 20);
+    EXPECT_EQ(m_score.range->first, 1);
+}
+
+TEST_F(Performing, TheMasterStartsNoRunAndJumpsToTheFirstMeasureBeforeItsPagesAreFound)
+{
+    Open();
+    Run(Cmd::StartNetworkRun);
+    EXPECT_EQ(m_sounds.log, "");
+    EXPECT_FALSE(Window().IsRunning());
+    EXPECT_EQ(Window().GetScore().PositionJump(5), 1);
+    EXPECT_EQ(m_score.range->first, 1);
+}
+
+TEST_F(Performing, TheCommandLayerTellsARunOrStandByAndLocksTheExecution)
+{
+    wxVORozodFrame& frame = Initialised();
+    EXPECT_FALSE(KeboMenu::IsExecRunning());
+    Press(frame, ToolId::Start);
+    EXPECT_TRUE(KeboMenu::IsExecRunning());
+    m_execution.SetPhase(ExecPhase::Standby);
+    EXPECT_TRUE(KeboMenu::IsExecRunning());
+    KeboMenu::SetExecLocked();
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
+    EXPECT_FALSE(KeboMenu::IsExecRunning());
+    EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), Canvas::kBusyCursor);
+}
+
+TEST_F(Performing, TheScoresOfTheMasterAndOfALecternPrepareTheirCompileRun)
+{
+    Fresh<Messages, Network> network;
+    Open(1);
+    Window().GetScore().PrepareExecution();
+    ASSERT_THAT(network.sent, testing::Not(IsEmpty())) << "the lectern marked its pages";
+    EXPECT_EQ(network.sent.front().substr(0, 5), LecternMessage({15}).substr(0, 5));
+    EXPECT_EQ(network.sent.back(), LecternMessage({16}));
+    CloseEditor();
+    Open();
+    EXPECT_FALSE(CurWindow().IsFormatted());
+    Window().GetScore().PrepareExecution();
+    EXPECT_TRUE(CurWindow().IsFormatted());
+    EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Compiled);
 }
 
 TEST_F(Performing, ALecternClosesItsMessagesOnlyAtTheEndOfACompilation)

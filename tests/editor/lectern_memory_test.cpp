@@ -56,7 +56,11 @@ TEST_F(LecternMemory, APageMarkWithoutRoomIsReportedAndDroppedAndTheMarksBeforeI
 {
     struct Messages : Network {
         std::vector<std::string> sent;
-        void Send(const std::string& message) override { sent.push_back(message); }
+        int Send(const std::string& message) override
+        {
+            sent.push_back(message);
+            return 0;
+        }
     };
     Fresh<Messages, Network> network;
     m_errors.SetThreshold(Severity::Debug);

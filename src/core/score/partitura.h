@@ -59,12 +59,43 @@ public:
     virtual void PostNetCommand(const EditCommand&) {}
     /// After a command of the user was carried out and logged.
     virtual void MarkLogged(const EditCommand&) {}
+    /// After the command of a rectangle was carried out.
+    virtual void BandDone(EditCommand& /*pending*/) {}
+    /// The compile run of the window.
+    virtual void PrepareExecution() {}
+    /// Whether the performance stored at the path has a time for every measure; the window is then ready to run it.
+    virtual bool CheckPerformance(const Path&) { return false; }
+    /// Shows the page that holds the measure for the run to start there, and answers the measure that the page
+    /// begins with.
+    virtual MeasurePosition PositionJump(MeasurePosition measure) { return measure; }
+    /// The value of every lectern of that name, or of all of them.
+    virtual void SetLecternValue(std::string_view /*name*/, int /*value*/) {}
+    virtual void SetAllLecternValues(int /*value*/) {}
 };
 
 class Partitura : public HookBlock {
 public:
     /// The role belongs to the window, which outlives its score's use of it.
     void SetRole(ScoreRole& role) { m_role = &role; }
+
+    /// What the window of the score does as master or lectern; a score without a window does nothing.
+    void PrepareExecution()
+    {
+        if (m_role)
+            m_role->PrepareExecution();
+    }
+    bool CheckPerformance(const Path& path) { return m_role && m_role->CheckPerformance(path); }
+    MeasurePosition PositionJump(MeasurePosition measure) { return m_role ? m_role->PositionJump(measure) : measure; }
+    void SetLecternValue(std::string_view name, int value)
+    {
+        if (m_role)
+            m_role->SetLecternValue(name, value);
+    }
+    void SetAllLecternValues(int value)
+    {
+        if (m_role)
+            m_role->SetAllLecternValues(value);
+    }
 
     /// Every score answers `HookRequest::kPartList` with the one list of parts that all windows share.
     std::int32_t Hook0(HookRequest* request) override;

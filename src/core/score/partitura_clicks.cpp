@@ -418,8 +418,11 @@ bool Partitura::DoCommandRectSel(const GRect& band)
     } else if (id == Cmd::AddImageBox && CurView().IsPrintView()) {
         done = CurPartitura().GetViewedSetup().pages.AddImageBox(band, CurPartitura().range->page);
     }
-    if (done)
+    if (done) {
+        if (m_role)
+            m_role->BandDone(m_command);
         Refresh();
+    }
     return done;
 }
 

@@ -168,7 +168,7 @@ void ToolBar::AddNavigationTools()
             tool.pagedOnly ? InView::Current : InView::Own);
     }
     AddIconTool(ToolId::Jump, "jump", "Jump to a measure or label", [this] {
-        if (Performance().IsExecRunning())
+        if (KeboMenu::IsExecRunning())
             return;
         if (IsInExecution())
             KeboMenu::JumpInExecution();
@@ -272,7 +272,7 @@ bool ToolBar::EnterExecution()
 
 void ToolBar::LeaveExecution()
 {
-    if (Performance().IsExecRunning())
+    if (KeboMenu::IsExecRunning())
         return;
     Views().SetExecFrame(nullptr);
     KeboMenu::EditingMode();

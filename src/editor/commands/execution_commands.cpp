@@ -99,6 +99,16 @@ int CompileScore()
     return 1;
 }
 
+bool IsExecRunning()
+{
+    return Performance().IsExecRunning();
+}
+
+void SetExecLocked()
+{
+    Execution().SetExecLocked();
+}
+
 int InitLecterns()
 {
     Performance().InitLecterns();

@@ -36,6 +36,10 @@ PerformanceCommands& Performance();
 namespace KeboMenu {
 
 int CompileScore();
+/// Running or standing by.
+bool IsExecRunning();
+/// The editor's execution is locked, as while the master saves the times of its run.
+void SetExecLocked();
 int InitLecterns();
 int RunExecution();
 int LockExecution();

@@ -2,6 +2,7 @@
 
 #include "base/service.h"
 #include "core/error_manager.h"
+#include "core/score/partitura.h"
 
 #include <new>
 
@@ -10,15 +11,20 @@ namespace {
 
 enum Message { kRequestMeasures = 14, kSetPage = 15, kEnd = 16 };
 
-/// The lectern's number from 1, each value as four characters with its lowest four bits first, and a zero.
-void Send(const std::vector<int>& values)
+/// The lectern's number from 1, each value as four characters with its lowest four bits first, and a zero. A message
+/// that the transport did not take is reported; one that waits for the lectern is not while the lectern runs, when
+/// `waitsDuringRun`.
+void Send(const std::vector<int>& values, const char* method, bool waitsDuringRun = false)
 {
     std::string message(1, '\1');
     for (const int value : values) {
         for (int shift = 0; shift < 16; shift += 4)
             message += static_cast<char>(0x70 | (value >> shift & 0xF));
     }
-    Use<Network>().Send(message + '\0');
+    const int answer = Use<Network>().Send(message + '\0');
+    if (answer == 0 || (answer == Network::kDeadlock && waitsDuringRun && CurSession().IsExecuting()))
+        return;
+    ReportError(ErrorArea::Network, answer == Network::kDeadlock ? "EC_DEADLOCK" : "EC_NO_SEND", "LdMas", method);
 }
 
 }  // namespace
@@ -45,7 +51,7 @@ void LdMas::SetPage()
     if (values.empty())
         return;
     values.insert(values.begin(), {kSetPage, static_cast<int>(values.size() / 2)});
-    Send(values);
+    Send(values, "SetPage()", true);
 }
 
 void LdMas::Req_NBat(int count)
@@ -53,12 +59,12 @@ void LdMas::Req_NBat(int count)
     if (std::exchange(m_requested, true))
         return;
     SetPage();
-    Send({kRequestMeasures, count});
+    Send({kRequestMeasures, count}, "Req_NBat()");
 }
 
 void LdMas::SendEndImp()
 {
-    Send({kEnd});
+    Send({kEnd}, "SendEndImp()", true);
 }
 
 void LdMas::ClearPages()

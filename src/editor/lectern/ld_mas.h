@@ -11,8 +11,12 @@ namespace partora {
 /// The lecterns share one program, so no transport takes the messages anywhere.
 class Network {
 public:
+    /// What a transport answers when the lectern is not ready to take the message.
+    static constexpr int kDeadlock = -7;
+
     virtual ~Network() = default;
-    virtual void Send(const std::string& /*message*/) {}
+    /// 0 when the message was sent.
+    virtual int Send(const std::string& /*message*/) { return 0; }
 };
 
 class LdMas {

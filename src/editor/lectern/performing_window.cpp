@@ -92,6 +92,10 @@ void PerformingWindow::RecordPage()
 
 const PerformingWindow::MeasureBox& PerformingWindow::BoxOf(MeasurePosition measure) const
 {
+    // Before the pages are found, every measure counts as on the first page.
+    static const MeasureBox kUnformatted;
+    if (m_boxes.empty())
+        return kUnformatted;
     return m_boxes[std::clamp(measure, 1, CountBoxes()) - 1];
 }
 
@@ -116,7 +120,7 @@ void PerformingWindow::JumpExecution(MeasurePosition measure)
     m_rate = 0;
     m_page = BoxOf(measure).page;
     ResetCursor();
-    PositionAt(m_pageStarts[m_page]);
+    PositionAt(m_pageStarts.empty() ? 1 : m_pageStarts[m_page]);
     CurSession().compileState = ScoreSession::CompileState::Positioned;
     SetExecState(0);
 }
@@ -184,6 +188,9 @@ bool PerformingWindow::FitsWindow() const
 
 bool PerformingWindow::RunExecution(MeasurePosition first, MeasurePosition last)
 {
+    // Until its pages are found, the window has no page to run through.
+    if (m_pageStarts.empty())
+        return false;
     if (!FitsWindow()) {
         ClearExecFlags();
         ClearFormatted();

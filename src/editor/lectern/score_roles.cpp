@@ -55,6 +55,14 @@ std::int32_t ReadNumber(std::string_view word)
     return static_cast<std::int32_t>(value);
 }
 
+/// The performance stored at the path, in place of the window's. When it cannot be read, that is reported and the
+/// window's performance stays.
+bool LoadStoredPerformance(PerformingWindow& window, const Path& path)
+{
+    ExecTable table = window.GetTable();
+    return table.ReadETT(path) && window.LoadPerformance(std::move(table));
+}
+
 }  // namespace
 
 Path GetCommandFilePath()
@@ -115,6 +123,22 @@ void MaMass::MarkLogged(const EditCommand& command)
     Log().MarkLogged(command);
 }
 
+void MaMass::PrepareExecution()
+{
+    m_window.StartExec();
+}
+
+bool MaMass::CheckPerformance(const Path& path)
+{
+    return LoadStoredPerformance(m_window, path);
+}
+
+MeasurePosition MaMass::PositionJump(MeasurePosition measure)
+{
+    m_window.JumpExecution(measure);
+    return CurPartitura().range->first;
+}
+
 void MaMass::RunCommandFile()
 {
     const std::optional<std::string> text = ReadFile(GetCommandFilePath());
@@ -157,6 +181,20 @@ void LoMas::ReadFromNetwork(const EditCommand& command)
         ReportError(ErrorArea::General, "EC_MEMORYFAULT", "Lomas", "ReadFromNetwork()");
     else if (command.CommandId == Cmd::TraceMeasures)
         TraceMeasures();
+}
+
+void LoMas::PrepareExecution()
+{
+    m_window.StartExec();
+}
+
+bool LoMas::CheckPerformance(const Path& path)
+{
+    const ScoreSession::CompileState compiled = CurSession().compileState;
+    if (!LoadStoredPerformance(m_window, path))
+        return false;
+    CurSession().compileState = compiled;
+    return true;
 }
 
 void LoMas::TraceMeasures() const

@@ -35,13 +35,20 @@ public:
     void PostNetCommand(const EditCommand& command) override { m_netCommand = command; }
     /// What the master's command made stands out as new.
     void MarkLogged(const EditCommand& command) override;
+    /// The next rectangle of the command starts from no selection.
+    void BandDone(EditCommand& pending) override { ClearCommandArgs(pending); }
+    /// The pages are found once, until the score is edited again; the measures of the lecterns fold first.
+    void PrepareExecution() override;
+    /// An accepted performance leaves the master positioned at its first measure.
+    bool CheckPerformance(const Path& path) override;
+    MeasurePosition PositionJump(MeasurePosition measure) override;
     /// The command last received or to be passed on.
     const EditCommand& GetNetCommand() const { return m_netCommand; }
 
     std::array<Lectern, kLecternCount>& GetLecterns() { return m_lecterns; }
     /// Every lectern of that name.
-    void SetLecternValue(std::string_view name, int value);
-    void SetAllLecternValues(int value);
+    void SetLecternValue(std::string_view name, int value) override;
+    void SetAllLecternValues(int value) override;
     /// Before the pages are formatted for an execution: the part of each lectern whose value is 1 compresses its
     /// measures, and that of each whose value is 0 shows them whole.
     void ApplyLecternValues() const;
@@ -60,6 +67,11 @@ public:
     explicit LoMas(PerformingWindow& window) : m_window(window) {}
 
     void ReadFromNetwork(const EditCommand& command) override;
+    /// The lectern goes through its pages and marks them.
+    void PrepareExecution() override;
+    /// An accepted performance leaves the lectern at its first measure, but not positioned for a run: the master
+    /// leads that.
+    bool CheckPerformance(const Path& path) override;
     /// The steps of a paging command of the lectern; nothing is passed on.
     int ReportSteps(int steps) const { return steps; }
 

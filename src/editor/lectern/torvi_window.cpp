@@ -253,14 +253,14 @@ void TorviWindow::EndImageRun()
         GetImageScore()->GetPerformance().LockExecution();
     ClearExecFlags();
     InfoBox("Execution Completed");
-    Execution().SetExecLocked();
+    KeboMenu::SetExecLocked();
     CurSession().compileState = std::min(CurSession().compileState, ScoreSession::CompileState::Initialised);
 }
 
 void TorviWindow::FinishRun()
 {
     InfoBox("Execution ended");
-    Execution().SetExecLocked();
+    KeboMenu::SetExecLocked();
 }
 
 std::vector<ExecMark> TorviWindow::GetMarks() const
