@@ -389,6 +389,7 @@ TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
     EXPECT_THAT(score.prompts.messages,
                 ElementsAre("Error reading from-to informations!", "Error reading from-to informations!"));
     EXPECT_THAT(score.prompts.captions, testing::Each("Message"));
+    EXPECT_THAT(score.prompts.icons, testing::Each(Icon::None)) << "a plain box with its OK button";
 
     InNextDialog([&](Window window) {
         window.Click("selected");

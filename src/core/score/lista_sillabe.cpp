@@ -176,14 +176,13 @@ std::string Sillaba::GetTokenText() const
     const bool closesAfterRun = closes && (separator == '-' || separator == '_' || separator == '@');
     std::string token = std::string(opening != ' ', opening) + text + (closes && !closesAfterRun ? "]" : "");
     if (separator != 'N' && separator != '0' && separator != 'e' && text != "$")
-        token.append(std::clamp(separatorCount, 0, 1000), separator);
+        token.append(std::max(separatorCount, 0), separator);
     return token + (closesAfterRun ? "]" : "");
 }
 
 void Sillaba::AppendSeparators(int count, char character)
 {
-    constexpr int kLongestRun = 1000;
-    for (int i = 0; i < std::min(count, kLongestRun); ++i)
+    for (int i = 0; i < count; ++i)
         text += (i == 0 ? "" : "  ") + std::string(1, character);
 }
 

@@ -190,6 +190,14 @@ public:
     /// Before a figure or measure is deleted: its syllables move to a neighbour, so that no text is lost.
     void CancSilFig(const Figura& figure, const Battuta* dying = nullptr);
     void CancSilBattuta(const Battuta& measure);
+    /// The extension of the syllable at `index`, from `start`, loses its end figure `deleted`; `next` starts there.
+    void ShortenExtension(std::size_t index, std::optional<std::size_t> next, const Figura& start,
+                          const Figura& deleted);
+    /// The extension of the syllable at `index` loses its start figure `deleted`, and starts on the next figure past
+    /// `dying`.
+    void CancProlStart(std::size_t index, const Figura& deleted, const Figura& end, const Battuta* dying);
+    /// Two syllables sung on one note become one, joined by the elision.
+    void MergeElided(std::size_t first, std::size_t second, bool keepSecond);
 
     /// The extents of a figure, widened for the syllables that start on it.
     Extents GetRoomFor(const Figura& figure) const;
@@ -226,13 +234,6 @@ private:
     void Index(std::size_t index) const;
     void Reindex() const;
     void Repair(std::size_t index, const Figura& figure, const Battuta* dying);
-    /// The extension of the syllable at `index`, from `start`, loses its end figure `deleted`; `next` starts there.
-    void ShortenExtension(std::size_t index, std::optional<std::size_t> next, const Figura& start,
-                          const Figura& deleted);
-    /// The extension of the syllable at `index` loses its start figure `deleted`, and starts on the next figure.
-    void CancProlStart(std::size_t index, const Figura& deleted, const Figura& end, const Battuta* dying);
-    /// Two syllables sung on one note become one, joined by the elision.
-    void MergeElided(std::size_t first, std::size_t second, bool keepSecond);
     void Merge(std::size_t first, std::size_t second, char joint, bool keepSecond);
     std::optional<std::size_t> FindNeighbour(std::size_t index, int direction) const;
     /// In list order, those whose start, or end, is the figure.

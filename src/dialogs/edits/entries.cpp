@@ -22,7 +22,7 @@ std::string ToShownMeter(std::string_view typed)
 bool Passes(const Verdict& verdict)
 {
     if (verdict)
-        MessageBox(verdict->text, verdict->caption, Icon::Warning);
+        MessageBox(verdict->text, verdict->caption, verdict->icon);
     return !verdict;
 }
 
@@ -73,7 +73,7 @@ Verdict CheckSequenceRange(std::string_view from, std::string_view to, int measu
 Verdict CheckPageRange(std::string_view from, std::string_view to)
 {
     if (!IsNumber(from) || !IsNumber(to) || LeadingInt(from) < 1 || LeadingInt(to) < 1)
-        return Complaint{"Error reading from-to informations!"};
+        return Complaint{"Error reading from-to informations!", "Message", Icon::None};
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 /// The checks on what is typed into the dialogs. Each answers what to tell the user, or nothing when all is well.
 #pragma once
 
+#include "base/prompts.h"
 #include "base/text.h"
 
 #include <variant>
@@ -10,6 +11,7 @@ namespace partora {
 struct Complaint {
     std::string text;
     std::string caption = "Message";
+    Icon icon = Icon::Warning;
 };
 
 using Verdict = std::optional<Complaint>;

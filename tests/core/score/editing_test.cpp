@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace partora {
@@ -1063,6 +1064,9 @@ TEST(Lyrics, SeparatorsAreSpelledOutWithTwoBlanksBetweenThem)
     EXPECT_EQ(syllable.text, "la-  -  -");
     syllable.JoinText("o", '/', "ra");
     EXPECT_EQ(syllable.text, "o/ra");
+    // However long the extension was, each note that it covered is spelled out.
+    syllable.AppendSeparators(1500, '_');
+    EXPECT_EQ(std::ranges::count(syllable.text, '_'), 1500);
 }
 
 TEST(Lyrics, EachVerseLineLiesItsDistanceBelowTheOneBefore)

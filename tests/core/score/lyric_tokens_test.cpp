@@ -91,6 +91,7 @@ TEST(LyricTokens, GivesTheSyllablesBackAsTokens)
     EXPECT_EQ(tokens({.text = "la", .closes = true, .separator = ' ', .separatorCount = 1}), "la] ");
     EXPECT_EQ(tokens({.text = "la", .opening = '%', .closes = true, .separator = '\n', .separatorCount = 1}), "%la]\n");
     EXPECT_EQ(tokens({.text = "$", .separator = '-', .separatorCount = 3}), "$");
+    EXPECT_EQ(tokens({.text = "la", .separator = '_', .separatorCount = 1500}), "la" + std::string(1500, '_'));
     for (const char none : {'N', '0', 'e'})
         EXPECT_EQ(tokens({.text = "{x} ", .separator = none, .separatorCount = 1}), "{x} ") << int(none);
 }
