@@ -143,7 +143,7 @@ void MMBoardFrame::SetRecording(AudioKF* recording)
 VideoPlayer::VideoPlayer(TMMCanvas* view, std::string_view title)
     : ContentFrame(view, ContentMode::VideoPlayer, title, {600, 450})
 {
-    SetIcons(LoadFrameIcon("video.svg"));
+    SetIcons(LoadFrameIcon("tree/tdfvideofile.svg"));
 }
 
 bool VideoPlayer::OpenFile(const Path& file)

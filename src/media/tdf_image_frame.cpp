@@ -144,7 +144,7 @@ std::optional<std::size_t> TdfImageFrame::FindStep(MediaStep step) const
 
 bool TdfImageFrame::CanGo(MediaStep step) const
 {
-    return FindStep(step).has_value();
+    return m_component && step != MediaStep::FastBack && step != MediaStep::FastForward;
 }
 
 void TdfImageFrame::Go(MediaStep step)

@@ -40,7 +40,8 @@ public:
     bool LoadSlideImage(const Path& file) override;
     void ShowViewer() override { UpdateControls(); }
 
-    /// Among the images of the package.
+    /// Among the images of the package. Every step but the fast ones is offered while an image is shown, also where it
+    /// leads nowhere else.
     bool CanGo(MediaStep step) const override;
     void Go(MediaStep step) override;
     int GetZoomPercent() const override;

@@ -1,5 +1,6 @@
 #include "base/directories.h"
 #include "base/external_programs.h"
+#include "base/ui/data_pictures.h"
 #include "core/graphics/canvas.h"
 #include "media/audio_sync_frame.h"
 #include "media/image/image.h"
@@ -180,11 +181,22 @@ TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
     EXPECT_EQ(window.Value("file"), "File: song.wav (wave)");
     window.Look("media_player");
     first.Open();
-    EXPECT_FALSE(window.Control("previous").IsEnabled());
+    // The steps through the package's pictures are offered even where they lead nowhere; the fast ones never.
+    for (const char* step : {"start", "previous", "next", "end", "zoomout", "zoomin"})
+        EXPECT_TRUE(window.Control(step).IsEnabled()) << step;
+    for (const char* step : {"fastback", "fastforward"})
+        EXPECT_FALSE(window.Control(step).IsEnabled()) << step;
+    window.Click("previous");
+    EXPECT_EQ(window.Value("title"), first.GetName());
     window.Click("next");
     EXPECT_EQ(window.Value("title"), second.GetName());
-    EXPECT_FALSE(window.Control("next").IsEnabled());
-    EXPECT_TRUE(window.Control("start").IsEnabled());
+    window.Click("next");
+    EXPECT_EQ(window.Value("title"), second.GetName());
+    EXPECT_TRUE(window.Control("next").IsEnabled());
+    window.Click("start");
+    EXPECT_EQ(window.Value("title"), first.GetName());
+    window.Click("end");
+    EXPECT_EQ(window.Value("title"), second.GetName());
     EXPECT_TRUE(view.HasPlayerFrame());
     window.Look("media_image");
 
@@ -802,6 +814,7 @@ TEST_F(Media, AFilmStartsWhileTheServerIsHeld)
     EXPECT_TRUE(playback.IsPlaying());
 }
 
+/// The picture of a film in the package tree.
 TEST_F(Media, AFilmPlayerShowsAPictureOfItsOwn)
 {
     auto* player = new VideoPlayer(nullptr, "clip.avi");
@@ -815,6 +828,9 @@ TEST_F(Media, AFilmPlayerShowsAPictureOfItsOwn)
             colours.emplace(icon.GetRed(x, y), icon.GetGreen(x, y), icon.GetBlue(x, y));
     }
     EXPECT_GT(colours.size(), 2U) << "a picture, not a blank";
+    const wxImage film = wxBitmap(LoadFrameIcon("tree/tdfvideofile.svg").GetIcon(32)).ConvertToImage();
+    ASSERT_EQ(film.GetSize(), icon.GetSize());
+    EXPECT_TRUE(std::equal(icon.GetData(), icon.GetData() + 3 * icon.GetWidth() * icon.GetHeight(), film.GetData()));
 }
 
 /// A good film plays here; one that the toolkit cannot play goes to the desktop's player, which tells what is wrong.

@@ -619,6 +619,36 @@ TEST_F(Commands, AnImageScoresPartsChangePlacesButItsMainScoreKeepsItsOwn)
     EXPECT_EQ(package.GetImageScore(0), &main);
 }
 
+/// The main score and its parts keep the places that the score numbers them by; the font and rule files beside them
+/// change places among themselves.
+TEST_F(Commands, FontAndRuleFilesChangePlacesAmongThemselvesButTheScoreKeepsItsOrder)
+{
+    SymKFExtra& rules = package.Add(std::make_unique<SymKFExtra>("ruska.txt", ExtraKind::Rules));
+    SymKFExtra& font = package.Add(std::make_unique<SymKFExtra>("jazz.fon", ExtraKind::ScreenFont));
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (const TDFTreeItemData* item : package.GetItems()) {
+            if (item->GetCategory() == ItemKind::SymbolicScore)
+                shown.push_back(item->GetName());
+        }
+        return shown;
+    };
+    ASSERT_THAT(names(), ElementsAre("Main Score", "Single Part", "ruska.txt", "jazz.fon"));
+
+    ASSERT_TRUE(package.WriteComponentFile("ruska.txt", "rules") && package.WriteComponentFile("jazz.fon", "font"));
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_EQ(MoveItem(rules, MoveDirection::Down, false), &font);
+    EXPECT_THAT(names(), ElementsAre("Main Score", "Single Part", "jazz.fon", "ruska.txt"));
+    EXPECT_TRUE(package.IsModified());
+    EXPECT_EQ(MoveItem(rules, MoveDirection::Up, false), &font);
+    EXPECT_FALSE(MoveItem(rules, MoveDirection::Up, false)) << "no file before it but the parts";
+    for (const auto direction : {MoveDirection::Down, MoveDirection::Up}) {
+        for (SymKFMainScore* score : package.GetItems<SymKFMainScore>())
+            EXPECT_FALSE(MoveItem(*score, direction, false)) << score->GetName();
+    }
+    EXPECT_THAT(names(), ElementsAre("Main Score", "Single Part", "ruska.txt", "jazz.fon"));
+}
+
 TEST_F(Commands, PartItemsFollowTheScoreAndKeepTheirNumbersWhenHidden)
 {
     package.InsertPartItem(2, "Viola");

@@ -120,9 +120,11 @@ bool IsFixedRecord(const TDFTreeItemData& item)
     return item.GetKind() == ItemKind::Identification || item.GetKind() == ItemKind::Groups;
 }
 
+/// The score numbers its parts by their places, which a move in the tree alone would mix up; the main score of the
+/// pictures of the pages stays first. The font and rule files beside the parts are numbered by nothing.
 bool KeepsItsPlace(const TDFTreeItemData& item)
 {
-    return item.GetCategory() == ItemKind::SymbolicScore ||
+    return item.GetKind() == ItemKind::SymbolicScore ||
            (item.GetKind() == ItemKind::ImageScore && item.GetOwner().GetPartNumber(item) == 0);
 }
 
