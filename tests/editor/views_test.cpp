@@ -1109,6 +1109,28 @@ TEST_F(Frames, AMeasureScrolledToStartsTheViewEvenWhenItIsInSight)
     EXPECT_EQ(m_score.range->first, 3);
 }
 
+TEST_F(Frames, TheJumpItemsOpenTheOtherViewOfThePartAtTheMeasureInSight)
+{
+    struct Jumps : EditorHost {
+        void OpenScore(int part, int measure) override { opened.push_back({"score", part, measure}); }
+        void OpenImageScore(int part, int measure) override { opened.push_back({"image", part, measure}); }
+        std::vector<std::tuple<std::string, int, int>> opened;
+    };
+    struct Pages : BlankPages {
+        int GetShownMeasure() const override { return 7; }
+    };
+    const Fresh<Jumps, EditorHost> host;
+    for (Spartito& part : m_score.parts) {
+        while (part.GetNumBattute() < 200)
+            part.GetMeasures().AddBattuta(2);
+    }
+    wxVORozodFrame& part = Open(2);
+    part.ScrollToMeasure(5);
+    Choose(part, menu::kJumpToImage);
+    Choose(*OpenScoreFrame(std::make_unique<Pages>(), 1, "Pages"), menu::kJumpToSymbolic);
+    EXPECT_THAT(host.opened, ElementsAre(std::tuple("image", 2, 5), std::tuple("score", 1, 7)));
+}
+
 TEST_F(Frames, PlaybackColoursTiedNotesAndSurvivesTheirDeletion)
 {
     wxVORozodFrame& frame = Open();
