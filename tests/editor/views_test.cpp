@@ -1166,6 +1166,37 @@ TEST_F(Frames, PlaybackColoursTiedNotesAndSurvivesTheirDeletion)
     WaitFor([&] { return notes[1]->GetShownColor() == kForeColor; });
 }
 
+TEST_F(Frames, TheNoteOffOfATiedChainsLastNoteRestoresEveryNoteOfTheChain)
+{
+    wxVORozodFrame& frame = Open();
+    const auto click = [&](wxPoint pixel) {
+        frame.GetCanvas().RunForUser([&] {
+            CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)});
+        });
+    };
+    PressPaletteButton(PaletteId::Notes, 4);
+    for (int note = 0; note < 3; ++note)
+        click(PointAtEnd(frame, Measure(1, 1), 3));
+    const std::vector<Figura*> notes = Measure(1, 1).GetNested();
+    ASSERT_EQ(notes.size(), 3U);
+    for (int tied = 0; tied < 2; ++tied) {
+        PressPaletteButton(PaletteId::Augmentations, 4);
+        click(PointOf(frame, *notes[tied]));
+    }
+    const auto colours = [&] {
+        std::vector<Color> shown;
+        for (const Figura* note : notes)
+            shown.push_back(note->GetShownColor());
+        return shown;
+    };
+
+    const PlaybackListener listener = frame.MakePlaybackListener();
+    listener({PlaybackEvent::Type::NoteStarts, notes[0]});
+    WaitFor([&] { return colours() == std::vector(3, kHighlightColor); });
+    listener({PlaybackEvent::Type::NoteStops, notes[2]});
+    WaitFor([&] { return colours() == std::vector(3, kForeColor); });
+}
+
 TEST_F(Frames, TheFirstNoteOfASlurStaysRedOnlyUntilTheSecondIsClicked)
 {
     wxVORozodFrame& frame = Open();
