@@ -741,6 +741,7 @@ TEST_F(Commands, TheRefrainsAskForTheirNumberTextOrJumpAndSendNothingWhenCancell
         }
     }
     EXPECT_EQ(Describe(Pending(other)), "97 6 2 1=3") << "the jumps go to this view only";
+    EXPECT_EQ(m_input.TextReply, "D.S.") << "the jump chosen last, which the jump text offers next";
     EXPECT_THAT(m_prompts.captions,
                 ElementsAre("Scansione", "Scansione", "Jump Text", "Jump Text", "Da Capo", "Da Segno", "Da Capo"));
     EXPECT_THAT(m_prompts.offered,

@@ -2374,6 +2374,9 @@ TEST_F(Performing, ASynchronisationIsOfAWaveOrMp3RecordingOfThePackageChosenByNa
     EXPECT_THAT(m_prompts.offered.back(), ElementsAre(recordings[0], recordings[1]));
     EXPECT_THAT(m_prompts.messages, ElementsAre("Select the audio to syncronize with:"));
     EXPECT_THAT(m_prompts.captions, ElementsAre("audio resources"));
+    ASSERT_EQ(m_prompts.paletteSizes.size(), 1U);
+    EXPECT_EQ(m_prompts.paletteSizes[0].width, 500);
+    EXPECT_EQ(m_prompts.paletteSizes[0].height, 200);
     EXPECT_EQ(host.opened, std::tuple(static_cast<wxFrame*>(&frame), recordings[1], 24));
 }
 

@@ -110,7 +110,8 @@ TEST_F(Writing, EnterOrShiftTurnsTheDigitsIntoRests)
     Arm(frame, "keydown Return key 8 keyup Return", Cmd{109});
     Arm(frame, "key 8", Cmd{99});
     Arm(frame, "key shift+0", Cmd{117});
-    Arm(frame, "key ctrl+s key KP_Subtract", Cmd::Flat);
+    Arm(frame, "key ctrl+s", Cmd::Sharp);
+    Arm(frame, "key KP_Subtract", Cmd::Flat);
     Arm(frame, "key equal", Cmd::Tie);
     Type(frame, "key b");
     WaitFor([&] { return !frame.GetMenus().IsChecked(menu::kAutoBeaming); });

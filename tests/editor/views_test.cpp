@@ -1109,6 +1109,28 @@ TEST_F(Frames, AMeasureScrolledToStartsTheViewEvenWhenItIsInSight)
     EXPECT_EQ(m_score.range->first, 3);
 }
 
+TEST_F(Frames, TheJumpItemsOpenTheOtherViewOfThePartAtTheMeasureInSight)
+{
+    struct Jumps : EditorHost {
+        void OpenScore(int part, int measure) override { opened.push_back({"score", part, measure}); }
+        void OpenImageScore(int part, int measure) override { opened.push_back({"image", part, measure}); }
+        std::vector<std::tuple<std::string, int, int>> opened;
+    };
+    struct Pages : BlankPages {
+        int GetShownMeasure() const override { return 7; }
+    };
+    const Fresh<Jumps, EditorHost> host;
+    for (Spartito& part : m_score.parts) {
+        while (part.GetNumBattute() < 200)
+            part.GetMeasures().AddBattuta(2);
+    }
+    wxVORozodFrame& part = Open(2);
+    part.ScrollToMeasure(5);
+    Choose(part, menu::kJumpToImage);
+    Choose(*OpenScoreFrame(std::make_unique<Pages>(), 1, "Pages"), menu::kJumpToSymbolic);
+    EXPECT_THAT(host.opened, ElementsAre(std::tuple("image", 2, 5), std::tuple("score", 1, 7)));
+}
+
 TEST_F(Frames, PlaybackColoursTiedNotesAndSurvivesTheirDeletion)
 {
     wxVORozodFrame& frame = Open();
@@ -1142,6 +1164,37 @@ TEST_F(Frames, PlaybackColoursTiedNotesAndSurvivesTheirDeletion)
     EXPECT_GT(highlighted, 0) << "all notes off draws nothing";
     Measure(1, 1).DeleteSym(*notes[0]);
     WaitFor([&] { return notes[1]->GetShownColor() == kForeColor; });
+}
+
+TEST_F(Frames, TheNoteOffOfATiedChainsLastNoteRestoresEveryNoteOfTheChain)
+{
+    wxVORozodFrame& frame = Open();
+    const auto click = [&](wxPoint pixel) {
+        frame.GetCanvas().RunForUser([&] {
+            CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)});
+        });
+    };
+    PressPaletteButton(PaletteId::Notes, 4);
+    for (int note = 0; note < 3; ++note)
+        click(PointAtEnd(frame, Measure(1, 1), 3));
+    const std::vector<Figura*> notes = Measure(1, 1).GetNested();
+    ASSERT_EQ(notes.size(), 3U);
+    for (int tied = 0; tied < 2; ++tied) {
+        PressPaletteButton(PaletteId::Augmentations, 4);
+        click(PointOf(frame, *notes[tied]));
+    }
+    const auto colours = [&] {
+        std::vector<Color> shown;
+        for (const Figura* note : notes)
+            shown.push_back(note->GetShownColor());
+        return shown;
+    };
+
+    const PlaybackListener listener = frame.MakePlaybackListener();
+    listener({PlaybackEvent::Type::NoteStarts, notes[0]});
+    WaitFor([&] { return colours() == std::vector(3, kHighlightColor); });
+    listener({PlaybackEvent::Type::NoteStops, notes[2]});
+    WaitFor([&] { return colours() == std::vector(3, kForeColor); });
 }
 
 TEST_F(Frames, TheFirstNoteOfASlurStaysRedOnlyUntilTheSecondIsClicked)

@@ -185,7 +185,8 @@ void Synchronization()
     std::vector<std::string> names;
     for (const AudioKF* recording : recordings)
         names.push_back(recording->GetName());
-    const auto chosen = Use<Prompts>().AskChoice("Select the audio to syncronize with:", "audio resources", names);
+    const auto chosen =
+        Use<Prompts>().AskPaletteChoice("Select the audio to syncronize with:", "audio resources", names, {500, 200});
     if (!chosen)
         return;
     if (AudioKF& recording = *recordings.at(*chosen); recording.ProbeAudioStream())

@@ -84,8 +84,11 @@ void AskFigureText(const char* prompt, Cmd command)
 
 void ChooseJumpText(const std::string& caption, const std::vector<std::string>& choices)
 {
-    if (const auto chosen = Use<Prompts>().AskChoice("Select one of the following", caption, choices))
-        Tool{" " + caption + ": Select Measure", Cmd::JumpText, kMeasure, CurrentView, {}, choices.at(*chosen)}();
+    // Like a typed jump text, the chosen one is offered when a jump text is next typed.
+    if (const auto chosen = Use<Prompts>().AskChoice("Select one of the following", caption, choices)) {
+        Input().TextReply = choices.at(*chosen);
+        Tool{" " + caption + ": Select Measure", Cmd::JumpText, kMeasure, CurrentView, {}, Input().TextReply}();
+    }
     CurWindow().MarkerOff();
 }
 

@@ -151,7 +151,7 @@ void wxVORozodFrame::OnKeyDown(wxKeyEvent& event)
     }
     if (!used && ours && IsEnter(event))
         used = m_enterHeld = true;
-    else if (!used && ours && !event.HasModifiers())
+    else if (!used && ours)
         m_canvas->RunForUser([&] { used = RunShortcut(GetShortcutKey(event), m_enterHeld || event.ShiftDown()); });
     event.Skip(!used);
 }

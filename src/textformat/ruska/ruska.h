@@ -20,6 +20,9 @@ public:
 /// Whether a rule file that is not there is told of.
 enum class IfMissing { Silent, Tell };
 
+/// Where the rules in force were read from.
+enum class RuleSource { None = 0, FontFolder = 1, Package = 2 };
+
 class Ruska : public FormattingRules {
 public:
     /// Takes the rules of `text` and loads the fonts that they declare. An error is shown with `fileName` and its
@@ -32,6 +35,7 @@ public:
     /// Loads the "Ruska.txt" of the working folder, or else that of the font directory, also when it is in force
     /// already: the user may have changed it. A failure leaves the rules in force.
     bool Reload(const std::optional<Path>& workDir, const FontSource& package = ReadFromFontDir);
+    RuleSource RuskaSource() const { return m_source; }
 
     RuleDirection RuskaStemDir(Kind kind, const Figura& figure) const override;
     bool RuskaGenericPlacement(Glyph symbol, const Figura& figure) const override;
@@ -55,7 +59,7 @@ private:
     const ruska::RuskaPosAction* LookupBeaming(const Battuta& measure, int layer, const char* label) const;
 
     ruska::RuleSet m_rules;
-    bool m_fromFontDir = false;
+    RuleSource m_source = RuleSource::None;
 };
 
 /// The rules of the font directory, in force while it lives.

@@ -31,7 +31,8 @@ bool Ruska::TakeRules(std::string_view text, const std::string& fileName, const 
         return false;
     }
     m_rules = std::move(*parsed.rules);
-    m_fromFontDir = false;
+    // The font folder's loaders say so once they have taken its file.
+    m_source = RuleSource::Package;
     m_rules.symbols.LoadFonts(fonts);
     return true;
 }
@@ -60,9 +61,9 @@ bool Ruska::Load(const FontSource& package, const std::string& packageFile)
     const std::optional<std::string> own = package(kRuleFile);
     if (own && own != installed && LoadRuska(*own, packageFile, package))
         return true;
-    if (!m_fromFontDir && LoadRuska(GetInstalledFile(), IfMissing::Tell, package))
-        m_fromFontDir = true;
-    return m_fromFontDir;
+    if (m_source != RuleSource::FontFolder && LoadRuska(GetInstalledFile(), IfMissing::Tell, package))
+        m_source = RuleSource::FontFolder;
+    return m_source == RuleSource::FontFolder;
 }
 
 bool Ruska::Reload(const std::optional<Path>& workDir, const FontSource& package)
@@ -70,7 +71,8 @@ bool Ruska::Reload(const std::optional<Path>& workDir, const FontSource& package
     if (workDir && LoadRuska(*workDir / kRuleFile, IfMissing::Silent, package))
         return true;
     const bool loaded = LoadRuska(GetInstalledFile(), IfMissing::Tell, package);
-    m_fromFontDir = m_fromFontDir || loaded;
+    if (loaded)
+        m_source = RuleSource::FontFolder;
     return loaded;
 }
 

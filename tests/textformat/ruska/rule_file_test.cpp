@@ -437,7 +437,9 @@ TEST(RuleFile, ReadsTheInstalledRulesAgainOnlyWhenReloaded)
 {
     RecordedPrompts prompts;
     Ruska rules;
+    EXPECT_EQ(rules.RuskaSource(), RuleSource::None);
     ASSERT_TRUE(rules.Load());
+    EXPECT_EQ(rules.RuskaSource(), RuleSource::FontFolder);
     const int symbols = rules.RuskaSymbols().GetCount();
     const std::string first = rules.RuskaSymbols().GetSymbolName(0);
     prompts.progress.clear();
@@ -456,8 +458,10 @@ TEST(RuleFile, ReadsTheInstalledRulesAgainOnlyWhenReloaded)
     ASSERT_TRUE(WriteFile(work / "Ruska.txt", "RULEPOS a STEM RELNOTE LENGTH=5;\nposIF NOTE STEMUP THEN a;"));
     EXPECT_TRUE(rules.Reload(work.GetPath()));
     EXPECT_EQ(GetUsualStem(rules), 30);
+    EXPECT_EQ(rules.RuskaSource(), RuleSource::Package);
     EXPECT_TRUE(rules.Load()) << "the package's rules give way to the installed ones";
     EXPECT_EQ(GetUsualStem(rules), 21);
+    EXPECT_EQ(rules.RuskaSource(), RuleSource::FontFolder);
 }
 
 TEST(RuleFile, LoadsDeclaredFontsByPlainNamesOnly)
@@ -531,6 +535,7 @@ TEST(RuleFile, AReloadThatFindsNoRulesKeepsThoseInForce)
     EXPECT_FALSE(reloaded);
     EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("Ruska.txt\"\nNOT FOUND")));
     EXPECT_EQ(GetUsualStem(rules), 30);
+    EXPECT_EQ(rules.RuskaSource(), RuleSource::Package) << "where the rules in force came from";
 }
 
 }  // namespace
