@@ -396,6 +396,19 @@ TEST_F(Search, MotiveOccurrencesCarryTheirLabelAndTheirTimes)
     EXPECT_EQ(analysis->GetVoices().size(), voices) << "the motives are not searched in their own part";
 }
 
+TEST_F(Search, AMotivePlayedByTwoPartsAtOnceIsLabelledInBothAndLaidOutOnce)
+{
+    score->AddPart(kRepeatedPhrase);
+    score->AddPart(kRepeatedPhrase);
+    Run(Motives);
+    const std::string_view tail = " D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2 | ";
+    EXPECT_EQ(score->Read(0), "C4/4:A1" + std::string(tail) + "C4/4:A2 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2");
+    EXPECT_EQ(score->Read(1), "C4/4:A3" + std::string(tail) + "C4/4:A4 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2")
+        << "the second part's own motive, B, finds the figures labelled already";
+    EXPECT_EQ(score->Marks(1), "x x x x x | x x x | x x x x x | x x x");
+    EXPECT_EQ(score->Read(2), kRepeatedPhrase) << "what sounds at the same time is laid out once";
+}
+
 TEST_F(Search, TheMotivePartRestsBetweenMotivesAndKeepsItsAccidentalsTrue)
 {
     score->AddPart("r/2 C4,E4/4~ C4,E4/4 | C4/4 D4/8 E4/8 Fn4/4 G4/4 | A4/4 G4/4 E4/2 | B4/1 |"
