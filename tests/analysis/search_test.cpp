@@ -74,6 +74,13 @@ TEST(Criteria, FindWhatTheyShould)
         {IntervalOrn, "C4;D4", "C5;E5", ""},
         {IntervalOrn, "G4;F4;E4;D4", "E5;C5", "0+3 1+3 "},
         {IntervalOrn, "G4;F4;E4", "C5;E5", ""},
+        {IntervalOrn, "C4;D4;E4;F4;G4;A4", "C5;A5", "0+6 "},  // five seconds make a sixth
+        {IntervalOrn, "C4;D4;E4;F4;G4;A4;B4", "C5;B5", ""},   // but six are too many for a seventh
+        {IntervalOrn, "C4;D4;E4", "C5;E5;F5", ""},            // the voice ends before the query does
+        {Notes, "C4;D4;C4", "C4", "0+1 2+1 "},                // one element a note
+        {Rhythm, "C4,1/4;D4,1/8;E4,1/8", "G4,1/8", "1+1 2+1 "},
+        {RhythmInterval, "C4,1/4;D4,1/4;E4,1/4;F4,1/4", "G4,1/4;A4,1/4", "0+2 1+2 "},
+        {RhythmApproxInterval, "C4,1/4;D4,1/4;E4,1/4;F4,1/4", "G4,1/4;A4,1/4", "0+2 1+2 2+2 "},
         {RelativeRhythm, "C4,1/4;C4,1/8;C4,1/8;C4,1/2", "_,1/2;_,1/4", "0+2 "},
         {RelativeRhythm, "C4,1/4;C4,1/4", "C4,;D4,", ""},
     };
