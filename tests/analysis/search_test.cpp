@@ -429,6 +429,19 @@ TEST_F(Search, TheMotivePartRestsBetweenMotivesAndKeepsItsAccidentalsTrue)
               "r/1 | C4/4 D4/8 E4/8 Fn4/4 G4/4 | A4/4 G4/4 E4/2 | r/1 | C4/4 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2");
 }
 
+TEST_F(Search, MotivesComparedByTheirWholeNotesFirstAreFoundWhereTheyLie)
+{
+    score->AddPart("G4/4 G4/4 G4/4 G4/4 | " + std::string(kRepeatedPhrase));
+    window->criteria = {0, 7};
+    Run(ParticularMotives);
+    EXPECT_EQ(window->offered.at(0), "notes and rhythm");
+    // Under whole notes a stretch is only ever itself, so each time the phrase comes is a motive of its own.
+    EXPECT_EQ(score->Read(0), "G4/4 G4/4 G4/4 G4/4 | C4/4:A1 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2 | "
+                              "C4/4:B1 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2");
+    EXPECT_EQ(score->Marks(0), "- - - - | x x x x x | x x x | x x x x x | x x x");
+    EXPECT_EQ(score->Read(1), "r/1 | " + std::string(kRepeatedPhrase));
+}
+
 TEST_F(Search, ACancelledChoiceOfMotiveKindsWritesNothingButShowsTheScoreAgain)
 {
     score->AddPart(kRepeatedPhrase);

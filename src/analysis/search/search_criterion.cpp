@@ -532,10 +532,10 @@ void VoiceCriterion::ElementToNote(const std::byte* element, AnNote& note) const
     note.text = ReadText(element + 20, kTextBytes);
 }
 
-void VoiceCriterion::AppendNote(const AnNote& note)
+void VoiceCriterion::AppendNote(const AnNote& note, std::optional<int> place)
 {
     std::array<std::byte, kVoiceSize> element{};
-    NoteToElement(note, element.data(), Count());
+    NoteToElement(note, element.data(), place.value_or(Count()));
     Append(element);
 }
 
@@ -843,13 +843,13 @@ std::unique_ptr<SearchCriterion> NewCriterion(CriterionKind kind, const an_node*
     return nullptr;
 }
 
-std::vector<std::unique_ptr<SearchCriterion>> BuildRepresentations(Notes notes, bool figuredBass)
+std::vector<std::unique_ptr<SearchCriterion>> BuildRepresentations(Notes notes, bool figuredBass, int firstPlace)
 {
     std::vector<std::unique_ptr<SearchCriterion>> made;
     auto own = std::make_unique<VoiceCriterion>();
     own->Reset();
-    for (const AnNote& note : notes)
-        own->AppendNote(note);
+    for (int place = firstPlace; const AnNote& note : notes)
+        own->AppendNote(note, place++);
     const VoiceCriterion& voice = *own;
     made.push_back(std::move(own));
 
