@@ -259,7 +259,7 @@ Found FindMotivesSlowly(an_voice& voice, KindFilter kinds, int minLength)
             continue;
         OccurrenceList found;
         if (voice.IsValidSegment(start, 1) && voice.IsValidSegment(start, length))
-            found = FindOccurrences(std::array{&voice}, voice.GetNotes().subspan(start, length), kinds);
+            found = FindOccurrences(std::array{&voice}, voice.GetNotes().subspan(start, length), kinds, start);
         std::set<int> places;
         for (const Occurrence& one : found)
             places.insert(one.start);
@@ -296,8 +296,7 @@ TEST(MotiveSearch, FindsWhatSearchingForEveryStretchWould)
         for (int cell = 0, choices = 2 + round % 5; cell < 24; ++cell)
             text += kCells[random() % choices];
         std::vector<CriterionKind> kinds;
-        std::sample(kCriterionKinds.begin() + 1, kCriterionKinds.end(), std::back_inserter(kinds), 1 + round % 3,
-                    random);
+        std::sample(kCriterionKinds.begin(), kCriterionKinds.end(), std::back_inserter(kinds), 1 + round % 3, random);
 
         an_score score;
         an_voice& voice = score.Add<an_part>().Add<an_voice>();
