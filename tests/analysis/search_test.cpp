@@ -378,6 +378,15 @@ TEST_F(Search, MotivesAreLabelledAndGatheredInTheirMeasures)
     EXPECT_THAT(prompts.progress, Contains("Searching motives Instrument 0, Voice 0"));
 }
 
+TEST_F(Search, TheMotiveSearchCountsTheStartsThatAreDone)
+{
+    score->AddPart("C4/4 D4/8 E4/8 F4/4 G4/4 | A4/4 B4/8 C5/8 D5/2");
+    Run(Motives);
+    ASSERT_GE(prompts.progressSteps.size(), 2U);
+    EXPECT_THAT(std::vector(prompts.progressSteps.end() - 2, prompts.progressSteps.end()), ElementsAre(11, 22))
+        << "a hundredth of the nine notes for each of the two starts, the last one too";
+}
+
 TEST_F(Search, MotiveOccurrencesCarryTheirLabelAndTheirTimes)
 {
     score->AddPart(kRepeatedPhrase);
