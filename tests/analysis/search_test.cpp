@@ -450,6 +450,23 @@ TEST_F(Search, MotivesComparedByTheirWholeNotesFirstAreFoundWhereTheyLie)
     EXPECT_EQ(score->Read(1), "r/1 | " + std::string(kRepeatedPhrase));
 }
 
+TEST_F(Search, UnderWholeNotesAStretchOfAVoiceIsFoundOnlyWhereItsNotesStartAsTheyDo)
+{
+    for (const auto& [other, expected] :
+         {std::pair{"C4/2 D4/8 E4/8 F4/4 | G4/1", "0:1+2 1:1+2 "}, {"C4/4 D4/8 E4/8 F4/2 | G4/1", "0:1+2 "}}) {
+        NewScore();
+        score->AddPart("C4/2 D4/8 E4/8 F4/4 | G4/1");
+        score->AddPart(other);
+        const std::unique_ptr<an_score> analysis = BuildFromScore();
+        const std::vector<an_voice*> voices = analysis->GetVoices();
+        constexpr std::array kWhole = {CriterionKind::Voice};
+        std::string found;
+        for (const Occurrence& one : FindOccurrences(voices, voices.front()->GetNotes().subspan(1, 2), kWhole, 1))
+            found += Format("%d:%d+%d ", one.owner->GetPart()->GetNumber(), one.start, one.length);
+        EXPECT_EQ(found, expected) << other;
+    }
+}
+
 TEST_F(Search, ACancelledChoiceOfMotiveKindsWritesNothingButShowsTheScoreAgain)
 {
     score->AddPart(kRepeatedPhrase);
