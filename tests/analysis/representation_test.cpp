@@ -83,7 +83,7 @@ TEST(Criteria, EachClassHasItsKindCodeKeyNameAndElementSizeOnceReset)
         bool ofNotes, ofIntervals;
     };
     using enum CriterionKind;
-    constexpr int kWholeNote = 40;
+    constexpr int kWholeNote = 48;
     const Case cases[] = {
         {Voice, 0x766F6963, "voice", "notes and rhythm", kWholeNote, true, false},
         {Notes, 0x65786E6F, "notes", "exact notes", 4, true, false},

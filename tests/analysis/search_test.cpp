@@ -74,6 +74,13 @@ TEST(Criteria, FindWhatTheyShould)
         {IntervalOrn, "C4;D4", "C5;E5", ""},
         {IntervalOrn, "G4;F4;E4;D4", "E5;C5", "0+3 1+3 "},
         {IntervalOrn, "G4;F4;E4", "C5;E5", ""},
+        {IntervalOrn, "C4;D4;E4;F4;G4;A4", "C5;A5", "0+6 "},  // five seconds make a sixth
+        {IntervalOrn, "C4;D4;E4;F4;G4;A4;B4", "C5;B5", ""},   // but six are too many for a seventh
+        {IntervalOrn, "C4;D4;E4", "C5;E5;F5", ""},            // the voice ends before the query does
+        {Notes, "C4;D4;C4", "C4", "0+1 2+1 "},                // one element a note
+        {Rhythm, "C4,1/4;D4,1/8;E4,1/8", "G4,1/8", "1+1 2+1 "},
+        {RhythmInterval, "C4,1/4;D4,1/4;E4,1/4;F4,1/4", "G4,1/4;A4,1/4", "0+2 1+2 "},
+        {RhythmApproxInterval, "C4,1/4;D4,1/4;E4,1/4;F4,1/4", "G4,1/4;A4,1/4", "0+2 1+2 2+2 "},
         {RelativeRhythm, "C4,1/4;C4,1/8;C4,1/8;C4,1/2", "_,1/2;_,1/4", "0+2 "},
         {RelativeRhythm, "C4,1/4;C4,1/4", "C4,;D4,", ""},
     };
@@ -252,7 +259,7 @@ Found FindMotivesSlowly(an_voice& voice, KindFilter kinds, int minLength)
             continue;
         OccurrenceList found;
         if (voice.IsValidSegment(start, 1) && voice.IsValidSegment(start, length))
-            found = FindOccurrences(std::array{&voice}, voice.GetNotes().subspan(start, length), kinds);
+            found = FindOccurrences(std::array{&voice}, voice.GetNotes().subspan(start, length), kinds, start);
         std::set<int> places;
         for (const Occurrence& one : found)
             places.insert(one.start);
@@ -289,8 +296,7 @@ TEST(MotiveSearch, FindsWhatSearchingForEveryStretchWould)
         for (int cell = 0, choices = 2 + round % 5; cell < 24; ++cell)
             text += kCells[random() % choices];
         std::vector<CriterionKind> kinds;
-        std::sample(kCriterionKinds.begin() + 1, kCriterionKinds.end(), std::back_inserter(kinds), 1 + round % 3,
-                    random);
+        std::sample(kCriterionKinds.begin(), kCriterionKinds.end(), std::back_inserter(kinds), 1 + round % 3, random);
 
         an_score score;
         an_voice& voice = score.Add<an_part>().Add<an_voice>();
@@ -372,6 +378,15 @@ TEST_F(Search, MotivesAreLabelledAndGatheredInTheirMeasures)
     EXPECT_THAT(prompts.progress, Contains("Searching motives Instrument 0, Voice 0"));
 }
 
+TEST_F(Search, TheMotiveSearchCountsTheStartsThatAreDone)
+{
+    score->AddPart("C4/4 D4/8 E4/8 F4/4 G4/4 | A4/4 B4/8 C5/8 D5/2");
+    Run(Motives);
+    ASSERT_GE(prompts.progressSteps.size(), 2U);
+    EXPECT_THAT(std::vector(prompts.progressSteps.end() - 2, prompts.progressSteps.end()), ElementsAre(11, 22))
+        << "a hundredth of the nine notes for each of the two starts, the last one too";
+}
+
 TEST_F(Search, MotiveOccurrencesCarryTheirLabelAndTheirTimes)
 {
     score->AddPart(kRepeatedPhrase);
@@ -396,6 +411,19 @@ TEST_F(Search, MotiveOccurrencesCarryTheirLabelAndTheirTimes)
     EXPECT_EQ(analysis->GetVoices().size(), voices) << "the motives are not searched in their own part";
 }
 
+TEST_F(Search, AMotivePlayedByTwoPartsAtOnceIsLabelledInBothAndLaidOutOnce)
+{
+    score->AddPart(kRepeatedPhrase);
+    score->AddPart(kRepeatedPhrase);
+    Run(Motives);
+    const std::string_view tail = " D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2 | ";
+    EXPECT_EQ(score->Read(0), "C4/4:A1" + std::string(tail) + "C4/4:A2 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2");
+    EXPECT_EQ(score->Read(1), "C4/4:A3" + std::string(tail) + "C4/4:A4 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2")
+        << "the second part's own motive, B, finds the figures labelled already";
+    EXPECT_EQ(score->Marks(1), "x x x x x | x x x | x x x x x | x x x");
+    EXPECT_EQ(score->Read(2), kRepeatedPhrase) << "what sounds at the same time is laid out once";
+}
+
 TEST_F(Search, TheMotivePartRestsBetweenMotivesAndKeepsItsAccidentalsTrue)
 {
     score->AddPart("r/2 C4,E4/4~ C4,E4/4 | C4/4 D4/8 E4/8 Fn4/4 G4/4 | A4/4 G4/4 E4/2 | B4/1 |"
@@ -407,6 +435,36 @@ TEST_F(Search, TheMotivePartRestsBetweenMotivesAndKeepsItsAccidentalsTrue)
     EXPECT_EQ(score->Marks(0), "- - - | x x x x x | x x x | - | x x x x x | x x x");
     EXPECT_EQ(score->Read(1),
               "r/1 | C4/4 D4/8 E4/8 Fn4/4 G4/4 | A4/4 G4/4 E4/2 | r/1 | C4/4 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2");
+}
+
+TEST_F(Search, MotivesComparedByTheirWholeNotesFirstAreFoundWhereTheyLie)
+{
+    score->AddPart("G4/4 G4/4 G4/4 G4/4 | " + std::string(kRepeatedPhrase));
+    window->criteria = {0, 7};
+    Run(ParticularMotives);
+    EXPECT_EQ(window->offered.at(0), "notes and rhythm");
+    // Under whole notes a stretch is only ever itself, so each time the phrase comes is a motive of its own.
+    EXPECT_EQ(score->Read(0), "G4/4 G4/4 G4/4 G4/4 | C4/4:A1 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2 | "
+                              "C4/4:B1 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2");
+    EXPECT_EQ(score->Marks(0), "- - - - | x x x x x | x x x | x x x x x | x x x");
+    EXPECT_EQ(score->Read(1), "r/1 | " + std::string(kRepeatedPhrase));
+}
+
+TEST_F(Search, UnderWholeNotesAStretchOfAVoiceIsFoundOnlyWhereItsNotesStartAsTheyDo)
+{
+    for (const auto& [other, expected] :
+         {std::pair{"C4/2 D4/8 E4/8 F4/4 | G4/1", "0:1+2 1:1+2 "}, {"C4/4 D4/8 E4/8 F4/2 | G4/1", "0:1+2 "}}) {
+        NewScore();
+        score->AddPart("C4/2 D4/8 E4/8 F4/4 | G4/1");
+        score->AddPart(other);
+        const std::unique_ptr<an_score> analysis = BuildFromScore();
+        const std::vector<an_voice*> voices = analysis->GetVoices();
+        constexpr std::array kWhole = {CriterionKind::Voice};
+        std::string found;
+        for (const Occurrence& one : FindOccurrences(voices, voices.front()->GetNotes().subspan(1, 2), kWhole, 1))
+            found += Format("%d:%d+%d ", one.owner->GetPart()->GetNumber(), one.start, one.length);
+        EXPECT_EQ(found, expected) << other;
+    }
 }
 
 TEST_F(Search, ACancelledChoiceOfMotiveKindsWritesNothingButShowsTheScoreAgain)

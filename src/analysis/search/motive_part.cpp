@@ -109,7 +109,7 @@ MotiveLayout BuildMotivePart(const an_score& score, KindFilter kinds)
     for (const Occurrence& motive : FindMotives(score, kinds)) {
         const std::string label = MotiveLabel(motiveIndex++);
         int number = 0;
-        for (Occurrence& occurrence : FindOccurrences(voices, motive.GetNotes(), kinds.first(1))) {
+        for (Occurrence& occurrence : FindOccurrences(voices, motive.GetNotes(), kinds.first(1), motive.start)) {
             const std::string numbered = label + std::to_string(++number);
             occurrence.AppendText(numbered);
             AddTimes(occurrence, grid);

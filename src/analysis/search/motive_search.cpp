@@ -154,9 +154,10 @@ OccurrenceList CollectMotives(const an_voice& voice, KindFilter kinds, int minLe
 {
     OccurrenceList motives;
     for (int start = 0; start + minLength <= voice.GetLength(); ++start) {
-        progress.Show(start, voice.GetLength());
         if (voice.IsValidSegment(start, 1) && !GrowMotives(voice, kinds, start, minLength, motives))
             break;
+        // The gauge counts the starts that are done.
+        progress.Show(start + 1, voice.GetLength());
     }
     return motives;
 }

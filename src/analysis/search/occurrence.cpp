@@ -62,10 +62,11 @@ void OccurrenceList::RemoveDuplicates()
     }
 }
 
-OccurrenceList FindOccurrences(std::span<an_voice* const> voices, std::span<const AnNote> query, KindFilter kinds)
+OccurrenceList FindOccurrences(std::span<an_voice* const> voices, std::span<const AnNote> query, KindFilter kinds,
+                               int firstPlace)
 {
     // A query belongs to no part, so it has no figured bass.
-    const std::vector<std::unique_ptr<SearchCriterion>> made = BuildRepresentations(query, false);
+    const std::vector<std::unique_ptr<SearchCriterion>> made = BuildRepresentations(query, false, firstPlace);
     std::vector<const SearchCriterion*> wanted;
     for (const auto& criterion : made) {
         if (Passes(kinds, criterion->GetKind()))

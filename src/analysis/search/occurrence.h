@@ -74,7 +74,10 @@ public:
     void HighlightAll(bool on) const;
 };
 
-/// Voice by voice, and within a voice criterion by criterion.
-OccurrenceList FindOccurrences(std::span<an_voice* const> voices, std::span<const AnNote> query, KindFilter kinds);
+/// Voice by voice, and within a voice criterion by criterion. A query that is a stretch of a voice from `firstPlace` on
+/// keeps the places of its notes, so that under the voice's own notes, which hold their places, it is found where it
+/// lies.
+OccurrenceList FindOccurrences(std::span<an_voice* const> voices, std::span<const AnNote> query, KindFilter kinds,
+                               int firstPlace = 0);
 
 }  // namespace partora::analysis

@@ -23,10 +23,11 @@ constexpr std::uint32_t Code(const char (&name)[5])
     return code;
 }
 
-// The layout of a whole note: letter, accidental, octave (16 bits), duration (two 32-bit terms), index, measure, and
-// the text with the zero that ends it.
+// The layout of a whole note: letter, accidental, octave (16 bits), duration (two 32-bit terms), index, measure, the
+// text with the zero that ends it, and the onset (two 32-bit terms).
 constexpr int kTextBytes = 20;
-constexpr int kVoiceSize = 20 + kTextBytes;
+constexpr int kOnsetAt = 20 + kTextBytes;
+constexpr int kVoiceSize = kOnsetAt + 8;
 constexpr int kIntervalSize = 4;
 constexpr int kDurationSize = 8;
 constexpr int kStepSize = kDurationSize + kIntervalSize;
@@ -519,6 +520,7 @@ void VoiceCriterion::NoteToElement(const AnNote& note, std::byte* element, int i
     PutInt(element + 12, index);
     PutInt(element + 16, note.measure);
     PutText(element + 20, note.text, kTextBytes);
+    PutDuration(element + kOnsetAt, note.onset);
 }
 
 void VoiceCriterion::ElementToNote(const std::byte* element, AnNote& note) const
@@ -530,12 +532,13 @@ void VoiceCriterion::ElementToNote(const std::byte* element, AnNote& note) const
     note.duration = GetDuration(element + 4);
     note.measure = GetInt(element + 16);
     note.text = ReadText(element + 20, kTextBytes);
+    note.onset = GetDuration(element + kOnsetAt);
 }
 
-void VoiceCriterion::AppendNote(const AnNote& note)
+void VoiceCriterion::AppendNote(const AnNote& note, std::optional<int> place)
 {
     std::array<std::byte, kVoiceSize> element{};
-    NoteToElement(note, element.data(), Count());
+    NoteToElement(note, element.data(), place.value_or(Count()));
     Append(element);
 }
 
@@ -843,13 +846,13 @@ std::unique_ptr<SearchCriterion> NewCriterion(CriterionKind kind, const an_node*
     return nullptr;
 }
 
-std::vector<std::unique_ptr<SearchCriterion>> BuildRepresentations(Notes notes, bool figuredBass)
+std::vector<std::unique_ptr<SearchCriterion>> BuildRepresentations(Notes notes, bool figuredBass, int firstPlace)
 {
     std::vector<std::unique_ptr<SearchCriterion>> made;
     auto own = std::make_unique<VoiceCriterion>();
     own->Reset();
-    for (const AnNote& note : notes)
-        own->AppendNote(note);
+    for (int place = firstPlace; const AnNote& note : notes)
+        own->AppendNote(note, place++);
     const VoiceCriterion& voice = *own;
     made.push_back(std::move(own));
 

@@ -257,8 +257,8 @@ public:
     int BuildFrom(const SearchCriterion& source) override;
     void NoteToElement(const AnNote& note, std::byte* element, int index) const override;
     void ElementToNote(const std::byte* element, AnNote& note) const override;
-    /// The whole note, with its place in the sequence.
-    void AppendNote(const AnNote& note);
+    /// The whole note, with its place in the sequence unless it is given another.
+    void AppendNote(const AnNote& note, std::optional<int> place = std::nullopt);
 };
 
 /// Pitches alone.
@@ -367,8 +367,10 @@ public:
 /// A new representation of that kind, not yet reset.
 std::unique_ptr<SearchCriterion> NewCriterion(CriterionKind kind, const an_node* owner = nullptr);
 /// The representation of the notes, and then every other that a voice derives from them in its order (the figured
-/// bass only when asked), each built from the first or from the exact intervals as the voice builds its own.
-std::vector<std::unique_ptr<SearchCriterion>> BuildRepresentations(std::span<const AnNote> notes, bool figuredBass);
+/// bass only when asked), each built from the first or from the exact intervals as the voice builds its own. The notes
+/// take their places in the first from `firstPlace` on: a stretch of a voice keeps those it has there.
+std::vector<std::unique_ptr<SearchCriterion>> BuildRepresentations(std::span<const AnNote> notes, bool figuredBass,
+                                                                   int firstPlace = 0);
 /// A text of that kind, reset and filled.
 std::unique_ptr<TextCriterion> NewTextCriterion(std::string_view text);
 

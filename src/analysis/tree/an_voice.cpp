@@ -83,6 +83,12 @@ void an_voice::AppendNote(AnNote note, int measure, Handle<Figura> source)
     MirrorNotesFrom(GetLength() - 1);
 }
 
+void an_voice::SetOnset(int index, Fraction onset)
+{
+    m_notes[index].onset = onset;
+    MirrorNote(index);
+}
+
 void an_voice::SetPitch(int index, Pitch pitch)
 {
     m_notes[index].pitch = pitch;

@@ -50,7 +50,7 @@ public:
     void AppendRest(Fraction duration, int measure = -1) { AppendNote({kRest, duration}, measure); }
     void SetPitch(int index, Pitch pitch);
     /// From the start of the note's measure.
-    void SetOnset(int index, Fraction onset) { m_notes[index].onset = onset; }
+    void SetOnset(int index, Fraction onset);
     /// Adds to the duration of the last note that has one, as a tie does.
     void ProlongLastNote(Fraction duration);
     void TransposeVoice(FifthsInterval by);
