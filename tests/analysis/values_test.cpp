@@ -480,6 +480,28 @@ TEST(Query, IsShownInNotation)
         << "each is appended to what the text holds";
 }
 
+TEST(Query, ADotOrATieKeepsTheNotesThatHaveNoDurationAndAddsNothingForThem)
+{
+    const std::tuple<std::string (*)(std::string_view), std::string_view, std::string_view> cases[] = {
+        {DotLastNote, "C4,;D4,;", "C4,-1/1,;D4,-1/1,;"},
+        {DotLastNote, "_,1/4;C4", "_,1/4,;C4,-1/1,;"},
+        {DotLastNote, "_,-1/4;", "_,-1/4,;"},
+        {TieLastNote, "C4,;D4,;", "C4,-1/1,;"},
+        {TieLastNote, "C4,;D4,;_,1/4;", "C4,-1/1,;D4,1/4,;"},
+        {TieLastNote, "_,1/4;C4,;", "_,1/4,;"},
+        {TieLastNote, "_,1/4;_,-1/8;", "_,1/4,;"},
+        {TieLastNote, "_,-1/8;_,1/4;", "_,1/4,;"},
+        {TieLastNote, "_,1/2;_,1/4;", "_,3/4,;"},
+    };
+    for (const auto& [change, query, changed] : cases)
+        EXPECT_EQ(change(query), changed) << query;
+    // What a note without a duration is rewritten as still belongs to the melody.
+    an_voice voice;
+    voice.SetContent(DotLastNote("C4,;D4,;"));
+    ASSERT_EQ(voice.GetNotes().size(), 2U);
+    EXPECT_TRUE(voice.GetNotes().front().Counts());
+}
+
 TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
 {
     struct Case {

@@ -15,10 +15,13 @@ std::vector<AnNote> ParseQuery(std::string_view query)
 {
     an_voice voice;
     voice.SetContent(query);
-    std::vector<AnNote> notes(voice.GetNotes().begin(), voice.GetNotes().end());
-    for (AnNote& note : notes)
-        note.duration = std::max(note.duration, Fraction());
-    return notes;
+    return {voice.GetNotes().begin(), voice.GetNotes().end()};
+}
+
+/// A note without a duration is read as -1/1: it adds nothing to a tie, and takes the duration tied to it.
+Fraction RealDuration(const AnNote& note)
+{
+    return std::max(note.duration, Fraction());
 }
 
 std::string WriteQuery(const std::vector<AnNote>& notes)
@@ -112,8 +115,10 @@ std::string DotLastNote(std::string_view query)
 std::string TieLastNote(std::string_view query)
 {
     std::vector<AnNote> notes = ParseQuery(query);
-    if (notes.size() > 1)
-        notes[notes.size() - 2].duration += notes.back().duration;
+    if (notes.size() > 1 && notes.back().duration > Fraction()) {
+        AnNote& joined = notes[notes.size() - 2];
+        joined.duration = RealDuration(joined) + notes.back().duration;
+    }
     if (!notes.empty())
         notes.pop_back();
     return WriteQuery(notes);
