@@ -623,6 +623,29 @@ TEST_F(DialogAnswers, AHiddenNoteOpensWithoutAColourAndAnAlphanumericHeadIsAsked
     EXPECT_EQ(note.GetStatus(), FigureStatus::Hidden);
 }
 
+TEST_F(DialogAnswers, ANoteBeyondTheUsualStepsStaysAndCancelGivesBackItsHeadText)
+{
+    score.Write("C5/4 D5 E5 F5");
+    Nota& far = score.Note(1, 0);
+    far.SetStaffStep(30);
+    far.Inspect();
+    Opened("editnote").Click("buttonOK");
+    Settle();
+    EXPECT_EQ(far.GetStaffStep(), 30);
+
+    Nota& lettered = score.Note(1, 2);
+    lettered.SetHeadKind(HeadKind::Alphanum);
+    lettered.SetHeadCode("A");
+    lettered.Inspect();
+    Window window = Opened("editnote");
+    score.prompts.texts = {"B"};
+    window.Click("buttonApply");
+    EXPECT_EQ(lettered.GetHeadCode(), "B");
+    window.Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(lettered.GetHeadCode(), "A");
+}
+
 TEST_F(DialogAnswers, ABeamAcrossStavesIsOnlyAModeOfTheGroupAndCancelBringsBackItsStems)
 {
     score.AddPart(2);
