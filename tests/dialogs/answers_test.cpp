@@ -624,6 +624,29 @@ TEST_F(DialogAnswers, AHiddenNoteOpensWithoutAColourAndAnAlphanumericHeadIsAsked
     EXPECT_EQ(note.GetStatus(), FigureStatus::Hidden);
 }
 
+TEST_F(DialogAnswers, ANoteBeyondTheUsualStepsStaysAndCancelGivesBackItsHeadText)
+{
+    score.Write("C5/4 D5 E5 F5");
+    Nota& far = score.Note(1, 0);
+    far.SetStaffStep(30);
+    far.Inspect();
+    Opened("editnote").Click("buttonOK");
+    Settle();
+    EXPECT_EQ(far.GetStaffStep(), 30);
+
+    Nota& lettered = score.Note(1, 2);
+    lettered.SetHeadKind(HeadKind::Alphanum);
+    lettered.SetHeadCode("A");
+    lettered.Inspect();
+    Window window = Opened("editnote");
+    score.prompts.texts = {"B"};
+    window.Click("buttonApply");
+    EXPECT_EQ(lettered.GetHeadCode(), "B");
+    window.Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(lettered.GetHeadCode(), "A");
+}
+
 TEST_F(DialogAnswers, ABeamAcrossStavesIsOnlyAModeOfTheGroupAndCancelBringsBackItsStems)
 {
     score.AddPart(2);
@@ -1121,6 +1144,39 @@ TEST_F(DialogAnswers, TheMeasureDialogOffersOnlyTheBreakOfTheViewAndTheStavesOfT
     window.Click("ID_BUTTONOK");
     EXPECT_THAT(measure.lineBreak.slots, ElementsAre(false, true, true, false));
     EXPECT_EQ(score.Part().GetStaff(0).GetLines(), 1);
+}
+
+TEST_F(DialogAnswers, AThreeStaffPartInThePrintViewOffersEachStaffAndThePartsPrintBreak)
+{
+    score.AddPart(3);
+    CurView().ShowPart(2);
+    CurView().CurViewKind = ViewKind::Print;
+    Battuta& measure = score.Measure(1, 2);
+    measure.GetIntestazione(0).SetTimeDisplay(TimeDisplay::Shown);
+    measure.lineBreak[LayoutSlot::Main] = true;
+    measure.lineBreak[LayoutSlot::PrintPart] = true;
+    measure.Inspect();
+    Window window = Opened("editmeasuredlg");
+    std::string enabled;
+    std::string ticked;
+    for (const char* box : {"cb1", "cb2", "cb3", "cb4"}) {
+        enabled += window.IsEnabled(box) ? '1' : '0';
+        ticked += window.Value(box);
+    }
+    EXPECT_EQ(enabled + " " + ticked, "0010 0110");
+    for (const char* staff : {"staff1", "staff2", "staff3"})
+        EXPECT_TRUE(window.IsEnabled(staff) && window.Value(staff) == "5") << staff;
+    EXPECT_EQ(window.Value("timesignature"), "Always Visible");
+
+    window.Click("cb3");
+    window.Select("staff3", "4");
+    window.Select("timesignature", "Normal");
+    window.Click("ID_BUTTONOK");
+    EXPECT_THAT(measure.lineBreak.slots, ElementsAre(true, false, false, false));
+    EXPECT_EQ(score.Part(2).GetStaff(2).GetLines(), 4);
+    for (int staff = 0; staff < 3; ++staff)
+        EXPECT_EQ(measure.GetIntestazione(staff).GetTimeDisplay(), TimeDisplay::Automatic) << staff;
+    Settle();
 }
 
 TEST_F(DialogAnswers, ATimeSignatureIsJudgedAfterItsDialogHasClosed)

@@ -900,9 +900,13 @@ TEST_F(Commands, JoiningAndMergingAskForAsManyPartsAsTheyTake)
     EXPECT_EQ(m_score.parts.GetCount(), 2) << "nothing chosen, nothing merged";
     EXPECT_EQ(Prompt(m_frame), " Merging Part: Select parts") << "and the prompt stays";
     m_dialogs.chosen = {0, 1};
+    Choose(m_frame, 23);
+    EXPECT_EQ(Describe(Pending(m_frame)), "18 0 0 1=1") << "the two parts chosen";
     Choose(m_frame, 24);
     EXPECT_EQ(Prompt(m_frame), " Editing");
-    EXPECT_THAT(m_dialogs.asked, ElementsAre("Merging Parts - Selection 2", "Joining Parts - Selection 3"));
+    EXPECT_EQ(Describe(Pending(m_frame)), "17 0 0 1=1 2=-1") << "no third part";
+    EXPECT_THAT(m_dialogs.asked, ElementsAre("Merging Parts - Selection 2", "Merging Parts - Selection 2",
+                                             "Joining Parts - Selection 3"));
     ASSERT_EQ(m_score.parts.GetCount(), 1) << "two parts are enough to join";
     EXPECT_EQ(m_score.parts.GetFirst()->GetNumPentagrammi(), 2);
 }
