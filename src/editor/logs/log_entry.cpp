@@ -95,7 +95,9 @@ std::string LogEntry::FormatLine() const
 {
     const auto [name, kind] = Describe();
     const CategoryText category = GetText(kind);
-    return Format(" %s%s%s%-30.30s", marked ? "X-" : "-O", remote ? "D-" : "-L", category.flags, category.word + name) +
+    // The name alone takes a column of its own width: the longest of them fits whole.
+    return Format(" %s%s%s%s%-30.30s", marked ? "X-" : "-O", remote ? "D-" : "-L", category.flags, category.word,
+                  name) +
            FormatPlace(first) + (second.measure < 0 ? "" : "    ") + FormatPlace(second);
 }
 

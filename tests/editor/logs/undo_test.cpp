@@ -1606,12 +1606,59 @@ TEST(ActionLogNames, ACommandIsWrittenFieldByFieldWithoutItsUndoFlagOrClass)
     EXPECT_EQ(Write(command), expected);
 }
 
+TEST(ActionLogNames, AStatusLineGivesTheNameAColumnOfItsOwnAndBothPlaces)
+{
+    struct Case {
+        Cmd command;
+        LogEntry::Place first;
+        LogEntry::Place second;
+        bool marked;
+        bool remote;
+        std::string line;
+    };
+    const Case cases[] = {
+        {Cmd::Delete,
+         {12, 3},
+         {5, 2},
+         false,
+         true,
+         " -OD---C Delete Symbol                         M/F: 12/3     M/F: 5/2"},
+        {Cmd::Commit,
+         {-1, -1},
+         {7, -1},
+         true,
+         false,
+         " X--L-A- Action Save Part                      M/F: -/-     M/F: 7/-"},
+        {Cmd::Inspect,
+         {0, -1},
+         {-1, -1},
+         true,
+         true,
+         " X-D---- Unknown Sconosciuto                    M/F: 0/- M/F: -/-"},
+        // The longest name is shown whole.
+        {Cmd::RepeatSignBar,
+         {1, 0},
+         {-1, -1},
+         true,
+         false,
+         " X--LI-- Insertion Repeat Double Measure Barline  M/F: 1/0 M/F: -/-"},
+    };
+    for (const Case& one : cases) {
+        const LogEntry entry{.command = {.CommandId = one.command},
+                             .first = one.first,
+                             .second = one.second,
+                             .marked = one.marked,
+                             .remote = one.remote};
+        EXPECT_EQ(entry.FormatLine(), one.line);
+    }
+}
+
 TEST(ActionLogNames, AClefAtAPlaceThatNamesNoClefStaysAnUnnamedInsertion)
 {
     // The space that carries a clef within a measure names the clef by its place; a place of no clef names nothing.
-    for (const auto& [clef, line] : {std::pair{123, " X--LI-- Insertion G Clef "},
+    for (const auto& [clef, line] : {std::pair<int, std::string>{123, " X--LI-- Insertion G Clef "},
                                      {0, " X--LI-- Insertion Empty "},
-                                     {140, " X--LI-- Insertion                     M/F"}}) {
+                                     {140, " X--LI-- Insertion " + std::string(30, ' ') + " M/F"}}) {
         LogEntry entry{.command = {.CommandId = Cmd::Space}};
         entry.command.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
         EXPECT_EQ(entry.Describe().category, LogCategory::Insertion) << clef;
