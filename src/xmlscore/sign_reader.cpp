@@ -64,7 +64,8 @@ Sign MakeStringNumber(Element element)
 {
     const bool roman = element.Choice("ROMAN", kTruths).value_or(false);
     const NumberFrame frame = element.Choice("TYPE", kStringFrames).value_or(NumberFrame::Plain);
-    return std::make_unique<Corda>(element.Int("STRING", 0, 9), roman, frame);
+    // A number that no glyph shows draws as the string "0", and is kept.
+    return std::make_unique<Corda>(element.Int("STRING", INT16_MIN, INT16_MAX), roman, frame);
 }
 
 Sign MakeChordDiagram(Element element)
