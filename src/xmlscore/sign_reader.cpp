@@ -64,7 +64,8 @@ Sign MakeStringNumber(Element element)
 {
     const bool roman = element.Choice("ROMAN", kTruths).value_or(false);
     const NumberFrame frame = element.Choice("TYPE", kStringFrames).value_or(NumberFrame::Plain);
-    return std::make_unique<Corda>(element.Int("STRING", 0, 9), roman, frame);
+    // A number that no glyph shows draws as the string "0", and is kept.
+    return std::make_unique<Corda>(element.Int("STRING", INT16_MIN, INT16_MAX), roman, frame);
 }
 
 Sign MakeChordDiagram(Element element)
@@ -278,6 +279,13 @@ void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* ch
         if (kept)
             holder->Attach(std::move(kept));
         return;
+    }
+    if (holder && sign->GetSlot() == SignSlot::Articulation) {
+        // A note has each articulation once: a second one of a kind it has moves that one.
+        for (Indicazione* present : holder->GetSigns(SignSlot::Articulation)) {
+            if (present->Equals(*sign))
+                return ReadOffsets(element, *present);
+        }
     }
     if (holder && IsHeldByBowing(*sign) && !holder->GetSign(SignSlot::Instrument)) {
         auto bowing = std::make_unique<Arco>();
