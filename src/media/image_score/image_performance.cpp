@@ -237,7 +237,15 @@ void ImagePerformance::Tick()
     m_millisIntoStep += elapsed;
     while (m_step < m_steps.size() && IsStepOver())
         ++m_step;
-    if (m_step == m_steps.size()) {
+    const bool over = m_step == m_steps.size();
+    // A late tick may find the music past several measures, or past its end: the pages still come to where it is.
+    if (!m_steps.empty())
+        m_follower.Mark(m_steps[over ? m_steps.size() - 1 : m_step].measure);
+    // A tick of the paging for every 40 ms of the music, at the rate it goes and whatever the timer's pace. The window
+    // may come to the end of its pages.
+    for (m_pagingMillis += elapsed; m_running && m_pagingMillis >= kTick.count(); m_pagingMillis -= kTick.count())
+        m_follower.PagingTick();
+    if (over) {
         Halt();
         m_ready = false;
         if (m_follower.EndRun())
@@ -245,11 +253,6 @@ void ImagePerformance::Tick()
         LeaveRun();
         return InfoBox("Execution Completed");
     }
-    m_follower.Mark(m_steps[m_step].measure);
-    // A tick of the paging for every 40 ms of the music, at the rate it goes and whatever the timer's pace. The window
-    // may come to the end of its pages.
-    for (m_pagingMillis += elapsed; m_running && m_pagingMillis >= kTick.count(); m_pagingMillis -= kTick.count())
-        m_follower.PagingTick();
     if (m_running)
         Use<ExecTimer>().StartPlainTimer(kTick, [this] { Tick(); });
 }

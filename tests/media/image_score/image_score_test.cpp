@@ -246,6 +246,18 @@ TEST_F(ImageScoreTest, ALockWithinAPageLeavesThatPageWholeInTheFullScoresWindow)
     EXPECT_EQ(Execution().GetPhase(), ExecPhase::Locked);
 }
 
+TEST_F(ImageScoreTest, ATickThatComesLateStillEndsOnTheLastPage)
+{
+    RunByTheMetronome();
+    timer.Run(4000ms);
+    ASSERT_EQ(GetShownPage(), 1);
+    // The machine was busy: the next tick comes when the music is long over.
+    timer.Advance(30s);
+    EXPECT_FALSE(timer.waiting);
+    EXPECT_EQ(GetShownPage(), 3);
+    EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
+}
+
 TEST_F(ImageScoreTest, TurnsItsPagesWithARecording)
 {
     setenv("SDL_AUDIODRIVER", "none", 1);
