@@ -1623,9 +1623,14 @@ TEST_F(Frames, TheChangesListIsNotShownBeforeTheEditorsStart)
     DialogTexts none;
     const Provide<DialogTexts> beforeTheStart(none);
     m_prompts.messages.clear();
+    m_prompts.captions.clear();
+    m_prompts.alone.clear();
     Choose(frame, 29);
     EXPECT_FALSE(FindTopWindow("changes"));
-    EXPECT_THAT(m_prompts.messages, ElementsAre("Error loading resources!"));
+    EXPECT_FALSE(ShowChangesList("Changes List"));
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Error loading resources!", "Error loading resources!"));
+    EXPECT_THAT(m_prompts.captions, testing::Each("Error!"));
+    EXPECT_THAT(m_prompts.alone, ElementsAre(false, false)) << "the box opens over the palette window";
 }
 
 TEST_F(Frames, TheChangesListMarksWhatHangsOnAnEntryAndTellsWhenItsMeasureIsGone)

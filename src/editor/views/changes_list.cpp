@@ -134,6 +134,8 @@ bool ShowChangesList(const std::string& title)
         list->Fill();
         return true;
     }
+    if (!Dialog::CanLoad(kName, BoxOwner::PaletteFrame))
+        return false;
     (new ACLDialog(title))->Open();
     return true;
 }

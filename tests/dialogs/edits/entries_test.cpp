@@ -29,6 +29,9 @@ TEST(DialogEntries, EachBadEntryGetsItsMessage)
         {CheckMeasureText("-3", 20), "Invalid input!"},
         {CheckMeasureText("2-3-4", 20), "Invalid input!"},
         {CheckMeasureText("2-21", 20), "Max value allowed = 20"},
+        {CheckMeasureText("21-2", 20), "Max value allowed = 20"},
+        {CheckMeasureText("+5", 20), ""},
+        {CheckMeasureText("5a", 20), "Invalid input!"},
         {CheckSequenceRange("", "4", 9), "Error: From value is empty!"},
         {CheckSequenceRange("4", "", 9), "Error: To value is empty!"},
         {CheckSequenceRange("4", "x", 9), "Error: To & From value must be numbers!"},
@@ -49,6 +52,9 @@ TEST(DialogEntries, EachBadEntryGetsItsMessage)
     for (int row = 0; const auto& [verdict, text] : cases)
         EXPECT_EQ(TextOf(verdict), text) << "row " << row++;
     EXPECT_EQ(CheckSequenceRange("", "4", 9)->caption, "Message");
+    EXPECT_EQ(CheckMeasureRange("1", "11", 10)->caption, "Error!");
+    EXPECT_EQ(CheckMeasureText("x", 20)->caption, "Error");
+    EXPECT_EQ(CheckMeasureText("21", 20)->caption, "Out of range!");
 }
 
 TEST(DialogEntries, ATypedTimeSignatureBecomesTheCommandsText)
