@@ -177,9 +177,10 @@ bool TdfSettings::Save() const
 
 void TdfSettings::SetDirectoriesBelow(const Path& root) const
 {
+    // Joined to the root as it was typed: one that ends in a separator gives two in a row.
     for (const DirectorySetting& directory : kDirectories) {
         if (directory.standardName)
-            StoreDirVariable(directory.variable, root / directory.standardName);
+            StoreDirVariable(directory.variable, PathFromText(PathToText(root) + "/" + directory.standardName));
     }
     Save();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/handle.h"
+#include "core/hook_block.h"
 #include "core/lista.h"
 #include "symbols/figure_midi_writer.h"
 #include "symbols/indicazione.h"
@@ -18,7 +19,7 @@ class Figura;
 /// from 1 on and never one twice, and can be walked in depth order, with the members of each beamed group in place of
 /// the group and a chord as one figure. The walk stands in the lists themselves, so only one walk of a list may be
 /// under way; a beamed group without members ends it.
-class ListaFigure : public Lista<Figura> {
+class ListaFigure : public HookBlock, public Lista<Figura> {
 public:
     /// Appends, and the figure receives the next number, whatever number it had. Answers the new count.
     int InsertEnd(std::unique_ptr<Figura> figure);

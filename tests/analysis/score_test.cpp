@@ -585,15 +585,16 @@ TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)
 TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShowsItsName)
 {
     static_assert(std::is_base_of_v<HookBlock, DrawObject> && std::is_base_of_v<HookBlock, Layer> &&
-                  std::is_base_of_v<HookBlock, ListaBattute> && std::is_base_of_v<HookBlock, ListaIntEst> &&
-                  std::is_base_of_v<HookBlock, ListaParentesi> && std::is_base_of_v<HookBlock, ListaSpartiti> &&
-                  std::is_base_of_v<HookBlock, Partitura>);
-    static_assert(!std::is_base_of_v<HookBlock, ListaSillabe> && !std::is_base_of_v<HookBlock, ListaPagine>,
-                  "the syllable and page lists carry no hooks");
+                  std::is_base_of_v<HookBlock, ListaFigure> && std::is_base_of_v<HookBlock, ListaBattute> &&
+                  std::is_base_of_v<HookBlock, ListaIntEst> && std::is_base_of_v<HookBlock, ListaParentesi> &&
+                  std::is_base_of_v<HookBlock, ListaSpartiti> && std::is_base_of_v<HookBlock, Partitura>);
+    static_assert(!std::is_base_of_v<HookBlock, Lista<Figura>> && !std::is_base_of_v<HookBlock, ListaSillabe> &&
+                      !std::is_base_of_v<HookBlock, ListaPagine>,
+                  "the generic list and the syllable and page lists carry no hooks");
 
     for (const char* name : {"Violin", "Viola", "Cello"})
         score->AddPart("C4/4").SetNome(name);
-    CurPartitura().brackets.Add(Kind::ParGraffa, score->Part(0), score->Part(1));
+    Parentesi& bracket = CurPartitura().brackets.Add(Kind::ParGraffa, score->Part(0), score->Part(1));
 
     Partitura another;
     for (Partitura* asked : {&window->shownScore, &another}) {
@@ -613,9 +614,10 @@ TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShows
         for (HookBlock* target : std::initializer_list<HookBlock*>{&window->shownScore, &score->Part(0), &measure})
             EXPECT_EQ((target->*hook)(&request), 0);
     }
-    EXPECT_EQ(measure.Hook0(&request), 0);
+    Pentagramma staff = score->Part(0).GetStaff(0);
     Nota figure(Kind::NCroma, 0);
-    EXPECT_EQ(figure.Hook0(&request), 0);
+    for (HookBlock* target : std::initializer_list<HookBlock*>{&measure, &staff, &bracket, &figure})
+        EXPECT_EQ(target->Hook0(&request), 0);
     EXPECT_EQ(CurPartitura().brackets.Hook0(&request), 0);
     EXPECT_EQ(ListaSpartiti().Hook0(&request), 0);
     EXPECT_EQ(request.list, nullptr);

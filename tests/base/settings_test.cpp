@@ -382,6 +382,10 @@ TEST_F(Settings, TheInstallDirectoriesAreSavedBeforeAnOldFileIsImportedOverThem)
     EXPECT_EQ(GetDirVariable(kFontDirVariable), "/old/font/");
     EXPECT_EQ(GetDirVariable(kMidiDirVariable), "/d/midi/");
     EXPECT_EQ(Config().Read("/paths/fontpath"), "/old/font");
+
+    settings.SetDirectoriesBelow("/typed/");
+    EXPECT_EQ(PathToText(*GetDirVariable(kMidiDirVariable)), "/typed//midi/");
+    EXPECT_EQ(Config().Read("/paths/tdfpath"), "/typed//vds");
 }
 
 TEST_F(Settings, AnOldFileNamesNoLanguageSoNoneIsChosenUntilTheUserDoes)

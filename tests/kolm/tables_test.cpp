@@ -164,6 +164,16 @@ TEST(MessageLog, EndsAtTheKeyOrAtTheLastWholeRecordThatFits)
     EXPECT_TRUE(log.IsEmpty());
 }
 
+TEST(MessageLog, OfTwoEntriesWithOneStampTheNewerIsRemoved)
+{
+    MessageList log;
+    log.Add("old", "a", 5);
+    log.Add({5, "new", "b"});
+    EXPECT_TRUE(log.RemoveStamp(5));
+    EXPECT_EQ(log.LogText(0), "5\xB7old\xB7"
+                              "a");
+}
+
 TEST(Validation, AVoterWhoLeavesTakesItsAnswerAlong)
 {
     using Vote = Validation::Vote;

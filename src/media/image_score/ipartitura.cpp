@@ -4,6 +4,7 @@
 #include "base/prompts.h"
 #include "base/service.h"
 #include "base/text.h"
+#include "core/score/partitura.h"
 #include "media/image/image.h"
 #include "package/package.h"
 #include "packagefiles/score/image_pages.h"
@@ -46,6 +47,11 @@ private:
 };
 
 }  // namespace
+
+std::int32_t IPartitura::Hook0(HookRequest* request)
+{
+    return Partitura().Hook0(request);
+}
 
 IPartitura::IPartitura(ImgKF& item) : m_item(&item)
 {

@@ -3,6 +3,7 @@
 
 #include "base/print_params.h"
 #include "core/graphics/picture.h"
+#include "core/hook_block.h"
 #include "core/score/pagina.h"
 #include "package/image_score_component.h"
 #include "package/package.h"
@@ -18,9 +19,12 @@ struct ImageMeasure {
     std::string link;
 };
 
-class IPartitura {
+class IPartitura : public HookBlock {
 public:
     explicit IPartitura(ImgKF& item);
+
+    /// Asked for the list of parts, it answers as every score does.
+    std::int32_t Hook0(HookRequest* request) override;
 
     /// Null once its item has left the package.
     Package* GetPackage() const { return m_item ? &m_item->GetOwner() : nullptr; }

@@ -660,6 +660,18 @@ TEST_F(ImageScoreTest, APartIsRemovedByItsPlaceAndTheMainScoreLeavesThePartsBehi
     EXPECT_EQ(IPartitura(*package.GetImageScore(1)).GetNumPages(), 3);
 }
 
+TEST_F(ImageScoreTest, AnswersTheAnalysisWithTheOneListOfPartsAsEveryScoreDoes)
+{
+    IPartitura main(*package.GetImageScore(0));
+    HookRequest request(HookRequest::kPartList, 0);
+    EXPECT_EQ(main.Hook0(&request), 0);
+    EXPECT_EQ(request.list, &CurPartitura().parts);
+    HookRequest other(1, 7);
+    EXPECT_EQ(main.Hook0(&other), 0);
+    EXPECT_EQ(other.list, nullptr);
+    EXPECT_EQ(main.Hook1(&other), 0);
+}
+
 /// The windows of one image score share its score object, which the package's master makes; once none holds it, the
 /// next one is read afresh.
 TEST_F(ImageScoreTest, ItsWindowsShareTheScoreObjectThatThePackageMakesForThem)
