@@ -531,6 +531,8 @@ TEST_F(Search, AnOccurrenceColoursItsNotesAsTheirOwnAndShowsItsFirstMeasure)
     found.Add({voice, CriterionKind::Voice, 4, 2});
     found.Add({voice, CriterionKind::Voice, 0, 1});
     found.Add({nullptr, CriterionKind::Voice, 1, 1});
+    EXPECT_EQ(found.At(0).Description(), " Measure 2");
+    EXPECT_EQ(found.At(2).Description(), "");
 
     found.HighlightAll(true);
     EXPECT_EQ(score->Marks(0), "x - - | - x x");
@@ -543,6 +545,10 @@ TEST_F(Search, AnOccurrenceColoursItsNotesAsTheirOwnAndShowsItsFirstMeasure)
     EXPECT_EQ(window->shown, 2);
     found.At(2).Show(*window);
     EXPECT_EQ(window->shown, 2) << "an occurrence without a voice shows nothing";
+
+    found.At(1).Annotate("B1");
+    EXPECT_EQ(found.At(1).text, "B1");
+    EXPECT_EQ(score->Read(0), "C4/4:B1 D4/4 E4/4 | C4/4 D4/4 E4/4") << "the voice writes it at the first note";
 }
 
 TEST_F(Search, AVoiceMarksAnnotatesAndShowsWhatWasFoundInIt)

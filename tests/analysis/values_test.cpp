@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -23,10 +24,24 @@ Pitch P(std::string_view name)
 
 TEST(NoteText, ReadsWhatUsersType)
 {
-    const std::pair<std::string_view, std::string_view> cases[] = {
-        {"A5,1/2", "A5,1/2,"},   {" Db5,2/4:x", "Db5,1/2,"}, {"b5,1/4", "Bb5,1/4,"}, {"C#b4,1/8", "Cb4,1/8,"},
-        {"C##4,3", "C##4,3/1,"}, {"A5", "A5,-1/1,"},         {"~,1/2", "~,1/2,"},    {"_,1/0", "_,1/1,"},
-        {"_,1/-4", "_,1/1,"},    {"C4,-4/8", "C4,-4/8,"},    {"", ",-1/1,"},
+    const std::pair<std::string, std::string_view> cases[] = {
+        {"A5,1/2", "A5,1/2,"},
+        {" Db5,2/4:x", "Db5,1/2,"},
+        {"b5,1/4", "Bb5,1/4,"},
+        {"C#b4,1/8", "Cb4,1/8,"},
+        {"C##4,3", "C##4,3/1,"},
+        {"A5", "A5,-1/1,"},
+        {"~,1/2", "~,1/2,"},
+        {"_,1/0", "_,1/1,"},
+        {"_,1/-4", "_,1/1,"},
+        {"C4,-4/8", "C4,-4/8,"},
+        {"", ",-1/1,"},
+        {"H5,1/4", "5,1/4,"},
+        {"C4,/4", "C4,-1/4,"},
+        {"C4,3/", "C4,3/1,"},
+        // Only the first 31 characters are read.
+        {"C4,1/" + std::string(25, '0') + "4", "C4,1/4,"},
+        {"C4,1/" + std::string(26, '0') + "4", "C4,1/1,"},
     };
     for (const auto& [typed, written] : cases)
         EXPECT_EQ(NoteText(ParseNote(typed)), written) << typed;
@@ -249,12 +264,50 @@ TEST(Pitch, TransposesDownwardsAlongTheFifths)
     EXPECT_EQ(Respell(P("C##4"), Towards::Sharps), std::nullopt);
     EXPECT_EQ(Respell(P("C##4"), Towards::Flats), P("D4"));
     EXPECT_EQ(Respell(P("C#4"), Towards::Flats), P("Db4"));
+    EXPECT_EQ(Respell(P("B3"), Towards::Flats), P("Cb4"));
+    EXPECT_EQ(Respell(P("C4"), Towards::Flats), std::nullopt) << "never a D double flat";
+    EXPECT_EQ(Respell(P("E4"), Towards::Sharps), std::nullopt) << "never a D double sharp";
     EXPECT_EQ(Transpose(kRest, {3, 1}), kRest);
     EXPECT_EQ(ClassifyInterval(P("C4"), P("Fb4")), (Interval{IntervalNumber::Fourth, Quality::Diminished}));
     const FifthsInterval up = IntervalBetween(P("C4"), P("G5"));
     EXPECT_EQ(std::pair(up.fifths, up.octaves), std::pair(1, 1));
     EXPECT_EQ(ClassifyInterval(P("C4"), P("F#4")), (Interval{IntervalNumber::Fourth, Quality::Augmented}));
     EXPECT_EQ(IntervalWeight(P("Fb4"), P("B#4")), kImpossibleWeight);
+}
+
+TEST(Pitch, NamesAndWeighsEverySpellingOfTheNoteAbove)
+{
+    using enum IntervalNumber;
+    constexpr Quality dd = Quality::DoublyDiminished, d = Quality::Diminished, m = Quality::Minor,
+                      Pf = Quality::Perfect, M = Quality::Major, A = Quality::Augmented, AA = Quality::DoublyAugmented;
+    constexpr int x = kImpossibleWeight;
+    struct Cell {
+        Interval interval;
+        int weight;
+    };
+    // clang-format off
+    const std::pair<std::string_view, std::array<Cell, 5>> rows[] = {
+        // above C double flat         flat                         natural             sharp                        double sharp
+        {"C", {Cell{{}, x},            {{DiminishedOctave, d}, 2},  {{Unison, Pf}, 0},  {{AugmentedUnison, Pf}, 1},  {{}, x}}},
+        {"D", {Cell{{Second, d}, 2},   {{Second, m}, 0},            {{Second, M}, 0},   {{Second, A}, 1},            {{}, x}}},
+        {"E", {Cell{{Third, d}, 1},    {{Third, m}, 0},             {{Third, M}, 0},    {{Third, A}, 2},             {{}, x}}},
+        {"F", {Cell{{Fourth, dd}, x},  {{Fourth, d}, 1},            {{Fourth, Pf}, 0},  {{Fourth, A}, 0},            {{Fourth, AA}, x}}},
+        {"G", {Cell{{Fifth, dd}, x},   {{Fifth, d}, 0},             {{Fifth, Pf}, 0},   {{Fifth, A}, 1},             {{Fifth, AA}, x}}},
+        {"A", {Cell{{Sixth, d}, 2},    {{Sixth, m}, 0},             {{Sixth, M}, 0},    {{Sixth, A}, 1},             {{Sixth, AA}, x}}},
+        {"B", {Cell{{Seventh, d}, 1},  {{Seventh, m}, 0},           {{Seventh, M}, 0},  {{Seventh, A}, 2},           {{}, x}}},
+    };
+    // clang-format on
+    constexpr std::string_view kSigns[] = {"bb", "b", "", "#", "##"};
+    for (const auto& [letter, cells] : rows) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const Pitch upper = P(std::string(letter).append(kSigns[i]).append("4"));
+            EXPECT_EQ(ClassifyInterval(P("C4"), upper), cells[i].interval) << letter << kSigns[i];
+            EXPECT_EQ(IntervalWeight(P("C4"), upper), cells[i].weight) << letter << kSigns[i];
+        }
+    }
+    // The lower note need not be a C, nor the upper one in its octave.
+    EXPECT_EQ(ClassifyInterval(P("E4"), P("G#5")), (Interval{Third, M}));
+    EXPECT_EQ(ClassifyInterval(P("Fbb4"), P("B##4")), Interval{}) << "beyond the spellings";
 }
 
 TEST(Pitch, ALetterWithoutAnAccidentalLiesAFullRowOfFifthsBelowTheDoubleFlats)
