@@ -156,8 +156,12 @@ TEST(RuleEngine, KeepsTheSlopeOfABeamWithinItsRange)
     GruppoNote group;
     group.InsertFigura(0, std::make_unique<Nota>(Kind::NCroma));
     Figura& last = group.InsertFigura(1, std::make_unique<Nota>(Kind::NCroma));
-    for (const auto& [run, slope] :
-         {std::pair{GPoint{20, 10}, 0.3F}, {{20, -1}, -0.1F}, {{20, 4}, 0.2F}, {{0, 4}, 0.0F}}) {
+    for (const auto& [run, slope] : {std::pair{GPoint{20, 10}, 0.3F},
+                                     {{20, -1}, -0.1F},
+                                     {{20, 4}, 0.2F},
+                                     {{0, 4}, 0.0F},
+                                     {{20, 0}, -0.1F},
+                                     {{20, -15}, -0.3F}}) {
         last.SetPos(run);
         EXPECT_FLOAT_EQ(rules.RuskaStemLength(group, true), slope);
     }
@@ -179,6 +183,11 @@ TEST(RuleEngine, ScalesOffsetsByTheStemAndIgnoresThoseNotGiven)
         EXPECT_EQ(rules.RuskaOffset(Indicazione(Kind::Staccato), note), (GPoint{x, -6}));
     }
     EXPECT_EQ(rules.RuskaPosLookupFor(Indicazione(Kind::Tenuto), note)->offset, (GPoint{0, 12}));
+    const Ruska negative = MakeRules("RULEPOS a STAC RELNOTE DX=-1.5 DY=-0.9; posIF NOTE ONLINE THEN a;");
+    for (const auto& [stem, x] : {std::pair{21, -8}, {-21, -14}, {0, -10}}) {
+        note.SetStemLength(stem);
+        EXPECT_EQ(negative.RuskaOffset(Indicazione(Kind::Staccato), note), (GPoint{x, -5})) << "cut toward zero";
+    }
     EXPECT_FALSE(rules.RuskaPosLookupFor(Indicazione(Kind::Accento), note));
     EXPECT_EQ(rules.RuskaOffset(Indicazione(Kind::Accento), note), (GPoint{0, 0}));
 }

@@ -475,13 +475,15 @@ TEST(RuleFile, LoadsDeclaredFontsByPlainNamesOnly)
     EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("Error opening font")));
 }
 
-// Only the first twenty conditions of a rule count; a rule whose action is the other table's is never tried; a second
-// load of the same file leaves nothing of the first.
+// Only the first twenty conditions of a rule count (the five after them would fail); a rule whose action is the other
+// table's is never tried; a second load of the same file leaves nothing of the first.
 TEST(RuleFile, KeepsTwentyConditionsAndOnlyTheRulesOfTheirOwnTable)
 {
     std::string conditions = "NOTE STEMUP";
-    for (int i = 1; i < 25; ++i)
+    for (int i = 1; i < 20; ++i)
         conditions += " AND NOTE STEMUP";
+    for (int i = 20; i < 25; ++i)
+        conditions += " AND NOTE STEMDOWN";
     const std::string text = "RULEPOS a STEM RELNOTE LENGTH=5;\nRULEIMM i STEM RELNOTE STEMUP;\nposIF " + conditions +
                              " THEN a;\nimmIF NOTE STEMUP THEN a;\nposIF NOTE STEMUP THEN i;";
     const auto parsed = ParseRules(text);
