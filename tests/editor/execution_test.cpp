@@ -686,7 +686,7 @@ TEST_F(Performing, RefusesWhatIsNotReady)
                 ElementsAre("Operation not allowed, please initialize first", "Operation allowed during execution",
                             "Only one view can be in execution!", "Wrong ETT! Initialization failed.",
                             "Metronome not present: impossible to continue!",
-                            "Score without name: execution impossible!"));
+                            "Score without name: save it before compiling!"));
     ASSERT_EQ(m_prompts.captions.size(), m_prompts.messages.size());
     EXPECT_EQ(m_prompts.captions[3], "Attention");
     EXPECT_EQ(m_sounds.log, "");
@@ -925,6 +925,11 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     Measure(1, 1).SetSign(MeasureSlot::TempoMark, nullptr);
     m_session.fileName.clear();
     m_execution.ControlExecution({Cmd::Compile});
+    // A mark whose number was taken away gives no tempo either.
+    auto unnumbered = std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120));
+    ASSERT_TRUE(unnumbered->SetMovimento("", Kind::NSemiminima, false, 0));
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::move(unnumbered));
+    m_execution.ControlExecution({Cmd::InitExecution});
     Measure(1, 1).SetSign(MeasureSlot::TempoMark,
                           std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120)));
     m_execution.ControlExecution({Cmd::Compile});
@@ -933,6 +938,7 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     m_execution.ControlExecution(jump);
     EXPECT_THAT(m_prompts.messages,
                 ElementsAre("Metronome not present: impossible to continue!",
+                            "Metronome not present: impossible to continue!",
                             "Score without name: save it before compiling!", "Measure not present!"));
     EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
 }
@@ -961,14 +967,25 @@ TEST_F(Performing, ARefusedCompilationKeepsItsCommandAndGoingBackToTheStartKeeps
     // A jump just outside the score changes nothing either.
     m_prompts.messages.clear();
     for (const int outside : {0, 25}) {
-        EditCommand jump{.CommandId = Cmd::JumpExecution};
+        EditCommand jump{.CommandId = Cmd::JumpExecution, .SelectionType = SelectionType::Symbol};
         jump.ArgV[0] = static_cast<std::int16_t>(outside);
         CurWindow().SendCommand(jump);
         CurWindow().DoCommandImmediate();
+        EXPECT_EQ(CurWindow().GetCommand().SelectionType, SelectionType::None) << "a refused jump still ends";
     }
     EXPECT_THAT(m_prompts.messages, ElementsAre("Measure not present!", "Measure not present!"));
     EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled);
     EXPECT_EQ(CurPartitura().range->first, 1);
+
+    // An initialisation whose performance the user does not choose ends as one carried out.
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark,
+                          std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120)));
+    m_dialogs.performance.reset();
+    CurWindow().SendCommand({.CommandId = Cmd::InitExecution, .SelectionType = SelectionType::Symbol});
+    CurWindow().DoCommandImmediate();
+    EXPECT_EQ(CurWindow().GetCommand().SelectionType, SelectionType::None);
+    EXPECT_THAT(m_dialogs.extraEntries, ElementsAre("Midi generation"));
+    EXPECT_THAT(m_dialogs.recordings, ElementsAre(""));
 }
 
 TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
