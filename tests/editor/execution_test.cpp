@@ -555,6 +555,43 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
     EXPECT_EQ(Window().GetExecMeasure(), 5);
 }
 
+TEST_F(Performing, TheExecutionClockCountsFromItsStartAndTheLagIsWhatIsLeftToItsTarget)
+{
+    Open();
+    m_timer.Advance(500ms);
+    Window().StartExecClock();
+    EXPECT_EQ(Window().GetClockNow(), 0);
+    EXPECT_EQ(Window().ClockLag(), 0);
+    m_timer.Advance(250ms);
+    EXPECT_EQ(Window().GetClockNow(), 0) << "read only when asked";
+    Window().ReadExecClock();
+    Window().ShiftExecTime(400);
+    EXPECT_EQ(Window().GetClockNow(), 250);
+    EXPECT_EQ(Window().ClockLag(), 150);
+
+    Window().PositionAt(1);
+    EXPECT_TRUE(Window().IsExecMode());
+    Window().ClearExecFlags();
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_FALSE(Window().IsRunning());
+}
+
+TEST(CursorSteps, EveryTickMovesTheCursorAPixelAtLeastAndAMeasureHasOneTickAtLeast)
+{
+    struct Case {
+        int distance;
+        int ticks;
+        int takenTicks;
+        int step;
+    };
+    for (const Case& given : {Case{7, 40, 5, 1}, Case{120, 40, 40, 3}, Case{40, 40, 40, 1}, Case{0, 40, 40, 0},
+                              Case{-12, 40, 40, 0}, Case{1, 3, 1, 1}, Case{5, 0, 1, 5}}) {
+        int ticks = given.ticks;
+        EXPECT_EQ(SpreadOverTicks(given.distance, ticks), given.step) << given.distance << " " << given.ticks;
+        EXPECT_EQ(ticks, given.takenTicks) << given.distance << " " << given.ticks;
+    }
+}
+
 TEST_F(Performing, TheBeatValueIsThatOfTheMeasureTimeAtTheRateInWholeMilliseconds)
 {
     Initialised();
@@ -564,13 +601,17 @@ TEST_F(Performing, TheBeatValueIsThatOfTheMeasureTimeAtTheRateInWholeMillisecond
         std::optional<Kind> beat;  ///< of the mark on the first measure; none for no mark
         const char* shown;
         int ticks;
+        bool unnumbered = false;  ///< the mark's number taken away: a mark without a tempo
     };
     // 2061 ms at rate 30 last 2000 ms: a whole 120 quarters a minute, not the 119.9 that the unscaled time gives.
-    for (const Case& step :
-         {Case{2061, 30, Kind::NSemiminima, "120", 50}, Case{1999, 1000, Kind::NSemiminima, "240", 24},
-          Case{2000, 0, Kind::NMinima, "60", 50}, Case{2000, 0, std::nullopt, "120", 50}}) {
-        Measure(1, 1).SetSign(MeasureSlot::TempoMark,
-                              step.beat ? std::make_unique<Movimento>("", Metronomo(*step.beat, false, 60)) : nullptr);
+    for (const Case& step : {Case{2061, 30, Kind::NSemiminima, "120", 50},
+                             Case{1999, 1000, Kind::NSemiminima, "240", 24}, Case{2000, 0, Kind::NMinima, "60", 50},
+                             Case{2000, 0, std::nullopt, "120", 50}, Case{2000, 0, Kind::NMinima, "120", 50, true}}) {
+        auto mark = step.beat ? std::make_unique<Movimento>("", Metronomo(*step.beat, false, 60)) : nullptr;
+        if (step.unnumbered) {
+            ASSERT_TRUE(mark->SetMovimento("", *step.beat, false, 0));
+        }
+        Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::move(mark));
         ExecTable table = Window().GetTable();
         table.steps[1].time = step.time;
         ASSERT_TRUE(Window().LoadPerformance(table));
