@@ -537,6 +537,15 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
         ASSERT_TRUE(Window().StartRun());
         EXPECT_EQ(Window().GetTicksTotal(), ticks);
     }
+    // The ticks share the measure's time out between them: 49 ticks of 40 ms would end it 39 ms early.
+    ExecTable table = Window().GetTable();
+    table.steps[1].time = 1999;
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(1998ms);
+    EXPECT_EQ(Window().GetExecMeasure(), 2);
+    m_timer.Advance(1ms);
+    EXPECT_EQ(Window().GetExecMeasure(), 3);
 
     Press(frame, ToolId::Initialise);
     Press(frame, ToolId::Start);
