@@ -542,6 +542,15 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
         ASSERT_TRUE(Window().StartRun());
         EXPECT_EQ(Window().GetTicksTotal(), ticks);
     }
+    // The ticks share the measure's time out between them: 49 ticks of 40 ms would end it 39 ms early.
+    ExecTable table = Window().GetTable();
+    table.steps[1].time = 1999;
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(1998ms);
+    EXPECT_EQ(Window().GetExecMeasure(), 2);
+    m_timer.Advance(1ms);
+    EXPECT_EQ(Window().GetExecMeasure(), 3);
 
     Press(frame, ToolId::Initialise);
     Press(frame, ToolId::Start);
@@ -560,6 +569,43 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
     EXPECT_EQ(Window().GetExecMeasure(), 5);
 }
 
+TEST_F(Performing, TheExecutionClockCountsFromItsStartAndTheLagIsWhatIsLeftToItsTarget)
+{
+    Open();
+    m_timer.Advance(500ms);
+    Window().StartExecClock();
+    EXPECT_EQ(Window().GetClockNow(), 0);
+    EXPECT_EQ(Window().ClockLag(), 0);
+    m_timer.Advance(250ms);
+    EXPECT_EQ(Window().GetClockNow(), 0) << "read only when asked";
+    Window().ReadExecClock();
+    Window().ShiftExecTime(400);
+    EXPECT_EQ(Window().GetClockNow(), 250);
+    EXPECT_EQ(Window().ClockLag(), 150);
+
+    Window().PositionAt(1);
+    EXPECT_TRUE(Window().IsExecMode());
+    Window().ClearExecFlags();
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_FALSE(Window().IsRunning());
+}
+
+TEST(CursorSteps, EveryTickMovesTheCursorAPixelAtLeastAndAMeasureHasOneTickAtLeast)
+{
+    struct Case {
+        int distance;
+        int ticks;
+        int takenTicks;
+        int step;
+    };
+    for (const Case& given : {Case{7, 40, 5, 1}, Case{120, 40, 40, 3}, Case{40, 40, 40, 1}, Case{0, 40, 40, 0},
+                              Case{-12, 40, 40, 0}, Case{1, 3, 1, 1}, Case{5, 0, 1, 5}}) {
+        int ticks = given.ticks;
+        EXPECT_EQ(SpreadOverTicks(given.distance, ticks), given.step) << given.distance << " " << given.ticks;
+        EXPECT_EQ(ticks, given.takenTicks) << given.distance << " " << given.ticks;
+    }
+}
+
 TEST_F(Performing, TheBeatValueIsThatOfTheMeasureTimeAtTheRateInWholeMilliseconds)
 {
     Initialised();
@@ -569,13 +615,17 @@ TEST_F(Performing, TheBeatValueIsThatOfTheMeasureTimeAtTheRateInWholeMillisecond
         std::optional<Kind> beat;  ///< of the mark on the first measure; none for no mark
         const char* shown;
         int ticks;
+        bool unnumbered = false;  ///< the mark's number taken away: a mark without a tempo
     };
     // 2061 ms at rate 30 last 2000 ms: a whole 120 quarters a minute, not the 119.9 that the unscaled time gives.
-    for (const Case& step :
-         {Case{2061, 30, Kind::NSemiminima, "120", 50}, Case{1999, 1000, Kind::NSemiminima, "240", 24},
-          Case{2000, 0, Kind::NMinima, "60", 50}, Case{2000, 0, std::nullopt, "120", 50}}) {
-        Measure(1, 1).SetSign(MeasureSlot::TempoMark,
-                              step.beat ? std::make_unique<Movimento>("", Metronomo(*step.beat, false, 60)) : nullptr);
+    for (const Case& step : {Case{2061, 30, Kind::NSemiminima, "120", 50},
+                             Case{1999, 1000, Kind::NSemiminima, "240", 24}, Case{2000, 0, Kind::NMinima, "60", 50},
+                             Case{2000, 0, std::nullopt, "120", 50}, Case{2000, 0, Kind::NMinima, "120", 50, true}}) {
+        auto mark = step.beat ? std::make_unique<Movimento>("", Metronomo(*step.beat, false, 60)) : nullptr;
+        if (step.unnumbered) {
+            ASSERT_TRUE(mark->SetMovimento("", *step.beat, false, 0));
+        }
+        Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::move(mark));
         ExecTable table = Window().GetTable();
         table.steps[1].time = step.time;
         ASSERT_TRUE(Window().LoadPerformance(table));
@@ -691,7 +741,7 @@ TEST_F(Performing, RefusesWhatIsNotReady)
                 ElementsAre("Operation not allowed, please initialize first", "Operation allowed during execution",
                             "Only one view can be in execution!", "Wrong ETT! Initialization failed.",
                             "Metronome not present: impossible to continue!",
-                            "Score without name: execution impossible!"));
+                            "Score without name: save it before compiling!"));
     ASSERT_EQ(m_prompts.captions.size(), m_prompts.messages.size());
     EXPECT_EQ(m_prompts.captions[3], "Attention");
     EXPECT_EQ(m_sounds.log, "");
@@ -930,6 +980,11 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     Measure(1, 1).SetSign(MeasureSlot::TempoMark, nullptr);
     m_session.fileName.clear();
     m_execution.ControlExecution({Cmd::Compile});
+    // A mark whose number was taken away gives no tempo either.
+    auto unnumbered = std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120));
+    ASSERT_TRUE(unnumbered->SetMovimento("", Kind::NSemiminima, false, 0));
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::move(unnumbered));
+    m_execution.ControlExecution({Cmd::InitExecution});
     Measure(1, 1).SetSign(MeasureSlot::TempoMark,
                           std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120)));
     m_execution.ControlExecution({Cmd::Compile});
@@ -938,6 +993,7 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     m_execution.ControlExecution(jump);
     EXPECT_THAT(m_prompts.messages,
                 ElementsAre("Metronome not present: impossible to continue!",
+                            "Metronome not present: impossible to continue!",
                             "Score without name: save it before compiling!", "Measure not present!"));
     EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
 }
@@ -966,14 +1022,25 @@ TEST_F(Performing, ARefusedCompilationKeepsItsCommandAndGoingBackToTheStartKeeps
     // A jump just outside the score changes nothing either.
     m_prompts.messages.clear();
     for (const int outside : {0, 25}) {
-        EditCommand jump{.CommandId = Cmd::JumpExecution};
+        EditCommand jump{.CommandId = Cmd::JumpExecution, .SelectionType = SelectionType::Symbol};
         jump.ArgV[0] = static_cast<std::int16_t>(outside);
         CurWindow().SendCommand(jump);
         CurWindow().DoCommandImmediate();
+        EXPECT_EQ(CurWindow().GetCommand().SelectionType, SelectionType::None) << "a refused jump still ends";
     }
     EXPECT_THAT(m_prompts.messages, ElementsAre("Measure not present!", "Measure not present!"));
     EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled);
     EXPECT_EQ(CurPartitura().range->first, 1);
+
+    // An initialisation whose performance the user does not choose ends as one carried out.
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark,
+                          std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120)));
+    m_dialogs.performance.reset();
+    CurWindow().SendCommand({.CommandId = Cmd::InitExecution, .SelectionType = SelectionType::Symbol});
+    CurWindow().DoCommandImmediate();
+    EXPECT_EQ(CurWindow().GetCommand().SelectionType, SelectionType::None);
+    EXPECT_THAT(m_dialogs.extraEntries, ElementsAre("Midi generation"));
+    EXPECT_THAT(m_dialogs.recordings, ElementsAre(""));
 }
 
 TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)

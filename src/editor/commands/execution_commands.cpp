@@ -55,12 +55,11 @@ bool Refuse(const char* reason)
     return false;
 }
 
-/// The refusal of a score without a name says what it stands in the way of.
-bool CanCompile(const char* unnamed = "Score without name: save it before compiling!")
+bool CanCompile()
 {
     if (!FindMetronome(*CurPartitura().parts.GetFirst(), 1))
         return Refuse("Metronome not present: impossible to continue!");
-    return !CurSession().fileName.empty() || Refuse(unnamed);
+    return !CurSession().fileName.empty() || Refuse("Score without name: save it before compiling!");
 }
 
 /// The times of the metronome marks, or a stored performance. None when the user cancels or it cannot be read.
@@ -243,7 +242,7 @@ bool ExecutionCommands::InitLecterns()
 bool ExecutionCommands::Initialise()
 {
     CurSession().compileState = CompileState::Changed;
-    if (!CanCompile("Score without name: execution impossible!"))
+    if (!CanCompile())
         return false;
     const std::string recording = Window().GetRecording() == ExecTable::kNoAudio ? "" : Window().GetRecording();
     Window().StartExec();

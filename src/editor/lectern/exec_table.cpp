@@ -205,7 +205,8 @@ bool MayReplaceETT(const Path& path)
 std::optional<Metronomo> FindMetronome(const Spartito& part, MeasurePosition position)
 {
     for (; position >= 1; --position) {
-        if (const auto mark = GetMark(part.GetMeasures().At(position)))
+        // A mark without a number gives no tempo to go by.
+        if (const auto mark = GetMark(part.GetMeasures().At(position)); mark && mark->IsValid())
             return mark;
     }
     return std::nullopt;

@@ -146,13 +146,7 @@ void NkeboWindow::AimCursor(MeasurePosition measure, bool countIn)
     int distance = BeginsLineOnPage(measure)       ? GetDrawArea()->GetWidth()
                    : BeginsLineOnPage(measure - 1) ? previous.x + previous.width
                                                    : BoxOf(measure).x;
-    distance = std::max(distance - previous.width / 2, 0);
-    if (distance > 0) {
-        while (distance / m_ticksLeft < 1)
-            m_ticksLeft /= 2;
-    }
-    m_ticksLeft = std::max(m_ticksLeft, 1);
-    m_cursorStep = distance / m_ticksLeft;
+    m_cursorStep = SpreadOverTicks(distance - previous.width / 2, m_ticksLeft);
 }
 
 void NkeboWindow::PageCountdown()

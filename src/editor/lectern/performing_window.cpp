@@ -479,6 +479,16 @@ void ExecPageTick(int argument)
         TicksAnImage() ? window->OnImageTick(argument) : window->OnPageTick(argument);
 }
 
+int SpreadOverTicks(int distance, int& ticks)
+{
+    if (distance > 0) {
+        while (ticks > 1 && distance / ticks < 1)
+            ticks /= 2;
+    }
+    ticks = std::max(ticks, 1);
+    return std::max(distance, 0) / ticks;
+}
+
 bool PerformingWindow::AtPausePoint() const
 {
     return m_ticksLeft <= kPauseTicks;

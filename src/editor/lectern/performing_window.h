@@ -239,4 +239,8 @@ private:
 void ExecTick(int argument);
 void ExecPageTick(int argument);
 
+/// The step by which the cursor covers `distance` pixels in the ticks of a measure. Fewer ticks are taken, halving
+/// their count, until each moves the cursor at least a pixel; there is always one tick at least. 0 for no distance.
+int SpreadOverTicks(int distance, int& ticks);
+
 }  // namespace partora

@@ -77,11 +77,7 @@ void TorviWindow::AimCursor(MeasurePosition measure, bool countIn)
     // The cursor heads for the middle of the measure before, which may lie on the page that is being revealed.
     const int pagesAhead = static_cast<int>(previous.page) - static_cast<int>(GetFrontPage());
     const int distance = pagesAhead * GetDrawArea()->GetWidth() + previous.x + previous.width / 2 - GetRevealed().x;
-    if (distance <= 0)
-        return;
-    while (distance / m_ticksLeft < 1)
-        m_ticksLeft /= 2;
-    m_cursorStep = distance / m_ticksLeft;
+    m_cursorStep = SpreadOverTicks(distance, m_ticksLeft);
 }
 
 void TorviWindow::AdvanceCursor()

@@ -23,9 +23,11 @@ struct EmptyScores : ScoreFiles {
     }
     int exports = 0;
     bool ExportMidi(ScoreContent&) override { return ++exports > 0; }
+    std::vector<int> importChoices;
     /// One part, named after the file.
-    bool ImportMidi(ScoreContent& score, const Path& path, int, int) override
+    bool ImportMidi(ScoreContent& score, const Path& path, int track, int key) override
     {
+        importChoices = {track, key};
         score.parts.AppendPart(std::make_unique<Spartito>(1, path.stem().string()));
         return true;
     }
@@ -125,8 +127,9 @@ TEST_F(Saving, ALoadOrImportWithoutANameOrAnExportNotMadeIsOneFaultOfTheCommand)
 TEST_F(Saving, AnImportedFileAddsItsPartsAndLeavesTheEditsOfTheScoreUndoable)
 {
     m_log.cleared = 0;
-    m_score.editor.SetCommand(MakeCommand(Cmd::ImportMidi, {{0, 0}, {1, -1}}, "violin.mid"));
+    m_score.editor.SetCommand(MakeCommand(Cmd::ImportMidi, {{0, 3}, {1, -1}}, "violin.mid"));
     EXPECT_TRUE(m_score.editor.DoCommandImmediate());
+    EXPECT_THAT(m_files.importChoices, testing::ElementsAre(3, -1)) << "the choices made in the import dialog";
     ASSERT_EQ(CurPartitura().parts.GetCount(), 2);
     EXPECT_EQ(CurPartitura().parts.GetAt(1)->GetNome(), "violin");
     EXPECT_EQ(CurPartitura().parts.GetAt(1)->GetNumBattute(), 1) << "completed as a loaded part is";
@@ -299,9 +302,11 @@ TEST_F(Saving, ALogCopyIsSavedAsItsLogBesideADatedCopyOfItsScore)
     // A score that was not read from a score text is named as it was read.
     CurSession().loadFile = "song.mid";
     CurSession().loadDir = "midi/";
+    CurSession().scoreDir = "logs/";
     m_log.written.clear();
     ASSERT_TRUE(Save(Partitura::SaveMode::ActionLog, "other.acl"));
     ASSERT_EQ(m_log.written.size(), 1U);
+    EXPECT_TRUE(std::filesystem::equivalent(m_log.written[0].path, m_folder / "logs/other.acl"));
     EXPECT_EQ(m_log.written[0].scoreFile + " " + m_log.written[0].scoreDir, "song.mid midi/");
     EXPECT_THAT(m_score.prompts.messages.back(), testing::EndsWith(" da song.mid"));
 }
@@ -373,8 +378,10 @@ TEST_F(Saving, ACommittedScoreIsTheOneThatLaterLogsReferTo)
     m_score.prompts.answers.push_back(Answer::Yes);
     ASSERT_TRUE(Save(Partitura::SaveMode::ScoreText, "new.vds"));
     EXPECT_EQ(CurSession().loadFile, "song.vds") << "saving alone changes only the name";
+    m_log.cleared = 0;
     m_score.editor.SetCommand(MakeCommand(Cmd::Commit));
     ASSERT_TRUE(m_score.editor.DoCommandImmediate());
+    EXPECT_GE(m_log.cleared, 1) << "the edits committed are no longer to be undone";
     EXPECT_EQ(CurSession().loadFile, "new.vds");
     EXPECT_EQ(CurSession().loadDir, CurSession().scoreDir);
 
