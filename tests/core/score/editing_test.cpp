@@ -526,6 +526,12 @@ TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
     AutoStems({.first = 1, .last = 25, .part = 0});
     EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1", "Part 2", "Part 3"));
     score.prompts.progress.clear();
+    AutoBeam({.first = 3, .last = 3, .part = 2, .single = true}, true);
+    AutoStems({.first = 3, .last = 3, .part = 2, .single = true});
+    EXPECT_THAT(score.prompts.progress, IsEmpty()) << "the single measure of one part is done at once";
+    AutoStems({.first = 3, .last = 3, .part = 0, .single = true});
+    EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1", "Part 2", "Part 3"));
+    score.prompts.progress.clear();
     Justify({.first = 23, .last = 0}, JustificationType::Linear, 100);
     EXPECT_THAT(score.prompts.progress,
                 ElementsAre("Justifying... Measure 0", "Measure 24", "Measure 25", "Measure 26"));
