@@ -281,9 +281,16 @@ TEST(Editing, CopiesOfMeasuresAndSplitsOfPartsSayWhyTheyCannotBeMade)
     Spartito& single = AddPart(1, 1, "Flute");
     EXPECT_FALSE(SplitPartByLayer(single));
     EXPECT_FALSE(DisjoinStaves(single));
+    // The first layer of the piano has a note on its lower staff.
+    Spartito& piano = AddPart(2, 2, "Piano");
+    score.Write("C5/1", {.place = 3});
+    score.Write("C4/1", {.place = 3, .staff = 1});
+    EXPECT_FALSE(DisjoinStaves(piano));
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 3);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Impossible to split\nonly one layer is present",
-                                                    "Impossible to disjoin\nonly one staff is present"));
-    EXPECT_THAT(score.prompts.captions, ElementsAre("Information", "Information"));
+                                                    "Impossible to disjoin\nonly one staff is present",
+                                                    "Impossible to disjoin\nlayers through staves"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Information", "Information", "Information"));
 }
 
 TEST(Editing, TheScoreCombinesItsPartsByTheirPlacesAndThenShowsTheTop)
@@ -514,6 +521,7 @@ TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
     TestScore score;
     score.EnsureMeasures(25);
     score.prompts.progress.clear();
+    score.prompts.progressTotals.clear();
     AutoBeam({.first = 1, .last = 25, .part = 0}, true);
     EXPECT_THAT(score.prompts.progress, ElementsAre("Beaming... Part 0", "Part 1")) << "all parts, though only one";
     score.AddPart();
@@ -522,6 +530,7 @@ TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
     score.prompts.progress.clear();
     AutoBeam({.first = 1, .last = 25, .part = 2}, true);
     EXPECT_THAT(score.prompts.progress, ElementsAre("Beaming... Measure 0", "Measure 10", "Measure 20"));
+    EXPECT_THAT(score.prompts.progressTotals, ElementsAre(1, 25)) << "the parts, then the measures";
     score.prompts.progress.clear();
     AutoStems({.first = 1, .last = 25, .part = 0});
     EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1", "Part 2", "Part 3"));
