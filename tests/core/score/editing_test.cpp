@@ -1556,6 +1556,24 @@ TEST(Editing, PartsAreNotJoinedAtTheCostOfALyric)
     }
     EXPECT_FALSE(JoinParts({&score.Part(1), &score.Part(2)}));
     EXPECT_EQ(CurPartitura().parts.GetCount(), 2);
+    EXPECT_EQ(score.prompts.messages.back(), "Impossible to join\nseveral parts have lyrics");
+}
+
+TEST(Editing, PartsOfDifferentMetersOrOfTwoStavesAreNotJoined)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(2);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "3/4"), score.Measure(2, 2)));
+    EXPECT_FALSE(JoinParts({&score.Part(1), &score.Part(2)}));
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 2);
+    EXPECT_EQ(score.prompts.messages.back(), "Impossible to join\nthe time signatures differ");
+    EXPECT_EQ(score.prompts.captions.back(), "Information");
+
+    // Its second staff would be lost.
+    score.AddPart(2);
+    EXPECT_FALSE(JoinParts({&score.Part(1), &score.Part(3)}));
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 3);
 }
 
 TEST(Editing, ARefusedJoinOrMergeEndsQuietlyAndLeavesTheScoreAsItWas)
