@@ -353,6 +353,16 @@ TEST_F(ScoreText, ACopiedMeasureAndItsSourceBothHaveTheirSpanners)
     EXPECT_NE(score.Measure(3).Key(), score.Measure(1).Key());
 }
 
+TEST_F(ScoreText, AMeasureOfOneStaffIsNotPastedIntoAPartOfTwo)
+{
+    score.Write("C4/1 | D4/1");
+    score.AddPart(2);
+    ASSERT_TRUE(score.Apply(Cmd::CopySingleMeasure, score.Measure(1)));
+    const std::string before = Describe(CurPartitura());
+    EXPECT_FALSE(score.Apply(Cmd::PasteSingleMeasure, score.Measure(2, 2)));
+    EXPECT_EQ(Describe(CurPartitura()), before);
+}
+
 TEST_F(ScoreText, AMeasureTextHoldsTheSpannersThatStartOrEndInIt)
 {
     score.Write("C4/1 | D4/1 | E4/1");
@@ -1397,10 +1407,21 @@ TEST_F(ScoreText, MergedPartsGiveANewLastPartAndStayAsTheyWere)
     EXPECT_TRUE(score.Part(4).shown);
     EXPECT_EQ(CurPartitura().range->first, 1);
     EXPECT_FALSE(Partitura::CanMerge(0, 3)) << "three layers";
+
+    // A part that was cut is still on the clipboard afterwards.
+    ASSERT_TRUE(files.WriteClipboard(score.Part(3)));
+    CurSession().partOnClipboard = true;
+    ASSERT_TRUE(score.editor.MergeParts(0, 2));
+    EXPECT_EQ(files.ReadClipboard().part->GetNome(), "C");
 }
 
 TEST_F(ScoreText, APartSplitsIntoANewLastPartTheLayersThatTheUserChooses)
 {
+    struct : ActionLog {
+        int cleared = 0;
+        void Clear() override { ++cleared; }
+    } log;
+    const Provide<ActionLog> logged(log);
     struct : ScoreDialogs {
         std::vector<int> chosen;
         int offered = 0;
@@ -1420,12 +1441,14 @@ TEST_F(ScoreText, APartSplitsIntoANewLastPartTheLayersThatTheUserChooses)
     EXPECT_FALSE(score.editor.SplitPartByLayer(score.Part(1))) << "cancelled";
     EXPECT_EQ(Shape(score), before);
     EXPECT_EQ(dialogs.offered, kLayersPerStaff);
+    EXPECT_EQ(log.cleared, 0);
 
     dialogs.chosen = {1, 2};
     CurPartitura().range->first = 2;
     ASSERT_TRUE(score.editor.SplitPartByLayer(score.Part(1)));
     EXPECT_THAT(Shape(score), ElementsAre("A lines 5 | 0:5 | 0:6", "B lines 5 | |", " lines 5 | 0:0 1:2 | 0:1 1:3"));
     EXPECT_EQ(CurPartitura().range->first, 1);
+    EXPECT_EQ(log.cleared, 1) << "its entries name the figures by the layers they were in";
 }
 
 TEST_F(ScoreText, AColumnIsPastedAfterTheMeasureClickedInEveryPartUnderANewNumber)

@@ -1607,6 +1607,16 @@ TEST(Editing, NoPartsAreNotJoinedAndPartsOfDifferentLengthsAreNotMerged)
     EXPECT_EQ(Describe(CurPartitura()), before);
 }
 
+TEST(Editing, PartsMergeOnlyWhereTheirMeasuresBeginAlike)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(2);
+    EXPECT_TRUE(CanMerge(score.Part(1), score.Part(2)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstKey + 2), score.Measure(2, 2)));
+    EXPECT_FALSE(CanMerge(score.Part(1), score.Part(2))) << "another key in the second measure";
+}
+
 TEST(Editing, AColumnIsNotPastedFromAPartThatLacksItsMeasure)
 {
     TestScore score;
