@@ -31,7 +31,8 @@ bool RangeFields::Validate(RangeMode mode) const
 
 MeasureRange RangeFields::Get(RangeMode mode, int part) const
 {
-    return {m_start.GetInt(), (mode == RangeMode::Single ? m_start : m_end).GetInt(), part};
+    const bool single = mode == RangeMode::Single;
+    return {m_start.GetInt(), (single ? m_start : m_end).GetInt(), part, single};
 }
 
 CheckDlg::CheckDlg(std::function<void(MeasurePosition)> show)

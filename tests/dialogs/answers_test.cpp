@@ -1694,6 +1694,25 @@ TEST_F(DialogAnswers, ASingleMeasureBeyondTheScoreIsNeitherBeamedNorTurned)
     EXPECT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), figures);
 }
 
+TEST_F(DialogAnswers, ASingleMeasureOfOnePartIsBeamedWithoutAProgressBox)
+{
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    score.prompts.progress.clear();
+    InNextDialog([](Window window) {
+        window.Click("SingleChoice");
+        window.SelectRow("partselect", 1);
+        window.Click("okbutton");
+    });
+    dialogs.RunBeamingRangeDlg();
+    EXPECT_THAT(score.prompts.progress, testing::IsEmpty());
+    InNextDialog([](Window window) {
+        window.Click("SingleChoice");
+        window.Click("okbutton");
+    });
+    dialogs.RunStemRangeDlg();
+    EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1")) << "all parts";
+}
+
 TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
 {
     score.AddPart(2, "Piano").shown = false;

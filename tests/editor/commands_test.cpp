@@ -1242,6 +1242,11 @@ TEST_F(Commands, TheDrawnFacesPlaceEachGlyphByItsPen)
     EXPECT_EQ(wave.front(), "line (-12,-5)-(-11,-2)");
     EXPECT_EQ(wave[31], "line (19,7)-(20,5)");
     EXPECT_EQ(wave.back(), "line (-12,-6)-(20,10)");
+    RecordingDevice device;
+    device.color = Color::Red;
+    std::get<partora::Button::DrawFace>(GetPalette(Ornaments).items().at(14).face)(GRect({100, 200}, {124, 224}));
+    EXPECT_EQ(device.color, kForeColor);
+    EXPECT_THAT(device.lineStyles, testing::Each(LineStyle::Solid));
 }
 
 TEST_F(Commands, EveryPaletteHasItsTitleAndOneItemMoreThanItsButtons)

@@ -353,6 +353,16 @@ TEST_F(ScoreText, ACopiedMeasureAndItsSourceBothHaveTheirSpanners)
     EXPECT_NE(score.Measure(3).Key(), score.Measure(1).Key());
 }
 
+TEST_F(ScoreText, AMeasureOfOneStaffIsNotPastedIntoAPartOfTwo)
+{
+    score.Write("C4/1 | D4/1");
+    score.AddPart(2);
+    ASSERT_TRUE(score.Apply(Cmd::CopySingleMeasure, score.Measure(1)));
+    const std::string before = Describe(CurPartitura());
+    EXPECT_FALSE(score.Apply(Cmd::PasteSingleMeasure, score.Measure(2, 2)));
+    EXPECT_EQ(Describe(CurPartitura()), before);
+}
+
 TEST_F(ScoreText, AMeasureTextHoldsTheSpannersThatStartOrEndInIt)
 {
     score.Write("C4/1 | D4/1 | E4/1");
@@ -1363,6 +1373,131 @@ TEST_F(ScoreText, AFileThatNumbersItsMeasuresOtherwiseKeepsItsSpanners)
     EXPECT_TRUE(ParseScoreText(
         "BP BPR 1 " + measure(0, 1) + measure(1, 5) + R"(EPR BEGINNOTE POSIZIONE (1, 2,1,0,0,0) "n" ENDNOTE EP)", "x"));
     EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Puntatore di battuta non corretto")));
+}
+
+/// Each part: its name, the lines of its staves, the kinds of the brackets that reach it, and for each measure the
+/// layers that hold music with the staff step of their first figure.
+std::vector<std::string> Shape(const TestScore& score)
+{
+    std::vector<std::string> shape;
+    for (int place = 1; place <= CurPartitura().parts.GetCount(); ++place) {
+        const Spartito& part = score.Part(place);
+        std::string text = part.GetNome() + " lines";
+        for (int staff = 0; staff < part.GetNumPentagrammi(); ++staff)
+            text += Format(" %d", part.GetStaff(staff).GetLines());
+        for (const Parentesi& bracket : CurPartitura().brackets) {
+            if (bracket.upper == &part || bracket.lower == &part)
+                text += Format(" bracket %d", ToInt(bracket.GetKind()));
+        }
+        for (const Battuta& measure : part.GetMeasures()) {
+            text += " |";
+            for (const Layer& layer : measure.GetLayers()) {
+                if (!layer.IsEmpty())
+                    text += Format(" %d:%d", layer.GetIndex(), layer.GetFigures().GetFirst()->GetStaffStep());
+            }
+        }
+        shape.push_back(text);
+    }
+    return shape;
+}
+
+void WriteThreeParts(TestScore& score)
+{
+    score.Part().SetNome("A");
+    score.Write("C5/1 | D5/1");
+    score.AddPart(1, "B");
+    score.Write("E4/1 | F4/1", {.place = 2});
+    score.AddPart(1, "C");
+    score.Write("G4/1 | A4/1", {.place = 3});
+}
+
+// The joined part comes last, its staves in the order given with their own lines; the parts go with their brackets.
+TEST_F(ScoreText, JoinedPartsBecomeTheStavesOfANewLastPartAndDisjoinedStavesPartsAgain)
+{
+    WriteThreeParts(score);
+    score.Part(2).SetStaffLines(0, 1);
+    CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    CurPartitura().range->first = 2;
+    ASSERT_TRUE(score.editor.JoinParts(1, 0, -1));
+    const std::string brace = Format("bracket %d", ToInt(Kind::ParGraffa));
+    EXPECT_THAT(Shape(score), ElementsAre("C lines 5 | 0:2 | 0:3", "B lines 1 5 " + brace + " | 0:0 4:5 | 0:1 4:6"));
+    EXPECT_EQ(CurPartitura().range->first, 1);
+
+    CurPartitura().range->first = 2;
+    ASSERT_TRUE(score.editor.DisjoinStaves(score.Part(2)));
+    EXPECT_THAT(Shape(score), ElementsAre("C lines 5 | 0:2 | 0:3", "B lines 1 | 0:0 | 0:1", "B lines 5 | 0:5 | 0:6"));
+    EXPECT_EQ(CurPartitura().range->first, 1);
+}
+
+// The copy of the first part named takes the music of the second as its third and fourth layers.
+TEST_F(ScoreText, MergedPartsGiveANewLastPartAndStayAsTheyWere)
+{
+    WriteThreeParts(score);
+    score.Write("B4/1 | B4/1", {.place = 2, .layer = 1});
+    CurPartitura().range->first = 2;
+    ASSERT_TRUE(score.editor.MergeParts(1, 0));
+    EXPECT_THAT(Shape(score), ElementsAre("A lines 5 | 0:5 | 0:6", "B lines 5 | 0:0 1:4 | 0:1 1:4",
+                                          "C lines 5 | 0:2 | 0:3", "B lines 5 | 0:0 1:4 2:5 | 0:1 1:4 2:6"));
+    EXPECT_TRUE(score.Part(4).shown);
+    EXPECT_EQ(CurPartitura().range->first, 1);
+    EXPECT_FALSE(Partitura::CanMerge(0, 3)) << "three layers";
+
+    // A part that was cut is still on the clipboard afterwards.
+    ASSERT_TRUE(files.WriteClipboard(score.Part(3)));
+    CurSession().partOnClipboard = true;
+    ASSERT_TRUE(score.editor.MergeParts(0, 2));
+    EXPECT_EQ(files.ReadClipboard().part->GetNome(), "C");
+}
+
+TEST_F(ScoreText, APartSplitsIntoANewLastPartTheLayersThatTheUserChooses)
+{
+    struct : ActionLog {
+        int cleared = 0;
+        void Clear() override { ++cleared; }
+    } log;
+    const Provide<ActionLog> logged(log);
+    struct : ScoreDialogs {
+        std::vector<int> chosen;
+        int offered = 0;
+        std::vector<int> ChooseLayers(int layers) override
+        {
+            offered = layers;
+            return chosen;
+        }
+    } dialogs;
+    const Provide<ScoreDialogs> provided(dialogs);
+    score.Part().SetNome("A");
+    score.Write("C5/1 | D5/1");
+    score.Write("E4/1 | F4/1", {.layer = 1});
+    score.Write("G4/1 | A4/1", {.layer = 2});
+    score.AddPart(1, "B");
+    const std::vector<std::string> before = Shape(score);
+    EXPECT_FALSE(score.editor.SplitPartByLayer(score.Part(1))) << "cancelled";
+    EXPECT_EQ(Shape(score), before);
+    EXPECT_EQ(dialogs.offered, kLayersPerStaff);
+    EXPECT_EQ(log.cleared, 0);
+
+    dialogs.chosen = {1, 2};
+    CurPartitura().range->first = 2;
+    ASSERT_TRUE(score.editor.SplitPartByLayer(score.Part(1)));
+    EXPECT_THAT(Shape(score), ElementsAre("A lines 5 | 0:5 | 0:6", "B lines 5 | |", " lines 5 | 0:0 1:2 | 0:1 1:3"));
+    EXPECT_EQ(CurPartitura().range->first, 1);
+    EXPECT_EQ(log.cleared, 1) << "its entries name the figures by the layers they were in";
+}
+
+TEST_F(ScoreText, AColumnIsPastedAfterTheMeasureClickedInEveryPartUnderANewNumber)
+{
+    score.Write("C5/1 | D5/1 | E5/1");
+    score.AddPart(1, "B");
+    score.Write("C4/1 | D4/1 | E4/1", {.place = 2});
+    ASSERT_TRUE(score.Apply(Cmd::CopyMeasureColumn, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::PasteMeasureColumn, score.Measure(2)));
+    EXPECT_THAT(Shape(score), ElementsAre(" lines 5 | 0:5 | 0:6 | 0:5 | 0:7", "B lines 5 | 0:-2 | 0:-1 | 0:-2 | 0:0"));
+    std::vector<int> keys;
+    for (const Battuta& measure : score.Part(2).GetMeasures())
+        keys.push_back(ToInt(measure.Key()));
+    EXPECT_THAT(keys, ElementsAre(1, 2, 4, 3));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
 }  // namespace

@@ -610,6 +610,7 @@ bool Partitura::ImportMidi(const std::string& file, int track, int key)
         const std::string& name = CurPartitura().parts.GetAt(place - 1)->GetNome();
         Use<ScorePackage>().NotifyPartInserted(place, name.empty() ? "new part" : name);
     }
+    ShowName(file);
     return true;
 }
 

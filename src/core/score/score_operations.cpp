@@ -5,6 +5,8 @@
 #include "core/score/justification.h"
 #include "core/score/partitura.h"
 
+#include <optional>
+
 namespace partora {
 namespace {
 
@@ -48,23 +50,26 @@ void ForEachColumn(const MeasureRange& range, const char* title,
     Use<ScorePackage>().NotifyModified();
 }
 
-/// Under a progress box that counts the measures of one part, or the parts when there are several.
+/// Under a progress box that counts the measures of one part, or the parts when there are several. The single
+/// measure of one part is done at once.
 void ForEachMeasure(const MeasureRange& range, const char* title, const std::function<void(Battuta&)>& change)
 {
     const std::vector<Spartito*> parts = GetParts(range);
     // Asked for all parts, it counts them, even when the score has only one.
     const bool byPart = CurView().CurPartView == 0 && range.part == 0;
-    Progress progress(title, byPart ? "Part 0" : "Measure 0",
-                      byPart ? static_cast<int>(parts.size()) : GetLast(range) - range.first + 1);
+    std::optional<Progress> progress;
+    if (byPart || !range.single)
+        progress.emplace(title, byPart ? "Part 0" : "Measure 0",
+                         byPart ? static_cast<int>(parts.size()) : GetLast(range) - range.first + 1);
     for (std::size_t done = 0; done < parts.size(); ++done) {
         for (MeasurePosition position = range.first; position <= GetLast(range); ++position) {
             if (Battuta* measure = parts[done]->GetMeasures().At(position))
                 change(*measure);
-            if (!byPart && position % 10 == 0)
-                progress.Update(position - range.first + 1, Format("Measure %d", position));
+            if (progress && !byPart && position % 10 == 0)
+                progress->Update(position - range.first + 1, Format("Measure %d", position));
         }
         if (byPart)
-            progress.Update(static_cast<int>(done + 1), Format("Part %zu", done + 1));
+            progress->Update(static_cast<int>(done + 1), Format("Part %zu", done + 1));
     }
     Use<ScorePackage>().NotifyModified();
 }

@@ -75,6 +75,8 @@ struct MeasureRange {
     MeasurePosition first = 1;
     MeasurePosition last = 0;
     int part = 0;
+    /// The user asked for the first measure alone, which needs no progress box.
+    bool single = false;
 };
 
 /// Each answers false or nothing when the user cancels.

@@ -282,9 +282,16 @@ TEST(Editing, CopiesOfMeasuresAndSplitsOfPartsSayWhyTheyCannotBeMade)
     Spartito& single = AddPart(1, 1, "Flute");
     EXPECT_FALSE(SplitPartByLayer(single));
     EXPECT_FALSE(DisjoinStaves(single));
+    // The first layer of the piano has a note on its lower staff.
+    Spartito& piano = AddPart(2, 2, "Piano");
+    score.Write("C5/1", {.place = 3});
+    score.Write("C4/1", {.place = 3, .staff = 1});
+    EXPECT_FALSE(DisjoinStaves(piano));
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 3);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Impossible to split\nonly one layer is present",
-                                                    "Impossible to disjoin\nonly one staff is present"));
-    EXPECT_THAT(score.prompts.captions, ElementsAre("Information", "Information"));
+                                                    "Impossible to disjoin\nonly one staff is present",
+                                                    "Impossible to disjoin\nlayers through staves"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Information", "Information", "Information"));
 }
 
 TEST(Editing, TheScoreCombinesItsPartsByTheirPlacesAndThenShowsTheTop)
@@ -515,6 +522,7 @@ TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
     TestScore score;
     score.EnsureMeasures(25);
     score.prompts.progress.clear();
+    score.prompts.progressTotals.clear();
     AutoBeam({.first = 1, .last = 25, .part = 0}, true);
     EXPECT_THAT(score.prompts.progress, ElementsAre("Beaming... Part 0", "Part 1")) << "all parts, though only one";
     score.AddPart();
@@ -523,8 +531,15 @@ TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
     score.prompts.progress.clear();
     AutoBeam({.first = 1, .last = 25, .part = 2}, true);
     EXPECT_THAT(score.prompts.progress, ElementsAre("Beaming... Measure 0", "Measure 10", "Measure 20"));
+    EXPECT_THAT(score.prompts.progressTotals, ElementsAre(1, 25)) << "the parts, then the measures";
     score.prompts.progress.clear();
     AutoStems({.first = 1, .last = 25, .part = 0});
+    EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1", "Part 2", "Part 3"));
+    score.prompts.progress.clear();
+    AutoBeam({.first = 3, .last = 3, .part = 2, .single = true}, true);
+    AutoStems({.first = 3, .last = 3, .part = 2, .single = true});
+    EXPECT_THAT(score.prompts.progress, IsEmpty()) << "the single measure of one part is done at once";
+    AutoStems({.first = 3, .last = 3, .part = 0, .single = true});
     EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1", "Part 2", "Part 3"));
     score.prompts.progress.clear();
     Justify({.first = 23, .last = 0}, JustificationType::Linear, 100);
@@ -1545,6 +1560,24 @@ TEST(Editing, PartsAreNotJoinedAtTheCostOfALyric)
     }
     EXPECT_FALSE(JoinParts({&score.Part(1), &score.Part(2)}));
     EXPECT_EQ(CurPartitura().parts.GetCount(), 2);
+    EXPECT_EQ(score.prompts.messages.back(), "Impossible to join\nseveral parts have lyrics");
+}
+
+TEST(Editing, PartsOfDifferentMetersOrOfTwoStavesAreNotJoined)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(2);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "3/4"), score.Measure(2, 2)));
+    EXPECT_FALSE(JoinParts({&score.Part(1), &score.Part(2)}));
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 2);
+    EXPECT_EQ(score.prompts.messages.back(), "Impossible to join\nthe time signatures differ");
+    EXPECT_EQ(score.prompts.captions.back(), "Information");
+
+    // Its second staff would be lost.
+    score.AddPart(2);
+    EXPECT_FALSE(JoinParts({&score.Part(1), &score.Part(3)}));
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 3);
 }
 
 TEST(Editing, ARefusedJoinOrMergeEndsQuietlyAndLeavesTheScoreAsItWas)
@@ -1576,6 +1609,16 @@ TEST(Editing, NoPartsAreNotJoinedAndPartsOfDifferentLengthsAreNotMerged)
     EXPECT_FALSE(CanMerge(score.Part(1), score.Part(2)));
     EXPECT_FALSE(MergeParts(score.Part(1), score.Part(2)));
     EXPECT_EQ(Describe(CurPartitura()), before);
+}
+
+TEST(Editing, PartsMergeOnlyWhereTheirMeasuresBeginAlike)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(2);
+    EXPECT_TRUE(CanMerge(score.Part(1), score.Part(2)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstKey + 2), score.Measure(2, 2)));
+    EXPECT_FALSE(CanMerge(score.Part(1), score.Part(2))) << "another key in the second measure";
 }
 
 TEST(Editing, AColumnIsNotPastedFromAPartThatLacksItsMeasure)

@@ -340,6 +340,16 @@ TEST(PartList, TheShownRangeIsThatOfTheFirstPartInTheFullScore)
     EXPECT_EQ(Partitura::GetShownRange(), std::pair(5, range.end - 1));
     score.editor.GotoMeasure(60);
     EXPECT_EQ(Partitura::GetShownRange(), std::pair(60, 60));
+
+    // A view of one part asks that part, here one of eight measures.
+    Spartito& second = score.AddPart();
+    while (second.GetNumBattute() > 8)
+        second.GetMeasures().DeleteBattuta(*second.GetMeasures().At(second.GetNumBattute()));
+    CurPartitura().range->first = 5;
+    CurPartitura().range->end = 30;
+    EXPECT_EQ(Partitura::GetShownRange(), std::pair(5, 29));
+    CurView().ShowPart(2);
+    EXPECT_EQ(Partitura::GetShownRange(), std::pair(5, 8));
 }
 
 TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)

@@ -24,11 +24,14 @@ struct EmptyScores : ScoreFiles {
     int exports = 0;
     bool ExportMidi(ScoreContent&) override { return ++exports > 0; }
     std::vector<int> importChoices;
-    /// One part, named after the file.
+    /// One part, named after the file; "silent" has none, and "broken" cannot be read.
     bool ImportMidi(ScoreContent& score, const Path& path, int track, int key) override
     {
         importChoices = {track, key};
-        score.parts.AppendPart(std::make_unique<Spartito>(1, path.stem().string()));
+        if (path.stem() == "broken")
+            return false;
+        if (path.stem() != "silent")
+            score.parts.AppendPart(std::make_unique<Spartito>(1, path.stem().string()));
         return true;
     }
 };
@@ -134,6 +137,33 @@ TEST_F(Saving, AnImportedFileAddsItsPartsAndLeavesTheEditsOfTheScoreUndoable)
     EXPECT_EQ(CurPartitura().parts.GetAt(1)->GetNome(), "violin");
     EXPECT_EQ(CurPartitura().parts.GetAt(1)->GetNumBattute(), 1) << "completed as a loaded part is";
     EXPECT_EQ(m_log.cleared, 0);
+}
+
+TEST_F(Saving, AnImportNamesTheFullScoresWindowAfterItsFileAndLeavesNoScoreWithoutParts)
+{
+    struct Titles : ScoreViews {
+        Provide<ScoreViews> provided{*this};
+        std::vector<std::string> titles;
+        void SetTitle(const std::string& title) override { titles.push_back(title); }
+    } views;
+    const auto import = [this](const char* file) {
+        m_score.editor.SetCommand(MakeCommand(Cmd::ImportMidi, {{0, 0}, {1, -1}}, file));
+        return m_score.editor.DoCommandImmediate();
+    };
+    EXPECT_TRUE(import("violin.mid"));
+    ViewState part = CurView();
+    part.ViewScope = ViewScope::Part;
+    {
+        const ViewGuard inPart(part);
+        EXPECT_TRUE(import("viola.mid"));
+    }
+    EXPECT_FALSE(import("broken.mid"));
+    EXPECT_THAT(views.titles, testing::ElementsAre("Davavorir - violin.mid", "Davavorir")) << "a failure names nothing";
+
+    while (!CurPartitura().parts.IsEmpty())
+        CurPartitura().RemovePart(*CurPartitura().parts.GetFirst());
+    EXPECT_TRUE(import("silent.mid"));
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 1) << "a score that is left empty starts again with one part";
 }
 
 TEST_F(Saving, TheViewIsDrawnAgainOnceTheScoreTextIsSaved)
