@@ -60,6 +60,30 @@ TEST(DitaFile, FindsRecordsByNumberAndByVariant)
     EXPECT_EQ(file.FindVariant(4, "Am", 1), 0);
 }
 
+TEST(DitaFile, ReadsADeletedLineWithoutTouchingTheCallersVariantAndComment)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "chords.dat", kChords));
+    DitaFile file(folder / "chords.dat");
+    int variant = 42;
+    std::string comment = "kept";
+    EXPECT_EQ(NameOf(file.ReadCorde(&variant, &comment)), DitaFile::kDeletedName);
+    EXPECT_EQ(std::tuple(variant, comment), std::tuple(42, "kept"));
+    EXPECT_EQ(NameOf(file.ReadCorde(&variant, &comment)), "Am");
+    EXPECT_EQ(std::tuple(variant, comment), std::tuple(1, "first"));
+}
+
+TEST(DitaFile, WritesARecordFromItsSeparateFields)
+{
+    const TemporaryFolder folder;
+    DitaFile file(folder / "chords.dat");
+    ASSERT_EQ(file.WriteCorde(6, "Am", "xo221o", "00", 3, "772317", "c"), 0);
+    ASSERT_EQ(file.WriteCorde(6, "Am", "xo221o", "00", 0, "772317", ""), 0);
+    EXPECT_EQ(ReadFile(folder / "chords.dat"),
+              "Am;                   6;  1;  xo221o;       0003; 772317;       \"c\"\n"
+              "Am;                   6;  2;  xo221o;       0;    772317;       \"\"\n");
+}
+
 TEST(DitaFile, FindsNoVariantInADeletedLine)
 {
     const TemporaryFolder folder;
@@ -232,7 +256,9 @@ TEST(DitaFile, DecodesTheEscapesOfAStoredName)
                                        {"F?2m", "F#m"},
                                        {"C?07", "C\xB0"
                                                 "7"},
-                                       {"Am", "Am"}})
+                                       {"Am", "Am"},
+                                       {"??0", "??0"},
+                                       {"E?1?", "Eb?"}})
         EXPECT_EQ(DitaFile::DecodeName(stored), name) << stored;
 }
 
