@@ -579,6 +579,17 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
     EXPECT_THAT(prompts.alone, Each(true));
 }
 
+TEST(ExternalPrograms, TakeAnAddressByItsBeginningInEitherCaseOnly)
+{
+    Desktop desktop;
+    for (const char* name : {"HTTP://x.test", "WWW.x.test", "Www.x.test", "wwwroot"})
+        TdfSettings::OpenWithAssociatedProgram(name, ProgramSlot::Browser);
+    EXPECT_THAT(desktop.started, ElementsAre(Arguments{"html-viewer", "HTTP://x.test/index.html"},
+                                             Arguments{"html-viewer", "http://WWW.x.test/index.html"},
+                                             Arguments{"test-viewer", std::filesystem::absolute("Www.x.test")},
+                                             Arguments{"html-viewer", "http://wwwroot/index.html"}));
+}
+
 /// Whatever sort of program the caller has in mind, the file opens in the one associated with its type. Asked to, the
 /// program is watched with the file's name until it ends, and the file stays.
 TEST_F(Settings, AnAssociatedProgramCanBeWatchedWithTheNameOfItsFile)
