@@ -8,7 +8,21 @@
 namespace partora {
 std::string DecodeChordName(std::string_view name)
 {
-    return ReplaceAll(ReplaceAll(ReplaceAll(name, "?0", "\xB0"), "?1", "b"), "?2", "#");
+    // A "?" takes the character after it as a pair; a pair that stands for nothing, and a "?" at the end, are kept.
+    std::string decoded;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '?' || i + 1 == name.size()) {
+            decoded += name[i];
+            continue;
+        }
+        switch (name[++i]) {
+        case '0': decoded += '\xB0'; break;
+        case '1': decoded += 'b'; break;
+        case '2': decoded += '#'; break;
+        default: decoded += {'?', name[i]};
+        }
+    }
+    return decoded;
 }
 
 /// A chord of any number of strings that the file allows, whose fingers match its frets; what the frets and barre

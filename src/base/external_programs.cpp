@@ -31,12 +31,13 @@ std::string PageOf(std::string address)
     return address + (address.ends_with('/') ? "index.html" : "/index.html");
 }
 
+/// The words, one blank between each two.
 std::string Shown(const Arguments& command)
 {
     std::string text;
     for (const std::string& word : command)
-        text += (text.empty() ? "" : " ") + word;
-    return Utf8ToLatin1(text);
+        text += (&word == command.data() ? "" : " ") + word;
+    return text;
 }
 
 }  // namespace
@@ -103,19 +104,21 @@ void TdfSettings::OpenWithAssociatedProgram(const Path& fileOrAddress, ProgramSl
                              ? StartProgram(command, std::make_shared<CleanAfterProcessTermination>(fileOrAddress))
                              : StartProgram(command);
     if (!started)
-        Complain("Impossible to Execute!\n" + Shown(*program));
+        Complain("Impossible to Execute!\n" + Utf8ToLatin1(Shown(*program)));
 }
 
 void TdfSettings::RunExternalProgram(const Arguments& arguments, ProgramSlot slot) const
 {
     // The settings dialog's file chooser stores a bare path, which may have blanks in it.
     const std::string& line = GetProgramCommand(slot);
-    Arguments command = line.starts_with('/') && FileExists(line) ? Arguments{line} : SplitCommandLine(line);
-    if (command.empty())
+    if (line.empty())
         return Complain("Impossible to Execute, set the setting !\n");
+    Arguments command = line.starts_with('/') && FileExists(line) ? Arguments{line} : SplitCommandLine(line);
+    // A setting of blanks names no program, and cannot start.
+    const bool named = !command.empty();
     command.insert(command.end(), arguments.begin(), arguments.end());
-    if (!StartProgram(command))
-        Complain("Impossible to Execute, correct the settings!\n" + Shown(command));
+    if (!named || !StartProgram(command))
+        Complain("Impossible to Execute, correct the settings!\n" + Utf8ToLatin1(line + ' ' + Shown(arguments)));
 }
 
 std::string ExtractProgramCommand(std::string command)

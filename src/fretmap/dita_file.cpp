@@ -68,6 +68,9 @@ std::optional<DitaCorde> DitaFile::ReadCorde(int* variant, std::string* comment)
     std::optional<Read> read = ReadRecord();
     if (!read)
         return std::nullopt;
+    // A deleted line has neither variant nor comment, so the caller's are left as they were.
+    if (read->deleted)
+        return DitaCorde(std::move(read->record.shape));
     if (variant)
         *variant = read->record.variant;
     if (comment)
@@ -89,6 +92,12 @@ int DitaFile::FindVariant(int strings, std::string_view name, int variant)
         }
     }
     return 0;
+}
+
+int DitaFile::WriteCorde(int strings, std::string name, std::string_view frets, std::string_view barre, int position,
+                         std::string_view fingers, const std::string& comment)
+{
+    return WriteCorde(DitaCorde(std::move(name), strings, frets, barre, position, fingers), comment);
 }
 
 int DitaFile::WriteCorde(const DitaCorde& chord, const std::string& comment)

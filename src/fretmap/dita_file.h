@@ -24,8 +24,8 @@ public:
     /// 1 when no further line can be read, -1 without a stream; otherwise 0, and the position is unchanged.
     int IsEnd() override;
     /// The chord of the next line, with its variant number and comment where asked; a deleted line gives the chord
-    /// named `kDeletedName`. None at the end, without a stream, and for a line that is empty or does not name 1 to 9
-    /// strings.
+    /// named `kDeletedName` and leaves them as they were. None at the end, without a stream, and for a line that is
+    /// empty or does not name 1 to 9 strings.
     std::optional<DitaCorde> ReadCorde(int* variant = nullptr, std::string* comment = nullptr);
     /// 1, standing at the start of that record's line; 0 when there is none; -1 without a stream.
     int FindVariant(int strings, std::string_view name, int variant);
@@ -33,6 +33,8 @@ public:
     /// Appends the chord as the lowest variant number that its name and number of strings leave free: 0, or -1 when
     /// it could not be written, and then the file is as it was.
     int WriteCorde(const DitaCorde& chord, const std::string& comment);
+    int WriteCorde(int strings, std::string name, std::string_view frets, std::string_view barre, int position,
+                   std::string_view fingers, const std::string& comment);
 
     /// The name as a line stores it: "?0" stands for the degree sign, "?1" for "b" and "?2" for "#".
     static std::string DecodeName(std::string_view text) { return partora::DecodeChordName(text); }

@@ -565,15 +565,33 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
     settings.RunExternalProgram({}, ProgramSlot::Browser);
     settings.SetProgramCommand(ProgramSlot::Browser, "absent -n");
     settings.RunExternalProgram({}, ProgramSlot::Browser);
+    settings.RunExternalProgram({"a", "b"}, ProgramSlot::Browser);
+    // A setting of blanks is set, and names no program that could start.
+    settings.SetProgramCommand(ProgramSlot::Browser, "  ");
+    settings.RunExternalProgram({}, ProgramSlot::Browser);
     EXPECT_THAT(prompts.messages,
                 ElementsAre("No program associated with the extension:\nzzz",
                             "No program is correctly associated with the extension:\nyyy",
                             "Impossible to Execute!\nabsent", "Impossible to Execute, set the setting !\n",
-                            "Impossible to Execute, correct the settings!\nabsent -n"));
+                            "Impossible to Execute, correct the settings!\nabsent -n ",
+                            "Impossible to Execute, correct the settings!\nabsent -n a b",
+                            "Impossible to Execute, correct the settings!\n   "));
+    EXPECT_EQ(desktop.started.back(), (Arguments{"absent", "-n", "a", "b"}));
     // Each box is a warning of its own, over no window.
     EXPECT_THAT(prompts.captions, Each("Error"));
     EXPECT_THAT(prompts.icons, Each(Icon::Warning));
     EXPECT_THAT(prompts.alone, Each(true));
+}
+
+TEST(ExternalPrograms, TakeAnAddressByItsBeginningInEitherCaseOnly)
+{
+    Desktop desktop;
+    for (const char* name : {"HTTP://x.test", "WWW.x.test", "Www.x.test", "wwwroot"})
+        TdfSettings::OpenWithAssociatedProgram(name, ProgramSlot::Browser);
+    EXPECT_THAT(desktop.started, ElementsAre(Arguments{"html-viewer", "HTTP://x.test/index.html"},
+                                             Arguments{"html-viewer", "http://WWW.x.test/index.html"},
+                                             Arguments{"test-viewer", std::filesystem::absolute("Www.x.test")},
+                                             Arguments{"html-viewer", "http://wwwroot/index.html"}));
 }
 
 /// Whatever sort of program the caller has in mind, the file opens in the one associated with its type. Asked to, the
@@ -631,6 +649,7 @@ TEST(OpenCommands, OfTheDesktopAreItsProgramWithoutTheCodesForTheFile)
                                         {"flatpak run --file-forwarding org.view @@u %u @@",
                                          Arguments{"flatpak", "run", "--file-forwarding", "org.view"}},
                                         {"env A=1 viewer", Arguments{"env", "A=1", "viewer"}},
+                                        {"viewer\\\\ %f", Arguments{"viewer\\"}},
                                         {"\"unclosed", Arguments{}}})
         EXPECT_EQ(ProgramOfDesktopCommand(line), program) << line;
 }

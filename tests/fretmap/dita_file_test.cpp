@@ -60,6 +60,33 @@ TEST(DitaFile, FindsRecordsByNumberAndByVariant)
     EXPECT_EQ(file.FindVariant(4, "Am", 1), 0);
 }
 
+TEST(DitaFile, ReadsADeletedLineWithoutTouchingTheCallersVariantAndComment)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "chords.dat", kChords));
+    DitaFile file(folder / "chords.dat");
+    int variant = 42;
+    std::string comment = "kept";
+    EXPECT_EQ(NameOf(file.ReadCorde(&variant, &comment)), DitaFile::kDeletedName);
+    EXPECT_EQ(std::tuple(variant, comment), std::tuple(42, "kept"));
+    EXPECT_EQ(NameOf(file.ReadCorde(&variant, &comment)), "Am");
+    EXPECT_EQ(std::tuple(variant, comment), std::tuple(1, "first"));
+}
+
+TEST(DitaFile, WritesARecordFromItsSeparateFields)
+{
+    const TemporaryFolder folder;
+    DitaFile file(folder / "chords.dat");
+    ASSERT_EQ(file.WriteCorde(6, "Am", "xo221o", "00", 3, "772317", "c"), 0);
+    ASSERT_EQ(file.WriteCorde(6, "Am", "xo221o", "00", 0, "772317", ""), 0);
+    // Names are written as they stand, escapes and all.
+    ASSERT_EQ(file.WriteCorde(4, "G?2", "oooo", "14", 12, "1111", ""), 0);
+    EXPECT_EQ(ReadFile(folder / "chords.dat"),
+              "Am;                   6;  1;  xo221o;       0003; 772317;       \"c\"\n"
+              "Am;                   6;  2;  xo221o;       0;    772317;       \"\"\n"
+              "G?2;                  4;  1;  oooo;         1412; 1111;         \"\"\n");
+}
+
 TEST(DitaFile, FindsNoVariantInADeletedLine)
 {
     const TemporaryFolder folder;
@@ -131,12 +158,15 @@ TEST(DitaFile, WritesTheLowestFreeVariantAndWithoutAStreamAnswersMinusOne)
     EXPECT_EQ(cut.CountTonics(6), 1);
     EXPECT_EQ(cut.GoToRecord(1), -1);
 
+    std::vector<std::string> listed;
     DitaFile none(folder.GetPath());
     EXPECT_FALSE(none.IsOpen());
     EXPECT_EQ(std::tuple(none.IsEnd(), none.GoToRecord(0), none.FindVariant(6, "Am", 1), none.WriteCorde(am, "")),
               std::tuple(-1, -1, -1, -1));
     EXPECT_FALSE(none.ReadCorde());
-    EXPECT_EQ(none.CountTonics(6), 0);
+    EXPECT_EQ(std::tuple(none.CountTonics(6), none.CountNames(6, "A"), none.GetNames(6, "A", listed),
+                         none.CountVariants(6, "Am")),
+              std::tuple(0, 0, 0, 0));
     ASSERT_TRUE(none.Open(folder / "new.dat"));
     EXPECT_EQ(none.FindVariant(6, "Am", 1), 1);
     none.Close();
@@ -199,6 +229,7 @@ TEST(DitaFile, ReadsTheFieldsOfALineByTheirTokens)
     for (const Case& read : {
              Case{"E; 6; 1; o221oo; 0; 723177;", "E"},
              {"F; 6; 1; 1332111; 1003; 134211;", "F", "10", 3},
+             {"F;\t6;\t1;\t133211;\t1003;\t134211;", "F", "10", 3},
              {"F; 6; 1; 133211; 0603; 134211;", "F", "06", 3},
              {"F; 6; 1; 133211; 1612; 134211;", "F", "16", 12},
              {"B?1?0; 6; 1; x1212x; 0; 713247; \"half", "Bb\xB0", "00", 0, "half"},
@@ -232,7 +263,9 @@ TEST(DitaFile, DecodesTheEscapesOfAStoredName)
                                        {"F?2m", "F#m"},
                                        {"C?07", "C\xB0"
                                                 "7"},
-                                       {"Am", "Am"}})
+                                       {"Am", "Am"},
+                                       {"??0", "??0"},
+                                       {"E?1?", "Eb?"}})
         EXPECT_EQ(DitaFile::DecodeName(stored), name) << stored;
 }
 
@@ -371,6 +404,9 @@ TEST(DitaCorde, CutsItsStringsAndAnswersPastTheLast)
     edited.SetFinger(3, 'T');
     EXPECT_EQ(std::tuple(edited.GetFret(3), edited.GetFinger(3)), std::tuple('x', 'T'));
     EXPECT_EQ(DitaFile::DecodeName("B?1?0"), "Bb\xB0");
+    edited.SetName("G7");
+    edited.SetTasto(7);
+    EXPECT_EQ(std::tuple(edited.GetName(), edited.GetTonic(), edited.GetTasto()), std::tuple("G7", "G", 7));
 }
 
 TEST(DitaCorde, KeepsTheBarreFromBelowItsEnd)
