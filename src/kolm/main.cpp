@@ -35,8 +35,7 @@ bool RefuseSeparators(std::initializer_list<std::string_view> texts)
 
 class KolmObject : public Object {
 public:
-    KolmObject()
-        : m_client(*this, {.status = outlet_new(*this), .messages = outlet_new(*this), .commands = outlet_new(*this)})
+    KolmObject() : m_client(*this, {.status = intout(*this), .messages = outlet_new(*this), .commands = intout(*this)})
     {
         proxy_new(*this, kStatus);
         proxy_new(*this, kMessages);

@@ -132,8 +132,9 @@ TEST_F(ScoreAnalysis, AnAccidentalHoldsInBothVoices)
 TEST_F(ScoreAnalysis, ATransposingInstrumentIsReadInTheKeyOfTheScore)
 {
     score->AddPart("C4/1");
-    score->AddPart("D4/2 F4/2", {.key = 2}).SetNome("Clarinet");
-    EXPECT_EQ(Notes(1), "C4,1/2,;E4,1/2,;");
+    score->AddPart("D4/2 F4/2 | C4/2 Cn4/2", {.key = 2}).SetNome("Clarinet");
+    // The key's sharp is in force before the move: two fifths down from C sharp is B, from C natural B flat.
+    EXPECT_EQ(Notes(1), "C4,1/2,;E4,1/2,;B3,1/2,;Bb3,1/2,;");
     const std::string form = BuildNormalForm(*BuildFromScore())->WriteTag();
     EXPECT_THAT(form, HasSubstr("<Instrument name=\"Instrument 0\" transposition=\"\">"));
     EXPECT_THAT(form, HasSubstr("<Instrument name=\"Clarinet\" transposition=\"B flat\">"));

@@ -419,8 +419,21 @@ TEST(Nodes, AVoiceAnswersItsNotesAndMeasuresByIndexAndByTime)
 TEST(Nodes, AClefIsKnownByItsRowOfStoredCodes)
 {
     const std::tuple<Kind, int, std::string_view> clefs[] = {
-        {Kind::CViolino, 0, "E4"},  {Kind::CBasso, 1, "G2"},  {Kind::CSoprano, 2, "C4"}, {Kind::CTenore, 5, "D3"},
-        {Kind::CBaritono, 6, "B2"}, {Kind::CBasso8, 8, "G1"}, {Kind::NCroma, 0, "E4"},
+        {Kind::CViolino, 0, "E4"},
+        {Kind::CBasso, 1, "G2"},
+        {Kind::CSoprano, 2, "C4"},
+        {Kind::CTenore, 5, "D3"},
+        {Kind::CBaritono, 6, "B2"},
+        {Kind::CBasso8, 8, "G1"},
+        {Kind::NCroma, 0, "E4"},
+        {Kind::CMezzoSoprano, 3, "A3"},
+        {Kind::CContralto, 4, "F3"},
+        {Kind::CViolino8, 7, "E3"},
+        // Clefs without a stored code of their own are stored as the treble clef, but their notes still read right.
+        {Kind::CTenore8, 0, "D2"},
+        {Kind::CViolino8Sopra, 0, "E5"},
+        {Kind::CBasso8Sopra, 0, "G3"},
+        {Kind::CBassoOld, 0, "G2"},
     };
     for (const auto& [clef, index, bottomLine] : clefs) {
         EXPECT_EQ(ClefCodeOf(clef), index) << static_cast<int>(clef);
@@ -484,11 +497,14 @@ TEST(Nodes, APartTakesItsClefFromTheStoredCodeAndKeepsItsName)
     for (const auto& [code, clef] : {std::pair{"C3", Kind::CContralto},
                                      {"G2Octava", Kind::CViolino8},
                                      {"F4", Kind::CBasso},
-                                     {"F5", Kind::CBasso}}) {
+                                     {"F5", Kind::CBasso},
+                                     {"f4Octava", Kind::CBasso}}) {
         part.ApplyAttribute("Key", code);
         EXPECT_EQ(part.GetClef(), clef) << code;
     }
     EXPECT_EQ(part.GetName(), "Instrument 3");
+    part.SetClef(Kind::CBassoOld);
+    EXPECT_EQ(part.GetAttribute("Key"), "G2");
 
     for (const auto& [index, code, clef] : {std::tuple{6, "F3", Kind::CBaritono},
                                             {7, "G2Octava", Kind::CViolino8},

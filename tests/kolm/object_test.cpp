@@ -36,7 +36,9 @@ protected:
 
 TEST_F(KolmObject, SaysWhatIsWrongWithAMessage)
 {
-    EXPECT_THAT(host.Console(), ElementsAre(testing::StartsWith("kolm loaded. ver. ")));
+    EXPECT_THAT(host.Console(),
+                ElementsAre(testing::MatchesRegex(
+                    "kolm loaded\\. ver\\. [A-Z][a-z]{2} [ 123][0-9] [0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}")));
     PatchedObject object(host.New("kolm"));
     EXPECT_EQ(object.Get().Assist(maxhost::Side::Outlet, 1), "Messages");
     const std::tuple<int, const char*, const char*> cases[] = {

@@ -8,6 +8,7 @@
 #include "symbols/chiave.h"
 
 #include <algorithm>
+#include <span>
 
 namespace partora::analysis {
 
@@ -48,8 +49,9 @@ int ClefOffset(Kind clef)
 
 int ClefCodeOf(Kind clef)
 {
-    const auto found = std::ranges::find(kClefCodes, RowOf(clef).code, &ClefCode::code);
-    return static_cast<int>(found - std::begin(kClefCodes));
+    const std::span<const ClefCode> coded(kClefCodes, kCodedClefs);
+    const auto found = std::ranges::find(coded, clef, &ClefCode::kind);
+    return found == coded.end() ? 0 : static_cast<int>(found - coded.begin());
 }
 
 std::unique_ptr<Chiave> NewClef(int index)
@@ -69,8 +71,9 @@ void an_part::SetInstrument(std::string_view name)
 
 void an_part::SetClef(Kind clef)
 {
+    // The part keeps its own clef for writing back, while the store knows it only by its row of the table.
     m_clef = RowOf(clef).kind;
-    SetAttribute(kClefKey, RowOf(clef).code);
+    SetAttribute(kClefKey, kClefCodes[ClefCodeOf(clef)].code);
 }
 
 void an_part::SetClef(int index)
