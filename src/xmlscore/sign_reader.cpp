@@ -279,6 +279,13 @@ void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* ch
             holder->Attach(std::move(kept));
         return;
     }
+    if (holder && sign->GetSlot() == SignSlot::Articulation) {
+        // A note has each articulation once: a second one of a kind it has moves that one.
+        for (Indicazione* present : holder->GetSigns(SignSlot::Articulation)) {
+            if (present->Equals(*sign))
+                return ReadOffsets(element, *present);
+        }
+    }
     if (holder && IsHeldByBowing(*sign) && !holder->GetSign(SignSlot::Instrument)) {
         auto bowing = std::make_unique<Arco>();
         bowing->SetAbove(sign->IsAbove());

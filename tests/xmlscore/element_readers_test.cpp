@@ -227,6 +227,12 @@ TEST(XmlSignReader, ReadsWhatTheWriterSeldomWrites)
         {NoteWith(R"(<marker TYPE="BOWUP" UPDOWN="AUTO"/>)"), R"(HEIGHT="2" ><marker TYPE="BOWUP" UPDOWN=)"},
         {R"(<layer NUMBER="1"><changeclef ID="1" TYPE="BASS" STAFF="0"/></layer>)",
          R"(<changeclef ID="1" TYPE="BASS" SIZE="SMALL" STAFF="0"/>)"},
+        // An articulation that the note has already keeps its side and takes the place of the second.
+        {NoteWith(R"(<marker TYPE="STACCATO" UPDOWN="DOWN"/><marker TYPE="STACCATO" UPDOWN="UP" MAINDX="3"/>)"),
+         R"(HEIGHT="2" ><marker TYPE="STACCATO" UPDOWN="DOWN" MAINDX=" 3.00" /></note>)"},
+        {NoteWith(R"(<marker TYPE="GENERIC" NAME="PortatoBelow" UPDOWN="UP" MAINDX="2"/>)"
+                  R"(<marker TYPE="GENERIC" NAME="PortatoBelow" UPDOWN="DOWN" MAINDY="5"/>)"),
+         R"(HEIGHT="2" ><marker TYPE="GENERIC" UPDOWN="UP" NAME="PortatoBelow" MAINDY=" 5.00" /></note>)"},
         // A rest is no note: it takes no articulation or string number, but a fermata.
         {R"(<layer NUMBER="1">)" + rest + "</layer>", R"(HEIGHT="0"><fermata UPDOWN="UP" TYPE="MEDIUM" /></rest>)"},
     };
