@@ -280,9 +280,9 @@ void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* ch
             holder->Attach(std::move(kept));
         return;
     }
-    if (holder && sign->GetSlot() == SignSlot::Articulation) {
-        // A note has each articulation once: a second one of a kind it has moves that one.
-        for (Indicazione* present : holder->GetSigns(SignSlot::Articulation)) {
+    if (holder && (sign->GetSlot() == SignSlot::Articulation || sign->GetSlot() == SignSlot::Accidental)) {
+        // A note has each articulation and each accidental once: a second one of a kind it has moves that one.
+        for (Indicazione* present : holder->GetSigns(sign->GetSlot())) {
             if (present->Equals(*sign))
                 return ReadOffsets(element, *present);
         }

@@ -233,6 +233,14 @@ TEST(XmlSignReader, ReadsWhatTheWriterSeldomWrites)
         {NoteWith(R"(<marker TYPE="GENERIC" NAME="PortatoBelow" UPDOWN="UP" MAINDX="2"/>)"
                   R"(<marker TYPE="GENERIC" NAME="PortatoBelow" UPDOWN="DOWN" MAINDY="5"/>)"),
          R"(HEIGHT="2" ><marker TYPE="GENERIC" UPDOWN="UP" NAME="PortatoBelow" MAINDY=" 5.00" /></note>)"},
+        // So does an accidental, also in a note that has two already; its brackets stay as they were.
+        {NoteWith(
+             R"(<accidental TYPE="SHARP" ROUNDBRACKET="NO"/><accidental TYPE="SHARP" ROUNDBRACKET="YES" MAINDX="3"/>)"),
+         R"(HEIGHT="2" ><accidental TYPE="SHARP" ROUNDBRACKET="NO" MAINDX=" 3.00" /></note>)"},
+        {NoteWith(R"(<accidental TYPE="FLAT"/><accidental TYPE="SHARP"/><accidental TYPE="FLAT" MAINDY="5"/>)"
+                  R"(<accidental TYPE="NATURAL" MAINDX="4"/>)"),
+         R"(HEIGHT="2" ><accidental TYPE="FLAT" ROUNDBRACKET="NO" MAINDY=" 5.00" />)"
+         R"(<accidental TYPE="SHARP" ROUNDBRACKET="NO" /></note>)"},
         // A string number beyond those that have a glyph is kept as the file gives it.
         {NoteWith(R"(<strings STRING="12" UPDOWN="DOWN" ROMAN="FALSE" TYPE="NORMAL"/>)"),
          R"(HEIGHT="2" ><strings STRING="12" UPDOWN="DOWN" ROMAN="FALSE" TYPE="NORMAL" /></note>)"},

@@ -117,9 +117,10 @@ std::optional<MeasurePosition> ListaBattute::FillLineJustified(MeasurePosition s
         widths = ShareOut(widths, room);
     for (std::size_t i = 0; i < widths.size(); ++i) {
         const NextBattutaOnLine& next = taken.measures[i];
+        // The line, and those after it, take their natural widths instead.
         if (FitColumn(std::array{next.measure}, widths[i] - next.headerWidth) == FitResult::Failed) {
             CurView().LineBreakMode = false;
-            return std::nullopt;
+            return FillLine(start, line, leadsSystem);
         }
     }
     PlaceLine(taken.measures, widths, line);

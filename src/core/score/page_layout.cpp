@@ -201,8 +201,6 @@ public:
             starts.push_back(first);
             top -= GetSystemPitch() + spread;
             spreadAbove += spread;
-            if (m_fitFailed)
-                break;
         }
         m_score.range->end = m_position;
         for (Spartito& part : m_score.parts)
@@ -303,11 +301,10 @@ private:
         if (fitted != m_fitted.end() && fitted->second == widths)
             return widths;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            // The window lays its pages out with natural widths from now on; this page ends with this line.
+            // The window lays its pages out with natural widths from now on, beginning with this line.
             if (FitColumn(columns[i].measures, widths[i] - columns[i].headerWidth) == FitResult::Failed) {
                 CurView().LineBreakMode = false;
-                m_fitFailed = true;
-                return widths;
+                return Stretch(columns, length, first);
             }
         }
         m_fitted[first] = widths;
@@ -379,7 +376,6 @@ private:
     int m_mostSystems;
     bool m_compressing;
     bool m_isPart = CurView().CurPartView != 0;
-    bool m_fitFailed = false;
 };
 
 void DrawSystemStartsOf(const std::vector<Spartito*>& parts)

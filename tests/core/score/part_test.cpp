@@ -22,6 +22,8 @@ namespace partora {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
 
 Cmd ClefCommand(Kind clef)
 {
@@ -2964,4 +2966,43 @@ TEST(PartList, HandsItsPartsMeasuresVoicesAndSoundingFiguresToASoundWriter)
 }
 
 }  // namespace
+TEST(PartLines, AfterAMeasureThatCannotBeStretchedThePageGoesOnWithNaturalWidths)
+{
+    TestScore score;
+    std::string text = "C5/4 D5 E5 F5";
+    for (int i = 1; i < 30; ++i)
+        text += " | C5/4 D5 E5 F5";
+    score.Write(text);
+    const ViewGuard view;
+    CurView().ShowPart(1);
+    CurView().LineBreakMode = false;
+    score.editor.Redraw();
+    const std::size_t lines = score.Part().Systems().size();
+    const MeasurePosition end = CurPartitura().range->end;
+    ASSERT_GE(lines, 3U);
+
+    // By the page of the window, and by the part's own lines.
+    for (const bool byPart : {false, true}) {
+        CurView().LineBreakMode = true;
+        score.prompts.messages.clear();
+        JustifyColumn(std::array{&score.Measure(1)}, JustificationType::NotSet, 0);
+        ViewRange& range = *CurPartitura().range;
+        if (byPart) {
+            range.first = 1;
+            score.Part().LayoutPartPage(GRect({0, 2000}, {999, 1}), false, CurPartitura().setup.screen.first);
+            ASSERT_GE(score.Part().Systems().size(), 3U);
+            score.Part().GetMeasures().LayoutPage(range, 0, 3, true);
+            EXPECT_THAT(score.Part().Systems()[0].GetMeasures(), Not(IsEmpty()));
+            EXPECT_THAT(score.Part().Systems()[2].GetMeasures(), Not(IsEmpty()));
+            EXPECT_LT(range.end, 31) << "not the whole part";
+        } else {
+            score.editor.Redraw();
+            EXPECT_EQ(score.Part().Systems().size(), lines);
+            EXPECT_EQ(range.end, end);
+        }
+        EXPECT_THAT(score.prompts.messages, ElementsAre("Please Justify score")) << byPart;
+        EXPECT_FALSE(CurView().LineBreakMode) << byPart;
+    }
+}
+
 }  // namespace partora
