@@ -443,6 +443,29 @@ TEST_F(Groups, GreetANewPeerWithARequestForItsGroup)
     EXPECT_TRUE(alice.events.Await("REF"));
 }
 
+TEST_F(Groups, LeaveTheAnnouncementToTheAdministratorUntilTheRolePasses)
+{
+    // Bob, who hears the raw peer, is only a member at first: a newcomer must learn the group from its administrator.
+    User bob("bob"), alice("alice");
+    alice.Create();
+    bob.Join(alice);
+    RawPeer raw;
+    ASSERT_TRUE(bob.events.Await("OnAddPeer", RawPeer::kNickname));
+    const auto next = [&] { return MessageFrame::Parse(raw.NextFrame())->text; };
+    EXPECT_EQ(next(), "REF");
+    const std::size_t refreshes = bob.events.Named("REF").size();
+    raw.Say("REF");
+    ASSERT_TRUE(bob.events.Await("REF", refreshes + 1));
+    bob.core.Peers().SendToPeer(RawPeer::kNickname, "SYN");
+    EXPECT_EQ(next(), "SYN");
+
+    alice.core.LeaveGroup();
+    EXPECT_EQ(next(), "ADC quartet " + bob.Nickname());
+    raw.Say("REF");
+    EXPECT_EQ(next(), "WKG quartet\xB7"
+                      "0");
+}
+
 TEST_F(Groups, TakeTheInterfaceChosenBeforeAnyLogin)
 {
     EventLog events;
