@@ -392,6 +392,9 @@ TEST(XmlFigureReader, NotesRestsAndChordsTakeTheirOwnAttributes)
     const auto* count = dynamic_cast<const Riferimento*>(part->GetMeasures().At(1)->GetNumGrande());
     ASSERT_TRUE(count);
     EXPECT_EQ(std::pair(count->GetKind(), count->GetText()), std::pair(Kind::NumPausa, std::string("12")));
+    ASSERT_EQ(Figures(*part).GetCount(), 1);
+    EXPECT_EQ(Figures(*part).GetFirst()->GetNominalDuration(), 1.0F);
+    EXPECT_EQ(Figures(*part).GetFirst()->GetBattuta(), part->GetMeasures().At(1));
 
     // A chord's notes take the chord's value, size, stem, grace and status; each its own head, height and colour.
     part = ReadLayer(R"(<chord ID="1" DURATION="D1_8" ACCIACCATURA="TRUE" SIZE="SMALL" STEM="DOWN" STATUS="GRACED" )"
@@ -422,6 +425,9 @@ TEST(XmlFigureReader, NotesRestsAndChordsTakeTheirOwnAttributes)
     EXPECT_EQ(chord.GetDots(), 2);
     EXPECT_TRUE(chord.GetFlag());
     EXPECT_FALSE(static_cast<const Accordo&>(*Figures(*part).GetAt(1)).GetFirstNota().IsAcciaccatura());
+    // A chord's note outside a chord is nothing.
+    EXPECT_EQ(Figures(*ReadLayer(R"(<chordnote ID="1" HEIGHT="2"/>)")).GetCount(), 0);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
 // Changes of clef and key, spaces and repeat signs; a name that the format lacks makes nothing but a key change.
