@@ -425,6 +425,11 @@ TEST(XmlFigureReader, NotesRestsAndChordsTakeTheirOwnAttributes)
     EXPECT_EQ(chord.GetDots(), 2);
     EXPECT_TRUE(chord.GetFlag());
     EXPECT_FALSE(static_cast<const Accordo&>(*Figures(*part).GetAt(1)).GetFirstNota().IsAcciaccatura());
+    // A chord of no value holds no notes and is not inserted.
+    EXPECT_EQ(Figures(*ReadLayer(R"(<chord ID="1" DURATION="D3"><chordnote ID="1" HEIGHT="2"/></chord>)")).GetCount(),
+              0);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("not implemented\nelement: chordnote\nattribute: DURATION=D3"));
+    score.prompts.messages.clear();
     // A chord's note outside a chord is nothing.
     EXPECT_EQ(Figures(*ReadLayer(R"(<chordnote ID="1" HEIGHT="2"/>)")).GetCount(), 0);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
