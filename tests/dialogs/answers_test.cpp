@@ -1959,6 +1959,10 @@ TEST_F(DialogAnswers, AChordDictionaryThatCannotBeReadOffersNothing)
         ASSERT_TRUE(dialog);
         EXPECT_EQ(FromWx(dialog->GetLabel()), "Tablature Dialog");
         ExpectControls(window, std::vector{"BtnOK OK", "BtnCan Cancel"}, false);
+        for (const char* combo : {"NStrings", "Notes", "Names"})
+            EXPECT_TRUE(window.Control(combo).HasFlag(wxCB_READONLY)) << combo;
+        EXPECT_FALSE(window.Control("VarsList").HasFlag(wxLB_MULTIPLE) ||
+                     window.Control("VarsList").HasFlag(wxLB_EXTENDED));
         for (const char* list : {"Notes", "Names", "VarsList"}) {
             EXPECT_THAT(window.Items(list), ElementsAre("None")) << list;
             EXPECT_FALSE(window.IsEnabled(list)) << list;
