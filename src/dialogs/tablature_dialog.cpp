@@ -86,8 +86,7 @@ private:
 
     wxBitmap RenderChosen() const
     {
-        // Wide enough for nine strings and the position beside them.
-        return RenderPreview({110, 110}, {44, 55}, [this](GPoint centre) {
+        return RenderPreview({78, 110}, {34, 55}, [this](GPoint centre) {
             if (!m_chosen)
                 return;
             DitaCorde diagram(*m_chosen);

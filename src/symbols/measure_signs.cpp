@@ -28,7 +28,7 @@ constexpr ReferenceInfo kReferences[] = {
     {Kind::Lettera, FontSlot::Big, kLabel}, {Kind::TSalto, FontSlot::Text, kJumpText},
     {Kind::TMovimento, FontSlot::Text},     {Kind::NumPausa, FontSlot::Big},
     {Kind::NumUguale, FontSlot::Text},      {Kind::TNumerico, FontSlot::Music},
-    {Kind::Riferimento, FontSlot::Text},
+    {Kind::Riferimento, FontSlot::None},
 };
 
 const ReferenceInfo& GetInfo(Kind kind)

@@ -184,8 +184,13 @@ private:
             return MakeRepeatSign(element);
         if (name == "anchorage")
             return std::make_unique<Spazio>(element.Int("SIZE"));
-        if (name == "changekeysignature")
-            return std::make_unique<ArmaturaChiave>(KeyFromType(element.Text("TYPE")));
+        if (name == "changekeysignature") {
+            // Laid out at once, as though no key came before it; the layout of the measure then finds the one that
+            // does.
+            auto key = std::make_unique<ArmaturaChiave>(KeyFromType(element.Text("TYPE")));
+            key->UpdateAlterazioni();
+            return key;
+        }
         const auto clef = name == "changeclef" ? ClefFromType(element.Text("TYPE")) : std::nullopt;
         return clef ? std::make_unique<Chiave>(*clef, element.Text("SIZE") != "NORMAL") : nullptr;
     }

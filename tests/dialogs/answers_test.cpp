@@ -1969,8 +1969,7 @@ TEST_F(DialogAnswers, TheVariantsOfAChordAreListedAndTheChosenOneIsPreviewedAndG
     };
     InNextDialog([&](Window window) {
         EXPECT_THAT(window.Items("NStrings"), ElementsAre("2", "3", "4", "5", "6", "7", "8", "9"));
-        // Wide enough for nine strings with the position beside them.
-        EXPECT_EQ(inked(window), std::pair(wxSize(110, 110), std::vector<int>{})) << "nothing chosen";
+        EXPECT_EQ(inked(window), std::pair(wxSize(78, 110), std::vector<int>{})) << "nothing chosen";
         window.Select("Notes", "A");
         window.Select("Names", "Am7");
         EXPECT_THAT(window.Items("VarsList"), ElementsAre(Format("%-30s %d %-25s", "Am7", 1, "open"),
@@ -1979,8 +1978,8 @@ TEST_F(DialogAnswers, TheVariantsOfAChordAreListedAndTheChosenOneIsPreviewedAndG
         // Six strings seven pixels apart, about the middle of the picture.
         const std::vector<int> columns = inked(window).second;
         ASSERT_FALSE(columns.empty());
-        EXPECT_EQ(std::pair(columns.front(), columns.back()), std::pair(30, 65));
-        for (const int string : {37, 44, 51, 58})
+        EXPECT_EQ(std::pair(columns.front(), columns.back()), std::pair(20, 55));
+        for (const int string : {27, 34, 41, 48})
             EXPECT_THAT(columns, Contains(string));
         window.Select("Names", "Am");
         window.Select("Notes", "F#");
@@ -2039,6 +2038,36 @@ TEST_F(DialogAnswers, AChordDiagramIsNarrowedByStringsTonicAndNameWhichKeepsItsK
     const auto chosen = dialogs.RunTablatureDlg(folder / "chords.dat");
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->frets, "xo2o1o") << "the first variant";
+}
+
+// A dictionary that cannot be read offers nothing to choose, and OK gives nothing; the picture stays blank.
+TEST_F(DialogAnswers, AChordDictionaryThatCannotBeReadOffersNothing)
+{
+    const TemporaryFolder folder;
+    InNextDialog([](Window window) {
+        const wxWindow* dialog = FindTopWindow("Tabl_Dial");
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(FromWx(dialog->GetLabel()), "Tablature Dialog");
+        ExpectControls(window, std::vector{"BtnOK OK", "BtnCan Cancel"}, false);
+        for (const char* combo : {"NStrings", "Notes", "Names"})
+            EXPECT_TRUE(window.Control(combo).HasFlag(wxCB_READONLY)) << combo;
+        EXPECT_FALSE(window.Control("VarsList").HasFlag(wxLB_MULTIPLE) ||
+                     window.Control("VarsList").HasFlag(wxLB_EXTENDED));
+        for (const char* list : {"Notes", "Names", "VarsList"}) {
+            EXPECT_THAT(window.Items(list), ElementsAre("None")) << list;
+            EXPECT_FALSE(window.IsEnabled(list)) << list;
+        }
+        EXPECT_TRUE(window.IsEnabled("NStrings"));
+        const wxImage picture = dynamic_cast<wxStaticBitmap&>(window.Control("preview")).GetBitmap().ConvertToImage();
+        EXPECT_EQ(picture.GetHeight(), 110);
+        for (const auto& [x, y] : {std::pair(0, 0), std::pair(picture.GetWidth() / 2, 55)})
+            EXPECT_EQ(std::tuple(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)),
+                      std::tuple(255, 255, 255));
+        window.Select("NStrings", "4");
+        EXPECT_THAT(window.Items("Notes"), ElementsAre("None"));
+        window.Click("BtnOK");
+    });
+    EXPECT_FALSE(dialogs.RunTablatureDlg(folder / "none.dat"));
 }
 
 TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)

@@ -1549,6 +1549,8 @@ TEST(MeasureSigns, EachIsAClassOfItsKindFontAndText)
         {std::make_unique<NumPausa>(), Kind::NumPausa, FontSlot::Big, ""},
         {std::make_unique<NumUguale>(), Kind::NumUguale, FontSlot::Text, ""},
         {std::make_unique<NumBattuta>(12), Kind::NumBattuta, FontSlot::Text, "12"},
+        // The common base of the references keeps the font of any text until one is given.
+        {std::make_unique<Riferimento>(Kind::Riferimento), Kind::Riferimento, Text().GetFont(), ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.sign->GetKind(), c.kind);

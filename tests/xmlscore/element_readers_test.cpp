@@ -1,9 +1,14 @@
 #include "base/text.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
+#include "symbols/accordo.h"
+#include "symbols/armatura_chiave.h"
 #include "symbols/formatting_rules.h"
+#include "symbols/gruppo_note.h"
+#include "symbols/measure_signs.h"
 #include "symbols/value_signs.h"
 #include "xmlscore/score_file.h"
+#include "xmlscore/symbol_reader.h"
 
 #include <gmock/gmock.h>
 
@@ -12,6 +17,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 std::unique_ptr<Spartito> ReadPart(const std::string& score)
 {
@@ -273,6 +279,289 @@ TEST(XmlSignReader, AGenericArticulationIsTheSymbolOfItsName)
     EXPECT_EQ(generic->GetSymbolIndex(), Rules().RuskaSymbols().FindSymbol("\"PortatoBelow\""));
     EXPECT_FALSE(generic->IsAbove());
     EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+namespace figures {
+
+std::unique_ptr<Spartito> ReadLayer(const std::string& figures, int staves = 1)
+{
+    return ReadPart(Format(R"(<score ID="1" NUMBEROFSTAFFS="%d"><measure ID="1"><layer NUMBER="1">)", staves) +
+                    figures + "</layer></measure></score>");
+}
+
+const Lista<Figura>& Figures(const Spartito& part)
+{
+    return part.GetMeasures().At(1)->GetLayer(0).GetFigures();
+}
+
+}  // namespace figures
+
+// Each duration, head, accidental and status name of the file chooses its own; one of no value makes nothing and
+// says so, one of no head or status the plain one.
+TEST(XmlFigureReader, EachNameChoosesItsValue)
+{
+    using figures::Figures;
+    using figures::ReadLayer;
+    TestScore score;
+    const std::pair<const char*, Kind> notes[] = {
+        {"D2", Kind::NBreve},        {"D1", Kind::NSemibreve},       {"D1_2", Kind::NMinima},
+        {"D1_4", Kind::NSemiminima}, {"D1_8", Kind::NCroma},         {"D1_16", Kind::NSemicroma},
+        {"D1_32", Kind::NBiscroma},  {"D1_64", Kind::NSemibiscroma}, {"D1_128", Kind::NFusa},
+    };
+    for (const auto& [name, kind] : notes) {
+        const auto part = ReadLayer(Format(R"(<note ID="1" DURATION="%s" HEIGHT="2"/>)", name));
+        ASSERT_EQ(Figures(*part).GetCount(), 1) << name;
+        EXPECT_EQ(Figures(*part).GetFirst()->GetKind(), kind) << name;
+    }
+    const std::pair<const char*, Kind> rests[] = {
+        {"D4M", Kind::PQuattroBattute}, {"D2M", Kind::PDueBattute},  {"D2", Kind::PDueBattute},
+        {"D1", Kind::PSemibreve},       {"D1_2", Kind::PMinima},     {"D1_4", Kind::PSemiminima},
+        {"D1_8", Kind::PCroma},         {"D1_16", Kind::PSemicroma}, {"D1_32", Kind::PBiscroma},
+        {"D1_64", Kind::PSemibiscroma}, {"D1_128", Kind::PFusa},     {"DGENERIC", Kind::PGenerica},
+    };
+    for (const auto& [name, kind] : rests) {
+        const auto part = ReadLayer(Format(R"(<rest ID="1" DURATION="%s" HEIGHT="0"/>)", name));
+        ASSERT_EQ(Figures(*part).GetCount(), 1) << name;
+        EXPECT_EQ(Figures(*part).GetFirst()->GetKind(), kind) << name;
+    }
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    const char* heads[] = {"CLASSIC",    "ALPHANUM",   "ALPHANUM_SQUARE", "ALPHANUM_REVERSE", "CIRCLEX", "CLUSTER",
+                           "X",          "CROIX",      "DSHARP",          "DIAMOND",          "TRIANG",  "UPTRIANG",
+                           "DOWNTRIANG", "LEFTTRIANG", "RIGHTTRIANG",     "TRIANGROUND",      "MOON",    "PLUS",
+                           "RHYTHMIC",   "SQUARE"};
+    for (int code = 0; code < 20; ++code)
+        EXPECT_EQ(static_cast<int>(xml::HeadFromType(heads[code])), code) << heads[code];
+    for (const char* other : {"", "classic", "XHEAD", "SQUARE "})
+        EXPECT_EQ(xml::HeadFromType(other), HeadKind::Classic) << other;
+    const std::pair<const char*, Kind> accidentals[] = {
+        {"SHARP", Kind::Diesis},         {"FLAT", Kind::Bemolle},           {"NATURAL", Kind::Bequadro},
+        {"DSHARP", Kind::DoppioDiesis},  {"DFLAT", Kind::DoppioBemolle},    {"SHARP1Q", Kind::Diesis1Q},
+        {"SHARP3Q", Kind::Diesis3Q},     {"FLAT1Q", Kind::Bemolle1Q},       {"FLAT3Q", Kind::Bemolle3Q},
+        {"NATURALUP", Kind::Bequadro1Q}, {"NATURALDOWN", Kind::Bequadro3Q},
+    };
+    for (const auto& [name, kind] : accidentals)
+        EXPECT_EQ(xml::AccidentalFromType(name), kind) << name;
+    EXPECT_EQ(xml::AccidentalFromType("sharp"), std::nullopt);
+    EXPECT_EQ(xml::AccidentalFromType(""), std::nullopt);
+    const std::pair<const char*, FigureStatus> statuses[] = {
+        {"NORMAL", FigureStatus::Normal},   {"GRACED", FigureStatus::Graced}, {"HIDDEN", FigureStatus::Hidden},
+        {"GHOSTED", FigureStatus::Ghosted}, {"", FigureStatus::Normal},       {"hidden", FigureStatus::Normal},
+    };
+    for (const auto& [name, status] : statuses) {
+        const auto part = ReadLayer(Format(R"(<note ID="1" DURATION="D1_4" STATUS="%s"/><rest ID="2" DURATION="D1" )"
+                                           R"(STATUS="%s"/><chord ID="3" DURATION="D1_4" STATUS="%s"><chordnote )"
+                                           R"(ID="1" HEIGHT="2"/></chord>)",
+                                           name, name, name));
+        for (const Figura& figure : Figures(*part))
+            EXPECT_EQ(figure.GetStatus(), status) << name << " " << static_cast<int>(figure.GetKind());
+    }
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+// What a note, a rest and a chord take from their attributes, and what each leaves to the others.
+TEST(XmlFigureReader, NotesRestsAndChordsTakeTheirOwnAttributes)
+{
+    using figures::Figures;
+    using figures::ReadLayer;
+    TestScore score;
+    auto part = ReadLayer(R"(<note ID="3" DURATION="D1_4" STEM="UP" HEIGHT="4"/>)"
+                          R"(<note ID="4" DURATION="D1_8" SIZE="SMALL" ACCIACCATURA="TRUE" STEM="DOWN" LINK="a.wav" )"
+                          R"(COLOR="5" HEAD="ALPHANUM" HEAD_ALPHANUM="7"/>)"
+                          R"(<note ID="5" DURATION="D1_4" SIZE="SMALL" ACCIACCATURA="TRUE" STEM="SIDE"/>)"
+                          R"(<note ID="6" DURATION="D1_4" HEAD="X" HEAD_ALPHANUM="7" SIZE="NORMAL"/>)"
+                          R"(<note ID="7" DURATION="D3" HEIGHT="2"/>)");
+    const std::string report = "not implemented\nelement: note\nattribute: DURATION=D3";
+    EXPECT_THAT(score.prompts.messages, ElementsAre(report));
+    ASSERT_EQ(Figures(*part).GetCount(), 4);
+    const auto& quarter = static_cast<const Nota&>(*Figures(*part).GetAt(0));
+    EXPECT_EQ(std::tuple(quarter.GetKind(), quarter.GetSeqNumber(), quarter.GetStemLength() > 0, quarter.GetStaffStep(),
+                         quarter.GetStatus(), quarter.GetLayerIndex()),
+              std::tuple(Kind::NSemiminima, 3, true, 4, FigureStatus::Normal, 0));
+    const auto& eighth = static_cast<const Nota&>(*Figures(*part).GetAt(1));
+    EXPECT_TRUE(eighth.IsSmall() && eighth.IsAcciaccatura() && eighth.GetFlag());
+    EXPECT_FALSE(quarter.GetFlag());
+    EXPECT_LT(eighth.GetStemLength(), 0);
+    EXPECT_EQ(
+        std::tuple(eighth.GetLink(), static_cast<int>(eighth.GetColor()), eighth.GetHeadKind(), eighth.GetHeadCode()),
+        std::tuple(std::string("a.wav"), 5, HeadKind::Alphanum, std::string("7")));
+    const auto& graceless = static_cast<const Nota&>(*Figures(*part).GetAt(2));
+    EXPECT_TRUE(graceless.IsSmall());
+    EXPECT_FALSE(graceless.IsAcciaccatura());
+    const auto& crossed = static_cast<const Nota&>(*Figures(*part).GetAt(3));
+    EXPECT_FALSE(crossed.IsSmall());
+    EXPECT_EQ(crossed.GetHeadCode(), "");
+    score.prompts.messages.clear();
+
+    part = ReadLayer(R"(<rest ID="1" DURATION="D2" HEIGHT="0"/><rest ID="2" DURATION="D2M" HEIGHT="3" STAFF="1" )"
+                     R"(SIZE="SMALL" STEM="UP" HEAD="X" ACCIACCATURA="TRUE" LINK="r" STATUS="HIDDEN" COLOR="4"/>)"
+                     R"(<rest ID="3" DURATION="D1_256"/>)",
+                     2);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("not implemented\nelement: rest\nattribute: DURATION=D1_256"));
+    ASSERT_EQ(Figures(*part).GetCount(), 2);
+    EXPECT_EQ(Figures(*part).GetAt(0)->GetKind(), Kind::PDueBattute);
+    const Figura& rest = *Figures(*part).GetAt(1);
+    EXPECT_EQ(std::tuple(rest.GetKind(), rest.GetSeqNumber(), rest.GetStaffStep(), rest.GetStaff(), rest.IsSmall(),
+                         rest.GetLink(), rest.GetStatus(), static_cast<int>(rest.GetColor())),
+              std::tuple(Kind::PDueBattute, 2, 3, 1, true, std::string("r"), FigureStatus::Hidden, 4));
+    score.prompts.messages.clear();
+
+    part = ReadLayer(R"(<rest ID="1" DURATION="DGENERIC" MEASURES="12" HEIGHT="0"/>)");
+    const auto* count = dynamic_cast<const Riferimento*>(part->GetMeasures().At(1)->GetNumGrande());
+    ASSERT_TRUE(count);
+    EXPECT_EQ(std::pair(count->GetKind(), count->GetText()), std::pair(Kind::NumPausa, std::string("12")));
+    ASSERT_EQ(Figures(*part).GetCount(), 1);
+    EXPECT_EQ(Figures(*part).GetFirst()->GetNominalDuration(), 1.0F);
+    EXPECT_EQ(Figures(*part).GetFirst()->GetBattuta(), part->GetMeasures().At(1));
+
+    // A chord's notes take the chord's value, size, stem, grace and status; each its own head, height and colour.
+    part = ReadLayer(R"(<chord ID="1" DURATION="D1_8" ACCIACCATURA="TRUE" SIZE="SMALL" STEM="DOWN" STATUS="GRACED" )"
+                     R"(LINK="c"><chordnote ID="1" HEIGHT="2" HEAD="DIAMOND" COLOR="6" SIZE="NORMAL" STEM="UP" )"
+                     R"(LINK="n" STATUS="HIDDEN"/><chordnote ID="2" HEIGHT="5" STAFF="1"><augmentation DOTS="2"/>)"
+                     R"(</chordnote></chord>)"
+                     R"(<chord ID="2" DURATION="D1_4" ACCIACCATURA="TRUE"><chordnote ID="1" HEIGHT="2"/></chord>)",
+                     2);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    ASSERT_EQ(Figures(*part).GetCount(), 2);
+    const auto& chord = static_cast<const Accordo&>(*Figures(*part).GetFirst());
+    EXPECT_EQ(std::tuple(chord.GetSeqNumber(), chord.IsSmall(), chord.GetStemLength() < 0, chord.GetStatus(),
+                         chord.GetLink()),
+              std::tuple(1, true, true, FigureStatus::Graced, std::string("c")));
+    std::vector<std::tuple<int, int, HeadKind, int, bool, int>> notes;
+    for (const Figura& one : chord.GetMembers()) {
+        const auto& note = static_cast<const Nota&>(one);
+        notes.emplace_back(note.GetStaffStep(), note.GetStaff(), note.GetHeadKind(), static_cast<int>(note.GetColor()),
+                           note.IsAcciaccatura(), note.GetDots());
+        EXPECT_EQ(note.GetKind(), Kind::NCroma);
+        EXPECT_EQ(note.GetLink(), "");
+        EXPECT_NE(note.GetStatus(), FigureStatus::Hidden);
+        EXPECT_FALSE(note.GetFlag());
+    }
+    EXPECT_THAT(notes,
+                UnorderedElementsAre(std::tuple(2, 0, HeadKind::Diamond, 6, true, 2),
+                                     std::tuple(5, 1, HeadKind::Classic, static_cast<int>(kForeColor), true, 2)));
+    EXPECT_EQ(chord.GetDots(), 2);
+    EXPECT_TRUE(chord.GetFlag());
+    EXPECT_FALSE(static_cast<const Accordo&>(*Figures(*part).GetAt(1)).GetFirstNota().IsAcciaccatura());
+    // A chord of no value holds no notes and is not inserted.
+    EXPECT_EQ(Figures(*ReadLayer(R"(<chord ID="1" DURATION="D3"><chordnote ID="1" HEIGHT="2"/></chord>)")).GetCount(),
+              0);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("not implemented\nelement: chordnote\nattribute: DURATION=D3"));
+    score.prompts.messages.clear();
+    // A chord's note outside a chord is nothing.
+    EXPECT_EQ(Figures(*ReadLayer(R"(<chordnote ID="1" HEIGHT="2"/>)")).GetCount(), 0);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+// Changes of clef and key, spaces and repeat signs; a name that the format lacks makes nothing but a key change.
+TEST(XmlFigureReader, ReadsTheFiguresThatAreNoNotes)
+{
+    using figures::Figures;
+    using figures::ReadLayer;
+    TestScore score;
+    const auto part = ReadLayer(R"(<changeclef ID="1" TYPE="BASS" STAFF="1"/><changeclef ID="2" TYPE="ALTO" )"
+                                R"(SIZE="NORMAL"/><changeclef ID="3" TYPE="HIGH"/>)"
+                                R"(<changekeysignature ID="4" TYPE="REM" STAFF="1"/><changekeysignature ID="5" )"
+                                R"(TYPE="LAm"/><changekeysignature ID="6" TYPE="XYZ"/>)"
+                                R"(<anchorage ID="7" SIZE="40" STAFF="1"/>)"
+                                R"(<repetition ID="8" TYPE="BEAT"/><repetition ID="9" TYPE="TWOBEAT" STAFF="1"/>)"
+                                R"(<repetition ID="10" TYPE="TWOMEASURE"/><repetition ID="11" TYPE="MEASURE" )"
+                                R"(MEASURES="4"/>)",
+                                2);
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("not implemented\nelement: clef\nattribute: TYPE=HIGH",
+                            "not implemented\nelement: keysignature\nattribute: type=XYZ",
+                            "not implemented\nelement: repetition\nattribute: TYPE=TWOMEASURE"));
+    std::vector<std::tuple<Kind, int, int, bool>> read;
+    for (const Figura& figure : Figures(*part))
+        read.emplace_back(figure.GetKind(), figure.GetSeqNumber(), figure.GetStaff(), figure.IsSmall());
+    EXPECT_THAT(
+        read, ElementsAre(std::tuple(Kind::CBasso, 1, 1, true), std::tuple(Kind::CContralto, 2, 0, false),
+                          std::tuple(Kind::ArmaturaChiave, 4, 1, false), std::tuple(Kind::ArmaturaChiave, 5, 0, false),
+                          std::tuple(Kind::ArmaturaChiave, 6, 0, false), std::tuple(Kind::Spazio, 7, 1, false),
+                          std::tuple(Kind::RipTempo, 8, 0, false), std::tuple(Kind::RipMezzaBattuta, 9, 1, false),
+                          std::tuple(Kind::RipBattuta, 11, 0, false)));
+    const auto& key = static_cast<const ArmaturaChiave&>(*Figures(*part).GetAt(2));
+    EXPECT_EQ(std::pair(key.GetTipo(), key.CountSharps()), std::pair(2, 2));
+    EXPECT_EQ(static_cast<const ArmaturaChiave&>(*Figures(*part).GetAt(3)).GetTipo(), 15);
+    EXPECT_EQ(static_cast<const Spazio&>(*Figures(*part).GetAt(5)).GetSize(), 40);
+    const auto* repeats =
+        dynamic_cast<const Riferimento*>(part->GetMeasures().At(1)->GetSign(MeasureSlot::RepeatCount));
+    ASSERT_TRUE(repeats);
+    EXPECT_EQ(repeats->GetText(), "4");
+}
+
+// An accidental goes to the chord's note that holds it, or else the note; dots to every note of a chord; spacing to
+// the figure or, before any, to the layer.
+TEST(XmlFigureReader, ReadsTheDetailsOfFigures)
+{
+    using figures::Figures;
+    using figures::ReadLayer;
+    TestScore score;
+    const auto part =
+        ReadLayer(R"(<userspacing SPACEMAIN="3" SPACEPPART="-4"/>)"
+                  R"(<note ID="1" DURATION="D1_4" HEIGHT="2"><accidental TYPE="SHARP" ROUNDBRACKET="YES" MAINDX="2"/>)"
+                  R"(<accidental TYPE="FLAT"/><accidental TYPE="NATURAL"/><accidental TYPE="SHARP"/>)"
+                  R"(<augmentation DOTS="1" PARTDY="-3"/><userspacing SPACEPART="5" SPACEPMAIN="6"/></note>)"
+                  R"(<note ID="2" DURATION="D1_4" HEIGHT="2"><accidental TYPE="TRIPLESHARP"/></note>)"
+                  R"(<chord ID="3" DURATION="D1_4"><chordnote ID="1" HEIGHT="2"/><chordnote ID="2" HEIGHT="4">)"
+                  R"(<accidental TYPE="DFLAT"/></chordnote></chord>)");
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    ASSERT_EQ(Figures(*part).GetCount(), 3);
+    Battuta& measure = *part->GetMeasures().At(1);
+    EXPECT_EQ(std::tuple(measure.GetSpaceMain(0, ViewKind::Computer), measure.GetSpacePart(0, ViewKind::Computer),
+                         measure.GetSpaceMain(0, ViewKind::Print), measure.GetSpacePart(0, ViewKind::Print)),
+              std::tuple(3, 0, 0, -4));
+    const auto& note = static_cast<const Nota&>(*Figures(*part).GetFirst());
+    const AlterazComposta& accidentals = note.GetAlterazComposta();
+    ASSERT_EQ(accidentals.GetCount(), 2);
+    EXPECT_EQ(std::pair(accidentals.GetAlterazione(1)->GetKind(), accidentals.GetAlterazione(1)->IsBracketed()),
+              std::pair(Kind::Diesis, true));
+    EXPECT_EQ(std::pair(accidentals.GetAlterazione(2)->GetKind(), accidentals.GetAlterazione(2)->IsBracketed()),
+              std::pair(Kind::Bemolle, false));
+    EXPECT_EQ(note.GetDots(), 1);
+    EXPECT_EQ(accidentals.GetAlterazione(1)->Displacements()[LayoutSlot::Main].dx, 2);
+    EXPECT_EQ(accidentals.GetAlterazione(1)->GetOwner(), &note);
+    ASSERT_TRUE(note.GetSign(SignSlot::Dots));
+    EXPECT_EQ(note.GetSign(SignSlot::Dots)->Displacements()[LayoutSlot::Part].dy, -3);
+    EXPECT_EQ(std::tuple(note.GetUserSpaceMain(), note.GetUserSpacePart(), note.Spacings()[LayoutSlot::PrintMain].user,
+                         note.Spacings()[LayoutSlot::PrintPart].user),
+              std::tuple(0, 5, 6, 0));
+    EXPECT_EQ(static_cast<const Nota&>(*Figures(*part).GetAt(1)).GetAlterazComposta().GetCount(), 0);
+    const auto& chord = static_cast<const Accordo&>(*Figures(*part).GetAt(2));
+    EXPECT_EQ(chord.GetFirstNota().GetAlterazComposta().GetCount(), 0);
+    ASSERT_EQ(chord.GetLastNota().GetAlterazComposta().GetCount(), 1);
+    EXPECT_EQ(chord.GetLastNota().GetAlterazComposta().GetAlterazione(1)->GetKind(), Kind::DoppioBemolle);
+}
+
+// A beam takes its number, stems and status from the file; a figure that cannot start it stands before it.
+TEST(XmlFigureReader, ABeamTakesItsStemsAndStatus)
+{
+    using figures::Figures;
+    using figures::ReadLayer;
+    TestScore score;
+    const std::pair<const char*, GroupStems> stems[] = {
+        {"UP", GroupStems::Up},           {"DOWN", GroupStems::Down}, {"STAFF12", GroupStems::Staff12},
+        {"STAFF23", GroupStems::Staff23}, {"", GroupStems::Up},       {"down", GroupStems::Up},
+    };
+    for (const auto& [name, side] : stems) {
+        const auto part = ReadLayer(Format(R"(<beam ID="4" STEMS="%s" STATUS="GHOSTED"><note ID="1" DURATION="D1_8" )"
+                                           R"(HEIGHT="2"/><rest ID="2" DURATION="D1_8"/><note ID="3" )"
+                                           R"(DURATION="D1_16" HEIGHT="4"/></beam>)",
+                                           name),
+                                    3);
+        ASSERT_EQ(Figures(*part).GetCount(), 1) << name;
+        const auto& group = static_cast<const GruppoNote&>(*Figures(*part).GetFirst());
+        EXPECT_EQ(std::tuple(group.GetKind(), group.GetSeqNumber(), group.GetStemDir(), group.GetStatus()),
+                  std::tuple(Kind::GruppoNote, 4, side, FigureStatus::Ghosted))
+            << name;
+    }
+    const auto part = ReadLayer(R"(<beam ID="1"><note ID="1" DURATION="D1_4" HEIGHT="2"/><note ID="2" )"
+                                R"(DURATION="D1_8" HEIGHT="4"/><note ID="3" DURATION="D1_8" HEIGHT="4"/></beam>)");
+    std::vector<Kind> kinds;
+    for (const Figura& figure : Figures(*part))
+        kinds.push_back(figure.GetKind());
+    EXPECT_THAT(kinds, ElementsAre(Kind::NSemiminima, Kind::GruppoNote));
+    EXPECT_EQ(Figures(*part).GetLast()->GetMembers().GetCount(), 2);
 }
 
 }  // namespace
