@@ -63,7 +63,7 @@ bool GetTextFromUser(const std::string& message, std::string& text, std::size_t 
 {
     text = Use<Prompts>().AskText(message, caption, text, BoxOwner::None).value_or("");
     if (text.size() > length)
-        text.resize(length - 1);
+        text.resize(length > 0 ? length - 1 : 0);
     return !text.empty();
 }
 

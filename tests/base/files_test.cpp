@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,12 @@ TEST(EnsureDir, AnswersZeroWhenTheFolderIsThereAfterwardsAndMinusOneWhenItCannot
         EXPECT_EQ(static_cast<int>(EnsureDir(path)), answer) << path;
         EXPECT_EQ(DirExists(path), answer == 0) << path;
     }
+    // The folder is open to all but what the user's mask withholds.
+    const mode_t mask = umask(0);
+    const DirReady made = EnsureDir(folder / "open");
+    umask(mask);
+    ASSERT_EQ(made, DirReady::Yes);
+    EXPECT_EQ(fs::status(folder / "open").permissions(), fs::perms::all);
 }
 
 TEST(IsPlainName, RefusesFoldersDrivesAndControlCharacters)

@@ -67,6 +67,11 @@ TEST(GetTextFromUser, CutsALongAnswerAndEmptiesTheTextOnCancel)
         EXPECT_EQ(GetTextFromUser("Digit:", text, 1, ""), !expected.empty());
         EXPECT_EQ(text, expected);
     }
+    // Without room for any character every answer is cut to nothing, rather than past its end.
+    user.texts = {"5"};
+    std::string none = "old";
+    EXPECT_FALSE(GetTextFromUser("Digit:", none, 0, ""));
+    EXPECT_EQ(none, "");
 }
 
 TEST(Boxes, TheInformationBoxesAndTheYesOrNoQuestionStandAloneAndTheOthersOverTheWindowInUse)

@@ -4,9 +4,11 @@
 #include "base/ui/toolkit_prompts.h"
 #include "support/gui/gui_test.h"
 
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/progdlg.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
 namespace partora {
@@ -223,6 +225,60 @@ TEST_F(Dialogs, TheTextPromptStandsAloneWithTheTextToEdit)
     std::string text = "Fine";
     EXPECT_TRUE(GetTextFromUser("Jump text:", text, 30, "Jump"));
     EXPECT_EQ(text, "Coda");
+    frame->Destroy();
+}
+
+TEST_F(Dialogs, TheInformationBoxAndTheYesOrNoQuestionStandAloneCentredOnTheScreen)
+{
+    ToolkitPrompts prompts;
+    const Provide<Prompts> provided(prompts);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Score", {0, 0}, {300, 200});
+    frame->Show();
+    Settle();
+    const auto pictured = [](const WindowDriver& window) {
+        const wxWindowList& children = window.Window().GetChildren();
+        return std::any_of(children.begin(), children.end(),
+                           [](wxWindow* child) { return dynamic_cast<wxStaticBitmap*>(child); });
+    };
+    const auto centred = [](const WindowDriver& window) {
+        const wxRect screen = wxDisplay(&window.Window()).GetClientArea();
+        const wxPoint middle = window.Window().GetScreenRect().GetPosition() + window.Window().GetSize() / 2;
+        // Give or take the window manager's frame.
+        constexpr int kFrame = 40;
+        EXPECT_NEAR(middle.x, screen.x + screen.width / 2, kFrame);
+        EXPECT_NEAR(middle.y, screen.y + screen.height / 2, kFrame);
+    };
+    InNextDialog([&](const WindowDriver& window) {
+        EXPECT_EQ(window.Window().GetParent(), nullptr);
+        EXPECT_EQ(window.Title(), "  ");
+        EXPECT_EQ(window.Value("message"), "Score saved");
+        EXPECT_TRUE(pictured(window)) << "the information icon";
+        EXPECT_FALSE(window.Window().FindWindow("yes") || window.Window().FindWindow("cancel"));
+        centred(window);
+        window.Click("ok");
+    });
+    InfoBox("Score saved");
+    // Closing the question by its window is no Yes.
+    InNextDialog([&](const WindowDriver& window) {
+        EXPECT_EQ(window.Window().GetParent(), nullptr);
+        EXPECT_EQ(window.Title(), "Confirm");
+        EXPECT_FALSE(pictured(window));
+        EXPECT_FALSE(window.Window().FindWindow("ok") || window.Window().FindWindow("cancel"));
+        centred(window);
+        window.Window().Close();
+    });
+    EXPECT_FALSE(AskYesNo("Overwrite?", "Confirm"));
+    // The prompt asks its question.
+    InNextDialog([&](const WindowDriver& window) {
+        const wxWindowList& children = window.Window().GetChildren();
+        EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](wxWindow* child) {
+            return dynamic_cast<wxStaticText*>(child) && child->GetLabel() == "Part name:";
+        }));
+        window.Click("cancel");
+    });
+    std::string name = "Violin";
+    EXPECT_FALSE(GetTextFromUser("Part name:", name, 80, "Part"));
+    EXPECT_EQ(name, "");
     frame->Destroy();
 }
 
