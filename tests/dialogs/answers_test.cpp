@@ -1429,6 +1429,7 @@ TEST_F(DialogAnswers, TheComputerViewParametersNameEachControlAndReadASignBefore
         ExpectControls(window, std::span(kControls).first(5), false);
         ExpectControls(window, std::span(kControls).last(3), true);
         EXPECT_EQ(window.Title(), "Computer View Parameters");
+        window.Type("textctrl90", "99999999999");
         window.Type("textctrl94", "-7");
         window.Type("textctrl2", "+5 units");
         window.Type("textctrl1", "");
@@ -1436,6 +1437,7 @@ TEST_F(DialogAnswers, TheComputerViewParametersNameEachControlAndReadASignBefore
     });
     EXPECT_TRUE(RunCwParamsDlg(block));
     EXPECT_EQ(std::tie(block.leftMargin, block.rightMargin, block.staffDistance), std::make_tuple(-7, 5, 0));
+    EXPECT_EQ(block.topMargin, 9999) << "held where the layout's sums stay in range";
 }
 
 TEST_F(DialogAnswers, EachDialogClassBuildsTheWindowOfItsName)
