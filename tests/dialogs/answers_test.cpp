@@ -1486,6 +1486,7 @@ TEST_F(DialogAnswers, TheComputerViewParametersNameEachControlAndReadASignBefore
         ExpectControls(window, std::span(kControls).first(5), false);
         ExpectControls(window, std::span(kControls).last(3), true);
         EXPECT_EQ(window.Title(), "Computer View Parameters");
+        window.Type("textctrl90", "99999999999");
         window.Type("textctrl94", "-7");
         window.Type("textctrl2", "+5 units");
         window.Type("textctrl1", "");
@@ -1493,6 +1494,7 @@ TEST_F(DialogAnswers, TheComputerViewParametersNameEachControlAndReadASignBefore
     });
     EXPECT_TRUE(RunCwParamsDlg(block));
     EXPECT_EQ(std::tie(block.leftMargin, block.rightMargin, block.staffDistance), std::make_tuple(-7, 5, 0));
+    EXPECT_EQ(block.topMargin, 9999) << "held where the layout's sums stay in range";
 }
 
 TEST_F(DialogAnswers, EachDialogClassBuildsTheWindowOfItsName)
