@@ -98,46 +98,54 @@ void CscwCore::NameUserOf(LayerEvent& transfer) const
         transfer.user = m_groupState.NameOf(transfer.user);
 }
 
-void CscwCore::OnFileTransferRequest(LayerEvent& event)
+bool CscwCore::OnFileTransferRequest(LayerEvent& event)
 {
     NameUserOf(event);
+    return true;
 }
 
-void CscwCore::OnFileTransferRefused(LayerEvent& event)
+bool CscwCore::OnFileTransferRefused(LayerEvent& event)
 {
     NoteOutcome(event, false);
     NameUserOf(event);
+    return true;
 }
 
-void CscwCore::OnFileTransferStart(LayerEvent& event)
+bool CscwCore::OnFileTransferStart(LayerEvent& event)
 {
     if (!IsReceivingFiles())
         NameUserOf(event);
+    return true;
 }
 
-void CscwCore::OnFileTransferComplete(LayerEvent& event)
+bool CscwCore::OnFileTransferComplete(LayerEvent& event)
 {
     NoteOutcome(event, true);
     if (!IsReceivingFiles())
         NameUserOf(event);
+    return true;
 }
 
-void CscwCore::OnFileTransferAbort(LayerEvent& event)
+bool CscwCore::OnFileTransferAbort(LayerEvent& event)
 {
     NoteOutcome(event, false);
     if (!IsReceivingFiles())
         NameUserOf(event);
+    return true;
 }
 
-void CscwCore::OnFileReceived(LayerEvent& event)
+bool CscwCore::OnFileReceived(LayerEvent& event)
 {
-    if (!IsReceivingFiles())
-        return NameUserOf(event);
+    if (!IsReceivingFiles()) {
+        NameUserOf(event);
+        return true;
+    }
     m_groupState.context.Add(event.text);
     m_receiveNextFile = false;
     event.name = "OnAddToContext";
     event.user = m_contextOwner ? m_contextOwner->name : "";
     event.source = EventSource::Cscw;
+    return true;
 }
 
 }  // namespace kolm

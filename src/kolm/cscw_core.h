@@ -77,8 +77,16 @@ private:
     std::string MakeNickname(const std::string& previous) override;
     bool AcceptFile(const std::string& nickname, const std::string& fileName) override;
 
-    void OnAddPeer(LayerEvent& event) override { AddPeer(event.user); }
-    void OnRemovePeer(LayerEvent& event) override { RemovePeer(event.user); }
+    bool OnAddPeer(LayerEvent& event) override
+    {
+        AddPeer(event.user);
+        return true;
+    }
+    bool OnRemovePeer(LayerEvent& event) override
+    {
+        RemovePeer(event.user);
+        return true;
+    }
     /// Asks the newcomer for its group, and tells it of this peer's.
     void AddPeer(const std::string& nickname);
     /// Raises the loss of a member, then that of the group that the peer administered.
@@ -86,7 +94,7 @@ private:
     void ForgetJoin();
 
     // The group protocol (group_protocol.cpp). A receiver that renames its event sends it up under that name.
-    void OnMsgRcv(LayerEvent& event) override;
+    bool OnMsgRcv(LayerEvent& event) override;
     bool Is(const std::string& nickname, Sender sender) const;
     void ReceiveAnnouncement(LayerEvent& event);
     void ReceiveGroupRemoved(LayerEvent& event);
@@ -121,12 +129,12 @@ private:
     void ReceiveContextEnd(LayerEvent& event);
     void ReceiveFileAdded(LayerEvent& event);
     void ReceiveFileRemoved(LayerEvent& event);
-    void OnFileTransferRequest(LayerEvent& event) override;
-    void OnFileTransferRefused(LayerEvent& event) override;
-    void OnFileTransferStart(LayerEvent& event) override;
-    void OnFileTransferComplete(LayerEvent& event) override;
-    void OnFileTransferAbort(LayerEvent& event) override;
-    void OnFileReceived(LayerEvent& event) override;
+    bool OnFileTransferRequest(LayerEvent& event) override;
+    bool OnFileTransferRefused(LayerEvent& event) override;
+    bool OnFileTransferStart(LayerEvent& event) override;
+    bool OnFileTransferComplete(LayerEvent& event) override;
+    bool OnFileTransferAbort(LayerEvent& event) override;
+    bool OnFileReceived(LayerEvent& event) override;
     bool IsReceivingFiles() const { return m_contextOwner || m_receiveNextFile; }
     void NameUserOf(LayerEvent& transfer) const;
 

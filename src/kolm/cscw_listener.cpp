@@ -4,7 +4,7 @@ namespace kolm {
 
 void CscwListener::Dispatch(LayerEvent& event)
 {
-    static constexpr Route<CscwListener> kRoutes[] = {
+    static constexpr Route<CscwListener, void> kRoutes[] = {
         {"OnUserAdded", &CscwListener::OnUserAdded},
         {"OnUserRemoved", &CscwListener::OnUserRemoved},
         {"OnJoinError", &CscwListener::OnJoinError},
@@ -16,7 +16,7 @@ void CscwListener::Dispatch(LayerEvent& event)
         {"OnRemoveFromContext", &CscwListener::OnRemoveFromContext},
         {"OnValidationRequest", &CscwListener::OnValidationRequest},
     };
-    Follow<CscwListener>(kRoutes, *this, event);
+    Follow<CscwListener, void>(kRoutes, *this, event);
 }
 
 }  // namespace kolm

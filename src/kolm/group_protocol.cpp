@@ -32,7 +32,7 @@ bool HasField(std::string_view text)
 
 }  // namespace
 
-void CscwCore::OnMsgRcv(LayerEvent& event)
+bool CscwCore::OnMsgRcv(LayerEvent& event)
 {
     struct Receiver {
         std::string_view code;
@@ -76,6 +76,7 @@ void CscwCore::OnMsgRcv(LayerEvent& event)
     } else {
         event.handled = true;
     }
+    return true;
 }
 
 bool CscwCore::Is(const std::string& nickname, Sender sender) const

@@ -81,24 +81,27 @@ void KolmClient::ProcessCommand(LayerCommand& command)
     }
 }
 
-void KolmClient::OnSelectNetworkIntrface(LayerEvent& event)
+bool KolmClient::OnSelectNetworkIntrface(LayerEvent& event)
 {
     PostCommand(Request("SetNetworkInterface", event.candidates.begin()->first));
+    return true;
 }
 
-void KolmClient::OnPeerConnected(LayerEvent&)
+bool KolmClient::OnPeerConnected(LayerEvent&)
 {
     const Membership wanted = m_membership.Get();
     const char* const command = m_layer.GroupExists(wanted.group) ? "JoinGroup" : "CreateGroup";
     PostCommand(Request(command, wanted.group + kFieldSeparator + wanted.target));
     Print("Connected.");
+    return true;
 }
 
-void KolmClient::OnPeerDisconnected(LayerEvent&)
+bool KolmClient::OnPeerDisconnected(LayerEvent&)
 {
     m_userCount = 0;
     OutputStatus();
     Print("Disconnected.");
+    return true;
 }
 
 void KolmClient::OnUserAdded(LayerEvent& event)

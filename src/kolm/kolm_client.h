@@ -41,7 +41,11 @@ public:
 
     /// No event reaches it: the peer manager reports a fatal error at every failed connection, which the patch's
     /// user can do nothing about.
-    void OnFatalError(LayerEvent& event) override { Print("OnFatalError: " + event.text); }
+    bool OnFatalError(LayerEvent& event) override
+    {
+        Print("OnFatalError: " + event.text);
+        return true;
+    }
 
 private:
     void ProcessCommand(LayerCommand& command) override;
@@ -49,19 +53,35 @@ private:
 
     /// A patch has no way to choose among several interfaces, and without an answer it would never connect: the
     /// first candidate is taken.
-    void OnSelectNetworkIntrface(LayerEvent& event) override;
-    void OnPeerConnected(LayerEvent& event) override;
-    void OnPeerDisconnected(LayerEvent& event) override;
+    bool OnSelectNetworkIntrface(LayerEvent& event) override;
+    bool OnPeerConnected(LayerEvent& event) override;
+    bool OnPeerDisconnected(LayerEvent& event) override;
     void OnUserAdded(LayerEvent& event) override;
     void OnUserRemoved(LayerEvent& event) override;
     void OnGroupCreated(LayerEvent& event) override;
     void OnGroupRemoved(LayerEvent& event) override { Print("Rimosso gruppo: " + event.text); }
     void OnExtMessage(LayerEvent& event) override;
     void OnExtCommand(LayerEvent& event) override;
-    void OnCommunicationError(LayerEvent& event) override { Print("CommunicationError: " + event.text); }
-    void OnConnectionError(LayerEvent& event) override { Print("ConnectionError: " + event.text); }
-    void OnDebugMessage(LayerEvent& event) override { Print(event.text); }
-    void OnInfoMessage(LayerEvent& event) override { Print("INFO: " + event.text); }
+    bool OnCommunicationError(LayerEvent& event) override
+    {
+        Print("CommunicationError: " + event.text);
+        return true;
+    }
+    bool OnConnectionError(LayerEvent& event) override
+    {
+        Print("ConnectionError: " + event.text);
+        return true;
+    }
+    bool OnDebugMessage(LayerEvent& event) override
+    {
+        Print(event.text);
+        return true;
+    }
+    bool OnInfoMessage(LayerEvent& event) override
+    {
+        Print("INFO: " + event.text);
+        return true;
+    }
 
     void Print(const std::string& line);
     void OutputStatus();

@@ -243,22 +243,39 @@ public:
     std::vector<std::string> heard;
 
 private:
-    void OnFatalError(LayerEvent& event) override { heard.push_back("fatal " + event.name); }
-    void OnAddPeer(LayerEvent& event) override { heard.push_back("peer " + event.name); }
-    void OnSelectNetworkIntrface(LayerEvent& event) override { heard.push_back("select " + event.name); }
+    bool OnFatalError(LayerEvent& event) override
+    {
+        heard.push_back("fatal " + event.name);
+        return true;
+    }
+    bool OnAddPeer(LayerEvent& event) override
+    {
+        heard.push_back("peer " + event.name);
+        return true;
+    }
+    bool OnSelectNetworkIntrface(LayerEvent& event) override
+    {
+        heard.push_back("select " + event.name);
+        return true;
+    }
 };
 
 TEST(Listeners, DispatchExactNamesOnly)
 {
     Listener listener;
+    std::vector<bool> answers;
     for (const char* name : {"OnFatalError", "OnAddPeer", "OnUserAdded", "OnSelectNetworkIntrface",
                              "OnSelectNetworkInterface", "onaddpeer"}) {
         LayerEvent event{.name = name};
-        listener.PeerListener::Dispatch(event);
-        listener.ReportListener::Dispatch(event);
+        answers.push_back(listener.PeerListener::Dispatch(event));
+        answers.push_back(listener.ReportListener::Dispatch(event));
         EXPECT_FALSE(event.handled);
     }
     EXPECT_THAT(listener.heard, ElementsAre("fatal OnFatalError", "peer OnAddPeer", "select OnSelectNetworkIntrface"));
+    // The operation's own answer comes back; a name without an operation, or one left alone, answers false.
+    EXPECT_THAT(answers, ElementsAre(false, true, true, false, false, false, true, false, false, false, false, false));
+    LayerEvent left{.name = "OnMsgRcv"};
+    EXPECT_FALSE(listener.PeerListener::Dispatch(left));
 }
 
 /// A layer that takes the arrivals of peers for itself and is told of fatal errors.
@@ -269,11 +286,16 @@ public:
     std::vector<std::string> heard;
 
 private:
-    void OnFatalError(LayerEvent& event) override { heard.push_back("fatal " + event.text); }
-    void OnAddPeer(LayerEvent& event) override
+    bool OnFatalError(LayerEvent& event) override
+    {
+        heard.push_back("fatal " + event.text);
+        return true;
+    }
+    bool OnAddPeer(LayerEvent& event) override
     {
         heard.push_back("peer " + event.user);
         event.handled = true;
+        return true;
     }
 };
 
@@ -290,6 +312,148 @@ TEST(Listeners, AQueueProcessesTheEventsOfItsNamesAndPassesOnTheRest)
     for (const LayerEvent& event : top.events)
         passedOn.push_back(event.name);
     EXPECT_THAT(passedOn, ElementsAre("OnFatalError", "OnUserAdded", "OnAddpeer"));
+}
+
+/// Hears every one of the network's events and writes down which operation was called.
+class HearingAll : public PeerListenerQueue {
+public:
+    explicit HearingAll(EventHandler& above) : PeerListenerQueue(&above) {}
+
+    std::vector<std::string> heard;
+
+private:
+    void Heard(std::string operation, LayerEvent& event)
+    {
+        heard.push_back(std::move(operation));
+        event.handled = true;
+    }
+    bool OnMsgRcv(LayerEvent& event) override
+    {
+        Heard("OnMsgRcv", event);
+        return true;
+    }
+    bool OnFileTransferRequest(LayerEvent& event) override
+    {
+        Heard("OnFileTransferRequest", event);
+        return true;
+    }
+    bool OnFileTransferRefused(LayerEvent& event) override
+    {
+        Heard("OnFileTransferRefused", event);
+        return true;
+    }
+    bool OnFileTransferStart(LayerEvent& event) override
+    {
+        Heard("OnFileTransferStart", event);
+        return true;
+    }
+    bool OnFileTransferComplete(LayerEvent& event) override
+    {
+        Heard("OnFileTransferComplete", event);
+        return true;
+    }
+    bool OnFileReceived(LayerEvent& event) override
+    {
+        Heard("OnFileReceived", event);
+        return true;
+    }
+    bool OnFileTransferAbort(LayerEvent& event) override
+    {
+        Heard("OnFileTransferAbort", event);
+        return true;
+    }
+    bool OnAddPeer(LayerEvent& event) override
+    {
+        Heard("OnAddPeer", event);
+        return true;
+    }
+    bool OnRemovePeer(LayerEvent& event) override
+    {
+        Heard("OnRemovePeer", event);
+        return true;
+    }
+    bool OnPeerConnected(LayerEvent& event) override
+    {
+        Heard("OnPeerConnected", event);
+        return true;
+    }
+    bool OnPeerDisconnected(LayerEvent& event) override
+    {
+        Heard("OnPeerDisconnected", event);
+        return true;
+    }
+    bool OnSelectNetworkIntrface(LayerEvent& event) override
+    {
+        Heard("OnSelectNetworkIntrface", event);
+        return true;
+    }
+    bool OnCommunicationError(LayerEvent& event) override
+    {
+        Heard("OnCommunicationError", event);
+        return true;
+    }
+    bool OnConnectionError(LayerEvent& event) override
+    {
+        Heard("OnConnectionError", event);
+        return true;
+    }
+    bool OnDebugMessage(LayerEvent& event) override
+    {
+        Heard("OnDebugMessage", event);
+        return true;
+    }
+    bool OnInfoMessage(LayerEvent& event) override
+    {
+        Heard("OnInfoMessage", event);
+        return true;
+    }
+    bool OnFatalError(LayerEvent& event) override
+    {
+        Heard("OnFatalError", event);
+        return true;
+    }
+};
+
+TEST(Listeners, EachOfTheSeventeenNamesReachesItsOwnOperationAndNoNearName)
+{
+    const std::vector<std::string> names = {"OnMsgRcv",
+                                            "OnFileTransferRequest",
+                                            "OnFileTransferRefused",
+                                            "OnFileTransferStart",
+                                            "OnFileTransferComplete",
+                                            "OnFileReceived",
+                                            "OnFileTransferAbort",
+                                            "OnAddPeer",
+                                            "OnRemovePeer",
+                                            "OnPeerConnected",
+                                            "OnPeerDisconnected",
+                                            "OnSelectNetworkIntrface",
+                                            "OnCommunicationError",
+                                            "OnConnectionError",
+                                            "OnDebugMessage",
+                                            "OnInfoMessage",
+                                            "OnFatalError"};
+    for (const std::string& name : names) {
+        Top top;
+        HearingAll layer(top);
+        layer.SendEvent({.name = name});
+        EXPECT_THAT(layer.heard, ElementsAre(name));
+        EXPECT_TRUE(top.events.empty()) << name;
+
+        // One letter off, in case, missing or added: nothing is called and the event goes on as it came.
+        std::string upper = name;
+        upper.back() = static_cast<char>(std::toupper(static_cast<unsigned char>(upper.back())));
+        for (const std::string& near : {upper, name.substr(0, name.size() - 1), name + "s", " " + name}) {
+            layer.heard.clear();
+            top.events.clear();
+            layer.SendEvent({.name = near, .text = "t"});
+            EXPECT_TRUE(layer.heard.empty()) << near;
+            ASSERT_EQ(top.events.size(), 1U) << near;
+            EXPECT_EQ(top.events[0].name, near);
+            EXPECT_EQ(top.events[0].text, "t");
+            EXPECT_FALSE(top.events[0].handled);
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 namespace kolm {
 
-void PeerListener::Dispatch(LayerEvent& event)
+bool PeerListener::Dispatch(LayerEvent& event)
 {
     static constexpr Route<PeerListener> kRoutes[] = {
         {"OnMsgRcv", &PeerListener::OnMsgRcv},
@@ -18,10 +18,10 @@ void PeerListener::Dispatch(LayerEvent& event)
         {"OnPeerDisconnected", &PeerListener::OnPeerDisconnected},
         {"OnSelectNetworkIntrface", &PeerListener::OnSelectNetworkIntrface},
     };
-    Follow<PeerListener>(kRoutes, *this, event);
+    return Follow<PeerListener, bool>(kRoutes, *this, event);
 }
 
-void ReportListener::Dispatch(LayerEvent& event)
+bool ReportListener::Dispatch(LayerEvent& event)
 {
     static constexpr Route<ReportListener> kRoutes[] = {
         {"OnCommunicationError", &ReportListener::OnCommunicationError},
@@ -30,7 +30,7 @@ void ReportListener::Dispatch(LayerEvent& event)
         {"OnInfoMessage", &ReportListener::OnInfoMessage},
         {"OnFatalError", &ReportListener::OnFatalError},
     };
-    Follow<ReportListener>(kRoutes, *this, event);
+    return Follow<ReportListener, bool>(kRoutes, *this, event);
 }
 
 void PeerListenerQueue::ProcessEvent(LayerEvent& event)

@@ -1,5 +1,6 @@
-/// One operation for each event of the network. `Dispatch` calls the one that bears the event's name, if any; the
-/// operation may edit the event before it travels on.
+/// One operation for each event of the network. `Dispatch` calls the one that bears the event's name, if any, and
+/// gives its answer (false when no operation bears the name); the operation may edit the event before it travels on.
+/// An operation that a layer leaves alone does nothing and answers false.
 #pragma once
 
 #include "kolm/p2p/layer.h"
@@ -11,34 +12,34 @@ namespace kolm {
 class PeerListener {
 public:
     virtual ~PeerListener() = default;
-    void Dispatch(LayerEvent& event);
+    bool Dispatch(LayerEvent& event);
 
 private:
-    virtual void OnMsgRcv(LayerEvent&) {}
-    virtual void OnFileTransferRequest(LayerEvent&) {}
-    virtual void OnFileTransferRefused(LayerEvent&) {}
-    virtual void OnFileTransferStart(LayerEvent&) {}
-    virtual void OnFileTransferComplete(LayerEvent&) {}
-    virtual void OnFileReceived(LayerEvent&) {}
-    virtual void OnFileTransferAbort(LayerEvent&) {}
-    virtual void OnAddPeer(LayerEvent&) {}
-    virtual void OnRemovePeer(LayerEvent&) {}
-    virtual void OnPeerConnected(LayerEvent&) {}
-    virtual void OnPeerDisconnected(LayerEvent&) {}
-    virtual void OnSelectNetworkIntrface(LayerEvent&) {}
+    virtual bool OnMsgRcv(LayerEvent&) { return false; }
+    virtual bool OnFileTransferRequest(LayerEvent&) { return false; }
+    virtual bool OnFileTransferRefused(LayerEvent&) { return false; }
+    virtual bool OnFileTransferStart(LayerEvent&) { return false; }
+    virtual bool OnFileTransferComplete(LayerEvent&) { return false; }
+    virtual bool OnFileReceived(LayerEvent&) { return false; }
+    virtual bool OnFileTransferAbort(LayerEvent&) { return false; }
+    virtual bool OnAddPeer(LayerEvent&) { return false; }
+    virtual bool OnRemovePeer(LayerEvent&) { return false; }
+    virtual bool OnPeerConnected(LayerEvent&) { return false; }
+    virtual bool OnPeerDisconnected(LayerEvent&) { return false; }
+    virtual bool OnSelectNetworkIntrface(LayerEvent&) { return false; }
 };
 
 class ReportListener {
 public:
     virtual ~ReportListener() = default;
-    void Dispatch(LayerEvent& event);
+    bool Dispatch(LayerEvent& event);
 
 private:
-    virtual void OnCommunicationError(LayerEvent&) {}
-    virtual void OnConnectionError(LayerEvent&) {}
-    virtual void OnDebugMessage(LayerEvent&) {}
-    virtual void OnInfoMessage(LayerEvent&) {}
-    virtual void OnFatalError(LayerEvent&) {}
+    virtual bool OnCommunicationError(LayerEvent&) { return false; }
+    virtual bool OnConnectionError(LayerEvent&) { return false; }
+    virtual bool OnDebugMessage(LayerEvent&) { return false; }
+    virtual bool OnInfoMessage(LayerEvent&) { return false; }
+    virtual bool OnFatalError(LayerEvent&) { return false; }
 };
 
 /// A layer that reacts to the network's events: its processing calls the operation that bears the event's name, and
@@ -51,19 +52,21 @@ protected:
     void ProcessEvent(LayerEvent& event) override;
 };
 
-template <class Listener>
+template <class Listener, class Answer = bool>
 struct Route {
     std::string_view name;
-    void (Listener::*operation)(LayerEvent&);
+    Answer (Listener::*operation)(LayerEvent&);
 };
 
-template <class Listener>
-void Follow(std::span<const Route<Listener>> routes, Listener& listener, LayerEvent& event)
+/// Calls the operation of the route that bears the event's name and gives its answer; without one, the default answer.
+template <class Listener, class Answer = bool>
+Answer Follow(std::span<const Route<Listener, Answer>> routes, Listener& listener, LayerEvent& event)
 {
     for (const auto& [name, operation] : routes) {
         if (name == event.name)
             return (listener.*operation)(event);
     }
+    return Answer();
 }
 
 }  // namespace kolm
