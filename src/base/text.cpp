@@ -174,8 +174,16 @@ int LeadingInt(std::string_view text)
 double LeadingReal(std::string_view text)
 {
     text = NumberText(text);
+    // `from_chars` reads hexadecimal digits only without their "0x".
+    const bool negative = text.starts_with('-');
+    const std::string_view digits = text.substr(negative ? 1 : 0);
     double value = 0;
-    std::from_chars(text.begin(), text.end(), value);
+    if (digits.starts_with("0x") || digits.starts_with("0X")) {
+        std::from_chars(digits.begin() + 2, digits.end(), value, std::chars_format::hex);
+        value = negative ? -value : value;
+    } else {
+        std::from_chars(text.begin(), text.end(), value);
+    }
     return std::isfinite(value) ? value : 0;
 }
 

@@ -30,6 +30,15 @@ TEST(Numbers, AreReadStrictlyOrLeniently)
     EXPECT_EQ(LeadingInt("99999999999"), INT_MAX);
     EXPECT_EQ(LeadingReal("1.5,2"), 1.5);
     EXPECT_EQ(LeadingReal("nan"), 0);
+    // As the C library reads them, hexadecimal ones too.
+    for (const auto& [text, value] : {std::pair(" .5 ", 0.5),
+                                      {"-1e2x", -100.0},
+                                      {"0x1p3", 8.0},
+                                      {"-0X1A", -26.0},
+                                      {"+0x", 0.0},
+                                      {"1.5e", 1.5},
+                                      {"-", 0.0}})
+        EXPECT_EQ(LeadingReal(text), value) << text;
     EXPECT_EQ(Format("%5.2f %s", 1.5, std::string(300, 'x')), " 1.50 " + std::string(300, 'x'));
 }
 

@@ -315,6 +315,7 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
     EXPECT_THAT(score.prompts.messages,
                 ElementsAre("Error loading resources!", "Error loading resources!", "Error loading resources!"));
     EXPECT_THAT(score.prompts.captions, ElementsAre("Error!", "Error!", "Error!"));
+    EXPECT_THAT(score.prompts.icons, Each(Icon::Warning)) << "the exclamation mark";
     EXPECT_THAT(score.prompts.alone, ElementsAre(true, true, false)) << "the margins' box is the palettes'";
 
     const TemporaryFolder folder;
