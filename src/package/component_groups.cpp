@@ -56,6 +56,19 @@ std::string PackNameOf(const TDFRefModel& component, const GroupRule& rule)
     return (base.empty() ? component.GetComponentId().ToString() : base) + rule.pack;
 }
 
+/// Whether the pack stores an entry under one of the names, in any case and with either separator, a compressed
+/// entry under its name with the mark.
+bool StoresEntryNamed(const Path& pack, const std::vector<std::string>& names)
+{
+    const auto entries = ReadPackDirectory(pack);
+    return entries && std::ranges::any_of(*entries, [&](const PackEntry& entry) {
+               const std::string stored =
+                   entry.data.compressed ? entry.name + std::string(kCompressedMark) : entry.name;
+               return std::ranges::any_of(
+                   names, [&](const std::string& name) { return EqualsNoCase(stored, ReplaceAll(name, "\\", "/")); });
+           });
+}
+
 }  // namespace
 
 std::string GroupTypeName(GroupType type)
@@ -152,7 +165,8 @@ void GroupRecord::AddComponentToGroup(const TDFRefModel& component)
         const ExtKF* audio = GetOwner().FindComponentByFile(ItemKind::Audio, performance->GetAudioFile());
         if (!audio)
             return;
-        AddComponentToGroup(*audio);
+        if (!FindComponentGroup(audio->GetComponentId()))
+            AddComponentToGroup(*audio);
         if (ComponentGroup* audioGroup = FindComponentGroup(audio->GetComponentId()))
             audioGroup->AddId(component.GetComponentId());
     }
@@ -169,9 +183,17 @@ void GroupRecord::RemoveComponentFromGroup(const TDFRefModel& component)
 
 const ComponentGroup* GroupRecord::FindGroupHoldingFile(std::optional<GroupType> type, std::string_view file) const
 {
-    const auto found = std::ranges::find_if(m_groups, [&](const ComponentGroup& group) {
-        return (!type || group.type == *type) && GetOwner().OpenEntryStream(group.packName, file) != nullptr;
-    });
+    // Opening the entry fetches a remote pack; the stored names then answer for a file whose own name ends like a
+    // compressed entry, or for a mark in capitals.
+    const Package& package = GetOwner();
+    const auto holds = [&](const ComponentGroup& group) {
+        if (package.OpenEntryStream(group.packName, file))
+            return true;
+        const auto pack = package.IsOpen() ? SafeJoin(package.GetFolder(), group.packName) : std::nullopt;
+        return pack && StoresEntryNamed(*pack, {std::string(file) + std::string(kCompressedMark), std::string(file)});
+    };
+    const auto found = std::ranges::find_if(
+        m_groups, [&](const ComponentGroup& group) { return (!type || group.type == *type) && holds(group); });
     return found == m_groups.end() ? nullptr : &*found;
 }
 

@@ -53,6 +53,9 @@ private:
     std::unique_ptr<PackDirectoryReader> m_directory;
 };
 
+/// The groups of a package, in the order in which they were made.
+using MacroObjectLIST = std::list<ComponentGroup>;
+
 /// All symbolic files share one group and all image scores another. Every other component has its own, which a
 /// recording shares with its performances.
 class GroupRecord : public TDFTreeItemData {
@@ -61,7 +64,7 @@ public:
 
     GroupRecord() : TDFTreeItemData(kKind, "Groups") {}
 
-    const std::list<ComponentGroup>& GetGroups() const { return m_groups; }
+    const MacroObjectLIST& GetGroups() const { return m_groups; }
     const ComponentGroup* FindComponentGroup(const ComponentId& id) const;
     ComponentGroup* FindComponentGroup(const ComponentId& id)
     {
@@ -78,7 +81,7 @@ public:
     void Rebuild();
 
 private:
-    std::list<ComponentGroup> m_groups;
+    MacroObjectLIST m_groups;
 };
 
 }  // namespace partora

@@ -93,6 +93,26 @@ TEST(ComponentGroups, ScoresShareAPackAndEveryRecordingHasItsOwnWithItsPerforman
                                               "Audio-ABCD11000002 take-wav-aud.tmo ABCD08000001"));
 }
 
+TEST(ComponentGroups, APerformanceJoinsWhateverGroupItsRecordingHas)
+{
+    GroupedPackage package;
+    package.AddComponent<SymKFMainScore>("ABCD00000001", "main.SKF");
+    package.AddComponent<ExecKF>("ABCD08000001", "timing.ett", "take.wav");
+    // A recording whose identifier names the symbolic group has that group before it is filed itself.
+    package.AddComponent<AudioKF>("ABCD00000009", "take.AKF", "take.wav");
+    package.GetGroupRecord()->Rebuild();
+    EXPECT_THAT(package.Groups(), ElementsAre("Symbolic-ABCD00000001 symbolic.tmo ABCD00000001 ABCD08000001 "
+                                              "ABCD00000009"));
+
+    // A new slide show has no file name until its SYNC file is read back: the recording chosen for it counts.
+    package.AddComponent<AudioKF>("ABCD11000001", "song.AKF", "song.wav");
+    auto show = std::make_unique<ExecKF>();
+    show->SetComponentId(ComponentId("ABCD08000002"));
+    show->slideShow.emplace().SetAudioFile("song.wav");
+    package.Add(std::move(show));
+    EXPECT_EQ(package.Groups().back(), "Audio-ABCD11000001 song-aud.tmo ABCD11000001 ABCD08000002");
+}
+
 TEST(ComponentGroups, NameTheirTypes)
 {
     for (const auto& [type, name] : {std::pair{0, "Audio"},
@@ -193,6 +213,40 @@ TEST(ComponentGroups, WalkTheirPackEntryByEntryAsAnotherProgramWroteIt)
         EXPECT_EQ(group.NextPackEntry(), "") << why;
         EXPECT_EQ(group.NextPackEntry(), "") << why;
     }
+}
+
+TEST(ComponentGroups, FindTheFirstOfTheirTypeWhosePackStoresAFile)
+{
+    const TemporaryFolder folder;
+    struct OpenPackage : GroupedPackage {
+        explicit OpenPackage(const Path& at)
+        {
+            m_state.name = "Demo";
+            m_state.folder = at;
+        }
+    } package(folder.GetPath());
+    package.AddComponent<AudioKF>("ABCD11000001", "one.AKF", "one.wav");
+    package.AddComponent<AudioKF>("ABCD11000002", "two.AKF", "two.wav");
+    package.AddComponent<DocKF>("ABCD09000001", "notes.DKF", "notes.htm");
+    const auto entry = [](const std::string& name, const std::string& data) {
+        return char(data.size()) + "\0\0\0"s + char(name.size()) + '\0' + name + data;
+    };
+    ASSERT_TRUE(WriteFile(folder / "one-aud.tmo", entry("both.txt", "a") + entry("Cover.PNG.GZ", "b")));
+    ASSERT_TRUE(WriteFile(folder / "two-aud.tmo", entry("both.txt", "a") + entry("old.tar.gz", "b")));
+    ASSERT_TRUE(WriteFile(folder / "notes-doc.tmo", entry("notes_file\\logo.gif", "c")));
+
+    const auto holder = [&](std::optional<GroupType> type, const char* file) {
+        const ComponentGroup* group = package.GetGroupRecord()->FindGroupHoldingFile(type, file);
+        return group ? group->packName : "none";
+    };
+    for (const auto& [type, file, pack] : {std::tuple{std::optional(GroupType::Audio), "BOTH.TXT", "one-aud.tmo"},
+                                           {GroupType::Audio, "cover.png", "one-aud.tmo"},
+                                           {GroupType::Audio, "old.tar.gz", "two-aud.tmo"},
+                                           {GroupType::Audio, "old.tar", "two-aud.tmo"},
+                                           {std::nullopt, "notes_file/LOGO.gif", "notes-doc.tmo"},
+                                           {GroupType::Audio, "notes_file/logo.gif", "none"},
+                                           {std::nullopt, "absent.txt", "none"}})
+        EXPECT_EQ(holder(type, file), pack) << file;
 }
 
 }  // namespace
