@@ -275,11 +275,15 @@ TEST_F(ImageScoreTest, TurnsItsPagesWithARecording)
         Performance().RunExecution();
     });
 
+    // The ticks keep the recording's own time, however long a busy machine makes each round of the loop.
     std::vector<int> pages;
-    for (const auto due = std::chrono::steady_clock::now() + 5s;
-         timer.waiting && std::chrono::steady_clock::now() < due;) {
+    auto ticked = std::chrono::steady_clock::now();
+    for (const auto due = ticked + 5s; timer.waiting && std::chrono::steady_clock::now() < due;) {
         std::this_thread::sleep_for(10ms);
-        timer.Advance(10ms);
+        const auto passed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ticked);
+        ticked += passed;
+        timer.Advance(passed);
         if (const int page = GetShownPage(); pages.empty() || pages.back() != page)
             pages.push_back(page);
     }
