@@ -17,8 +17,9 @@ inline constexpr Named<Kind> kBarXMLTypes[] = {
 
 class Barra : public DrawObject {
 public:
-    /// The line style and the repeat sign are for the single bar line only.
-    explicit Barra(Kind kind = Kind::BSingola, LineStyle style = LineStyle::Solid, bool repeatSign = false)
+    /// The line style and the repeat sign are for the single bar line only. One made without a kind is none of the
+    /// bar lines: the measure and the readers always say which they want.
+    explicit Barra(Kind kind = Kind::None, LineStyle style = LineStyle::Solid, bool repeatSign = false)
         : DrawObject(kind), m_style(style), m_repeatSign(repeatSign)
     {
     }

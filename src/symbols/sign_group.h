@@ -17,6 +17,8 @@ public:
     SignGroup(const SignGroup&) = delete;
     SignGroup& operator=(const SignGroup&) = delete;
 
+    /// Only its members are objects of the score; the group itself has no kind.
+    static constexpr Kind GetKind() { return Kind::None; }
     int GetCount() const { return static_cast<int>(GetMembers().size()); }
     /// From 1; 0 before any was added.
     int GetLastAdded() const { return m_lastAdded; }

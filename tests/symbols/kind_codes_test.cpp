@@ -1,5 +1,8 @@
+#include "core/graphics/bezier.h"
+#include "core/graphics/slur.h"
 #include "core/graphics/text.h"
 #include "core/score/battuta.h"
+#include "core/score/lista_sillabe.h"
 #include "core/score/parentesi.h"
 #include "core/score/pentagramma.h"
 #include "core/score/spartito.h"
@@ -7,11 +10,13 @@
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
 #include "symbols/accordo.h"
+#include "symbols/alteraz_composta.h"
 #include "symbols/alterazione.h"
 #include "symbols/armatura_chiave.h"
 #include "symbols/barra.h"
 #include "symbols/chiave.h"
 #include "symbols/dita_corde.h"
+#include "symbols/espress_composta.h"
 #include "symbols/figure_text.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/intestazione.h"
@@ -203,8 +208,15 @@ TEST(KindCodes, EveryClassAnswersItsOwnNumber)
         {171, Made<GUp>()},
     };
     TestScore score;
-    for (const Row& row : rows)
-        EXPECT_EQ(ToInt(row.make()->GetKind()), row.code);
+    for (const Row& row : rows) {
+        const std::unique_ptr<DrawObject> object = row.make();
+        EXPECT_EQ(ToInt(object->GetKind()), row.code);
+        // A figure returns to its empty state as what it was made.
+        if (auto* figure = dynamic_cast<Figura*>(object.get())) {
+            figure->ClearAttached();
+            EXPECT_EQ(ToInt(figure->GetKind()), row.code) << "cleared";
+        }
+    }
 }
 
 // The staff is numbered, the part is not, and a clef's number decides its class.
@@ -221,7 +233,8 @@ TEST(KindCodes, AClassWithoutANumberOfItsOwnAnswersItsBasesOrNone)
     TestScore score;
     EXPECT_EQ(ToInt(NumGrande().GetKind()), 6) << "a numeral";
     EXPECT_EQ(ToInt(Intestazione().GetKind()), 0);
-    EXPECT_EQ(ToInt(Barra().GetKind()), 33) << "a single bar line unless told otherwise";
+    EXPECT_EQ(ToInt(Barra().GetKind()), 0) << "no bar line in particular";
+    EXPECT_EQ(ToInt(Battuta(1).GetBarra().GetKind()), 33) << "a new measure ends with a single bar line";
 
     // A family that takes its number as an argument accepts only its own.
     for (const int foreign : {101, 105, 109, 110}) {
@@ -283,6 +296,32 @@ TEST(KindCodes, TheSignFamiliesAnswerNoNumberOfTheirOwnAndHoldTheirMembers)
         EXPECT_NE(dynamic_cast<ParteArco*>(Indicazione::Make(kind).get()), nullptr) << ToInt(kind);
     for (const Kind kind : {Kind::Tastiera, Kind::Ponticello})
         EXPECT_NE(dynamic_cast<PosizArco*>(Indicazione::Make(kind).get()), nullptr) << ToInt(kind);
+}
+
+// A syllable is numbered; the curves and the sign groups, which are no objects of the score, are not.
+TEST(KindCodes, ASyllableIsNumberedAndTheCurvesAndSignGroupsAreNot)
+{
+    TestScore score;
+    EXPECT_EQ(ToInt(Sillaba{}.GetKind()), 78);
+    EXPECT_EQ(ToInt(Slur().GetKind()), 0);
+    EXPECT_EQ(ToInt(Bezier{}.GetKind()), 0);
+
+    NSemiminima note;
+    EXPECT_EQ(ToInt(AlterazComposta(note).GetKind()), 0);
+    EXPECT_EQ(ToInt(EspressComposta(note).GetKind()), 0);
+}
+
+// Range tests throughout the system rest on each family being one run of numbers.
+TEST(KindCodes, EachFamilyIsOneRunOfNumbers)
+{
+    for (int code = 0; code <= 171; ++code) {
+        const Kind kind = static_cast<Kind>(code);
+        EXPECT_EQ(IsRest(kind), code >= 42 && code <= 53) << code;
+        EXPECT_EQ(IsNote(kind), code >= 55 && code <= 64) << code;
+        EXPECT_EQ(IsClef(kind), (code >= 24 && code <= 32) || (code >= 154 && code <= 161)) << code;
+        EXPECT_EQ(IsAccidental(kind), (code >= 10 && code <= 18) || code == 168 || code == 169) << code;
+        EXPECT_EQ(IsRepeatSign(kind), code >= 67 && code <= 69) << code;
+    }
 }
 
 TEST(KindCodes, AFigureKeepsTheNumberOfItsClassWhenItsSignsAreCleared)

@@ -1,6 +1,8 @@
 /// One coordinate of a cubic curve, given by its four control values.
 #pragma once
 
+#include "core/kind.h"
+
 namespace partora {
 
 /// What a curve answers for a parameter outside 0 to 1.
@@ -19,6 +21,9 @@ struct Bezier {
     double control1 = 0;
     double control2 = 0;
     double end = 0;
+
+    /// A curve is drawn by the symbols that own it and is never itself an object of the score.
+    static constexpr Kind GetKind() { return Kind::None; }
 
     /// How far the curve stands from its start; `t` runs from 0 at the start to 1 at the end.
     constexpr double Evaluate(double t) const

@@ -38,6 +38,9 @@ public:
     /// colour that new objects get.
     Slur(GPoint from, GPoint to, bool up = true, LineStyle style = LineStyle::Solid, Color color = kForeColor);
 
+    /// A worker of the slur and tie symbols, never itself an object of the score.
+    static constexpr Kind GetKind() { return Kind::None; }
+
     /// New ends, in either order, and a solid line in `color`. The factors stay, but no longer as the user's shape.
     void Set(GPoint from, GPoint to, Color color = kForeColor);
     void SetUp(bool up);

@@ -505,7 +505,7 @@ private:
     Lista<Intestazione> m_headers;
     std::vector<std::unique_ptr<Intestazione>> m_setAside;  ///< of staves taken away, the last first
     Lista<Layer> m_layers;
-    Barra m_bar;
+    Barra m_bar{Kind::BSingola};
     std::array<std::unique_ptr<DrawObject>, 7> m_signs;
     std::unique_ptr<Battuta> m_multiRest;
     int m_compressedCount = 0;

@@ -90,7 +90,7 @@ Battuta& ListaBattute::AddBattuta(MeasurePosition position)
     if (position > GetCount()) {
         measure->ChangeBarra(Barra(Kind::BFinale));
         if (before && before->GetBarra().GetKind() == Kind::BFinale)
-            before->ChangeBarra(Barra());
+            before->ChangeBarra(Barra(Kind::BSingola));
     }
     return InsertBattuta(position, std::move(measure));
 }

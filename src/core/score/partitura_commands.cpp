@@ -91,9 +91,9 @@ void TidyCopy(Spartito& part, MeasurePosition position)
     copy.SetSign(MeasureSlot::Label, nullptr);
     Battuta* before = measures.At(position - 1);
     if (position < measures.GetCount() && copy.GetBarra().GetKind() == Kind::BFinale) {
-        copy.ChangeBarra(Barra());
+        copy.ChangeBarra(Barra(Kind::BSingola));
     } else if (position == measures.GetCount() && before && before->GetBarra().GetKind() == Kind::BFinale) {
-        before->ChangeBarra(Barra());
+        before->ChangeBarra(Barra(Kind::BSingola));
         copy.ChangeBarra(Barra(Kind::BFinale));
     }
 }

@@ -118,6 +118,7 @@ TEST(PaletteDescription, APaletteAndItsButtonsAreKnownByTheirKinds)
 {
     EXPECT_EQ(ToInt(Menu("Rests", 80, 3, true).GetKind()), 4);
     EXPECT_EQ(ToInt(Button().GetKind()), 3);
+    EXPECT_EQ(ToInt(LWindow().GetKind()), 0) << "a window is not numbered";
 }
 
 TEST_F(Palette, IsAsBroadAsItsLastItemWithItsHandleAtTheUsualSide)
