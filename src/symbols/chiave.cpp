@@ -87,8 +87,8 @@ Extents Chiave::MeasureGlyph() const
 
 void Chiave::PlaceOnStaff(GPoint origin)
 {
-    SetPos(origin + GPoint{0, GetClefLine() * kStaffStep});
     SetBaseExtents(MeasureGlyph());
+    Figura::SetPos(nullptr, origin);
 }
 
 void Chiave::Draw()

@@ -32,8 +32,11 @@ public:
     int GetClefLine() const;
     /// Steps from its line down to an E: 2 for the G clefs, 5 for the C clefs, 8 for all others.
     int GetClefFamily() const { return GetClefInfo(GetKind()).family; }
+    using Figura::PlaceOnStaff;
     /// For a clef that belongs to no layer: `origin` lies on the bottom line.
     void PlaceOnStaff(GPoint origin);
+    /// Its line, whatever its staff step: so its line lands on the staff line wherever it is set.
+    int GetStaffLift() const override { return GetClefLine() * kStaffStep; }
     Extents MeasureGlyph() const;
 
     /// A figure's, not the none of a space.

@@ -99,7 +99,13 @@ void Figura::SetPos(const DrawObject* staff, GPoint point)
 int Figura::PlaceOnStaff(const DrawObject* staff, GPoint point)
 {
     DrawObject::SetPos(staff, point);
-    MovePos({0, m_step * kStaffStep});
+    const int lift = GetStaffLift();
+    MovePos({0, lift});
+    return lift;
+}
+
+int Figura::GetStaffLift() const
+{
     return m_step * kStaffStep;
 }
 

@@ -90,6 +90,29 @@ TEST(Clef, IsDrawnWhereItStandsWhateverTheUserMovedItAndShowsItsHighlight)
     EXPECT_EQ(device.color, clef.GetColor());
 }
 
+TEST(Clef, SetAtAnOffsetFromAnotherSymbolOrFromNoneIsLiftedOntoItsLine)
+{
+    TestScore score;
+    Chiave staff(Kind::CViolino);
+    staff.SetPos(GPoint{5, 7});
+    for (const ClefRow& row : kClefRows) {
+        for (const bool isSmall : {false, true}) {
+            Chiave clef(row.kind, isSmall);
+            const int lift = 3 * clef.GetClefLine();
+            const auto what = [&] { return std::to_string(ToInt(row.kind)) + (isSmall ? " small" : " normal"); };
+            clef.SetPos(nullptr, {10, 20});
+            EXPECT_EQ(clef.GetPos(), (GPoint{10, 20 + lift})) << what();
+            clef.SetPos(&staff, {10, 20});
+            EXPECT_EQ(clef.GetPos(), (GPoint{15, 27 + lift})) << what();
+            EXPECT_EQ(clef.PlaceOnStaff(&staff, {1, 2}), lift) << what();
+            EXPECT_EQ(clef.GetPos(), (GPoint{6, 9 + lift})) << what();
+            Figura& figure = clef;
+            figure.SetPos(nullptr, {0, 0});
+            EXPECT_EQ(clef.GetPos(), (GPoint{0, lift})) << what() << " through the figure";
+        }
+    }
+}
+
 TEST(Clef, AsksTheJustificationForTheSameRoomInEveryLayout)
 {
     TestScore score;
