@@ -47,4 +47,10 @@ std::optional<std::string> TranscodeLatin1(std::u16string_view text, xercesc::XM
     return target.GetText();
 }
 
+std::optional<std::string> TranscodeLatin1(const XMLCh* text, xercesc::XMLFormatter::EscapeFlags escapeFlags,
+                                           xercesc::XMLFormatter::UnRepFlags unrepFlags)
+{
+    return TranscodeLatin1(text ? std::u16string_view(text) : std::u16string_view(), escapeFlags, unrepFlags);
+}
+
 }  // namespace partora

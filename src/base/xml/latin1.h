@@ -30,5 +30,9 @@ std::optional<std::string>
 TranscodeLatin1(std::u16string_view text,
                 xercesc::XMLFormatter::EscapeFlags escapeFlags = xercesc::XMLFormatter::NoEscapes,
                 xercesc::XMLFormatter::UnRepFlags unrepFlags = xercesc::XMLFormatter::UnRep_Fail);
+/// The same for a zero-terminated text of the parser; no text at all gives an empty string.
+std::optional<std::string>
+TranscodeLatin1(const XMLCh* text, xercesc::XMLFormatter::EscapeFlags escapeFlags = xercesc::XMLFormatter::NoEscapes,
+                xercesc::XMLFormatter::UnRepFlags unrepFlags = xercesc::XMLFormatter::UnRep_Fail);
 
 }  // namespace partora

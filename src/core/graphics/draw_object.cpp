@@ -5,6 +5,12 @@
 #include "core/graphics/gscreen.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <new>
+#include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace partora {
@@ -86,6 +92,37 @@ CommandResult DrawObject::Command(EditCommand&)
 {
     ReportError(ErrorArea::General, "EC_COMMAND", "DrawObject", "Command()");
     return CommandResult::Unknown;
+}
+
+namespace {
+
+/// The name of the object's own class, without its namespaces.
+std::string ClassNameOf(const DrawObject& object)
+{
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                           std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    // Only the namespaces before the name itself, not those within its template arguments.
+    if (const auto last = name.rfind("::", name.find('<')); last != std::string::npos)
+        name.erase(0, last + 2);
+    return name;
+}
+
+}  // namespace
+
+CommandResult DispatchSymCommand(DrawObject& object, EditCommand& command)
+{
+    try {
+        return object.SymCommand(command);
+    } catch (const std::bad_alloc&) {
+        try {
+            ReportError(ErrorArea::General, "EC_MEMORYFAULT", ClassNameOf(object), "SymCommand()");
+        } catch (const std::bad_alloc&) {
+        }
+        return CommandResult::Refused;
+    }
 }
 
 CommandResult DrawObject::SymCommand(EditCommand&)

@@ -174,6 +174,10 @@ inline const EditCommand* GetCurrentEditCommand()
     return Use<PendingCommand>().Get();
 }
 
+/// Hands the command to the object; running out of memory on the way is reported under the object's class and
+/// answered as a refusal, so that the score goes on.
+CommandResult DispatchSymCommand(DrawObject& object, EditCommand& command);
+
 /// The dialog that edits an object's displacement in the current view.
 class MarkerInspector {
 public:

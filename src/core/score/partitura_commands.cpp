@@ -144,7 +144,7 @@ bool ExecuteOnMeasure(Battuta& measure, EditCommand& command)
     case Cmd::CheckMeasure:
         InfoBox(measure.CheckTime() ? "Measure is time consistent" : "Measure is NOT time consistent");
         return true;
-    default: return measure.SymCommand(command) == CommandResult::Done;
+    default: return DispatchSymCommand(measure, command) == CommandResult::Done;
     }
 }
 
@@ -322,7 +322,7 @@ bool Partitura::Execute(const Selection& target, EditCommand& command)
     switch (GetAddressee(command.CommandId)) {
     case Addressee::Part: return target.part && ExecuteOnPart(*target.part, command) && Notify(command);
     case Addressee::PartByMeasure:
-        return target.part && target.part->SymCommand(command) == CommandResult::Done && Notify(command);
+        return target.part && DispatchSymCommand(*target.part, command) == CommandResult::Done && Notify(command);
     case Addressee::Column: return target.measure && ExecuteOnColumn(*target.measure, command);
     case Addressee::Measure: {
         if (!target.measure)
@@ -356,7 +356,7 @@ bool Partitura::Execute(const Selection& target, EditCommand& command)
         Use<ActionLog>().NotifyCommand(command);
     } else {
         const std::vector<Replaceable> signs = FindReplaceableSigns(target.object);
-        const CommandResult result = target.object->SymCommand(command);
+        const CommandResult result = DispatchSymCommand(*target.object, command);
         LogReplaced(signs, command);
         if (result != CommandResult::Done || !Notify(command))
             return false;
@@ -404,7 +404,7 @@ bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
     default:
         if (IsBetween(id, Cmd::NewLyric, Cmd::SelectLyric) || id == Cmd::OpenLyricEditor)
             return Use<ScoreViews>().LyricCommand(id, part);
-        return part.SymCommand(command) == CommandResult::Done;
+        return DispatchSymCommand(part, command) == CommandResult::Done;
     }
 }
 
@@ -431,9 +431,10 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
             continue;
         EditCommand copy = command;
         copy.Path1 = one->GetPath();
-        const bool took = id == Cmd::DeleteFigureColumn    ? one->GetSpartito()->DeleteFigurePairAt(*one, place)
-                          : id <= Cmd::DeleteMeasureColumn ? one->GetSpartito()->SymCommand(copy) == CommandResult::Done
-                                                           : one->SymCommand(copy) == CommandResult::Done;
+        const bool took = id == Cmd::DeleteFigureColumn ? one->GetSpartito()->DeleteFigurePairAt(*one, place)
+                          : id <= Cmd::DeleteMeasureColumn
+                              ? DispatchSymCommand(*one->GetSpartito(), copy) == CommandResult::Done
+                              : DispatchSymCommand(*one, copy) == CommandResult::Done;
         done |= took && Notify(copy);
     }
     if (done && id == Cmd::Label)

@@ -25,6 +25,8 @@ TEST(Xml, TranscodesTheParsersTextsToLatin1)
 {
     using xercesc::XMLFormatter;
     EXPECT_EQ(TranscodeLatin1(u""), "");
+    // The parser may hand over no text at all.
+    EXPECT_EQ(TranscodeLatin1(static_cast<const XMLCh*>(nullptr)), "");
     EXPECT_EQ(TranscodeLatin1(u"caf\u00e9"), "caf\xE9");
     EXPECT_EQ(TranscodeLatin1(u"\u20ac5"), std::nullopt);
     EXPECT_EQ(TranscodeLatin1(u"\U0001D11E"), std::nullopt);

@@ -867,6 +867,31 @@ private:
     std::function<void()> m_draw;
 };
 
+TEST_F(Graphics, ACommandThatRunsOutOfMemoryIsReportedUnderTheClassOfItsObjectAndRefused)
+{
+    class Starved : public Drawing {
+    public:
+        Starved() : Drawing([] {}) {}
+        CommandResult SymCommand(EditCommand& /*command*/) override { throw std::bad_alloc(); }
+    };
+    struct Reports : ErrorManager {
+        void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            reports.push_back(std::to_string(static_cast<int>(area)) + " " + std::string(code) + " " +
+                              std::string(className) + " " + std::string(method));
+        }
+        std::vector<std::string> reports;
+    } errors;
+    const Provide<ErrorManager> providing{errors};
+    Starved starved;
+    EditCommand command{.CommandId = Cmd::Staccato};
+    EXPECT_EQ(DispatchSymCommand(starved, command), CommandResult::Refused);
+    EXPECT_THAT(errors.reports, testing::ElementsAre("0 EC_MEMORYFAULT Starved SymCommand()"));
+
+    Drawing plain([] {});
+    EXPECT_EQ(DispatchSymCommand(plain, command), CommandResult::Unknown) << "any other answer passes through";
+}
+
 TEST_F(Graphics, AnObjectTakesNoCommandUnlessItsClassSaysSo)
 {
     Drawing sign([] {});
