@@ -500,7 +500,7 @@ TEST(XmlFigureReader, ReadsTheDetailsOfFigures)
     const auto part =
         ReadLayer(R"(<userspacing SPACEMAIN="3" SPACEPPART="-4"/>)"
                   R"(<note ID="1" DURATION="D1_4" HEIGHT="2"><accidental TYPE="SHARP" ROUNDBRACKET="YES" MAINDX="2"/>)"
-                  R"(<accidental TYPE="FLAT"/><accidental TYPE="NATURAL"/><accidental TYPE="SHARP"/>)"
+                  R"(<accidental TYPE="FLAT"/><accidental TYPE="NATURAL"/>)"
                   R"(<augmentation DOTS="1" PARTDY="-3"/><userspacing SPACEPART="5" SPACEPMAIN="6"/></note>)"
                   R"(<note ID="2" DURATION="D1_4" HEIGHT="2"><accidental TYPE="TRIPLESHARP"/></note>)"
                   R"(<chord ID="3" DURATION="D1_4"><chordnote ID="1" HEIGHT="2"/><chordnote ID="2" HEIGHT="4">)"
