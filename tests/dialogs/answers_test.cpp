@@ -1121,6 +1121,18 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     EXPECT_EQ(measure.GetIntestazione(0).GetTimeDisplay(), TimeDisplay::Hidden);
 }
 
+/// The measure dialog's four line-break boxes: which are offered, then which are ticked.
+std::string LineBreakBoxes(const Window& window)
+{
+    std::string enabled;
+    std::string ticked;
+    for (const char* box : {"cb1", "cb2", "cb3", "cb4"}) {
+        enabled += window.IsEnabled(box) ? '1' : '0';
+        ticked += window.Value(box);
+    }
+    return enabled + " " + ticked;
+}
+
 TEST_F(DialogAnswers, TheMeasureDialogOffersOnlyTheBreakOfTheViewAndTheStavesOfThePart)
 {
     score.Write("C5/1");
@@ -1131,13 +1143,7 @@ TEST_F(DialogAnswers, TheMeasureDialogOffersOnlyTheBreakOfTheViewAndTheStavesOfT
     dialog->Init();
     dialog->Open();
     Window window = Opened("editmeasuredlg");
-    std::string enabled;
-    std::string ticked;
-    for (const char* box : {"cb1", "cb2", "cb3", "cb4"}) {
-        enabled += window.IsEnabled(box) ? '1' : '0';
-        ticked += window.Value(box);
-    }
-    EXPECT_EQ(enabled + " " + ticked, "1000 0001");
+    EXPECT_EQ(LineBreakBoxes(window), "1000 0001");
     EXPECT_EQ(window.Value("staff1") + "|" + window.Value("staff2"), "5|");
     EXPECT_FALSE(window.IsEnabled("staff2") || window.IsEnabled("staff3"));
     window.Click("cb1");
@@ -1158,13 +1164,7 @@ TEST_F(DialogAnswers, AThreeStaffPartInThePrintViewOffersEachStaffAndThePartsPri
     measure.lineBreak[LayoutSlot::PrintPart] = true;
     measure.Inspect();
     Window window = Opened("editmeasuredlg");
-    std::string enabled;
-    std::string ticked;
-    for (const char* box : {"cb1", "cb2", "cb3", "cb4"}) {
-        enabled += window.IsEnabled(box) ? '1' : '0';
-        ticked += window.Value(box);
-    }
-    EXPECT_EQ(enabled + " " + ticked, "0010 0110");
+    EXPECT_EQ(LineBreakBoxes(window), "0010 0110");
     for (const char* staff : {"staff1", "staff2", "staff3"})
         EXPECT_TRUE(window.IsEnabled(staff) && window.Value(staff) == "5") << staff;
     EXPECT_EQ(window.Value("timesignature"), "Always Visible");
