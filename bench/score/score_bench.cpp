@@ -289,6 +289,8 @@ int Run(const Path& file, const Path& folder)
     bench.Close();
     Report("load", Milliseconds([&] { bench.Load(); }));
     bench.SaveDownward();
+    // Only the score that is read is held while it is read, as it would be in the editor.
+    bench.Close();
     {
         ScoreContent downward;
         Report("load_downward", Milliseconds([&] { downward = bench.LoadDownward(); }));
