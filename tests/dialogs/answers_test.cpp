@@ -1122,7 +1122,7 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
 }
 
 /// The measure dialog's four line-break boxes: which are offered, then which are ticked.
-std::string LineBreakBoxes(const Window& window)
+std::string LineBreakBoxes(Window window)
 {
     std::string enabled;
     std::string ticked;
