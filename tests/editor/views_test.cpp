@@ -1131,14 +1131,16 @@ TEST_F(Frames, TheJumpItemsOpenTheOtherViewOfThePartAtTheMeasureInSight)
     EXPECT_THAT(host.opened, ElementsAre(std::tuple("image", 2, 5), std::tuple("score", 1, 7)));
 }
 
+/// The left button goes down at a pixel of the frame's canvas, as the user presses it there.
+void PressLeftAt(wxVORozodFrame& frame, wxPoint pixel)
+{
+    frame.GetCanvas().RunForUser([&] { CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)}); });
+}
+
 TEST_F(Frames, PlaybackColoursTiedNotesAndSurvivesTheirDeletion)
 {
     wxVORozodFrame& frame = Open();
-    const auto click = [&](wxPoint pixel) {
-        frame.GetCanvas().RunForUser([&] {
-            CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)});
-        });
-    };
+    const auto click = [&](wxPoint pixel) { PressLeftAt(frame, pixel); };
     PressPaletteButton(PaletteId::Notes, 3);
     click(PointAtEnd(frame, Measure(1, 1), 3));
     click(PointAtEnd(frame, Measure(1, 1), 3));
@@ -1169,11 +1171,7 @@ TEST_F(Frames, PlaybackColoursTiedNotesAndSurvivesTheirDeletion)
 TEST_F(Frames, TheNoteOffOfATiedChainsLastNoteRestoresEveryNoteOfTheChain)
 {
     wxVORozodFrame& frame = Open();
-    const auto click = [&](wxPoint pixel) {
-        frame.GetCanvas().RunForUser([&] {
-            CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)});
-        });
-    };
+    const auto click = [&](wxPoint pixel) { PressLeftAt(frame, pixel); };
     PressPaletteButton(PaletteId::Notes, 4);
     for (int note = 0; note < 3; ++note)
         click(PointAtEnd(frame, Measure(1, 1), 3));
@@ -1200,11 +1198,7 @@ TEST_F(Frames, TheNoteOffOfATiedChainsLastNoteRestoresEveryNoteOfTheChain)
 TEST_F(Frames, TheFirstNoteOfASlurStaysRedOnlyUntilTheSecondIsClicked)
 {
     wxVORozodFrame& frame = Open();
-    const auto click = [&](wxPoint pixel) {
-        frame.GetCanvas().RunForUser([&] {
-            CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)});
-        });
-    };
+    const auto click = [&](wxPoint pixel) { PressLeftAt(frame, pixel); };
     const auto countRed = [&] {
         const Canvas& image = frame.GetCanvas().GetImage();
         int red = 0;

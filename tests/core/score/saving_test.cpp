@@ -139,13 +139,16 @@ TEST_F(Saving, AnImportedFileAddsItsPartsAndLeavesTheEditsOfTheScoreUndoable)
     EXPECT_EQ(m_log.cleared, 0);
 }
 
+/// The views, which keep every title that the score gives its window.
+struct TitlesSet : ScoreViews {
+    Provide<ScoreViews> provided{*this};
+    std::vector<std::string> titles;
+    void SetTitle(const std::string& title) override { titles.push_back(title); }
+};
+
 TEST_F(Saving, AnImportNamesTheFullScoresWindowAfterItsFileAndLeavesNoScoreWithoutParts)
 {
-    struct Titles : ScoreViews {
-        Provide<ScoreViews> provided{*this};
-        std::vector<std::string> titles;
-        void SetTitle(const std::string& title) override { titles.push_back(title); }
-    } views;
+    TitlesSet views;
     const auto import = [this](const char* file) {
         m_score.editor.SetCommand(MakeCommand(Cmd::ImportMidi, {{0, 0}, {1, -1}}, file));
         return m_score.editor.DoCommandImmediate();
@@ -230,11 +233,7 @@ TEST_F(Saving, AScoreTextThatAnotherProgramSavedSinceItWasReadIsWrittenOverOnlyW
 
 TEST_F(Saving, OnlyTheFullScoreTakesTheNameItIsSavedUnderAsItsTitle)
 {
-    struct Titles : ScoreViews {
-        Provide<ScoreViews> provided{*this};
-        std::vector<std::string> titles;
-        void SetTitle(const std::string& title) override { titles.push_back(title); }
-    } views;
+    TitlesSet views;
     m_score.prompts.answers = {Answer::Yes, Answer::Yes};
     EXPECT_TRUE(Save(Partitura::SaveMode::ScoreText, "full.vds"));
     ViewState part = CurView();
