@@ -11,7 +11,8 @@
 namespace partora::xml {
 namespace {
 
-/// The elements of a score file that some reader acts on.
+/// The elements of a score file that some reader acts on. A `drum` makes nothing, and what it holds is read in its
+/// place.
 // clang-format off
 constexpr std::string_view kKnownElements[] = {
     "score", "midiinfo", "mididynmap", "bracket", "measure", "justification", "label", "jump", "header", "clef",
@@ -19,7 +20,7 @@ constexpr std::string_view kKnownElements[] = {
     "chordnote", "beam", "changeclef", "changekeysignature", "anchorage", "repetition", "accidental", "augmentation",
     "userspacing", "ornament", "arpeggio", "text", "annotation", "fingering", "strings", "mute", "harmonic",
     "fretboard", "fermata", "dynamictext", "glasses", "breath", "piano", "marker", "horizontal", "address",
-    "formatpagecomputerview", "formatpageprintview", "formatpage", "page", "textbox", "imagebox", "printpages", "drum",
+    "formatpagecomputerview", "formatpageprintview", "formatpage", "page", "textbox", "imagebox", "printpages",
 };
 // clang-format on
 

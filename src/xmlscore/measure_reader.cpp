@@ -139,7 +139,7 @@ int KeyFromType(const std::string& type)
     return key.value_or(0);
 }
 
-std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses)
+std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses, int& layer)
 {
     const int own = element.Int("NUMBEROFSTAFFS");
     auto measure = std::make_unique<Battuta>(own < 1 ? staves : own);
@@ -148,8 +148,6 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
         measure->ChangeBarra(Barra(*bar));
 
     int staff = 0;
-    // A figure that stands outside any layer goes to the layer named last, the first one before any is named.
-    int layer = 1;
     MeasureNumbers numbers;
     for (const Element child : element.ScoreChildren()) {
         if (const auto read = ValueOf(kMeasureChildren, child.Name())) {

@@ -26,11 +26,11 @@ void ReadMidiSettings(Element element, MidiInfo& midi)
     midi.SetChannel(within("CHANNEL", 15, 0));
 }
 
-void AppendMeasure(Element element, Spartito& part, xml::FileAddresses& addresses)
+void AppendMeasure(Element element, Spartito& part, xml::FileAddresses& addresses, int& layer)
 {
     if (part.GetNumBattute() == kMostMeasures)
         throw XmlStop{"a part has too many measures"};
-    part.GetMeasures().Append(xml::ReadMeasure(element, part.GetNumPentagrammi(), addresses),
+    part.GetMeasures().Append(xml::ReadMeasure(element, part.GetNumPentagrammi(), addresses, layer),
                               static_cast<MeasureKey>(element.Int("ID")));
 }
 
@@ -137,7 +137,7 @@ void ReportDropped(const std::string& fileName, const std::vector<std::string>& 
 }
 
 /// Spanners are read once all measures stand, wherever they lie in the part.
-std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fileName, bool mainScore)
+std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fileName, bool mainScore, int& layer)
 {
     constexpr std::size_t kLongestPartName = 79;
     auto part =
@@ -155,7 +155,7 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
     xml::FileAddresses addresses(std::ranges::any_of(score.ScoreChildren(), isSpanner));
     for (const Element element : score.ScoreChildren()) {
         if (element.Name() == "measure")
-            AppendMeasure(element, *part, addresses);
+            AppendMeasure(element, *part, addresses, layer);
         else if (element.Name() == "midiinfo" && !mainScore)
             ReadMidiSettings(element, part->midi);
     }
@@ -256,6 +256,7 @@ XMLSymbolicHandler::XMLSymbolicHandler(std::string fileName, bool mainScore)
 void XMLSymbolicHandler::StartDocument()
 {
     m_inDescriptor = 0;
+    m_layer = 1;
     m_body = {};
 }
 
@@ -327,7 +328,7 @@ void XMLSymbolicHandler::ReportNotImplemented(std::string_view element, std::str
 
 void XMLSymbolicHandler::ReadPart(const XmlElement& score)
 {
-    std::unique_ptr<Spartito> part = ReadScoreElement(score, m_fileName, m_mainScore);
+    std::unique_ptr<Spartito> part = ReadScoreElement(score, m_fileName, m_mainScore, m_layer);
     m_parts.push_back({std::move(part), score.attributes.Get("LYRIC")});
 }
 

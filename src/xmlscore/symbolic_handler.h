@@ -48,6 +48,8 @@ private:
     bool m_replaced = false;
     /// How many descriptor elements are open.
     int m_inDescriptor = 0;
+    /// The layer that the document named last, into which a figure outside any layer goes.
+    int m_layer = 1;
     XmlTreeBuilder m_descriptor;
     XmlTreeBuilder m_body;
     std::vector<LoadedPart> m_parts;

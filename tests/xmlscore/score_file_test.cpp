@@ -471,6 +471,26 @@ TEST(XmlScore, PutsFiguresOutsideALayerIntoTheLayerNamedLast)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// The layer named last holds for the figures that stand outside any layer, also in the measures and parts that follow,
+// and a drum element, which makes nothing, does not hide the figures within it.
+TEST(XmlScore, TheLayerNamedLastHoldsUntilAnotherIsNamed)
+{
+    TestScore score;
+    const std::string note = R"(<note ID="1" DURATION="D1_2" HEIGHT="2"/>)";
+    const std::string file = R"(<SKF_Part><score ID="1"><measure ID="1"><layer NUMBER="3">)" + note +
+                             R"(</layer></measure><measure ID="2">)" + note + R"(</measure></score><score ID="2">)" +
+                             R"(<measure ID="1"><drum>)" + note + R"(</drum></measure></score></SKF_Part>)";
+    std::optional<LoadedFile> loaded = LoadXML("loose.skf", file);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->parts.size(), 2);
+    for (const auto& [place, position] : {std::pair(0, 1), std::pair(0, 2), std::pair(1, 1)}) {
+        Battuta& measure = *loaded->parts[place].part->GetMeasures().At(position);
+        EXPECT_EQ(measure.GetLayer(2).GetFigures().GetCount(), 1) << place << " " << position;
+        EXPECT_TRUE(measure.GetLayer(0).IsEmpty()) << place << " " << position;
+    }
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 // Page formats and boxes are taken in the order the file has them, inside their usual elements or not: a box goes
 // to the page named last.
 TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
