@@ -44,17 +44,16 @@ void ReadJump(Element element, Battuta& measure)
     measure.SetSign(MeasureSlot::Jump, nullptr);
 }
 
-void ReadHeader(Element header, Intestazione& staff)
+/// A clef or key signature of the staff whose header was named last.
+void ReadHeaderSign(Element element, Intestazione& staff)
 {
-    for (const Element element : header.ScoreChildren()) {
-        if (element.Name() == "clef") {
-            // A clef that the format does not have sets none, and the staff keeps the one it starts with.
-            if (const auto clef = ClefFromType(element.Text("TYPE")))
-                staff.GetChiave().SetClef(*clef);
-            staff.GetChiave().SetSmall(element.Text("SIZE") == "SMALL");
-        } else if (element.Name() == "keysignature") {
-            staff.SetTipoArmatura(KeyFromType(element.Text("TYPE")));
-        }
+    if (element.Name() == "clef") {
+        // A clef that the format does not have sets none, and the staff keeps the one it starts with.
+        if (const auto clef = ClefFromType(element.Text("TYPE")))
+            staff.GetChiave().SetClef(*clef);
+        staff.GetChiave().SetSmall(element.Text("SIZE") == "SMALL");
+    } else {
+        staff.SetTipoArmatura(KeyFromType(element.Text("TYPE")));
     }
 }
 
@@ -147,21 +146,30 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
     if (const auto bar = element.Text("BARLINE").empty() ? std::nullopt : element.Choice("BARLINE", kBarXMLTypes))
         measure->ChangeBarra(Barra(*bar));
 
-    int staff = 0;
+    // The staff of the header named last: each header names the next, and what a header holds is read as if it
+    // stood in the measure.
+    int staff = -1;
     MeasureNumbers numbers;
-    for (const Element child : element.ScoreChildren()) {
-        if (const auto read = ValueOf(kMeasureChildren, child.Name())) {
-            (*read)(child, *measure);
+    const auto read = [&](const Element child, const auto& self) -> void {
+        if (const auto reader = ValueOf(kMeasureChildren, child.Name())) {
+            (*reader)(child, *measure);
         } else if (child.Name() == "layer") {
             ReadLayer(child, *measure, element.Int("ID"), addresses, numbers);
             layer = child.Int("NUMBER");
         } else if (child.Name() == "header") {
-            if (staff < staves)
-                ReadHeader(child, measure->GetIntestazione(staff++));
+            ++staff;
+            for (const Element inner : child.ScoreChildren())
+                self(inner, self);
+        } else if (child.Name() == "clef" || child.Name() == "keysignature") {
+            // One before the first header, or beyond the staves, has no staff to go to.
+            if (staff >= 0 && staff < staves)
+                ReadHeaderSign(child, measure->GetIntestazione(staff));
         } else {
             ReadIntoLayer({child}, *measure, element.Int("ID"), layer, addresses, numbers);
         }
-    }
+    };
+    for (const Element child : element.ScoreChildren())
+        read(child, read);
     for (int index = 0; index < kMostLayers; ++index)
         numbers[index].Finish(*measure, index);
     measure->ArrangeLayers();

@@ -113,6 +113,26 @@ TEST(XmlMeasureReader, ReadsACompoundMeterWithTheMusicFontsPlusSign)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// Each header names the next staff. What another program puts within a header is read as if it stood in the measure,
+// and a clef or key signature beside the headers goes to the staff named last; one before any header goes nowhere.
+TEST(XmlMeasureReader, EachHeaderNamesTheNextStaff)
+{
+    TestScore score;
+    std::unique_ptr<Spartito> part =
+        ReadPart(R"(<score ID="1" NUMBEROFSTAFFS="2"><measure ID="1"><clef TYPE="TENOR"/><header><clef TYPE="BASS"/>)"
+                 R"(<timesignature TYPE="FRACTION" NUMERATOR="3" DENOMINATOR="4"/><keysignature TYPE="REM"/></header>)"
+                 R"(<header/><clef TYPE="ALTO"/><keysignature TYPE="SIbM"/><header><clef TYPE="SOPRANO"/></header>)"
+                 R"(</measure></score>)");
+    ASSERT_TRUE(part);
+    Battuta& measure = *part->GetMeasures().At(1);
+    EXPECT_EQ(measure.GetChiave(0).GetKind(), Kind::CBasso);
+    EXPECT_EQ(measure.GetChiave(1).GetKind(), Kind::CContralto);
+    EXPECT_EQ(measure.GetIntestazione(0).GetTipoArmatura(), 2);
+    EXPECT_EQ(measure.GetIntestazione(1).GetTipoArmatura(), 9);
+    EXPECT_EQ(measure.GetMeter().ToText(), "3/4");
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 // Each jump element sets the measure's jump text: one that the format does not have leaves the measure without any.
 TEST(XmlMeasureReader, AJumpThatMakesNothingLeavesNoJumpText)
 {
