@@ -120,6 +120,23 @@ constexpr Named<void (*)(Element, Battuta&)> kMeasureChildren[] = {
     {ReadTempoMark, "metronome"},
 };
 
+bool BelongsToMeasure(const std::string& name)
+{
+    return ValueOf(kMeasureChildren, name) || name == "header" || name == "clef" || name == "keysignature";
+}
+
+/// Hands `read` what belongs to the measure among the elements within `holder`, at any depth, in file order.
+template <class Read>
+void ReadMeasureSignsWithin(Element holder, const Read& read)
+{
+    for (const Element inner : holder.ScoreChildren()) {
+        if (BelongsToMeasure(inner.Name()))
+            read(inner);
+        else
+            ReadMeasureSignsWithin(inner, read);
+    }
+}
+
 }  // namespace
 
 std::optional<Kind> ClefFromType(const std::string& type)
@@ -146,27 +163,34 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
     if (const auto bar = element.Text("BARLINE").empty() ? std::nullopt : element.Choice("BARLINE", kBarXMLTypes))
         measure->ChangeBarra(Barra(*bar));
 
-    // The staff of the header named last: each header names the next, and what a header holds is read as if it
-    // stood in the measure.
+    // The staff of the header named last: each header names the next. What a header holds is read as if it stood in
+    // the measure, and what belongs to the measure is read as such also within a layer or a figure.
     int staff = -1;
     MeasureNumbers numbers;
     const auto read = [&](const Element child, const auto& self) -> void {
         if (const auto reader = ValueOf(kMeasureChildren, child.Name())) {
             (*reader)(child, *measure);
-        } else if (child.Name() == "layer") {
-            ReadLayer(child, *measure, element.Int("ID"), addresses, numbers);
-            layer = child.Int("NUMBER");
-        } else if (child.Name() == "header") {
+            return;
+        }
+        if (child.Name() == "header") {
             ++staff;
             for (const Element inner : child.ScoreChildren())
                 self(inner, self);
-        } else if (child.Name() == "clef" || child.Name() == "keysignature") {
+            return;
+        }
+        if (child.Name() == "clef" || child.Name() == "keysignature") {
             // One before the first header, or beyond the staves, has no staff to go to.
             if (staff >= 0 && staff < staves)
                 ReadHeaderSign(child, measure->GetIntestazione(staff));
+            return;
+        }
+        if (child.Name() == "layer") {
+            ReadLayer(child, *measure, element.Int("ID"), addresses, numbers);
+            layer = child.Int("NUMBER");
         } else {
             ReadIntoLayer({child}, *measure, element.Int("ID"), layer, addresses, numbers);
         }
+        ReadMeasureSignsWithin(child, [&](const Element sign) { self(sign, self); });
     };
     for (const Element child : element.ScoreChildren())
         read(child, read);

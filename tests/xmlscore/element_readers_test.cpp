@@ -133,6 +133,25 @@ TEST(XmlMeasureReader, EachHeaderNamesTheNextStaff)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// What belongs to the measure is the measure's also where another program puts it within a layer or a figure.
+TEST(XmlMeasureReader, TakesItsSignsFromWithinItsLayersAndFigures)
+{
+    TestScore score;
+    std::unique_ptr<Spartito> part = ReadPart(
+        R"(<score ID="1"><measure ID="1"><layer NUMBER="1"><label TYPE="TEXT">B</label>)"
+        R"(<note ID="1" DURATION="D1_4" HEIGHT="2"><metronome MOVEMENTTEXT="Lento"/><header><clef TYPE="BASS"/>)"
+        R"(</header></note></layer><rest ID="2" DURATION="D1_4"><barline TYPE="END"/></rest></measure></score>)");
+    ASSERT_TRUE(part);
+    Battuta& measure = *part->GetMeasures().At(1);
+    EXPECT_EQ(measure.GetSignText(MeasureSlot::Label), "B");
+    ASSERT_NE(measure.GetMovimento(), nullptr);
+    EXPECT_EQ(measure.GetMovimento()->GetText(), "Lento");
+    EXPECT_EQ(measure.GetChiave(0).GetKind(), Kind::CBasso);
+    EXPECT_EQ(measure.GetBarra().GetBarKind(), 2);
+    EXPECT_EQ(measure.GetLayer(0).GetFigures().GetCount(), 2);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 // Each jump element sets the measure's jump text: one that the format does not have leaves the measure without any.
 TEST(XmlMeasureReader, AJumpThatMakesNothingLeavesNoJumpText)
 {
