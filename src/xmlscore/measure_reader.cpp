@@ -122,7 +122,8 @@ constexpr Named<void (*)(Element, Battuta&)> kMeasureChildren[] = {
 
 bool BelongsToMeasure(const std::string& name)
 {
-    return ValueOf(kMeasureChildren, name) || name == "header" || name == "clef" || name == "keysignature";
+    return ValueOf(kMeasureChildren, name) || name == "header" || name == "clef" || name == "keysignature" ||
+           name == "layer";
 }
 
 /// Hands `read` what belongs to the measure among the elements within `holder`, at any depth, in file order.
@@ -164,7 +165,8 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
         measure->ChangeBarra(Barra(*bar));
 
     // The staff of the header named last: each header names the next. What a header holds is read as if it stood in
-    // the measure, and what belongs to the measure is read as such also within a layer or a figure.
+    // the measure, and what belongs to the measure, another layer among it, is read as such also within a layer or a
+    // figure.
     int staff = -1;
     MeasureNumbers numbers;
     const auto read = [&](const Element child, const auto& self) -> void {

@@ -133,14 +133,16 @@ TEST(XmlMeasureReader, EachHeaderNamesTheNextStaff)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
-// What belongs to the measure is the measure's also where another program puts it within a layer or a figure.
+// What belongs to the measure, another layer too, is the measure's also where another program puts it within a layer
+// or a figure.
 TEST(XmlMeasureReader, TakesItsSignsFromWithinItsLayersAndFigures)
 {
     TestScore score;
     std::unique_ptr<Spartito> part = ReadPart(
         R"(<score ID="1"><measure ID="1"><layer NUMBER="1"><label TYPE="TEXT">B</label>)"
         R"(<note ID="1" DURATION="D1_4" HEIGHT="2"><metronome MOVEMENTTEXT="Lento"/><header><clef TYPE="BASS"/>)"
-        R"(</header></note></layer><rest ID="2" DURATION="D1_4"><barline TYPE="END"/></rest></measure></score>)");
+        R"(</header></note><layer NUMBER="2"><rest ID="1" DURATION="D1_2"/></layer></layer>)"
+        R"(<rest ID="2" DURATION="D1_4"><barline TYPE="END"/></rest></measure></score>)");
     ASSERT_TRUE(part);
     Battuta& measure = *part->GetMeasures().At(1);
     EXPECT_EQ(measure.GetSignText(MeasureSlot::Label), "B");
@@ -148,7 +150,9 @@ TEST(XmlMeasureReader, TakesItsSignsFromWithinItsLayersAndFigures)
     EXPECT_EQ(measure.GetMovimento()->GetText(), "Lento");
     EXPECT_EQ(measure.GetChiave(0).GetKind(), Kind::CBasso);
     EXPECT_EQ(measure.GetBarra().GetBarKind(), 2);
-    EXPECT_EQ(measure.GetLayer(0).GetFigures().GetCount(), 2);
+    // The rest outside any layer goes to the layer named last.
+    EXPECT_EQ(measure.GetLayer(0).GetFigures().GetCount(), 1);
+    EXPECT_EQ(measure.GetLayer(1).GetFigures().GetCount(), 2);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
