@@ -49,6 +49,21 @@ std::vector<Element> Element::ScoreChildren() const
     return children;
 }
 
+std::vector<Element> FindAll(Element root, std::string_view name)
+{
+    std::vector<Element> found;
+    const auto search = [&](const std::vector<XmlElement>& children, const auto& self) -> void {
+        for (const XmlElement& child : children) {
+            if (child.name == name)
+                found.emplace_back(child);
+            else
+                self(child.children, self);
+        }
+    };
+    search(root.Children(), search);
+    return found;
+}
+
 int Element::Int(std::string_view attribute) const
 {
     return LeadingInt(Text(attribute));

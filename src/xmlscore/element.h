@@ -50,6 +50,9 @@ private:
     const XmlElement& m_element;
 };
 
+/// Each element of that name within `root` at any depth, in file order; what such an element holds is not searched.
+std::vector<Element> FindAll(Element root, std::string_view name);
+
 /// The package's own elements at the head of a score file, which the package reads: nothing within them is the score's.
 bool IsDescriptorElement(std::string_view name);
 

@@ -136,7 +136,7 @@ void ReportDropped(const std::string& fileName, const std::vector<std::string>& 
     MessageBox(text, "Load XML", Icon::Warning);
 }
 
-/// Spanners are read once all measures stand, wherever they lie in the part.
+/// Spanners and MIDI settings are read once all measures stand, wherever they lie in the part.
 std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fileName, bool mainScore, int& layer)
 {
     constexpr std::size_t kLongestPartName = 79;
@@ -151,23 +151,23 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
     xml::ReadPageSetup(score, part->setup, xml::kStavesPerPage);
 
     part->GetMeasures().DeleteAllBattute();
-    const auto isSpanner = [](const Element element) { return element.Name() == "horizontal"; };
-    xml::FileAddresses addresses(std::ranges::any_of(score.ScoreChildren(), isSpanner));
+    const std::vector<Element> spanners = xml::FindAll(score, "horizontal");
+    xml::FileAddresses addresses(!spanners.empty());
     for (const Element element : score.ScoreChildren()) {
         if (element.Name() == "measure")
             AppendMeasure(element, *part, addresses, layer);
-        else if (element.Name() == "midiinfo" && !mainScore)
-            ReadMidiSettings(element, part->midi);
     }
     if (part->GetNumBattute() == 0)
         part->GetMeasures().AddBattuta(1);
+    if (!mainScore) {
+        for (const Element element : xml::FindAll(score, "midiinfo"))
+            ReadMidiSettings(element, part->midi);
+    }
 
     std::vector<std::string> dropped;
     SpannerNumbers numbers(part->GetSpanners());
-    for (const Element element : score.ScoreChildren()) {
-        if (element.Name() == "horizontal")
-            AddSpanner(element, numbers, addresses, dropped);
-    }
+    for (const Element element : spanners)
+        AddSpanner(element, numbers, addresses, dropped);
     numbers.Finish();
     ReportDropped(fileName, dropped);
     return part;
@@ -194,31 +194,22 @@ public:
     }
 };
 
-/// The volumes of the dynamics are found within parts and MIDI settings or on their own. A level that the table lacks
-/// is passed over.
+/// The volumes of the dynamics are found wherever they stand. A level that the table lacks is passed over.
 void CollectDynamicVolumes(Element parent, std::vector<std::pair<int, int>>& volumes)
 {
-    for (const Element element : parent.ScoreChildren()) {
-        if (element.Name() == "score" || element.Name() == "midiinfo") {
-            CollectDynamicVolumes(element, volumes);
-        } else if (element.Name() == "mididynmap") {
-            if (const auto level = IndexOfName(xml::kDynamicNames, element.Text("DYN")))
-                volumes.emplace_back(static_cast<int>(*level), element.Int("VOLUME", 0, 127));
-        }
+    for (const Element element : xml::FindAll(parent, "mididynmap")) {
+        if (const auto level = IndexOfName(xml::kDynamicNames, element.Text("DYN")))
+            volumes.emplace_back(static_cast<int>(*level), element.Int("VOLUME", 0, 127));
     }
 }
 
-/// Brackets stand on their own or within a part. One of a kind that the table lacks is reported and left out.
+/// Brackets are found wherever they stand. One of a kind that the table lacks is reported and left out.
 void CollectBrackets(Element parent, std::vector<LoadedBracket>& brackets)
 {
-    for (const Element element : parent.ScoreChildren()) {
-        if (element.Name() == "score") {
-            CollectBrackets(element, brackets);
-        } else if (element.Name() == "bracket") {
-            if (const auto kind = element.Choice("TYPE", xml::kBrackets))
-                brackets.push_back(
-                    {*kind, element.Int("STARTPARTID"), element.Int("ENDPARTID"), element.Int("ID", 0, INT16_MAX)});
-        }
+    for (const Element element : xml::FindAll(parent, "bracket")) {
+        if (const auto kind = element.Choice("TYPE", xml::kBrackets))
+            brackets.push_back(
+                {*kind, element.Int("STARTPARTID"), element.Int("ENDPARTID"), element.Int("ID", 0, INT16_MAX)});
     }
 }
 

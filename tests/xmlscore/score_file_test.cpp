@@ -491,6 +491,28 @@ TEST(XmlScore, TheLayerNamedLastHoldsUntilAnotherIsNamed)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// What belongs to the part or to the whole score is read also where another program puts it within a measure.
+TEST(XmlScore, ReadsSettingsSpannersAndBracketsWhereverThePartHoldsThem)
+{
+    TestScore score;
+    const std::string file =
+        R"(<SKF_Part><score ID="1"><measure ID="1"><midiinfo CODE="40" VOLUME="90" CHANNEL="3"/>)"
+        R"(<mididynmap DYN="P" VOLUME="30"/><bracket TYPE="BRACE" STARTPARTID="1" ENDPARTID="2" ID="1"/>)"
+        R"(<layer NUMBER="1"><note ID="1" DURATION="D1_2" HEIGHT="2"/><note ID="2" DURATION="D1_2" HEIGHT="4"/>)"
+        R"(<horizontal ID="1" TYPE="SLUR" UPDOWN="UP"><address MEASURE="1" LAYER="1" FIGURE="1"/>)"
+        R"(<address MEASURE="1" LAYER="1" FIGURE="2"/></horizontal></layer></measure></score></SKF_Part>)";
+    const std::optional<LoadedFile> loaded = LoadXML("inner.skf", file);
+    ASSERT_TRUE(loaded);
+    const Spartito& part = *loaded->parts.at(0).part;
+    EXPECT_EQ(std::tuple(part.midi.GetCode(), part.midi.GetVolume(), part.midi.GetChannel()), std::tuple(40, 90, 3));
+    EXPECT_EQ(part.GetSpanners().GetCount(), 1);
+    EXPECT_THAT(loaded->dynamicVolumes, ElementsAre(std::pair(3, 30)));
+    ASSERT_EQ(loaded->brackets.size(), 1);
+    EXPECT_EQ(std::tuple(loaded->brackets[0].kind, loaded->brackets[0].upper, loaded->brackets[0].lower),
+              std::tuple(Kind::ParGraffa, 1, 2));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 // Page formats and boxes are taken in the order the file has them, inside their usual elements or not: a box goes
 // to the page named last.
 TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
