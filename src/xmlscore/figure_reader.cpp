@@ -372,14 +372,6 @@ void LayerNumbers::Finish(Battuta& measure, int index) const
         measure.GetLayer(index).SetNextNum(m_next);
 }
 
-void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& addresses, MeasureNumbers& numbers)
-{
-    const int number = element.Int("NUMBER");
-    if (number < 1 || number > kMostLayers)
-        throw XmlStop{Format("a measure has no layer %d", number)};
-    ReadIntoLayer(element.ScoreChildren(), measure, measureId, number, addresses, numbers);
-}
-
 void ReadIntoLayer(const std::vector<Element>& elements, Battuta& measure, int measureId, int layer,
                    FileAddresses& addresses, MeasureNumbers& numbers)
 {

@@ -120,6 +120,14 @@ constexpr Named<void (*)(Element, Battuta&)> kMeasureChildren[] = {
     {ReadTempoMark, "metronome"},
 };
 
+int LayerNumber(Element layer)
+{
+    const int number = layer.Int("NUMBER");
+    if (number < 1 || number > kMostLayers)
+        throw XmlStop{Format("a measure has no layer %d", number)};
+    return number;
+}
+
 bool BelongsToMeasure(const std::string& name)
 {
     return ValueOf(kMeasureChildren, name) || name == "header" || name == "clef" || name == "keysignature" ||
@@ -164,8 +172,8 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
     if (const auto bar = element.Text("BARLINE").empty() ? std::nullopt : element.Choice("BARLINE", kBarXMLTypes))
         measure->ChangeBarra(Barra(*bar));
 
-    // The staff of the header named last: each header names the next. What a header holds is read as if it stood in
-    // the measure, and what belongs to the measure, another layer among it, is read as such also within a layer or a
+    // The staff of the header named last: each header names the next. What a header or a layer holds is read as if
+    // it stood in the measure, and what belongs to the measure, a layer among it, is read as such also within a
     // figure.
     int staff = -1;
     MeasureNumbers numbers;
@@ -187,11 +195,13 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
             return;
         }
         if (child.Name() == "layer") {
-            ReadLayer(child, *measure, element.Int("ID"), addresses, numbers);
-            layer = child.Int("NUMBER");
-        } else {
-            ReadIntoLayer({child}, *measure, element.Int("ID"), layer, addresses, numbers);
+            // It names the layer of the figures that follow, within it and after it, until another is named.
+            layer = LayerNumber(child);
+            for (const Element inner : child.ScoreChildren())
+                self(inner, self);
+            return;
         }
+        ReadIntoLayer({child}, *measure, element.Int("ID"), layer, addresses, numbers);
         ReadMeasureSignsWithin(child, [&](const Element sign) { self(sign, self); });
     };
     for (const Element child : element.ScoreChildren())

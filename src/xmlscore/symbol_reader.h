@@ -64,7 +64,6 @@ using MeasureNumbers = std::array<LayerNumbers, kMostLayers>;
 /// that stands outside any layer goes to `layer`, the layer that the file named last (1 before any), which holds from
 /// one measure and part to the next.
 std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses, int& layer);
-void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& addresses, MeasureNumbers& numbers);
 /// The figures, beams and spacing among `elements` go to the layer numbered `layer` (1 to 12); anything else is
 /// passed over.
 void ReadIntoLayer(const std::vector<Element>& elements, Battuta& measure, int measureId, int layer,

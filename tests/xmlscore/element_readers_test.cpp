@@ -141,7 +141,8 @@ TEST(XmlMeasureReader, TakesItsSignsFromWithinItsLayersAndFigures)
     std::unique_ptr<Spartito> part = ReadPart(
         R"(<score ID="1"><measure ID="1"><layer NUMBER="1"><label TYPE="TEXT">B</label>)"
         R"(<note ID="1" DURATION="D1_4" HEIGHT="2"><metronome MOVEMENTTEXT="Lento"/><header><clef TYPE="BASS"/>)"
-        R"(</header></note><layer NUMBER="2"><rest ID="1" DURATION="D1_2"/></layer></layer>)"
+        R"(</header></note><layer NUMBER="2"><rest ID="1" DURATION="D1_2"/></layer>)"
+        R"(<note ID="3" DURATION="D1_4" HEIGHT="2"/></layer>)"
         R"(<rest ID="2" DURATION="D1_4"><barline TYPE="END"/></rest></measure></score>)");
     ASSERT_TRUE(part);
     Battuta& measure = *part->GetMeasures().At(1);
@@ -150,9 +151,9 @@ TEST(XmlMeasureReader, TakesItsSignsFromWithinItsLayersAndFigures)
     EXPECT_EQ(measure.GetMovimento()->GetText(), "Lento");
     EXPECT_EQ(measure.GetChiave(0).GetKind(), Kind::CBasso);
     EXPECT_EQ(measure.GetBarra().GetBarKind(), 2);
-    // The rest outside any layer goes to the layer named last.
+    // What follows the second layer, within the first or outside any, goes to the layer named last.
     EXPECT_EQ(measure.GetLayer(0).GetFigures().GetCount(), 1);
-    EXPECT_EQ(measure.GetLayer(1).GetFigures().GetCount(), 2);
+    EXPECT_EQ(measure.GetLayer(1).GetFigures().GetCount(), 3);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
