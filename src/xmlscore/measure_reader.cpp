@@ -172,31 +172,26 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
     if (const auto bar = element.Text("BARLINE").empty() ? std::nullopt : element.Choice("BARLINE", kBarXMLTypes))
         measure->ChangeBarra(Barra(*bar));
 
-    // The staff of the header named last: each header names the next. What a header or a layer holds is read as if
-    // it stood in the measure, and what belongs to the measure, a layer among it, is read as such also within a
-    // figure.
+    // The staff of the header named last: each header names the next. What the measure's own elements hold, and what
+    // belongs to the measure within a figure, is read as if it stood in the measure.
     int staff = -1;
     MeasureNumbers numbers;
     const auto read = [&](const Element child, const auto& self) -> void {
-        if (const auto reader = ValueOf(kMeasureChildren, child.Name())) {
-            (*reader)(child, *measure);
-            return;
-        }
-        if (child.Name() == "header") {
-            ++staff;
-            for (const Element inner : child.ScoreChildren())
-                self(inner, self);
-            return;
-        }
-        if (child.Name() == "clef" || child.Name() == "keysignature") {
+        const std::string& name = child.Name();
+        if (name == "clef" || name == "keysignature") {
             // One before the first header, or beyond the staves, has no staff to go to.
             if (staff >= 0 && staff < staves)
                 ReadHeaderSign(child, measure->GetIntestazione(staff));
             return;
         }
-        if (child.Name() == "layer") {
-            // It names the layer of the figures that follow, within it and after it, until another is named.
-            layer = LayerNumber(child);
+        const auto reader = ValueOf(kMeasureChildren, name);
+        if (reader || name == "header" || name == "layer") {
+            if (reader)
+                (*reader)(child, *measure);
+            else if (name == "header")
+                ++staff;
+            else  // the layer of the figures that follow, within it and after it, until another is named
+                layer = LayerNumber(child);
             for (const Element inner : child.ScoreChildren())
                 self(inner, self);
             return;

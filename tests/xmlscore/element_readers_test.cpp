@@ -134,7 +134,7 @@ TEST(XmlMeasureReader, EachHeaderNamesTheNextStaff)
 }
 
 // What belongs to the measure, another layer too, is the measure's also where another program puts it within a layer
-// or a figure.
+// or a figure, and a figure is read also within the measure's own elements.
 TEST(XmlMeasureReader, TakesItsSignsFromWithinItsLayersAndFigures)
 {
     TestScore score;
@@ -143,7 +143,8 @@ TEST(XmlMeasureReader, TakesItsSignsFromWithinItsLayersAndFigures)
         R"(<note ID="1" DURATION="D1_4" HEIGHT="2"><metronome MOVEMENTTEXT="Lento"/><header><clef TYPE="BASS"/>)"
         R"(</header></note><layer NUMBER="2"><rest ID="1" DURATION="D1_2"/></layer>)"
         R"(<note ID="3" DURATION="D1_4" HEIGHT="2"/></layer>)"
-        R"(<rest ID="2" DURATION="D1_4"><barline TYPE="END"/></rest></measure></score>)");
+        R"(<rest ID="2" DURATION="D1_4"><barline TYPE="END"/></rest><timesignature TYPE="FRACTION" NUMERATOR="3" )"
+        R"(DENOMINATOR="4"><rest ID="4" DURATION="D1_4"/></timesignature></measure></score>)");
     ASSERT_TRUE(part);
     Battuta& measure = *part->GetMeasures().At(1);
     EXPECT_EQ(measure.GetSignText(MeasureSlot::Label), "B");
@@ -151,9 +152,11 @@ TEST(XmlMeasureReader, TakesItsSignsFromWithinItsLayersAndFigures)
     EXPECT_EQ(measure.GetMovimento()->GetText(), "Lento");
     EXPECT_EQ(measure.GetChiave(0).GetKind(), Kind::CBasso);
     EXPECT_EQ(measure.GetBarra().GetBarKind(), 2);
-    // What follows the second layer, within the first or outside any, goes to the layer named last.
+    EXPECT_EQ(measure.GetMeter().ToText(), "3/4");
+    // What follows the second layer, within the first, outside any or within a time signature, goes to the layer
+    // named last.
     EXPECT_EQ(measure.GetLayer(0).GetFigures().GetCount(), 1);
-    EXPECT_EQ(measure.GetLayer(1).GetFigures().GetCount(), 3);
+    EXPECT_EQ(measure.GetLayer(1).GetFigures().GetCount(), 4);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
