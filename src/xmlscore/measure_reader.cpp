@@ -134,12 +134,22 @@ bool BelongsToMeasure(const std::string& name)
            name == "layer";
 }
 
-/// Hands `read` what belongs to the measure among the elements within `holder`, at any depth, in file order.
+bool IsFigure(const std::string& name)
+{
+    static constexpr std::string_view kFigures[] = {
+        "note", "rest", "chord", "beam", "changeclef", "changekeysignature", "anchorage", "repetition",
+    };
+    return std::ranges::find(kFigures, name) != std::end(kFigures);
+}
+
+/// Hands `read` what belongs to the measure among the elements within `holder`, at any depth, in file order: its signs
+/// and layers, and the figures that stand within another figure, which follow it. The figures of a beam are its own.
 template <class Read>
 void ReadMeasureSignsWithin(Element holder, const Read& read)
 {
+    const bool members = holder.Name() == "beam";
     for (const Element inner : holder.ScoreChildren()) {
-        if (BelongsToMeasure(inner.Name()))
+        if (BelongsToMeasure(inner.Name()) || (!members && IsFigure(inner.Name())))
             read(inner);
         else
             ReadMeasureSignsWithin(inner, read);
@@ -173,7 +183,7 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
         measure->ChangeBarra(Barra(*bar));
 
     // The staff of the header named last: each header names the next. What the measure's own elements hold, and what
-    // belongs to the measure within a figure, is read as if it stood in the measure.
+    // belongs to the measure within a figure (another figure too), is read as if it stood in the measure.
     int staff = -1;
     MeasureNumbers numbers;
     const auto read = [&](const Element child, const auto& self) -> void {

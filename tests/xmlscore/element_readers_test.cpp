@@ -160,6 +160,26 @@ TEST(XmlMeasureReader, TakesItsSignsFromWithinItsLayersAndFigures)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// A figure that another program puts within another figure follows it in the layer, and is not lost; the figures of a
+// beam stay its own.
+TEST(XmlMeasureReader, AFigureWithinAnotherFollowsIt)
+{
+    TestScore score;
+    std::unique_ptr<Spartito> part =
+        ReadPart(R"(<score ID="1"><measure ID="1"><layer NUMBER="1"><note ID="1" DURATION="D1_4" HEIGHT="2">)"
+                 R"(<rest ID="2" DURATION="D1_4"/></note><beam ID="3"><note ID="1" DURATION="D1_8" HEIGHT="2"/>)"
+                 R"(<note ID="2" DURATION="D1_8" HEIGHT="3"><rest ID="4" DURATION="D1_8"/></note></beam></layer>)"
+                 R"(</measure></score>)");
+    ASSERT_TRUE(part);
+    std::vector<Kind> kinds;
+    for (const Figura& figure : part->GetMeasures().At(1)->GetLayer(0).GetFigures())
+        kinds.push_back(figure.GetKind());
+    EXPECT_THAT(kinds, ElementsAre(Kind::NSemiminima, Kind::PSemiminima, Kind::GruppoNote, Kind::PCroma));
+    const auto& group = static_cast<const GruppoNote&>(*part->GetMeasures().At(1)->GetLayer(0).GetFigures().GetAt(2));
+    EXPECT_EQ(group.GetMembers().GetCount(), 2);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 // Each jump element sets the measure's jump text: one that the format does not have leaves the measure without any.
 TEST(XmlMeasureReader, AJumpThatMakesNothingLeavesNoJumpText)
 {
