@@ -149,6 +149,8 @@ void ReadMeasureSignsWithin(Element holder, const Read& read)
 {
     const bool members = holder.Name() == "beam";
     for (const Element inner : holder.ScoreChildren()) {
+        if (inner.Name() == "measure")
+            continue;
         if (BelongsToMeasure(inner.Name()) || (!members && IsFigure(inner.Name())))
             read(inner);
         else
@@ -188,6 +190,8 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
     MeasureNumbers numbers;
     const auto read = [&](const Element child, const auto& self) -> void {
         const std::string& name = child.Name();
+        if (name == "measure")
+            return;
         if (name == "clef" || name == "keysignature") {
             // One before the first header, or beyond the staves, has no staff to go to.
             if (staff >= 0 && staff < staves)

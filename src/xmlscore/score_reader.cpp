@@ -26,12 +26,15 @@ void ReadMidiSettings(Element element, MidiInfo& midi)
     midi.SetChannel(within("CHANNEL", 15, 0));
 }
 
+/// A measure that another program nests within it follows it.
 void AppendMeasure(Element element, Spartito& part, xml::FileAddresses& addresses, int& layer)
 {
     if (part.GetNumBattute() == kMostMeasures)
         throw XmlStop{"a part has too many measures"};
     part.GetMeasures().Append(xml::ReadMeasure(element, part.GetNumPentagrammi(), addresses, layer),
                               static_cast<MeasureKey>(element.Int("ID")));
+    for (const Element nested : xml::FindAll(element, "measure"))
+        AppendMeasure(nested, part, addresses, layer);
 }
 
 bool ComesAfter(const Figura& first, const Figura& second)

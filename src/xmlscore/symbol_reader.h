@@ -62,7 +62,7 @@ using MeasureNumbers = std::array<LayerNumbers, kMostLayers>;
 /// Throws `XmlStop` for a layer that no measure can have, or one of more figures than numbers tell apart. Each figure
 /// read is added to `addresses`. A measure that gives no count of staves of its own has the part's `staves`. A figure
 /// that stands outside any layer goes to `layer`, the layer that the file named last (1 before any), which holds from
-/// one measure and part to the next.
+/// one measure and part to the next. A measure nested within it is not its own.
 std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses, int& layer);
 /// The figures, beams and spacing among `elements` go to the layer numbered `layer` (1 to 12); anything else is
 /// passed over.

@@ -99,6 +99,30 @@ TEST(XmlMeasureReader, NumbersMeasuresAsTheFileDoesAndPlacesThemInFileOrder)
     EXPECT_EQ(part->GetMeasures().GetNextNumber(), 10);
 }
 
+// A measure that another program puts within another follows it, with what it holds, and is not lost.
+TEST(XmlMeasureReader, AMeasureWithinAnotherFollowsIt)
+{
+    TestScore score;
+    std::unique_ptr<Spartito> part = ReadPart(
+        R"(<score ID="1"><measure ID="1"><layer NUMBER="1"><note ID="1" DURATION="D1_4" HEIGHT="2"/></layer>)"
+        R"(<measure ID="2"><label TYPE="TEXT">B</label><layer NUMBER="1"><rest ID="1" DURATION="D1_2"/></layer>)"
+        R"(</measure><barline TYPE="END"/></measure><measure ID="3"/></score>)");
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->GetNumBattute(), 3);
+    std::vector<int> keys;
+    for (const Battuta& measure : part->GetMeasures())
+        keys.push_back(ToInt(measure.Key()));
+    EXPECT_THAT(keys, ElementsAre(1, 2, 3));
+    Battuta& first = *part->GetMeasures().At(1);
+    Battuta& second = *part->GetMeasures().At(2);
+    EXPECT_EQ(first.GetBarra().GetBarKind(), 2);
+    EXPECT_EQ(first.GetSignText(MeasureSlot::Label), "");
+    EXPECT_EQ(first.GetLayer(0).GetFigures().GetCount(), 1);
+    EXPECT_EQ(second.GetSignText(MeasureSlot::Label), "B");
+    EXPECT_EQ(second.GetLayer(0).GetFigures().GetFirst()->GetKind(), Kind::PMinima);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 // A compound meter shows its numerals with the music font's plus sign and counts by the time it gives within.
 TEST(XmlMeasureReader, ReadsACompoundMeterWithTheMusicFontsPlusSign)
 {
