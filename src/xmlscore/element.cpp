@@ -27,8 +27,7 @@ constexpr std::string_view kKnownElements[] = {
 void CollectScoreChildren(const XmlElement& parent, std::vector<Element>& children)
 {
     for (const XmlElement& child : parent.children) {
-        if (std::ranges::find(kKnownElements, child.name) != std::end(kKnownElements) ||
-            IsDescriptorElement(child.name))
+        if (IsScoreElement(child.name))
             children.emplace_back(child);
         else
             CollectScoreChildren(child, children);
@@ -40,6 +39,11 @@ void CollectScoreChildren(const XmlElement& parent, std::vector<Element>& childr
 bool IsDescriptorElement(std::string_view name)
 {
     return name == "Identification" || name == "Classification" || name == "Watermark";
+}
+
+bool IsScoreElement(std::string_view name)
+{
+    return std::ranges::find(kKnownElements, name) != std::end(kKnownElements) || IsDescriptorElement(name);
 }
 
 std::vector<Element> Element::ScoreChildren() const

@@ -50,6 +50,9 @@ private:
     const XmlElement& m_element;
 };
 
+/// A name that some reader of a score file acts on, or a descriptor element's.
+bool IsScoreElement(std::string_view name);
+
 /// Each element of that name within `root` at any depth, in file order; what such an element holds is not searched.
 std::vector<Element> FindAll(Element root, std::string_view name);
 

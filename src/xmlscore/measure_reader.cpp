@@ -142,19 +142,20 @@ bool IsFigure(const std::string& name)
     return std::ranges::find(kFigures, name) != std::end(kFigures);
 }
 
-/// Hands `read` what belongs to the measure among the elements within `holder`, at any depth, in file order: its signs
-/// and layers, and the figures that stand within another figure, which follow it. The figures of a beam are its own.
+/// Hands `read` what belongs to the measure among `elements` and within them, in file order: signs and layers, and
+/// the figures that stand within another figure, which follow it. The figures of a beam, `members` of one, are its own,
+/// also where another program wraps them.
 template <class Read>
-void ReadMeasureSignsWithin(Element holder, const Read& read)
+void ReadMeasureSignsWithin(const std::vector<XmlElement>& elements, bool members, const Read& read)
 {
-    const bool members = holder.Name() == "beam";
-    for (const Element inner : holder.ScoreChildren()) {
-        if (inner.Name() == "measure")
+    for (const XmlElement& inner : elements) {
+        if (inner.name == "measure")
             continue;
-        if (BelongsToMeasure(inner.Name()) || (!members && IsFigure(inner.Name())))
-            read(inner);
+        if (BelongsToMeasure(inner.name) || (!members && IsFigure(inner.name)))
+            read(Element(inner));
         else
-            ReadMeasureSignsWithin(inner, read);
+            ReadMeasureSignsWithin(inner.children, inner.name == "beam" || (members && !IsScoreElement(inner.name)),
+                                   read);
     }
 }
 
@@ -211,7 +212,7 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
             return;
         }
         ReadIntoLayer({child}, *measure, element.Int("ID"), layer, addresses, numbers);
-        ReadMeasureSignsWithin(child, [&](const Element sign) { self(sign, self); });
+        ReadMeasureSignsWithin(child.Children(), name == "beam", [&](const Element sign) { self(sign, self); });
     };
     for (const Element child : element.ScoreChildren())
         read(child, read);

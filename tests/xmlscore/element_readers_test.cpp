@@ -185,15 +185,15 @@ TEST(XmlMeasureReader, TakesItsSignsFromWithinItsLayersAndFigures)
 }
 
 // A figure that another program puts within another figure follows it in the layer, and is not lost; the figures of a
-// beam stay its own.
+// beam stay its own, also within an element of that program's.
 TEST(XmlMeasureReader, AFigureWithinAnotherFollowsIt)
 {
     TestScore score;
-    std::unique_ptr<Spartito> part =
-        ReadPart(R"(<score ID="1"><measure ID="1"><layer NUMBER="1"><note ID="1" DURATION="D1_4" HEIGHT="2">)"
-                 R"(<rest ID="2" DURATION="D1_4"/></note><beam ID="3"><note ID="1" DURATION="D1_8" HEIGHT="2"/>)"
-                 R"(<note ID="2" DURATION="D1_8" HEIGHT="3"><rest ID="4" DURATION="D1_8"/></note></beam></layer>)"
-                 R"(</measure></score>)");
+    std::unique_ptr<Spartito> part = ReadPart(
+        R"(<score ID="1"><measure ID="1"><layer NUMBER="1"><note ID="1" DURATION="D1_4" HEIGHT="2">)"
+        R"(<rest ID="2" DURATION="D1_4"/></note><beam ID="3"><span><note ID="1" DURATION="D1_8" HEIGHT="2"/></span>)"
+        R"(<note ID="2" DURATION="D1_8" HEIGHT="3"><rest ID="4" DURATION="D1_8"/></note></beam></layer>)"
+        R"(</measure></score>)");
     ASSERT_TRUE(part);
     std::vector<Kind> kinds;
     for (const Figura& figure : part->GetMeasures().At(1)->GetLayer(0).GetFigures())
