@@ -273,9 +273,10 @@ public:
         const Glyph glyph = small ? info.small : info.normal;
         const GPoint at = rest.GetPos();
         if (const std::optional<Glyph> placing = small ? info.smallPlacedAt : info.placedAt) {
+            // Under the block, from the placing reference moved by the block's left extent to its right one.
             const GlyphMetrics& block = GetMetrics(glyph);
-            const int left = at.x + GetMetrics(*placing).ref.x;
-            ThinLine(m_printer, {left - block.left, at.y}, {left + block.right, at.y});
+            const int from = at.x + GetMetrics(*placing).ref.x;
+            ThinLine(m_printer, {from + block.left, at.y}, {from + block.right, at.y});
             return ShowGlyph(m_printer, PlacedAt(at, *placing), glyph);
         }
         PrintGlyph(m_printer, at, glyph);

@@ -136,7 +136,7 @@ void PrintRefrainChange(GPrint& printer, const LineSpanner& change, const Piece&
     Line(printer, top, top + GPoint{piece.length, 0});
 }
 
-/// 8va and 15ma above the notes, 8vb and 15mb below; the sign sits on the line's reference, as on the screen.
+/// 8va and 15ma above the notes, 8vb and 15mb below.
 void PrintOctaveLine(GPrint& printer, const LineSpanner& line, const Piece& piece)
 {
     constexpr Glyph kSigns[] = {kOctave8va, kOctave8vb, kOctave15ma, kOctave15mb};
@@ -148,8 +148,9 @@ void PrintOctaveLine(GPrint& printer, const LineSpanner& line, const Piece& piec
     const GlyphMetrics& metrics = GetMetrics(sign);
     const int signWidth = metrics.left + metrics.right;
     const int signHeight = metrics.up + metrics.down;
-    // The sign's show procedure sets its own font, and leaves it to the next one to set theirs.
-    PrintGlyph(printer, piece.start + GPoint{signWidth / 2, metrics.down}, sign);
+    // Half its width to the right of the segment's start, at its reference; its show procedure sets its own font, and
+    // leaves it to the next one to set theirs.
+    PrintGlyph(printer, piece.start + GPoint{signWidth / 2, 0}, sign);
 
     const GPoint start = PlacedAt(piece.start, above ? kOctaveLineAbove : kOctaveLineBelow) +
                          GPoint{0, above ? signHeight : -signHeight};
