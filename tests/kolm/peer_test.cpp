@@ -107,13 +107,15 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[2].user, "");
 
     // A longer datagram counts as far as a pulse goes, and a shorter one as far as it goes.
-    // A pulse without a nickname is nobody's.
+    // A pulse without a nickname is nobody's, though it is answered as any other.
     P2PSocket longer = UdpAt(25004), shorter = UdpAt(25006), nameless = UdpAt(25007);
+    P2PSocket namelessAnswers = UdpAt(24007);
     for (int i = 0; i < 3; ++i) {
         nameless.SendTo(target, RawPulse("sensing ", ""));
         longer.SendTo(target, RawPulse("sensing ", "cut") + "tail");
         shorter.SendTo(target, "sensing \0\0\0\0ab"s);
     }
+    EXPECT_EQ(NextDatagram(namelessAnswers).substr(0, 8), "hereIam ");
     EXPECT_TRUE(Eventually([&] { return peer.manager.GetNicknameOf({kTestHost, 4}) == "cut"; }));
     EXPECT_TRUE(Eventually([&] { return peer.manager.GetNicknameOf({kTestHost, 6}) == "ab"; }));
     EXPECT_THAT(peer.manager.GetPeerAddresses(), testing::Not(Contains(PeerAddress{kTestHost, 7})));

@@ -118,10 +118,9 @@ void Explorer::Hear(const Pulse& pulse, Endpoint source, const std::string& nick
     if (pulse.word == Pulse::Word::Goodbye)
         return m_farewells.Append({*sender, m_manager.GetNicknameOf(*sender)});
 
-    // Above this layer an empty nickname means nobody.
-    if (pulse.nickname.empty())
-        return;
-    AddPeer(sender->ip, sender->offset, pulse.nickname);
+    // Above this layer an empty nickname means nobody, so a peer without one is answered but never known.
+    if (!pulse.nickname.empty())
+        AddPeer(sender->ip, sender->offset, pulse.nickname);
     if (pulse.word == Pulse::Word::Sensing && *sender != m_manager.GetOwnAddress() &&
         m_transponder.SendTo(sender->At(Port::Transponder), MakePulse(Pulse::Word::HereIAm, nickname)) != kSocketOk)
         ReportDebug("PulseReceiver: error on sending echo!");
