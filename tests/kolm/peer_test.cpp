@@ -214,6 +214,60 @@ TEST_F(Peer, TakesTheFirstFreeOffsetPulsesItsOwnPortLastAndSaysGoodbyeToAll)
     EXPECT_THAT(ports, ElementsAre(24000, 24001, 24002, 24003, 24004, 24005, 24006, 24007, 24008, 24009));
 }
 
+TEST_F(Peer, DiscoveryBindsItsOwnSocketsWhenGivenNoneAndTellsWhichStepFailed)
+{
+    Wiretap tap;
+    ASSERT_TRUE(tap.IsOpen());
+    TestPeer peer("owner");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    {
+        // The peer's own discovery holds both of its ports.
+        Explorer second(peer.manager);
+        second.StartReceiver("second");
+        second.StartSender("second");
+        second.SendDisconnect();
+        EXPECT_TRUE(peer.events.Await("OnCommunicationError", "PulseReceiver, sock.bind err: 10048"));
+        EXPECT_TRUE(peer.events.Await("OnCommunicationError", "PulseSender, sock.bind err: 10048"));
+        EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
+                    Contains("Explorer SendDisconnect, sock.bind err: 10048"));
+    }
+    peer.manager.DoDisconnect();
+    while (tap.Next("goodbye ", 500ms)) {
+    }
+
+    // The interface and the offset stay known after disconnecting.
+    const std::string alone = "alone" + std::string(11, '\0');
+    const auto next = [&](std::string_view word) {
+        std::optional<Wiretap::Packet> packet;
+        while ((packet = tap.Next(word)) && packet->bytes.substr(12) != alone) {
+        }
+        return packet;
+    };
+    Explorer explorer(peer.manager);
+    explorer.StartReceiver("alone");
+    explorer.StartSender("alone");
+    const std::optional<Wiretap::Packet> pulse = next("sensing ");
+    ASSERT_TRUE(pulse);
+    EXPECT_EQ(pulse->from, (Endpoint{kTestHost, 25000}));
+    EXPECT_EQ(pulse->to.ip, peer.manager.GetBroadcastAddress());
+    P2PSocket asking = UdpAt(25003);
+    asking.SendTo({kTestHost, 24000}, RawPulse("sensing ", "three"));
+    const std::optional<Wiretap::Packet> answer = next("hereIam ");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->from, (Endpoint{kTestHost, 24000}));
+    EXPECT_EQ(answer->to, (Endpoint{kTestHost, 24003}));
+
+    explorer.StopReceiver();
+    explorer.StopSender();
+    std::vector<std::uint16_t> ports;
+    while (const std::optional<Wiretap::Packet> farewell = tap.Next("goodbye ", 500ms)) {
+        EXPECT_EQ(farewell->from, (Endpoint{kTestHost, 25000}));
+        ports.push_back(farewell->to.port);
+    }
+    EXPECT_EQ(ports.size(), 10U);
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"), testing::Each(testing::HasSubstr("10048")));
+}
+
 TEST_F(Peer, TenFitOnAHostEvenWhenTheyConnectTogether)
 {
     std::optional<TestPeer> peers[kPortOffsets];
