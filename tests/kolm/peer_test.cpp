@@ -706,6 +706,30 @@ TEST_F(Peer, CannotConnectWhereTheSystemGivesNoSockets)
     EXPECT_TRUE(Startup());
 }
 
+TEST_F(Peer, DiscoveryTellsWhenItCannotOpenASocketOfItsOwn)
+{
+    if (std::getenv(kSecondProgram)) {
+        ASSERT_TRUE(RefuseIPv4Sockets());
+        EventLog events;
+        PeerManager manager(events, kQuick);
+        Explorer explorer(manager);
+        explorer.StartReceiver("r");
+        explorer.StartSender("s");
+        ASSERT_TRUE(events.Await("OnCommunicationError", 2));
+        explorer.SendDisconnect();
+        using testing::StartsWith;
+        EXPECT_THAT(events.TextsOf("OnCommunicationError"),
+                    testing::UnorderedElementsAre(StartsWith("PulseReceiver, sock.open err: "),
+                                                  StartsWith("PulseSender, sock.open err: "),
+                                                  StartsWith("Explorer SendDisconnect, sock.open err: ")));
+        return;
+    }
+
+    const pid_t second = StartSecondProgram();
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(EndsWith(second, 0));
+}
+
 TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)
 {
     Timings timings = kQuick;
