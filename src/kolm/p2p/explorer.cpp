@@ -79,21 +79,12 @@ P2PSocket* Explorer::SendingSocket(P2PSocket& own, const std::string& reporter)
     if (m_tempester.IsOpen())
         return &m_tempester;
     const Endpoint local = m_manager.GetOwnAddress().At(Port::Tempester);
-    std::string step = "sock.open err: ";
-    SocketError error = own.OpenUdp();
-    if (!error) {
-        step = "sock.bind err: ";
-        error = own.Bind(local, /*reuse=*/true);
-    }
-    if (!error) {
-        step = "sock.enablebroadcast err: ";
-        error = own.EnableBroadcast();
-    }
-    if (!error)
-        return &own;
-    own.Close();
-    ReportError(reporter + ", " + step, error);
-    return nullptr;
+    const SocketStep steps[] = {
+        {"sock.open err: ", [](P2PSocket& socket) { return socket.OpenUdp(); }},
+        {"sock.bind err: ", [&](P2PSocket& socket) { return socket.Bind(local, /*reuse=*/true); }},
+        {"sock.enablebroadcast err: ", [](P2PSocket& socket) { return socket.EnableBroadcast(); }},
+    };
+    return Prepare(own, steps, reporter) ? &own : nullptr;
 }
 
 P2PSocket* Explorer::ReceivingSocket(P2PSocket& own)
@@ -102,21 +93,24 @@ P2PSocket* Explorer::ReceivingSocket(P2PSocket& own)
         return &m_transponder;
     // A socket that is bound to the interface's address would hear no broadcasts.
     const Endpoint local{kAnyAddress, m_manager.GetOwnPort(Port::Transponder)};
-    std::string step = "sock.open err: ";
-    SocketError error = own.OpenUdp();
-    if (!error) {
-        step = "sock.recvbuffersize err: ";
-        error = own.SetRecvBufferSize(kPulseBuffer);
+    const SocketStep steps[] = {
+        {"sock.open err: ", [](P2PSocket& socket) { return socket.OpenUdp(); }},
+        {"sock.recvbuffersize err: ", [](P2PSocket& socket) { return socket.SetRecvBufferSize(kPulseBuffer); }},
+        {"sock.bind err: ", [&](P2PSocket& socket) { return socket.Bind(local, /*reuse=*/true); }},
+    };
+    return Prepare(own, steps, "PulseReceiver") ? &own : nullptr;
+}
+
+bool Explorer::Prepare(P2PSocket& socket, std::span<const SocketStep> steps, const std::string& reporter)
+{
+    for (const SocketStep& step : steps) {
+        if (const SocketError error = step.run(socket)) {
+            socket.Close();
+            ReportError(reporter + ", " + step.failure, error);
+            return false;
+        }
     }
-    if (!error) {
-        step = "sock.bind err: ";
-        error = own.Bind(local, /*reuse=*/true);
-    }
-    if (!error)
-        return &own;
-    own.Close();
-    ReportError("PulseReceiver, " + step, error);
-    return nullptr;
+    return true;
 }
 
 void Explorer::SendPulses(const std::stop_token& stop, const std::string& nickname, P2PSocket& socket)

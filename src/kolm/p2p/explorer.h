@@ -4,7 +4,9 @@
 #include "kolm/p2p/layer_queue.h"
 #include "kolm/p2p/wire.h"
 
+#include <functional>
 #include <memory>
+#include <span>
 
 namespace kolm {
 
@@ -91,10 +93,18 @@ private:
         std::string nickname;
     };
 
+    /// One of the steps that ready a socket of discovery's own, and the words that report its failure.
+    struct SocketStep {
+        const char* failure;
+        std::function<SocketError(P2PSocket&)> run;
+    };
+
     /// The socket handed over by `Start`, or else `own` once it is open and bound; none when a step fails, which the
     /// reporter's name heads.
     P2PSocket* SendingSocket(P2PSocket& own, const std::string& reporter);
     P2PSocket* ReceivingSocket(P2PSocket& own);
+    /// Takes the steps in order; at the first that fails it closes the socket and reports.
+    bool Prepare(P2PSocket& socket, std::span<const SocketStep> steps, const std::string& reporter);
 
     void SendPulses(const std::stop_token& stop, const std::string& nickname, P2PSocket& socket);
     void ReceivePulses(const std::stop_token& stop, const std::string& nickname, P2PSocket& socket);
