@@ -483,6 +483,9 @@ TEST(SharedDirectory, IsCheckedMadeOrRefused)
     EXPECT_TRUE(manager.CheckSharedDirectory(scratch.string() + "/made//\\"));
     EXPECT_TRUE(std::filesystem::is_directory(scratch / "made"));
     EXPECT_EQ(manager.GetSharedDirectory(), scratch.string() + "/made");
+    // The root keeps its one separator, which is all it is.
+    EXPECT_TRUE(manager.CheckSharedDirectory("//"));
+    EXPECT_EQ(manager.GetSharedDirectory(), "/");
     EXPECT_EQ(manager.SendFile("bob", (scratch / "absent").string(), true), -1);
 
     Refusing refusing;

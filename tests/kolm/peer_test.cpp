@@ -107,13 +107,15 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[2].user, "");
 
     // A longer datagram counts as far as a pulse goes, and a shorter one as far as it goes.
-    // A pulse without a nickname is nobody's.
+    // A pulse without a nickname is nobody's, though it is answered as any other.
     P2PSocket longer = UdpAt(25004), shorter = UdpAt(25006), nameless = UdpAt(25007);
+    P2PSocket namelessAnswers = UdpAt(24007);
     for (int i = 0; i < 3; ++i) {
         nameless.SendTo(target, RawPulse("sensing ", ""));
         longer.SendTo(target, RawPulse("sensing ", "cut") + "tail");
         shorter.SendTo(target, "sensing \0\0\0\0ab"s);
     }
+    EXPECT_EQ(NextDatagram(namelessAnswers).substr(0, 8), "hereIam ");
     EXPECT_TRUE(Eventually([&] { return peer.manager.GetNicknameOf({kTestHost, 4}) == "cut"; }));
     EXPECT_TRUE(Eventually([&] { return peer.manager.GetNicknameOf({kTestHost, 6}) == "ab"; }));
     EXPECT_THAT(peer.manager.GetPeerAddresses(), testing::Not(Contains(PeerAddress{kTestHost, 7})));
@@ -210,6 +212,60 @@ TEST_F(Peer, TakesTheFirstFreeOffsetPulsesItsOwnPortLastAndSaysGoodbyeToAll)
         ports.push_back(farewell->to.port);
     }
     EXPECT_THAT(ports, ElementsAre(24000, 24001, 24002, 24003, 24004, 24005, 24006, 24007, 24008, 24009));
+}
+
+TEST_F(Peer, DiscoveryBindsItsOwnSocketsWhenGivenNoneAndTellsWhichStepFailed)
+{
+    Wiretap tap;
+    ASSERT_TRUE(tap.IsOpen());
+    TestPeer peer("owner");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    {
+        // The peer's own discovery holds both of its ports.
+        Explorer second(peer.manager);
+        second.StartReceiver("second");
+        second.StartSender("second");
+        second.SendDisconnect();
+        EXPECT_TRUE(peer.events.Await("OnCommunicationError", "PulseReceiver, sock.bind err: 10048"));
+        EXPECT_TRUE(peer.events.Await("OnCommunicationError", "PulseSender, sock.bind err: 10048"));
+        EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
+                    Contains("Explorer SendDisconnect, sock.bind err: 10048"));
+    }
+    peer.manager.DoDisconnect();
+    while (tap.Next("goodbye ", 500ms)) {
+    }
+
+    // The interface and the offset stay known after disconnecting.
+    const std::string alone = "alone" + std::string(11, '\0');
+    const auto next = [&](std::string_view word) {
+        std::optional<Wiretap::Packet> packet;
+        while ((packet = tap.Next(word)) && packet->bytes.substr(12) != alone) {
+        }
+        return packet;
+    };
+    Explorer explorer(peer.manager);
+    explorer.StartReceiver("alone");
+    explorer.StartSender("alone");
+    const std::optional<Wiretap::Packet> pulse = next("sensing ");
+    ASSERT_TRUE(pulse);
+    EXPECT_EQ(pulse->from, (Endpoint{kTestHost, 25000}));
+    EXPECT_EQ(pulse->to.ip, peer.manager.GetBroadcastAddress());
+    P2PSocket asking = UdpAt(25003);
+    asking.SendTo({kTestHost, 24000}, RawPulse("sensing ", "three"));
+    const std::optional<Wiretap::Packet> answer = next("hereIam ");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->from, (Endpoint{kTestHost, 24000}));
+    EXPECT_EQ(answer->to, (Endpoint{kTestHost, 24003}));
+
+    explorer.StopReceiver();
+    explorer.StopSender();
+    std::vector<std::uint16_t> ports;
+    while (const std::optional<Wiretap::Packet> farewell = tap.Next("goodbye ", 500ms)) {
+        EXPECT_EQ(farewell->from, (Endpoint{kTestHost, 25000}));
+        ports.push_back(farewell->to.port);
+    }
+    EXPECT_EQ(ports.size(), 10U);
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"), testing::Each(testing::HasSubstr("10048")));
 }
 
 TEST_F(Peer, TenFitOnAHostEvenWhenTheyConnectTogether)
@@ -648,6 +704,30 @@ TEST_F(Peer, CannotConnectWhereTheSystemGivesNoSockets)
     // Here the sockets are there, and are readied once.
     EXPECT_TRUE(Startup());
     EXPECT_TRUE(Startup());
+}
+
+TEST_F(Peer, DiscoveryTellsWhenItCannotOpenASocketOfItsOwn)
+{
+    if (std::getenv(kSecondProgram)) {
+        ASSERT_TRUE(RefuseIPv4Sockets());
+        EventLog events;
+        PeerManager manager(events, kQuick);
+        Explorer explorer(manager);
+        explorer.StartReceiver("r");
+        explorer.StartSender("s");
+        ASSERT_TRUE(events.Await("OnCommunicationError", 2));
+        explorer.SendDisconnect();
+        using testing::StartsWith;
+        EXPECT_THAT(events.TextsOf("OnCommunicationError"),
+                    testing::UnorderedElementsAre(StartsWith("PulseReceiver, sock.open err: "),
+                                                  StartsWith("PulseSender, sock.open err: "),
+                                                  StartsWith("Explorer SendDisconnect, sock.open err: ")));
+        return;
+    }
+
+    const pid_t second = StartSecondProgram();
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(EndsWith(second, 0));
 }
 
 TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)

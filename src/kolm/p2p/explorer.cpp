@@ -62,17 +62,58 @@ void Explorer::StopSender()
 
 int PulseSender::run()
 {
-    m_explorer.SendPulses(m_halt.get_token(), m_nickname);
+    if (P2PSocket* socket = m_explorer.SendingSocket(m_socket, "PulseSender"))
+        m_explorer.SendPulses(m_halt.get_token(), m_nickname, *socket);
     return 0;
 }
 
 int PulseReceiver::run()
 {
-    m_explorer.ReceivePulses(m_halt.get_token(), m_nickname);
+    if (P2PSocket* socket = m_explorer.ReceivingSocket(m_socket))
+        m_explorer.ReceivePulses(m_halt.get_token(), m_nickname, *socket);
     return 0;
 }
 
-void Explorer::SendPulses(const std::stop_token& stop, const std::string& nickname)
+P2PSocket* Explorer::SendingSocket(P2PSocket& own, const std::string& reporter)
+{
+    if (m_tempester.IsOpen())
+        return &m_tempester;
+    const Endpoint local = m_manager.GetOwnAddress().At(Port::Tempester);
+    const SocketStep steps[] = {
+        {"sock.open err: ", [](P2PSocket& socket) { return socket.OpenUdp(); }},
+        {"sock.bind err: ", [&](P2PSocket& socket) { return socket.Bind(local, /*reuse=*/true); }},
+        {"sock.enablebroadcast err: ", [](P2PSocket& socket) { return socket.EnableBroadcast(); }},
+    };
+    return Prepare(own, steps, reporter) ? &own : nullptr;
+}
+
+P2PSocket* Explorer::ReceivingSocket(P2PSocket& own)
+{
+    if (m_transponder.IsOpen())
+        return &m_transponder;
+    // A socket that is bound to the interface's address would hear no broadcasts.
+    const Endpoint local{kAnyAddress, m_manager.GetOwnPort(Port::Transponder)};
+    const SocketStep steps[] = {
+        {"sock.open err: ", [](P2PSocket& socket) { return socket.OpenUdp(); }},
+        {"sock.recvbuffersize err: ", [](P2PSocket& socket) { return socket.SetRecvBufferSize(kPulseBuffer); }},
+        {"sock.bind err: ", [&](P2PSocket& socket) { return socket.Bind(local, /*reuse=*/true); }},
+    };
+    return Prepare(own, steps, "PulseReceiver") ? &own : nullptr;
+}
+
+bool Explorer::Prepare(P2PSocket& socket, std::span<const SocketStep> steps, const std::string& reporter)
+{
+    for (const SocketStep& step : steps) {
+        if (const SocketError error = step.run(socket)) {
+            socket.Close();
+            ReportError(reporter + ", " + step.failure, error);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Explorer::SendPulses(const std::stop_token& stop, const std::string& nickname, P2PSocket& socket)
 {
     const PeerAddress own = m_manager.GetOwnAddress();
     const Timings& timings = m_manager.GetTimings();
@@ -82,34 +123,34 @@ void Explorer::SendPulses(const std::stop_token& stop, const std::string& nickna
         for (int offset = 0; offset < kPortOffsets; ++offset) {
             if (offset == own.offset)
                 continue;
-            Broadcast(pulse, offset, "PulseSender");
+            Broadcast(socket, pulse, offset, "PulseSender");
             if (!Sleep(stop, timings.pulseGap))
                 return;
         }
         // Last, so that by the time a peer counts itself connected it has met the others.
-        Broadcast(pulse, own.offset, "PulseSender");
+        Broadcast(socket, pulse, own.offset, "PulseSender");
         CheckPeers();
     } while (Sleep(stop, timings.pulsePause));
 }
 
-void Explorer::ReceivePulses(const std::stop_token& stop, const std::string& nickname)
+void Explorer::ReceivePulses(const std::stop_token& stop, const std::string& nickname, P2PSocket& socket)
 {
     const Endpoint own = m_manager.GetOwnAddress().At(Port::Transponder);
     ReportDebug("PulseReceiver, listening on port " + std::to_string(own.port));
     while (!stop.stop_requested()) {
         Datagram datagram;
         // A longer datagram is cut to the length of a pulse.
-        if (const SocketError error = m_transponder.RecvFrom(datagram, Pulse::kSize, Deadline(stop));
+        if (const SocketError error = socket.RecvFrom(datagram, Pulse::kSize, Deadline(stop));
             error && error != kTooLong) {
             ReportError("PulseReceiver, sock.recvfrom err: ", error);
             Sleep(stop, m_manager.GetTimings().backOff);
         } else if (const std::optional<Pulse> pulse = Pulse::Parse(datagram.bytes)) {
-            Hear(*pulse, datagram.source, nickname);
+            Hear(*pulse, datagram.source, nickname, socket);
         }
     }
 }
 
-void Explorer::Hear(const Pulse& pulse, Endpoint source, const std::string& nickname)
+void Explorer::Hear(const Pulse& pulse, Endpoint source, const std::string& nickname, P2PSocket& socket)
 {
     const auto sender =
         PeerAddress::Of(source, pulse.word == Pulse::Word::HereIAm ? Port::Transponder : Port::Tempester);
@@ -118,12 +159,11 @@ void Explorer::Hear(const Pulse& pulse, Endpoint source, const std::string& nick
     if (pulse.word == Pulse::Word::Goodbye)
         return m_farewells.Append({*sender, m_manager.GetNicknameOf(*sender)});
 
-    // Above this layer an empty nickname means nobody.
-    if (pulse.nickname.empty())
-        return;
-    AddPeer(sender->ip, sender->offset, pulse.nickname);
+    // Above this layer an empty nickname means nobody, so a peer without one is answered but never known.
+    if (!pulse.nickname.empty())
+        AddPeer(sender->ip, sender->offset, pulse.nickname);
     if (pulse.word == Pulse::Word::Sensing && *sender != m_manager.GetOwnAddress() &&
-        m_transponder.SendTo(sender->At(Port::Transponder), MakePulse(Pulse::Word::HereIAm, nickname)) != kSocketOk)
+        socket.SendTo(sender->At(Port::Transponder), MakePulse(Pulse::Word::HereIAm, nickname)) != kSocketOk)
         ReportDebug("PulseReceiver: error on sending echo!");
 }
 
@@ -137,9 +177,13 @@ void Explorer::Dismiss(const Farewell& farewell)
 
 void Explorer::SendDisconnect()
 {
+    P2PSocket own;
+    P2PSocket* socket = SendingSocket(own, "Explorer SendDisconnect");
+    if (!socket)
+        return;
     const std::string pulse = MakePulse(Pulse::Word::Goodbye, m_manager.GetOwnNickname());
     for (int offset = 0; offset < kPortOffsets; ++offset) {
-        Broadcast(pulse, offset, "Explorer SendDisconnect");
+        Broadcast(*socket, pulse, offset, "Explorer SendDisconnect");
         std::this_thread::sleep_for(m_manager.GetTimings().pulseGap);
     }
 }
@@ -183,10 +227,10 @@ std::string Explorer::MakePulse(Pulse::Word word, const std::string& nickname) c
     return Pulse{word, m_manager.GetRunningTime(), nickname}.Encode();
 }
 
-void Explorer::Broadcast(std::string_view pulse, int offset, const std::string& reporter)
+void Explorer::Broadcast(P2PSocket& socket, std::string_view pulse, int offset, const std::string& reporter)
 {
     const PeerAddress everyHost{m_manager.GetBroadcastAddress(), offset};
-    if (const SocketError error = m_tempester.SendTo(everyHost.At(Port::Transponder), pulse))
+    if (const SocketError error = socket.SendTo(everyHost.At(Port::Transponder), pulse))
         ReportError(reporter + ", sock.sendto err: ", error);
 }
 

@@ -4,7 +4,9 @@
 #include "kolm/p2p/layer_queue.h"
 #include "kolm/p2p/wire.h"
 
+#include <functional>
 #include <memory>
+#include <span>
 
 namespace kolm {
 
@@ -25,6 +27,8 @@ protected:
     Explorer& m_explorer;
     /// What its pulses announce.
     const std::string m_nickname;
+    /// Its own, when the peer manager has bound none for it.
+    P2PSocket m_socket;
     std::stop_source m_halt;
 };
 
@@ -61,12 +65,14 @@ public:
     /// The same without the farewell.
     void Halt();
 
-    /// Each pulse thread announces the nickname that it was started with.
+    /// Each pulse thread announces the nickname that it was started with. Without the sockets of `Start` it binds
+    /// one of its own, which may share its port.
     void StartReceiver(const std::string& nickname);
     void StartSender(const std::string& nickname);
     void StopReceiver();
     /// Always broadcasts the farewell.
     void StopSender();
+    /// From the sender's socket while it is bound, else from one of its own.
     void SendDisconnect();
 
     // What the pulse threads tell the peer manager, peers named by host and port offset.
@@ -87,9 +93,22 @@ private:
         std::string nickname;
     };
 
-    void SendPulses(const std::stop_token& stop, const std::string& nickname);
-    void ReceivePulses(const std::stop_token& stop, const std::string& nickname);
-    void Hear(const Pulse& pulse, Endpoint source, const std::string& nickname);
+    /// One of the steps that ready a socket of discovery's own, and the words that report its failure.
+    struct SocketStep {
+        const char* failure;
+        std::function<SocketError(P2PSocket&)> run;
+    };
+
+    /// The socket handed over by `Start`, or else `own` once it is open and bound; none when a step fails, which the
+    /// reporter's name heads.
+    P2PSocket* SendingSocket(P2PSocket& own, const std::string& reporter);
+    P2PSocket* ReceivingSocket(P2PSocket& own);
+    /// Takes the steps in order; at the first that fails it closes the socket and reports.
+    bool Prepare(P2PSocket& socket, std::span<const SocketStep> steps, const std::string& reporter);
+
+    void SendPulses(const std::stop_token& stop, const std::string& nickname, P2PSocket& socket);
+    void ReceivePulses(const std::stop_token& stop, const std::string& nickname, P2PSocket& socket);
+    void Hear(const Pulse& pulse, Endpoint source, const std::string& nickname, P2PSocket& socket);
     void Dismiss(const Farewell& farewell);
 
     /// Discovery's reports carry the time 0.
@@ -98,7 +117,7 @@ private:
     void ReportError(const std::string& text, SocketError error);
 
     std::string MakePulse(Pulse::Word word, const std::string& nickname) const;
-    void Broadcast(std::string_view pulse, int offset, const std::string& reporter);
+    void Broadcast(P2PSocket& socket, std::string_view pulse, int offset, const std::string& reporter);
 
     PeerManager& m_manager;
     P2PSocket m_transponder;

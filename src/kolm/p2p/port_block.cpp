@@ -3,7 +3,6 @@
 namespace kolm {
 SocketError PortBlock::Open()
 {
-    constexpr int kPulseBuffer = 16384;
     for (const SocketError error :
          {transponder.OpenUdp(), transponder.SetRecvBufferSize(kPulseBuffer), tempester.OpenUdp(),
           tempester.EnableBroadcast(), communicator.OpenTcp(), fileTransfer.OpenUdp(), synchro.OpenTcp()}) {

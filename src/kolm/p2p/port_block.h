@@ -8,6 +8,8 @@ namespace kolm {
 
 /// Servers of other clocks that may wait while one is answered.
 constexpr int kSynchroBacklog = 150;
+/// Bytes that the pulse receiver's socket holds.
+constexpr int kPulseBuffer = 16384;
 
 struct PortBlock {
     SocketError Open();
