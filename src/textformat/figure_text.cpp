@@ -40,6 +40,12 @@ std::string FormatNumber(const char* keyword, const Figura& figure)
     return Format("%s %d STFN %d", keyword, figure.GetSeqNumber(), figure.GetStaff());
 }
 
+/// The number over a generic rest, as its measure shows it; a measure that shows none has one measure's rest.
+int ShownRestCount(const Battuta& measure)
+{
+    return ParseInt(measure.GetSignText(MeasureSlot::Count)).value_or(1);
+}
+
 /// The format has neither a chord of one note nor a group of one member.
 bool HasSeveralMembers(const Figura& figure)
 {
@@ -81,7 +87,7 @@ public:
     {
         text += Format(" %s%s", NameOf(kRestValues, rest.GetKind()), rest.GetKind() == Kind::PFusa ? "" : " ");
         if (rest.GetKind() == Kind::PGenerica)
-            text += Format(" %d\n", std::max(LeadingInt(rest.GetBattuta()->GetSignText(MeasureSlot::Count)), 1));
+            text += Format(" %d\n", ShownRestCount(*rest.GetBattuta()));
         text += WriteVDSSpacing(rest) + Format(" HN %d %s", rest.GetStaffStep(), rest.IsSmall() ? " SR TR " : "");
         text += FormatFigureSigns(rest);
     }

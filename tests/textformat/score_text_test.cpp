@@ -280,6 +280,22 @@ TEST_F(ScoreText, ARepeatSignCarriesTheSignsOfAFigure)
     EXPECT_EQ(PartText(ParseScoreText("BP " + text + " EP", "x").value()), text);
 }
 
+TEST_F(ScoreText, AGenericRestKeepsTheNumberThatItsMeasureShows)
+{
+    const auto read = [](const std::string& count) {
+        return ParseScoreText("BP BPR 1 \"Fl\" BM 1,1 LAYER 1 BF 1 GR " + count + " HN 2 EF BL SGL EM EPR EP", "x")
+            .value();
+    };
+    for (const char* count : {"12", "0"}) {
+        const std::string text = PartText(read(count));
+        EXPECT_THAT(text, HasSubstr(" GR  " + std::string(count) + "\n")) << count;
+        EXPECT_EQ(PartText(ParseScoreText("BP " + text + " EP", "x").value()), text) << count;
+    }
+    ScoreContent shown = read("4");
+    shown.parts.GetFirst()->GetMeasures().At(1)->SetSign(MeasureSlot::Count, nullptr);
+    EXPECT_THAT(PartText(shown), HasSubstr(" GR  1\n")) << "a measure that shows no number";
+}
+
 TEST_F(ScoreText, AFolderThatCannotBeMadeIsPassedOverInSilence)
 {
     Put("plain", "not a folder");
