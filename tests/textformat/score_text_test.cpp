@@ -296,6 +296,28 @@ TEST_F(ScoreText, AGenericRestKeepsTheNumberThatItsMeasureShows)
     EXPECT_THAT(PartText(shown), HasSubstr(" GR  1\n")) << "a measure that shows no number";
 }
 
+TEST_F(ScoreText, AScoreWithoutPartsOrAPartWithoutMeasuresIsWrittenSoThatItReadsBack)
+{
+    CurPartitura() = ParseScoreText("BP BPR 1 \"Fl\" BM 1,1 LAYER 1 BF 1 N4 HN 1 EF BL SGL EM EPR "
+                                    "BPR 1 \"Ob\" BM 1,1 PRNG JT LIN 2 LAYER 1 BF 1 N2 HN 3 EF BL FNL EM EPR EP",
+                                    "x")
+                         .value();
+    const std::string oboe = WriteVDS(CurPartitura(), "x").at(1).second;
+    CurPartitura().parts.GetFirst()->GetMeasures().DeleteAllBattute();
+    const ScoreContent read = Reloaded();
+    ASSERT_EQ(read.parts.GetCount(), 2);
+    EXPECT_EQ(read.parts.GetFirst()->GetNome(), "Fl");
+    EXPECT_EQ(read.parts.GetFirst()->GetNumBattute(), 1);
+    EXPECT_EQ(WriteVDS(read, "x").at(1).second, oboe);
+
+    CurPartitura().RemovePart(*CurPartitura().parts.GetFirst());
+    CurPartitura().RemovePart(*CurPartitura().parts.GetFirst());
+    const ScoreContent empty = Reloaded();
+    ASSERT_EQ(empty.parts.GetCount(), 1);
+    EXPECT_EQ(empty.parts.GetFirst()->GetNumBattute(), 1);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 TEST_F(ScoreText, AFolderThatCannotBeMadeIsPassedOverInSilence)
 {
     Put("plain", "not a folder");
