@@ -5,6 +5,8 @@
 #include "textformat/score_text.h"
 #include "textformat/symbol_text.h"
 
+#include <vector>
+
 namespace partora::vds {
 namespace {
 
@@ -46,10 +48,28 @@ int ShownRestCount(const Battuta& measure)
     return ParseInt(measure.GetSignText(MeasureSlot::Count)).value_or(1);
 }
 
+/// A chord without notes or a group without members holds nothing that the format could carry.
+bool IsEmptyHolder(const Figura& figure)
+{
+    const Kind kind = figure.GetKind();
+    return (kind == Kind::Accordo || kind == Kind::GruppoNote) && figure.GetMembers().IsEmpty();
+}
+
+/// Those that the text holds.
+std::vector<const Figura*> WrittenMembers(const Figura& figure)
+{
+    std::vector<const Figura*> members;
+    for (const Figura& member : figure.GetMembers()) {
+        if (!IsEmptyHolder(member))
+            members.push_back(&member);
+    }
+    return members;
+}
+
 /// The format has neither a chord of one note nor a group of one member.
 bool HasSeveralMembers(const Figura& figure)
 {
-    return figure.GetMembers().GetCount() > 1;
+    return WrittenMembers(figure).size() > 1;
 }
 
 class FigureFormatter : public SymbolVisitor {
@@ -76,9 +96,9 @@ public:
     void Visit(const GruppoNote& group) override
     {
         text += Format("\t\tBB %d ", group.GetSeqNumber());
-        for (const Figura& member : group.GetMembers()) {
-            text += FormatNumber("\n\t\t\tNB", member) + " ";
-            member.Accept(*this);
+        for (const Figura* member : WrittenMembers(group)) {
+            text += FormatNumber("\n\t\t\tNB", *member) + " ";
+            member->Accept(*this);
         }
         text += "\n\t\tEB\n";
     }
@@ -109,8 +129,13 @@ public:
     {
         if (HasSeveralMembers(figure))
             return figure.Accept(*this);
-        if (figure.GetKind() == Kind::GruppoNote)
-            return AddItem(*figure.GetMembers().GetFirst(), form);
+        if (figure.GetKind() == Kind::GruppoNote) {
+            if (const std::vector<const Figura*> members = WrittenMembers(figure); !members.empty())
+                AddItem(*members.front(), form);
+            return;
+        }
+        if (IsEmptyHolder(figure))
+            return;
         text += form == TextForm::File ? FormatNumber("\t\tBF", figure) : FormatNumber("BF", figure) + " ";
         figure.Accept(*this);
         text += " EF\n";
@@ -165,8 +190,12 @@ std::string WriteVDSText(const Layer& layer)
 
 std::string WriteVDS(const Figura& figure)
 {
-    if (figure.GetKind() == Kind::GruppoNote && !vds::HasSeveralMembers(figure))
-        return WriteVDS(*figure.GetMembers().GetFirst());
+    if (figure.GetKind() == Kind::GruppoNote && !vds::HasSeveralMembers(figure)) {
+        const std::vector<const Figura*> members = vds::WrittenMembers(figure);
+        return members.empty() ? std::string() : WriteVDS(*members.front());
+    }
+    if (vds::IsEmptyHolder(figure))
+        return {};
     const auto* chord = dynamic_cast<const Accordo*>(figure.GetContainer());
     if (chord && vds::HasSeveralMembers(*chord))
         return vds::FormatHead(static_cast<const Nota&>(figure), *chord);

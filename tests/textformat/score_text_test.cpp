@@ -28,6 +28,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 const std::string kFlute = R"(BPR 1 "Fl" BM 1,1 CLEF TRB KS SIdm TEM 3/4 LAYER 1 BF 3 N4 S UP HN 4 EF BL FNL EM EPR)";
 
@@ -316,6 +317,31 @@ TEST_F(ScoreText, AScoreWithoutPartsOrAPartWithoutMeasuresIsWrittenSoThatItReads
     ASSERT_EQ(empty.parts.GetCount(), 1);
     EXPECT_EQ(empty.parts.GetFirst()->GetNumBattute(), 1);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+TEST_F(ScoreText, AChordOrBeamThatHasLostItsMembersLeavesOnlyWhatRemains)
+{
+    ScoreContent read = ParseScoreText("BP BPR 1 \"Fl\" BM 1,1 LAYER 1 BB 1 NB 1 N8 HN 1 NB 2 N8 HN 2 EB "
+                                       "BB 2 NB 1 N8 HN 3 NB 2 BAC N8 FING UP NA 1 HN 1 NA 2 HN 3 EAC EB "
+                                       "BF 3 N4 HN 4 EF BL SGL EM EPR EP",
+                                       "x")
+                            .value();
+    const Layer& layer = read.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0);
+    auto& beam = static_cast<GruppoNote&>(*layer.GetFigures().GetFirst());
+    while (const Figura* member = beam.GetMembers().GetFirst())
+        beam.RemoveFigura(*member);
+    auto& chord = static_cast<Accordo&>(*layer.GetFigures().GetNext(&beam)->GetMembers().GetLast());
+    while (const Figura* note = chord.GetMembers().GetFirst())
+        chord.RemoveNota(*note);
+
+    const std::string text = PartText(read);
+    EXPECT_THAT(text, Not(HasSubstr("BB"))) << text;
+    EXPECT_THAT(text, Not(HasSubstr("BAC"))) << text;
+    const ScoreContent again = ParseScoreText("BP " + text + " EP", "x").value();
+    const auto& figures = again.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures();
+    ASSERT_EQ(figures.GetCount(), 2);
+    EXPECT_EQ(static_cast<const Nota&>(*figures.GetFirst()).GetStaffStep(), 3);
+    EXPECT_EQ(static_cast<const Nota&>(*figures.GetLast()).GetStaffStep(), 4);
 }
 
 TEST_F(ScoreText, AFolderThatCannotBeMadeIsPassedOverInSilence)
