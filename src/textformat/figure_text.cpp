@@ -48,10 +48,13 @@ int ShownRestCount(const Battuta& measure)
     return ParseInt(measure.GetSignText(MeasureSlot::Count)).value_or(1);
 }
 
-/// A chord without notes or a group without members holds nothing that the format could carry.
-bool IsEmptyHolder(const Figura& figure)
+/// A chord without notes and a group without members hold nothing that the format could carry, and a key change
+/// beyond the table has no word: such a figure is left out, as such a key is from a staff header.
+bool IsLeftOut(const Figura& figure)
 {
     const Kind kind = figure.GetKind();
+    if (kind == Kind::ArmaturaChiave)
+        return FormatKey(static_cast<const ArmaturaChiave&>(figure).GetTipo()).empty();
     return (kind == Kind::Accordo || kind == Kind::GruppoNote) && figure.GetMembers().IsEmpty();
 }
 
@@ -60,7 +63,7 @@ std::vector<const Figura*> WrittenMembers(const Figura& figure)
 {
     std::vector<const Figura*> members;
     for (const Figura& member : figure.GetMembers()) {
-        if (!IsEmptyHolder(member))
+        if (!IsLeftOut(member))
             members.push_back(&member);
     }
     return members;
@@ -134,7 +137,7 @@ public:
                 AddItem(*members.front(), form);
             return;
         }
-        if (IsEmptyHolder(figure))
+        if (IsLeftOut(figure))
             return;
         text += form == TextForm::File ? FormatNumber("\t\tBF", figure) : FormatNumber("BF", figure) + " ";
         figure.Accept(*this);
@@ -194,7 +197,7 @@ std::string WriteVDS(const Figura& figure)
         const std::vector<const Figura*> members = vds::WrittenMembers(figure);
         return members.empty() ? std::string() : WriteVDS(*members.front());
     }
-    if (vds::IsEmptyHolder(figure))
+    if (vds::IsLeftOut(figure))
         return {};
     const auto* chord = dynamic_cast<const Accordo*>(figure.GetContainer());
     if (chord && vds::HasSeveralMembers(*chord))

@@ -967,6 +967,18 @@ TEST_F(ScoreText, AKeyBeyondTheTableIsLeftOutAndTheRestReadsBack)
     EXPECT_THAT(text, HasSubstr("BM 2,2\n\tNP 0,0,0\n\tJT LOG 2.000000 \n\tCLEF TRB NRM\n\t\tTEM 4/4\n"));
     EXPECT_THAT(WriteVDSMeasure(score.Part(), score.Measure(2)), HasSubstr("\nCLEF TRB NRM\nTEM 4/4\n"));
     EXPECT_TRUE(ParseScoreText("BP " + text + " EP", "x"));
+
+    ScoreContent change =
+        ParseScoreText(
+            R"(BP BPR 1 "Fl" BM 1,1 LAYER 1 BF 1 N4 HN 1 EF BF 2 KS REM EF BF 3 N4 HN 2 EF BL SGL EM EPR EP)", "x")
+            .value();
+    const Layer& layer = change.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0);
+    static_cast<ArmaturaChiave&>(*layer.GetFigures().GetAt(1)).SetTipo(kKeyCount);
+    const std::string changed = PartText(change);
+    EXPECT_THAT(changed, Not(HasSubstr("BF 2"))) << "the key change is left out";
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + changed + " EP", "x");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetCount(), 2);
 }
 
 TEST_F(ScoreText, EachPartOfAScoreWritesItsOwnStatement)
