@@ -86,12 +86,18 @@ std::string FormatMeasureSigns(const Battuta& measure)
     return text;
 }
 
+/// The room that the user gave a layer in the print view, which would be lost without "SLYPV".
+bool HasPrintSpacing(const PerLayout<Spacing>& offsets)
+{
+    return offsets[LayoutSlot::PrintMain].user != 0 || offsets[LayoutSlot::PrintPart].user != 0;
+}
+
 /// A layer that the model keeps only because a later one is used is not written.
 bool IsWritten(const Layer& layer)
 {
     const PerLayout<Spacing>& offsets = layer.Offsets();
     return layer.GetIndex() == 0 || !layer.IsEmpty() || offsets[LayoutSlot::Main].user != 0 ||
-           offsets[LayoutSlot::Part].user != 0;
+           offsets[LayoutSlot::Part].user != 0 || HasPrintSpacing(offsets);
 }
 
 std::string FormatLayers(const Battuta& measure, TextForm form)
@@ -101,8 +107,11 @@ std::string FormatLayers(const Battuta& measure, TextForm form)
         if (!IsWritten(layer))
             continue;
         const PerLayout<Spacing>& offsets = layer.Offsets();
-        text += Format("%sLAYER %d SLY %s\n", form == TextForm::File ? "\t\t" : "", layer.GetIndex() + 1,
-                       FormatSpacing(offsets[LayoutSlot::Main], offsets[LayoutSlot::Part]));
+        const std::string print = HasPrintSpacing(offsets) ? " SLYPV " + FormatSpacing(offsets[LayoutSlot::PrintMain],
+                                                                                       offsets[LayoutSlot::PrintPart])
+                                                           : "";
+        text += Format("%sLAYER %d SLY %s%s\n", form == TextForm::File ? "\t\t" : "", layer.GetIndex() + 1,
+                       FormatSpacing(offsets[LayoutSlot::Main], offsets[LayoutSlot::Part]), print);
         text += form == TextForm::File ? WriteVDS(layer) : WriteVDSText(layer);
     }
     return text;

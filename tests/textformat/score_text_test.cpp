@@ -344,6 +344,26 @@ TEST_F(ScoreText, AChordOrBeamThatHasLostItsMembersLeavesOnlyWhatRemains)
     EXPECT_EQ(static_cast<const Nota&>(*figures.GetLast()).GetStaffStep(), 4);
 }
 
+TEST_F(ScoreText, ALayerKeepsTheRoomThatTheUserGaveItInThePrintView)
+{
+    const auto read = [](const std::string& layers) {
+        return ParseScoreText("BP BPR 1 \"Fl\" BM 1,1 " + layers + " BL SGL EM EPR EP", "x").value();
+    };
+    CurPartitura() = read("LAYER 1 SLY 1 2 3 4 SLYPV 5 6 7 8 BF 1 N4 HN 1 EF LAYER 3 SLY 0 0 SLYPV 0 0 0 -9");
+    const std::string text = PartText(CurPartitura());
+    EXPECT_THAT(text, HasSubstr("\t\tLAYER 1 SLY 1 2 3 4 SLYPV 5 6 7 8\n"));
+    EXPECT_THAT(text, HasSubstr("\t\tLAYER 3 SLY 0 0 0 0 SLYPV 0 0 0 -9\n"));
+    EXPECT_THAT(WriteVDSMeasure(score.Part(), score.Measure(1)), HasSubstr("\nLAYER 1 SLY 1 2 3 4 SLYPV 5 6 7 8\n"));
+    const ScoreContent reloaded = Reloaded();
+    const Battuta& measure = *reloaded.parts.GetFirst()->GetMeasures().At(1);
+    EXPECT_EQ(measure.GetLayer(0)->Offsets()[LayoutSlot::PrintMain].user, 7);
+    EXPECT_EQ(measure.GetLayer(0)->Offsets()[LayoutSlot::PrintPart].user, 8);
+    EXPECT_EQ(measure.GetLayer(2)->Offsets()[LayoutSlot::PrintPart].user, -9);
+
+    EXPECT_THAT(PartText(read("LAYER 1 SLY 1 2 SLYPV 5 6 BF 1 N4 HN 1 EF")), HasSubstr("\t\tLAYER 1 SLY 1 2 0 0\n"))
+        << "the print view's own room is written only when the user gave some";
+}
+
 TEST_F(ScoreText, AFolderThatCannotBeMadeIsPassedOverInSilence)
 {
     Put("plain", "not a folder");
