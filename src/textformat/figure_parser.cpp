@@ -229,10 +229,10 @@ private:
         ParseChordNotes(*chord);
         ParseNoteSigns(m_in, m_marks);
         if (m_in.Accept("ARP")) {
-            auto arpeggio = std::make_unique<Arpeggio>(ArpeggioDirection::None);
-            arpeggio->SetHeight(std::clamp<int>(m_in.Integer(), 0, INT16_MAX));
+            const int height = std::clamp<int>(m_in.Integer(), 0, INT16_MAX);
+            auto arpeggio = std::make_unique<Arpeggio>(m_in.Accept(kArpeggioArrows).value_or(ArpeggioDirection::None));
+            arpeggio->SetHeight(height);
             chord->Attach(std::move(arpeggio));
-            m_in.Accept(kSides);
         }
         ParseFigureSigns(m_in, m_marks);
         m_in.Expect("EAC");

@@ -364,6 +364,33 @@ TEST_F(ScoreText, ALayerKeepsTheRoomThatTheUserGaveItInThePrintView)
         << "the print view's own room is written only when the user gave some";
 }
 
+TEST_F(ScoreText, AnArpeggioKeepsTheDirectionOfItsArrow)
+{
+    const auto direction = [](const ScoreContent& read) {
+        const Figura& chord = *read.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+        return static_cast<const Arpeggio&>(*chord.GetSign(SignSlot::Arpeggio)).GetDirection();
+    };
+    struct Case {
+        const char* read;
+        ArpeggioDirection direction;
+        const char* written;
+    };
+    for (const auto& [read, expected, written] : {Case{"ARP 30", ArpeggioDirection::None, "ARP [0-9]+ \n"},
+                                                  Case{"ARP 30 AUT", ArpeggioDirection::None, "ARP [0-9]+ \n"},
+                                                  Case{"ARP 30 UP", ArpeggioDirection::Up, "ARP [0-9]+ UP \n"},
+                                                  Case{"ARP 30 DWN", ArpeggioDirection::Down, "ARP [0-9]+ DWN \n"}}) {
+        const ScoreContent chord =
+            ParseScoreText("BP BPR 1 \"Fl\" BM 1,1 LAYER 1 BAC 1 N4 FING UP NA 1 HN 1 NA 2 HN 5 " + std::string(read) +
+                               " EAC BL SGL EM EPR EP",
+                           "x")
+                .value();
+        EXPECT_EQ(direction(chord), expected) << read;
+        const std::string text = PartText(chord);
+        EXPECT_THAT(text, testing::ContainsRegex(written)) << read;
+        EXPECT_EQ(direction(ParseScoreText("BP " + text + " EP", "x").value()), expected) << read;
+    }
+}
+
 TEST_F(ScoreText, AFolderThatCannotBeMadeIsPassedOverInSilence)
 {
     Put("plain", "not a folder");
