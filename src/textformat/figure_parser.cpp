@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 namespace partora::vds {
 namespace {
@@ -39,6 +40,7 @@ public:
                 Figure chord = ParseChord();
                 m_marks.AttachPendingMarks(*chord);
                 m_numbers.Remember(*chord);
+                NumberMembersApart(*chord);
                 m_layer.AddFigura(std::move(chord));
                 m_marks.ClearPendingMarks();
             } else if (m_in.Accept("BB")) {
@@ -192,6 +194,18 @@ private:
         return space;
     }
 
+    /// Of the notes of a chord, or the members of a group, that a file numbers alike, all but the first go to the
+    /// layer without a number and are numbered anew, so that each has an address of its own. The file's addresses
+    /// of that number lead to the first (`ReadNumbers`).
+    static void NumberMembersApart(Figura& holder)
+    {
+        std::set<int> numbers;
+        for (Figura& member : holder.GetMembers()) {
+            if (!numbers.insert(member.GetSeqNumber()).second)
+                member.SetSeqNumber(0);
+        }
+    }
+
     /// With no signs pending.
     std::unique_ptr<Nota> MakeChordNote(const Accordo& chord)
     {
@@ -284,6 +298,12 @@ private:
         m_numbers.Remember(*group);
         for (const Figure& member : members)
             m_numbers.Remember(*member, group->GetSeqNumber());
+        std::set<int> numbers;
+        for (const Figure& member : members) {
+            NumberMembersApart(*member);
+            if (!numbers.insert(member->GetSeqNumber()).second)
+                member->SetSeqNumber(0);
+        }
         m_layer.AddGroup(std::move(group), std::move(members));
         m_marks.ClearPendingMarks();
     }

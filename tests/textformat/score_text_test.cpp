@@ -1467,6 +1467,21 @@ TEST_F(ScoreText, ASpannerEndsOnTheFirstOfTheFiguresThatAFileNumbersAlike)
     }
 }
 
+TEST_F(ScoreText, TwoMembersThatAFileNumbersAlikeKeepTheirSpannersApartWhenSaved)
+{
+    for (const auto& [items, spanner] : {std::pair("BB 3 NB 1 N8 HN 4 NB 1 N8 HN 5 EB", Cmd::Slur),
+                                         std::pair("BAC 3 N4 FING UP NA 1 HN 4 NA 1 HN 5 EAC", Cmd::Tie)}) {
+        CurPartitura() =
+            ParseScoreText(Format("BP BPR 1 BM 1,1 LAYER 1 BF 9 N4 HN 5 EF %s BL SGL EM EPR EP", items), "x").value();
+        Layer& layer = score.Measure(1).GetLayer(0);
+        Figura& second = *layer.GetFigures().GetLast()->GetMembers().GetLast();
+        ASSERT_TRUE(score.Join(spanner, *layer.GetFigures().GetFirst(), second)) << items;
+        ASSERT_EQ(score.Part().GetSpanners().begin()->GetEndFigure(), &second) << items;
+        const ScoreContent read = Reloaded();
+        EXPECT_EQ(read.parts.GetFirst()->GetSpanners().begin()->GetEndFigure()->GetStaffStep(), 5) << items;
+    }
+}
+
 // Another program may count measures and figures from 0, or number two measures alike.
 TEST_F(ScoreText, AFileThatNumbersItsMeasuresOtherwiseKeepsItsSpanners)
 {
