@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 namespace partora::vds {
 namespace {
@@ -39,6 +40,7 @@ public:
                 Figure chord = ParseChord();
                 m_marks.AttachPendingMarks(*chord);
                 m_numbers.Remember(*chord);
+                NumberMembersApart(*chord);
                 m_layer.AddFigura(std::move(chord));
                 m_marks.ClearPendingMarks();
             } else if (m_in.Accept("BB")) {
@@ -192,6 +194,18 @@ private:
         return space;
     }
 
+    /// Of the notes of a chord, or the members of a group, that a file numbers alike, all but the first go to the
+    /// layer without a number and are numbered anew, so that each has an address of its own. The file's addresses
+    /// of that number lead to the first (`ReadNumbers`).
+    static void NumberMembersApart(Figura& holder)
+    {
+        std::set<int> numbers;
+        for (Figura& member : holder.GetMembers()) {
+            if (!numbers.insert(member.GetSeqNumber()).second)
+                member.SetSeqNumber(0);
+        }
+    }
+
     /// With no signs pending.
     std::unique_ptr<Nota> MakeChordNote(const Accordo& chord)
     {
@@ -229,10 +243,10 @@ private:
         ParseChordNotes(*chord);
         ParseNoteSigns(m_in, m_marks);
         if (m_in.Accept("ARP")) {
-            auto arpeggio = std::make_unique<Arpeggio>(ArpeggioDirection::None);
-            arpeggio->SetHeight(std::clamp<int>(m_in.Integer(), 0, INT16_MAX));
+            const int height = std::clamp<int>(m_in.Integer(), 0, INT16_MAX);
+            auto arpeggio = std::make_unique<Arpeggio>(m_in.Accept(kArpeggioArrows).value_or(ArpeggioDirection::None));
+            arpeggio->SetHeight(height);
             chord->Attach(std::move(arpeggio));
-            m_in.Accept(kSides);
         }
         ParseFigureSigns(m_in, m_marks);
         m_in.Expect("EAC");
@@ -284,6 +298,12 @@ private:
         m_numbers.Remember(*group);
         for (const Figure& member : members)
             m_numbers.Remember(*member, group->GetSeqNumber());
+        std::set<int> numbers;
+        for (const Figure& member : members) {
+            NumberMembersApart(*member);
+            if (!numbers.insert(member->GetSeqNumber()).second)
+                member->SetSeqNumber(0);
+        }
         m_layer.AddGroup(std::move(group), std::move(members));
         m_marks.ClearPendingMarks();
     }

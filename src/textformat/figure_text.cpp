@@ -5,6 +5,8 @@
 #include "textformat/score_text.h"
 #include "textformat/symbol_text.h"
 
+#include <vector>
+
 namespace partora::vds {
 namespace {
 
@@ -40,10 +42,37 @@ std::string FormatNumber(const char* keyword, const Figura& figure)
     return Format("%s %d STFN %d", keyword, figure.GetSeqNumber(), figure.GetStaff());
 }
 
+/// The number over a generic rest, as its measure shows it; a measure that shows none has one measure's rest.
+int ShownRestCount(const Battuta& measure)
+{
+    return ParseInt(measure.GetSignText(MeasureSlot::Count)).value_or(1);
+}
+
+/// A chord without notes and a group without members hold nothing that the format could carry, and a key change
+/// beyond the table has no word: such a figure is left out, as such a key is from a staff header.
+bool IsLeftOut(const Figura& figure)
+{
+    const Kind kind = figure.GetKind();
+    if (kind == Kind::ArmaturaChiave)
+        return FormatKey(static_cast<const ArmaturaChiave&>(figure).GetTipo()).empty();
+    return (kind == Kind::Accordo || kind == Kind::GruppoNote) && figure.GetMembers().IsEmpty();
+}
+
+/// Those that the text holds.
+std::vector<const Figura*> WrittenMembers(const Figura& figure)
+{
+    std::vector<const Figura*> members;
+    for (const Figura& member : figure.GetMembers()) {
+        if (!IsLeftOut(member))
+            members.push_back(&member);
+    }
+    return members;
+}
+
 /// The format has neither a chord of one note nor a group of one member.
 bool HasSeveralMembers(const Figura& figure)
 {
-    return figure.GetMembers().GetCount() > 1;
+    return WrittenMembers(figure).size() > 1;
 }
 
 class FigureFormatter : public SymbolVisitor {
@@ -70,9 +99,9 @@ public:
     void Visit(const GruppoNote& group) override
     {
         text += Format("\t\tBB %d ", group.GetSeqNumber());
-        for (const Figura& member : group.GetMembers()) {
-            text += FormatNumber("\n\t\t\tNB", member) + " ";
-            member.Accept(*this);
+        for (const Figura* member : WrittenMembers(group)) {
+            text += FormatNumber("\n\t\t\tNB", *member) + " ";
+            member->Accept(*this);
         }
         text += "\n\t\tEB\n";
     }
@@ -81,7 +110,7 @@ public:
     {
         text += Format(" %s%s", NameOf(kRestValues, rest.GetKind()), rest.GetKind() == Kind::PFusa ? "" : " ");
         if (rest.GetKind() == Kind::PGenerica)
-            text += Format(" %d\n", std::max(LeadingInt(rest.GetBattuta()->GetSignText(MeasureSlot::Count)), 1));
+            text += Format(" %d\n", ShownRestCount(*rest.GetBattuta()));
         text += WriteVDSSpacing(rest) + Format(" HN %d %s", rest.GetStaffStep(), rest.IsSmall() ? " SR TR " : "");
         text += FormatFigureSigns(rest);
     }
@@ -103,8 +132,13 @@ public:
     {
         if (HasSeveralMembers(figure))
             return figure.Accept(*this);
-        if (figure.GetKind() == Kind::GruppoNote)
-            return AddItem(*figure.GetMembers().GetFirst(), form);
+        if (figure.GetKind() == Kind::GruppoNote) {
+            if (const std::vector<const Figura*> members = WrittenMembers(figure); !members.empty())
+                AddItem(*members.front(), form);
+            return;
+        }
+        if (IsLeftOut(figure))
+            return;
         text += form == TextForm::File ? FormatNumber("\t\tBF", figure) : FormatNumber("BF", figure) + " ";
         figure.Accept(*this);
         text += " EF\n";
@@ -159,8 +193,12 @@ std::string WriteVDSText(const Layer& layer)
 
 std::string WriteVDS(const Figura& figure)
 {
-    if (figure.GetKind() == Kind::GruppoNote && !vds::HasSeveralMembers(figure))
-        return WriteVDS(*figure.GetMembers().GetFirst());
+    if (figure.GetKind() == Kind::GruppoNote && !vds::HasSeveralMembers(figure)) {
+        const std::vector<const Figura*> members = vds::WrittenMembers(figure);
+        return members.empty() ? std::string() : WriteVDS(*members.front());
+    }
+    if (vds::IsLeftOut(figure))
+        return {};
     const auto* chord = dynamic_cast<const Accordo*>(figure.GetContainer());
     if (chord && vds::HasSeveralMembers(*chord))
         return vds::FormatHead(static_cast<const Nota&>(figure), *chord);

@@ -4,6 +4,7 @@
 #include "base/name_table.h"
 #include "core/score/battuta.h"
 #include "symbols/line_spanner.h"
+#include "symbols/value_signs.h"
 
 #include <unordered_set>
 
@@ -83,6 +84,11 @@ constexpr Named<std::array<Kind, 2>> kArticulations[] = {
     {{Kind::Sforzato, Kind::Staccato}, "SFORSTAC"}, {{Kind::Tenuto, Kind::Accento}, "ACCTEN"},
     {{}, "CSTEM"}, {{}, "DTONGUE"}, {{}, "STIMME"}, {{}, "SMEAR"}, {{}, "HTIMME"}, {{}, "NTIMME"}, {{}, "FLIP"},
     {{}, "NAILPIZZ"}, {{}, "RIP"},
+};
+
+/// The arrow of an arpeggio, after its length. Stored files name none, or a side that stands for none.
+constexpr Named<ArpeggioDirection> kArpeggioArrows[] = {
+    {ArpeggioDirection::Up, "UP"}, {ArpeggioDirection::Down, "DWN"}, {ArpeggioDirection::None, "AUT"},
 };
 
 /// With whether it is double or wavy.

@@ -86,12 +86,18 @@ std::string FormatMeasureSigns(const Battuta& measure)
     return text;
 }
 
+/// The room that the user gave a layer in the print view, which would be lost without "SLYPV".
+bool HasPrintSpacing(const PerLayout<Spacing>& offsets)
+{
+    return offsets[LayoutSlot::PrintMain].user != 0 || offsets[LayoutSlot::PrintPart].user != 0;
+}
+
 /// A layer that the model keeps only because a later one is used is not written.
 bool IsWritten(const Layer& layer)
 {
     const PerLayout<Spacing>& offsets = layer.Offsets();
     return layer.GetIndex() == 0 || !layer.IsEmpty() || offsets[LayoutSlot::Main].user != 0 ||
-           offsets[LayoutSlot::Part].user != 0;
+           offsets[LayoutSlot::Part].user != 0 || HasPrintSpacing(offsets);
 }
 
 std::string FormatLayers(const Battuta& measure, TextForm form)
@@ -101,8 +107,11 @@ std::string FormatLayers(const Battuta& measure, TextForm form)
         if (!IsWritten(layer))
             continue;
         const PerLayout<Spacing>& offsets = layer.Offsets();
-        text += Format("%sLAYER %d SLY %s\n", form == TextForm::File ? "\t\t" : "", layer.GetIndex() + 1,
-                       FormatSpacing(offsets[LayoutSlot::Main], offsets[LayoutSlot::Part]));
+        const std::string print = HasPrintSpacing(offsets) ? " SLYPV " + FormatSpacing(offsets[LayoutSlot::PrintMain],
+                                                                                       offsets[LayoutSlot::PrintPart])
+                                                           : "";
+        text += Format("%sLAYER %d SLY %s%s\n", form == TextForm::File ? "\t\t" : "", layer.GetIndex() + 1,
+                       FormatSpacing(offsets[LayoutSlot::Main], offsets[LayoutSlot::Part]), print);
         text += form == TextForm::File ? WriteVDS(layer) : WriteVDSText(layer);
     }
     return text;
@@ -203,11 +212,20 @@ std::string FormatMeasures(const ListaBattute& measures, const Battuta*& before)
     return text;
 }
 
-/// `before` is the last measure of the part before it, and becomes its own last.
+/// `before` is the last measure of the part before it, and becomes its own last. The reader takes no part without a
+/// measure: one that has none is written with the empty measure that a part read without any is given.
 std::string FormatPart(const Spartito& part, const Battuta*& before)
 {
-    return Format("BPR %d\n%s%s\n", part.GetNumPentagrammi(), kLevel, Quote(part.GetNome())) +
-           FormatMeasures(part.GetMeasures(), before) + WriteVDS(part.GetSpanners()) + "EPR\n";
+    std::string text = Format("BPR %d\n%s%s\n", part.GetNumPentagrammi(), kLevel, Quote(part.GetNome()));
+    if (part.GetNumBattute() > 0) {
+        text += FormatMeasures(part.GetMeasures(), before);
+    } else {
+        // The blank measure has no print justification: what follows it is written as if after none.
+        const Spartito blank(part.GetNumPentagrammi());
+        text += FormatMeasures(blank.GetMeasures(), before);
+        before = nullptr;
+    }
+    return text + WriteVDS(part.GetSpanners()) + "EPR\n";
 }
 
 }  // namespace
@@ -215,7 +233,13 @@ std::string FormatPart(const Spartito& part, const Battuta*& before)
 
 std::vector<std::pair<std::string, std::string>> WriteVDS(const ScoreContent& score, const std::string& fileName)
 {
-    std::vector<std::pair<std::string, std::string>> files = WriteVDS(score.parts, fileName);
+    // The reader takes no score without a part: one that has none is written with the empty part that a score read
+    // without any is given.
+    ListaSpartiti blank;
+    if (score.parts.IsEmpty())
+        blank.Init();
+    std::vector<std::pair<std::string, std::string>> files =
+        WriteVDS(score.parts.IsEmpty() ? blank : score.parts, fileName);
     std::string main = Format("BP\nFRM VELTA\n%sSCAL 10\nDIMS 15\nDIMF 15\n", vds::kLevel);
     for (const auto& [name, text] : files)
         main += "SRC " + name + "\n";

@@ -94,6 +94,14 @@ std::string FormatChordDiagram(const DitaCorde& diagram)
                               shape.position, SideOf(&diagram)));
 }
 
+/// Its arrow too, which the file would otherwise lose.
+std::string FormatArpeggio(const Arpeggio& arpeggio)
+{
+    const ArpeggioDirection arrow = arpeggio.GetDirection();
+    return Format("ARP %d ", arpeggio.GetLength()) +
+           (arrow == ArpeggioDirection::None ? "" : NameOf(kArpeggioArrows, arrow) + std::string(" "));
+}
+
 std::string FormatBowing(const Indicazione& sign)
 {
     for (const auto& alternatives : kBowings) {
@@ -198,7 +206,7 @@ std::string WriteVDS(const Indicazione& sign)
     case SignSlot::Dynamic:
         return Format("TDIN(%s,%s) ", kDynamics[static_cast<const TDinamico&>(sign).GetDinamica()], side);
     case SignSlot::Glasses: return Format("GLA %s\n", side);
-    case SignSlot::Arpeggio: return Format("ARP %d ", static_cast<const Arpeggio&>(sign).GetLength());
+    case SignSlot::Arpeggio: return FormatArpeggio(static_cast<const Arpeggio&>(sign));
     case SignSlot::Breath: return "BR";
     case SignSlot::StringNumber: return Format("STN(%d,%s)\n", static_cast<const Corda&>(sign).GetNumber(), side);
     case SignSlot::BowDirection:

@@ -28,6 +28,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 const std::string kFlute = R"(BPR 1 "Fl" BM 1,1 CLEF TRB KS SIdm TEM 3/4 LAYER 1 BF 3 N4 S UP HN 4 EF BL FNL EM EPR)";
 
@@ -278,6 +279,116 @@ TEST_F(ScoreText, ARepeatSignCarriesTheSignsOfAFigure)
     const std::string text = PartText(read);
     EXPECT_THAT(text, HasSubstr(" RP2M  FER UP  TDIN(TDP,DWN)"));
     EXPECT_EQ(PartText(ParseScoreText("BP " + text + " EP", "x").value()), text);
+}
+
+TEST_F(ScoreText, AGenericRestKeepsTheNumberThatItsMeasureShows)
+{
+    const auto read = [](const std::string& count) {
+        return ParseScoreText("BP BPR 1 \"Fl\" BM 1,1 LAYER 1 BF 1 GR " + count + " HN 2 EF BL SGL EM EPR EP", "x")
+            .value();
+    };
+    for (const char* count : {"12", "0"}) {
+        const std::string text = PartText(read(count));
+        EXPECT_THAT(text, HasSubstr(" GR  " + std::string(count) + "\n")) << count;
+        EXPECT_EQ(PartText(ParseScoreText("BP " + text + " EP", "x").value()), text) << count;
+    }
+    ScoreContent shown = read("4");
+    shown.parts.GetFirst()->GetMeasures().At(1)->SetSign(MeasureSlot::Count, nullptr);
+    EXPECT_THAT(PartText(shown), HasSubstr(" GR  1\n")) << "a measure that shows no number";
+}
+
+TEST_F(ScoreText, AScoreWithoutPartsOrAPartWithoutMeasuresIsWrittenSoThatItReadsBack)
+{
+    CurPartitura() = ParseScoreText("BP BPR 1 \"Fl\" BM 1,1 LAYER 1 BF 1 N4 HN 1 EF BL SGL EM EPR "
+                                    "BPR 1 \"Ob\" BM 1,1 PRNG JT LIN 2 LAYER 1 BF 1 N2 HN 3 EF BL FNL EM EPR EP",
+                                    "x")
+                         .value();
+    const std::string oboe = WriteVDS(CurPartitura(), "x").at(1).second;
+    CurPartitura().parts.GetFirst()->GetMeasures().DeleteAllBattute();
+    const ScoreContent read = Reloaded();
+    ASSERT_EQ(read.parts.GetCount(), 2);
+    EXPECT_EQ(read.parts.GetFirst()->GetNome(), "Fl");
+    EXPECT_EQ(read.parts.GetFirst()->GetNumBattute(), 1);
+    EXPECT_EQ(WriteVDS(read, "x").at(1).second, oboe);
+
+    CurPartitura().RemovePart(*CurPartitura().parts.GetFirst());
+    CurPartitura().RemovePart(*CurPartitura().parts.GetFirst());
+    const ScoreContent empty = Reloaded();
+    ASSERT_EQ(empty.parts.GetCount(), 1);
+    EXPECT_EQ(empty.parts.GetFirst()->GetNumBattute(), 1);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+TEST_F(ScoreText, AChordOrBeamThatHasLostItsMembersLeavesOnlyWhatRemains)
+{
+    ScoreContent read = ParseScoreText("BP BPR 1 \"Fl\" BM 1,1 LAYER 1 BB 1 NB 1 N8 HN 1 NB 2 N8 HN 2 EB "
+                                       "BB 2 NB 1 N8 HN 3 NB 2 BAC N8 FING UP NA 1 HN 1 NA 2 HN 3 EAC EB "
+                                       "BF 3 N4 HN 4 EF BL SGL EM EPR EP",
+                                       "x")
+                            .value();
+    const Layer& layer = read.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0);
+    auto& beam = static_cast<GruppoNote&>(*layer.GetFigures().GetFirst());
+    while (const Figura* member = beam.GetMembers().GetFirst())
+        beam.RemoveFigura(*member);
+    auto& chord = static_cast<Accordo&>(*layer.GetFigures().GetNext(&beam)->GetMembers().GetLast());
+    while (const Figura* note = chord.GetMembers().GetFirst())
+        chord.RemoveNota(*note);
+
+    const std::string text = PartText(read);
+    EXPECT_THAT(text, Not(HasSubstr("BB"))) << text;
+    EXPECT_THAT(text, Not(HasSubstr("BAC"))) << text;
+    const ScoreContent again = ParseScoreText("BP " + text + " EP", "x").value();
+    const auto& figures = again.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures();
+    ASSERT_EQ(figures.GetCount(), 2);
+    EXPECT_EQ(static_cast<const Nota&>(*figures.GetFirst()).GetStaffStep(), 3);
+    EXPECT_EQ(static_cast<const Nota&>(*figures.GetLast()).GetStaffStep(), 4);
+}
+
+TEST_F(ScoreText, ALayerKeepsTheRoomThatTheUserGaveItInThePrintView)
+{
+    const auto read = [](const std::string& layers) {
+        return ParseScoreText("BP BPR 1 \"Fl\" BM 1,1 " + layers + " BL SGL EM EPR EP", "x").value();
+    };
+    CurPartitura() = read("LAYER 1 SLY 1 2 3 4 SLYPV 5 6 7 8 BF 1 N4 HN 1 EF LAYER 3 SLY 0 0 SLYPV 0 0 0 -9");
+    const std::string text = PartText(CurPartitura());
+    EXPECT_THAT(text, HasSubstr("\t\tLAYER 1 SLY 1 2 3 4 SLYPV 5 6 7 8\n"));
+    EXPECT_THAT(text, HasSubstr("\t\tLAYER 3 SLY 0 0 0 0 SLYPV 0 0 0 -9\n"));
+    EXPECT_THAT(WriteVDSMeasure(score.Part(), score.Measure(1)), HasSubstr("\nLAYER 1 SLY 1 2 3 4 SLYPV 5 6 7 8\n"));
+    const ScoreContent reloaded = Reloaded();
+    const Battuta& measure = *reloaded.parts.GetFirst()->GetMeasures().At(1);
+    EXPECT_EQ(measure.GetLayer(0)->Offsets()[LayoutSlot::PrintMain].user, 7);
+    EXPECT_EQ(measure.GetLayer(0)->Offsets()[LayoutSlot::PrintPart].user, 8);
+    EXPECT_EQ(measure.GetLayer(2)->Offsets()[LayoutSlot::PrintPart].user, -9);
+
+    EXPECT_THAT(PartText(read("LAYER 1 SLY 1 2 SLYPV 5 6 BF 1 N4 HN 1 EF")), HasSubstr("\t\tLAYER 1 SLY 1 2 0 0\n"))
+        << "the print view's own room is written only when the user gave some";
+}
+
+TEST_F(ScoreText, AnArpeggioKeepsTheDirectionOfItsArrow)
+{
+    const auto direction = [](const ScoreContent& read) {
+        const Figura& chord = *read.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+        return static_cast<const Arpeggio&>(*chord.GetSign(SignSlot::Arpeggio)).GetDirection();
+    };
+    struct Case {
+        const char* read;
+        ArpeggioDirection direction;
+        const char* written;
+    };
+    for (const auto& [read, expected, written] : {Case{"ARP 30", ArpeggioDirection::None, "ARP [0-9]+ \n"},
+                                                  Case{"ARP 30 AUT", ArpeggioDirection::None, "ARP [0-9]+ \n"},
+                                                  Case{"ARP 30 UP", ArpeggioDirection::Up, "ARP [0-9]+ UP \n"},
+                                                  Case{"ARP 30 DWN", ArpeggioDirection::Down, "ARP [0-9]+ DWN \n"}}) {
+        const ScoreContent chord =
+            ParseScoreText("BP BPR 1 \"Fl\" BM 1,1 LAYER 1 BAC 1 N4 FING UP NA 1 HN 1 NA 2 HN 5 " + std::string(read) +
+                               " EAC BL SGL EM EPR EP",
+                           "x")
+                .value();
+        EXPECT_EQ(direction(chord), expected) << read;
+        const std::string text = PartText(chord);
+        EXPECT_THAT(text, testing::ContainsRegex(written)) << read;
+        EXPECT_EQ(direction(ParseScoreText("BP " + text + " EP", "x").value()), expected) << read;
+    }
 }
 
 TEST_F(ScoreText, AFolderThatCannotBeMadeIsPassedOverInSilence)
@@ -903,6 +1014,18 @@ TEST_F(ScoreText, AKeyBeyondTheTableIsLeftOutAndTheRestReadsBack)
     EXPECT_THAT(text, HasSubstr("BM 2,2\n\tNP 0,0,0\n\tJT LOG 2.000000 \n\tCLEF TRB NRM\n\t\tTEM 4/4\n"));
     EXPECT_THAT(WriteVDSMeasure(score.Part(), score.Measure(2)), HasSubstr("\nCLEF TRB NRM\nTEM 4/4\n"));
     EXPECT_TRUE(ParseScoreText("BP " + text + " EP", "x"));
+
+    ScoreContent change =
+        ParseScoreText(
+            R"(BP BPR 1 "Fl" BM 1,1 LAYER 1 BF 1 N4 HN 1 EF BF 2 KS REM EF BF 3 N4 HN 2 EF BL SGL EM EPR EP)", "x")
+            .value();
+    const Layer& layer = change.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0);
+    static_cast<ArmaturaChiave&>(*layer.GetFigures().GetAt(1)).SetTipo(kKeyCount);
+    const std::string changed = PartText(change);
+    EXPECT_THAT(changed, Not(HasSubstr("BF 2"))) << "the key change is left out";
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + changed + " EP", "x");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetCount(), 2);
 }
 
 TEST_F(ScoreText, EachPartOfAScoreWritesItsOwnStatement)
@@ -1341,6 +1464,21 @@ TEST_F(ScoreText, ASpannerEndsOnTheFirstOfTheFiguresThatAFileNumbersAlike)
         const IntEsteso* slur = read->parts.GetFirst()->FindEsteso(1);
         ASSERT_NE(slur, nullptr) << items;
         EXPECT_EQ(slur->GetStartFigure()->GetStaffStep(), step) << items;
+    }
+}
+
+TEST_F(ScoreText, TwoMembersThatAFileNumbersAlikeKeepTheirSpannersApartWhenSaved)
+{
+    for (const auto& [items, spanner] : {std::pair("BB 3 NB 1 N8 HN 4 NB 1 N8 HN 5 EB", Cmd::Slur),
+                                         std::pair("BAC 3 N4 FING UP NA 1 HN 4 NA 1 HN 5 EAC", Cmd::Tie)}) {
+        CurPartitura() =
+            ParseScoreText(Format("BP BPR 1 BM 1,1 LAYER 1 BF 9 N4 HN 5 EF %s BL SGL EM EPR EP", items), "x").value();
+        Layer& layer = score.Measure(1).GetLayer(0);
+        Figura& second = *layer.GetFigures().GetLast()->GetMembers().GetLast();
+        ASSERT_TRUE(score.Join(spanner, *layer.GetFigures().GetFirst(), second)) << items;
+        ASSERT_EQ(score.Part().GetSpanners().begin()->GetEndFigure(), &second) << items;
+        const ScoreContent read = Reloaded();
+        EXPECT_EQ(read.parts.GetFirst()->GetSpanners().begin()->GetEndFigure()->GetStaffStep(), 5) << items;
     }
 }
 
