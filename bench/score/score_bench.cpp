@@ -13,6 +13,8 @@
 
 #include <sys/resource.h>
 
+#include <fstream>
+#include <functional>
 #include <iostream>
 
 namespace partora {
@@ -94,36 +96,36 @@ std::string PlaceOf(const Figura& figure)
                   address.figure[1], address.figure[2]);
 }
 
-void ListFigure(const Figura& figure, int depth, std::vector<std::string>& lines)
+using LineSink = std::function<void(const std::string&)>;
+
+void ListFigure(const Figura& figure, int depth, const LineSink& line)
 {
-    lines.push_back(Format("%s %d: kind %d, staff %d, step %d, %g, dots %d", PlaceOf(figure).c_str(), depth,
-                           static_cast<int>(figure.GetKind()), figure.GetStaff(), figure.GetStaffStep(),
-                           figure.GetDuration(), figure.GetDots()));
+    line(Format("%s %d: kind %d, staff %d, step %d, %g, dots %d", PlaceOf(figure).c_str(), depth,
+                static_cast<int>(figure.GetKind()), figure.GetStaff(), figure.GetStaffStep(), figure.GetDuration(),
+                figure.GetDots()));
     for (const Figura& member : figure.GetMembers())
-        ListFigure(member, depth + 1, lines);
+        ListFigure(member, depth + 1, line);
 }
 
-/// What a reader must keep of a score: each figure with its number, and each spanner with its number and ends.
-std::vector<std::string> ListContents(const ScoreContent& score)
+/// What a reader must keep of a score, a line at a time: each figure with its number, and each spanner with its
+/// number and ends.
+void ListContents(const ScoreContent& score, const LineSink& line)
 {
-    std::vector<std::string> lines;
     int place = 0;
     for (const Spartito& part : score.parts) {
-        lines.push_back(Format("part %d", ++place));
+        line(Format("part %d", ++place));
         for (const Battuta& measure : part.GetMeasures()) {
             for (const Layer& layer : measure.GetLayers()) {
                 for (const Figura& figure : layer.GetFigures())
-                    ListFigure(figure, 0, lines);
+                    ListFigure(figure, 0, line);
             }
         }
         for (const IntEsteso& spanner : part.GetSpanners()) {
-            lines.push_back(Format("spanner %d: kind %d, above %d, from %s to %s", spanner.GetId(),
-                                   static_cast<int>(spanner.GetKind()), spanner.GetUpDown(),
-                                   PlaceOf(*spanner.GetStartFigure()).c_str(),
-                                   PlaceOf(*spanner.GetEndFigure()).c_str()));
+            line(Format("spanner %d: kind %d, above %d, from %s to %s", spanner.GetId(),
+                        static_cast<int>(spanner.GetKind()), spanner.GetUpDown(),
+                        PlaceOf(*spanner.GetStartFigure()).c_str(), PlaceOf(*spanner.GetEndFigure()).c_str()));
         }
     }
-    return lines;
 }
 
 class Bench {
@@ -166,7 +168,11 @@ public:
         int place = 0;
         for (const Spartito& part : CurPartitura().parts)
             Require(WriteFile(PartFile("down", ++place), "<SKF_Part>\n" + SaveXML(part)), "save a part downwards");
-        m_downward = ListContents(CurPartitura());
+        // The list goes to a file, so that the bench holds no more than the score while the score is read.
+        std::ofstream list(ListFile());
+        ListContents(CurPartitura(), [&](const std::string& line) { list << line << '\n'; });
+        list.close();
+        Require(!list.fail(), "write what the score holds");
     }
 
     /// Reads what `SaveDownward` wrote, and answers the score.
@@ -175,13 +181,22 @@ public:
     /// The score that was read downwards holds what was written, figure by figure and spanner by spanner.
     void CheckDownward(const ScoreContent& read) const
     {
-        const std::vector<std::string> lines = ListContents(read);
-        const auto [written, found] = std::ranges::mismatch(m_downward, lines);
-        if (written != m_downward.end() || found != lines.end()) {
-            std::cerr << "written: " << (written == m_downward.end() ? "nothing" : *written)
-                      << "\nread:    " << (found == lines.end() ? "nothing" : *found) << '\n';
-        }
-        Require(written == m_downward.end() && found == lines.end(), "read the score that was numbered downwards");
+        std::ifstream list(ListFile());
+        Require(list.is_open(), "read what the score held");
+        std::string written;
+        const auto differ = [&](const std::string& found) {
+            std::cerr << "written: " << written << "\nread:    " << found << '\n';
+            Require(false, "read the score that was numbered downwards");
+        };
+        ListContents(read, [&](const std::string& line) {
+            if (!std::getline(list, written))
+                written = "nothing";
+            else if (line == written)
+                return;
+            differ(line);
+        });
+        if (std::getline(list, written))
+            differ("nothing");
     }
 
     void DrawFirstPage()
@@ -249,6 +264,7 @@ public:
 
 private:
     Path MainFile() const { return m_folder / "main.skf"; }
+    Path ListFile() const { return m_folder / "down.txt"; }
     Path PartFile(int place) const { return PartFile("part", place); }
     Path PartFile(const char* name, int place) const { return m_folder / Format("%s%d.skf", name, place); }
 
@@ -272,7 +288,6 @@ private:
     Canvas m_canvas{1280, 900};
     Partitura m_editor;
     int m_parts = 0;
-    std::vector<std::string> m_downward;
 };
 
 int Run(const Path& file, const Path& folder)

@@ -208,9 +208,15 @@ int DecodeInto(const Midi_buffer& file, Midi_song* byChannel, Midi_song* byTrack
             if (byTrack)
                 byTrack->tracks[firstTrack + t].push_back(std::move(event));
         });
+        // A track grown an event at a time may hold room for nearly as many again, which a long file would keep for
+        // as long as its song is held.
+        if (byTrack)
+            byTrack->tracks[firstTrack + t].shrink_to_fit();
     }
     if (!byChannel)
         return 0;
+    for (Midi_track& track : std::span(byChannel->tracks).subspan(firstChannel))
+        track.shrink_to_fit();
     const auto channels = std::span(byChannel->tracks).subspan(firstChannel, kMidiChannels);
     return static_cast<int>(std::ranges::count_if(channels, [](const Midi_track& track) { return !track.empty(); }));
 }

@@ -43,8 +43,8 @@ Extents Barra::GetExtents() const
 {
     const int start = GetMetrics(kStartRepeatDots).right;
     const int end = GetMetrics(kEndRepeatDots).right;
-    Extents extents{m_staff.GetTopLine() + m_stretch->up,
-                    m_staff.GetDrop() + m_stretch->lineDown + m_stretch->partDown};
+    Extents extents{Pentagramma::TopLineOf(m_staffLines) + m_stretch->up,
+                    Pentagramma::DropOf(m_staffLines) + m_stretch->lineDown + m_stretch->partDown};
     switch (GetKind()) {
     case Kind::BDoppia: extents.right = 3; break;
     case Kind::BFinale: extents.right = 5; break;

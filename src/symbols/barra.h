@@ -40,8 +40,8 @@ public:
     }
     bool HasRepeatSign() const { return m_repeatSign; }
     /// Unstretched, it runs from the bottom line of such a staff to its top line, in every view.
-    void SetStaffLines(int lines) { m_staff = Pentagramma(lines); }
-    int GetStaffLines() const { return m_staff.GetLines(); }
+    void SetStaffLines(int lines) { m_staffLines = Pentagramma::KeptLines(lines); }
+    int GetStaffLines() const { return m_staffLines; }
     /// How far the line layout stretches it beyond its staff in the current view: up, and down to the part below.
     void SetExtent(int up, int down)
     {
@@ -61,7 +61,7 @@ public:
 private:
     LineStyle m_style;
     bool m_repeatSign;
-    Pentagramma m_staff;
+    int m_staffLines = 5;  ///< of that staff: a whole staff would keep a length and distances for each view
     /// Beyond the staff's own lines.
     struct Stretch {
         int up = 0;

@@ -5,7 +5,9 @@
 #include "symbols/espress_composta.h"
 #include "symbols/figura.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace partora {
@@ -80,8 +82,13 @@ public:
     HeadKind GetHeadKind() const { return m_headKind; }
     void SetHeadKind(HeadKind kind) { m_headKind = kind; }
     /// The text of an alphanumeric head.
-    const std::string& GetHeadCode() const { return m_headText; }
-    void SetHeadCode(std::string_view text) { m_headText = text.substr(0, 3); }
+    std::string_view GetHeadCode() const { return {m_headText.data(), m_headLength}; }
+    void SetHeadCode(std::string_view text)
+    {
+        text = text.substr(0, m_headText.size());
+        std::ranges::copy(text, m_headText.begin());
+        m_headLength = static_cast<std::uint8_t>(text.size());
+    }
     /// In the music font; 0 for an alphanumeric head.
     GlyphCode GetHeadGlyph() const { return IsAlphanumeric(m_headKind) ? 0 : m_headGlyph; }
 
@@ -231,7 +238,8 @@ private:
     bool m_flag = false;
     bool m_tieStart = false;
     Extents m_underSlur;
-    std::string m_headText;
+    std::array<char, 3> m_headText{};  ///< at most three characters, kept in place
+    std::uint8_t m_headLength = 0;
     EspressComposta m_articulations{*this};
     AlterazComposta m_accidentals{*this};
 };

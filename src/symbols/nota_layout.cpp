@@ -64,7 +64,7 @@ void Nota::ChooseHead()
 Extents Nota::GetHeadExtents() const
 {
     if (IsAlphanumeric(m_headKind)) {
-        const int half = MeasureText(m_headText, FontSlot::Text).right / 2;
+        const int half = MeasureText(GetHeadCode(), FontSlot::Text).right / 2;
         return {6, 7, half + 1, half + 3};
     }
     if (m_headGlyph != 0)
@@ -376,7 +376,7 @@ void Nota::DrawHead() const
     device.SetColor(reverse ? Color::White : GetShownColor());
     if (m_headKind == HeadKind::AlphanumSquare)
         device.DrawRect(box, false);
-    device.DrawText(GetPos() + GPoint{1 - head.left, -4}, m_headText, FontSlot::Text);
+    device.DrawText(GetPos() + GPoint{1 - head.left, -4}, GetHeadCode(), FontSlot::Text);
     device.SetColor(GetShownColor());
 }
 

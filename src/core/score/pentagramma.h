@@ -14,16 +14,21 @@ constexpr int kMostStaffLines = 25;
 /// Its position, length, break width and distance are those of the current view; each view slot has its own.
 class Pentagramma : public DrawObject {
 public:
-    explicit Pentagramma(int lines = 5) : DrawObject(Kind::Pentagramma), m_lines(std::clamp(lines, 1, kMostStaffLines))
-    {
-    }
+    explicit Pentagramma(int lines = 5) : DrawObject(Kind::Pentagramma), m_lines(KeptLines(lines)) {}
+
+    /// The count of lines that a staff asked for so many has.
+    static int KeptLines(int lines) { return std::clamp(lines, 1, kMostStaffLines); }
+    /// Of a staff of so many lines, what `GetTopLine`, `GetSpan` and `GetDrop` answer of one.
+    static int TopLineOf(int lines) { return lines == 1 ? 4 * kStaffSpace : (2 + (lines - 1) / 2) * kStaffSpace; }
+    static int SpanOf(int lines) { return (lines == 1 ? 4 : lines - 1) * kStaffSpace; }
+    static int DropOf(int lines) { return SpanOf(lines) - TopLineOf(lines); }
 
     int GetLines() const { return m_lines; }
     /// A single line keeps the room of five.
-    int GetTopLine() const { return m_lines == 1 ? 4 * kStaffSpace : GetDrawnTop(); }
-    int GetSpan() const { return (m_lines == 1 ? 4 : m_lines - 1) * kStaffSpace; }
+    int GetTopLine() const { return TopLineOf(m_lines); }
+    int GetSpan() const { return SpanOf(m_lines); }
     /// How far the bottom line lies below the origin.
-    int GetDrop() const { return GetSpan() - GetTopLine(); }
+    int GetDrop() const { return DropOf(m_lines); }
     /// The room that the staff takes above and below its origin, with `distance` kept around it. The span counts
     /// from the origin, so a staff whose lines lie above it has the room of its span.
     Extents GetExtents(int distance, int length) const { return {GetSpan() + distance, distance - 1, 0, length}; }
@@ -50,8 +55,6 @@ public:
     static void DrawLedgerLines(int staffY, GPoint point);
 
 private:
-    int GetDrawnTop() const { return (2 + (m_lines - 1) / 2) * kStaffSpace; }
-
     int m_lines;
     PerView<int> m_length;
     PerView<int> m_breakWidth;

@@ -221,13 +221,15 @@ bool MidiImport::ReadHeader(bool headerOnly)
 void MidiImport::ImportAll()
 {
     Progress progress("Importing...", "", m_transcriber->PartCount());
-    const std::vector<ImportPart> parts =
+    std::vector<ImportPart> parts =
         m_transcriber->TranscribeAll([&](int track) { progress.Update(track, Format("Track %d", track)); });
     ScoreContent& score = *GetScore();
     m_kept = score.parts.GetCount();
-    for (const ImportPart& part : parts) {
+    for (ImportPart& part : parts) {
         Count(part, score.parts.GetCount() - m_kept + 1);
         AddPart(part);
+        // What was transcribed of a part is not held beside the parts built after it.
+        part = {};
     }
     FillMeasures();
 }
