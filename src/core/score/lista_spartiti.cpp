@@ -1,5 +1,6 @@
 #include "core/score/lista_spartiti.h"
 
+#include "core/score/page_layout.h"
 #include "core/score/score_services.h"
 #include "core/view_state.h"
 
@@ -196,6 +197,39 @@ bool ListaSpartiti::StepForward() const
     // A step past the last measure is counted as a page past the end; it is taken back.
     part->PrevPage();
     return false;
+}
+
+std::pair<MeasurePosition, MeasurePosition> ListaSpartiti::GetShownRange() const
+{
+    const Spartito* part = CurView().CurPartView != 0 ? GetAt(CurView().CurPartView - 1) : GetFirst();
+    return part ? part->GetViewRangeIds() : std::pair(0, 0);
+}
+
+void ListaSpartiti::LayoutPlacedFigures(int columns) const
+{
+    for (Spartito& part : *this)
+        part.LayoutPlacedFigures(columns);
+}
+
+void ListaSpartiti::DrawParts() const
+{
+    for (Spartito& part : *this) {
+        if (IsViewed(part))
+            part.LayoutAndDrawMain();
+    }
+    DrawSystemStarts(CurPartitura());
+}
+
+bool ListaSpartiti::RectSelect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const
+{
+    return std::ranges::any_of(begin(), end(), [&](const Spartito& part) {
+        return IsViewed(part) && part.SelectRect(band, layer, first, last);
+    });
+}
+
+bool ListaSpartiti::IsViewed(const Spartito& part) const
+{
+    return CurView().CurPartView == 0 ? part.shown : &part == GetAt(CurView().CurPartView - 1);
 }
 
 bool ListaSpartiti::StepBack() const

@@ -430,10 +430,7 @@ bool Partitura::DoCommandGruppo(const GRect& band)
 {
     EditCommand command = m_command;
     ClearCommandArgs(command);
-    const std::vector<Spartito*> parts = CurPartitura().GetViewedParts();
-    const bool found = std::ranges::any_of(parts, [&](const Spartito* part) {
-        return part->SelectRect(band, m_command.ArgV[0] - 1, command.Path1, command.Path2);
-    });
+    const bool found = CurPartitura().parts.RectSelect(band, m_command.ArgV[0] - 1, command.Path1, command.Path2);
     if (!found || command.Path1.measure != command.Path2.measure)
         return Fail(ErrorArea::General, "EC_SELEZIONE_ERRATA", "DoCommandGruppo()", InPartWindow("ParteL"));
 
