@@ -181,6 +181,15 @@ bool ListaSpartiti::LineForward(ViewRange& range) const
     return part && part->GetMeasures().LineForward(range);
 }
 
+bool ListaSpartiti::PageForward(ViewRange& range) const
+{
+    const Spartito* part = GetLeadingPart();
+    if (!part || !part->GetMeasures().PageForward(range))
+        return false;
+    ++range.page;
+    return true;
+}
+
 bool ListaSpartiti::LineBack(ViewRange& range) const
 {
     const Spartito* part = GetLeadingPart();

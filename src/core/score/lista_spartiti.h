@@ -74,6 +74,8 @@ public:
     /// a column begin a line together. Each answers whether the range moved.
     void GotoMeasureLine(ViewRange& range, MeasurePosition position) const;
     bool LineForward(ViewRange& range) const;
+    /// The range starts with the measure after it, and the page that it counts itself at is the next.
+    bool PageForward(ViewRange& range) const;
     bool LineBack(ViewRange& range) const;
     /// The current view one measure on; at the end, where it was, answering false.
     bool StepForward() const;

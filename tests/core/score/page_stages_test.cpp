@@ -312,5 +312,30 @@ TEST(PageStages, ARubberBandIsAnsweredByTheFirstShownPartThatItTakesFiguresIn)
     EXPECT_FALSE(parts.RectSelect(band(1), 0, first, last)) << "and none other";
 }
 
+TEST(PageStages, APageForwardStartsAfterTheRangeOfTheLeadingPartAndCountsTheNextPage)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(6);
+    const ListaSpartiti& parts = CurPartitura().parts;
+    ViewRange range{.first = 2, .end = 4, .page = 3};
+    ASSERT_TRUE(parts.PageForward(range));
+    EXPECT_EQ(range.first, 4);
+    EXPECT_EQ(range.end, 7) << "open to the last measure";
+    EXPECT_EQ(range.page, 4);
+    EXPECT_FALSE(parts.PageForward(range)) << "the range reaches the end";
+    EXPECT_EQ(range.first, 4);
+    EXPECT_EQ(range.page, 4);
+
+    // A part view goes by its own part.
+    while (score.Part(2).GetNumBattute() > 3)
+        score.Part(2).GetMeasures().DeleteBattuta(*score.Part(2).GetMeasures().At(score.Part(2).GetNumBattute()));
+    const ViewGuard view;
+    CurView().ShowPart(2);
+    ViewRange shorter{.first = 1, .end = 4, .page = 1};
+    EXPECT_FALSE(parts.PageForward(shorter));
+    EXPECT_EQ(shorter.page, 1);
+}
+
 }  // namespace
 }  // namespace partora
