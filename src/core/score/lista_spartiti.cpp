@@ -229,6 +229,25 @@ void ListaSpartiti::DrawParts() const
     DrawSystemStarts(CurPartitura());
 }
 
+PartHit ListaSpartiti::HitTest(GPoint point, SelObjType level) const
+{
+    for (Spartito& part : *this) {
+        if (!IsViewed(part))
+            continue;
+        if (const auto [object, measure] = part.SelectAt(point, level); object)
+            return {&part, object, measure};
+    }
+    return {};
+}
+
+void ListaSpartiti::DrawLedgerPreview(GPoint point) const
+{
+    for (const Spartito& part : *this) {
+        if (IsViewed(part))
+            part.DrawLedgerPreview(point);
+    }
+}
+
 bool ListaSpartiti::RectSelect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const
 {
     return std::ranges::any_of(begin(), end(), [&](const Spartito& part) {

@@ -11,6 +11,15 @@ namespace partora {
 struct LayoutRun;
 struct ScoreContent;
 
+/// What a click hits in a part: a symbol, and the measure that it lies in when it lies in one.
+struct PartHit {
+    Spartito* part = nullptr;
+    DrawObject* object = nullptr;
+    Battuta* measure = nullptr;
+
+    explicit operator bool() const { return object != nullptr; }
+};
+
 class ListaSpartiti : public HookBlock, private Lista<Spartito> {
 public:
     using Lista::begin;
@@ -113,6 +122,12 @@ public:
     /// Every shown part lays out what its systems hold and draws itself with its name, and the lines that begin the
     /// systems join them.
     void DrawParts() const;
+    /// What the point hits at `level` in the first part of the view that holds something there
+    /// (`Spartito::SelectAt`); nothing when none does.
+    PartHit HitTest(GPoint point, SelObjType level) const;
+    /// Every part of the view shows where a note at the point would need ledger lines, on the staff whose room holds
+    /// it (`Spartito::DrawLedgerPreview`).
+    void DrawLedgerPreview(GPoint point) const;
     /// The first and the last figure of a layer that the band takes in, of the first part of the view that takes
     /// any in (`Spartito::SelectRect`). False when none does.
     bool RectSelect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const;

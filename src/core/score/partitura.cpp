@@ -124,8 +124,7 @@ void Partitura::Draw()
 
 void Partitura::DrawLedgerPreview(GPoint point) const
 {
-    if (const Selection hit = HitTest(point, SelObjType::Measure))
-        Pentagramma::DrawLedgerLines(hit.measure->GetIntestazione(hit.path.staffPosition).GetPos().y, point);
+    CurPartitura().parts.DrawLedgerPreview(point);
 }
 
 void Partitura::Refresh()

@@ -337,5 +337,37 @@ TEST(PageStages, APageForwardStartsAfterTheRangeOfTheLeadingPartAndCountsTheNext
     EXPECT_EQ(shorter.page, 1);
 }
 
+TEST(PageStages, AClickOrThePointerIsAnsweredByTheShownPartThatHoldsThePoint)
+{
+    TestScore score;
+    score.AddPart();
+    score.Write("C5/4 D5 E5 F5");
+    score.Write("E4/4 F4 G4 A4", {.place = 2});
+    score.editor.Redraw();
+    const ListaSpartiti& parts = CurPartitura().parts;
+    Figura& note = score.Figure(1, 1, 0, 2);
+    const PartHit hit = parts.HitTest(note.GetRect().Center(), SelObjType::Figure);
+    EXPECT_EQ(hit.part, &score.Part(2));
+    EXPECT_EQ(hit.object, &note);
+    EXPECT_EQ(hit.measure, &score.Measure(1, 2));
+    EXPECT_FALSE(parts.HitTest({-100, -100}, SelObjType::Figure));
+
+    const Spartito& lower = score.Part(2);
+    const System& system = lower.Systems().at(0);
+    const int staffY = system.origin.y - lower.GetStaffDepth(0, system);
+    const GPoint pointer{system.origin.x + system.length - 20, staffY - 3 * kStaffStep};
+    const GPoint ledger{pointer.x, staffY - 2 * kStaffStep};
+    parts.DrawLedgerPreview(pointer);
+    EXPECT_TRUE(score.IsInked(ledger));
+    parts.DrawLedgerPreview(pointer);
+    EXPECT_FALSE(score.IsInked(ledger)) << "drawn again, it goes";
+
+    // A part that the view does not show answers nothing, though its systems are still where they were.
+    score.Part(2).shown = false;
+    EXPECT_FALSE(parts.HitTest(note.GetRect().Center(), SelObjType::Figure));
+    parts.DrawLedgerPreview(pointer);
+    EXPECT_FALSE(score.IsInked(ledger));
+}
+
 }  // namespace
 }  // namespace partora
