@@ -31,7 +31,7 @@ inline void Exercise(ScoreContent& score)
         CurView().CurViewKind = kind;
         CurView().ShowPart(kind == ViewKind::Print ? 1 : 0);
         LayoutPage(score, MeasurePage(score, {1000, 700}));
-        DrawPage(score);
+        score.parts.DrawAll(score);
     }
     const std::string text = "BP " + WriteVDS(score, "x").front().second + "EP";
     if (!LoadXML("x", "<SKF_Part>" + SaveXML(*score.parts.GetFirst())) || !ParseScoreText(text, "x"))

@@ -1149,7 +1149,7 @@ TEST_F(MainWindow, TheTreeOpensAScoreAtTheMeasureAskedForAndTheInformationOfReco
     TDFTreeCtrl& tree = frame->GetTree();
     const auto firstShown = [] {
         MeasurePosition first = 0;
-        Views().GetCurrentFrame()->GetCanvas().RunInView([&] { first = Partitura::GetShownRange().first; });
+        Views().GetCurrentFrame()->GetCanvas().RunInView([&] { first = GetListaSpartiti().GetShownRange().first; });
         return first;
     };
     for (const int measure : {100, 0}) {

@@ -2,6 +2,7 @@
 
 #include "base/prompts.h"
 #include "core/score/griglia_giust.h"
+#include "core/score/lista_spartiti.h"
 
 #include <algorithm>
 #include <iterator>
@@ -60,7 +61,7 @@ void JustifyColumn(std::span<Battuta* const> column, JustificationType type, dou
     Justify(present, type, value);
 }
 
-void EnsureJustified(std::span<Battuta* const> column)
+void ListaSpartiti::JustifyCursorColumn(std::span<Battuta* const> column)
 {
     if (std::ranges::all_of(column, [](const Battuta* measure) { return measure->justification->done; }))
         return;

@@ -12,8 +12,6 @@ void Justify(std::span<Battuta* const> column, JustificationType type, double va
 /// For the layout of the current view. Spacing that the user gave a measure justified before is dropped. The column
 /// holds a measure, or null where a part has none, for each part in order; a part view takes only the first entry.
 void JustifyColumn(std::span<Battuta* const> column, JustificationType type, double value);
-/// Does it for a column whose music has changed, as it was last done, and keeps the user's spacing.
-void EnsureJustified(std::span<Battuta* const> column);
 /// What the widest measure needs after its header, as justified.
 int GetNaturalWidth(std::span<Battuta* const> column);
 enum class FitResult { Done, Failed };

@@ -1,6 +1,7 @@
 #include "core/score/griglia_giust.h"
 #include "core/score/justification.h"
 #include "core/score/lista_battute.h"
+#include "core/score/lista_spartiti.h"
 #include "core/score/spartito.h"
 
 #include <array>
@@ -25,7 +26,7 @@ void ListaBattute::PlaceCursorBattuta(Battuta& measure, GPoint origin, int heade
 
 void ListaBattute::JustifyForPart(Battuta& measure) const
 {
-    EnsureJustified(std::array{&measure});
+    ListaSpartiti::JustifyCursorColumn(std::array{&measure});
 }
 
 int ListaBattute::WidthFor(Battuta& measure, double value) const

@@ -1,5 +1,6 @@
 #include "core/score/lista_spartiti.h"
 
+#include "core/score/page_layout.h"
 #include "core/score/score_services.h"
 #include "core/view_state.h"
 
@@ -180,6 +181,15 @@ bool ListaSpartiti::LineForward(ViewRange& range) const
     return part && part->GetMeasures().LineForward(range);
 }
 
+bool ListaSpartiti::PageForward(ViewRange& range) const
+{
+    const Spartito* part = GetLeadingPart();
+    if (!part || !part->GetMeasures().PageForward(range))
+        return false;
+    ++range.page;
+    return true;
+}
+
 bool ListaSpartiti::LineBack(ViewRange& range) const
 {
     const Spartito* part = GetLeadingPart();
@@ -196,6 +206,58 @@ bool ListaSpartiti::StepForward() const
     // A step past the last measure is counted as a page past the end; it is taken back.
     part->PrevPage();
     return false;
+}
+
+std::pair<MeasurePosition, MeasurePosition> ListaSpartiti::GetShownRange() const
+{
+    const Spartito* part = CurView().CurPartView != 0 ? GetAt(CurView().CurPartView - 1) : GetFirst();
+    return part ? part->GetViewRangeIds() : std::pair(0, 0);
+}
+
+void ListaSpartiti::LayoutPlacedFigures(int columns) const
+{
+    for (Spartito& part : *this)
+        part.LayoutPlacedFigures(columns);
+}
+
+void ListaSpartiti::DrawParts() const
+{
+    for (Spartito& part : *this) {
+        if (IsViewed(part))
+            part.LayoutAndDrawMain();
+    }
+    DrawSystemStarts(CurPartitura());
+}
+
+PartHit ListaSpartiti::HitTest(GPoint point, SelObjType level) const
+{
+    for (Spartito& part : *this) {
+        if (!IsViewed(part))
+            continue;
+        if (const auto [object, measure] = part.SelectAt(point, level); object)
+            return {&part, object, measure};
+    }
+    return {};
+}
+
+void ListaSpartiti::DrawLedgerPreview(GPoint point) const
+{
+    for (const Spartito& part : *this) {
+        if (IsViewed(part))
+            part.DrawLedgerPreview(point);
+    }
+}
+
+bool ListaSpartiti::RectSelect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const
+{
+    return std::ranges::any_of(begin(), end(), [&](const Spartito& part) {
+        return IsViewed(part) && part.SelectRect(band, layer, first, last);
+    });
+}
+
+bool ListaSpartiti::IsViewed(const Spartito& part) const
+{
+    return CurView().CurPartView == 0 ? part.shown : &part == GetAt(CurView().CurPartView - 1);
 }
 
 bool ListaSpartiti::StepBack() const

@@ -3,7 +3,22 @@
 
 #include "core/score/spartito.h"
 
+#include <span>
+#include <utility>
+
 namespace partora {
+
+struct LayoutRun;
+struct ScoreContent;
+
+/// What a click hits in a part: a symbol, and the measure that it lies in when it lies in one.
+struct PartHit {
+    Spartito* part = nullptr;
+    DrawObject* object = nullptr;
+    Battuta* measure = nullptr;
+
+    explicit operator bool() const { return object != nullptr; }
+};
 
 class ListaSpartiti : public HookBlock, private Lista<Spartito> {
 public:
@@ -68,6 +83,8 @@ public:
     /// a column begin a line together. Each answers whether the range moved.
     void GotoMeasureLine(ViewRange& range, MeasurePosition position) const;
     bool LineForward(ViewRange& range) const;
+    /// The range starts with the measure after it, and the page that it counts itself at is the next.
+    bool PageForward(ViewRange& range) const;
     bool LineBack(ViewRange& range) const;
     /// The current view one measure on; at the end, where it was, answering false.
     bool StepForward() const;
@@ -75,6 +92,45 @@ public:
     bool StepBack() const;
     /// The page that the range's view counts itself at.
     static void SetCurrentPage(ViewRange& range, int page) { range.page = page; }
+    /// The identifiers of the first and the last measure that the view shows of the part it shows, or of the first
+    /// part in the full score; (0, 0) when it shows none.
+    std::pair<MeasurePosition, MeasurePosition> GetShownRange() const;
+
+    /// The page of the current view from the first measure of its range, whose end it sets: the systems are placed,
+    /// each line is filled with measure columns, stretched to the line's width while line breaking is on, and what
+    /// the lines hold is laid out; the page is drawn when the run asks for it.
+    void Layout(LayoutRun& run);
+    /// Where each system of the page stands and how much room its measures have: the first line leaves room for the
+    /// parts' names, which the run's bracket room then takes in.
+    void PlaceSystems(LayoutRun& run) const;
+    /// Each fills the line with whole measure columns while they fit, up to a measure that ends its line, and answers
+    /// how many it placed. The greedy columns keep their natural widths, but that the last of a part shown alone
+    /// takes what room is left. The balanced ones share the line's room by their widths and are spaced to fill their
+    /// shares; when a column cannot be, line breaking is off from then on, nothing is placed and the answer is -1.
+    int BreakGreedy(LayoutRun& run, std::size_t line) const;
+    int BreakBalanced(LayoutRun& run, std::size_t line) const;
+    /// The measures of a column that the breakers consider, one of each part that has one there: unless all are
+    /// justified, they are justified together as the first of them that was justified is, or with the usual spacing,
+    /// keeping the spacing that the user gave.
+    static void JustifyCursorColumn(std::span<Battuta* const> column);
+    /// Every part lays out the figures of the first `columns` measures that its systems hold, and keeps the signs
+    /// below its first staff clear of its words.
+    void LayoutPlacedFigures(int columns) const;
+    /// The page of the current view of `score`, whose list this is: its parts, the lines and brackets that begin its
+    /// systems, the parts' names, and on paper the page's boxes.
+    void DrawAll(ScoreContent& score) const;
+    /// Every shown part lays out what its systems hold and draws itself with its name, and the lines that begin the
+    /// systems join them.
+    void DrawParts() const;
+    /// What the point hits at `level` in the first part of the view that holds something there
+    /// (`Spartito::SelectAt`); nothing when none does.
+    PartHit HitTest(GPoint point, SelObjType level) const;
+    /// Every part of the view shows where a note at the point would need ledger lines, on the staff whose room holds
+    /// it (`Spartito::DrawLedgerPreview`).
+    void DrawLedgerPreview(GPoint point) const;
+    /// The first and the last figure of a layer that the band takes in, of the first part of the view that takes
+    /// any in (`Spartito::SelectRect`). False when none does.
+    bool RectSelect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const;
 
     /// The room that the parts are drawn in, for each view slot, and the room of the paper in the print view. They
     /// belong to the windows, so a score that takes the place of another keeps them (`KeepAreasOf`).
@@ -92,6 +148,8 @@ public:
     std::int32_t Hook0(HookRequest* request) override;
 
 private:
+    /// Whether the current view shows the part: a part view its own, the full score those that are not hidden.
+    bool IsViewed(const Spartito& part) const;
     /// The part alone in a part view, else the first part that the full score shows. Null when there is none.
     Spartito* GetLeadingPart() const;
     /// Where a new part stands, and its neighbours with it.

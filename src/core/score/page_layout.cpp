@@ -65,7 +65,6 @@ void DrawPartNameAt(const Spartito& part, int x)
 namespace {
 
 constexpr int kAfterName = 3;
-constexpr int kMostSystems = 20;
 constexpr int kMostPartStaves = 20;  ///< on a page of a part shown alone
 /// In points: ink closer to the paper's edges than 12 is lost to office printers, and the printer's letters reach a
 /// point beyond the screen's that measure them. Lines are measured without their width, which takes less than one.
@@ -81,26 +80,6 @@ constexpr int kClosestStaves = 18;
 constexpr double kSlightly = 0.2;
 /// A page is never printed smaller than this, however much is on it.
 constexpr float kSmallestScale = 0.2F;
-
-/// The widths to which the measures of each line, known by its first, were last stretched. A page that is laid out
-/// again with other distances between its staves need not space the same lines anew.
-using FittedLines = std::map<MeasurePosition, std::vector<int>>;
-
-/// For each line, known by its first measure, and each of its staves from the top: the least room that its music
-/// needs between the staff's bottom line and the top line of the staff below, in this line or the next.
-using StaffGaps = std::map<MeasurePosition, std::vector<int>>;
-
-/// What the layout of a page gives up, in this order, so that its music stays on the paper.
-struct PageFit {
-    int systems = kMostSystems;  ///< at most
-    int staffDistance = -1;      ///< the format's, while negative
-    int lowering = 0;            ///< of the music below the top margin; negative raises it
-    float scale = 1;             ///< of the paper's size on which the page is laid out
-    bool compressing = false;    ///< measures wider than their line
-    StaffGaps gaps;              ///< only ever wider, so that the layout settles
-    /// The measure before which the page stops, when it shows only the lines up to there.
-    std::optional<MeasurePosition> until;
-};
 
 /// Within what no file can overflow.
 PageBlock GetMargins(ScoreContent& score)
@@ -136,247 +115,296 @@ int GetNameRoom(const std::vector<Spartito*>& parts, int lineWidth)
     return std::min(room, lineWidth / kNameShare) + kAfterName;
 }
 
-class PageLayout {
-public:
-    PageLayout(ScoreContent& score, PageSize page, FittedLines& fitted, const PageFit& fit = {})
-        : m_score(score), m_page(page), m_margins(GetMargins(score)), m_parts(score.GetViewedParts()),
-          m_position(score.range->first), m_until(fit.until), m_fitted(fitted), m_gaps(fit.gaps),
-          m_mostSystems(fit.systems), m_compressing(fit.compressing)
-    {
-        if (fit.scale != 1) {
-            m_page = {static_cast<int>(page.width / fit.scale), static_cast<int>(page.height / fit.scale)};
-            for (int* margin :
-                 {&m_margins.topMargin, &m_margins.bottomMargin, &m_margins.leftMargin, &m_margins.rightMargin})
-                *margin = static_cast<int>(*margin / fit.scale);
+/// The measures that stand above each other on a line, one of each part that has one there.
+struct Column {
+    std::vector<Battuta*> measures;
+    int span = 1;  ///< measures of the part that a multi-measure rest stands for
+    int headerWidth = 0;
+    int width = 0;
+};
+
+int GetSystemPitch(const LayoutRun& run)
+{
+    return GetSystemHeight(run.parts, run.margins.staffDistance) + (run.isPart ? 0 : run.margins.staffDistance);
+}
+
+/// As many as the format asks for, and as fit.
+int CountSystems(const LayoutRun& run)
+{
+    const int room = run.page.height - run.margins.topMargin - run.margins.bottomMargin + GetSystemPitch(run) -
+                     GetSystemHeight(run.parts, run.margins.staffDistance);
+    const int fitting = (room + run.margins.staffDistance) / std::max(1, GetSystemPitch(run));
+    const int wanted = CurView().IsPrintView() ? (run.isPart ? run.margins.stavesPerPage : run.margins.systemsPerPage)
+                       : run.isPart            ? kMostSystems
+                                               : 1;
+    // A part page holds at most twenty staves, however many systems would fit.
+    const int most =
+        run.isPart && !run.parts.empty() ? kMostPartStaves / run.parts[0]->GetNumPentagrammi() : kMostSystems;
+    return std::clamp(std::min({wanted, fitting, run.mostSystems}), 1, most);
+}
+
+/// Those of the part shown alone, as many as its page asks for; in print no more than keep to the paper.
+std::vector<System> FramePartPage(const LayoutRun& run)
+{
+    if (run.parts.empty())
+        return {};
+    Spartito& part = *run.parts.front();
+    PageBlock block = run.margins;
+    block.leftMargin += run.bracketRoom;
+    part.LayoutPartPage({{0, run.page.height}, {run.page.width - 1, 1}}, CurView().IsPrintView(), block);
+    std::vector<System> frames = std::exchange(part.Systems(), {});
+    if (CurView().IsPrintView())
+        frames.resize(std::min(frames.size(), static_cast<std::size_t>(CountSystems(run))));
+    return frames;
+}
+
+/// The column at the run's position, its measures justified and measured at their natural widths.
+Column Prepare(const LayoutRun& run, LineKind place)
+{
+    Column column;
+    for (const Spartito* part : run.parts) {
+        const NextBattuta next = part->PrepareNextBattuta(run.position, place, part == run.parts.front());
+        if (!next)
+            continue;
+        column.measures.push_back(next.measure);
+        column.span = next.span;
+        column.headerWidth = std::max(column.headerWidth, next.headerWidth);
+    }
+    ListaSpartiti::JustifyCursorColumn(column.measures);
+    column.width = column.headerWidth + GetNaturalWidth(column.measures);
+    return column;
+}
+
+/// The columns that fill a line `length` wide from the run's position, which moves past them. A column that ends
+/// exactly at the end of the line is taken, and the first is taken however wide it is.
+std::vector<Column> Collect(LayoutRun& run, int length, std::size_t line)
+{
+    const LineKind first = line == 0 && run.isPart ? LineKind::PageStart : LineKind::LineStart;
+    std::vector<Column> columns;
+    for (bool broken = false; !broken && (!run.until || run.position < *run.until);) {
+        Column column = Prepare(run, columns.empty() ? first : LineKind::Inside);
+        length -= column.width;
+        if (column.measures.empty() || (length < 0 && !columns.empty()))
+            break;
+        broken = std::ranges::any_of(column.measures, [](const Battuta* measure) { return *measure->lineBreak; });
+        run.position += column.span;
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+std::vector<int> GetWidths(const std::vector<Column>& columns)
+{
+    std::vector<int> widths;
+    std::ranges::transform(columns, std::back_inserter(widths), &Column::width);
+    return widths;
+}
+
+/// Within a bracket, the bar lines run on down to the next part.
+void JoinBarLines(const LayoutRun& run, Spartito& part, const System& system)
+{
+    const ListaSpartiti& parts = run.score.parts;
+    const int index = parts.IndexOf(&part);
+    const auto below = std::ranges::find(run.parts, &part) + 1;
+    part.SetJoinBelow(
+        below != run.parts.end() && std::ranges::any_of(run.score.brackets, [&](const Parentesi& bracket) {
+            return parts.IndexOf(bracket.upper.Get()) <= index && index < parts.IndexOf(bracket.lower.Get());
+        }));
+    if (&part == run.parts.front())
+        part.SetJoinAbove(false);
+    if (below != run.parts.end())
+        (*below)->SetJoinAbove(part.GetJoinBelow());
+    if (!part.GetJoinBelow())
+        return;
+    const int spread = system.GetSpread(part.GetNumPentagrammi() - 1);
+    for (Battuta* measure : system.GetMeasures()) {
+        Barra& bar = measure->GetBarra();
+        bar.SetExtent(0, 2 * system.staffDistance + spread);
+    }
+}
+
+/// Puts the columns on the line that begins with `first`, each as wide as its width. The line's systems move down
+/// first, by what the lines above them were lowered and by the room that the music between their staves asks for;
+/// the run keeps count of that.
+void PlaceColumns(LayoutRun& run, std::size_t line, MeasurePosition first, const std::vector<Column>& columns,
+                  const std::vector<int>& widths)
+{
+    const int distance = run.margins.staffDistance;
+    const auto gaps = run.gaps.find(first);
+    const std::span<const int> leastGaps = gaps == run.gaps.end() ? std::span<const int>() : gaps->second;
+    int lowering = run.spreadAbove;
+    std::size_t staffIndex = 0;
+    for (Spartito* part : run.parts) {
+        part->LowerSystem(line, lowering);
+        System& system = part->Systems()[line];
+        system.length = 0;
+        for (int staff = 0; staff < part->GetNumPentagrammi() && staffIndex < leastGaps.size(); ++staff) {
+            const bool endsLine = part == run.parts.back() && staff == part->GetNumPentagrammi() - 1;
+            const int usual = 2 * distance + (endsLine && !run.isPart ? distance : 0);
+            system.spread.push_back(std::max(0, leastGaps[staffIndex++] - usual));
         }
-        if (fit.staffDistance >= 0)
-            m_margins.staffDistance = fit.staffDistance;
-        m_margins.topMargin += fit.lowering;
-    }
-
-    /// Answers the first measure of each line.
-    std::vector<MeasurePosition> Run(SpareLines spare)
-    {
-        std::vector<MeasurePosition> starts;
-        for (Spartito& part : m_score.parts)
-            part.Systems().clear();
-        const int bracketRoom = m_isPart
-                                    ? (m_parts.empty() || m_parts[0]->GetNumPentagrammi() == 1 ? 0 : Parentesi::kPitch)
-                                    : m_score.brackets.Nest(m_score.parts);
-
-        const std::vector<System> frames = m_isPart ? FramePartPage(bracketRoom) : std::vector<System>();
-        const int systems = m_isPart ? static_cast<int>(frames.size()) : CountSystems();
-        int top = m_page.height - m_margins.topMargin;
-        int spreadAbove = 0;
-        for (int line = 0; line < systems; ++line) {
-            const int lineWidth = m_page.width - m_margins.rightMargin - m_margins.leftMargin;
-            int left = m_margins.leftMargin + bracketRoom + (line == 0 ? GetNameRoom(m_parts, lineWidth) : 0);
-            int length = m_page.width - m_margins.rightMargin - left;
-            if (m_isPart) {
-                left = frames[line].origin.x;
-                length = frames[line].length;
-                top = frames[line].origin.y + frames[line].staffDistance + m_parts[0]->GetStaff(0).GetTopLine() -
-                      spreadAbove;
-            }
-            for (Spartito* part : m_parts) {
-                if (line == 0)
-                    part->SetFirstIndent(left);
-                else
-                    part->SetIndent(left);
-            }
-            const MeasurePosition first = m_position;
-            const std::vector<Column> columns =
-                Collect(length, line == 0 && m_isPart ? LineKind::PageStart : LineKind::LineStart);
-            const auto gaps = m_gaps.find(first);
-            const std::span<const int> least = gaps == m_gaps.end() ? std::span<const int>() : gaps->second;
-            int spread = 0;
-            if (!columns.empty()) {
-                spread = Place(columns, Stretch(columns, length, first), {left, top}, least);
-                for (Spartito* part : m_parts)
-                    part->SetSystemBreakWidth(length, part->Systems().size() - 1);
-            } else if (spare == SpareLines::Blank)
-                spread = Place({Column()}, {length}, {left, top}, least);
-            else
-                break;
-            starts.push_back(first);
-            top -= GetSystemPitch() + spread;
-            spreadAbove += spread;
-        }
-        m_score.range->end = m_position;
-        for (Spartito& part : m_score.parts)
-            part.FinishLayout();
-        return starts;
-    }
-
-private:
-    struct Column {
-        std::vector<Battuta*> measures;
-        int span = 1;  ///< measures of the part that a multi-measure rest stands for
-        int headerWidth = 0;
-        int width = 0;
-    };
-
-    int GetSystemPitch() const
-    {
-        return GetSystemHeight(m_parts, m_margins.staffDistance) + (m_isPart ? 0 : m_margins.staffDistance);
-    }
-
-    /// Those of the part shown alone, as many as its page asks for; in print no more than keep to the paper.
-    std::vector<System> FramePartPage(int bracketRoom) const
-    {
-        if (m_parts.empty())
-            return {};
-        Spartito& part = *m_parts.front();
-        PageBlock block = m_margins;
-        block.leftMargin += bracketRoom;
-        part.LayoutPartPage({{0, m_page.height}, {m_page.width - 1, 1}}, CurView().IsPrintView(), block);
-        std::vector<System> frames = std::exchange(part.Systems(), {});
-        if (CurView().IsPrintView())
-            frames.resize(std::min(frames.size(), static_cast<std::size_t>(CountSystems())));
-        return frames;
-    }
-
-    /// As many as the format asks for, and as fit.
-    int CountSystems() const
-    {
-        const int room = m_page.height - m_margins.topMargin - m_margins.bottomMargin + GetSystemPitch() -
-                         GetSystemHeight(m_parts, m_margins.staffDistance);
-        const int fitting = (room + m_margins.staffDistance) / std::max(1, GetSystemPitch());
-        const int wanted = CurView().IsPrintView() ? (m_isPart ? m_margins.stavesPerPage : m_margins.systemsPerPage)
-                           : m_isPart              ? kMostSystems
-                                                   : 1;
-        // A part page holds at most twenty staves, however many systems would fit.
-        const int most =
-            m_isPart && !m_parts.empty() ? kMostPartStaves / m_parts[0]->GetNumPentagrammi() : kMostSystems;
-        return std::clamp(std::min({wanted, fitting, m_mostSystems}), 1, most);
-    }
-
-    Column Prepare(LineKind place) const
-    {
-        Column column;
-        for (const Spartito* part : m_parts) {
-            const NextBattuta next = part->PrepareNextBattuta(m_position, place, part == m_parts.front());
-            if (!next)
+        if (std::ranges::all_of(system.spread, [](int spread) { return spread == 0; }))
+            system.spread.clear();
+        for (std::size_t i = 0; i < columns.size(); system.length += widths[i++]) {
+            const auto measure = std::ranges::find(columns[i].measures, part, &Battuta::GetSpartito);
+            if (measure == columns[i].measures.end())
                 continue;
-            column.measures.push_back(next.measure);
-            column.span = next.span;
-            column.headerWidth = std::max(column.headerWidth, next.headerWidth);
+            part->PlaceNextBattuta(**measure, system.length, columns[i].headerWidth, widths[i], line);
         }
-        EnsureJustified(column.measures);
-        column.width = column.headerWidth + GetNaturalWidth(column.measures);
-        return column;
+        JoinBarLines(run, *part, system);
+        lowering += std::reduce(system.spread.begin(), system.spread.end());
     }
+    run.spreadAbove = lowering;
+}
 
-    std::vector<Column> Collect(int length, LineKind first)
-    {
-        std::vector<Column> columns;
-        for (bool broken = false; !broken && (!m_until || m_position < *m_until);) {
-            Column column = Prepare(columns.empty() ? first : LineKind::Inside);
-            length -= column.width;
-            if (column.measures.empty() || (length < 0 && !columns.empty()))
+}  // namespace
+
+LayoutRun::LayoutRun(ScoreContent& content, PageSize size, SpareLines spareLines, const PageFit& fit,
+                     FittedLines* fittedLines)
+    : score(content), page(size), margins(GetMargins(content)), parts(content.GetViewedParts()), spare(spareLines),
+      isPart(CurView().CurPartView != 0), position(content.range->first), until(fit.until), mostSystems(fit.systems),
+      compressing(fit.compressing), gaps(fit.gaps), fitted(fittedLines ? *fittedLines : m_ownFitted)
+{
+    if (fit.scale != 1) {
+        page = {static_cast<int>(size.width / fit.scale), static_cast<int>(size.height / fit.scale)};
+        for (int* margin : {&margins.topMargin, &margins.bottomMargin, &margins.leftMargin, &margins.rightMargin})
+            *margin = static_cast<int>(*margin / fit.scale);
+    }
+    if (fit.staffDistance >= 0)
+        margins.staffDistance = fit.staffDistance;
+    margins.topMargin += fit.lowering;
+    bracketRoom = isPart ? (parts.empty() || parts[0]->GetNumPentagrammi() == 1 ? 0 : Parentesi::kPitch)
+                         : content.brackets.Nest(content.parts);
+}
+
+void ListaSpartiti::Layout(LayoutRun& run)
+{
+    for (Spartito& part : *this)
+        part.Systems().clear();
+    PlaceSystems(run);
+    const std::size_t lines = run.parts.empty() ? 0 : run.parts.front()->Systems().size();
+    int placed = 0;
+    for (std::size_t line = 0; line < lines; ++line) {
+        const MeasurePosition first = run.position;
+        int columns = CurView().LineBreakMode ? BreakBalanced(run, line) : -1;
+        if (columns < 0)
+            columns = BreakGreedy(run, line);
+        if (columns == 0) {
+            if (run.spare != SpareLines::Blank)
                 break;
-            broken = std::ranges::any_of(column.measures, [](const Battuta* measure) { return *measure->lineBreak; });
-            m_position += column.span;
-            columns.push_back(std::move(column));
+            // The line keeps its staves, as long as the line.
+            PlaceColumns(run, line, first, {Column()}, {run.parts.front()->GetSystemBreakWidth(line)});
         }
-        return columns;
+        run.lineStarts.push_back(first);
+        placed += columns;
     }
+    for (Spartito* part : run.parts)
+        part->Systems().resize(std::min(part->Systems().size(), run.lineStarts.size()));
+    run.score.range->end = run.position;
 
-    /// With line breaking all measures share the spare room; without, the last of a part's line takes it.
-    std::vector<int> Stretch(const std::vector<Column>& columns, int length, MeasurePosition first)
-    {
-        std::vector<int> widths;
-        std::ranges::transform(columns, std::back_inserter(widths), &Column::width);
-        const int spare = length - std::reduce(widths.begin(), widths.end());
-        if (!CurView().LineBreakMode) {
-            widths.back() += m_isPart ? std::max(spare, 0) : 0;
-            return widths;
+    for (Spartito& part : *this)
+        part.PlaceSpanners(true);
+    LayoutPlacedFigures(placed);
+    for (Spartito& part : *this) {
+        part.PlaceSpanners(false);
+        part.LayoutLyrics();
+        part.FinishLayout();
+    }
+    if (run.draws)
+        DrawAll(run.score);
+}
+
+void ListaSpartiti::PlaceSystems(LayoutRun& run) const
+{
+    const std::vector<System> frames = run.isPart ? FramePartPage(run) : std::vector<System>();
+    const int systems = run.isPart ? static_cast<int>(frames.size()) : CountSystems(run);
+    const int lineWidth = run.page.width - run.margins.rightMargin - run.margins.leftMargin;
+    const int names = GetNameRoom(run.parts, lineWidth);
+    const int distance = run.margins.staffDistance;
+    int top = run.page.height - run.margins.topMargin;
+    for (int line = 0; line < systems; ++line) {
+        int left = run.margins.leftMargin + run.bracketRoom + (line == 0 ? names : 0);
+        int length = run.page.width - run.margins.rightMargin - left;
+        if (run.isPart) {
+            left = frames[line].origin.x;
+            length = frames[line].length;
+            top = frames[line].origin.y + frames[line].staffDistance + run.parts[0]->GetStaff(0).GetTopLine();
         }
-        if (spare > 0)
-            widths = ShareOut(widths, length);
-        // A measure that is wider than the whole line is pressed into it, as far as its notes allow.
-        else if (spare < 0 && m_compressing && widths.size() == 1 && length > columns.front().headerWidth)
-            widths.front() = length;
-        const auto fitted = m_fitted.find(first);
-        if (fitted != m_fitted.end() && fitted->second == widths)
-            return widths;
+        GPoint corner{left, top};
+        for (Spartito* part : run.parts) {
+            if (line == 0)
+                part->SetFirstIndent(left);
+            else
+                part->SetIndent(left);
+            part->PlaceSystem(nullptr, corner, line, distance, length);
+            part->SetSystemBreakWidth(length, line);
+            corner.y -= GetPartHeight(*part, distance);
+        }
+        top -= GetSystemPitch(run);
+    }
+    if (!run.isPart)
+        run.bracketRoom += names;
+}
+
+int ListaSpartiti::BreakGreedy(LayoutRun& run, std::size_t line) const
+{
+    if (run.parts.empty())
+        return 0;
+    const int length = run.parts.front()->GetSystemBreakWidth(line);
+    const MeasurePosition first = run.position;
+    const std::vector<Column> columns = Collect(run, length, line);
+    if (columns.empty())
+        return 0;
+    std::vector<int> widths = GetWidths(columns);
+    // The part shown alone ends its line flush.
+    if (run.isPart)
+        widths.back() += std::max(length - std::reduce(widths.begin(), widths.end()), 0);
+    PlaceColumns(run, line, first, columns, widths);
+    return static_cast<int>(columns.size());
+}
+
+int ListaSpartiti::BreakBalanced(LayoutRun& run, std::size_t line) const
+{
+    if (run.parts.empty())
+        return 0;
+    const int length = run.parts.back()->GetSystemBreakWidth(line);
+    const MeasurePosition first = run.position;
+    const std::vector<Column> columns = Collect(run, length, line);
+    if (columns.empty())
+        return 0;
+    std::vector<int> widths = GetWidths(columns);
+    const int spare = length - std::reduce(widths.begin(), widths.end());
+    if (spare > 0)
+        widths = ShareOut(widths, length);
+    // A measure that is wider than the whole line is pressed into it, as far as its notes allow.
+    else if (spare < 0 && run.compressing && widths.size() == 1 && length > columns.front().headerWidth)
+        widths.front() = length;
+    const auto fitted = run.fitted.find(first);
+    if (fitted == run.fitted.end() || fitted->second != widths) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             // The window lays its pages out with natural widths from now on, beginning with this line.
             if (FitColumn(columns[i].measures, widths[i] - columns[i].headerWidth) == FitResult::Failed) {
                 CurView().LineBreakMode = false;
-                return Stretch(columns, length, first);
+                run.position = first;
+                return -1;
             }
         }
-        m_fitted[first] = widths;
-        return widths;
+        run.fitted[first] = widths;
     }
+    PlaceColumns(run, line, first, columns, widths);
+    return static_cast<int>(columns.size());
+}
 
-    /// Answers the room added between the staves, and below the last, to the distances of the format.
-    int Place(const std::vector<Column>& columns, const std::vector<int>& widths, GPoint corner,
-              std::span<const int> leastGaps) const
-    {
-        const int distance = m_margins.staffDistance;
-        int added = 0;
-        std::size_t staffIndex = 0;
-        for (Spartito* part : m_parts) {
-            const std::size_t line = part->Systems().size();
-            System& system = part->PlaceSystem(nullptr, corner, line, distance);
-            for (int staff = 0; staff < part->GetNumPentagrammi() && staffIndex < leastGaps.size(); ++staff) {
-                const bool endsLine = part == m_parts.back() && staff == part->GetNumPentagrammi() - 1;
-                const int usual = 2 * distance + (endsLine && !m_isPart ? distance : 0);
-                system.spread.push_back(std::max(0, leastGaps[staffIndex++] - usual));
-            }
-            if (std::ranges::all_of(system.spread, [](int spread) { return spread == 0; }))
-                system.spread.clear();
-            for (std::size_t i = 0; i < columns.size(); system.length += widths[i++]) {
-                const auto measure = std::ranges::find(columns[i].measures, part, &Battuta::GetSpartito);
-                if (measure == columns[i].measures.end())
-                    continue;
-                part->PlaceNextBattuta(**measure, system.length, columns[i].headerWidth, widths[i], line);
-            }
-            JoinBarLines(*part, system);
-            const int spread = std::reduce(system.spread.begin(), system.spread.end());
-            added += spread;
-            corner.y -= GetPartHeight(*part, distance) + spread;
-        }
-        return added;
-    }
+namespace {
 
-    /// Within a bracket, the bar lines run on down to the next part.
-    void JoinBarLines(Spartito& part, const System& system) const
-    {
-        const int index = m_score.parts.IndexOf(&part);
-        const auto below = std::ranges::find(m_parts, &part) + 1;
-        part.SetJoinBelow(below != m_parts.end() &&
-                          std::ranges::any_of(m_score.brackets, [&](const Parentesi& bracket) {
-                              return m_score.parts.IndexOf(bracket.upper.Get()) <= index &&
-                                     index < m_score.parts.IndexOf(bracket.lower.Get());
-                          }));
-        if (&part == m_parts.front())
-            part.SetJoinAbove(false);
-        if (below != m_parts.end())
-            (*below)->SetJoinAbove(part.GetJoinBelow());
-        if (!part.GetJoinBelow())
-            return;
-        const int spread = system.GetSpread(part.GetNumPentagrammi() - 1);
-        for (Battuta* measure : system.GetMeasures()) {
-            Barra& bar = measure->GetBarra();
-            bar.SetExtent(0, 2 * system.staffDistance + spread);
-        }
-    }
-
-    ScoreContent& m_score;
-    PageSize m_page;
-    PageBlock m_margins;
-    std::vector<Spartito*> m_parts;
-    MeasurePosition m_position;
-    std::optional<MeasurePosition> m_until;
-    FittedLines& m_fitted;
-    const StaffGaps& m_gaps;
-    int m_mostSystems;
-    bool m_compressing;
-    bool m_isPart = CurView().CurPartView != 0;
-};
+/// Answers the first measure of each line.
+std::vector<MeasurePosition> RunLayout(ScoreContent& score, PageSize page, SpareLines spare, FittedLines& fitted,
+                                       const PageFit& fit)
+{
+    LayoutRun run(score, page, spare, fit, &fitted);
+    score.parts.Layout(run);
+    return std::move(run.lineStarts);
+}
 
 void DrawSystemStartsOf(const std::vector<Spartito*>& parts)
 {
@@ -781,7 +809,7 @@ bool HoldsPage(ScoreContent& score, PageSize page, SpareLines spare, FittedLines
 {
     bool moved = false;
     for (int trial = 0; trial < kMostTrials; ++trial) {
-        const std::vector<MeasurePosition> lines = PageLayout(score, page, fitted, fit).Run(spare);
+        const std::vector<MeasurePosition> lines = RunLayout(score, page, spare, fitted, fit);
         const auto [widened, measured] = MeasureStaffGaps(score, lines, page, fit.scale, fit.gaps);
         if (widened)
             continue;
@@ -834,7 +862,7 @@ void TakeBackSystems(ScoreContent& score, PageSize page, SpareLines spare, Fitte
     }
     fit = kept;
     if (!laidOut)
-        PageLayout(score, page, fitted, fit).Run(spare);
+        RunLayout(score, page, spare, fitted, fit);
 }
 
 }  // namespace
@@ -857,7 +885,7 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare, std::optio
     Screen().SetZoom(CurView().IsPrintView() ? std::clamp(score.GetViewedSetup().print.magnification, 0.1F, 10.0F) : 1);
     FittedLines fitted;
     PageFit fit{.until = until};
-    std::vector<MeasurePosition> lines = PageLayout(score, page, fitted, fit).Run(spare);
+    std::vector<MeasurePosition> lines = RunLayout(score, page, spare, fitted, fit);
     score.range->scale = 1;
     score.range->staffBelowPaper = std::ranges::any_of(score.GetViewedParts(), [](const Spartito* part) {
         return std::ranges::any_of(part->Systems(), [&](const System& system) {
@@ -875,13 +903,13 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare, std::optio
         const auto [widened, ink] = MeasureStaffGaps(score, lines, page, fit.scale, fit.gaps);
         if (widened) {
             spread = true;
-            lines = PageLayout(score, page, fitted, fit).Run(spare);
+            lines = RunLayout(score, page, spare, fitted, fit);
             continue;
         }
         const GRect room = GetPaperRoom(score.GetViewedSetup().print, page, fit.scale);
         if (!ink || ink->IsInside(room) || !GiveWay(score, *ink, room, fit))
             break;
-        lines = PageLayout(score, page, fitted, fit).Run(spare);
+        lines = RunLayout(score, page, spare, fitted, fit);
     }
     if (spread && fit.scale == 1 && CountSystemsOnPage(score) < asked)
         TakeBackSystems(score, page, spare, fitted, fit, asked);
@@ -912,7 +940,7 @@ void DrawSystemFrames(ScoreContent& score)
     DrawBrackets(score);
 }
 
-void DrawPage(ScoreContent& score)
+void ListaSpartiti::DrawAll(ScoreContent& score) const
 {
     for (Spartito* part : score.GetViewedParts())
         part->Draw();

@@ -2,15 +2,13 @@
 /// that of the page, however long the score is.
 #pragma once
 
+#include "core/score/layout_run.h"
 #include "core/score/score_content.h"
 
 #include <optional>
 #include <string>
 
 namespace partora {
-
-/// What becomes of the lines of a page that the music does not reach.
-enum class SpareLines { None, Blank };
 
 /// The size that the view needs: in the print view the paper's, else at least the window's.
 PageSize MeasurePage(ScoreContent& score, PageSize window);
@@ -21,9 +19,7 @@ PageSize MeasurePage(ScoreContent& score, PageSize window);
 /// closer. With `until` the page ends before that measure, however much room it has left.
 void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare = SpareLines::None,
                 std::optional<MeasurePosition> until = std::nullopt);
-/// On the current device.
-void DrawPage(ScoreContent& score);
-/// Of that, what stands before the systems: their opening lines and brackets.
+/// What stands before the systems of the page: their opening lines and brackets.
 void DrawSystemFrames(ScoreContent& score);
 /// The two halves of that: the line that begins each system, with the brace of a part shown alone, and the brackets
 /// of the full score.

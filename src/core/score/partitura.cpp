@@ -119,26 +119,18 @@ void Partitura::Draw()
                            {scaled(paper.width - margins.rightMargin) + 1, scaled(paper.height - margins.topMargin)}},
                           false);
     }
-    DrawPage(CurPartitura());
+    CurPartitura().parts.DrawAll(CurPartitura());
 }
 
 void Partitura::DrawLedgerPreview(GPoint point) const
 {
-    if (const Selection hit = HitTest(point, SelObjType::Measure))
-        Pentagramma::DrawLedgerLines(hit.measure->GetIntestazione(hit.path.staffPosition).GetPos().y, point);
+    CurPartitura().parts.DrawLedgerPreview(point);
 }
 
 void Partitura::Refresh()
 {
     Redraw();
     Use<ScoreViews>().RefreshViews(CurView().CurPartView);
-}
-
-std::pair<MeasurePosition, MeasurePosition> Partitura::GetShownRange()
-{
-    const Spartito* part =
-        CurPartitura().GetViewedPart() ? CurPartitura().GetViewedPart() : CurPartitura().parts.GetFirst();
-    return part ? part->GetViewRangeIds() : std::pair(0, 0);
 }
 
 bool Partitura::GotoMeasure(MeasurePosition position)

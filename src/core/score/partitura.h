@@ -140,8 +140,6 @@ public:
     /// turned from, and to the page before; on the screen back by one line.
     bool PageBack();
     bool IsAtEnd() const;
-    /// The identifiers of the first and last measure shown of the part that the view shows, or of the first part.
-    static std::pair<MeasurePosition, MeasurePosition> GetShownRange();
 
     /// Lines are those of the view's last layout. The view shows the measure to the end of its line.
     void GotoMeasureLine(MeasurePosition position);

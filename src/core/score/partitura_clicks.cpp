@@ -31,22 +31,30 @@ Battuta* GetRealMeasure(const Spartito& part, Battuta* shown)
     return real;
 }
 
-Selection SelectIn(Spartito& part, GPoint point, SelObjType level)
+/// The first part of the view whose systems hold the point.
+Selection SelectPartAt(GPoint point)
 {
-    if (level == SelObjType::Part)
-        return part.FindSystemAt(point)
-                   ? Selection{&part, nullptr, nullptr, {static_cast<std::int16_t>(part.GetNumero())}}
-                   : Selection{};
-    auto [object, measure] = part.SelectAt(point, level);
-    if (Battuta* real = GetRealMeasure(part, measure); real != measure)
-        object = measure = real;
-    if (!object)
+    for (Spartito* part : CurPartitura().GetViewedParts()) {
+        if (part->FindSystemAt(point))
+            return {part, nullptr, nullptr, {static_cast<std::int16_t>(part->GetNumero())}};
+    }
+    return {};
+}
+
+/// What a click at the point hit in a part, with the path that names it.
+Selection SelectHit(PartHit hit, GPoint point)
+{
+    if (!hit)
         return {};
-    if (Selection selection = Partitura::Select(*object); selection.part)
+    if (Battuta* real = GetRealMeasure(*hit.part, hit.measure); real != hit.measure)
+        hit.object = hit.measure = real;
+    if (!hit.object)
+        return {};
+    if (Selection selection = Partitura::Select(*hit.object); selection.part)
         return selection;
-    Selection selection{&part, measure, object, measure->GetPath()};
-    selection.path.staffPosition = measure->GetStaffAt(point.y);
-    selection.path.symbol = object == measure ? 0 : ToInt(object->GetKind());
+    Selection selection{hit.part, hit.measure, hit.object, hit.measure->GetPath()};
+    selection.path.staffPosition = hit.measure->GetStaffAt(point.y);
+    selection.path.symbol = hit.object == hit.measure ? 0 : ToInt(hit.object->GetKind());
     return selection;
 }
 
@@ -104,10 +112,10 @@ Selection Partitura::HitTest(GPoint point, SelObjType level)
                            ? score.GetViewedSetup().pages.FindCasella(point, score.range->page)
                            : nullptr)
         return {.object = box};
-    for (Spartito* part : score.GetViewedParts()) {
-        if (Selection selection = SelectIn(*part, point, level == SelObjType::MeasureByX ? SelObjType::Measure : level))
-            return selection;
-    }
+    const SelObjType partLevel = level == SelObjType::MeasureByX ? SelObjType::Measure : level;
+    if (Selection selection = partLevel == SelObjType::Part ? SelectPartAt(point)
+                                                            : SelectHit(score.parts.HitTest(point, partLevel), point))
+        return selection;
     SelectionPath path;
     if (Parentesi* bracket = CurView().PartWindowActive() ? nullptr : score.brackets.SelectAt(point, level, path))
         return {.object = bracket, .path = path};
@@ -430,10 +438,7 @@ bool Partitura::DoCommandGruppo(const GRect& band)
 {
     EditCommand command = m_command;
     ClearCommandArgs(command);
-    const std::vector<Spartito*> parts = CurPartitura().GetViewedParts();
-    const bool found = std::ranges::any_of(parts, [&](const Spartito* part) {
-        return part->SelectRect(band, m_command.ArgV[0] - 1, command.Path1, command.Path2);
-    });
+    const bool found = CurPartitura().parts.RectSelect(band, m_command.ArgV[0] - 1, command.Path1, command.Path2);
     if (!found || command.Path1.measure != command.Path2.measure)
         return Fail(ErrorArea::General, "EC_SELEZIONE_ERRATA", "DoCommandGruppo()", InPartWindow("ParteL"));
 

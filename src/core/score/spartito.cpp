@@ -7,6 +7,8 @@
 #include "symbols/gruppo_note.h"
 #include "symbols/nota.h"
 
+#include <limits>
+
 namespace partora {
 
 bool Spartito::LinkLyricText(std::string_view text)
@@ -510,21 +512,37 @@ std::variant<std::monostate, IntEsteso*, const Sillaba*> Spartito::FindLogged(co
     return {};
 }
 
+void Spartito::LowerSystem(std::size_t system, int by)
+{
+    if (system >= Systems().size() || by == 0)
+        return;
+    System& placed = Systems()[system];
+    placed.origin.y -= by;
+    if (system == 0)
+        SetPos(placed.origin);
+}
+
+void Spartito::LayoutPlacedFigures(int measures)
+{
+    for (const System& system : Systems()) {
+        for (Battuta* measure : system.GetMeasures()) {
+            if (measures-- <= 0)
+                break;
+            measure->LayoutFigures(LayoutPass::OutsideSlurs);
+        }
+    }
+    KeepSignsClearOfLyrics();
+}
+
 void Spartito::PlaceOnPage()
 {
     PlaceSpanners(true);
-    for (const System& system : Systems()) {
-        for (Battuta* measure : system.GetMeasures())
-            measure->LayoutFigures(LayoutPass::OutsideSlurs);
-    }
-    KeepSignsClearOfLyrics();
+    LayoutPlacedFigures(std::numeric_limits<int>::max());
     PlaceSpanners(false);
 }
 
 void Spartito::FinishLayout()
 {
-    PlaceOnPage();
-
     const std::vector<Battuta*> lastLine = Systems().empty() ? std::vector<Battuta*>() : Systems().back().GetMeasures();
     const bool endsPart = !lastLine.empty() && lastLine.back() == m_measures.At(GetNumBattute());
     if (endsPart && CurSession().IsExecuting() && !CurView().PartWindowActive())

@@ -281,6 +281,8 @@ public:
     /// the origin of `relativeTo`, when one is given): its first staff a staff distance and its top line lower, and
     /// the rest under it. The system has no measures yet; the systems before it are added empty where it has none.
     System& PlaceSystem(const System* relativeTo, GPoint point, std::size_t system, int staffDistance, int length = 0);
+    /// Moves a system that was placed down by `by` units, and the part with its first.
+    void LowerSystem(std::size_t system, int by);
     /// What stands at `position` for the next column of a line that begins there as `place` says, justified as a
     /// part view asks; `leadsSystem` for the top part of the system.
     NextBattuta PrepareNextBattuta(MeasurePosition position, LineKind place, bool leadsSystem) const;
@@ -311,15 +313,22 @@ public:
     /// The first staff of the current view whose room holds the point shows where a note there would need ledger
     /// lines; false when none does.
     bool DrawLedgerPreview(GPoint point) const;
-    /// Places the spanners and the signs outside them, once the measures of the page have their places. When a
-    /// compile run lays out the page of the full score that ends the part, the part's lines are numbered.
+    /// Once what the page holds is laid out: when a compile run lays out the page of the full score that ends the
+    /// part, the part's lines are numbered.
     void FinishLayout();
     /// The spanners of the page, with the figures and signs that give way to them.
     void PlaceOnPage();
     /// The spanners of the page: slurs, tuplet brackets and bends, cut into segments first, or the others.
     void PlaceSpanners(bool slurPass);
+    /// The figures of the first `measures` measures that its systems hold, outside their slurs; then the signs below
+    /// its first staff give way to its words.
+    void LayoutPlacedFigures(int measures);
     /// The syllables of the measures that the page shows.
-    void LayoutLyrics() const { m_lyrics.Layout(Systems()); }
+    void LayoutLyrics() const
+    {
+        if (!m_lyrics.IsEmpty())
+            m_lyrics.Layout(Systems());
+    }
     /// Whether a part view folds runs of empty measures into multi-measure rests.
     void CompressBatt(bool compress) { m_measures.CompressBatt(compress); }
     /// What a logged spanner or lyric command made: the spanner, or the syllable, that its sequence number names.

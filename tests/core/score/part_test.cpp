@@ -339,9 +339,9 @@ TEST(PartList, TheShownRangeIsThatOfTheFirstPartInTheFullScore)
     const ViewRange& range = *CurPartitura().range;
     ASSERT_GT(range.end, 6);
     ASSERT_LE(range.end, 61);
-    EXPECT_EQ(Partitura::GetShownRange(), std::pair(5, range.end - 1));
+    EXPECT_EQ(GetListaSpartiti().GetShownRange(), std::pair(5, range.end - 1));
     score.editor.GotoMeasure(60);
-    EXPECT_EQ(Partitura::GetShownRange(), std::pair(60, 60));
+    EXPECT_EQ(GetListaSpartiti().GetShownRange(), std::pair(60, 60));
 
     // A view of one part asks that part, here one of eight measures.
     Spartito& second = score.AddPart();
@@ -349,9 +349,9 @@ TEST(PartList, TheShownRangeIsThatOfTheFirstPartInTheFullScore)
         second.GetMeasures().DeleteBattuta(*second.GetMeasures().At(second.GetNumBattute()));
     CurPartitura().range->first = 5;
     CurPartitura().range->end = 30;
-    EXPECT_EQ(Partitura::GetShownRange(), std::pair(5, 29));
+    EXPECT_EQ(GetListaSpartiti().GetShownRange(), std::pair(5, 29));
     CurView().ShowPart(2);
-    EXPECT_EQ(Partitura::GetShownRange(), std::pair(5, 8));
+    EXPECT_EQ(GetListaSpartiti().GetShownRange(), std::pair(5, 8));
 }
 
 TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)
