@@ -631,10 +631,11 @@ TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
     EXPECT_EQ(host.docked, 0);
 }
 
-TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForItsView)
+TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForTheCurrentView)
 {
     MEMenuBar bar;
-    bar.BuildMenus(ViewState{}, true);
+    const ViewGuard full{ViewState{}};
+    bar.BuildMenus(true);
     EXPECT_EQ(bar.GetSymbolsMenu(), nullptr) << "a docked bar has none";
     ASSERT_NE(bar.GetViewMenu(), nullptr);
     EXPECT_EQ(ItemsOf(*bar.GetViewMenu()), "44 45 - 46 12 - 48 49 - 53 52 54 55");
@@ -642,18 +643,19 @@ TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForItsView)
     EXPECT_EQ(ItemsOf(*bar.GetMiscMenu()), "62 63 - 67");
     // The jump items are left to the view that opens.
     EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(52, 53, 54, 55));
-    ViewState part;
-    part.ShowPart(1);
-    bar.EnableForView(part);
+    CurView().ShowPart(1);
+    bar.EnableForView();
     EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(8, 48, 49, 52, 53, 132));
+    CurView().SymbolicView = false;
+    CurView().ShowPart(0);
+    bar.EnableForView();
+    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(8, 46, 48, 49, 54, 55, 58, 59, 63, 103, 104, 130, 131));
 
     // A part of an image score offers neither its metronome nor its synchronisation.
     MEMenuBar whole;
-    ViewState imagePart;
-    imagePart.SymbolicView = false;
-    imagePart.ShowPart(1);
-    whole.BuildMenus(imagePart, false);
-    for (const int id : {77, 132})
+    CurView().ShowPart(1);
+    whole.BuildMenus(false);
+    for (const int id : {77, 132, 112, 113})
         EXPECT_FALSE(whole.IsEnabled(id)) << id;
     for (const int id : {51, 52, 53, 135})
         EXPECT_TRUE(whole.IsEnabled(id)) << id;
@@ -689,7 +691,8 @@ TEST_F(Frames, AWholeMenuBarHoldsEveryItemWithItsPlainLabelKindAndFirstCheckMark
     Choose(frame, 78);
     Choose(frame, 87);
     MEMenuBar bar;
-    bar.BuildMenus(ViewState{}, false);
+    const ViewGuard full{ViewState{}};
+    bar.BuildMenus(false);
     std::vector<std::string> titles;
     for (std::size_t index = 0; index < bar.GetMenuCount(); ++index)
         titles.push_back(FromWx(bar.GetMenuLabel(index)));
@@ -795,7 +798,7 @@ TEST_F(Frames, AWholeMenuBarHoldsEveryItemWithItsPlainLabelKindAndFirstCheckMark
     EXPECT_THAT(menu("Help"), ElementsAre("136 Help...", "-", "137 About..."));
 
     MEMenuBar docked;
-    docked.BuildMenus(ViewState{}, true);
+    docked.BuildMenus(true);
     EXPECT_EQ(docked.GetSymbolsMenu(), nullptr) << "open palettes leave a docked bar as it is";
 }
 

@@ -71,7 +71,11 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
     m_analysis = Use<EditorHost>().MakeAnalysisMenu(*this, Views().GetPackage(), window.GetScore(), view.CurPartView);
     m_menus = new MEMenuBar;
     m_menus->SetAnalysisMenu(m_analysis ? m_analysis->CreateMenu() : nullptr);
-    m_menus->BuildMenus(view, m_docked);
+    {
+        // The bar offers what the view that the frame opens for can do.
+        const ViewGuard opening(view);
+        m_menus->BuildMenus(m_docked);
+    }
     SetMenuBar(m_menus);
     m_tools = new ToolBar("editing", *this);
     m_tools->Show(!m_docked);
