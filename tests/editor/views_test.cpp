@@ -950,6 +950,44 @@ TEST_F(Frames, ThePageToolsTurnThePagesOfTheFrameWorkedInLastWhicheverToolBarHol
     other.GetCanvas().RunInView([&] { EXPECT_EQ(m_score.range->first, otherFirst + 1); });
 }
 
+TEST_F(Frames, EachMeasureToolSaysWhereItGoesAndTheJumpToolAsksWithoutAPromptOnlyWhileNothingRuns)
+{
+    struct Jumps : EditorDialogs {
+        int asked = 0;
+        std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int) override
+        {
+            ++asked;
+            return std::nullopt;
+        }
+    };
+    Fresh<Jumps, EditorDialogs> jumps;
+    wxVORozodFrame& frame = Open();
+    const std::pair<ToolId, const char*> kPrompts[] = {
+        {ToolId::FirstMeasure, "Move to first measure"}, {ToolId::PageBack, "Move one page before"},
+        {ToolId::FiveBack, "Move 5 measures before"},    {ToolId::OneBack, "Move 1 measure before"},
+        {ToolId::OneForward, "Move 1 measure after"},    {ToolId::FiveForward, "Move 5 measures after"},
+        {ToolId::PageForward, "Move one page after"},    {ToolId::LastMeasure, "Move to the end"},
+    };
+    for (const auto& [tool, prompt] : kPrompts) {
+        Press(frame, tool);
+        EXPECT_EQ(Prompt(frame), prompt);
+    }
+    Press(frame, ToolId::Jump);
+    EXPECT_EQ(jumps.asked, 1);
+    EXPECT_EQ(Prompt(frame), "Move to the end") << "the jump tool has no prompt of its own";
+    // The measure tools go by the mode's name.
+    frame.GetTools().SetMode("execution");
+    EXPECT_EQ(frame.GetTools().GetMode(), "execution");
+    Press(frame, ToolId::FirstMeasure);
+    EXPECT_EQ(Prompt(frame), "Move to the end");
+    frame.GetTools().SetMode("editing");
+    for (const ExecPhase phase : {ExecPhase::Running, ExecPhase::Standby}) {
+        m_execution.SetPhase(phase);
+        Press(frame, ToolId::Jump);
+        EXPECT_EQ(jumps.asked, 1);
+    }
+}
+
 TEST_F(Frames, OneFrameAtATimeGoesIntoExecutionAndLeavesItOnlyOnceTheRunHasStopped)
 {
     wxVORozodFrame& first = Open();
@@ -1043,6 +1081,8 @@ TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareT
     wxVORozodFrame& frame = Open();
     ToolBar& tools = frame.GetTools();
     EXPECT_EQ(tools.GetName(), "layoutWindow");
+    EXPECT_EQ(tools.GetId(), 1);
+    EXPECT_EQ(tools.GetWindowStyleFlag() & wxBORDER_MASK, wxBORDER_SIMPLE);
     EXPECT_EQ(tools.GetMode(), "editing");
     const auto control = [&](int id) -> wxWindow& {
         wxWindow* found = tools.FindWindow(id);

@@ -77,7 +77,9 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
         m_menus->BuildMenus(m_docked);
     }
     SetMenuBar(m_menus);
-    m_tools = new ToolBar("editing", *this);
+    constexpr wxWindowID kToolBarId = 1;
+    m_tools = new ToolBar("editing", *this, kToolBarId, wxDefaultPosition, {-1, ToolBar::kHeight}, wxBORDER_SIMPLE,
+                          "layoutWindow");
     m_tools->Show(!m_docked);
     m_canvas = new wxVORozodCanvas(*this, window, view);
     if (!m_docked)
