@@ -707,6 +707,19 @@ TEST_F(Performing, PauseHoldsAtTheEndOfTheMeasureAndAJumpStartsOnItsPage)
     EXPECT_EQ(m_sounds.log, "start1 pause resume3 stop start20 stop ");
 }
 
+TEST_F(Performing, TheInitialiseToolFixesTheFramesSizeUntilTheModeButtonLeavesTheExecution)
+{
+    wxVORozodFrame& frame = Open();
+    Press(frame, ToolId::Mode);
+    Press(frame, ToolId::Initialise);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Initialised);
+    EXPECT_EQ(frame.GetMinSize(), frame.GetSize());
+    EXPECT_EQ(frame.GetMaxSize(), frame.GetSize());
+    Press(frame, ToolId::Mode);
+    EXPECT_EQ(frame.GetTools().GetMode(), "editing");
+    EXPECT_EQ(frame.GetMaxSize(), wxDefaultSize);
+}
+
 TEST_F(Performing, StartAndPauseGiveTheScoreTheKeyboardFocus)
 {
     wxVORozodFrame& frame = Initialised();

@@ -631,10 +631,11 @@ TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
     EXPECT_EQ(host.docked, 0);
 }
 
-TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForItsView)
+TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForTheCurrentView)
 {
     MEMenuBar bar;
-    bar.BuildMenus(ViewState{}, true);
+    const ViewGuard full{ViewState{}};
+    bar.BuildMenus(true);
     EXPECT_EQ(bar.GetSymbolsMenu(), nullptr) << "a docked bar has none";
     ASSERT_NE(bar.GetViewMenu(), nullptr);
     EXPECT_EQ(ItemsOf(*bar.GetViewMenu()), "44 45 - 46 12 - 48 49 - 53 52 54 55");
@@ -642,18 +643,19 @@ TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForItsView)
     EXPECT_EQ(ItemsOf(*bar.GetMiscMenu()), "62 63 - 67");
     // The jump items are left to the view that opens.
     EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(52, 53, 54, 55));
-    ViewState part;
-    part.ShowPart(1);
-    bar.EnableForView(part);
+    CurView().ShowPart(1);
+    bar.EnableForView();
     EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(8, 48, 49, 52, 53, 132));
+    CurView().SymbolicView = false;
+    CurView().ShowPart(0);
+    bar.EnableForView();
+    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(8, 46, 48, 49, 54, 55, 58, 59, 63, 103, 104, 130, 131));
 
     // A part of an image score offers neither its metronome nor its synchronisation.
     MEMenuBar whole;
-    ViewState imagePart;
-    imagePart.SymbolicView = false;
-    imagePart.ShowPart(1);
-    whole.BuildMenus(imagePart, false);
-    for (const int id : {77, 132})
+    CurView().ShowPart(1);
+    whole.BuildMenus(false);
+    for (const int id : {77, 132, 112, 113})
         EXPECT_FALSE(whole.IsEnabled(id)) << id;
     for (const int id : {51, 52, 53, 135})
         EXPECT_TRUE(whole.IsEnabled(id)) << id;
@@ -689,7 +691,8 @@ TEST_F(Frames, AWholeMenuBarHoldsEveryItemWithItsPlainLabelKindAndFirstCheckMark
     Choose(frame, 78);
     Choose(frame, 87);
     MEMenuBar bar;
-    bar.BuildMenus(ViewState{}, false);
+    const ViewGuard full{ViewState{}};
+    bar.BuildMenus(false);
     std::vector<std::string> titles;
     for (std::size_t index = 0; index < bar.GetMenuCount(); ++index)
         titles.push_back(FromWx(bar.GetMenuLabel(index)));
@@ -795,7 +798,7 @@ TEST_F(Frames, AWholeMenuBarHoldsEveryItemWithItsPlainLabelKindAndFirstCheckMark
     EXPECT_THAT(menu("Help"), ElementsAre("136 Help...", "-", "137 About..."));
 
     MEMenuBar docked;
-    docked.BuildMenus(ViewState{}, true);
+    docked.BuildMenus(true);
     EXPECT_EQ(docked.GetSymbolsMenu(), nullptr) << "open palettes leave a docked bar as it is";
 }
 
@@ -947,6 +950,44 @@ TEST_F(Frames, ThePageToolsTurnThePagesOfTheFrameWorkedInLastWhicheverToolBarHol
     other.GetCanvas().RunInView([&] { EXPECT_EQ(m_score.range->first, otherFirst + 1); });
 }
 
+TEST_F(Frames, EachMeasureToolSaysWhereItGoesAndTheJumpToolAsksWithoutAPromptOnlyWhileNothingRuns)
+{
+    struct Jumps : EditorDialogs {
+        int asked = 0;
+        std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int) override
+        {
+            ++asked;
+            return std::nullopt;
+        }
+    };
+    Fresh<Jumps, EditorDialogs> jumps;
+    wxVORozodFrame& frame = Open();
+    const std::pair<ToolId, const char*> kPrompts[] = {
+        {ToolId::FirstMeasure, "Move to first measure"}, {ToolId::PageBack, "Move one page before"},
+        {ToolId::FiveBack, "Move 5 measures before"},    {ToolId::OneBack, "Move 1 measure before"},
+        {ToolId::OneForward, "Move 1 measure after"},    {ToolId::FiveForward, "Move 5 measures after"},
+        {ToolId::PageForward, "Move one page after"},    {ToolId::LastMeasure, "Move to the end"},
+    };
+    for (const auto& [tool, prompt] : kPrompts) {
+        Press(frame, tool);
+        EXPECT_EQ(Prompt(frame), prompt);
+    }
+    Press(frame, ToolId::Jump);
+    EXPECT_EQ(jumps.asked, 1);
+    EXPECT_EQ(Prompt(frame), "Move to the end") << "the jump tool has no prompt of its own";
+    // The measure tools go by the mode's name.
+    frame.GetTools().SetMode("execution");
+    EXPECT_EQ(frame.GetTools().GetMode(), "execution");
+    Press(frame, ToolId::FirstMeasure);
+    EXPECT_EQ(Prompt(frame), "Move to the end");
+    frame.GetTools().SetMode("editing");
+    for (const ExecPhase phase : {ExecPhase::Running, ExecPhase::Standby}) {
+        m_execution.SetPhase(phase);
+        Press(frame, ToolId::Jump);
+        EXPECT_EQ(jumps.asked, 1);
+    }
+}
+
 TEST_F(Frames, OneFrameAtATimeGoesIntoExecutionAndLeavesItOnlyOnceTheRunHasStopped)
 {
     wxVORozodFrame& first = Open();
@@ -1040,6 +1081,8 @@ TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareT
     wxVORozodFrame& frame = Open();
     ToolBar& tools = frame.GetTools();
     EXPECT_EQ(tools.GetName(), "layoutWindow");
+    EXPECT_EQ(tools.GetId(), 1);
+    EXPECT_EQ(tools.GetWindowStyleFlag() & wxBORDER_MASK, wxBORDER_SIMPLE);
     EXPECT_EQ(tools.GetMode(), "editing");
     const auto control = [&](int id) -> wxWindow& {
         wxWindow* found = tools.FindWindow(id);

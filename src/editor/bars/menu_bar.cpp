@@ -45,7 +45,7 @@ void EnableItems(wxMenu& built, const std::vector<MenuItem>& items, unsigned vie
 
 }  // namespace
 
-void MEMenuBar::BuildMenus(const ViewState& view, bool docked)
+void MEMenuBar::BuildMenus(bool docked)
 {
     for (const auto& [title, items] : GetMenuTable()) {
         wxMenu* built = items.empty() ? m_analysis : BuildMenu(items, docked);
@@ -60,17 +60,17 @@ void MEMenuBar::BuildMenus(const ViewState& view, bool docked)
         else if (name == "Symbols")
             m_symbols = built;
     }
-    EnableForView(view);
+    EnableForView();
 }
 
-void MEMenuBar::EnableForView(const ViewState& view)
+void MEMenuBar::EnableForView()
 {
     const std::vector<MenuInfo>& table = GetMenuTable();
     for (std::size_t index = 0; index < GetMenuCount(); ++index) {
         const auto menu = std::ranges::find(table, GetMenuLabelText(index),
                                             [](const MenuInfo& info) { return wxString(info.title); });
         if (menu != table.end())
-            EnableItems(*GetMenu(index), menu->items, KindOf(view));
+            EnableItems(*GetMenu(index), menu->items, KindOf(CurView()));
     }
 }
 

@@ -13,10 +13,10 @@ public:
     /// Takes over the analysis menu, if there is one. Called before the menus are built.
     void SetAnalysisMenu(wxMenu* menu) { m_analysis = menu; }
     /// The menus that a docked frame offers, or all of them; the items of the open palettes are checked, and the
-    /// items enabled for the view. Called once.
-    void BuildMenus(const ViewState& view, bool docked);
-    /// Every item that the view offers is enabled, and only those.
-    void EnableForView(const ViewState& view);
+    /// items enabled for the current view. Called once.
+    void BuildMenus(bool docked);
+    /// Every item that the current view offers is enabled, and only those.
+    void EnableForView();
 
     wxMenu* GetViewMenu() const { return m_view; }
     wxMenu* GetMiscMenu() const { return m_misc; }

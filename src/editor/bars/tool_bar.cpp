@@ -12,8 +12,6 @@
 namespace partora {
 namespace {
 
-constexpr int kWindowId = 1;
-constexpr int kBarHeight = 30;
 constexpr int kToolHeight = 29;
 
 struct NavigationTool {
@@ -74,9 +72,9 @@ void ShowLayer(wxButton& tool, int layer)
 
 }  // namespace
 
-ToolBar::ToolBar(const std::string& mode, wxVORozodFrame& frame)
-    : wxSashLayoutWindow(&frame, kWindowId, wxDefaultPosition, {-1, kBarHeight}, wxBORDER_SIMPLE, "layoutWindow"),
-      m_mode(mode), m_frame(frame)
+ToolBar::ToolBar(const std::string& mode, wxVORozodFrame& frame, wxWindowID id, const wxPoint& position,
+                 const wxSize& size, long style, const wxString& name)
+    : wxSashLayoutWindow(&frame, id, position, size, style, name), m_mode(mode), m_frame(frame)
 {
     AddField(ToolId::Prompt, 160);
     AddTextTool(ToolId::Mode, "editexec", 47, "--> Exec", "Switch between editing and execution", [this] {
@@ -104,7 +102,7 @@ ToolBar::ToolBar(const std::string& mode, wxVORozodFrame& frame)
 
 wxSize ToolBar::DoGetBestSize() const
 {
-    return {ClientToWindowSize({m_width, 0}).x, kBarHeight};
+    return {ClientToWindowSize({m_width, 0}).x, kHeight};
 }
 
 void ToolBar::Place(wxWindow& control, wxSize size)

@@ -50,8 +50,12 @@ enum class ToolId {
 
 class ToolBar : public wxSashLayoutWindow {
 public:
-    /// Starts in that mode, "editing" or "execution".
-    ToolBar(const std::string& mode, wxVORozodFrame& frame);
+    /// The height of the row of tools, in pixels.
+    static constexpr int kHeight = 30;
+
+    /// Starts in that mode, "editing" or "execution". Its tools act on the frame's view.
+    ToolBar(const std::string& mode, wxVORozodFrame& frame, wxWindowID id, const wxPoint& position, const wxSize& size,
+            long style, const wxString& name);
 
     /// "editing" or "execution".
     std::string GetMode() const { return m_mode; }

@@ -71,9 +71,15 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
     m_analysis = Use<EditorHost>().MakeAnalysisMenu(*this, Views().GetPackage(), window.GetScore(), view.CurPartView);
     m_menus = new MEMenuBar;
     m_menus->SetAnalysisMenu(m_analysis ? m_analysis->CreateMenu() : nullptr);
-    m_menus->BuildMenus(view, m_docked);
+    {
+        // The bar offers what the view that the frame opens for can do.
+        const ViewGuard opening(view);
+        m_menus->BuildMenus(m_docked);
+    }
     SetMenuBar(m_menus);
-    m_tools = new ToolBar("editing", *this);
+    constexpr wxWindowID kToolBarId = 1;
+    m_tools = new ToolBar("editing", *this, kToolBarId, wxDefaultPosition, {-1, ToolBar::kHeight}, wxBORDER_SIMPLE,
+                          "layoutWindow");
     m_tools->Show(!m_docked);
     m_canvas = new wxVORozodCanvas(*this, window, view);
     if (!m_docked)
