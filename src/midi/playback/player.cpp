@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <span>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace partora {
 namespace {
 
@@ -63,19 +66,19 @@ void Midi_player::BuildTempoMap()
 
 void Midi_player::Play(Ticks start)
 {
-    Stop();
+    Midi_player::Stop();
     m_position = start;
     m_tempo = m_requestedTempo = TempoAt(start);
     m_next = std::ranges::lower_bound(m_events, start, {}, &Midi_struct::time) - m_events.begin();
 
-    auto stream = Use<MidiOutput>().OpenStream();
-    {
-        const std::scoped_lock lock(m_streamLock);
-        m_openStream = stream.get();
-    }
+    // Playing before the thread runs, so that a stop that comes at once is not undone by it.
     SetState(PlayerState::Playing);
-    m_thread = std::jthread([this, stream = std::move(stream)]() mutable {
+    m_thread = std::jthread([this] {
+        if (m_threadNice)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), *m_threadNice);
+        std::unique_ptr<MidiStream> stream;
         try {
+            stream = Open();
             Run(*stream);
         } catch (const MidiError& error) {
             Use<MidiOutput>().ReportFailure(error.what());
@@ -85,8 +88,17 @@ void Midi_player::Play(Ticks start)
             m_openStream = nullptr;
         }
         stream.reset();
+        m_tempo = m_defaultTempo;
         SetState(PlayerState::Stopped);
     });
+}
+
+std::unique_ptr<MidiStream> Midi_player::Open()
+{
+    auto stream = Use<MidiOutput>().OpenStream();
+    const std::scoped_lock lock(m_streamLock);
+    m_openStream = stream.get();
+    return stream;
 }
 
 void Midi_player::SetVolume(int volume)

@@ -61,6 +61,10 @@ public:
     /// 0 beyond the end of the song.
     Ticks GetMeasureLength(MeasurePosition measure) const;
 
+    /// From 0 (lowest) through 50 (normal) to 100 (highest), for the threads of the starts to come; ignored while it
+    /// plays or pauses. The system may refuse to raise it.
+    void SetPriority(int priority);
+
 private:
     bool EndsBefore(const Midi_struct& event) override;
     bool IsPastTheEnd(const Midi_struct& event) const override;
