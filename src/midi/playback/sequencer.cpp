@@ -20,7 +20,7 @@ void Midi_sequencer::SetScore(const ScoreSong& score)
 void Midi_sequencer::Start(MeasurePosition first, MeasurePosition last)
 {
     Stop();
-    ++m_changeCount;
+    m_changeCount = std::max(first, 1);
     m_startMeasure = first;
     m_stopMeasure = last;
     SetPlayedTicks(0);

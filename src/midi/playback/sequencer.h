@@ -45,10 +45,10 @@ public:
     void SetScore(const ScoreSong& score);
 
     /// Plays from the start of `first` until a note after `last` is due; a `last` below 1 is the end of the score.
-    /// Counts as a change.
+    /// The change count becomes `first`, or 1 below it.
     void Start(MeasurePosition first = 1, MeasurePosition last = -1);
-    /// 1 at first, and one more for each start: above 1, a timer that follows it has not compared itself with the
-    /// sound since the sound started again.
+    /// The measure that the last start began at, 1 at first: above 1, a timer that follows it has not compared itself
+    /// with the sound since the sound started there, and sets it back to 1 when it skips that comparison.
     int GetChangeCount() const { return m_changeCount; }
     void SetChangeCount(int count) { m_changeCount = count; }
 
