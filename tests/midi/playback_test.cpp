@@ -203,21 +203,25 @@ TEST(Playback, TellsOfTheNotesOfHalfASecondAheadOfTheirSound)
     EXPECT_THAT(told, ElementsAre("140:1", "500:2"));
 }
 
-TEST(Playback, HowFarItGotIsKnownWithinALongNote)
+TEST(Playback, HowFarItGotIsCountedAsTheNotesAreToldOf)
 {
     RecordedOutput output;
     Midi_sequencer sequencer(ThreeMeasures());
-    std::optional<PlaybackProgress> halfway;
+    std::optional<Ticks> told, halfway;
     output.onAdvance = [&] {
+        if (!told)
+            told = sequencer.GetPlayedTicks();
         if (output.now >= 300ms && !halfway)
-            halfway = sequencer.CheckProgress(240);
+            halfway = sequencer.GetPlayedTicks();
     };
     sequencer.Start(1, 1);
     AwaitEnd(sequencer);
-    ASSERT_TRUE(halfway);
-    // Some 270 ticks are played by then; only the program change at 100 is an event.
-    EXPECT_EQ(halfway->pace, PlaybackProgress::Pace::Ahead);
-    EXPECT_NEAR(halfway->perMille, 300, 40);
+    // Struck at once are the tempo, the first program and the note, which count the 100 ticks to the next program;
+    // that one is told 52 ms ahead of its sound, at the first step past it, and counts the 380 ticks to the end of
+    // the half second.
+    EXPECT_EQ(told, 100);
+    EXPECT_EQ(halfway, 480);
+    EXPECT_EQ(sequencer.GetPlayedTicks(), 480);
 }
 
 TEST(Playback, ATempoRequestHoldsFromTheNextHalfSecond)

@@ -199,21 +199,34 @@ void Midi_player::PlanNotices(Ticks end)
     MidiTempo tempo = m_tempo;
     Ticks last = m_position;
     microseconds due{};
+    // A half second that is cut short by the end of the playing is walked only up to its cut.
+    Ticks walkedTo = end;
     for (std::size_t next = m_next; next < m_events.size() && m_events[next].time < end; ++next) {
         const Midi_struct& event = m_events[next];
-        if (IsPastTheEnd(event))
+        if (IsPastTheEnd(event)) {
+            walkedTo = event.time;
             break;
+        }
         if (IsBeforeTheStart(event))
             continue;
         const auto gap = std::chrono::duration_cast<milliseconds>(
             microseconds(std::int64_t{event.time - last} * tempo / m_division));
         if (gap > kLongestKeptGap)
             due += milliseconds(gap.count() / 2);
+        if (m_notices.empty())
+            m_untilFirstNotice = event.time - last;
+        else
+            m_notices.back().untilNext = event.time - last;
         last = event.time;
         if (const auto changed = event.GetTempo())
             tempo = *changed;
         m_notices.push_back({due, next});
     }
+    if (m_notices.empty())
+        m_untilFirstNotice = walkedTo - last;
+    else
+        m_notices.back().untilNext = walkedTo - last;
+    OnTicksWalked(m_untilFirstNotice);
 }
 
 void Midi_player::TellNotices(std::optional<std::size_t> last)
@@ -223,6 +236,7 @@ void Midi_player::TellNotices(std::optional<std::size_t> last)
         if (notice.due > m_chunkClock && (!last || notice.event > *last))
             break;
         OnEvent(m_events[notice.event]);
+        OnTicksWalked(notice.untilNext);
     }
 }
 
@@ -232,20 +246,14 @@ bool Midi_player::PlayUntil(MidiStream& stream, Ticks time)
     const std::int64_t scaled = ticks * m_tempo + m_leftover;
     m_leftover = scaled % m_division;
     const microseconds length(scaled / m_division);
-    // Whoever follows the sound learns of it slice by slice, not only when the next event is due.
-    Ticks reported = 0;
     for (microseconds left = length; left.count() > 0; left -= kSlice) {
         if (!WaitWhilePaused(stream))
             return false;
         stream.Advance(std::min(left, kSlice));
         m_chunkClock += std::min(left, kSlice);
         TellNotices();
-        const Ticks played = ticks * (length - left + std::min(left, kSlice)).count() / length.count();
-        OnTicksPlayed(played - reported);
-        reported = played;
     }
     m_position = time;
-    OnTicksPlayed(ticks - reported);
     return WaitWhilePaused(stream);
 }
 

@@ -82,7 +82,9 @@ protected:
     /// Ahead of the event's sound: the events of each half second are walked from its start, waiting half of each
     /// gap above 50 ms and none of a shorter one.
     virtual void OnEvent(const Midi_struct& /*event*/) {}
-    virtual void OnTicksPlayed(Ticks /*ticks*/) {}
+    /// Of the same walk: on reaching an event, or the end of the half second, the ticks since the one before, counted
+    /// as soon as that one has been told of.
+    virtual void OnTicksWalked(Ticks /*ticks*/) {}
 
 private:
     /// The tempo events of every track, in time order; a song without any plays at the standard tempo.
@@ -117,7 +119,9 @@ private:
     struct Notice {
         std::chrono::microseconds due;  ///< From the start of the chunk.
         std::size_t event;              ///< In `m_events`.
+        Ticks untilNext = 0;            ///< To the next notice, or to the end of the chunk.
     };
+    Ticks m_untilFirstNotice = 0;
     std::vector<Notice> m_notices;
     std::size_t m_nextNotice = 0;
     std::chrono::microseconds m_chunkClock{};

@@ -71,7 +71,7 @@ private:
     /// The notes of earlier measures that end where the start measure begins, or later.
     bool IsBeforeTheStart(const Midi_struct& event) const override;
     void OnEvent(const Midi_struct& event) override;
-    void OnTicksPlayed(Ticks ticks) override { AddPlayedTicks(ticks); }
+    void OnTicksWalked(Ticks ticks) override { AddPlayedTicks(ticks); }
 
     std::vector<Ticks> m_measureStarts;
     PlaybackListener m_listener;
