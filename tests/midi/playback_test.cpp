@@ -355,12 +355,19 @@ TEST(Playback, TakesAnotherSongAndDivisionWhileItIsStopped)
     player.Start();
     AwaitEnd(player);
     EXPECT_THAT(output.messages, ElementsAre("0:90 62", "250:80 62")) << "half a quarter";
-    EXPECT_EQ(ErrorOf([&] { player.SetSong({}); }), "No events to play !");
     player.SetTempo(600'000);
     EXPECT_EQ(player.GetTempo(), 600'000);
     player.SetState(PlayerState::Paused);
     EXPECT_EQ(player.GetState(), PlayerState::Paused);
     player.SetState(PlayerState::Stopped);
+
+    // A song without tracks is taken, and refused by the playing thread, which tells the user.
+    RecordedPrompts user;
+    player.SetSong({});
+    player.Start();
+    AwaitEnd(player);
+    EXPECT_THAT(user.messages, ElementsAre("No events to play !"));
+    EXPECT_THAT(user.captions, ElementsAre("ERROR"));
 }
 
 TEST(Playback, WithoutASoundDeviceTheUserIsToldOnceAndAPausedPlayerStillStops)

@@ -41,9 +41,8 @@ Midi_player::Midi_player(const Midi_song& song)
 
 void Midi_player::SetSong(const Midi_song& song)
 {
-    if (song.tracks.empty())
-        throw MidiError("No events to play !");
     Stop();
+    m_trackCount = song.tracks.size();
     m_events = song.MergeTracks();
     m_division = song.division;
     m_length = m_events.empty() ? 0 : m_events.back().time;
@@ -96,6 +95,8 @@ void Midi_player::Play(Ticks start)
 std::unique_ptr<MidiStream> Midi_player::Open()
 {
     auto stream = Use<MidiOutput>().OpenStream();
+    if (m_trackCount == 0)
+        throw MidiError("No events to play !");
     const std::scoped_lock lock(m_streamLock);
     m_openStream = stream.get();
     return stream;
@@ -209,8 +210,10 @@ void Midi_player::PlanNotices(Ticks end)
         }
         if (IsBeforeTheStart(event))
             continue;
-        const auto gap = std::chrono::duration_cast<milliseconds>(
-            microseconds(std::int64_t{event.time - last} * tempo / m_division));
+        // In whole milliseconds, of a score's division whatever the song's.
+        constexpr int kMicrosecondsPerMillisecond = 1000;
+        const milliseconds gap(std::int64_t{event.time - last} * (tempo / kScoreDivision) /
+                               kMicrosecondsPerMillisecond);
         if (gap > kLongestKeptGap)
             due += milliseconds(gap.count() / 2);
         if (m_notices.empty())

@@ -44,8 +44,8 @@ public:
     /// Holds from the next chunk on, until the song's next tempo event.
     void RequestTempo(MidiTempo tempo);
     MidiTempo GetRequestedTempo() const { return m_requestedTempo; }
-    /// Stops the player and takes the tracks of `song` in place of its own, at their division. Throws a `MidiError`
-    /// when the song has no tracks, leaving its own.
+    /// Stops the player and takes the tracks of `song` in place of its own, at their division. A song without tracks
+    /// is refused when it is to play.
     void SetSong(const Midi_song& song);
     /// Ticks per quarter, for the next start.
     void SetDivision(int division) { m_division = std::max(division, 1); }
@@ -107,6 +107,7 @@ private:
     std::vector<std::pair<Ticks, MidiTempo>> m_tempoMap;
     std::atomic<int> m_division = 1;
     Ticks m_length = 0;
+    std::size_t m_trackCount = 0;
 
     std::size_t m_next = 0;       ///< In `m_events`.
     std::int64_t m_leftover = 0;  ///< Of the last division of ticks into microseconds.

@@ -34,14 +34,12 @@ struct PlaybackProgress {
 
 class Midi_sequencer : public Midi_player {
 public:
-    /// Throws a `MidiError` when the song has no tracks.
     explicit Midi_sequencer(const ScoreSong& score, PlaybackListener listener = {});
     /// Silent until `SetScore` gives it a score, so that a conversion can set its division and tempo as it goes.
     explicit Midi_sequencer(PlaybackListener listener);
     ~Midi_sequencer() override { Stop(); }
 
-    /// Stops it, and takes the song and its measures in place of its own. Throws a `MidiError` when the song has no
-    /// tracks, leaving its own.
+    /// Stops it, and takes the song and its measures in place of its own.
     void SetScore(const ScoreSong& score);
 
     /// Plays from the start of `first` until a note after `last` is due; a `last` below 1 is the end of the score.
