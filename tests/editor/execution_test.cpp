@@ -2547,7 +2547,7 @@ struct SilentMidi : MidiOutput {
     Provide<MidiOutput> installed{*this};
 };
 
-TEST(MidiPerformance, MidiIsComparedWithTheWindowOnceItHasPlayedOnSinceItStartedAndItsTempoIsThatOfTheBeatValue)
+TEST(MidiPerformance, MidiIsComparedWithTheWindowExceptJustAfterAStartAtALaterMeasureAndItsTempoIsThatOfTheBeatValue)
 {
     SilentMidi output;
     const Midi_track notes{Midi_struct::Message(0, MidiType::NoteOn, 0, {60, 100}),
@@ -2555,7 +2555,8 @@ TEST(MidiPerformance, MidiIsComparedWithTheWindowOnceItHasPlayedOnSinceItStarted
     auto owned = std::make_unique<Midi_sequencer>(ScoreSong{Midi_song{{notes}}, {0}});
     Midi_sequencer& sequencer = *owned;
     const std::unique_ptr<PerformanceSound> sound = MakeMidiSound(std::move(owned), -1, [](const PlaybackEvent&) {});
-    sound->Resume(1);
+    // Beyond the song's one measure: nothing plays, but it has just started at a later measure.
+    sound->Resume(2);
     sequencer.Stop();
     int time = 2000;
     EXPECT_EQ(sound->TempoAdjust(480, time, 120), 0) << "just started";
@@ -2574,6 +2575,12 @@ TEST(MidiPerformance, MidiIsComparedWithTheWindowOnceItHasPlayedOnSinceItStarted
     sequencer.Stop();
     EXPECT_EQ(sound->TempoAdjust(480, time, 0), 0) << "started again";
     EXPECT_EQ(sequencer.GetRequestedTempo(), 1'000'000) << "a beat value of 0 leaves the tempo as it was";
+
+    // A start at the first measure is compared at once.
+    sound->Resume(1);
+    sequencer.Stop();
+    sequencer.SetPlayedTicks(600);
+    EXPECT_EQ(sound->TempoAdjust(480, time, 60), 1) << "started at the first measure";
 }
 
 TEST_F(Performing, AChangeOfSpeedShowsTheBeatValueOfTheMarksAtTheNewRateAndAWindowThatKeepsNoneShowsZero)

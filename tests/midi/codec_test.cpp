@@ -187,7 +187,11 @@ TEST(MidiCodec, DecodesByChannelAndByTrack)
     Midi_song both;
     file.SetTargets(&both, &both);
     file.Decode(DecodeMode::Both);
-    EXPECT_EQ(both.tracks.size(), 3U + 17U);
+    // One song for both: the file's tracks first, then the channels.
+    ASSERT_EQ(both.tracks.size(), 3U + 17U);
+    EXPECT_EQ(both.tracks[1].size(), 4U);
+    EXPECT_EQ(both.tracks[3 + 5].size(), 3U);
+    EXPECT_EQ(both.tracks[3 + 16].size(), 5U);
 }
 
 TEST(MidiCodec, WritesDeltaTimesAsVariableLengthQuantities)

@@ -11,6 +11,9 @@
 #include <semaphore>
 #include <span>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace partora {
 namespace {
 
@@ -28,8 +31,16 @@ public:
     unsigned result = 0;
     /// The last volume word set on an open stream.
     std::atomic<std::uint32_t> volumeWord = 0;
+    /// Of the thread that opened the last stream.
+    std::thread::id openedOn;
+    int openerNice = 0;
 
-    std::unique_ptr<MidiStream> OpenStream() override { return std::make_unique<Stream>(*this); }
+    std::unique_ptr<MidiStream> OpenStream() override
+    {
+        openedOn = std::this_thread::get_id();
+        openerNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        return std::make_unique<Stream>(*this);
+    }
 
 private:
     struct Stream : MidiStream {
@@ -110,6 +121,50 @@ TEST(Playback, TellsWhichNotesSoundAndHowFarItGot)
     sequencer.AddPlayedTicks(100);
     EXPECT_EQ(sequencer.CheckProgress(100).perMille, 200) << "20 ticks ahead of the 80 expected";
     EXPECT_EQ(sequencer.CheckProgress(0).pace, PlaybackProgress::Pace::Lost) << "no time has passed";
+
+    // Notes that have no place in the score name no symbol, and are not told of.
+    events.clear();
+    Midi_sequencer unplaced({{{TrackOf({{0, 480}})}}, {0}},
+                            [&](const PlaybackEvent& event) { events.push_back(event.type); });
+    unplaced.Start();
+    AwaitEnd(unplaced);
+    EXPECT_THAT(events, ElementsAre());
+}
+
+TEST(Playback, ThePlayingThreadOpensTheStreamAtThePriorityAsked)
+{
+    RecordedOutput output;
+    Midi_sequencer sequencer(ThreeMeasures());
+    EXPECT_EQ(Midi_sequencer(PlaybackListener()).GetTempo(), kPlayerStartTempo);
+    sequencer.SetPriority(25);
+    output.onAdvance = [&] { sequencer.SetPriority(75); };
+    for (int run = 0; run < 2; ++run) {
+        sequencer.Start(1, 1);
+        AwaitEnd(sequencer);
+        EXPECT_NE(output.openedOn, std::this_thread::get_id());
+        EXPECT_EQ(output.openerNice, 10) << "a priority asked for while it plays is not taken";
+    }
+    EXPECT_EQ(sequencer.GetTempo(), kPlayerStartTempo) << "back where it began";
+    sequencer.SetPriority(50);
+    sequencer.Start(1, 1);
+    AwaitEnd(sequencer);
+    EXPECT_EQ(output.openerNice, 0);
+}
+
+TEST(Playback, AFilePlayerLetsASecondPassWhenItIsStoppedWhilePlaying)
+{
+    RecordedOutput output;
+    output.onAdvance = [] { std::this_thread::sleep_for(1ms); };
+    Midi_internal_player player(FileOf({TrackOf({{0, 480'000}})}).GetBytes());
+    player.Start();
+    const auto stopping = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        player.Stop();
+        return std::chrono::steady_clock::now() - start;
+    };
+    EXPECT_GE(stopping(), 1s);
+    EXPECT_EQ(player.GetState(), PlayerState::Stopped);
+    EXPECT_LT(stopping(), 500ms) << "nothing was playing";
 }
 
 TEST(Playback, TellsOfTheNotesOfHalfASecondAheadOfTheirSound)
@@ -148,21 +203,25 @@ TEST(Playback, TellsOfTheNotesOfHalfASecondAheadOfTheirSound)
     EXPECT_THAT(told, ElementsAre("140:1", "500:2"));
 }
 
-TEST(Playback, HowFarItGotIsKnownWithinALongNote)
+TEST(Playback, HowFarItGotIsCountedAsTheNotesAreToldOf)
 {
     RecordedOutput output;
     Midi_sequencer sequencer(ThreeMeasures());
-    std::optional<PlaybackProgress> halfway;
+    std::optional<Ticks> told, halfway;
     output.onAdvance = [&] {
+        if (!told)
+            told = sequencer.GetPlayedTicks();
         if (output.now >= 300ms && !halfway)
-            halfway = sequencer.CheckProgress(240);
+            halfway = sequencer.GetPlayedTicks();
     };
     sequencer.Start(1, 1);
     AwaitEnd(sequencer);
-    ASSERT_TRUE(halfway);
-    // Some 270 ticks are played by then; only the program change at 100 is an event.
-    EXPECT_EQ(halfway->pace, PlaybackProgress::Pace::Ahead);
-    EXPECT_NEAR(halfway->perMille, 300, 40);
+    // Struck at once are the tempo, the first program and the note, which count the 100 ticks to the next program;
+    // that one is told 52 ms ahead of its sound, at the first step past it, and counts the 380 ticks to the end of
+    // the half second.
+    EXPECT_EQ(told, 100);
+    EXPECT_EQ(halfway, 480);
+    EXPECT_EQ(sequencer.GetPlayedTicks(), 480);
 }
 
 TEST(Playback, ATempoRequestHoldsFromTheNextHalfSecond)
@@ -255,37 +314,36 @@ TEST(Playback, AFileIsSlowedInStepsOfItsOwnTempo)
 {
     RecordedOutput output;
     Midi_internal_player player(FileOf({{TempoEvent(0, 0), TempoEvent(0, 400'000)}, TrackOf({{0, 9600}})}).GetBytes());
-    std::binary_semaphore playing(0), slowed(0);
-    std::once_flag once;
-    output.onAdvance = [&] { std::call_once(once, [&] { playing.release(), slowed.acquire(); }); };
-    player.Start(4800);
-    playing.acquire();
-    player.SlowDown();
-    EXPECT_EQ(player.SlowDown(), 10);
-    slowed.release();
-    AwaitEnd(player);
-    EXPECT_EQ(player.GetTempo(), 440'000);
+    EXPECT_EQ(player.GetTempo(), 400'000);
+    // The first half second, 600 ticks, goes at the file's tempo; the other 4200 ticks at the one asked for then.
+    const auto stepped = [&](const std::function<void()>& steps) {
+        output.messages.clear();
+        output.now = {};
+        std::binary_semaphore playing(0), stepped(0);
+        std::once_flag once;
+        output.onAdvance = [&] { std::call_once(once, [&] { playing.release(), stepped.acquire(); }); };
+        player.Start(4800);
+        playing.acquire();
+        steps();
+        stepped.release();
+        AwaitEnd(player);
+        return output.messages;
+    };
+    EXPECT_THAT(stepped([&] {
+                    player.SlowDown();
+                    EXPECT_EQ(player.SlowDown(), 10);
+                }),
+                ElementsAre("4350:80 60"));
     EXPECT_EQ(player.GetPosition(), player.GetLength());
+    EXPECT_EQ(player.GetTempo(), 400'000) << "a playing that has ended is back at the file's tempo";
 
-    std::once_flag again;
-    output.onAdvance = [&] { std::call_once(again, [&] { playing.release(), slowed.acquire(); }); };
-    player.Start(4800);
-    playing.acquire();
-    player.SlowDown();
-    player.ResetTempo();
-    EXPECT_EQ(player.GetTempoPercent(), 0);
-    slowed.release();
-    AwaitEnd(player);
-    EXPECT_EQ(player.GetTempo(), 400'000) << "the file's own";
-
-    std::once_flag faster;
-    output.onAdvance = [&] { std::call_once(faster, [&] { playing.release(), slowed.acquire(); }); };
-    player.Start(4800);
-    playing.acquire();
-    EXPECT_EQ(player.SpeedUp(), -5);
-    slowed.release();
-    AwaitEnd(player);
-    EXPECT_EQ(player.GetTempo(), 380'000);
+    EXPECT_THAT(stepped([&] {
+                    player.SlowDown();
+                    player.ResetTempo();
+                    EXPECT_EQ(player.GetTempoPercent(), 0);
+                }),
+                ElementsAre("4000:80 60"));
+    EXPECT_THAT(stepped([&] { EXPECT_EQ(player.SpeedUp(), -5); }), ElementsAre("3825:80 60"));
 }
 
 TEST(Playback, TakesAnotherSongAndDivisionWhileItIsStopped)
@@ -297,12 +355,19 @@ TEST(Playback, TakesAnotherSongAndDivisionWhileItIsStopped)
     player.Start();
     AwaitEnd(player);
     EXPECT_THAT(output.messages, ElementsAre("0:90 62", "250:80 62")) << "half a quarter";
-    EXPECT_EQ(ErrorOf([&] { player.SetSong({}); }), "No events to play !");
     player.SetTempo(600'000);
     EXPECT_EQ(player.GetTempo(), 600'000);
     player.SetState(PlayerState::Paused);
     EXPECT_EQ(player.GetState(), PlayerState::Paused);
     player.SetState(PlayerState::Stopped);
+
+    // A song without tracks is taken, and refused by the playing thread, which tells the user.
+    RecordedPrompts user;
+    player.SetSong({});
+    player.Start();
+    AwaitEnd(player);
+    EXPECT_THAT(user.messages, ElementsAre("No events to play !"));
+    EXPECT_THAT(user.captions, ElementsAre("ERROR"));
 }
 
 TEST(Playback, WithoutASoundDeviceTheUserIsToldOnceAndAPausedPlayerStillStops)
@@ -366,15 +431,48 @@ TEST(Playback, AScaleIsHeardAtItsPitches)
     EXPECT_EQ(heard, scale);
 }
 
+/// The program's own output, whose streams hold their first message until the test lets them go on.
+struct HeldOutput : MidiOutput {
+    struct Stream : MidiStream {
+        Stream(HeldOutput& owner, std::unique_ptr<MidiStream> inner) : output(owner), inner(std::move(inner)) {}
+        void Send(const Midi_struct& message) override
+        {
+            if (!std::exchange(started, true)) {
+                output.opened.release();
+                output.goOn.acquire();
+            }
+            inner->Send(message);
+        }
+        void Advance(std::chrono::microseconds duration) override { inner->Advance(duration); }
+        void Pause(bool paused) override { inner->Pause(paused); }
+        std::chrono::microseconds Tail() const override { return inner->Tail(); }
+        void SetVolume(std::uint32_t word) override { inner->SetVolume(word); }
+
+        HeldOutput& output;
+        std::unique_ptr<MidiStream> inner;
+        bool started = false;
+    };
+    std::unique_ptr<MidiStream> OpenStream() override
+    {
+        return std::make_unique<Stream>(*this, MidiOutput::OpenStream());
+    }
+
+    std::binary_semaphore opened{0}, goOn{0};
+    Provide<MidiOutput> installed{*this};
+};
+
 TEST(Playback, AVolumeGivenToAPlayerSilencesOnlyWhatItIsPlaying)
 {
     const TemporaryFolder folder;
     setenv("SDL_AUDIODRIVER", "disk", 1);
+    HeldOutput output;
     Midi_internal_player player(FileOf({TrackOf({{0, 720, 69}})}).GetBytes());
-    const auto soundingSamples = [&](const char* name, const std::function<void()>& whilePlaying) {
+    const auto soundingSamples = [&](const char* name, const std::function<void()>& onceOpen) {
         setenv("SDL_DISKAUDIOFILE", (folder / name).c_str(), 1);
         player.Start();
-        whilePlaying();
+        output.opened.acquire();
+        onceOpen();
+        output.goOn.release();
         AwaitEnd(player);
         const std::string bytes = ReadFile(folder / name).value();
         std::vector<float> samples(bytes.size() / sizeof(float));
@@ -383,8 +481,7 @@ TEST(Playback, AVolumeGivenToAPlayerSilencesOnlyWhatItIsPlaying)
         return std::ranges::count_if(samples, [](float sample) { return std::abs(sample) > 1e-4F; });
     };
     constexpr std::ptrdiff_t kNoteSamples = 2 * 44100 * 3 / 4;
-    const int configured = Use<MidiOutput>().GetVolume();
-    // The first slice of sound may go out before the volume is set.
+    const int configured = output.GetVolume();
     EXPECT_LT(soundingSamples("silenced", [&] { player.SetVolume(0); }), kNoteSamples / 10);
     EXPECT_GE(soundingSamples("again", [] {}), kNoteSamples);
     // The configured volume reaches the open stream too.

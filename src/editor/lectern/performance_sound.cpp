@@ -79,6 +79,8 @@ std::unique_ptr<PerformanceSound> PerformanceSounds::StartMidiPlayback(MeasurePo
     std::unique_ptr<Midi_sequencer> sequencer = MakeSequencer(CurPartitura(), listener);
     if (!sequencer)
         return nullptr;
+    constexpr int kHighestPriority = 100;
+    sequencer->SetPriority(kHighestPriority);
     std::unique_ptr<PerformanceSound> sound = MakeMidiSound(std::move(sequencer), last, std::move(listener));
     sound->Resume(first);
     return sound;

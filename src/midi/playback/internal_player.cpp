@@ -2,10 +2,13 @@
 
 #include "midi/codec.h"
 
+#include <thread>
+
 namespace partora {
 namespace {
 
 constexpr int kPercentPerStep = 5;
+constexpr std::chrono::seconds kStopGrace{1};
 
 Midi_song LoadSong(std::string fileBytes)
 {
@@ -18,7 +21,19 @@ Midi_song LoadSong(std::string fileBytes)
 
 }  // namespace
 
-Midi_internal_player::Midi_internal_player(std::string fileBytes) : Midi_player(LoadSong(std::move(fileBytes))) {}
+Midi_internal_player::Midi_internal_player(std::string fileBytes) : Midi_player(LoadSong(std::move(fileBytes)))
+{
+    SetDefaultTempo(GetTempo());
+}
+
+void Midi_internal_player::Stop()
+{
+    const bool wasPlaying = GetState() != PlayerState::Stopped;
+    SetState(PlayerState::Stopped);
+    if (wasPlaying && HasThread())
+        std::this_thread::sleep_for(kStopGrace);
+    Midi_player::Stop();
+}
 
 void Midi_internal_player::Start(Ticks position)
 {

@@ -9,8 +9,10 @@ class Midi_internal_player : public Midi_player {
 public:
     /// Throws a `MidiError` when the bytes are no MIDI file.
     explicit Midi_internal_player(std::string fileBytes);
-    ~Midi_internal_player() override { Stop(); }
+    ~Midi_internal_player() override { Midi_player::Stop(); }
 
+    /// A player that was playing or paused lets a second pass before it waits for its thread.
+    void Stop() override;
     void Start(Ticks position = 0);
     using Midi_player::GetLength;
     using Midi_player::GetPosition;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <thread>
-#include <utility>
 
 namespace partora {
 namespace {
@@ -26,8 +25,8 @@ std::unique_ptr<MidiStream> MidiOutput::OpenStream()
 {
     if (auto synthesiser = OpenSynthesiser(m_volume))
         return synthesiser;
-    if (!std::exchange(m_toldOfSilence, true))
-        MidiError("Midi Mapper device \nused by another \napplication !").Show();
+    if (!m_toldOfSilence.exchange(true))
+        ReportFailure("Midi Mapper device \nused by another \napplication !");
     return std::make_unique<SilentStream>();
 }
 

@@ -41,7 +41,8 @@ class MidiOutput {
 public:
     virtual ~MidiOutput() = default;
 
-    /// When there is no way to make sound, the stream keeps time in silence; the user is told so the first time.
+    /// When there is no way to make sound, the stream keeps time in silence; the user is told so the first time,
+    /// through `ReportFailure`. Called on the playing thread.
     virtual std::unique_ptr<MidiStream> OpenStream();
 
     int GetVolume() const { return m_volume; }
@@ -52,7 +53,7 @@ public:
 
 private:
     std::atomic<int> m_volume = 34;
-    bool m_toldOfSilence = false;
+    std::atomic<bool> m_toldOfSilence = false;
 };
 
 /// From 0 to `kMaxMidiVolume`, for what is playing and what will be.

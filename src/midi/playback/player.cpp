@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <span>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace partora {
 namespace {
 
@@ -38,9 +41,8 @@ Midi_player::Midi_player(const Midi_song& song)
 
 void Midi_player::SetSong(const Midi_song& song)
 {
-    if (song.tracks.empty())
-        throw MidiError("No events to play !");
     Stop();
+    m_trackCount = song.tracks.size();
     m_events = song.MergeTracks();
     m_division = song.division;
     m_length = m_events.empty() ? 0 : m_events.back().time;
@@ -63,19 +65,19 @@ void Midi_player::BuildTempoMap()
 
 void Midi_player::Play(Ticks start)
 {
-    Stop();
+    Midi_player::Stop();
     m_position = start;
     m_tempo = m_requestedTempo = TempoAt(start);
     m_next = std::ranges::lower_bound(m_events, start, {}, &Midi_struct::time) - m_events.begin();
 
-    auto stream = Use<MidiOutput>().OpenStream();
-    {
-        const std::scoped_lock lock(m_streamLock);
-        m_openStream = stream.get();
-    }
+    // Playing before the thread runs, so that a stop that comes at once is not undone by it.
     SetState(PlayerState::Playing);
-    m_thread = std::jthread([this, stream = std::move(stream)]() mutable {
+    m_thread = std::jthread([this] {
+        if (m_threadNice)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), *m_threadNice);
+        std::unique_ptr<MidiStream> stream;
         try {
+            stream = Open();
             Run(*stream);
         } catch (const MidiError& error) {
             Use<MidiOutput>().ReportFailure(error.what());
@@ -85,8 +87,19 @@ void Midi_player::Play(Ticks start)
             m_openStream = nullptr;
         }
         stream.reset();
+        m_tempo = m_defaultTempo;
         SetState(PlayerState::Stopped);
     });
+}
+
+std::unique_ptr<MidiStream> Midi_player::Open()
+{
+    auto stream = Use<MidiOutput>().OpenStream();
+    if (m_trackCount == 0)
+        throw MidiError("No events to play !");
+    const std::scoped_lock lock(m_streamLock);
+    m_openStream = stream.get();
+    return stream;
 }
 
 void Midi_player::SetVolume(int volume)
@@ -187,21 +200,36 @@ void Midi_player::PlanNotices(Ticks end)
     MidiTempo tempo = m_tempo;
     Ticks last = m_position;
     microseconds due{};
+    // A half second that is cut short by the end of the playing is walked only up to its cut.
+    Ticks walkedTo = end;
     for (std::size_t next = m_next; next < m_events.size() && m_events[next].time < end; ++next) {
         const Midi_struct& event = m_events[next];
-        if (IsPastTheEnd(event))
+        if (IsPastTheEnd(event)) {
+            walkedTo = event.time;
             break;
+        }
         if (IsBeforeTheStart(event))
             continue;
-        const auto gap = std::chrono::duration_cast<milliseconds>(
-            microseconds(std::int64_t{event.time - last} * tempo / m_division));
+        // In whole milliseconds, of a score's division whatever the song's.
+        constexpr int kMicrosecondsPerMillisecond = 1000;
+        const milliseconds gap(std::int64_t{event.time - last} * (tempo / kScoreDivision) /
+                               kMicrosecondsPerMillisecond);
         if (gap > kLongestKeptGap)
             due += milliseconds(gap.count() / 2);
+        if (m_notices.empty())
+            m_untilFirstNotice = event.time - last;
+        else
+            m_notices.back().untilNext = event.time - last;
         last = event.time;
         if (const auto changed = event.GetTempo())
             tempo = *changed;
         m_notices.push_back({due, next});
     }
+    if (m_notices.empty())
+        m_untilFirstNotice = walkedTo - last;
+    else
+        m_notices.back().untilNext = walkedTo - last;
+    OnTicksWalked(m_untilFirstNotice);
 }
 
 void Midi_player::TellNotices(std::optional<std::size_t> last)
@@ -211,6 +239,7 @@ void Midi_player::TellNotices(std::optional<std::size_t> last)
         if (notice.due > m_chunkClock && (!last || notice.event > *last))
             break;
         OnEvent(m_events[notice.event]);
+        OnTicksWalked(notice.untilNext);
     }
 }
 
@@ -220,20 +249,14 @@ bool Midi_player::PlayUntil(MidiStream& stream, Ticks time)
     const std::int64_t scaled = ticks * m_tempo + m_leftover;
     m_leftover = scaled % m_division;
     const microseconds length(scaled / m_division);
-    // Whoever follows the sound learns of it slice by slice, not only when the next event is due.
-    Ticks reported = 0;
     for (microseconds left = length; left.count() > 0; left -= kSlice) {
         if (!WaitWhilePaused(stream))
             return false;
         stream.Advance(std::min(left, kSlice));
         m_chunkClock += std::min(left, kSlice);
         TellNotices();
-        const Ticks played = ticks * (length - left + std::min(left, kSlice)).count() / length.count();
-        OnTicksPlayed(played - reported);
-        reported = played;
     }
     m_position = time;
-    OnTicksPlayed(ticks - reported);
     return WaitWhilePaused(stream);
 }
 

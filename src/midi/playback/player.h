@@ -21,13 +21,16 @@ void CheckResult(const MidiStream& stream, StreamStep step);
 /// The ticks in half a second; at least one.
 Ticks ChunkLength(int division, MidiTempo tempo);
 
+/// What a player's tempo is until it is given a song, and where it returns when a playing ends.
+constexpr MidiTempo kPlayerStartTempo = 400'000;
+
 /// Its public functions belong to the thread that made it.
 class Midi_player {
 public:
     virtual ~Midi_player() = default;
 
     /// Answers when the playing thread has ended.
-    void Stop();
+    virtual void Stop();
     /// Pauses a playing player and resumes a paused one, answering 0; a stopped one stays stopped and answers -1.
     int PauseResume();
     /// Turns to `Stopped` by itself at the end of the song.
@@ -41,8 +44,8 @@ public:
     /// Holds from the next chunk on, until the song's next tempo event.
     void RequestTempo(MidiTempo tempo);
     MidiTempo GetRequestedTempo() const { return m_requestedTempo; }
-    /// Stops the player and takes the tracks of `song` in place of its own, at their division. Throws a `MidiError`
-    /// when the song has no tracks, leaving its own.
+    /// Stops the player and takes the tracks of `song` in place of its own, at their division. A song without tracks
+    /// is refused when it is to play.
     void SetSong(const Midi_song& song);
     /// Ticks per quarter, for the next start.
     void SetDivision(int division) { m_division = std::max(division, 1); }
@@ -56,8 +59,15 @@ protected:
     /// With nothing to play until `SetSong` gives it a song.
     Midi_player() = default;
 
-    /// Starts anew, with the tempo, instruments, volumes and pans that are in force at `start`.
+    /// Starts anew, with the tempo, instruments, volumes and pans that are in force at `start`. The playing thread
+    /// opens the stream itself.
     void Play(Ticks start);
+    /// Where the tempo returns when a playing ends.
+    void SetDefaultTempo(MidiTempo tempo) { m_defaultTempo = tempo; }
+    /// Whether a thread is playing or paused, or has ended without being waited for.
+    bool HasThread() const { return m_thread.joinable(); }
+    /// The nice value that the next playing thread takes, if any.
+    void SetThreadNice(std::optional<int> nice) { m_threadNice = nice; }
 
     Ticks GetPosition() const { return m_position; }
     Ticks GetLength() const { return m_length; }
@@ -72,11 +82,15 @@ protected:
     /// Ahead of the event's sound: the events of each half second are walked from its start, waiting half of each
     /// gap above 50 ms and none of a shorter one.
     virtual void OnEvent(const Midi_struct& /*event*/) {}
-    virtual void OnTicksPlayed(Ticks /*ticks*/) {}
+    /// Of the same walk: on reaching an event, or the end of the half second, the ticks since the one before, counted
+    /// as soon as that one has been told of.
+    virtual void OnTicksWalked(Ticks /*ticks*/) {}
 
 private:
     /// The tempo events of every track, in time order; a song without any plays at the standard tempo.
     void BuildTempoMap();
+    /// On the playing thread: the stream of the configured output, at its volume.
+    std::unique_ptr<MidiStream> Open();
     void Run(MidiStream& stream);
     void ResendControllers(MidiStream& stream);
     /// These three answer false when the playing is to end.
@@ -93,17 +107,22 @@ private:
     std::vector<std::pair<Ticks, MidiTempo>> m_tempoMap;
     std::atomic<int> m_division = 1;
     Ticks m_length = 0;
+    std::size_t m_trackCount = 0;
 
     std::size_t m_next = 0;       ///< In `m_events`.
     std::int64_t m_leftover = 0;  ///< Of the last division of ticks into microseconds.
     std::atomic<Ticks> m_position = 0;
-    std::atomic<MidiTempo> m_tempo = kStandardTempo;
-    std::atomic<MidiTempo> m_requestedTempo = kStandardTempo;
+    MidiTempo m_defaultTempo = kPlayerStartTempo;
+    std::atomic<MidiTempo> m_tempo = kPlayerStartTempo;
+    std::atomic<MidiTempo> m_requestedTempo = kPlayerStartTempo;
+    std::optional<int> m_threadNice;
 
     struct Notice {
         std::chrono::microseconds due;  ///< From the start of the chunk.
         std::size_t event;              ///< In `m_events`.
+        Ticks untilNext = 0;            ///< To the next notice, or to the end of the chunk.
     };
+    Ticks m_untilFirstNotice = 0;
     std::vector<Notice> m_notices;
     std::size_t m_nextNotice = 0;
     std::chrono::microseconds m_chunkClock{};

@@ -20,7 +20,7 @@ void Midi_sequencer::SetScore(const ScoreSong& score)
 void Midi_sequencer::Start(MeasurePosition first, MeasurePosition last)
 {
     Stop();
-    ++m_changeCount;
+    m_changeCount = std::max(first, 1);
     m_startMeasure = first;
     m_stopMeasure = last;
     SetPlayedTicks(0);
@@ -71,10 +71,20 @@ bool Midi_sequencer::EndsBefore(const Midi_struct& event)
     return true;
 }
 
+void Midi_sequencer::SetPriority(int priority)
+{
+    // The nice values from 20 down to -20, of which a thread takes 19 at most.
+    constexpr int kLowestNice = 19, kNiceRange = 40, kPriorityRange = 100;
+    if (GetState() == PlayerState::Stopped)
+        SetThreadNice(std::min(kLowestNice,
+                               kNiceRange / 2 - std::clamp(priority, 0, kPriorityRange) * kNiceRange / kPriorityRange));
+}
+
 void Midi_sequencer::OnEvent(const Midi_struct& event)
 {
     using enum PlaybackEvent::Type;
-    if (m_listener && event.IsNote())
+    // Only a note that has a place in the score names a symbol.
+    if (m_listener && event.IsNote() && event.measure != 0)
         m_listener({event.Type() == MidiType::NoteOn ? NoteStarts : NoteStops, event.symbol});
 }
 

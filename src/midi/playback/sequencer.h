@@ -34,21 +34,19 @@ struct PlaybackProgress {
 
 class Midi_sequencer : public Midi_player {
 public:
-    /// Throws a `MidiError` when the song has no tracks.
     explicit Midi_sequencer(const ScoreSong& score, PlaybackListener listener = {});
     /// Silent until `SetScore` gives it a score, so that a conversion can set its division and tempo as it goes.
     explicit Midi_sequencer(PlaybackListener listener);
     ~Midi_sequencer() override { Stop(); }
 
-    /// Stops it, and takes the song and its measures in place of its own. Throws a `MidiError` when the song has no
-    /// tracks, leaving its own.
+    /// Stops it, and takes the song and its measures in place of its own.
     void SetScore(const ScoreSong& score);
 
     /// Plays from the start of `first` until a note after `last` is due; a `last` below 1 is the end of the score.
-    /// Counts as a change.
+    /// The change count becomes `first`, or 1 below it.
     void Start(MeasurePosition first = 1, MeasurePosition last = -1);
-    /// 1 at first, and one more for each start: above 1, a timer that follows it has not compared itself with the
-    /// sound since the sound started again.
+    /// The measure that the last start began at, 1 at first: above 1, a timer that follows it has not compared itself
+    /// with the sound since the sound started there, and sets it back to 1 when it skips that comparison.
     int GetChangeCount() const { return m_changeCount; }
     void SetChangeCount(int count) { m_changeCount = count; }
 
@@ -61,13 +59,17 @@ public:
     /// 0 beyond the end of the song.
     Ticks GetMeasureLength(MeasurePosition measure) const;
 
+    /// From 0 (lowest) through 50 (normal) to 100 (highest), for the threads of the starts to come; ignored while it
+    /// plays or pauses. The system may refuse to raise it.
+    void SetPriority(int priority);
+
 private:
     bool EndsBefore(const Midi_struct& event) override;
     bool IsPastTheEnd(const Midi_struct& event) const override;
     /// The notes of earlier measures that end where the start measure begins, or later.
     bool IsBeforeTheStart(const Midi_struct& event) const override;
     void OnEvent(const Midi_struct& event) override;
-    void OnTicksPlayed(Ticks ticks) override { AddPlayedTicks(ticks); }
+    void OnTicksWalked(Ticks ticks) override { AddPlayedTicks(ticks); }
 
     std::vector<Ticks> m_measureStarts;
     PlaybackListener m_listener;

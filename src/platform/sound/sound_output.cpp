@@ -11,6 +11,8 @@ constexpr int kDeviceBufferFrames = 1024;
 
 /// SDL counts its users and devices without a lock.
 std::mutex g_libraryLock;
+// SDL frees what it keeps for each thread (its error text) only for the threads that it made itself, and outputs are
+// opened and closed on threads of our own: each opening and closing frees it.
 
 }  // namespace
 
@@ -18,8 +20,10 @@ std::unique_ptr<SoundOutput> SoundOutput::Open(int framesPerSecond, int channels
 {
     const std::scoped_lock lock(g_libraryLock);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_TLSCleanup();
         return nullptr;
+    }
 
     SDL_AudioSpec format{};
     format.freq = framesPerSecond;
@@ -29,6 +33,7 @@ std::unique_ptr<SoundOutput> SoundOutput::Open(int framesPerSecond, int channels
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_TLSCleanup();
         return nullptr;
     }
     SDL_PauseAudioDevice(device, 0);
@@ -40,6 +45,7 @@ SoundOutput::~SoundOutput()
     const std::scoped_lock lock(g_libraryLock);
     SDL_CloseAudioDevice(m_device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_TLSCleanup();
 }
 
 void SoundOutput::Write(std::span<const float> samples)
