@@ -38,7 +38,7 @@ TEST(PageStages, TheSystemsStandInPlaceBeforeTheLinesAreFilledAndTheFirstLeavesR
 {
     TestScore score(1, "Oboe");
     score.AddPart(2, "Contrabassoon");
-    score.AddPart(1, "Hidden horn").shown = false;
+    score.AddPart(1, "Contrabassoon and horn").shown = false;
     WriteMeasures(score, 40);
     const ViewGuard view;
     CurView().CurViewKind = ViewKind::Print;
@@ -68,8 +68,8 @@ TEST(PageStages, TheSystemsStandInPlaceBeforeTheLinesAreFilledAndTheFirstLeavesR
         }
     }
     const int firstLeft = oboe.Systems()[0].origin.x;
-    EXPECT_GT(firstLeft - left - bracketRoom, MeasureText("Contrabassoon", FontSlot::Text).right)
-        << "the widest name shown counts";
+    EXPECT_EQ(firstLeft - left - bracketRoom, MeasureText("Contrabassoon", FontSlot::Text).right + 3)
+        << "the widest name shown counts, and a hidden part's does not";
     EXPECT_EQ(run.bracketRoom, firstLeft - left) << "the bracket room takes in the names";
     EXPECT_EQ(oboe.GetFirstIndent(), firstLeft);
     EXPECT_EQ(oboe.GetIndent(), left + bracketRoom);
