@@ -1166,6 +1166,22 @@ TEST_F(Undoing, ASignComesBackOnlyWhereItsPlaceIsFree)
     }
 }
 
+TEST_F(Undoing, ANoteGoesBackIntoItsChordOnlyWhileTheChordStandsWithoutThatHead)
+{
+    Delete(*m_score.Figure(1, 2).GetMembers().GetLast());
+    EditCommand deletion = m_log.GetEntries().back().command;
+    deletion.IsUndo = true;
+    ASSERT_TRUE(m_log.UndoEntry(m_log.Count() - 1));
+    EXPECT_EQ(m_log.CheckUndo(deletion), -1) << "the head is there again";
+
+    Delete(*m_score.Figure(1, 2).GetMembers().GetLast());
+    deletion = m_log.GetEntries().back().command;
+    deletion.IsUndo = true;
+    Delete(m_score.Figure(1, 2));
+    EXPECT_EQ(m_log.CheckUndo(deletion), -1) << "the chord is gone";
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("Undo not possible", "Undo not possible"));
+}
+
 TEST_F(Undoing, TheInverseIsTheLoggedCommandRewrittenAndRefreshesTheViewsBeforeTheyAreToldItEnded)
 {
     struct Views : ScoreViews {
