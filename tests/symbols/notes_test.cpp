@@ -392,6 +392,28 @@ TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
     EXPECT_EQ(eighth.GetDuration(), 0.125F);
 }
 
+TEST(NoteSize, AGraceNoteKeepsTheSideOfItsStemOrItsLackOfOne)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 r/8 r/2");
+    for (const Cmd grace : {Cmd::MakeSmall, Cmd::Acciaccatura}) {
+        Nota& note = score.Note(1, grace == Cmd::MakeSmall ? 0 : 1);
+        ASSERT_TRUE(note.GetFlag() || grace == Cmd::MakeSmall);
+        note.ClearStem();
+        ASSERT_TRUE(score.Apply(grace, note)) << static_cast<int>(grace);
+        EXPECT_EQ(note.GetStemLength(), 0) << static_cast<int>(grace);
+        EXPECT_TRUE(note.IsSmall());
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, static_cast<int>(Side::Above)}}), note));
+        note.SetStemLength(20);
+        ASSERT_TRUE(score.Apply(grace, note));
+        EXPECT_EQ(note.GetStemLength(), 10) << static_cast<int>(grace);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, static_cast<int>(Side::Above)}}), note));
+        note.SetStemLength(-20);
+        ASSERT_TRUE(score.Apply(grace, note));
+        EXPECT_EQ(note.GetStemLength(), -10) << static_cast<int>(grace);
+    }
+}
+
 TEST(NoteSize, BackToNormalIsRefusedOnlyToANoteThatABeamJoinsToOthers)
 {
     TestScore score;
