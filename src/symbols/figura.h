@@ -259,7 +259,7 @@ public:
     using DrawObject::SetPos;
     /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step, with the box of its own
     /// glyphs.
-    void SetPos(const DrawObject* staff, GPoint point);
+    virtual void SetPos(const DrawObject* staff, GPoint point);
     /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step; answers how far that
     /// raised it. Its extents stay as they are.
     int PlaceOnStaff(const DrawObject* staff, GPoint point);
