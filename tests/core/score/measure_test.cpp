@@ -1304,6 +1304,28 @@ TEST(MeasureLayout, DrawsItsNumberFirstAndItsTempoMarkAndRehearsalLetterLast)
     EXPECT_EQ(texts[3], "B");
 }
 
+TEST(MeasureLayout, BelowTheTopPartItsTempoMarkAndRehearsalLetterShowOnlyInAPartView)
+{
+    TestScore score;
+    score.Write("C5/1 | C5/1");
+    Battuta& measure = score.Measure(2);
+    ASSERT_TRUE(measure.InsMovimento("Allegro", 0, 0, 0));
+    ASSERT_TRUE(measure.InsLettera("B"));
+    ASSERT_TRUE(measure.InsTSalto("Fine"));
+    score.editor.Redraw();
+    const ViewGuard guard;
+    const auto shown = [&](MeasureSlot slot) {
+        return std::ranges::count(measure.GetShownSigns(), measure.GetSign(slot));
+    };
+    for (const bool partView : {false, true}) {
+        CurView().ShowPart(partView ? 1 : 0);
+        measure.SetBattuta(LineKind::Inside, &score.Measure(1), false);
+        EXPECT_EQ(shown(MeasureSlot::TempoMark), partView ? 1 : 0) << partView;
+        EXPECT_EQ(shown(MeasureSlot::Label), partView ? 1 : 0) << partView;
+        EXPECT_EQ(shown(MeasureSlot::Jump), 1) << partView;
+    }
+}
+
 TEST(MeasureLayout, AClickDecidesForInsertionIntoAFigureWhenItFallsWithinItsHead)
 {
     TestScore score;
@@ -1483,6 +1505,11 @@ TEST(MeasureLayout, KeepsAJustificationForEachLayoutAndViewKind)
     EXPECT_TRUE(measure.IsJustified(1, ViewKind::Computer));
     EXPECT_FALSE(measure.IsJustified(2, ViewKind::Computer)) << "no such layout";
     EXPECT_FALSE(measure.IsJustified(1, ViewKind::Print));
+    // A view kind that there is not, as a damaged file may give, is never justified and takes nothing.
+    const auto noKind = static_cast<ViewKind>(2);
+    measure.SetJustified(0, noKind, true);
+    EXPECT_FALSE(measure.IsJustified(0, ViewKind::Computer));
+    EXPECT_FALSE(measure.IsJustified(0, noKind));
 
     measure.SetMainJustType(JustificationType::Linear, ViewKind::Print);
     measure.SetMainJust(12000, ViewKind::Print);
