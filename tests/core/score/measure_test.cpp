@@ -699,6 +699,40 @@ TEST(MeasureCommands, DeletingAFigureOrSignAnswersWhetherTheMeasureHeldIt)
     EXPECT_EQ(measure.GetMovimento(), nullptr);
 }
 
+TEST(MeasureCommands, TheNoteLeftOfAChordOfTwoTakesItsPlaceWithTheStemThatTheRulesGiveItAlone)
+{
+    for (const auto& [music, kept] : {std::pair("C4+A5/4 r/4 r/2", "A5/4"), std::pair("A5+C4/4 r/4 r/2", "A5/4"),
+                                      std::pair("A5+C4/4 r/4 r/2", "C4/4")}) {
+        TestScore score;
+        score.Write(music);
+        Battuta& measure = score.Measure(1);
+        const Figura& chord = score.Figure(1, 0);
+        ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+        TestScore lone;
+        lone.Write(kept);
+        const Nota& alone = lone.Note(1, 0);
+        const auto keeps = [&](const Figura& note) { return note.GetStaffStep() == alone.GetStaffStep(); };
+        const Figura& deleted =
+            keeps(*chord.GetMembers().GetFirst()) ? *chord.GetMembers().GetLast() : *chord.GetMembers().GetFirst();
+        ASSERT_TRUE(measure.DeleteSym(deleted));
+        const auto& note = static_cast<const Nota&>(score.Figure(1, 0));
+        ASSERT_EQ(note.GetKind(), Kind::NSemiminima) << music;
+        EXPECT_EQ(measure.GetLayer(0).GetFigures().GetCount(), 3) << music;
+        EXPECT_EQ(note.GetStemLength(), alone.GetStemLength()) << music << " keeps " << kept;
+    }
+}
+
+TEST(MeasureCommands, ASpaceReplayedFromTheLogTakesTheInsertionRatioThatItWasMadeWith)
+{
+    TestScore score;
+    score.Write("C5/2 D5/2");
+    Battuta& measure = score.Measure(1);
+    EditCommand replayed = MakeCommand(Cmd::Space, {{kArgReference, 1}, {kArgSpaceSize, 40}});
+    replayed.IsUndo = true;
+    ASSERT_EQ(measure.SymCommand(replayed), CommandResult::Done);
+    EXPECT_EQ(measure.GetInsertionRatio(), 40);
+}
+
 TEST(MeasureCommands, ADashedSingleBarLineIsStillASingleOne)
 {
     TestScore score;
