@@ -959,6 +959,40 @@ TEST_F(MainWindow, EachSortOfItemHasItsOwnPicture)
     EXPECT_THAT(shown, ElementsAre("Classification 9/10", "Audio 5/6", "Video 7/8", "Documents 19/20", "Images 23/24"));
 }
 
+TEST_F(MainWindow, TheTreeAddsAFileOfEachClassWithItsNodeInItsOpenedCategory)
+{
+    Choose(menu::New, "Demo");
+    TDFTreeCtrl& tree = frame->GetTree();
+    tree.CollapseAll();
+    struct Case {
+        ExtKF* (TDFTreeCtrl::*add)(const Path&);
+        const char* file;
+        const char* category;
+        int image;
+    };
+    for (const Case& row : {Case{&TDFTreeCtrl::AddDocumentFile, "notes.txt", "Documents", 19},
+                            Case{&TDFTreeCtrl::AddVideoFile, "clip.avi", "Video", 7},
+                            Case{&TDFTreeCtrl::AddAudioFile, "song.mp3", "Audio", 5},
+                            Case{&TDFTreeCtrl::AddScoreFile, "full.sco", "Other Scores", 11},
+                            Case{&TDFTreeCtrl::AddBitmapFile, "cover.png", "Images", 23}}) {
+        Choose(menu::Save);
+        ASSERT_TRUE(WriteFile(GetTempDir() / row.file, "bytes"));
+        const ExtKF* added = (tree.*row.add)(GetTempDir() / row.file);
+        ASSERT_NE(added, nullptr) << row.file;
+        EXPECT_TRUE(frame->GetPackage().IsModified()) << row.file;
+        EXPECT_EQ(ReadFile(frame->GetPackage().GetFolder() / row.file), "bytes");
+        Settle();
+        const wxTreeItemId node = NodeLabelled(tree, row.file);
+        ASSERT_TRUE(node.IsOk()) << row.file;
+        EXPECT_EQ(FromWx(tree.GetItemText(tree.GetItemParent(node))), row.category);
+        EXPECT_TRUE(tree.IsExpanded(tree.GetItemParent(node))) << row.file;
+        EXPECT_EQ(tree.GetItemImage(node), row.image) << row.file;
+    }
+    // A document that is there already is not added a second time.
+    EXPECT_EQ(tree.AddDocumentFile(GetTempDir() / "notes.txt"), nullptr);
+    EXPECT_EQ(frame->GetPackage().GetItemsOfKind(ItemKind::Document).size(), 1U);
+}
+
 TEST_F(MainWindow, ShowHiddenPutsTheHiddenItemsAfterTheShownOnesAndAHiddenPartAfterTheRuleFile)
 {
     Choose(menu::New, "Demo");
