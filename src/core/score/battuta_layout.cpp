@@ -124,7 +124,9 @@ void Battuta::Place(GPoint origin, int headerWidth, int width, int staffDistance
 
 bool Battuta::IsSignShown(MeasureSlot slot) const
 {
-    return GetSign(slot) && (m_frame->leadsSystem || (slot != MeasureSlot::Label && slot != MeasureSlot::TempoMark));
+    // A part view shows a part alone, so each of its measures shows what a system's first part would.
+    return GetSign(slot) && (m_frame->leadsSystem || CurView().PartWindowActive() ||
+                             (slot != MeasureSlot::Label && slot != MeasureSlot::TempoMark));
 }
 
 void Battuta::PlaceSigns()
