@@ -1277,9 +1277,13 @@ TEST(MeasureLayout, GraceNotesStandBeforeTheirNoteAndASpaceBetweenItsNeighboursW
 
 TEST(MeasureLayout, ItsSignsStandAboveItOneOverAnotherAndItsJumpTextBelowItsEnd)
 {
-    for (const bool leads : {true, false}) {
+    // A part view shows the tempo mark and the rehearsal letter of every measure, whichever system it stands in.
+    for (const auto& [leadsSystem, part] : {std::pair(true, 0), std::pair(false, 0), std::pair(false, 1)}) {
         TestScore score;
         score.Write("C5/1 | C5/1");
+        const ViewGuard guard;
+        CurView().ShowPart(part);
+        const bool leads = leadsSystem || part != 0;
         Battuta& measure = score.Measure(2);
         ASSERT_TRUE(measure.InsMovimento("Allegro", ToInt(Kind::NSemiminima), 0, 120));
         ASSERT_TRUE(measure.InsScansione(3));
@@ -1287,7 +1291,7 @@ TEST(MeasureLayout, ItsSignsStandAboveItOneOverAnotherAndItsJumpTextBelowItsEnd)
         ASSERT_TRUE(measure.InsLettera("B"));
         ASSERT_TRUE(measure.InsTSalto("D.C. al Fine"));
         score.editor.Redraw();
-        measure.SetBattuta(LineKind::LineStart, &score.Measure(1), leads);
+        measure.SetBattuta(LineKind::LineStart, &score.Measure(1), leadsSystem);
         measure.Place(measure.GetPos(), 0, measure.GetWidth(), 12);
         const auto at = [&](MeasureSlot slot) { return measure.GetSign(slot)->GetPos() - measure.GetPos(); };
         int height = 48;
