@@ -172,8 +172,12 @@ void TDFFrame::SavePackage()
 void TDFFrame::WriteCopy(const char* caption, bool (TalvoFile::*write)(const std::string&, const Path&))
 {
     const auto name = RequireOpenPackage(m_package) ? AskPackageName(caption) : std::nullopt;
-    if (name && Writing([&] { return (m_package.*write)(*name, {}); }))
-        ShowPackage();
+    if (!name || !Writing([&] { return (m_package.*write)(*name, {}); }))
+        return;
+    // The same package under another name: its tree keeps what was open, closed and selected, and takes the new name.
+    m_tree->RequestRefill();
+    UpdateStatus();
+    RestartAutosaveTimer(Use<TdfSettings>().autosaveMinutes);
 }
 
 void TDFFrame::RestartAutosaveTimer(int minutes)

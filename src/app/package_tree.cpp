@@ -463,6 +463,31 @@ void TDFTreeCtrl::AddSymbolFontFiles(const Path& file)
         partora::AddSymbolFontFiles(*m_package, file);
 }
 
+ExtKF* TDFTreeCtrl::AddDocumentFile(const Path& file)
+{
+    return m_package ? partora::AddDocumentFile(*m_package, file) : nullptr;
+}
+
+ExtKF* TDFTreeCtrl::AddVideoFile(const Path& file)
+{
+    return m_package ? partora::AddVideoFile(*m_package, file) : nullptr;
+}
+
+ExtKF* TDFTreeCtrl::AddAudioFile(const Path& file)
+{
+    return m_package ? partora::AddAudioFile(*m_package, file) : nullptr;
+}
+
+ExtKF* TDFTreeCtrl::AddScoreFile(const Path& file)
+{
+    return m_package ? partora::AddScoreFile(*m_package, file) : nullptr;
+}
+
+ExtKF* TDFTreeCtrl::AddBitmapFile(const Path& file)
+{
+    return m_package ? partora::AddBitmapFile(*m_package, file) : nullptr;
+}
+
 void TDFTreeCtrl::AppendComponentItem(TDFTreeItemData& item)
 {
     item.GetOwner().SetModified();

@@ -118,6 +118,13 @@ public:
     /// whole set. What is added shows as `AppendComponentItem` has it.
     void AddRuleFile(const Path& file);
     void AddSymbolFontFiles(const Path& file);
+    /// A file from outside as a component of that class, copied into the package folder and shown under its
+    /// category. A document that the package holds already is not added again. Null when nothing was added.
+    ExtKF* AddDocumentFile(const Path& file);
+    ExtKF* AddVideoFile(const Path& file);
+    ExtKF* AddAudioFile(const Path& file);
+    ExtKF* AddScoreFile(const Path& file);
+    ExtKF* AddBitmapFile(const Path& file);
     /// The node of an item that the package has just taken in: the package counts as changed, and the item's
     /// category opens. A font or rule file shows its name with dashes for dots until the tree is filled again.
     void AppendComponentItem(TDFTreeItemData& item);

@@ -2,6 +2,7 @@
 #include "kolm/kolm_client.h"
 
 #include <limits>
+#include <system_error>
 
 namespace kolm {
 namespace {
@@ -113,7 +114,15 @@ int main()
     using namespace maxhost;
     using kolm::KolmObject;
 
-    Class& kolmClass = setup([](const Atoms&) -> std::unique_ptr<Object> { return std::make_unique<KolmObject>(); });
+    Class& kolmClass = setup([](const Atoms&) -> std::unique_ptr<Object> {
+        try {
+            return std::make_unique<KolmObject>();
+        } catch (const std::system_error&) {
+            // The system gave no thread for the object's queues: no object, rather than the end of the user's
+            // patches with the host.
+            return nullptr;
+        }
+    });
     addmess<KolmObject>(kolmClass, "anything", {ArgType::Any}, &KolmObject::Anything);
     addmess<KolmObject>(kolmClass, "join", {ArgType::Symbol, ArgType::Symbol, ArgType::OptionalSymbol},
                         &KolmObject::Join);

@@ -370,8 +370,19 @@ void Figura::MoveAttachedFrom(Figura& other, const std::function<bool(SignSlot)>
 {
     for (std::unique_ptr<Indicazione>& sign : other.m_signs.Clear())
         (wanted(sign->GetSlot()) ? *this : other).Attach(std::move(sign));
-    if (!other.m_link.empty())
-        m_link = std::exchange(other.m_link, {});
+    if (other.m_link)
+        m_link = std::move(other.m_link);
+}
+
+const std::string& Figura::GetLink() const
+{
+    static const std::string none;
+    return m_link ? *m_link : none;
+}
+
+void Figura::SetLink(std::string link)
+{
+    m_link = link.empty() ? nullptr : std::make_unique<std::string>(std::move(link));
 }
 
 int Figura::GetDots() const

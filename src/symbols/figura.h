@@ -178,8 +178,8 @@ public:
     virtual void SetSmall(bool small);
 
     /// "TdfCid:" and a component's identifier, or an address; empty for none.
-    const std::string& GetLink() const { return m_link; }
-    void SetLink(std::string link) { m_link = std::move(link); }
+    const std::string& GetLink() const;
+    void SetLink(std::string link);
 
     const Lista<Indicazione>& GetSigns() const { return m_signs; }
     std::vector<Indicazione*> GetSigns(SignSlot slot) const;
@@ -259,7 +259,7 @@ public:
     using DrawObject::SetPos;
     /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step, with the box of its own
     /// glyphs.
-    void SetPos(const DrawObject* staff, GPoint point);
+    virtual void SetPos(const DrawObject* staff, GPoint point);
     /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step; answers how far that
     /// raised it. Its extents stay as they are.
     int PlaceOnStaff(const DrawObject* staff, GPoint point);
@@ -370,7 +370,7 @@ private:
     float m_nominal = 0;
     int m_figureCount = 1;
     PerLayout<Spacing> m_spacings;
-    std::string m_link;
+    std::unique_ptr<std::string> m_link;  ///< none for the many figures without one
     Lista<Indicazione> m_signs;
     ListaFigure m_members;
     std::vector<IntEsteso*> m_spanners;

@@ -114,8 +114,8 @@ void Figura::FollowLink()
 {
     // A visited link stays marked, and is saved so.
     SetColor(Color::Violet);
-    if (!m_link.empty())
-        OpenLink(m_link);
+    if (m_link)
+        OpenLink(*m_link);
     else if (m_measure)
         Use<LinkOpener>().OpenImageScore(CurView().CurPartView, *m_measure);
 }

@@ -3,6 +3,7 @@
 #include "base/prompts.h"
 #include "base/text.h"
 #include "core/graphics/glyphs.h"
+#include "core/graphics/gscreen.h"
 #include "symbols/formatting_rules.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/inspector.h"
@@ -37,8 +38,7 @@ bool TakesNote(int flag)
 
 Nota::Nota(Kind value, int step) : Figura(value), m_value(value)
 {
-    if (value == Kind::NBreve)
-        m_headGlyph = glyph::kBreveHead.code;
+    InitValueDefaults();
     SetStaffStep(step);
     ResetAutomaticSpacing();
 }
@@ -47,6 +47,29 @@ Nota::Nota(double nominal) : Figura(Kind::Nota), m_value(Kind::Nota)
 {
     SetNominalDuration(static_cast<float>(nominal));
     ResetAutomaticSpacing();
+}
+
+void Nota::InitDefaults()
+{
+    Figura::InitDefaults();
+    m_stem = 0;
+    m_ownStem.reset();
+    m_flag = false;
+    m_acciaccatura = false;
+    m_tieStart = false;
+    SetTraced(false);
+    InitValueDefaults();
+}
+
+void Nota::InitValueDefaults()
+{
+    if (m_value == Kind::NBreve)
+        m_headGlyph = glyph::kBreveHead.code;
+    if (m_value == Kind::NBreve || m_value == Kind::NSemibreve) {
+        Extents base = GetBaseExtents();
+        base.right = GetMetrics(m_value == Kind::NBreve ? glyph::kBreveHead : glyph::kWholeHead).right;
+        SetBaseExtents(base);
+    }
 }
 
 void Nota::SetValue(Kind value)

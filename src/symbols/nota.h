@@ -157,8 +157,14 @@ public:
     void Transpose(const Battuta& measure, int interval, AccidentalStates& oldStates, int oldKey,
                    AccidentalStates& newStates, bool up);
 
+    /// As any figure, and with the box of its head, stem and flags.
+    void SetPos(const DrawObject* staff, GPoint point) override;
+    using Figura::SetPos;
     void PlaceAt(int x) override;
     LayoutPass Layout(LayoutPass pass) override;
+    /// Also without a stem, flags, slash, tie or trace; a breve takes its head again, and a breve or a whole note
+    /// the right side of its head.
+    void InitDefaults() override;
     void Draw() override;
     /// The head with its stem and flags, accidentals, dots and fingering: no ledger lines and no other sign.
     void DrawBody();
@@ -187,6 +193,8 @@ public:
 protected:
     /// What a chord does itself instead of its notes.
     virtual void ArrangeHeads();
+    /// What a new note of its value has before its first layout.
+    void InitValueDefaults();
     void StackSigns(LayoutPass pass);
     void DrawStemAndFlags(GPoint foot) const;
     void DrawStem(GPoint foot) const;

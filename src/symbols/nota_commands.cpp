@@ -221,9 +221,11 @@ CommandResult Nota::Resize(const EditCommand& command)
         m_acciaccatura = slashed;
     SetStatus(small ? FigureStatus::Graced : FigureStatus::Normal);
     const auto side = static_cast<Side>(command.ArgV[kArgSide]);
-    if (small)
-        RefreshStem();
-    else if (side == Side::Below || side == Side::Above || side == Side::Automatic) {
+    if (small) {
+        // A grace note keeps the side of its stem, and has none when it had none.
+        if (m_stem != 0)
+            RefreshStem();
+    } else if (side == Side::Below || side == Side::Above || side == Side::Automatic) {
         // Any other mode keeps the stem as it was. While the rules are debugged, they show how they give the new
         // stem its length.
         SetTraced(true);

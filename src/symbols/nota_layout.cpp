@@ -114,6 +114,12 @@ void Nota::AddStemExtents(Extents& extents) const
         side = std::max(side, reach);
 }
 
+void Nota::SetPos(const DrawObject* staff, GPoint point)
+{
+    PlaceOnStaff(staff, point);
+    UpdateStemExtents();
+}
+
 void Nota::PlaceAt(int x)
 {
     Figura::PlaceAt(x);

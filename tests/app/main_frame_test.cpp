@@ -394,6 +394,34 @@ TEST_F(MainWindow, TheFileCommandsAskTheirNamesAndQuestionsInBoxesOfTheirOwn)
     EXPECT_THAT(prompts.messages, ElementsAre());
 }
 
+/// Save As, Pack As and Unpack As go on with the same package under its new name: only the root's label changes.
+TEST_F(MainWindow, ACopyUnderAnotherNameKeepsTheTreeAsTheUserLeftIt)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("song.mp3");
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto node = [&](const std::string& label) {
+        const std::vector<std::string> labels = Labels();
+        return Nodes().at(std::ranges::find(labels, label) - labels.begin());
+    };
+    tree.Collapse(node("Documents"));
+    Select("song.mp3");
+    for (const auto& [id, name, status] : {std::tuple{menu::SaveAs, "Copy", "FULL OBJECT"},
+                                           {menu::PackAs, "Packed", "PACKED"},
+                                           {menu::UnpackAs, "Plain", "FULL OBJECT"}}) {
+        frame->GetPackage().SetModified();
+        Choose(id, name);
+        EXPECT_EQ(Labels().at(0), name);
+        EXPECT_FALSE(tree.IsExpanded(node("Documents"))) << name;
+        EXPECT_TRUE(tree.IsExpanded(node("Audio"))) << name;
+        ASSERT_TRUE(tree.GetSelectedItem()) << name;
+        EXPECT_EQ(tree.GetSelectedItem()->item->GetName(), "song.mp3") << name;
+        EXPECT_FALSE(frame->GetPackage().IsModified()) << name;
+        EXPECT_EQ(Status(), status) << name;
+    }
+}
+
 TEST_F(MainWindow, ANewPackageTakesTheNameOfAnotherOnlyWhenTheUserSaysSo)
 {
     // A folder of that name holds it, even an empty one.
@@ -415,6 +443,17 @@ TEST_F(MainWindow, ANewPackageTakesTheNameOfAnotherOnlyWhenTheUserSaysSo)
     Choose(menu::New);
     EXPECT_EQ(Labels().at(0), "Taken");
     EXPECT_EQ(std::ranges::count(prompts.messages, question), 3);
+
+    // A name with a folder in it is asked about by its last part; such a name makes no package.
+    Choose(menu::Save);
+    for (const char* typed : {"sub/Taken", "sub\\Taken"}) {
+        prompts.StartOver(Answer::Yes);
+        prompts.texts = {typed};
+        Choose(menu::New);
+        EXPECT_THAT(prompts.messages, ElementsAre("Insert REVARIZEVE Object Name:", question,
+                                                  "Cannot create the object \"" + std::string(typed) + "\""));
+        EXPECT_EQ(Labels().at(0), "Taken");
+    }
 }
 
 TEST_F(MainWindow, OpenAndImportChooseTheirFolderInABrowsingWindow)
@@ -918,6 +957,40 @@ TEST_F(MainWindow, EachSortOfItemHasItsOwnPicture)
                         std::to_string(tree.GetItemImage(node, wxTreeItemIcon_Selected)));
     }
     EXPECT_THAT(shown, ElementsAre("Classification 9/10", "Audio 5/6", "Video 7/8", "Documents 19/20", "Images 23/24"));
+}
+
+TEST_F(MainWindow, TheTreeAddsAFileOfEachClassWithItsNodeInItsOpenedCategory)
+{
+    Choose(menu::New, "Demo");
+    TDFTreeCtrl& tree = frame->GetTree();
+    tree.CollapseAll();
+    struct Case {
+        ExtKF* (TDFTreeCtrl::*add)(const Path&);
+        const char* file;
+        const char* category;
+        int image;
+    };
+    for (const Case& row : {Case{&TDFTreeCtrl::AddDocumentFile, "notes.txt", "Documents", 19},
+                            Case{&TDFTreeCtrl::AddVideoFile, "clip.avi", "Video", 7},
+                            Case{&TDFTreeCtrl::AddAudioFile, "song.mp3", "Audio", 5},
+                            Case{&TDFTreeCtrl::AddScoreFile, "full.sco", "Other Scores", 11},
+                            Case{&TDFTreeCtrl::AddBitmapFile, "cover.png", "Images", 23}}) {
+        Choose(menu::Save);
+        ASSERT_TRUE(WriteFile(GetTempDir() / row.file, "bytes"));
+        const ExtKF* added = (tree.*row.add)(GetTempDir() / row.file);
+        ASSERT_NE(added, nullptr) << row.file;
+        EXPECT_TRUE(frame->GetPackage().IsModified()) << row.file;
+        EXPECT_EQ(ReadFile(frame->GetPackage().GetFolder() / row.file), "bytes");
+        Settle();
+        const wxTreeItemId node = NodeLabelled(tree, row.file);
+        ASSERT_TRUE(node.IsOk()) << row.file;
+        EXPECT_EQ(FromWx(tree.GetItemText(tree.GetItemParent(node))), row.category);
+        EXPECT_TRUE(tree.IsExpanded(tree.GetItemParent(node))) << row.file;
+        EXPECT_EQ(tree.GetItemImage(node), row.image) << row.file;
+    }
+    // A document that is there already is not added a second time.
+    EXPECT_EQ(tree.AddDocumentFile(GetTempDir() / "notes.txt"), nullptr);
+    EXPECT_EQ(frame->GetPackage().GetItemsOfKind(ItemKind::Document).size(), 1U);
 }
 
 TEST_F(MainWindow, ShowHiddenPutsTheHiddenItemsAfterTheShownOnesAndAHiddenPartAfterTheRuleFile)

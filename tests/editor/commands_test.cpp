@@ -581,8 +581,10 @@ TEST_F(Commands, MenuItemsOfMeasuresPartsLyricsAndPageBoxesArmTheirCommandInThis
     };
     wxVORozodFrame& other = Open();
     for (const auto& [item, sent, prompt] : kCases) {
+        m_frame.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
         EXPECT_EQ(Item(item), sent) << item;
         EXPECT_EQ(Prompt(m_frame), prompt) << item;
+        EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn()) << item;
         EXPECT_EQ(Describe(Pending(other)), "0 0 0") << item;
     }
     m_input.CurLayer = 4;
@@ -600,6 +602,42 @@ TEST_F(Commands, MenuItemsOfMeasuresPartsLyricsAndPageBoxesArmTheirCommandInThis
     EXPECT_EQ(Prompt(m_frame), " Insert Text: Select Point  ");
     EXPECT_EQ(Item(75), "51 3 0");
     EXPECT_EQ(Prompt(m_frame), " Insert Image: Select Region  ");
+}
+
+TEST_F(Commands, InAPartViewTheMeasureAndPageBoxCommandsArmAndTheOthersAreRefusedBeforeTheyPrompt)
+{
+    wxVORozodFrame& part = Open(1);
+    // The menu bar of a part view disables most of these items; their commands are what is asked here.
+    const auto run = [&part](int item) { part.GetCanvas().RunForUser([item] { RunMenuCommand(item); }); };
+    const std::pair<int, const char*> kArmed[] = {
+        {31, "41 6 3"},  {32, "41 6 3 1=1"}, {33, "74 6 2"}, {34, "74 6 2 1=1"}, {36, "75 6 2"}, {35, "42 6 3"},
+        {40, "295 6 2"}, {38, "296 6 2"},    {41, "11 6 0"}, {42, "12 6 0"},     {43, "13 6 0"}};
+    for (const auto& [item, sent] : kArmed) {
+        part.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
+        run(item);
+        EXPECT_EQ(Describe(Pending(part)), sent) << item;
+        EXPECT_FALSE(part.GetCanvas().GetWindow()->IsMarkerOn()) << item;
+        EXPECT_EQ(Describe(Pending(m_frame)), "0 0 0") << item;
+    }
+    EXPECT_THAT(m_prompts.messages, testing::IsEmpty());
+
+    part.GetCanvas().RunForUser([] { CurWindow().SendCommand({}); });
+    for (const int item : {39, 37, 19, 20, 21, 48, 22, 25, 26, 27, 23, 24, 49}) {
+        part.GetTools().ShowModePrompt();
+        const std::string before = Prompt(part);
+        m_prompts.messages.clear();
+        run(item);
+        EXPECT_THAT(m_prompts.messages, ElementsAre("Functionality not available on this lectern")) << item;
+        EXPECT_EQ(Describe(Pending(part)), "0 0 0") << item;
+        EXPECT_EQ(Prompt(part), before) << item;
+    }
+    EXPECT_THAT(m_dialogs.asked, testing::IsEmpty()) << "no parts are asked for";
+
+    // A new part is asked for first, and refused only once it is named.
+    m_prompts.messages.clear();
+    m_dialogs.newPart.reset();
+    run(18);
+    EXPECT_THAT(m_prompts.messages, testing::IsEmpty()) << "cancelled";
 }
 
 TEST_F(Commands, ANewPartIsArmedWithItsNameAndStavesOnlyInTheWholeScore)
@@ -900,7 +938,9 @@ TEST_F(Commands, JoiningAndMergingAskForAsManyPartsAsTheyTake)
     EXPECT_EQ(m_score.parts.GetCount(), 2) << "nothing chosen, nothing merged";
     EXPECT_EQ(Prompt(m_frame), " Merging Part: Select parts") << "and the prompt stays";
     m_dialogs.chosen = {0, 1};
+    m_frame.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
     Choose(m_frame, 23);
+    EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn());
     EXPECT_EQ(Describe(Pending(m_frame)), "18 0 0 1=1") << "the two parts chosen";
     Choose(m_frame, 24);
     EXPECT_EQ(Prompt(m_frame), " Editing");

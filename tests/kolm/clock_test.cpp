@@ -47,6 +47,15 @@ TEST(Clock, TheMachineClockKeepsAllItsMicroseconds)
     EXPECT_EQ(WrappingDifference(MachineStamp(), static_cast<Stamp>(now)) / 1'000'000, 0) << "the peers' low 32 bits";
 }
 
+TEST(Clock, AClockThatCannotBeReadGivesZeroAndSaysSo)
+{
+    constexpr clockid_t kNoSuchClock = 1000;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(HiResTimer::Now(kNoSuchClock), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "QueryPerformanceFrequency not present OR no QueryPerformanceCounter not installed\n");
+}
+
 TEST(Clock, AdoptsOnlyALaterClockWhereverTheOffsetsFallInTheirRange)
 {
     constexpr Stamp kSecond = 1'000'000;

@@ -650,6 +650,27 @@ TEST(Queues, ProcessWhatTwoThreadsAppendAtOnceEachOnceInTheirOrder)
     EXPECT_EQ(next['b'], kEach);
 }
 
+TEST(Queues, LetTheirOwnProcessingAppendToThem)
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> processed;
+    LayerQueue<LayerCommand> queue;
+    queue.Start([&](LayerCommand& command) {
+        if (command.name == "first")
+            queue.Append({.name = "follow-up"});
+        const std::lock_guard guard(lock);
+        processed.push_back(command.name);
+        changed.notify_all();
+    });
+    queue.Append({.name = "first"});
+    std::unique_lock guard(lock);
+    changed.wait_for(guard, std::chrono::seconds(5), [&] { return processed.size() == 2; });
+    EXPECT_THAT(processed, ElementsAre("first", "follow-up"));
+    guard.unlock();
+    queue.Stop();
+}
+
 /// Counts its passes until it is told to end.
 class Counter : public Thread {
 public:

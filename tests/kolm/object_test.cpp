@@ -2,6 +2,11 @@
 #include "kolm/network_fixture.h"
 #include "support/patched_object.h"
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
 namespace kolm {
 namespace {
 
@@ -33,6 +38,31 @@ protected:
 
     maxhost::Host host;
 };
+
+/// From now on the system refuses this thread any thread of its own, as it does when the process has used up its
+/// threads.
+bool RefuseThreads()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone3, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{.len = std::size(filter), .filter = filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST(KolmModule, MakesNoObjectWithoutItsThreadsAndLeavesTheHostRunning)
+{
+    std::jthread([] {
+        ASSERT_TRUE(RefuseThreads());
+        maxhost::Host host;
+        ASSERT_TRUE(host.Load(KOLM_MODULE));
+        EXPECT_EQ(host.New("kolm"), nullptr);
+    }).join();
+}
 
 TEST_F(KolmObject, SaysWhatIsWrongWithAMessage)
 {

@@ -1823,12 +1823,31 @@ TEST_F(Sockets, HoldAtMostSixtyFourInASetAndBindNothingThatCannotBeReused)
     EXPECT_FALSE(all.Contains(sockets.back()));
     EXPECT_EQ(P2PSocket::Select(&all, nullptr, nullptr, 0, 0), 0);
 
+    // A socket that is not open makes the wait fail at once.
+    SocketSet withUnopened;
+    withUnopened.Add(sockets.front());
+    withUnopened.Add(P2PSocket());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(P2PSocket::Select(&withUnopened, nullptr, nullptr, 5, 0), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+
     P2PSocket unopened;
     EXPECT_EQ(unopened.Bind({kTestHost, 23001}, /*reuse=*/true), kNotASocket);
     P2PSocket udp;
     ASSERT_EQ(udp.Open(SOCK_DGRAM, 0), kSocketOk);
     EXPECT_EQ(udp.Bind({kTestHost, 23001}, /*reuse=*/true), kSocketOk);
     EXPECT_EQ(udp.LocalEndpoint(), (Endpoint{kTestHost, 23001}));
+}
+
+TEST_F(Sockets, AnswerTheErrorNumbersOfWindowsSockets)
+{
+    P2PSocket mismatched;
+    EXPECT_EQ(mismatched.Open(SOCK_STREAM, IPPROTO_UDP), 10043) << "protocol not supported";
+    P2PSocket udp;
+    ASSERT_EQ(udp.OpenUdp(), kSocketOk);
+    EXPECT_EQ(udp.Listen(5), 10045) << "operation not supported";
+    EXPECT_EQ(udp.SetNoDelay(), 10042) << "bad protocol option";
+    EXPECT_EQ(udp.Bind({kTestHost + 1, 23002}), 10049) << "address not available";
 }
 
 TEST_F(Sockets, TellWhetherTheOtherSideHasSpokenAndKeepItsResetForTheNextReceive)

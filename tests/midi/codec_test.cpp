@@ -239,7 +239,11 @@ TEST(MidiCodec, ExportsTheSourceTracks)
     EXPECT_EQ(file.GetSourceTracks().tracks[8].size(), 2U);
 
     file.Encode(SmfFormat::SingleTrack);
-    EXPECT_EQ(Midi_decoder(file.GetEncoder().GetBytes()).Decode().tracks[0].size(), 7U);
+    const Midi_decoder single(file.GetEncoder().GetBytes());
+    EXPECT_EQ(single.GetFormat(), SmfFormat::SingleTrack);
+    EXPECT_EQ(single.GetNumTracks(), 1);
+    EXPECT_EQ(single.GetDivision(), 480);
+    EXPECT_EQ(single.Decode().tracks[0].size(), 7U);
     EXPECT_EQ(ErrorOf([&] { file.Encode(static_cast<SmfFormat>(2)); }), "Unknown Midi Format !");
 
     using enum Midi_file::Held;

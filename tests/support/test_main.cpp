@@ -26,10 +26,12 @@ extern "C" const char* __lsan_default_suppressions()
 
 /// FluidSynth loads its samples on OpenMP threads, GTK and Pango load fonts and files on worker threads of GLib, and
 /// GStreamer plays films on threads of its own; ThreadSanitizer cannot see the hand-overs of these libraries, which are
-/// not built for it.
+/// not built for it. The kolm mutex test releases a lock from a thread that does not hold it on purpose, to see the
+/// system refuse it.
 extern "C" const char* __tsan_default_suppressions()
 {
-    return "race:libgomp\n"
+    return "mutex:Mutex_IsTakenAgainByItsHolderAndFreedByAsManyUnlocks\n"
+           "race:libgomp\n"
            "race:libglib-2.0.so\n"
            "race:libgio-2.0.so\n"
            "race:libgobject-2.0.so\n"

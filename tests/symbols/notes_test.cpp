@@ -94,6 +94,41 @@ TEST(NoteValues, AreClassesFromTheBreveToThe128thWithTheirKindAndDuration)
     EXPECT_EQ(NBreve().GetHeadGlyph(), 164) << "before any layout";
 }
 
+TEST(NoteValues, ABreveAndAWholeNoteKnowTheRightSideOfTheirHeadBeforeTheirFirstLayout)
+{
+    TestScore score;
+    EXPECT_EQ(NBreve().GetBaseExtents().right, GetMetrics(glyph::kBreveHead).right);
+    EXPECT_EQ(NSemibreve().GetBaseExtents().right, GetMetrics(glyph::kWholeHead).right);
+    EXPECT_EQ(NSemiminima().GetBaseExtents().right, kFigureExtents.right) << "its head is the rules' choice";
+}
+
+TEST(NoteValues, ClearedOfTheirSignsAreAsNewWithoutStemFlagSlashOrTie)
+{
+    TestScore score;
+    score.Write("C5/8 r/8 r/4 r/2 | C5/1");
+    Nota& eighth = score.Note(1, 0);
+    ASSERT_TRUE(score.ApplyEach({Cmd::Staccato, Cmd::Acciaccatura}, eighth));
+    eighth.SetTieStart(true);
+    eighth.SetTraced(true);
+    ASSERT_NE(eighth.GetStemLength(), 0);
+    ASSERT_TRUE(eighth.GetFlag());
+    eighth.ClearAttached();
+    EXPECT_EQ(eighth.GetKind(), Kind::NCroma);
+    EXPECT_TRUE(eighth.GetSigns().IsEmpty());
+    EXPECT_EQ(eighth.GetStemLength(), 0);
+    EXPECT_FALSE(eighth.GetFlag());
+    EXPECT_FALSE(eighth.IsAcciaccatura());
+    EXPECT_FALSE(eighth.IsSmall());
+    EXPECT_FALSE(eighth.IsTieStart());
+    EXPECT_FALSE(eighth.IsTraced());
+
+    Nota& whole = score.Note(2, 0);
+    whole.SetSmall(true);
+    whole.UpdateStemExtents();
+    whole.ClearAttached();
+    EXPECT_EQ(whole.GetBaseExtents().right, GetMetrics(glyph::kWholeHead).right);
+}
+
 TEST(NoteValues, TakeThePlainStemOfTheirSizeAndASlashThatMakesThemSmall)
 {
     NSemiminima small;
@@ -269,6 +304,21 @@ TEST(NoteExtents, ReachPastTheFlagsAndBesideTheHeadByTheNoteStandingAloneOrBeame
     }
 }
 
+TEST(NoteExtents, PlacedOnAStaffTakeTheBoxOfTheirHeadStemAndFlags)
+{
+    TestScore score;
+    NCroma eighth;
+    eighth.SetFlag(true);
+    eighth.SetStemLength(20);
+    eighth.SetStaffStep(2);
+    eighth.SetPos(nullptr, GPoint{10, 10});
+    EXPECT_EQ(eighth.GetPos(), (GPoint{10, 16})) << "raised by two steps";
+    const Extents& base = eighth.GetBaseExtents();
+    EXPECT_EQ(std::tie(base.up, base.down, base.left, base.right), std::make_tuple(20, 3, 4, 11));
+    const Extents current = eighth.GetExtents();
+    EXPECT_EQ(std::tie(current.up, current.right), std::tie(base.up, base.right));
+}
+
 TEST(NoteExtents, OfAWholeNoteMeasureOnlyItsRightSideOnTheHead)
 {
     TestScore score;
@@ -340,6 +390,28 @@ TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, 1}}), eighth));
     EXPECT_FALSE(eighth.IsAcciaccatura()) << "the slash goes with the small size";
     EXPECT_EQ(eighth.GetDuration(), 0.125F);
+}
+
+TEST(NoteSize, AGraceNoteKeepsTheSideOfItsStemOrItsLackOfOne)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 r/8 r/2");
+    for (const Cmd grace : {Cmd::MakeSmall, Cmd::Acciaccatura}) {
+        Nota& note = score.Note(1, grace == Cmd::MakeSmall ? 0 : 1);
+        ASSERT_TRUE(note.GetFlag() || grace == Cmd::MakeSmall);
+        note.ClearStem();
+        ASSERT_TRUE(score.Apply(grace, note)) << static_cast<int>(grace);
+        EXPECT_EQ(note.GetStemLength(), 0) << static_cast<int>(grace);
+        EXPECT_TRUE(note.IsSmall());
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, static_cast<int>(Side::Above)}}), note));
+        note.SetStemLength(20);
+        ASSERT_TRUE(score.Apply(grace, note));
+        EXPECT_EQ(note.GetStemLength(), 10) << static_cast<int>(grace);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, static_cast<int>(Side::Above)}}), note));
+        note.SetStemLength(-20);
+        ASSERT_TRUE(score.Apply(grace, note));
+        EXPECT_EQ(note.GetStemLength(), -10) << static_cast<int>(grace);
+    }
 }
 
 TEST(NoteSize, BackToNormalIsRefusedOnlyToANoteThatABeamJoinsToOthers)

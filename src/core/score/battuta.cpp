@@ -221,8 +221,11 @@ float Battuta::GetWholeMillis() const
 
 namespace {
 
-std::optional<ViewScope> ScopeOfLayout(int layout)
+/// None for a layout or a view kind that there is not, as a file or a dialog may give.
+std::optional<ViewScope> ScopeOfLayout(int layout, ViewKind kind)
 {
+    if (kind != ViewKind::Computer && kind != ViewKind::Print)
+        return std::nullopt;
     switch (layout) {
     case 0: return ViewScope::FullScore;
     case 1: return ViewScope::Part;
@@ -234,13 +237,13 @@ std::optional<ViewScope> ScopeOfLayout(int layout)
 
 bool Battuta::IsJustified(int layout, ViewKind kind) const
 {
-    const std::optional<ViewScope> scope = ScopeOfLayout(layout);
+    const std::optional<ViewScope> scope = ScopeOfLayout(layout, kind);
     return scope && JustificationOf(*scope, kind).done;
 }
 
 void Battuta::SetJustified(int layout, ViewKind kind, bool value)
 {
-    if (const std::optional<ViewScope> scope = ScopeOfLayout(layout))
+    if (const std::optional<ViewScope> scope = ScopeOfLayout(layout, kind))
         JustificationOf(*scope, kind).done = value;
 }
 

@@ -143,6 +143,9 @@ CommandResult Battuta::InsertFigure(EditCommand& command)
                 : nullptr;
     if (!addressable || (counted && !count))
         return CommandResult::Refused;
+    // A space replayed from the log stands where the click that made it fell.
+    if (command.CommandId == Cmd::Space && command.IsUndo)
+        m_insertionRatio = command.ArgV[kArgSpaceSize];
     if (InsertInto(*this, command) == 0)
         return CommandResult::Refused;
     if (count)

@@ -124,7 +124,10 @@ void Battuta::Place(GPoint origin, int headerWidth, int width, int staffDistance
 
 bool Battuta::IsSignShown(MeasureSlot slot) const
 {
-    return GetSign(slot) && (m_frame->leadsSystem || (slot != MeasureSlot::Label && slot != MeasureSlot::TempoMark));
+    // A part view shows a part alone, so each of its measures shows what a system's first part would; the whole
+    // score shows the tempo mark and the rehearsal letter over its top part only.
+    return GetSign(slot) && (m_frame->leadsSystem || CurView().PartWindowActive() ||
+                             (slot != MeasureSlot::Label && slot != MeasureSlot::TempoMark));
 }
 
 void Battuta::PlaceSigns()

@@ -284,8 +284,10 @@ std::unique_ptr<Figura> Layer::RemoveChordNote(Accordo& chord, Figura& note)
     auto& single = static_cast<Nota&>(*last);
     single.MoveAttachedFrom(chord, [](SignSlot slot) { return slot != SignSlot::Dots && slot != SignSlot::Arpeggio; });
     single.SetAcciaccatura(chord.IsAcciaccatura());
+    // At the top of the layer the note takes the stem that the rules give it alone; within a beam, the chord's.
+    const bool inGroup = chord.GetContainer() != nullptr;
     Exchange(chord, std::move(last));
-    single.SetStem(stem);
+    single.SetStem(inGroup ? stem : Side::Automatic);
     return removed;
 }
 

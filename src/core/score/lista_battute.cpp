@@ -215,7 +215,8 @@ std::pair<DrawObject*, Battuta*> ListaBattute::SelectByPath(const SelectionPath&
             return {figure->FindSign(static_cast<Kind>(path.symbol)), measure};
         return {figure, measure};
     }
-    return {FindMeasureSign(*measure, path.symbol), measure};
+    // Only a click on whatever is deepest reaches the signs of the measure.
+    return {level == SelObjType::Symbol ? FindMeasureSign(*measure, path.symbol) : nullptr, measure};
 }
 
 void ListaBattute::StartCursor(const ViewRange& range, bool fromSaved)

@@ -104,9 +104,9 @@ public:
     /// parts' names, which the run's bracket room then takes in.
     void PlaceSystems(LayoutRun& run) const;
     /// Each fills the line with whole measure columns while they fit, up to a measure that ends its line, and answers
-    /// how many it placed. The greedy columns keep their natural widths, but that the last of a part shown alone
-    /// takes what room is left. The balanced ones share the line's room by their widths and are spaced to fill their
-    /// shares; when a column cannot be, line breaking is off from then on, nothing is placed and the answer is -1.
+    /// how many it placed. Greedy columns keep their natural widths, except that the last column of a part shown
+    /// alone takes what room is left. Balanced columns share the line's room by their widths and are spaced to fill
+    /// their shares; when one cannot be, line breaking is off from then on, nothing is placed and the answer is -1.
     int BreakGreedy(LayoutRun& run, std::size_t line) const;
     int BreakBalanced(LayoutRun& run, std::size_t line) const;
     /// The measures of a column that the breakers consider, one of each part that has one there: unless all are

@@ -391,16 +391,23 @@ bool LogFile::UndoEntry(std::size_t index)
         return false;
     }
     m_entries[index].done = true;
+    // The inverse has shown what it changed; what is given back with it is shown again.
+    bool givenBack = false;
     // The entry that the undoing logged ends with the stems given back.
-    if (stemsPart && stems->before.RestoreInto(*stemsPart))
+    const bool stemsDiffer = stemsPart && StemsRecord(*stemsPart) != stems->before;
+    if (stemsPart && stems->before.RestoreInto(*stemsPart)) {
         RecordStemsLeft(*stemsPart);
+        givenBack = stemsDiffer;
+    }
     // Only while no later edit changed them: else that edit would be undone with them.
     if (const std::shared_ptr<const LyricsChange> lyrics = m_entries[index].lyrics) {
         Spartito* part = CurPartitura().parts.GetSpartito(lyrics->part);
-        if (part && LyricsRecord(*part) == lyrics->after)
-            lyrics->before.RestoreInto(*part);
+        if (part && LyricsRecord(*part) == lyrics->after) {
+            givenBack = lyrics->before.RestoreInto(*part) || givenBack;
+        }
     }
-    Use<ScoreViews>().RefreshViews(0);
+    if (givenBack)
+        Use<ScoreViews>().RefreshViews(0);
     Changed();
     return true;
 }

@@ -212,7 +212,8 @@ int UndoLogFile::RefuseUnknown()
 }
 
 /// While the inverse command runs it is the pending command of every open view, with its target and none of its
-/// arguments; afterwards no view has one, whether the command succeeded or not.
+/// arguments; afterwards every view shows what it changed, and no view has a pending command, whether the command
+/// succeeded or not.
 template <typename Run>
 int UndoLogFile::RunInverse(const EditCommand& inverse, SelObjType shownTarget, Run run)
 {
@@ -222,6 +223,8 @@ int UndoLogFile::RunInverse(const EditCommand& inverse, SelObjType shownTarget, 
     m_inverseRuns = true;
     const bool ran = run();
     m_inverseRuns = false;
+    if (ran)
+        views.RefreshViews(0);
     views.SendCommandToAll(EditCommand{.CommandId = Cmd::Nothing});
     return ran ? 0 : 1;
 }
@@ -319,13 +322,17 @@ int UndoLogFile::Remove(EditCommand& command)
     const EditCommand logged = command;
     DrawObject* symbol = FindInserted(logged);
     auto* spanner = dynamic_cast<IntEsteso*>(symbol);
-    command = EditCommand{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
+    // It still names what the logged command made; the deletion that runs is filled in by the score.
+    command.CommandId = Cmd::Delete;
+    command.SelectionType = SelectionType::Symbol;
+    command.SelObjType = SelObjType::Symbol;
+    const EditCommand blank{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
     return RunInverse(command, command.SelObjType, [&] {
         if (!symbol)
             return false;
         // The word came to a sign that already held others: taking it back leaves them.
         if (GetLoggedKind(logged) == Kind::Arco && logged.ArgV[Arco::kArgSideWithoutWord] != 0) {
-            EditCommand deletion = command;
+            EditCommand deletion = blank;
             if (!Partitura().HideBowingWord(Partitura::Select(*symbol), deletion))
                 return false;
             PutBackWithoutWord(logged);
@@ -333,7 +340,7 @@ int UndoLogFile::Remove(EditCommand& command)
         }
         for (DrawObject* one :
              spanner ? FindTiedWith(*spanner, logged, UndoesAnUndoing(), GetEntries()) : std::vector{symbol}) {
-            EditCommand deletion = command;
+            EditCommand deletion = blank;
             if (ReachesOn(logged)) {
                 deletion.Path2 = logged.Path2;
                 deletion.ArgV[kArgCarriedOver] = logged.ArgV[kArgCarriedOver];

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string_view>
+#include <time.h>
 
 namespace kolm {
 
@@ -23,8 +24,9 @@ constexpr Stamp WrappingDifference(Stamp a, Stamp b)
 Stamp ParseStamp(std::string_view text);
 
 struct HiResTimer {
-    /// Microseconds of the machine's monotonic clock.
-    static std::int64_t Now();
+    /// Microseconds of the machine's monotonic clock, or of another of the system's clocks. A clock that cannot be
+    /// read gives 0, and a line on the standard output says so.
+    static std::int64_t Now(clockid_t clock = CLOCK_MONOTONIC);
 };
 
 /// The machine's clock as peers count it.

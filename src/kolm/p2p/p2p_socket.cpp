@@ -14,27 +14,48 @@ namespace {
 constexpr int kOn = 1;
 constexpr int kSocketFlags = SOCK_NONBLOCK | SOCK_CLOEXEC;
 
+/// Windows Sockets numbers its errors as the Berkeley sockets did, 10000 above them.
 constexpr std::pair<int, int> kErrorCodes[] = {
     {0, kSocketOk},
-    {EAGAIN, kWouldBlock},
-    {EINPROGRESS, kWouldBlock},
     {EBADF, kNotASocket},
-    {ENOTSOCK, kNotASocket},
-    {EMSGSIZE, kTooLong},
-    {EADDRINUSE, kAddressInUse},
-    {ECONNRESET, kConnectionReset},
-    {EPIPE, kConnectionReset},
-    {ETIMEDOUT, kTimedOut},
-    {ECONNREFUSED, kRefused},
+    {EPERM, 10013},
     {EACCES, 10013},
+    {EFAULT, 10014},
     {EINVAL, 10022},
     {EMFILE, 10024},
+    {ENFILE, 10024},
+    {EAGAIN, kWouldBlock},
+    {EINPROGRESS, kWouldBlock},
+    {EALREADY, 10037},
+    {ENOTSOCK, kNotASocket},
+    {EDESTADDRREQ, 10039},
+    {EMSGSIZE, kTooLong},
+    {EPROTOTYPE, 10041},
+    {ENOPROTOOPT, 10042},
+    {EPROTONOSUPPORT, 10043},
+    {ESOCKTNOSUPPORT, 10044},
+    {EOPNOTSUPP, 10045},
+    {EPFNOSUPPORT, 10046},
+    {EAFNOSUPPORT, 10047},
+    {EADDRINUSE, kAddressInUse},
     {EADDRNOTAVAIL, 10049},
     {ENETDOWN, 10050},
     {ENETUNREACH, 10051},
+    {ENETRESET, 10052},
     {ECONNABORTED, 10053},
+    {ECONNRESET, kConnectionReset},
+    {EPIPE, kConnectionReset},
     {ENOBUFS, 10055},
+    {ENOMEM, 10055},
+    {EISCONN, 10056},
     {ENOTCONN, 10057},
+    {ESHUTDOWN, 10058},
+    {ETOOMANYREFS, 10059},
+    {ETIMEDOUT, kTimedOut},
+    {ECONNREFUSED, kRefused},
+    {ELOOP, 10062},
+    {ENAMETOOLONG, 10063},
+    {EHOSTDOWN, 10064},
     {EHOSTUNREACH, 10065},
 };
 
@@ -202,8 +223,12 @@ int P2PSocket::Select(SocketSet* read, SocketSet* write, SocketSet* error, long 
     const std::pair<SocketSet*, short> watched[] = {{read, POLLIN}, {write, POLLOUT}, {error, POLLPRI}};
     std::vector<pollfd> polled;
     for (const auto& [set, events] : watched) {
-        for (const int descriptor : set ? set->m_descriptors : std::vector<int>())
+        for (const int descriptor : set ? set->m_descriptors : std::vector<int>()) {
+            // A socket that was never opened, or is closed, is no socket to wait for.
+            if (descriptor < 0)
+                return -1;
             polled.push_back({descriptor, events, 0});
+        }
     }
     constexpr long kPerMillisecond = 1000;
     const long milliseconds = seconds * kPerMillisecond + (microseconds + kPerMillisecond - 1) / kPerMillisecond;

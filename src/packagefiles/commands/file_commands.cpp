@@ -1,5 +1,6 @@
 #include "packagefiles/commands/file_commands.h"
 
+#include "base/external_programs.h"
 #include "base/files.h"
 #include "base/prompts.h"
 #include "base/settings.h"
@@ -39,7 +40,8 @@ std::optional<std::string> AskPackageName(const std::string& caption)
 std::optional<std::string> AskNewPackageName()
 {
     while (auto name = AskPackageName("New")) {
-        if (!IsPlainName(*name) || !DirExists(TalvoFile::FolderFor(*name)))
+        // A name with folders in it is asked about by its last part, which is the package that it would replace.
+        if (!DirExists(TalvoFile::FolderFor(GetFileNamePart(*name))))
             return name;
         const Answer answer = Use<Prompts>().Ask("This object already exists! Do you want to overwrite it?", "Message",
                                                  true, BoxOwner::None);

@@ -699,6 +699,40 @@ TEST(MeasureCommands, DeletingAFigureOrSignAnswersWhetherTheMeasureHeldIt)
     EXPECT_EQ(measure.GetMovimento(), nullptr);
 }
 
+TEST(MeasureCommands, TheNoteLeftOfAChordOfTwoTakesItsPlaceWithTheStemThatTheRulesGiveItAlone)
+{
+    for (const auto& [music, kept] : {std::pair("C4+A5/4 r/4 r/2", "A5/4"), std::pair("A5+C4/4 r/4 r/2", "A5/4"),
+                                      std::pair("A5+C4/4 r/4 r/2", "C4/4")}) {
+        TestScore score;
+        score.Write(music);
+        Battuta& measure = score.Measure(1);
+        const Figura& chord = score.Figure(1, 0);
+        ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+        TestScore lone;
+        lone.Write(kept);
+        const Nota& alone = lone.Note(1, 0);
+        const auto keeps = [&](const Figura& note) { return note.GetStaffStep() == alone.GetStaffStep(); };
+        const Figura& deleted =
+            keeps(*chord.GetMembers().GetFirst()) ? *chord.GetMembers().GetLast() : *chord.GetMembers().GetFirst();
+        ASSERT_TRUE(measure.DeleteSym(deleted));
+        const auto& note = static_cast<const Nota&>(score.Figure(1, 0));
+        ASSERT_EQ(note.GetKind(), Kind::NSemiminima) << music;
+        EXPECT_EQ(measure.GetLayer(0).GetFigures().GetCount(), 3) << music;
+        EXPECT_EQ(note.GetStemLength(), alone.GetStemLength()) << music << " keeps " << kept;
+    }
+}
+
+TEST(MeasureCommands, ASpaceReplayedFromTheLogTakesTheInsertionRatioThatItWasMadeWith)
+{
+    TestScore score;
+    score.Write("C5/2 D5/2");
+    Battuta& measure = score.Measure(1);
+    EditCommand replayed = MakeCommand(Cmd::Space, {{kArgReference, 1}, {kArgSpaceSize, 40}});
+    replayed.IsUndo = true;
+    ASSERT_EQ(measure.SymCommand(replayed), CommandResult::Done);
+    EXPECT_EQ(measure.GetInsertionRatio(), 40);
+}
+
 TEST(MeasureCommands, ADashedSingleBarLineIsStillASingleOne)
 {
     TestScore score;
@@ -1243,9 +1277,13 @@ TEST(MeasureLayout, GraceNotesStandBeforeTheirNoteAndASpaceBetweenItsNeighboursW
 
 TEST(MeasureLayout, ItsSignsStandAboveItOneOverAnotherAndItsJumpTextBelowItsEnd)
 {
-    for (const bool leads : {true, false}) {
+    // A part view shows the tempo mark and the rehearsal letter of every measure, whichever system it stands in.
+    for (const auto& [leadsSystem, part] : {std::pair(true, 0), std::pair(false, 0), std::pair(false, 1)}) {
         TestScore score;
         score.Write("C5/1 | C5/1");
+        const ViewGuard guard;
+        CurView().ShowPart(part);
+        const bool leads = leadsSystem || part != 0;
         Battuta& measure = score.Measure(2);
         ASSERT_TRUE(measure.InsMovimento("Allegro", ToInt(Kind::NSemiminima), 0, 120));
         ASSERT_TRUE(measure.InsScansione(3));
@@ -1253,7 +1291,7 @@ TEST(MeasureLayout, ItsSignsStandAboveItOneOverAnotherAndItsJumpTextBelowItsEnd)
         ASSERT_TRUE(measure.InsLettera("B"));
         ASSERT_TRUE(measure.InsTSalto("D.C. al Fine"));
         score.editor.Redraw();
-        measure.SetBattuta(LineKind::LineStart, &score.Measure(1), leads);
+        measure.SetBattuta(LineKind::LineStart, &score.Measure(1), leadsSystem);
         measure.Place(measure.GetPos(), 0, measure.GetWidth(), 12);
         const auto at = [&](MeasureSlot slot) { return measure.GetSign(slot)->GetPos() - measure.GetPos(); };
         int height = 48;
@@ -1302,6 +1340,28 @@ TEST(MeasureLayout, DrawsItsNumberFirstAndItsTempoMarkAndRehearsalLetterLast)
     EXPECT_EQ(texts[1], "Fine");
     EXPECT_TRUE(texts[2].starts_with("Allegro")) << texts[2];
     EXPECT_EQ(texts[3], "B");
+}
+
+TEST(MeasureLayout, BelowTheTopPartItsTempoMarkAndRehearsalLetterShowOnlyInAPartView)
+{
+    TestScore score;
+    score.Write("C5/1 | C5/1");
+    Battuta& measure = score.Measure(2);
+    ASSERT_TRUE(measure.InsMovimento("Allegro", 0, 0, 0));
+    ASSERT_TRUE(measure.InsLettera("B"));
+    ASSERT_TRUE(measure.InsTSalto("Fine"));
+    score.editor.Redraw();
+    const ViewGuard guard;
+    const auto shown = [&](MeasureSlot slot) {
+        return std::ranges::count(measure.GetShownSigns(), measure.GetSign(slot));
+    };
+    for (const bool partView : {false, true}) {
+        CurView().ShowPart(partView ? 1 : 0);
+        measure.SetBattuta(LineKind::Inside, &score.Measure(1), false);
+        EXPECT_EQ(shown(MeasureSlot::TempoMark), partView ? 1 : 0) << partView;
+        EXPECT_EQ(shown(MeasureSlot::Label), partView ? 1 : 0) << partView;
+        EXPECT_EQ(shown(MeasureSlot::Jump), 1) << partView;
+    }
 }
 
 TEST(MeasureLayout, AClickDecidesForInsertionIntoAFigureWhenItFallsWithinItsHead)
@@ -1483,6 +1543,11 @@ TEST(MeasureLayout, KeepsAJustificationForEachLayoutAndViewKind)
     EXPECT_TRUE(measure.IsJustified(1, ViewKind::Computer));
     EXPECT_FALSE(measure.IsJustified(2, ViewKind::Computer)) << "no such layout";
     EXPECT_FALSE(measure.IsJustified(1, ViewKind::Print));
+    // A view kind that there is not, as a damaged file may give, is never justified and takes nothing.
+    const auto noKind = static_cast<ViewKind>(2);
+    measure.SetJustified(0, noKind, true);
+    EXPECT_FALSE(measure.IsJustified(0, ViewKind::Computer));
+    EXPECT_FALSE(measure.IsJustified(0, noKind));
 
     measure.SetMainJustType(JustificationType::Linear, ViewKind::Print);
     measure.SetMainJust(12000, ViewKind::Print);

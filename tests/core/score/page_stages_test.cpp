@@ -38,7 +38,7 @@ TEST(PageStages, TheSystemsStandInPlaceBeforeTheLinesAreFilledAndTheFirstLeavesR
 {
     TestScore score(1, "Oboe");
     score.AddPart(2, "Contrabassoon");
-    score.AddPart(1, "Hidden horn").shown = false;
+    score.AddPart(1, "Contrabassoon and horn").shown = false;
     WriteMeasures(score, 40);
     const ViewGuard view;
     CurView().CurViewKind = ViewKind::Print;
@@ -68,8 +68,8 @@ TEST(PageStages, TheSystemsStandInPlaceBeforeTheLinesAreFilledAndTheFirstLeavesR
         }
     }
     const int firstLeft = oboe.Systems()[0].origin.x;
-    EXPECT_GT(firstLeft - left - bracketRoom, MeasureText("Contrabassoon", FontSlot::Text).right)
-        << "the widest name shown counts";
+    EXPECT_EQ(firstLeft - left - bracketRoom, MeasureText("Contrabassoon", FontSlot::Text).right + 3)
+        << "the widest name shown counts, and a hidden part's does not";
     EXPECT_EQ(run.bracketRoom, firstLeft - left) << "the bracket room takes in the names";
     EXPECT_EQ(oboe.GetFirstIndent(), firstLeft);
     EXPECT_EQ(oboe.GetIndent(), left + bracketRoom);
@@ -85,6 +85,46 @@ TEST(PageStages, TheSystemsStandInPlaceBeforeTheLinesAreFilledAndTheFirstLeavesR
         EXPECT_EQ(bassoon.Systems()[line].origin, placed[line]) << line;
     EXPECT_EQ(whole.lineStarts.size(), bassoon.Systems().size());
     EXPECT_EQ(whole.lineStarts.front(), 1);
+}
+
+TEST(PageStages, ALineWhoseMusicNeedsRoomBetweenItsStavesLowersWhatStandsBelowIt)
+{
+    TestScore score;
+    score.AddPart();
+    WriteMeasures(score, 40);
+    const ViewGuard view;
+    CurView().CurViewKind = ViewKind::Print;
+    ListaSpartiti& parts = CurPartitura().parts;
+    LayoutRun plain(CurPartitura(), kTall);
+    parts.PlaceSystems(plain);
+    ASSERT_GE(score.Part(1).Systems().size(), 2U);
+    std::vector<std::vector<GPoint>> placed;
+    for (const Spartito& part : parts) {
+        placed.emplace_back();
+        for (const System& system : part.Systems())
+            placed.back().push_back(system.origin);
+    }
+
+    // The first line asks for 40 more units below the upper part's staff than the staves have.
+    constexpr int kMore = 40;
+    const GPoint down{0, kMore};
+    PageFit fit;
+    fit.gaps[1] = {2 * plain.margins.staffDistance + kMore, 0};
+    LayoutRun run(CurPartitura(), kTall, SpareLines::None, fit);
+    parts.Layout(run);
+    const Spartito& upper = score.Part(1);
+    const Spartito& lower = score.Part(2);
+    ASSERT_GE(upper.Systems().size(), 2U);
+    EXPECT_EQ(upper.Systems()[0].origin, placed[0][0]);
+    EXPECT_THAT(upper.Systems()[0].spread, ElementsAre(kMore));
+    EXPECT_EQ(lower.Systems()[0].origin, placed[1][0] - down);
+    EXPECT_THAT(lower.Systems()[0].spread, IsEmpty());
+    EXPECT_EQ(lower.GetPos(), placed[1][0] - down) << "the part stands with its first system";
+    for (std::size_t line = 1; line < upper.Systems().size(); ++line) {
+        EXPECT_EQ(upper.Systems()[line].origin, placed[0][line] - down) << line;
+        EXPECT_EQ(lower.Systems()[line].origin, placed[1][line] - down) << line;
+    }
+    EXPECT_EQ(run.spreadAbove, kMore);
 }
 
 TEST(PageStages, AGreedyLineTakesTheColumnsThatFitAndEndsAfterAMarkedMeasure)

@@ -770,6 +770,22 @@ TEST(MeasureList, FindsItsMeasuresByPlaceFigureAndPathAndDeletesASignThroughThem
     EXPECT_FALSE(measures.DeleteSym(stray));
 }
 
+TEST(MeasureList, APathReachesASignOfTheMeasureOnlyForTheDeepestSymbol)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(measure.InsMovimento("Allegro", 0, 0, 0));
+    SelectionPath path = measure.GetPath();
+    path.layer = 1;
+    path.symbol = static_cast<std::int16_t>(ToInt(Kind::Movimento));
+    const ListaBattute& measures = score.Part().GetMeasures();
+    EXPECT_EQ(measures.SelectByPath(path, SelObjType::Symbol).first, measure.GetSign(MeasureSlot::TempoMark));
+    for (const SelObjType level : {SelObjType::Figure, SelObjType::NoteOrChord, SelObjType::Group})
+        EXPECT_EQ(measures.SelectByPath(path, level).first, nullptr) << static_cast<int>(level);
+    EXPECT_EQ(measures.SelectByPath(path, SelObjType::Measure).first, &measure);
+}
+
 TEST(MeasureList, TheBarLinesTakeTheLinesOfTheFirstStaffAtOnce)
 {
     TestScore score;

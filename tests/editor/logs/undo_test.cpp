@@ -1110,6 +1110,121 @@ TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
     EXPECT_EQ(Describe(CurPartitura()), bare);
 }
 
+TEST_F(Undoing, ASignComesBackOnlyWhereItsPlaceIsFree)
+{
+    m_score.EnsureMeasures(3);
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Space, {{kArgAtStart, 1}}), m_score.Measure(3)));
+    Figura& space = m_score.Figure(3, 0);
+    Figura& note = m_score.Figure(2, 0);
+    const auto signs = [](const Figura& figure) {
+        std::set<const Indicazione*> held;
+        for (const Indicazione& sign : figure.GetSigns())
+            held.insert(&sign);
+        return held;
+    };
+    // The sign given, taken away, and then what stands in its place: the undoing of the deletion finds it taken,
+    // unless a bowing sign is to come back onto a technique sign.
+    struct Case {
+        Cmd sign;
+        Figura* holder;
+        std::vector<Cmd> then;
+        int checked;
+    };
+    for (const auto& [sign, holder, then, checked] :
+         {Case{Cmd::Trill, &note, {Cmd::Trill}, -1}, Case{Cmd::Sharp, &note, {Cmd::Sharp}, -1},
+          Case{Cmd::FirstFermata, &note, {Cmd::FirstFermata + 2}, -1}, Case{Cmd::UpBow, &note, {Cmd::UpBow}, -1},
+          Case{Cmd::Staccato, &note, {Cmd::Tenuto, Cmd::Accento, Cmd::Sforzato, Cmd::Martellato, Cmd::Staccato}, -1},
+          Case{Cmd::Breath, &space, {Cmd::Breath}, -1}, Case{Cmd::FirstFinger, &note, {Cmd::FirstFinger + 3}, -1},
+          Case{Cmd::HarmonicStrings, &note, {Cmd::HarmonicStrings}, -1},
+          Case{Cmd::MuteOffBrass, &note, {Cmd::MuteOffBrass}, -1}, Case{Cmd::Glasses, &note, {Cmd::Glasses}, -1},
+          Case{Cmd::BowTip, &note, {Cmd::BowTip}, -1}, Case{Cmd::Fingerboard, &note, {Cmd::Fingerboard}, -1},
+          Case{Cmd::OneDot, &note, {Cmd::OneDot + 1}, -1}, Case{Cmd::FirstString, &note, {Cmd::FirstString + 2}, -1},
+          Case{Cmd::Pizzicato, &note, {Cmd::Pizzicato}, -1}, Case{Cmd::Arco, &note, {Cmd::Pizzicato}, 0}}) {
+        const int id = static_cast<int>(sign);
+        const std::set<const Indicazione*> before = signs(*holder);
+        ASSERT_TRUE(m_score.Apply(sign, *holder)) << id;
+        std::set<const Indicazione*> added;
+        const std::set<const Indicazione*> after = signs(*holder);
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                            std::inserter(added, added.end()));
+        // A bow's direction, part or position comes with the bowing sign that holds it.
+        std::erase_if(added, [&](const Indicazione* one) { return added.size() > 1 && one->GetKind() == Kind::Arco; });
+        ASSERT_EQ(added.size(), 1U) << id;
+        Delete(const_cast<Indicazione&>(**added.begin()));
+        EditCommand deletion = m_log.GetEntries().back().command;
+        ASSERT_EQ(CommandClass::Classify(deletion).Kind, CommandClass::Change::Deletion) << id;
+        deletion.IsUndo = true;
+        for (const Cmd next : then)
+            ASSERT_TRUE(m_score.Apply(next, *holder)) << id << " then " << static_cast<int>(next);
+        m_score.prompts.messages.clear();
+        EXPECT_EQ(m_log.CheckUndo(deletion), checked) << id;
+        EXPECT_EQ(m_score.prompts.messages,
+                  checked < 0 ? std::vector<std::string>{"Undo not possible"} : std::vector<std::string>{})
+            << id;
+        while (signs(*holder).size() > 0)
+            Delete(const_cast<Indicazione&>(**signs(*holder).begin()));
+    }
+}
+
+TEST_F(Undoing, ANoteGoesBackIntoItsChordOnlyWhileTheChordStandsWithoutThatHead)
+{
+    Delete(*m_score.Figure(1, 2).GetMembers().GetLast());
+    EditCommand deletion = m_log.GetEntries().back().command;
+    deletion.IsUndo = true;
+    ASSERT_TRUE(m_log.UndoEntry(m_log.Count() - 1));
+    EXPECT_EQ(m_log.CheckUndo(deletion), -1) << "the head is there again";
+
+    Delete(*m_score.Figure(1, 2).GetMembers().GetLast());
+    deletion = m_log.GetEntries().back().command;
+    deletion.IsUndo = true;
+    Delete(m_score.Figure(1, 2));
+    EXPECT_EQ(m_log.CheckUndo(deletion), -1) << "the chord is gone";
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("Undo not possible", "Undo not possible"));
+}
+
+TEST_F(Undoing, TheInverseIsTheLoggedCommandRewrittenAndRefreshesTheViewsBeforeTheyAreToldItEnded)
+{
+    struct Views : ScoreViews {
+        void SendCommandToAll(const EditCommand& command) override
+        {
+            told.push_back("command " + std::to_string(static_cast<int>(command.CommandId)));
+        }
+        void RefreshViews(int part) override { told.push_back("refresh " + std::to_string(part)); }
+        std::vector<std::string> told;
+    } views;
+    const Provide<ScoreViews> viewing{views};
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Staccato), m_score.Figure(2, 0)));
+    EditCommand inserted = m_log.GetEntries().back().command;
+    inserted.IsUndo = true;
+    const EditCommand logged = inserted;
+    views.told.clear();
+    ASSERT_EQ(m_log.RemoveSign(inserted), 0);
+    EXPECT_THAT(views.told, ElementsAre("command 0", "refresh 0", "command 221"));
+    // It names the sign as the logged command did: only what it does and how it is aimed change.
+    for (const EditCommand* inverse : std::array<const EditCommand*, 2>{&inserted, m_log.GetCurrentCommand()}) {
+        ASSERT_NE(inverse, nullptr);
+        EXPECT_EQ(inverse->CommandId, Cmd::Delete);
+        EXPECT_EQ(inverse->SelectionType, SelectionType::Symbol);
+        EXPECT_EQ(inverse->SelObjType, SelObjType::Symbol);
+        EXPECT_EQ(inverse->Path1, logged.Path1);
+        EXPECT_EQ(inverse->ArgV, logged.ArgV);
+        EXPECT_TRUE(inverse->IsUndo);
+    }
+
+    // Through the log, once as well.
+    Delete(m_score.Figure(2, 1));
+    views.told.clear();
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_THAT(views.told, ElementsAre("command 101", "refresh 0", "command 221"));
+
+    // A failing inverse refreshes nothing.
+    views.told.clear();
+    EditCommand gone = m_log.GetEntries().front().command;
+    gone.IsUndo = true;
+    EXPECT_EQ(m_log.RemoveSign(gone), 1);
+    EXPECT_THAT(views.told, ElementsAre("command 0", "command 221"));
+}
+
 TEST_F(Undoing, FindsTheSignThatAMeasureCommandGaveAndTheMeasureThatAColumnAdded)
 {
     Battuta& measure = m_score.Measure(1);
