@@ -211,33 +211,29 @@ TEST_F(ScoreTextSaves, AScoreWhoseNameLeavesNoRoomForAHiddenNameBesideItIsSavedA
 
 TEST_F(ScoreTextSaves, AReadingWhileAnotherProgramSavesGetsOneWholeSet)
 {
-    const pid_t program = SavingProgram(first, second, std::chrono::milliseconds(40));
-    for (int reading = 0; reading < 40; ++reading) {
-        const std::optional<ScoreContent> read = files.ReadScoreText(main);
-        ASSERT_TRUE(read);
-        EXPECT_THAT(Describe(*read), AnyOf(contents[0], contents[1])) << reading;
+    // The other program rests 40 ms between its saves, and then 2 ms, less than a reading takes, so that it disturbs
+    // every reading.
+    for (const auto& [rest, readings] :
+         {std::pair{std::chrono::milliseconds(40), 40}, {std::chrono::milliseconds(2), 20}}) {
+        if (stop[1] < 0) {
+            ASSERT_EQ(pipe2(stop, O_CLOEXEC | O_NONBLOCK), 0);
+        }
+        const pid_t program = SavingProgram(first, second, rest);
+        for (int reading = 0; reading < readings; ++reading) {
+            const std::optional<ScoreContent> read = files.ReadScoreText(main);
+            ASSERT_TRUE(read);
+            EXPECT_THAT(Describe(*read), AnyOf(contents[0], contents[1])) << rest.count() << " ms, " << reading;
+        }
+        Stop();
+        close(stop[0]);
+        stop[0] = -1;
+        int status = 0;
+        ASSERT_EQ(waitpid(program, &status, 0), program);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // Nor does the journal that a last reading may have held stay behind.
+        for (const auto& entry : ContentsOf(folder.GetPath()))
+            EXPECT_NE(entry.first.front(), '.') << entry.first;
     }
-    Stop();
-    int status = 0;
-    ASSERT_EQ(waitpid(program, &status, 0), program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-TEST_F(ScoreTextSaves, AReadingGetsOneWholeSetEvenFromAProgramThatSavesMoreOftenThanItReads)
-{
-    const pid_t program = SavingProgram(first, second, std::chrono::milliseconds(2));
-    for (int reading = 0; reading < 20; ++reading) {
-        const std::optional<ScoreContent> read = files.ReadScoreText(main);
-        ASSERT_TRUE(read);
-        EXPECT_THAT(Describe(*read), AnyOf(contents[0], contents[1])) << reading;
-    }
-    Stop();
-    int status = 0;
-    ASSERT_EQ(waitpid(program, &status, 0), program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    // Nor does the journal that the last reading may have held stay behind.
-    for (const auto& entry : ContentsOf(folder.GetPath()))
-        EXPECT_NE(entry.first.front(), '.') << entry.first;
 }
 
 TEST_F(ScoreTextSaves, TwoProgramsSavingAtOnceLeaveOneWholeSet)
