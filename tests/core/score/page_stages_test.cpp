@@ -23,6 +23,15 @@ void WriteMeasures(TestScore& score, int count, const std::string& measure = "C5
     score.Write(music);
 }
 
+/// A measure of four quarters in each of two parts, drawn.
+void WriteTwoParts(TestScore& score)
+{
+    score.AddPart();
+    score.Write("C5/4 D5 E5 F5");
+    score.Write("E4/4 F4 G4 A4", {.place = 2});
+    score.editor.Redraw();
+}
+
 constexpr PageSize kPage{1000, 800};
 constexpr PageSize kTall{1000, 2000};
 
@@ -323,10 +332,7 @@ TEST(PageStages, TheDrawnPageIsThatOfTheShownPartsWithTheirNamesAndTheLinesThatJ
 TEST(PageStages, ARubberBandIsAnsweredByTheFirstShownPartThatItTakesFiguresIn)
 {
     TestScore score;
-    score.AddPart();
-    score.Write("C5/4 D5 E5 F5");
-    score.Write("E4/4 F4 G4 A4", {.place = 2});
-    score.editor.Redraw();
+    WriteTwoParts(score);
     const ListaSpartiti& parts = CurPartitura().parts;
     const auto band = [&](int place) {
         const GRect left = score.Figure(1, 0, 0, place).GetRect();
@@ -380,10 +386,7 @@ TEST(PageStages, APageForwardStartsAfterTheRangeOfTheLeadingPartAndCountsTheNext
 TEST(PageStages, AClickOrThePointerIsAnsweredByTheShownPartThatHoldsThePoint)
 {
     TestScore score;
-    score.AddPart();
-    score.Write("C5/4 D5 E5 F5");
-    score.Write("E4/4 F4 G4 A4", {.place = 2});
-    score.editor.Redraw();
+    WriteTwoParts(score);
     const ListaSpartiti& parts = CurPartitura().parts;
     Figura& note = score.Figure(1, 1, 0, 2);
     const PartHit hit = parts.HitTest(note.GetRect().Center(), SelObjType::Figure);
