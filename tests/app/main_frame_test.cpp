@@ -1793,9 +1793,11 @@ TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
         Settle();
         return taken;
     };
-    // Without a package the drop is taken, and the add operation says what is wrong.
+    // Without a package the drop is taken, and the add operation of each file says what is wrong.
+    EXPECT_TRUE(WriteFile(GetTempDir() / "b.wav", "sound"));
+    names.Add(PathToWx(GetTempDir() / "b.wav"));
     EXPECT_TRUE(drop());
-    EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!"));
+    EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!", "Open a TALVOOBJECT before!"));
 
     Choose(menu::New, "Demo");
     Choose(menu::Save);
