@@ -412,9 +412,9 @@ bool ListaBattute::NextView(ViewRange& range) const
         range.first = next;
         return true;
     }
-    if (IsFolded())
-        return false;
-    ++range.first;
+    // Only the full score counts the pages that it is moved past its end.
+    if (CurView().CurPartView == 0)
+        ++range.first;
     return false;
 }
 
