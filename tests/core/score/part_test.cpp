@@ -881,6 +881,12 @@ TEST(MeasureList, TurnsWholePagesAndAtTheLastLetsARunPlayOn)
     EXPECT_EQ(range.first, 1);
     EXPECT_EQ(range.page, 1);
     EXPECT_FALSE(measures.PrevPage(range)) << "nothing before the first measure";
+
+    // Shown from a measure directly, with no page turned to get there, it steps back to the page start before it.
+    score.Measure(3).SetBattuta(LineKind::PageStart, &score.Measure(2), true);
+    measures.SetFirstViewById(range, 5);
+    ASSERT_TRUE(measures.PrevPage(range));
+    EXPECT_EQ(range.first, 3);
 }
 
 TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
