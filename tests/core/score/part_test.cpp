@@ -383,6 +383,19 @@ TEST(PartList, StepsTheViewAMeasureOnOrBackAndStaysAtTheEnd)
     EXPECT_EQ(range.first, 2);
     ListaSpartiti::SetCurrentPage(range, 3);
     EXPECT_EQ(range.page, 3);
+
+    // A part view, folded or not, stops at its last measure and stays there.
+    score.Write("C5/1", {.from = 1});
+    for (const bool folded : {false, true}) {
+        const ViewGuard guard;
+        CurView().ShowPart(1);
+        score.Part().GetMeasures().CompressBatt(folded);
+        score.Part().GetMeasures().SetFirstViewById(range, 3);
+        const MeasurePosition last = folded ? 2 : 3;  // the rest of measures 2 and 3 stands for both
+        ASSERT_EQ(range.first, last) << folded;
+        EXPECT_FALSE(parts.StepForward()) << folded;
+        EXPECT_EQ(range.first, last) << folded;
+    }
 }
 
 TEST(PartList, IsWalkedInScoreOrderAndShowsEachViewItsOwnPage)
@@ -630,6 +643,14 @@ TEST(MeasureList, AViewWalksItsMeasuresAndCountsThePagesItWasMovedPastTheEnd)
     range.end = 5;
     measures.ClearEndView(range);
     EXPECT_EQ(measures.GetEndView(range), nullptr);
+
+    // A part view walks only the measures that it shows, folded or not, and stops at its last one.
+    const ViewGuard guard;
+    CurView().ShowPart(1);
+    measures.SetFirstViewById(range, 6);
+    EXPECT_FALSE(measures.NextView(range));
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(6));
+    EXPECT_EQ(measures.GetPagesPastEnd(range), 0);
 }
 
 TEST(Part, FindsItsMeasuresAndTakesABuiltOneAtThePlaceOfItsIdentifier)
@@ -876,6 +897,12 @@ TEST(MeasureList, TurnsWholePagesAndAtTheLastLetsARunPlayOn)
     EXPECT_EQ(range.first, 1);
     EXPECT_EQ(range.page, 1);
     EXPECT_FALSE(measures.PrevPage(range)) << "nothing before the first measure";
+
+    // Shown from a measure directly, with no page turned to get there, it steps back to the page start before it.
+    score.Measure(3).SetBattuta(LineKind::PageStart, &score.Measure(2), true);
+    measures.SetFirstViewById(range, 5);
+    ASSERT_TRUE(measures.PrevPage(range));
+    EXPECT_EQ(range.first, 3);
 }
 
 TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
