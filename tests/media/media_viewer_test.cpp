@@ -555,12 +555,16 @@ TEST_F(Media, TheSlideEditorReadsASizeThatIsNoWholeNumberAsNoughtAndOffersGreysF
     const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(1));
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
     ExecKF& show = AddSlideShow(recording);
+    show.slideShow->SetAudioFile("");
 
     OpenSlideShowDialog(show);
     const WindowDriver editor(*FindTopWindow("EditImageSequence"));
-    editor.Select("audiofile", recording.GetName());
     editor.Select("objectimages", picture.GetName());
     editor.Click("BNew");
+    editor.Click("Sync");
+    EXPECT_THAT(prompts.messages, ElementsAre("Please insert slide informations!")) << "no recording chosen";
+    EXPECT_THAT(prompts.captions, ElementsAre("Message"));
+    editor.Select("audiofile", recording.GetName());
     for (const auto& [name, typed] : {std::pair{"winx", "700x"}, {"winy", "500"}, {"imgx", "12x"}, {"imgy", "300"}})
         editor.Type(name, typed);
     InNextDialog([](const WindowDriver& chooser) {
