@@ -556,6 +556,9 @@ TEST_F(Media, TheSlideEditorReadsASizeThatIsNoWholeNumberAsNoughtAndOffersGreysF
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
     ExecKF& show = AddSlideShow(recording);
     show.slideShow->SetAudioFile("");
+    // A performance that times a score has no slides to edit.
+    OpenSlideShowDialog(package.Add(std::make_unique<ExecKF>("Timing")));
+    EXPECT_FALSE(FindTopWindow("EditImageSequence"));
 
     OpenSlideShowDialog(show);
     const WindowDriver editor(*FindTopWindow("EditImageSequence"));
