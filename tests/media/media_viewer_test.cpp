@@ -504,6 +504,10 @@ TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)
     EXPECT_EQ(frame->GetClientSize(), wxSize(300, 200));
     EXPECT_EQ(canvas.GetBackgroundColour(), wxColour(200, 0, 0));
     EXPECT_FALSE(frame->GetSlideThread().ShowSlideAt(0, *frame)) << "already on screen";
+    // The position slider moves the recording through the slide thread.
+    const AudioThread& audio = dynamic_cast<SoundPlayback&>(*frame->GetPlayback()).GetAudio();
+    frame->GetSlideThread().SeekAudio(audio.GetLength() / 2);
+    EXPECT_NEAR(audio.GetPosition(), audio.GetLength() / 2, audio.GetLength() / 10);
 
     frame->Move(0, 0);
     ASSERT_TRUE(frame->GetSlideThread().ShowSlideAt(std::numeric_limits<int>::max(), *frame));
