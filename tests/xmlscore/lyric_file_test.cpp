@@ -290,5 +290,33 @@ TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)
     EXPECT_EQ(ReadFile(folder / "page.html"), "<html>\n<body>\nla<br>\nmi</body>\n</html>\n");
 }
 
+TEST(LyricFile, TakesTheEndsOfASyllableInAnyOrderAndNoEndBeforeItsStart)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4 | G4/4 A4 B4 C5");
+    const auto address = [](int measure, int layer, int figure) {
+        return "MEASURE=\"" + std::to_string(measure) + "\" LAYER=\"" + std::to_string(layer) + "\" FIGURE=\"" +
+               std::to_string(figure) + "\"/>";
+    };
+    const auto start = [&](int measure, int figure) { return "<start " + address(measure, 1, figure); };
+    const auto end = [&](int measure, int layer, int figure) { return "<end " + address(measure, layer, figure); };
+    struct Case {
+        std::string addresses;
+        int endMeasure;
+        int endFigure;
+    };
+    for (const auto& [addresses, endMeasure, endFigure] :
+         {Case{end(1, 1, 3) + start(1, 1), 1, 2}, Case{start(1, 1) + end(2, 1, 2), 2, 1},
+          Case{start(2, 3) + end(1, 1, 1), 2, 2}, Case{start(1, 2) + end(1, 1, 2), 1, 1},
+          Case{start(1, 1) + end(1, 2, 2), 1, 0}, Case{start(1, 1) + end(9, 1, 2), 1, 0},
+          Case{start(1, 1) + start(1, 2) + end(1, 1, 4), 1, 3}}) {
+        const auto lyrics = ReadLyr(
+            R"(<LKF><syllable LINE="1" SEP="_"><text>la</text>)" + addresses + "</syllable></LKF>", &score.Part());
+        ASSERT_TRUE(lyrics);
+        ASSERT_EQ(lyrics->GetSyllables().size(), 1U) << addresses;
+        EXPECT_EQ(lyrics->GetSyllables().front().end, &score.Figure(endMeasure, endFigure)) << addresses;
+    }
+}
+
 }  // namespace
 }  // namespace partora
