@@ -273,8 +273,13 @@ TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)
 {
     const TemporaryFolder folder;
     const std::pair<std::string_view, const char*> pages[] = {
-        {"[la-la a+e]\nmi_", "lala a e<br>\nmi"}, {"{<b>}la\nmi", "<b>la\nmi"}, {"do/re@@ %x\t", "dore x\t"}, {"", ""},
+        {"[la-la a+e]\nmi_", "lala a e<br>\nmi"},
+        {"{<b>}la\nmi", "<b>la\nmi"},
+        {"do/re@@ %x\t", "dore x\t"},
+        {"", ""},
         {std::string_view("la\0mi", 5), "la"},
+        {"a<b>&amp;\nc", "a&lt;b&gt;&amp;amp;<br>\nc"},
+        {"{<i>}x<script>\ny", "<i>x&lt;script&gt;\ny"},
     };
     for (const auto& [tokens, body] : pages) {
         ASSERT_TRUE(ExportHTML(tokens, folder / "page.html"));
@@ -288,6 +293,18 @@ TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)
     lyric.Add({.text = "%mi"});
     ASSERT_TRUE(lyric.ExportHTML(folder / "page.html"));
     EXPECT_EQ(ReadFile(folder / "page.html"), "<html>\n<body>\nla<br>\nmi</body>\n</html>\n");
+
+    // A word of a lyric file, bound or standing alone, is shown as it is written; free text may bring markup.
+    TestScore score;
+    score.Write("C4/4 D4");
+    const std::string file = R"(<LKF><text>{&lt;i&gt;}</text><syllable LINE="1" SEP=" "><text>{&lt;b&gt;}x</text>)"
+                             R"(<start MEASURE="1" LAYER="1" FIGURE="1"/></syllable><syllable LINE="1" SEP="">)"
+                             R"(<text>&lt;y&amp;</text><start MEASURE="1" LAYER="1" FIGURE="2"/></syllable></LKF>)";
+    for (const Spartito* part : std::initializer_list<const Spartito*>{&score.Part(), nullptr}) {
+        ASSERT_TRUE(ReadLyr(file, part)->ExportHTML(folder / "page.html"));
+        EXPECT_EQ(ReadFile(folder / "page.html"), "<html>\n<body>\n<i>{&lt;b&gt;}x &lt;y&amp;</body>\n</html>\n")
+            << (part ? "bound" : "alone");
+    }
 }
 
 TEST(LyricFile, TakesTheEndsOfASyllableInAnyOrderAndNoEndBeforeItsStart)
