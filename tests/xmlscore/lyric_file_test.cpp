@@ -294,6 +294,9 @@ TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)
     ASSERT_TRUE(lyric.ExportHTML(folder / "page.html"));
     EXPECT_EQ(ReadFile(folder / "page.html"), "<html>\n<body>\nla<br>\nmi</body>\n</html>\n");
 
+    ASSERT_TRUE(ListaSillabe().ExportHTML(folder / "page.html"));
+    EXPECT_EQ(ReadFile(folder / "page.html"), "<html>\n<body>\n</body>\n</html>\n") << "an empty list";
+
     // A word of a lyric file, bound or standing alone, is shown as it is written; free text may bring markup.
     TestScore score;
     score.Write("C4/4 D4");
