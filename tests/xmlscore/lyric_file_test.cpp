@@ -258,7 +258,8 @@ TEST(LyricFile, GivesHyphensAndElisionsOnlyToASyllableThatRunsOn)
     };
     for (const auto& [separators, runsOn, hyphenated, elided] :
          {Case{"-", true, true, false}, Case{"-", false, false, false}, Case{"/", true, true, true},
-          Case{"/", false, false, false}, Case{"@", false, false, false}, Case{"_", true, false, false}}) {
+          Case{"/", false, false, false}, Case{"@", true, true, false}, Case{"@", false, false, false},
+          Case{"_", true, false, false}}) {
         const std::vector<Sillaba> syllables = read(separators, runsOn);
         ASSERT_EQ(syllables.size(), 2U);
         EXPECT_EQ(std::pair(syllables[0].hyphenated, syllables[0].elided), std::pair(hyphenated, elided))
