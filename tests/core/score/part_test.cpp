@@ -2503,6 +2503,23 @@ TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)
     }
 }
 
+// Words go to the sounding notes of the first layer: rests, grace notes and the other layers get none.
+TEST(Lyrics, AreSungOnTheNotesOfTheFirstLayerThatTakeTime)
+{
+    TestScore score;
+    score.Write("C5/4 r/4 D5/4 E5/4");
+    score.Write("C4/2 D4/2", {.layer = 1});
+    score.Figure(1, 2).SetStatus(FigureStatus::Graced);
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("la li", score.Part()));
+    std::vector<std::pair<std::string, const Figura*>> sung;
+    for (const Sillaba& syllable : lyrics.GetSyllables())
+        sung.emplace_back(syllable.text, syllable.start.Get());
+    EXPECT_THAT(sung, ElementsAre(std::pair("la", &score.Figure(1, 0)), std::pair("li", &score.Figure(1, 3))));
+    EXPECT_FALSE(lyrics.LinkLyricText("la li lo", score.Part()));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Not enought notes for the lyric"));
+}
+
 TEST(Lyrics, APartLinksItsWordsAndTellsThePackageEvenWhenTheyDoNotFit)
 {
     struct Package : ScorePackage {
