@@ -96,7 +96,7 @@ public:
         return m_measures.InsertBattuta(id, std::move(measure), key);
     }
     /// An empty measure after it.
-    Battuta* InsertBattutaAfter(const Battuta& measure) { return m_measures.CmdAddBattuta(&measure, true); }
+    Battuta* AddBattutaAfter(const Battuta& measure) { return m_measures.CmdAddBattuta(&measure, true); }
     /// The number that the next new measure gets.
     int GetBattuteNextNum() const { return m_measures.GetNextNumber(); }
     void SetBattuteNextNum(int number) { m_measures.SetNextNumber(number); }

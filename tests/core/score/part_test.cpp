@@ -650,7 +650,7 @@ TEST(Part, FindsItsMeasuresAndTakesABuiltOneAtThePlaceOfItsIdentifier)
     EXPECT_EQ(second.Position(), 3) << "the one that had the place moves on";
 
     part.SetBattuteNextNum(40);
-    const Battuta* added = part.InsertBattutaAfter(*part.GetLastBattuta());
+    const Battuta* added = part.AddBattutaAfter(*part.GetLastBattuta());
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(ToInt(added->Key()), 40);
     EXPECT_EQ(part.GetBattuteNextNum(), 41);
