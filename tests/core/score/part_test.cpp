@@ -694,6 +694,15 @@ TEST(Part, ItsSystemsKeepTheirLengthBreakWidthAndDistanceAndItsLinesTheirIndents
                                                       .staffDistance = 5}));
     part.AddPageBox(std::make_unique<CasellaTxt>(), 3);
     ASSERT_NE(part.setup.pages.GetPagina(3), nullptr);
+    {
+        // The part's own margins are those of its page in a part view on the screen.
+        const ViewGuard shown;
+        CurView().ShowPart(1);
+        part.SetPartMargins(40, 10, 70, 10, 30);
+        score.editor.Redraw();
+        ASSERT_FALSE(part.Systems().empty());
+        EXPECT_EQ(part.Systems().front().staffDistance, 30);
+    }
 
     const ViewGuard view;
     part.SetCurrentPage(4);
