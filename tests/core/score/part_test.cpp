@@ -671,7 +671,7 @@ TEST(Part, FindsItsMeasuresAndTakesABuiltOneAtThePlaceOfItsIdentifier)
     EXPECT_EQ(second.Position(), 3) << "the one that had the place moves on";
 
     part.SetBattuteNextNum(40);
-    const Battuta* added = part.InsertBattutaAfter(*part.GetLastBattuta());
+    const Battuta* added = part.AddBattutaAfter(*part.GetLastBattuta());
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(ToInt(added->Key()), 40);
     EXPECT_EQ(part.GetBattuteNextNum(), 41);
@@ -715,6 +715,15 @@ TEST(Part, ItsSystemsKeepTheirLengthBreakWidthAndDistanceAndItsLinesTheirIndents
                                                       .staffDistance = 5}));
     part.AddPageBox(std::make_unique<CasellaTxt>(), 3);
     ASSERT_NE(part.setup.pages.GetPagina(3), nullptr);
+    {
+        // The part's own margins are those of its page in a part view on the screen.
+        const ViewGuard shown;
+        CurView().ShowPart(1);
+        part.SetPartMargins(40, 10, 70, 10, 30);
+        score.editor.Redraw();
+        ASSERT_FALSE(part.Systems().empty());
+        EXPECT_EQ(part.Systems().front().staffDistance, 30);
+    }
 
     const ViewGuard view;
     part.SetCurrentPage(4);
@@ -2544,6 +2553,23 @@ TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)
         EXPECT_THAT(score.prompts.messages, ElementsAre(lyric.message)) << lyric.text;
         EXPECT_THAT(score.prompts.captions, ElementsAre(lyric.caption)) << lyric.text;
     }
+}
+
+// Words go to the sounding notes of the first layer: rests, grace notes and the other layers get none.
+TEST(Lyrics, AreSungOnTheNotesOfTheFirstLayerThatTakeTime)
+{
+    TestScore score;
+    score.Write("C5/4 r/4 D5/4 E5/4");
+    score.Write("C4/2 D4/2", {.layer = 1});
+    score.Figure(1, 2).SetStatus(FigureStatus::Graced);
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("la li", score.Part()));
+    std::vector<std::pair<std::string, const Figura*>> sung;
+    for (const Sillaba& syllable : lyrics.GetSyllables())
+        sung.emplace_back(syllable.text, syllable.start.Get());
+    EXPECT_THAT(sung, ElementsAre(std::pair("la", &score.Figure(1, 0)), std::pair("li", &score.Figure(1, 3))));
+    EXPECT_FALSE(lyrics.LinkLyricText("la li lo", score.Part()));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Not enought notes for the lyric"));
 }
 
 TEST(Lyrics, APartLinksItsWordsAndTellsThePackageEvenWhenTheyDoNotFit)
