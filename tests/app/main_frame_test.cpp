@@ -2830,6 +2830,23 @@ TEST_F(MainWindow, TheSettingsDialogTakesEveryFieldAsTypedAndCancelKeepsTheSetti
     }
 }
 
+TEST_F(MainWindow, TheSettingsDialogIsCentredOnTheScreenWithTheWidthItSettlesTo)
+{
+    TdfSettings settings;
+    InNextDialog([](const WindowDriver& dialog) {
+        for (int round = 0; round < 3; ++round) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+        }
+        const wxRect shown = dialog.Window().GetScreenRect();
+        const wxSize screen = wxGetDisplaySize();
+        EXPECT_NEAR(shown.x + shown.width / 2, screen.x / 2, 1);
+        EXPECT_NEAR(shown.y + shown.height / 2, screen.y / 2, 1);
+        dialog.Click("cancel_b");
+    });
+    ShowSettingsDialog(settings);
+}
+
 TEST_F(MainWindow, TheSettingsDialogsControlsCarryTheirNamesAndNumbersAndEachButtonBrowsesForItsOwnField)
 {
     TdfSettings settings;
