@@ -2394,6 +2394,27 @@ TEST_F(Brackets, ABraceBuildsItsShapeForEachNewHeightAndDrawsItLeftOfAPoint)
     EXPECT_EQ(rows[20], 1U << 6);
 }
 
+TEST_F(Brackets, StandByTheirLevelAndOnlyWhereTheirUpperPartHasMeasures)
+{
+    const Parentesi& inner = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    score.editor.Redraw();
+    ASSERT_EQ(inner.level, 1);
+    const GRect top = score.Part(1).GetStavesRect(score.Part(1).Systems().at(0));
+    const GRect bottom = score.Part(2).GetStavesRect(score.Part(2).Systems().at(0));
+    EXPECT_EQ(inner.GetRect(0), (GRect{{top.left - Parentesi::kPitch, top.top + 3},
+                                       {top.left - Parentesi::kPitch + Parentesi::kWidth, bottom.bottom - 3}}));
+
+    // A system in which the upper part has no measures gets no bracket.
+    RecordingDevice device;
+    brackets.Layout(0);
+    EXPECT_EQ(device.brackets.size(), 1U);
+    device.brackets.clear();
+    const std::vector<Handle<Battuta>> measures = std::exchange(score.Part(1).Systems().at(0).measures, {});
+    brackets.Layout(0);
+    EXPECT_TRUE(device.brackets.empty());
+    score.Part(1).Systems().at(0).measures = measures;
+}
+
 /// The current view draws on a small canvas of its own.
 class BracketDrawing : public testing::Test {
 protected:
