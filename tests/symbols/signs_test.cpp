@@ -3072,6 +3072,19 @@ TEST(ValueSigns, DotsWithoutACountDrawNothingAndTakeNoRoom)
     EXPECT_EQ(none.GetExtents().right, 0);
 }
 
+TEST(ValueSigns, StartWithOneDotAMediumFermataAndNoStrokesOrWaves)
+{
+    TestScore score;
+    const Corona fermata;
+    EXPECT_EQ(fermata.GetType(), FermataType::Medium);
+    EXPECT_EQ(PuntoValore().GetCount(), 1);
+    EXPECT_EQ(Suddivisione().GetStrokes(), 0);
+    Arpeggio arpeggio;
+    EXPECT_EQ(arpeggio.GetDirection(), ArpeggioDirection::None);
+    EXPECT_EQ(arpeggio.GetLength(), 0);
+    EXPECT_TRUE(Indicazione::Make(Kind::Occhiali)->IsAbove());
+}
+
 TEST(ValueSigns, DotsWavesAndStrokesFollowTheirCount)
 {
     TestScore score;
