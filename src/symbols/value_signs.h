@@ -66,6 +66,10 @@ private:
     int m_strokes;
 };
 
+/// The glasses sign and the breath mark: one glyph each, of the sign table.
+using Occhiali = OfKind<Indicazione, Kind::Occhiali>;
+using PrFiato = OfKind<Indicazione, Kind::PrFiato>;
+
 enum class ArpeggioDirection { None, Up, Down };
 
 class Arpeggio : public Indicazione {

@@ -3082,7 +3082,10 @@ TEST(ValueSigns, StartWithOneDotAMediumFermataAndNoStrokesOrWaves)
     Arpeggio arpeggio;
     EXPECT_EQ(arpeggio.GetDirection(), ArpeggioDirection::None);
     EXPECT_EQ(arpeggio.GetLength(), 0);
-    EXPECT_TRUE(Indicazione::Make(Kind::Occhiali)->IsAbove());
+    EXPECT_TRUE(Occhiali().IsAbove());
+    EXPECT_EQ(PrFiato().GetKind(), Kind::PrFiato);
+    EXPECT_NE(dynamic_cast<Occhiali*>(Indicazione::Make(Kind::Occhiali).get()), nullptr);
+    EXPECT_NE(dynamic_cast<PrFiato*>(Indicazione::Make(Kind::PrFiato).get()), nullptr);
 }
 
 TEST(ValueSigns, DotsWavesAndStrokesFollowTheirCount)
