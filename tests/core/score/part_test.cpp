@@ -497,6 +497,21 @@ TEST(PartLines, EndFlushWithTheLineAndAfterAMeasureMarkedToBreakIt)
     EXPECT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
 }
 
+TEST(PartLines, AFailedFitLeavesThePageWholeWithNaturalWidths)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/1 | E5/1");
+    const ViewGuard view;
+    CurView().ShowPart(1);
+    CurView().LineBreakMode = true;
+    JustifyColumn(std::array{&score.Measure(2)}, JustificationType::NotSet, 0);
+    score.editor.Redraw();
+    EXPECT_FALSE(CurView().LineBreakMode);
+    ASSERT_FALSE(score.Part().Systems().empty());
+    EXPECT_THAT(score.Part().Systems().front().GetMeasures(),
+                ElementsAre(&score.Measure(1), &score.Measure(2), &score.Measure(3)));
+}
+
 TEST(PartLines, AreFilledOneByOneOnThePartsOwnSystemsAndMakeUpItsPage)
 {
     TestScore score;
