@@ -230,11 +230,11 @@ std::optional<ScoreContent> StandardScoreFiles::ReadScoreText(const Path& path)
 {
     // A save that was killed among its renames is finished first. The journal is let go before the reading, which may
     // stop to show a fault; so a save of another program may replace some of the files while they are read, and then
-    // they are read again, a few times at most.
+    // they are read again, a few times. Another program that saves more often than a reading takes would mix every
+    // reading: the last one holds the journal, so that its saves wait until the reading is done.
     constexpr int kReadings = 10;
     const Path main = std::filesystem::absolute(path);
-    std::optional<ScoreContent> score;
-    for (int reading = 0; reading < kReadings; ++reading) {
+    for (int reading = 1; reading < kReadings; ++reading) {
         {
             const RenameJournal settled(main, false);
         }
@@ -242,11 +242,12 @@ std::optional<ScoreContent> StandardScoreFiles::ReadScoreText(const Path& path)
         // all the others: its journal is still there.
         const std::optional<std::string> version = FileVersion(main);
         const bool saving = RenameJournal::IsThere(main);
-        score = ReadScoreFiles(path);
+        std::optional<ScoreContent> score = ReadScoreFiles(path);
         if (!saving && !RenameJournal::IsThere(main) && FileVersion(main) == version)
-            break;
+            return score;
     }
-    return score;
+    const RenameJournal held(main, true);
+    return ReadScoreFiles(path);
 }
 
 std::optional<ScoreContent> StandardScoreFiles::ReadScoreFiles(const Path& path)

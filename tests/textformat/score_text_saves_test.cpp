@@ -223,6 +223,23 @@ TEST_F(ScoreTextSaves, AReadingWhileAnotherProgramSavesGetsOneWholeSet)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+TEST_F(ScoreTextSaves, AReadingGetsOneWholeSetEvenFromAProgramThatSavesMoreOftenThanItReads)
+{
+    const pid_t program = SavingProgram(first, second, std::chrono::milliseconds(2));
+    for (int reading = 0; reading < 20; ++reading) {
+        const std::optional<ScoreContent> read = files.ReadScoreText(main);
+        ASSERT_TRUE(read);
+        EXPECT_THAT(Describe(*read), AnyOf(contents[0], contents[1])) << reading;
+    }
+    Stop();
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Nor does the journal that the last reading may have held stay behind.
+    for (const auto& entry : ContentsOf(folder.GetPath()))
+        EXPECT_NE(entry.first.front(), '.') << entry.first;
+}
+
 TEST_F(ScoreTextSaves, TwoProgramsSavingAtOnceLeaveOneWholeSet)
 {
     for (int round = 0; round < 8; ++round) {

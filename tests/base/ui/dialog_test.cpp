@@ -241,6 +241,8 @@ TEST_F(Dialogs, TheInformationBoxAndTheYesOrNoQuestionStandAloneCentredOnTheScre
                            [](wxWindow* child) { return dynamic_cast<wxStaticBitmap*>(child); });
     };
     const auto centred = [](const WindowDriver& window) {
+        // A busy window manager may place the box only some time after it shows.
+        AwaitFrame(window.Window());
         const wxRect screen = wxDisplay(&window.Window()).GetClientArea();
         const wxPoint middle = window.Window().GetScreenRect().GetPosition() + window.Window().GetSize() / 2;
         // Give or take the window manager's frame.
