@@ -29,8 +29,11 @@ void TDFFrame::BindItemCommands()
 
 void TDFFrame::OnItemOpen(wxCommandEvent&)
 {
-    ForSelectedNode(
-        [this](const wxTreeItemId& id, TDFTreeItemData&) { m_tree->OpenItem(id, TDFTreeCtrl::kConfiguredEditor); });
+    // A category opens nothing, but the media view gets ready for an item all the same.
+    if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1) {
+        m_tree->OpenItem(ids[0], TDFTreeCtrl::kConfiguredEditor);
+        m_tree->RequestRefill();
+    }
 }
 
 void TDFFrame::OnItemEdit(wxCommandEvent&)
@@ -156,7 +159,7 @@ void TDFFrame::HideShowSelection(bool several)
 {
     wxArrayTreeItemIds ids;
     const std::size_t count = m_tree->GetSelections(ids);
-    if (count == 0 || (count > 1) != several || !RequireWritable(m_package))
+    if (count == 0 || (count > 1) != several)
         return;
     if (several)
         m_tree->HideShowItems(ids);

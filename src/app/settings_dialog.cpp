@@ -195,6 +195,12 @@ void TDFConfigDlg::OnAutoSave()
 void ShowSettingsDialog(TdfSettings& settings)
 {
     TDFConfigDlg dialog(settings);
+    // The pages settle to their final width only once the dialog is on the screen, so it is centred again then.
+    dialog.Bind(wxEVT_SHOW, [&dialog](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            dialog.CallAfter([&dialog] { dialog.CentreOnScreen(); });
+    });
     if (dialog.Run())
         dialog.StoreControls();
 }

@@ -125,8 +125,11 @@ void TdfSettings::Import(const Clause& clause, bool& directoriesTaken)
 {
     if (clause.functor == "application") {
         const int slot = clause.GetInt("appID");
+        std::string command = Latin1ToUtf8(clause.GetText("cmdline"));
         if (slot >= 0 && slot < kProgramSlotCount)
-            m_commands[slot] = Latin1ToUtf8(clause.GetText("cmdline"));
+            m_commands[slot] = std::move(command);
+        else
+            m_importedCommands[slot] = std::move(command);
     } else if (clause.functor == "dezedezevuz" && !std::exchange(directoriesTaken, true)) {
         for (const DirectorySetting& directory : kDirectories) {
             if (directory.importedAs && !clause.GetText(directory.importedAs).empty())
@@ -143,6 +146,8 @@ ConfigMemory::Values TdfSettings::GetStoredValues() const
     };
     for (int slot = 0; slot < kProgramSlotCount; ++slot)
         values.emplace_back(CommandKey(slot), m_commands[slot]);
+    for (const auto& [slot, command] : m_importedCommands)
+        values.emplace_back(CommandKey(slot), command);
     std::ranges::move(GetRecentValues(), std::back_inserter(values));
     for (const DirectorySetting& directory : kDirectories) {
         values.emplace_back(PathKey(directory),
@@ -197,13 +202,20 @@ bool IsProgramSlot(ProgramSlot slot)
 const std::string& TdfSettings::GetProgramCommand(ProgramSlot slot) const
 {
     static const std::string none;
-    return IsProgramSlot(slot) ? m_commands[static_cast<int>(slot)] : none;
+    if (IsProgramSlot(slot))
+        return m_commands[static_cast<int>(slot)];
+    const auto imported = m_importedCommands.find(static_cast<int>(slot));
+    return imported != m_importedCommands.end() ? imported->second : none;
 }
 
 void TdfSettings::SetProgramCommand(ProgramSlot slot, const std::string& command)
 {
-    if (IsProgramSlot(slot))
+    if (IsProgramSlot(slot)) {
         m_commands[static_cast<int>(slot)] = command;
+    } else if (const auto imported = m_importedCommands.find(static_cast<int>(slot));
+               imported != m_importedCommands.end()) {
+        imported->second = command;
+    }
 }
 
 void TdfSettings::AddRecentObject(Path path)

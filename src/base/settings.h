@@ -82,7 +82,8 @@ public:
     static Path GetImgScorePath() { return GetDirVariable(kImageScoreDirVariable).value_or(Path()); }
     const std::string& GetLanguage() const { return language; }
 
-    /// Command lines are UTF-8, as the system takes them. A slot beyond the sixteen has none and takes none.
+    /// Command lines are UTF-8, as the system takes them. A slot beyond the sixteen has none and takes none, unless
+    /// an old file imported in this run named it.
     const std::string& GetProgramCommand(ProgramSlot slot) const;
     void SetProgramCommand(ProgramSlot slot, const std::string& command);
     /// Starts the program of that slot with those arguments.
@@ -115,6 +116,8 @@ private:
     ConfigMemory::Values GetRecentValues() const;
 
     std::array<std::string, kProgramSlotCount> m_commands;
+    /// The slots that an old file named beyond the sixteen: kept and stored for this run, and not read again.
+    std::map<int, std::string> m_importedCommands;
     std::vector<Path> m_recent;
     WindowRect m_mediaView;
     ConfigMemory m_stored;

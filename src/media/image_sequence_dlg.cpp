@@ -1,6 +1,7 @@
 #include "media/image_sequence_dlg.h"
 
 #include "base/prompts.h"
+#include "base/text.h"
 #include "base/ui/dialog.h"
 #include "media/audio_sync_frame.h"
 #include "package/media_components.h"
@@ -26,11 +27,12 @@ std::vector<Handle<Component>> GetAvailable(const Package& package, const auto& 
     return found;
 }
 
+/// A text that is not a whole number, "12x" as much as "x", reads as 0.
 Slide::Size ReadSize(const TextField& width, const TextField& height, int fallback)
 {
     constexpr int kSmallest = 10;
-    return std::min(width.GetInt(), height.GetInt()) < kSmallest ? Slide::Size{fallback, fallback}
-                                                                 : Slide::Size{width.GetInt(), height.GetInt()};
+    const Slide::Size typed{ParseInt(width.Get()).value_or(0), ParseInt(height.Get()).value_or(0)};
+    return std::min(typed.width, typed.height) < kSmallest ? Slide::Size{fallback, fallback} : typed;
 }
 
 std::vector<Slide> SlidesOf(const SlideShow& show)
@@ -118,6 +120,7 @@ private:
     {
         m_colour = colour;
         m_swatch->SetBackgroundColour({colour.red, colour.green, colour.blue});
+        m_swatch->Refresh();
     }
 
     void ShowSlide()

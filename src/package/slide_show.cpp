@@ -67,8 +67,10 @@ SyncHeader SyncHeader::Parse(std::string_view file)
         if (quoted.size() >= 3) {
             header.audioFile = quoted[1];
             header.count = LeadingInt(quoted[2]);
-            const auto countWords = SplitWords(quoted[2]);
-            header.matched = header.quoted = !countWords.empty() && ParseInt(countWords.front());
+            // As a count is read by the format's other readers: its leading digits, whatever follows them.
+            std::string_view count = Trim(quoted[2]);
+            count.remove_prefix(count.starts_with('-') || count.starts_with('+') ? 1 : 0);
+            header.matched = header.quoted = !count.empty() && IsDigit(count.front());
             if (header.matched)
                 return header;
         }

@@ -120,6 +120,8 @@ std::unique_ptr<Indicazione> Indicazione::Make(Kind kind)
     case Kind::Pedal: return std::make_unique<Pedal>();
     case Kind::PedalDown: return std::make_unique<PedalDown>();
     case Kind::PedalUp: return std::make_unique<PedalUp>();
+    case Kind::Occhiali: return std::make_unique<Occhiali>();
+    case Kind::PrFiato: return std::make_unique<PrFiato>();
     default: return std::make_unique<Indicazione>(kind);
     }
 }

@@ -94,7 +94,11 @@ public:
 
     /// Positive upwards; always 0 for a breve or a whole note.
     int GetStemLength() const { return m_stem; }
-    void SetStemLength(int length) { m_stem = m_value >= Kind::NMinima ? length : 0; }
+    void SetStemLength(int length)
+    {
+        if (m_value != Kind::NBreve && m_value != Kind::NSemibreve)
+            m_stem = length;
+    }
     /// The plain stem, before the formatting rules have given it a length: 10 units at cue size, else 20.
     void SetStemUp() { SetStemLength(IsSmall() ? kSmallStem : kPlainStem); }
     void SetStemDown() { SetStemLength(IsSmall() ? -kSmallStem : -kPlainStem); }
@@ -180,7 +184,8 @@ public:
     int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
     /// The base extents of the head alone.
     void SetHeadExtents() { SetBaseExtents(GetHeadExtents()); }
-    /// The base extents of the head with its stem and flags, by the value of the note.
+    /// The base extents of the head with its stem and flags, by the value of the note; a note of no value keeps
+    /// them.
     virtual void UpdateStemExtents();
     /// Placed again where it stands after only its stem's length has changed: the head and the stem's foot that the
     /// rules chose stay, unless the note is traced, when the rules are asked again for the debugger to show.

@@ -142,6 +142,8 @@ void Nota::ArrangeHeads()
 
 void Nota::UpdateStemExtents()
 {
+    if (m_value == Kind::Nota)
+        return;
     if (m_value == Kind::NSemibreve) {
         // Only the side away from the head's left is measured on the whole-note head: above, below and to the left
         // a whole note alone keeps the box of any figure, one in a chord that of its head.

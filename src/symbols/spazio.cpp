@@ -2,6 +2,7 @@
 
 #include "core/graphics/gscreen.h"
 #include "symbols/editing_options.h"
+#include "symbols/value_signs.h"
 
 namespace partora {
 
@@ -156,7 +157,7 @@ CommandResult Spazio::SymCommand(EditCommand& command)
 CommandResult Spazio::CmdSpazioPrFiato(EditCommand& command)
 {
     RemoveSigns(SignSlot::Breath);
-    return AttachFor(command, std::make_unique<Indicazione>(Kind::PrFiato), Side::Above);
+    return AttachFor(command, std::make_unique<PrFiato>(), Side::Above);
 }
 
 void Spazio::FillLogEntry(EditCommand& entry) const

@@ -27,7 +27,7 @@ private:
 /// A fermata.
 class Corona : public VariazioneValore {
 public:
-    explicit Corona(FermataType type) : VariazioneValore(Kind::Corona, 0), m_type(type) {}
+    explicit Corona(FermataType type = FermataType::Medium) : VariazioneValore(Kind::Corona, 0), m_type(type) {}
 
     FermataType GetType() const { return m_type; }
     Glyph GetGlyph() const override;
@@ -44,7 +44,7 @@ public:
     static constexpr int kMostLengthening = 3;
     static constexpr int kMost = 8;  ///< kept of a file's count, so that the row stays on the page
 
-    explicit PuntoValore(int count) : VariazioneValore(Kind::PuntoValore, std::clamp(count, 0, kMost)) {}
+    explicit PuntoValore(int count = 1) : VariazioneValore(Kind::PuntoValore, std::clamp(count, 0, kMost)) {}
 
     int GetCount() const { return GetValue(); }
     Extents GetExtents() const override { return {2, 1, 1, 5 * GetCount()}; }
@@ -55,7 +55,7 @@ public:
 /// The strokes through a stem that have a note repeated.
 class Suddivisione : public Indicazione {
 public:
-    explicit Suddivisione(int strokes) : Indicazione(Kind::Suddivisione), m_strokes(std::clamp(strokes, 0, 8)) {}
+    explicit Suddivisione(int strokes = 0) : Indicazione(Kind::Suddivisione), m_strokes(std::clamp(strokes, 0, 8)) {}
 
     int GetStrokes() const { return m_strokes; }
     bool Equals(const Indicazione& other) const override;
@@ -66,11 +66,18 @@ private:
     int m_strokes;
 };
 
+/// The glasses sign and the breath mark: one glyph each, of the sign table.
+using Occhiali = OfKind<Indicazione, Kind::Occhiali>;
+using PrFiato = OfKind<Indicazione, Kind::PrFiato>;
+
 enum class ArpeggioDirection { None, Up, Down };
 
 class Arpeggio : public Indicazione {
 public:
-    explicit Arpeggio(ArpeggioDirection direction) : Indicazione(Kind::Arpeggio), m_direction(direction) {}
+    explicit Arpeggio(ArpeggioDirection direction = ArpeggioDirection::None)
+        : Indicazione(Kind::Arpeggio), m_direction(direction)
+    {
+    }
 
     ArpeggioDirection GetDirection() const { return m_direction; }
     /// Rounded down to whole waves.

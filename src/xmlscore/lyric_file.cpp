@@ -121,23 +121,49 @@ Figura* FindSungFigure(const FigureAddress& address, const Spartito& part)
     return layer ? layer->FindFiguraNested(address.figure[address.figure[1] != 0 ? 1 : 0]) : nullptr;
 }
 
+/// Whether `end` comes after `start` in the walk of the start's layer through the following measures: an end written
+/// before its start, or in another voice, ends nothing.
+bool Follows(const Figura& end, const Figura& start)
+{
+    const Battuta* measure = start.GetBattuta();
+    const Spartito* part = measure ? measure->GetSpartito() : nullptr;
+    bool met = false;
+    for (; measure; measure = part ? part->GetMeasures().At(measure->Position() + 1) : nullptr) {
+        const Layer* layer = measure->GetLayers().GetAt(start.GetLayerIndex());
+        for (const Figura* figure : layer ? layer->GetNested() : std::vector<Figura*>()) {
+            if (met && figure == &end)
+                return true;
+            met = met || figure == &start;
+        }
+    }
+    return false;
+}
+
 Sillaba ReadSyllable(Element element, const SyllableLayout& layout, const Spartito* part)
 {
     Sillaba syllable{.line = element.Int(layout.line)};
     ReadMarks(element, layout, syllable);
 
-    std::vector<Figura*> ends;
+    // The present layout names its ends, in whichever order another program wrote them; the older one takes its
+    // first two addresses in turn.
+    std::optional<Figura*> first;
+    std::optional<Figura*> last;
     for (const Element child : element.Children()) {
-        if (child.Name() == layout.text)
+        if (child.Name() == layout.text) {
             syllable.text = child.Content();
-        else if (part && ends.size() < 2 && child.Name() == (ends.empty() ? layout.start : layout.end))
-            ends.push_back(FindSungFigure(child.Address(), *part));
+            continue;
+        }
+        const bool named = layout.start != layout.end;
+        if (part && child.Name() == layout.start && !first)
+            first = FindSungFigure(child.Address(), *part);
+        else if (part && child.Name() == layout.end && !last && (named || first))
+            last = FindSungFigure(child.Address(), *part);
     }
     // A syllable without words, as a run of "@" is, keeps its figures all the same, and one without figures keeps its
     // words. Hyphens and an elision belong to a syllable that runs on to a further figure.
-    Figura* first = ends.empty() ? nullptr : ends.front();
-    syllable.Bind(first, first && ends.back() ? ends.back() : first, syllable.span, syllable.hyphenated,
-                  syllable.elided);
+    Figura* start = first.value_or(nullptr);
+    Figura* end = start && last.value_or(nullptr) && Follows(*last.value(), *start) ? *last : start;
+    syllable.Bind(start, end, syllable.span, syllable.hyphenated, syllable.elided);
     return syllable;
 }
 

@@ -258,6 +258,9 @@ TEST_F(ScoreAnalysis, TheKeyOfMostPartsWinsAndOnATieThatWithMoreFlats)
             score->AddPart("C4/1", {.key = key});
         EXPECT_EQ(BuildFromScore()->GetKeySignature().GetName(), name);
     }
+    an_score none;
+    none.ComputeKeySignature();
+    EXPECT_EQ(none.GetKeySignature().GetName(), "C flat Major") << "with no parts no key wins: seven flats";
 }
 
 TEST_F(ScoreAnalysis, AChordLongerThanAWrittenValueIsFiguredOnEachPiece)

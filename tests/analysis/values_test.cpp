@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -413,7 +414,8 @@ TEST(KeySignature, NamesEachOfTheFifteenKeysAndFindsItByName)
 
 TEST(KeySignature, WrapsToTheKeyThatSoundsTheSame)
 {
-    for (const auto& [index, fifths, name] : {std::tuple{13, 2, "A flat Major"}, {2, -9, "B flat Major"}}) {
+    for (const auto& [index, fifths, name] :
+         {std::tuple{13, 2, "A flat Major"}, {2, -9, "B flat Major"}, {14, 14, "E flat Major"}}) {
         AnKeySignature key;
         key.SetIndex(index);
         key.Transpose(fifths);
@@ -444,6 +446,9 @@ TEST(KeySignature, CountsSharpsAndFlatsApartAndFlagsTheirLetters)
     EXPECT_EQ(mixed.AccidentalOf(Letter::B), Accidental::Flat);
     EXPECT_EQ(mixed.AccidentalOf(Letter::D), Accidental::Natural);
     EXPECT_EQ(mixed.GetMode(), 1);
+    static_assert(std::is_polymorphic_v<AnKeySignature> && std::has_virtual_destructor_v<AnKeySignature>);
+    for (const Letter outside : {Letter::None, Letter::Rest})
+        EXPECT_FALSE(sevenSharps.IsSharp(outside) || sevenFlats.IsFlat(outside));
 
     const AnKeySignature d("D Major");
     EXPECT_EQ(d.GetSharps(), 2);

@@ -535,6 +535,29 @@ TEST_F(MainWindow, SaveWorkspaceAlsoKeepsWhereTheScoreWindowIs)
     Choose(menu::Close);
 }
 
+/// "Open..." hands the one selected node to the tree whatever it is; on a category nothing opens, and the media view's
+/// slider is made ready for an item as for any other.
+TEST_F(MainWindow, OpenOnACategoryOpensNothingButReadiesTheMediaView)
+{
+    const TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    prompts.paths = {copy / "ode-to-joy.tdf"};
+    const auto* slider = static_cast<wxSlider*>(wxWindow::FindWindowByName("position", &frame->GetMediaCanvas()));
+    ASSERT_NE(slider, nullptr);
+    Choose("Main Score", menu::ItemOpen);
+    ASSERT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Score);
+    ASSERT_EQ(slider->GetMin(), 1) << "the measures of the score";
+    const std::size_t frames = Views().GetFrames().size();
+    Choose("Symbolic", menu::ItemOpen);
+    EXPECT_EQ(slider->GetMin(), 0);
+    EXPECT_EQ(slider->GetMax(), TDFTreeCtrl::kMediaSlideRange);
+    EXPECT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Score) << "what is shown stays";
+    EXPECT_EQ(Views().GetFrames().size(), frames);
+    EXPECT_THAT(prompts.messages, ElementsAre());
+    Choose(menu::MediaClose);
+    Choose(menu::MediaMediaView);
+}
+
 TEST_F(MainWindow, TheTreeOpensAScoreOnlyWhenTheSettingsNameThisProgramsEditor)
 {
     Choose(menu::New, "Demo");
@@ -1669,6 +1692,7 @@ TEST_F(MainWindow, InAPackageThatTakesNoChangesTheMenuOfOneNodeGreysItsEditingEn
                                               "The real deletion will be performed while saving the object.",
                                               "Clear Header, sorry I can't delete the object",
                                               "Clear Header, sorry I can't delete the object",
+                                              "A Protected TALVOObject cannot be modified",
                                               "A Protected TALVOObject cannot be modified"));
     EXPECT_EQ(prompts.captions.front(), "Delete");
     EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
@@ -1803,9 +1827,11 @@ TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
         Settle();
         return taken;
     };
-    // Without a package the drop is taken, and the add operation says what is wrong.
+    // Without a package the drop is taken, and the add operation of each file says what is wrong.
+    EXPECT_TRUE(WriteFile(GetTempDir() / "b.wav", "sound"));
+    names.Add(PathToWx(GetTempDir() / "b.wav"));
     EXPECT_TRUE(drop());
-    EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!"));
+    EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!", "Open a TALVOOBJECT before!"));
 
     Choose(menu::New, "Demo");
     Choose(menu::Save);
@@ -2802,6 +2828,23 @@ TEST_F(MainWindow, TheSettingsDialogTakesEveryFieldAsTypedAndCancelKeepsTheSetti
         EXPECT_EQ(held->language, "");
         EXPECT_TRUE(held->autosave);
     }
+}
+
+TEST_F(MainWindow, TheSettingsDialogIsCentredOnTheScreenWithTheWidthItSettlesTo)
+{
+    TdfSettings settings;
+    InNextDialog([](const WindowDriver& dialog) {
+        for (int round = 0; round < 3; ++round) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+        }
+        const wxRect shown = dialog.Window().GetScreenRect();
+        const wxSize screen = wxGetDisplaySize();
+        EXPECT_NEAR(shown.x + shown.width / 2, screen.x / 2, 1);
+        EXPECT_NEAR(shown.y + shown.height / 2, screen.y / 2, 1);
+        dialog.Click("cancel_b");
+    });
+    ShowSettingsDialog(settings);
 }
 
 TEST_F(MainWindow, TheSettingsDialogsControlsCarryTheirNamesAndNumbersAndEachButtonBrowsesForItsOwnField)

@@ -369,6 +369,23 @@ TEST_F(Settings, AnOldFileIsImportedOnceAndAMalformedOneIsKept)
     EXPECT_EQ(GetDirVariable(kFontDirVariable), "/f/");
 }
 
+TEST_F(Settings, AProgramThatAnOldFileNamesBeyondTheSixteenIsKeptUntilTheNextStart)
+{
+    ASSERT_TRUE(WriteFile(programFolder / "setapp.con", R"(application(appID = 20, cmdline = "far").)"));
+    settings.Load(programFolder.GetPath());
+    EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{20}), "far");
+    settings.SetProgramCommand(ProgramSlot{20}, "farther");
+    settings.SetProgramCommand(ProgramSlot{21}, "none");
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(Config().Read("/applications/20"), "farther");
+    EXPECT_EQ(Config().Read("/applications/21"), std::nullopt);
+    EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{21}), "");
+
+    TdfSettings next;
+    next.Load();
+    EXPECT_EQ(next.GetProgramCommand(ProgramSlot{20}), "") << "only the sixteen are read";
+}
+
 TEST_F(Settings, TheInstallDirectoriesAreSavedBeforeAnOldFileIsImportedOverThem)
 {
     const Directories restore;

@@ -371,6 +371,7 @@ TEST_F(Lyrics, AnEditorWithoutAScoreHasNothingToLinkTo)
     editor.Type("text", "Hel-lo you");
     Run(editor, kLink);
     EXPECT_THAT(m_prompts.messages, ElementsAre("DezedEzevuz already closed!"));
+    EXPECT_THAT(m_prompts.captions, ElementsAre("ERROR!"));
     own->Destroy();
     Settle();
 }
@@ -420,6 +421,8 @@ TEST_F(Lyrics, AFaultIsShownWhereItStandsAndOnlyTheTokenViewLinks)
     long from = 0, to = 0;
     text.GetSelection(&from, &to);
     EXPECT_EQ(std::pair(from, to), std::pair(1L, 2L)) << "the character after the fault";
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(1), "Syllable separators cannot not stay in this position");
+    EXPECT_EQ(wxWindow::FindFocus(), &text);
     EXPECT_TRUE(PartLyrics().IsEmpty());
 
     editor.Type("text", "");

@@ -21,6 +21,7 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <wx/colordlg.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
@@ -503,6 +504,10 @@ TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)
     EXPECT_EQ(frame->GetClientSize(), wxSize(300, 200));
     EXPECT_EQ(canvas.GetBackgroundColour(), wxColour(200, 0, 0));
     EXPECT_FALSE(frame->GetSlideThread().ShowSlideAt(0, *frame)) << "already on screen";
+    // The position slider moves the recording through the slide thread.
+    const AudioThread& audio = dynamic_cast<SoundPlayback&>(*frame->GetPlayback()).GetAudio();
+    frame->GetSlideThread().SeekAudio(audio.GetLength() / 2);
+    EXPECT_NEAR(audio.GetPosition(), audio.GetLength() / 2, audio.GetLength() / 10);
 
     frame->Move(0, 0);
     ASSERT_TRUE(frame->GetSlideThread().ShowSlideAt(std::numeric_limits<int>::max(), *frame));
@@ -547,6 +552,47 @@ TEST_F(Media, ASecondSlideShowClosesTheWindowOfTheFirstAndAnEmptyShowShowsNothin
     EXPECT_TRUE(windows.front()->IsDismissed());
     EXPECT_EQ(windows.front()->GetPlayback(), nullptr);
     Settle();
+}
+
+TEST_F(Media, TheSlideEditorReadsASizeThatIsNoWholeNumberAsNoughtAndOffersGreysForTheBackground)
+{
+    const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(1));
+    const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
+    ExecKF& show = AddSlideShow(recording);
+    show.slideShow->SetAudioFile("");
+    // A performance that times a score has no slides to edit.
+    OpenSlideShowDialog(package.Add(std::make_unique<ExecKF>("Timing")));
+    EXPECT_FALSE(FindTopWindow("EditImageSequence"));
+
+    OpenSlideShowDialog(show);
+    const WindowDriver editor(*FindTopWindow("EditImageSequence"));
+    editor.Select("objectimages", picture.GetName());
+    editor.Click("BNew");
+    editor.Click("Sync");
+    EXPECT_THAT(prompts.messages, ElementsAre("Please insert slide informations!")) << "no recording chosen";
+    EXPECT_THAT(prompts.captions, ElementsAre("Message"));
+    editor.Select("audiofile", recording.GetName());
+    for (const auto& [name, typed] : {std::pair{"winx", "700x"}, {"winy", "500"}, {"imgx", "12x"}, {"imgy", "300"}})
+        editor.Type(name, typed);
+    InNextDialog([](const WindowDriver& chooser) {
+        EXPECT_EQ(chooser.Title(), "Choose the background colour");
+        auto& dialog = dynamic_cast<wxColourDialog&>(chooser.Window());
+        for (int grey = 0; grey < wxColourData::NUM_CUSTOM; ++grey)
+            EXPECT_EQ(dialog.GetColourData().GetCustomColour(grey), wxColour(16 * grey, 16 * grey, 16 * grey));
+        // The colour on OK is the system chooser's own; leaving it keeps the colour there was.
+        dialog.EndModal(wxID_CANCEL);
+    });
+    editor.Click("BSetColor");
+    EXPECT_EQ(editor.Control("Color").GetBackgroundColour(), *wxWHITE);
+    editor.Click("Accept");
+    EXPECT_EQ(editor.Value("winx"), "700x") << "the fields keep what was typed";
+    editor.Click("BOK");
+
+    ASSERT_EQ(show.slideShow->GetCount(), 1);
+    const Slide& slide = show.slideShow->GetSlide(0);
+    EXPECT_EQ(slide.GetWindowSize(), (Slide::Size{600, 600}));
+    EXPECT_EQ(slide.GetImageOffset(), (Slide::Size{400, 400}));
+    EXPECT_EQ(slide.GetFading(), (Slide::Fade{Fading::None, {255, 255, 255}}));
 }
 
 /// "NoAudioFile", as a show written without a recording names it, is no recording of the package.

@@ -79,10 +79,12 @@ TEST(SlideShow, KeepsNoAudioFileAndTellsComputedTimesFromAnchoredOnes)
 
 TEST(SlideShow, ReadsTheFilesOfOtherWritersAsOurOwn)
 {
-    // Other numbering, wider spacing, tabs, no line end at the end of the file, lines of zeros that are not zeros.
-    for (const std::string text :
-         {"SYNC  slideshow  \"a.wav\"  1\n0 0 0\n7 3 500 F 000013000001 600 600 400 400 0 255 255 255",
-          "SYNC slideshow \"a.wav\" 1\r\nzeros\r\n1\t0\t500\tF\t000013000001\t600 600 400 400 0 255 255 255\r\n"}) {
+    // Other numbering, wider spacing, tabs, no line end at the end of the file, lines of zeros that are not zeros, a
+    // count with more after it.
+    for (const std::string& text : std::vector<std::string>{
+             "SYNC  slideshow  \"a.wav\"  1\n0 0 0\n7 3 500 F 000013000001 600 600 400 400 0 255 255 255",
+             "SYNC slideshow \"a.wav\" 1\r\nzeros\r\n1\t0\t500\tF\t000013000001\t600 600 400 400 0 255 255 255\r\n",
+             "SYNC slideshow \"a.wav\" +1;\r\n0 0 0 \r\n" + kSlideLine}) {
         SlideShow show;
         ASSERT_TRUE(show.ReadSyncText(text)) << text;
         ASSERT_EQ(show.GetCount(), 1);

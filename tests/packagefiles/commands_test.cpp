@@ -434,6 +434,24 @@ TEST_F(Commands, NewRecordsLyricsAndShowsSurviveASave)
     EXPECT_FALSE(DropFiles(package, {Outside("late.wav")}));
 }
 
+/// A package that takes no changes is refused file by file by the add operations, and a file that it holds already
+/// is asked about but kept.
+TEST_F(Commands, FilesDroppedOnAPackedPackageAreRefusedOneByOne)
+{
+    Drop<AudioKF>("song.mp3", "first");
+    ASSERT_TRUE(package.Pack("Small") && package.Load(package.GetFolder()));
+    ASSERT_TRUE(package.IsPacked());
+    const std::string before = ContentsOf(package);
+    prompts.StartOver(Answer::Yes);
+    EXPECT_FALSE(DropFiles(package, {Outside("b.wav"), Outside("song.mp3", "second"), Outside("a.txt")}));
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("A Protected TALVOObject cannot be modified", "A Protected TALVOObject cannot be modified",
+                            "The file is already present in the project, overwrite it?",
+                            "A Protected TALVOObject cannot be modified"));
+    EXPECT_EQ(ContentsOf(package), before);
+    EXPECT_FALSE(package.IsModified());
+}
+
 TEST_F(Commands, RemovedFilesGoAtTheNextSaveUnlessTheyCameBack)
 {
     AudioKF& audio = Drop<AudioKF>("song.mp3");

@@ -144,6 +144,12 @@ TEST(NoteValues, TakeThePlainStemOfTheirSizeAndASlashThatMakesThemSmall)
     whole.SetStemDown();
     EXPECT_EQ(whole.GetStemLength(), 0);
 
+    Nota plain(0.25);
+    plain.SetStemUp();
+    EXPECT_EQ(plain.GetStemLength(), 20) << "a note of no value class";
+    plain.UpdateStemExtents();
+    EXPECT_EQ(plain.GetBaseExtents().up, kFigureExtents.up) << "it measures nothing of its own";
+
     NCroma eighth;
     eighth.SetAcciaccatura(true);
     EXPECT_TRUE(eighth.IsSmall()) << "a grace note is drawn at cue size";

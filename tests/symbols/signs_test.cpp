@@ -3072,6 +3072,22 @@ TEST(ValueSigns, DotsWithoutACountDrawNothingAndTakeNoRoom)
     EXPECT_EQ(none.GetExtents().right, 0);
 }
 
+TEST(ValueSigns, StartWithOneDotAMediumFermataAndNoStrokesOrWaves)
+{
+    TestScore score;
+    const Corona fermata;
+    EXPECT_EQ(fermata.GetType(), FermataType::Medium);
+    EXPECT_EQ(PuntoValore().GetCount(), 1);
+    EXPECT_EQ(Suddivisione().GetStrokes(), 0);
+    Arpeggio arpeggio;
+    EXPECT_EQ(arpeggio.GetDirection(), ArpeggioDirection::None);
+    EXPECT_EQ(arpeggio.GetLength(), 0);
+    EXPECT_TRUE(Occhiali().IsAbove());
+    EXPECT_EQ(PrFiato().GetKind(), Kind::PrFiato);
+    EXPECT_NE(dynamic_cast<Occhiali*>(Indicazione::Make(Kind::Occhiali).get()), nullptr);
+    EXPECT_NE(dynamic_cast<PrFiato*>(Indicazione::Make(Kind::PrFiato).get()), nullptr);
+}
+
 TEST(ValueSigns, DotsWavesAndStrokesFollowTheirCount)
 {
     TestScore score;

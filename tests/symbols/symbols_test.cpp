@@ -622,6 +622,7 @@ TEST(Space, ANewBreathMarkTakesThePlaceOfTheOldInTheColourOfTheCommand)
     ASSERT_EQ(space.CmdSpazioPrFiato(second), CommandResult::Done) << "a breath mark again is made anew";
     ASSERT_EQ(space.GetSigns(SignSlot::Breath).size(), 1U);
     EXPECT_EQ(space.GetSign(SignSlot::Breath)->GetKind(), Kind::PrFiato);
+    EXPECT_NE(dynamic_cast<const PrFiato*>(space.GetSign(SignSlot::Breath)), nullptr);
 }
 
 TEST(Bowing, AnotherDirectionReplacesTheFirstAndTheSameChangesNothing)

@@ -258,7 +258,8 @@ TEST(LyricFile, GivesHyphensAndElisionsOnlyToASyllableThatRunsOn)
     };
     for (const auto& [separators, runsOn, hyphenated, elided] :
          {Case{"-", true, true, false}, Case{"-", false, false, false}, Case{"/", true, true, true},
-          Case{"/", false, false, false}, Case{"@", false, false, false}, Case{"_", true, false, false}}) {
+          Case{"/", false, false, false}, Case{"@", true, true, false}, Case{"@", false, false, false},
+          Case{"_", true, false, false}}) {
         const std::vector<Sillaba> syllables = read(separators, runsOn);
         ASSERT_EQ(syllables.size(), 2U);
         EXPECT_EQ(std::pair(syllables[0].hyphenated, syllables[0].elided), std::pair(hyphenated, elided))
@@ -273,8 +274,13 @@ TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)
 {
     const TemporaryFolder folder;
     const std::pair<std::string_view, const char*> pages[] = {
-        {"[la-la a+e]\nmi_", "lala a e<br>\nmi"}, {"{<b>}la\nmi", "<b>la\nmi"}, {"do/re@@ %x\t", "dore x\t"}, {"", ""},
+        {"[la-la a+e]\nmi_", "lala a e<br>\nmi"},
+        {"{<b>}la\nmi", "<b>la\nmi"},
+        {"do/re@@ %x\t", "dore x\t"},
+        {"", ""},
         {std::string_view("la\0mi", 5), "la"},
+        {"a<b>&amp;\nc", "a&lt;b&gt;&amp;amp;<br>\nc"},
+        {"{<i>}x<script>\ny", "<i>x&lt;script&gt;\ny"},
     };
     for (const auto& [tokens, body] : pages) {
         ASSERT_TRUE(ExportHTML(tokens, folder / "page.html"));
@@ -288,6 +294,49 @@ TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)
     lyric.Add({.text = "%mi"});
     ASSERT_TRUE(lyric.ExportHTML(folder / "page.html"));
     EXPECT_EQ(ReadFile(folder / "page.html"), "<html>\n<body>\nla<br>\nmi</body>\n</html>\n");
+
+    ASSERT_TRUE(ListaSillabe().ExportHTML(folder / "page.html"));
+    EXPECT_EQ(ReadFile(folder / "page.html"), "<html>\n<body>\n</body>\n</html>\n") << "an empty list";
+
+    // A word of a lyric file, bound or standing alone, is shown as it is written; free text may bring markup.
+    TestScore score;
+    score.Write("C4/4 D4");
+    const std::string file = R"(<LKF><text>{&lt;i&gt;}</text><syllable LINE="1" SEP=" "><text>{&lt;b&gt;}x</text>)"
+                             R"(<start MEASURE="1" LAYER="1" FIGURE="1"/></syllable><syllable LINE="1" SEP="">)"
+                             R"(<text>&lt;y&amp;</text><start MEASURE="1" LAYER="1" FIGURE="2"/></syllable></LKF>)";
+    for (const Spartito* part : std::initializer_list<const Spartito*>{&score.Part(), nullptr}) {
+        ASSERT_TRUE(ReadLyr(file, part)->ExportHTML(folder / "page.html"));
+        EXPECT_EQ(ReadFile(folder / "page.html"), "<html>\n<body>\n<i>{&lt;b&gt;}x &lt;y&amp;</body>\n</html>\n")
+            << (part ? "bound" : "alone");
+    }
+}
+
+TEST(LyricFile, TakesTheEndsOfASyllableInAnyOrderAndNoEndBeforeItsStart)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4 | G4/4 A4 B4 C5");
+    const auto address = [](int measure, int layer, int figure) {
+        return "MEASURE=\"" + std::to_string(measure) + "\" LAYER=\"" + std::to_string(layer) + "\" FIGURE=\"" +
+               std::to_string(figure) + "\"/>";
+    };
+    const auto start = [&](int measure, int figure) { return "<start " + address(measure, 1, figure); };
+    const auto end = [&](int measure, int layer, int figure) { return "<end " + address(measure, layer, figure); };
+    struct Case {
+        std::string addresses;
+        int endMeasure;
+        int endFigure;
+    };
+    for (const auto& [addresses, endMeasure, endFigure] :
+         {Case{end(1, 1, 3) + start(1, 1), 1, 2}, Case{start(1, 1) + end(2, 1, 2), 2, 1},
+          Case{start(2, 3) + end(1, 1, 1), 2, 2}, Case{start(1, 2) + end(1, 1, 2), 1, 1},
+          Case{start(1, 1) + end(1, 2, 2), 1, 0}, Case{start(1, 1) + end(9, 1, 2), 1, 0},
+          Case{start(1, 1) + start(1, 2) + end(1, 1, 4), 1, 3}}) {
+        const auto lyrics = ReadLyr(
+            R"(<LKF><syllable LINE="1" SEP="_"><text>la</text>)" + addresses + "</syllable></LKF>", &score.Part());
+        ASSERT_TRUE(lyrics);
+        ASSERT_EQ(lyrics->GetSyllables().size(), 1U) << addresses;
+        EXPECT_EQ(lyrics->GetSyllables().front().end, &score.Figure(endMeasure, endFigure)) << addresses;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ public:
     static constexpr int kMostAccidentals = 7;
 
     AnKeySignature() = default;
+    AnKeySignature(const AnKeySignature&) = default;
+    AnKeySignature& operator=(const AnKeySignature&) = default;
+    virtual ~AnKeySignature() = default;
     /// C major for a name that is none of the fifteen, which are compared exactly.
     explicit AnKeySignature(std::string_view name);
 

@@ -79,10 +79,8 @@ int GetNaturalWidth(std::span<Battuta* const> column)
 /// The width grows with the justification value: steps upwards until the column reaches its width, then halves the
 /// last step until it meets the width or the step no longer matters. Its spacing never leaves it wider than the
 /// width, where its music allows, so that it keeps clear of its bar line.
-FitResult FitColumn(std::span<Battuta* const> column, int width)
+FitResult FitColumn(std::span<Battuta* const> column, int width, FitLimits limits)
 {
-    constexpr int kMostSteps = 1'000;
-    constexpr int kMostHalvings = 1'000;
     constexpr double kClosest = 0.0001;
     // Line breaking stretches the spacing that the user chose; a column never justified has none to stretch.
     if (!column.empty() && column.front()->justification->type == JustificationType::NotSet) {
@@ -120,15 +118,16 @@ FitResult FitColumn(std::span<Battuta* const> column, int width)
     }
     double above = below + step;
     int steps = 0;
-    for (; steps < kMostSteps && widthAt(above) < target; ++steps) {
+    for (; steps < limits.steps && widthAt(above) < target; ++steps) {
         below = above;
         above += step;
     }
-    if (steps == kMostSteps) {
-        InfoBox("Warning: A) Too Iterations for getting Line Breaking");
+    if (steps == limits.steps) {
+        if (limits.report)
+            InfoBox("Warning: A) Too Iterations for getting Line Breaking");
         return FitResult::Failed;
     }
-    for (int halving = 0; halving < kMostHalvings; ++halving) {
+    for (int halving = 0; halving < limits.halvings; ++halving) {
         if (above - below < kClosest)
             return keep(below);
         const double middle = (below + above) / 2;
@@ -137,7 +136,8 @@ FitResult FitColumn(std::span<Battuta* const> column, int width)
             return keep(middle);
         (reached < target ? below : above) = middle;
     }
-    InfoBox("Warning: B) Too Iterations for getting Line Breaking");
+    if (limits.report)
+        InfoBox("Warning: B) Too Iterations for getting Line Breaking");
     return FitResult::Failed;
 }
 

@@ -292,9 +292,16 @@ bool ListaBattute::PrevPage(ViewRange& range) const
 {
     if (range.first <= 1)
         return false;
-    range.first = range.earlierPages.empty() ? 1 : range.earlierPages.back();
-    if (!range.earlierPages.empty())
+    if (range.earlierPages.empty()) {
+        // No page was turned to get here: the page start before it that the layout wrote.
+        MeasurePosition start = std::min(range.first, GetCount() + 1) - 1;
+        while (start > 1 && At(start)->GetLineKind() != LineKind::PageStart)
+            --start;
+        range.first = std::max(start, 1);
+    } else {
+        range.first = range.earlierPages.back();
         range.earlierPages.pop_back();
+    }
     range.page = range.first == 1 ? 1 : std::max(1, range.page - 1);
     range.end = GetCount() + 1;
     LayoutRangeFigures(range, LayoutPass::OutsideSlurs);
@@ -413,9 +420,9 @@ bool ListaBattute::NextView(ViewRange& range) const
         range.first = next;
         return true;
     }
-    if (IsFolded())
-        return false;
-    ++range.first;
+    // Only the full score counts the pages that it is moved past its end.
+    if (CurView().CurPartView == 0)
+        ++range.first;
     return false;
 }
 

@@ -44,7 +44,7 @@ int ListaBattute::WidthFor(Battuta& measure, double value) const
 int ListaBattute::FitBattuta(Battuta& measure, int target) const
 {
     const int header = measure.m_frame->headerWidth > 0 ? measure.m_frame->headerWidth : measure.GetHeaderWidth();
-    if (FitColumn(std::array{&measure}, target - header - measure.GetAdjustment()) == FitResult::Done)
+    if (FitColumn(std::array{&measure}, target - header - measure.GetAdjustment(), kPartLineFit) == FitResult::Done)
         return 1;
     CurView().LineBreakMode = false;
     return -1;
@@ -119,7 +119,7 @@ std::optional<MeasurePosition> ListaBattute::FillLineJustified(MeasurePosition s
     for (std::size_t i = 0; i < widths.size(); ++i) {
         const NextBattutaOnLine& next = taken.measures[i];
         // The line, and those after it, take their natural widths instead.
-        if (FitColumn(std::array{next.measure}, widths[i] - next.headerWidth) == FitResult::Failed) {
+        if (FitColumn(std::array{next.measure}, widths[i] - next.headerWidth, kPartLineFit) == FitResult::Failed) {
             CurView().LineBreakMode = false;
             return FillLine(start, line, leadsSystem);
         }

@@ -399,7 +399,12 @@ std::string ListaSillabe::GetTokenText() const
 
 bool ListaSillabe::ExportHTML(const Path& page) const
 {
-    return partora::ExportHTML(GetTokenText(), page);
+    // The words of a syllable come from its own text, which a lyric file may fill with anything: only free text (the
+    // blanks and groups between syllables, which have no separator) carries groups in braces, and with them markup.
+    std::string body;
+    for (const Sillaba& syllable : m_syllables)
+        body += PageText(syllable.GetTokenText(), syllable.separator == '\0');
+    return WritePage(std::move(body), page);
 }
 
 void ListaSillabe::MoveEnds(const Figura& from, Figura& to)

@@ -1,6 +1,7 @@
 #include "core/score/lista_spartiti.h"
 
 #include "core/score/page_layout.h"
+#include "core/score/score_content.h"
 #include "core/score/score_services.h"
 #include "core/view_state.h"
 
@@ -203,8 +204,10 @@ bool ListaSpartiti::StepForward() const
         return false;
     if (part->NextPage())
         return true;
-    // A step past the last measure is counted as a page past the end; it is taken back.
-    part->PrevPage();
+    // A step past the last measure of the full score is counted as a page past the end; it is taken back. A part
+    // view stays on its last measure.
+    if (part->GetMeasures().GetPagesPastEnd(*CurPartitura().range) > 0)
+        part->PrevPage();
     return false;
 }
 

@@ -127,29 +127,59 @@ bool CheckTokens(std::string_view text, const std::function<void(const TokenFaul
     return true;
 }
 
-std::string StripTokens(std::string_view text, bool dropMarkup)
+namespace {
+
+/// The plain words of a token text; `word` adds what a syllable says. With `groups`, a group in braces is added as it
+/// stands; without, a brace is a letter like any other.
+template <typename AddWord>
+std::string Strip(std::string_view text, bool dropMarkup, bool groups, AddWord word)
 {
     std::string plain;
     while (!text.empty()) {
         const char first = text.front();
-        const Group group = first == '{' ? MeasureGroup(text) : Group{1, false};
-        const std::string_view token = text.substr(0, group.length);
+        const bool group = groups && first == '{';
+        const Group measured = group ? MeasureGroup(text) : Group{1, false};
+        const std::string_view token = text.substr(0, measured.length);
         text.remove_prefix(token.size());
-        if (first == '{' && !(dropMarkup && token.starts_with("{<")))
-            plain += token.substr(1, token.size() - (group.closed ? 2 : 1));
-        else if (!IsOneOf(first, "%-/@[]_{"))
-            plain += first == '+' ? ' ' : first;
+        if (group && !(dropMarkup && token.starts_with("{<")))
+            plain += token.substr(1, token.size() - (measured.closed ? 2 : 1));
+        else if (!group && !IsOneOf(first, "%-/@[]_"))
+            word(plain, first == '+' ? ' ' : first);
     }
     return plain;
 }
 
+}  // namespace
+
+std::string StripTokens(std::string_view text, bool dropMarkup)
+{
+    return Strip(text, dropMarkup, true, [](std::string& plain, char character) { plain += character; });
+}
+
+std::string PageText(std::string_view tokens, bool groups)
+{
+    // Only a group in braces is markup: the words themselves are shown as they are, whatever they hold.
+    return Strip(tokens, false, groups, [](std::string& body, char character) {
+        switch (character) {
+        case '<': body += "&lt;"; break;
+        case '>': body += "&gt;"; break;
+        case '&': body += "&amp;"; break;
+        default: body += character;
+        }
+    });
+}
+
+bool WritePage(std::string body, const Path& page)
+{
+    body.resize(std::min(body.size(), body.find('\0')));
+    const bool hasMarkup = body.find('<') != std::string::npos;
+    return WriteFile(page,
+                     "<html>\n<body>\n" + (hasMarkup ? body : ReplaceAll(body, "\n", "<br>\n")) + "</body>\n</html>\n");
+}
+
 bool ExportHTML(std::string_view tokenText, const Path& page)
 {
-    std::string plain = StripTokens(tokenText, false);
-    plain.resize(std::min(plain.size(), plain.find('\0')));
-    const bool hasMarkup = plain.find('<') != std::string::npos;
-    return WriteFile(page, "<html>\n<body>\n" + (hasMarkup ? plain : ReplaceAll(plain, "\n", "<br>\n")) +
-                               "</body>\n</html>\n");
+    return WritePage(PageText(tokenText, true), page);
 }
 
 }  // namespace partora

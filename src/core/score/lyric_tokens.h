@@ -43,7 +43,12 @@ struct TokenFault {
 bool CheckTokens(std::string_view text, const std::function<void(const TokenFault&)>& show);
 /// The text as it is read. With `dropMarkup`, a group in braces that starts with "<" is left out.
 std::string StripTokens(std::string_view text, bool dropMarkup);
-/// Writes a token text as a page of its plain words. Markup in braces passes into the page.
+/// The plain words of a token text as the body of a page: markup in braces passes (with `groups`), the words are
+/// escaped.
+std::string PageText(std::string_view tokens, bool groups);
+/// Writes `body` as a page, up to its first NUL; without markup its line ends become breaks.
+[[nodiscard]] bool WritePage(std::string body, const Path& page);
+/// Writes a token text as a page of its plain words. Markup in braces passes into the page; the words are escaped.
 [[nodiscard]] bool ExportHTML(std::string_view tokenText, const Path& page);
 
 }  // namespace partora

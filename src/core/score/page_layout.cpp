@@ -383,7 +383,8 @@ int ListaSpartiti::BreakBalanced(LayoutRun& run, std::size_t line) const
     if (fitted == run.fitted.end() || fitted->second != widths) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             // The window lays its pages out with natural widths from now on, beginning with this line.
-            if (FitColumn(columns[i].measures, widths[i] - columns[i].headerWidth) == FitResult::Failed) {
+            if (FitColumn(columns[i].measures, widths[i] - columns[i].headerWidth,
+                          run.isPart ? kPartLineFit : FitLimits{}) == FitResult::Failed) {
                 CurView().LineBreakMode = false;
                 run.position = first;
                 return -1;

@@ -188,12 +188,18 @@ bool BothShown(const Parentesi& bracket)
     return bracket.upper && bracket.lower && bracket.upper->shown && bracket.lower->shown;
 }
 
+/// Where its upper part has measures in that system.
+bool InUse(const Parentesi& bracket, std::size_t system)
+{
+    return bracket.upper && bracket.upper->IsSystemUsed(system);
+}
+
 }  // namespace
 
 void ListaParentesi::Layout(std::size_t system) const
 {
     for (Parentesi& bracket : m_brackets) {
-        if (BothShown(bracket) && bracket.LayOut(system))
+        if (BothShown(bracket) && InUse(bracket, system) && bracket.LayOut(system))
             bracket.DrawSystem(CurDevice(), system);
     }
 }

@@ -96,7 +96,7 @@ public:
         return m_measures.InsertBattuta(id, std::move(measure), key);
     }
     /// An empty measure after it.
-    Battuta* InsertBattutaAfter(const Battuta& measure) { return m_measures.CmdAddBattuta(&measure, true); }
+    Battuta* AddBattutaAfter(const Battuta& measure) { return m_measures.CmdAddBattuta(&measure, true); }
     /// The number that the next new measure gets.
     int GetBattuteNextNum() const { return m_measures.GetNextNumber(); }
     void SetBattuteNextNum(int number) { m_measures.SetNextNumber(number); }
@@ -270,8 +270,8 @@ public:
     /// The format of its own computer view, of which only the margins of the first block count.
     PrintParams& GetScreenFormato() { return setup.screen; }
     const PrintParams& GetScreenFormato() const { return setup.screen; }
-    /// The format of its own page, whose first block `SetPartMargins` writes.
-    PrintParams& GetPartFormato() { return setup.print; }
+    /// The format of the part view, whose first block `SetPartMargins` writes and the screen lays its page out by.
+    PrintParams& GetPartFormato() { return setup.screen; }
     void SetPartMargins(int top, int bottom, int left, int right, int staffDistance);
     /// A box on page `page` of its own pages, which is made when it is missing.
     Casella& AddPageBox(std::unique_ptr<Casella> box, int page) { return setup.pages.AddCasella(std::move(box), page); }

@@ -132,19 +132,23 @@ void DropFile(Package& package, const Path& file)
 {
     const FileType type = ClassifyFileType(NameOfFile(file));
     if (ExtKF* present = FindItemByFile(package, file)) {
+        // A package that takes no changes keeps its file, and says so as its add operations do.
         if (AskYesNo("The file is already present in the project, overwrite it?", "Message") &&
-            CanTakeFileName(package, NameOfFile(file), present) && CopyIntoPackage(package, file))
+            RequireWritable(package) && CanTakeFileName(package, NameOfFile(file), present) &&
+            CopyIntoPackage(package, file))
             present->CheckAvailability();
-        // A PDF goes on to the documents all the same, which find it there and count that as a change.
-        if (type == FileType::Pdf)
-            package.SetModified();
-    } else if (type == FileType::Rules) {
-        AddRuleFile(package, file);
-    } else if (type == FileType::SymbolFont) {
-        AddSymbolFontFiles(package, file);
-    } else {
-        AddFile(package, KindOf(type), file);
+        // A PDF goes on to the documents all the same, which find it there.
+        if (type != FileType::Pdf)
+            return;
     }
+    if (type == FileType::Rules)
+        AddRuleFile(package, file);
+    else if (type == FileType::SymbolFont)
+        AddSymbolFontFiles(package, file);
+    else if (KindOf(type) == ItemKind::Document)
+        AddDocumentFile(package, file);
+    else
+        AddFile(package, KindOf(type), file);
 }
 
 }  // namespace
@@ -156,12 +160,12 @@ bool DropFiles(Package& package, std::vector<Path> files)
         MessageBoxAlone("A Protected TALVOObject cannot be modified");
         return false;
     }
-    if (!RequireWritable(package))
-        return false;
+    // Each file goes to its add operation, which says for itself why a package that is closed, or takes no changes,
+    // refuses it.
     std::ranges::sort(files, {}, [](const Path& file) { return file.native(); });
     for (const Path& file : files)
         DropFile(package, file);
-    return true;
+    return package.IsWritable();
 }
 
 ExtKF* AddDocumentFile(Package& package, const Path& file)

@@ -1809,8 +1809,17 @@ TEST(Spacing, AStretchedMeasureFillsItsShareOrLineBreakingIsTurnedOff)
     const int natural = GetNaturalWidth(std::array{&score.Measure(2)});
     EXPECT_EQ(fit(2, natural + 2000), FitResult::Failed);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Warning: A) Too Iterations for getting Line Breaking"));
-    EXPECT_EQ(measures.FitBattuta(score.Measure(2), score.Measure(2).ComputeWidth() + 2000), -1);
+    // A part's line searches ten times as far, and gives up without a word.
+    CurView().LineBreakMode = true;
+    score.prompts.messages.clear();
+    const int reach = score.Measure(2).ComputeWidth() + 2000;
+    EXPECT_EQ(measures.FitBattuta(score.Measure(2), reach), 1);
+    EXPECT_LE(score.Measure(2).ComputeWidth(), reach);
+    EXPECT_GE(score.Measure(2).ComputeWidth(), reach - 5);
+    EXPECT_TRUE(CurView().LineBreakMode);
+    EXPECT_EQ(measures.FitBattuta(score.Measure(2), score.Measure(2).ComputeWidth() + 200'000), -1);
     EXPECT_FALSE(CurView().LineBreakMode);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
 
     // So does a measure that was justified to keep no spacing at all, once, and the window goes on with natural
     // widths.

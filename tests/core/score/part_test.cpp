@@ -383,6 +383,19 @@ TEST(PartList, StepsTheViewAMeasureOnOrBackAndStaysAtTheEnd)
     EXPECT_EQ(range.first, 2);
     ListaSpartiti::SetCurrentPage(range, 3);
     EXPECT_EQ(range.page, 3);
+
+    // A part view, folded or not, stops at its last measure and stays there.
+    score.Write("C5/1", {.from = 1});
+    for (const bool folded : {false, true}) {
+        const ViewGuard guard;
+        CurView().ShowPart(1);
+        score.Part().GetMeasures().CompressBatt(folded);
+        score.Part().GetMeasures().SetFirstViewById(range, 3);
+        const MeasurePosition last = folded ? 2 : 3;  // the rest of measures 2 and 3 stands for both
+        ASSERT_EQ(range.first, last) << folded;
+        EXPECT_FALSE(parts.StepForward()) << folded;
+        EXPECT_EQ(range.first, last) << folded;
+    }
 }
 
 TEST(PartList, IsWalkedInScoreOrderAndShowsEachViewItsOwnPage)
@@ -482,6 +495,21 @@ TEST(PartLines, EndFlushWithTheLineAndAfterAMeasureMarkedToBreakIt)
     EXPECT_THAT(lines[0].GetMeasures(), ElementsAre(&score.Measure(1), &score.Measure(2)));
     EXPECT_EQ(lines[1].GetMeasures().front(), &score.Measure(3));
     EXPECT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
+}
+
+TEST(PartLines, AFailedFitLeavesThePageWholeWithNaturalWidths)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/1 | E5/1");
+    const ViewGuard view;
+    CurView().ShowPart(1);
+    CurView().LineBreakMode = true;
+    JustifyColumn(std::array{&score.Measure(2)}, JustificationType::NotSet, 0);
+    score.editor.Redraw();
+    EXPECT_FALSE(CurView().LineBreakMode);
+    ASSERT_FALSE(score.Part().Systems().empty());
+    EXPECT_THAT(score.Part().Systems().front().GetMeasures(),
+                ElementsAre(&score.Measure(1), &score.Measure(2), &score.Measure(3)));
 }
 
 TEST(PartLines, AreFilledOneByOneOnThePartsOwnSystemsAndMakeUpItsPage)
@@ -630,6 +658,14 @@ TEST(MeasureList, AViewWalksItsMeasuresAndCountsThePagesItWasMovedPastTheEnd)
     range.end = 5;
     measures.ClearEndView(range);
     EXPECT_EQ(measures.GetEndView(range), nullptr);
+
+    // A part view walks only the measures that it shows, folded or not, and stops at its last one.
+    const ViewGuard guard;
+    CurView().ShowPart(1);
+    measures.SetFirstViewById(range, 6);
+    EXPECT_FALSE(measures.NextView(range));
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(6));
+    EXPECT_EQ(measures.GetPagesPastEnd(range), 0);
 }
 
 TEST(Part, FindsItsMeasuresAndTakesABuiltOneAtThePlaceOfItsIdentifier)
@@ -650,7 +686,7 @@ TEST(Part, FindsItsMeasuresAndTakesABuiltOneAtThePlaceOfItsIdentifier)
     EXPECT_EQ(second.Position(), 3) << "the one that had the place moves on";
 
     part.SetBattuteNextNum(40);
-    const Battuta* added = part.InsertBattutaAfter(*part.GetLastBattuta());
+    const Battuta* added = part.AddBattutaAfter(*part.GetLastBattuta());
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(ToInt(added->Key()), 40);
     EXPECT_EQ(part.GetBattuteNextNum(), 41);
@@ -694,6 +730,15 @@ TEST(Part, ItsSystemsKeepTheirLengthBreakWidthAndDistanceAndItsLinesTheirIndents
                                                       .staffDistance = 5}));
     part.AddPageBox(std::make_unique<CasellaTxt>(), 3);
     ASSERT_NE(part.setup.pages.GetPagina(3), nullptr);
+    {
+        // The part's own margins are those of its page in a part view on the screen.
+        const ViewGuard shown;
+        CurView().ShowPart(1);
+        part.SetPartMargins(40, 10, 70, 10, 30);
+        score.editor.Redraw();
+        ASSERT_FALSE(part.Systems().empty());
+        EXPECT_EQ(part.Systems().front().staffDistance, 30);
+    }
 
     const ViewGuard view;
     part.SetCurrentPage(4);
@@ -876,6 +921,12 @@ TEST(MeasureList, TurnsWholePagesAndAtTheLastLetsARunPlayOn)
     EXPECT_EQ(range.first, 1);
     EXPECT_EQ(range.page, 1);
     EXPECT_FALSE(measures.PrevPage(range)) << "nothing before the first measure";
+
+    // Shown from a measure directly, with no page turned to get there, it steps back to the page start before it.
+    score.Measure(3).SetBattuta(LineKind::PageStart, &score.Measure(2), true);
+    measures.SetFirstViewById(range, 5);
+    ASSERT_TRUE(measures.PrevPage(range));
+    EXPECT_EQ(range.first, 3);
 }
 
 TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
@@ -2358,6 +2409,27 @@ TEST_F(Brackets, ABraceBuildsItsShapeForEachNewHeightAndDrawsItLeftOfAPoint)
     EXPECT_EQ(rows[20], 1U << 6);
 }
 
+TEST_F(Brackets, StandByTheirLevelAndOnlyWhereTheirUpperPartHasMeasures)
+{
+    const Parentesi& inner = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    score.editor.Redraw();
+    ASSERT_EQ(inner.level, 1);
+    const GRect top = score.Part(1).GetStavesRect(score.Part(1).Systems().at(0));
+    const GRect bottom = score.Part(2).GetStavesRect(score.Part(2).Systems().at(0));
+    EXPECT_EQ(inner.GetRect(0), (GRect{{top.left - Parentesi::kPitch, top.top + 3},
+                                       {top.left - Parentesi::kPitch + Parentesi::kWidth, bottom.bottom - 3}}));
+
+    // A system in which the upper part has no measures gets no bracket.
+    RecordingDevice device;
+    brackets.Layout(0);
+    EXPECT_EQ(device.brackets.size(), 1U);
+    device.brackets.clear();
+    const std::vector<Handle<Battuta>> measures = std::exchange(score.Part(1).Systems().at(0).measures, {});
+    brackets.Layout(0);
+    EXPECT_TRUE(device.brackets.empty());
+    score.Part(1).Systems().at(0).measures = measures;
+}
+
 /// The current view draws on a small canvas of its own.
 class BracketDrawing : public testing::Test {
 protected:
@@ -2517,6 +2589,23 @@ TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)
         EXPECT_THAT(score.prompts.messages, ElementsAre(lyric.message)) << lyric.text;
         EXPECT_THAT(score.prompts.captions, ElementsAre(lyric.caption)) << lyric.text;
     }
+}
+
+// Words go to the sounding notes of the first layer: rests, grace notes and the other layers get none.
+TEST(Lyrics, AreSungOnTheNotesOfTheFirstLayerThatTakeTime)
+{
+    TestScore score;
+    score.Write("C5/4 r/4 D5/4 E5/4");
+    score.Write("C4/2 D4/2", {.layer = 1});
+    score.Figure(1, 2).SetStatus(FigureStatus::Graced);
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("la li", score.Part()));
+    std::vector<std::pair<std::string, const Figura*>> sung;
+    for (const Sillaba& syllable : lyrics.GetSyllables())
+        sung.emplace_back(syllable.text, syllable.start.Get());
+    EXPECT_THAT(sung, ElementsAre(std::pair("la", &score.Figure(1, 0)), std::pair("li", &score.Figure(1, 3))));
+    EXPECT_FALSE(lyrics.LinkLyricText("la li lo", score.Part()));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Not enought notes for the lyric"));
 }
 
 TEST(Lyrics, APartLinksItsWordsAndTellsThePackageEvenWhenTheyDoNotFit)

@@ -79,7 +79,7 @@ TEST(ScoreRequests, AMeasureInsertedAfterAnotherIsEmptyAndFoundAtTheNextIndex)
     TestScore score;
     score.Write("C5/1 | D5/1");
     Spartito& part = score.Part();
-    Battuta* added = part.InsertBattutaAfter(*part.GetBattutaAt(0));
+    Battuta* added = part.AddBattutaAfter(*part.GetBattutaAt(0));
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(part.GetBattutaAt(1), added);
     EXPECT_EQ(part.GetNumBattute(), 3);
