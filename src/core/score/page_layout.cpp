@@ -200,6 +200,33 @@ std::vector<int> GetWidths(const std::vector<Column>& columns)
     return widths;
 }
 
+/// A line that is about to be filled: how long it is, where it starts, its columns and their natural widths.
+struct LineStart {
+    int length = 0;
+    MeasurePosition first = 0;
+    std::vector<Column> columns;
+    std::vector<int> widths;
+};
+
+enum class LineWidthOf { FirstPart, LastPart };
+
+/// The columns that fill the line from the run's position, which moves past them, in a line as long as that of the
+/// first or the last part; none when there is no part or nothing left to place.
+std::optional<LineStart> StartLine(LayoutRun& run, std::size_t line, LineWidthOf measure)
+{
+    if (run.parts.empty())
+        return std::nullopt;
+    LineStart start;
+    const Spartito& part = measure == LineWidthOf::FirstPart ? *run.parts.front() : *run.parts.back();
+    start.length = part.GetSystemBreakWidth(line);
+    start.first = run.position;
+    start.columns = Collect(run, start.length, line);
+    if (start.columns.empty())
+        return std::nullopt;
+    start.widths = GetWidths(start.columns);
+    return start;
+}
+
 /// Within a bracket, the bar lines run on down to the next part.
 void JoinBarLines(const LayoutRun& run, Spartito& part, const System& system)
 {
@@ -348,14 +375,10 @@ void ListaSpartiti::PlaceSystems(LayoutRun& run) const
 
 int ListaSpartiti::BreakGreedy(LayoutRun& run, std::size_t line) const
 {
-    if (run.parts.empty())
+    std::optional<LineStart> start = StartLine(run, line, LineWidthOf::FirstPart);
+    if (!start)
         return 0;
-    const int length = run.parts.front()->GetSystemBreakWidth(line);
-    const MeasurePosition first = run.position;
-    const std::vector<Column> columns = Collect(run, length, line);
-    if (columns.empty())
-        return 0;
-    std::vector<int> widths = GetWidths(columns);
+    auto& [length, first, columns, widths] = *start;
     // The part shown alone ends its line flush.
     if (run.isPart)
         widths.back() += std::max(length - std::reduce(widths.begin(), widths.end()), 0);
@@ -365,14 +388,10 @@ int ListaSpartiti::BreakGreedy(LayoutRun& run, std::size_t line) const
 
 int ListaSpartiti::BreakBalanced(LayoutRun& run, std::size_t line) const
 {
-    if (run.parts.empty())
+    std::optional<LineStart> start = StartLine(run, line, LineWidthOf::LastPart);
+    if (!start)
         return 0;
-    const int length = run.parts.back()->GetSystemBreakWidth(line);
-    const MeasurePosition first = run.position;
-    const std::vector<Column> columns = Collect(run, length, line);
-    if (columns.empty())
-        return 0;
-    std::vector<int> widths = GetWidths(columns);
+    auto& [length, first, columns, widths] = *start;
     const int spare = length - std::reduce(widths.begin(), widths.end());
     if (spare > 0)
         widths = ShareOut(widths, length);
