@@ -1,10 +1,8 @@
 // The module, loaded into the host and running at its real pace.
+#include "kolm/call_filter.h"
 #include "kolm/network_fixture.h"
 #include "support/patched_object.h"
 
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 
 namespace kolm {
@@ -50,8 +48,7 @@ bool RefuseThreads()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    const sock_fprog program{.len = std::size(filter), .filter = filter};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return FilterSystemCalls(filter);
 }
 
 TEST(KolmModule, MakesNoObjectWithoutItsThreadsAndLeavesTheHostRunning)

@@ -1,11 +1,10 @@
 // One peer against others of its kind, and against sockets played by hand.
 #include "base/files.h"
+#include "kolm/call_filter.h"
 #include "kolm/network_fixture.h"
 
 #include <cstring>
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <net/if.h>
 #include <sched.h>
 #include <set>
@@ -13,7 +12,6 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -678,8 +676,7 @@ bool RefuseIPv4Sockets()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAFNOSUPPORT),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    const sock_fprog program{.len = std::size(filter), .filter = filter};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return FilterSystemCalls(filter);
 }
 
 TEST_F(Peer, CannotConnectWhereTheSystemGivesNoSockets)
