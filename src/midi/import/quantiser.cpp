@@ -36,6 +36,16 @@ double Squared(double x)
     return x * x;
 }
 
+/// The digits at the start of `text`, with a fraction if one follows: no sign, exponent or other base.
+double LeadingDecimal(std::string_view text)
+{
+    const std::size_t whole = std::ranges::find_if_not(text, IsDigit) - text.begin();
+    std::size_t end = whole;
+    if (end < text.size() && text[end] == '.')
+        end = std::find_if_not(text.begin() + whole + 1, text.end(), IsDigit) - text.begin();
+    return LeadingReal(text.substr(0, end));
+}
+
 }  // namespace
 
 QuantiserTuning QuantiserTuning::Parse(std::string_view text)
@@ -46,7 +56,7 @@ QuantiserTuning QuantiserTuning::Parse(std::string_view text)
         if (text.empty())
             break;
         const std::string_view line = text.substr(0, std::min(text.find('\n'), kLongestRead - 1) + 1);
-        factor = static_cast<float>(LeadingReal(line) * 0.01);
+        factor = static_cast<float>(LeadingDecimal(line) * 0.01);
         text.remove_prefix(line.size());
     }
     return tuning;
@@ -77,9 +87,13 @@ Value Quantiser::Quantise(Ticks duration, Ticks measureLength) const
     // Of equally likely neighbours the plain one wins, or else the one with two dots.
     const Value dotted = IsDotted(below) ? below : above;
     const Value rival = dotted == below ? above : below;
+    const double likelihood = DottedLikelihood(dotted, duration);
     const double rivalLikelihood =
         IsDotted(rival) ? DottedLikelihood(rival, duration) : PlainLikelihood(rival, duration);
-    return DottedLikelihood(dotted, duration) > rivalLikelihood ? dotted : rival;
+    // Between two dotted values whose bells are both too narrow to reach the duration, the nearer one.
+    if (IsDotted(rival) && likelihood == 0 && rivalLikelihood == 0)
+        return duration - Length(below) < Length(above) - duration ? below : above;
+    return likelihood > rivalLikelihood ? dotted : rival;
 }
 
 std::optional<Value> Quantiser::LongestWithin(Ticks room) const
