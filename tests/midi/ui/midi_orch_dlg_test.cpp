@@ -108,6 +108,55 @@ TEST_F(MixerTest, ChoosesInstrumentsAndASoloAcrossPages)
     }
 }
 
+TEST_F(MixerTest, ShowsTheInstrumentOfEachPartThatHasANameOrAProgramAndKeepsFileValuesWithinMidi)
+{
+    struct Case {
+        std::string name;
+        int program;
+        bool named;
+        int channel;
+        int volume;
+        std::string instrument, shownChannel;
+        int volumeOnStrip;
+    };
+    const Case cases[] = {
+        {"Oboe", 0, true, 2, 64, "Acoustic Grand Piano (1)", "Ch. 2", 64},
+        {"", 5, false, 15, 0, "Electric Piano 2 (6)", "Ch. 15", 0},
+        {"Horn", -1, true, 0, 127, "(None)", "Ch. 0", 127},
+        {"Flute", 0, false, 0, 127, "(None)", "Ch. 0", 127},
+        // What a file may hold beyond the mixer's choices: the nearest that it offers.
+        {"Tuba", 130, true, 16, 200, "Gunshot (128)", "Ch. 15", 127},
+    };
+    ScoreContent score;
+    for (const Case& row : cases) {
+        auto part = std::make_unique<Spartito>(1, row.name);
+        part->midi.SetCode(row.program);
+        if (row.named)
+            part->midi.SetName("Custom");
+        part->midi.SetChannel(row.channel);
+        part->midi.SetVolume(row.volume);
+        score.parts.AppendPart(std::move(part));
+    }
+    MidiOrchDlg mixer;
+    mixer.SetScore(score);
+    const wxListCtrl& table = Table(WindowDriver(mixer));
+    for (long row = 0; row < std::ssize(cases); ++row) {
+        const Case& expected = cases[row];
+        const auto& strip = dynamic_cast<wxSlider&>(*mixer.FindWindow(Format("volume%ld", row + 1)));
+        EXPECT_EQ(std::tuple(table.GetItemText(row, 2), table.GetItemText(row, 3), table.GetItemText(row, 4),
+                             strip.GetValue()),
+                  std::tuple(wxString(expected.name.empty() ? "(None)" : expected.name), wxString(expected.instrument),
+                             wxString(expected.shownChannel), expected.volumeOnStrip))
+            << row;
+    }
+    mixer.OnOK();
+    EXPECT_EQ(std::tuple(Midi(score, 0).GetName(), Midi(score, 0).GetCode(), Midi(score, 0).IsCodeSet()),
+              std::tuple("Acoustic Grand Piano ", 0, false));
+    EXPECT_EQ(std::tuple(Midi(score, 2).GetName(), Midi(score, 2).GetCode()), std::tuple("", -1));
+    EXPECT_EQ(std::tuple(Midi(score, 4).GetCode(), Midi(score, 4).GetChannel(), Midi(score, 4).GetVolume()),
+              std::tuple(127, 15, 127));
+}
+
 TEST_F(MixerTest, OffersOneChoiceAtATimeAndALeftClickPutsItAway)
 {
     ScoreContent score = Parts(2);
