@@ -100,12 +100,16 @@ void MidiOrchDlg::WriteScore()
 
 void MidiOrchDlg::OnMute(int strip)
 {
+    if (!HasRow(strip))
+        return;
     m_orchestration.ToggleMute(RowOf(strip));
     ShowPage();
 }
 
 void MidiOrchDlg::OnSolo(int strip)
 {
+    if (!HasRow(strip))
+        return;
     m_orchestration.ToggleSolo(RowOf(strip));
     ShowPage();
 }
@@ -126,7 +130,7 @@ void MidiOrchDlg::OnVolume(int strip, int volume)
 {
     if (strip == 0)
         m_masterVolume = volume;
-    else if (RowOf(strip) < m_orchestration.rows.size())
+    else if (HasRow(strip))
         m_orchestration.rows[RowOf(strip)].volume = volume;
 }
 
@@ -172,7 +176,7 @@ void MidiOrchDlg::ShowPageVolumes()
 {
     for (int strip = 1; strip <= kStrips; ++strip) {
         const Strip& controls = m_strips[strip - 1];
-        const bool exists = RowOf(strip) < m_orchestration.rows.size();
+        const bool exists = HasRow(strip);
         controls.label->SetLabel(Format("T%zu", RowOf(strip) + 1));
         controls.volume->SetValue(exists ? m_orchestration.rows[RowOf(strip)].volume : 0);
         for (wxWindow* control : std::initializer_list<wxWindow*>{controls.label, controls.volume})
@@ -184,7 +188,7 @@ void MidiOrchDlg::ShowPageButtons()
 {
     for (int strip = 1; strip <= kStrips; ++strip) {
         const Strip& controls = m_strips[strip - 1];
-        const bool exists = RowOf(strip) < m_orchestration.rows.size();
+        const bool exists = HasRow(strip);
         controls.mute->SetState(exists && m_orchestration.rows[RowOf(strip)].mute);
         controls.solo->SetState(exists && m_orchestration.rows[RowOf(strip)].solo);
         controls.mute->Enable(exists);

@@ -42,7 +42,7 @@ public:
     const Orchestration& GetShown() const { return m_orchestration; }
     int GetMasterVolume() const { return m_masterVolume; }
 
-    /// The strips count from 1.
+    /// The strips count from 1. One without a row does nothing.
     void OnMute(int strip);
     void OnSolo(int strip);
     void OnPlayAll();
@@ -66,6 +66,8 @@ private:
 
     void WriteScore();
     std::size_t RowOf(int strip) const { return static_cast<std::size_t>(m_page * kStrips + strip - 1); }
+    /// The strips past the last row of the last page have none.
+    bool HasRow(int strip) const { return RowOf(strip) < m_orchestration.rows.size(); }
     int NextPage() const;
     void AddStrips(Form row);
     void AddDynamics(Form row);

@@ -304,6 +304,11 @@ TEST_F(MixerTest, AScoreOfMoreThanThirtyTwoPartsGetsAPageMore)
     EXPECT_TRUE(wxWindow::FindWindowByLabel("T34", &mixer) && !wxWindow::FindWindowByLabel("T2", &mixer));
     EXPECT_TRUE(mixer.FindWindow("volume2")->IsEnabled() && !mixer.FindWindow("volume3")->IsEnabled())
         << "strips without a row are off";
+    const Orchestration before = mixer.GetShown();
+    mixer.OnMute(3);
+    mixer.OnSolo(16);
+    mixer.OnVolume(3, 10);
+    EXPECT_EQ(mixer.GetShown(), before) << "and change nothing";
     mixer.OnVolume(2, 44);
     mixer.OnOK();
     EXPECT_EQ(std::tuple(Midi(score, 33).GetVolume(), Midi(score, 33).trackIndex), std::tuple(44, 33));
