@@ -330,6 +330,15 @@ TEST_F(Commands, TheStaffSignsPromptForTheMeasureTheyGoTo)
         m_dialogs.key = code;
         EXPECT_EQ(Item(70), sent) << code;
     }
+
+    // A signature dialog left without an answer sends nothing.
+    EXPECT_EQ(Button(Notes, 4), "102 5 2 1=1 2=2 3=2");
+    m_dialogs.key.reset();
+    for (const std::optional<std::string>& answer : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+        m_dialogs.text = answer;
+        EXPECT_EQ(Item(69), "102 5 2 1=1 2=2 3=2");
+    }
+    EXPECT_EQ(Item(70), "102 5 2 1=1 2=2 3=2");
 }
 
 TEST_F(Commands, TheMidiFileImportedLastIsKeptAsTheAnswer)
