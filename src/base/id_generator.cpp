@@ -74,7 +74,9 @@ void IdGenerator::Import(const Clause& clause)
         if (kind >= 0 && kind < kIdKindCount)
             m_lastComponent[kind] = clause.GetInt("code");
     } else if (clause.functor == "PublisherID") {
-        m_publisher = clause.GetText("PublisherID");
+        // Without its value the clause leaves the default: an empty publisher would make every new identifier invalid.
+        if (clause.attributes.contains("PublisherID"))
+            m_publisher = clause.GetText("PublisherID");
     } else if (clause.functor == "LastTdfObjectID") {
         m_lastObject = clause.GetInt("LastTdfObjectID");
     }

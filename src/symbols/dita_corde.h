@@ -26,13 +26,14 @@ public:
     std::string FormatText() const { return m_shape.FormatText(); }
     /// The first letter of the name, with the flat or sharp that follows it: C, Db, F#.
     std::string GetTonic() const { return m_shape.GetTonic(); }
+    /// As many as the frets, but for a deleted record of the chords file, which has one string and no frets.
+    int CountStrings() const { return m_strings; }
     Extents GetExtents() const override;
     Extents GetDrawnExtents() const override;
     void Draw() override;
 
 private:
     bool IsAtNut() const { return m_shape.position == 0; }
-    int CountStrings() const { return m_strings; }
     int StringX(int string) const;
     /// The thumb is written "T".
     char GetFingerLabel(int string) const { return m_shape.FingerOf(string) == '9' ? 'T' : m_shape.FingerOf(string); }
@@ -44,7 +45,6 @@ private:
     void DrawBarre() const;
 
     ChordShape m_shape;
-    /// As many as the frets, but for a deleted record of the chords file, which has one string and no frets.
     int m_strings;
 };
 

@@ -51,10 +51,11 @@ std::string FormatOrnament(const Abbellimento& ornament, const char* side, const
     return text + " " + offsets + "/>";
 }
 
-std::string FormatChordDiagram(const ChordShape& shape, const char* side)
+std::string FormatChordDiagram(const DitaCorde& diagram, const char* side)
 {
-    return Format(R"(<fretboard UPDOWN="%s" NUMBER="%zu" NAME="%s" FRETS="%s" FINGERS="%s" BARRE="%s" HEAD="%d"/>)",
-                  side, shape.frets.size(), XmlEscape(shape.name), XmlEscape(shape.frets), XmlEscape(shape.fingers),
+    const ChordShape& shape = diagram.GetShape();
+    return Format(R"(<fretboard UPDOWN="%s" NUMBER="%d" NAME="%s" FRETS="%s" FINGERS="%s" BARRE="%s" HEAD="%d"/>)",
+                  side, diagram.CountStrings(), XmlEscape(shape.name), XmlEscape(shape.frets), XmlEscape(shape.fingers),
                   XmlEscape(shape.barre), shape.position);
 }
 
@@ -128,7 +129,7 @@ std::string FormatSign(const Indicazione& sign)
                       NameOf(kArpeggios, static_cast<const Arpeggio&>(sign).GetDirection()), offsets);
     case Kind::Occhiali: return Format(R"(<glasses UPDOWN="%s" %s/>)", side, offsets);
     case Kind::PrFiato: return Format("<breath %s/>", offsets);
-    case Kind::DitaCorde: return FormatChordDiagram(static_cast<const DitaCorde&>(sign).GetShape(), side);
+    case Kind::DitaCorde: return FormatChordDiagram(static_cast<const DitaCorde&>(sign), side);
     default: return FormatPlainSign(sign.GetKind(), side, offsets);
     }
 }

@@ -536,6 +536,17 @@ TEST_F(Settings, IdentifiersCountInBase36AcrossStarts)
     imported.Load(programFolder.GetPath());
     EXPECT_EQ(imported.NewComponentId(IdKind(3))->ToString(), "AB1203000001");
     EXPECT_EQ(Config().Read("/ids/PublisherID"), "AB12");
+
+    // A clause of another program's hand that names no publisher keeps the default.
+    std::filesystem::remove_all(ConfigDir());
+    ASSERT_TRUE(WriteFile(programFolder / "tdfids.con", R"(PublisherID(Publisher = "AB12").
+        component(code = "9", type = "11").)"));
+    IdGenerator unnamed;
+    unnamed.Load(programFolder.GetPath());
+    const auto audio = unnamed.NewComponentId(IdKind::Audio);
+    EXPECT_EQ(audio->ToString(), "00001100000A");
+    EXPECT_TRUE(audio->IsValid());
+    EXPECT_EQ(unnamed.NewObjectId()->GetText(), "000000001");
 }
 
 struct Desktop : Launcher, FileAssociations {

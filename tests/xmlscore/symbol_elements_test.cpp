@@ -1,5 +1,7 @@
 #include "base/text.h"
 #include "support/score/test_score.h"
+#include "symbols/accordo.h"
+#include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
 #include "symbols/legatura.h"
 #include "symbols/measure_signs.h"
@@ -102,6 +104,33 @@ TEST(XmlSymbols, ADynamicOutsideTheTableIsWrittenAsAQuestionMark)
     std::string out;
     xml::WriteXML(out, note, {});
     EXPECT_THAT(out, HasSubstr(R"(<dynamictext DYNAMIC="?" UPDOWN=)"));
+}
+
+// A diagram whose record was deleted from the chords file still has one string, though it has no frets.
+TEST(XmlSymbols, AChordDiagramCountsTheStringsItDraws)
+{
+    Nota note(Kind::NSemiminima);
+    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(ChordsFileStream::kDeletedName, 1, "", "", 0, "")));
+    std::string out;
+    xml::WriteXML(out, note, {});
+    EXPECT_THAT(out, HasSubstr(R"(<fretboard UPDOWN="UP" NUMBER="1" NAME="ISDELETED" FRETS="" FINGERS="")"));
+}
+
+// The chord shows the slash of the grace note that it was made from, though a lower note now comes first; writing
+// the slash of its first note would lose it at the next load.
+TEST(XmlSymbols, AGraceNoteThatBecomesAChordKeepsItsSlash)
+{
+    TestScore score;
+    score.Write("E4/8 F4");
+    ASSERT_TRUE(score.ApplyEach({Cmd::MakeSmall, Cmd::Acciaccatura}, score.Note(1, 0)));
+    auto lower = std::make_unique<Nota>(Kind::NCroma);
+    lower->SetStaffStep(-2);
+    ASSERT_TRUE(score.Measure(1).GetLayer(0).InsInAccordo(std::move(lower), score.Figure(1, 0), Side::Automatic, 0));
+    const auto& chord = static_cast<const Accordo&>(score.Figure(1, 0));
+    ASSERT_FALSE(chord.GetFirstNota().IsAcciaccatura());
+    std::string out;
+    xml::SaveXML(out, chord, {});
+    EXPECT_THAT(out, HasSubstr(R"(SIZE="SMALL" STEM="UP" STATUS="GRACED" ACCIACCATURA="TRUE">)"));
 }
 
 TEST(XmlSymbols, AMetronomeMarkWithoutANoteIsWrittenAsABreve)
