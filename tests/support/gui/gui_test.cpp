@@ -318,6 +318,7 @@ void GuiTest::AwaitFrame(wxWindow& window)
     const wxSize given = window.GetSize();
     GdkRectangle frame{};
     wxSize settled;
+    wxPoint settledAt;
     int steadyRounds = 0;
     for (const auto deadline = WindowManagerDeadline(); std::chrono::steady_clock::now() < deadline;) {
         Settle();
@@ -327,11 +328,15 @@ void GuiTest::AwaitFrame(wxWindow& window)
             const wxSize framed(frame.width, frame.height);
             // The window manager may show the window at other sizes while it maps it; the window may also end a few
             // pixels off the size it asked for, when its contents want more. Either way the frame stops changing.
+            // The toolkit learns where the frame went only from a later notice; until then the window's position
+            // still leaves out the borders.
+            const wxPoint at = window.GetPosition();
             if (frame.height > gdk_window_get_height(surface) && framed == window.GetSize()) {
-                if (framed == given)
+                if (framed == given && at == wxPoint(frame.x, frame.y))
                     return;
-                steadyRounds = framed == settled ? steadyRounds + 1 : 0;
+                steadyRounds = framed == settled && at == settledAt ? steadyRounds + 1 : 0;
                 settled = framed;
+                settledAt = at;
                 if (steadyRounds == 10)
                     return;
             }

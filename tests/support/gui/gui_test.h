@@ -69,7 +69,8 @@ public:
     /// Handles all waiting events, and deletes the windows that asked for it.
     static void Settle();
     /// Waits until the window manager has put its frame around a shown top-level window, at the size the window
-    /// was given. Until then the toolkit does not know the borders and counts them into the client area.
+    /// was given and the toolkit knows where it went. Until then the toolkit does not know the borders: it counts them
+    /// into the client area and leaves them out of the position.
     static void AwaitFrame(wxWindow& window);
     /// Waits until a shown top-level window is on the screen, at whatever size the window manager gives it, so that
     /// it has been drawn before it is clicked.
