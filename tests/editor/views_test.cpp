@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <bitset>
 #include <chrono>
+#include <clocale>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -1702,6 +1703,13 @@ TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
 {
     std::bitset<3>& done = Use<EditorRun>().stagesDone;
     EXPECT_EQ(done, std::bitset<3>("001"));
+    // The start reads numbers the same everywhere and shows only errors and worse.
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    ReportError(ErrorArea::General, "EC_CMD_FAULT", "KeboMenu", "Test()");
+    EXPECT_TRUE(m_prompts.messages.empty()) << "a warning";
+    ReportError(ErrorArea::General, "EC_DRAWAREA_FAULT", "KeboMenu", "Test()");
+    EXPECT_EQ(m_prompts.messages.size(), 1U) << "an error";
+    m_prompts.messages.clear();
     EXPECT_FALSE(ScoreViewOpened());
     InitEditor(EditorStage::OpenScore);
     Open();
