@@ -1471,6 +1471,27 @@ TEST_F(Frames, AClickInAnotherFrameGivesItTheKeys)
     EXPECT_EQ(CurView().CurPartView, 0);
 }
 
+TEST_F(Frames, ThePointerOverAnotherFrameMakesItsViewCurrentWithoutAClick)
+{
+    m_workspace.SetWindowRect(kScoreWindowName, {0, 0, 800, 400});
+    wxVORozodFrame& full = Open();
+    m_workspace.SetWindowRect(kScoreWindowName, {790, 550, 800, 400});
+    wxVORozodFrame& part = Open(2);
+    ASSERT_EQ(CurView().CurPartView, 2);
+    const auto over = [](const wxVORozodFrame& frame) {
+        const wxPoint place = frame.GetCanvas().ClientToScreen({300, 200});
+        return Format("mousemove %d %d", place.x, place.y);
+    };
+    // A move, and a press of the right button, as the first event that the other canvas sees.
+    for (const auto& [to, action, shown] : {std::tuple{&full, "", 0}, {&part, " click 3", 2}, {&full, "", 0}}) {
+        Type(part, over(*to) + action);
+        EXPECT_EQ(Views().GetCurrentFrame(), to) << shown;
+        EXPECT_EQ(CurView().CurPartView, shown);
+        EXPECT_EQ(CurView().PartWindowActive(), shown != 0);
+        EXPECT_EQ(&CurWindow(), to->GetCanvas().GetWindow());
+    }
+}
+
 TEST_F(Frames, ALyricEditorClosesWithItsFrame)
 {
     wxVORozodFrame& frame = Open();
