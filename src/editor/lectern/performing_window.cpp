@@ -63,9 +63,15 @@ void PerformingWindow::FormatPages()
     Progress progress("Formatting...", "Page 1", GetMeasureCount());
     m_pageStarts.clear();
     m_boxes.clear();
+    // The box follows the measures as far as each page found reaches.
+    const auto reached = [] { return std::max(CurPartitura().range->end - 1, 1); };
     GetScore().GotoTop();
-    for (RecordPage(); GetScore().PageForward(); RecordPage())
-        progress.Update(CurPartitura().range->first, Format("Page %zu", m_pageStarts.size() + 1));
+    RecordPage();
+    progress.Update(reached());
+    while (GetScore().PageForward()) {
+        RecordPage();
+        progress.Update(reached(), Format("Page %zu", m_pageStarts.size()));
+    }
     GetScore().GotoTop();
     MarkFormatted();
 }
