@@ -562,6 +562,45 @@ TEST_F(Frames, AnImageViewOffersOnlyWhatNeedsNoSymbols)
                 ElementsAre(10, 11, 12, 15, 44, 45, 12, 51, 53, 52, 62, 67, 68, 77, 126, 125, 132, 135, 136, 137));
 }
 
+TEST_F(Frames, AnImageWindowHandsCommandsClicksAndStepsToItsImage)
+{
+    struct Pages : BlankPages {
+        std::vector<std::string> asked;
+        Pages() : BlankPages(40) {}
+        void SetCommand(const EditCommand& command) override
+        {
+            asked.push_back("command " + std::to_string(static_cast<int>(command.CommandId)));
+        }
+        bool LeftDown(GPoint) override
+        {
+            asked.emplace_back("press");
+            return true;
+        }
+        void Go(Move move) override { asked.push_back("move " + std::to_string(static_cast<int>(move))); }
+        void JumpDialog() override { asked.emplace_back("jump"); }
+        void GotoMeasure(int measure) override { asked.push_back("measure " + std::to_string(measure)); }
+    };
+    auto owned = std::make_unique<Pages>();
+    Pages& pages = *owned;
+    OpenScoreFrame(std::move(owned), 0, "Pages")->GetCanvas().RunForUser([] {
+        KeboWindow& window = CurWindow();
+        window.SendCommand({Cmd::Label, SelectionType::Symbol, SelObjType::Measure});
+        EXPECT_TRUE(window.LeftDown({5, 5}));
+        EXPECT_FALSE(window.LeftDown({-5, 5})) << "outside the window";
+        window.NextPage();
+        window.PrevPage();
+        window.FastForward();
+        window.FastBack();
+        window.GotoEnd();
+        window.JumpDialog();
+        window.GotoMeasureVisible(7);
+        EXPECT_EQ(window.GetMeasureCount(), 40);
+    });
+    // The opening has started the pages at their first.
+    EXPECT_THAT(pages.asked, ElementsAre("move 0", "command 96", "press", "move 3", "move 2", "move 4", "move 1",
+                                         "move 5", "jump", "measure 7"));
+}
+
 TEST_F(Frames, ItemsOfWhatThisVersionLacksSaySoInBoxesOfTheirOwn)
 {
     wxVORozodFrame& frame = Open();

@@ -599,14 +599,19 @@ void PerformingWindow::BeginRun()
         EndRun();
 }
 
-void PerformingWindow::Go(Move move)
+void PerformingWindow::NextPage()
 {
-    if (!m_execMode || GetImageScore() || (move != Move::NextPage && move != Move::PrevPage))
-        return KeboWindow::Go(move);
-    if (move == Move::NextPage) {
-        m_turnBack = false;
-        PageStep();
-    } else if (!m_sweeping && m_page > 0) {
+    if (!m_execMode || GetImageScore())
+        return KeboWindow::NextPage();
+    m_turnBack = false;
+    PageStep();
+}
+
+void PerformingWindow::PrevPage()
+{
+    if (!m_execMode || GetImageScore())
+        return KeboWindow::PrevPage();
+    if (!m_sweeping && m_page > 0) {
         m_turnBack = true;
         --m_page;
         ResetCursor();

@@ -59,7 +59,8 @@ public:
     /// Whether no further page can be shown.
     bool IsAtEnd() const { return m_atEnd; }
     /// In execution mode the next and previous page are those of the execution.
-    void Go(Move move) override;
+    void NextPage() override;
+    void PrevPage() override;
 
     /// Starts the sound and the ticks. False when there is nothing to play, or when the first part shown is wider than
     /// the window: the user is then asked to enlarge it, and the pages are found again at the next initialisation.

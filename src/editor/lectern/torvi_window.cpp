@@ -108,7 +108,7 @@ void TorviWindow::EndRun()
                                  : std::nullopt;
         path && MayReplaceETT(*path))
         GetTable().SaveETT(*path);
-    Go(Move::GotoStart);
+    GotoStart();
     SetExecState(5);
     ClearExecFlags();
     InfoBox("End of Compiling.");
