@@ -138,6 +138,9 @@ public:
     bool LeftDown(GPoint point) override { return !m_running && KeboWindow::LeftDown(point); }
 
 protected:
+    /// How far the cursor moves at a tick while no run times it, in pixels.
+    static constexpr int kRestingCursorStep = 5;
+
     /// Where a measure lies on its page, in pixels from the upper left corner.
     struct MeasureBox {
         std::size_t page = 0;

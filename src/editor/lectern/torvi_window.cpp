@@ -97,8 +97,7 @@ void TorviWindow::EndOfSweep()
 
 void TorviWindow::EndRun()
 {
-    constexpr int kRestingStep = 5;
-    m_cursorStep = kRestingStep;
+    m_cursorStep = kRestingCursorStep;
     LeaveExecMode();
     if (!IsExecuting())
         return;
