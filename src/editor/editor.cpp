@@ -103,14 +103,15 @@ bool Main(Package* package, std::unique_ptr<ImageScore> image, int part)
 wxVORozodFrame* OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, const std::string& title)
 {
     std::unique_ptr<KeboWindow> window;
-    // The window is made with its score.
+    // The score that the window shows is a view of the one score, which takes no room of its own: what can fail is
+    // the window.
     try {
         if (part == 0)
             window = std::make_unique<TorviWindow>(std::move(image));
         else
             window = std::make_unique<NkeboWindow>(std::move(image));
     } catch (const std::bad_alloc&) {
-        ReportError(ErrorArea::General, "EC_MEMORYFAULT", part == 0 ? " TorviWindow" : "NkeboWindow", "WinInit()");
+        ReportError(ErrorArea::General, "EC_MEMORYFAULT", "kebo.cpp", "Main()");
         return nullptr;
     }
     if (ImageScore* image = window->GetImageScore()) {

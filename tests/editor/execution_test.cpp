@@ -896,11 +896,23 @@ TEST_F(Performing, FindingThePagesCountsThemInItsBoxFromThePageOne)
         return pages;
     };
     Initialised();
-    const std::vector<std::string> pages = shown();
-    ASSERT_GE(pages.size(), 2U);
-    EXPECT_EQ(pages[0], "Formatting... Page 1");
-    for (std::size_t page = 1; page < pages.size(); ++page)
-        EXPECT_EQ(pages[page], "Page " + std::to_string(page + 1));
+    EXPECT_THAT(shown(), ElementsAre("Formatting... Page 1", "Page 2", "Page 3"));
+    // As each page is found, the box reaches its last measure, of 24.
+    EXPECT_EQ(m_prompts.progressTotals.back(), 24) << "the box of the pages is the last";
+    EXPECT_THAT(std::vector(m_prompts.progressSteps.end() - 3, m_prompts.progressSteps.end()), ElementsAre(8, 16, 24));
+    CloseEditor();
+
+    // A score of one page: the first page's count only, and the pages are found all the same.
+    m_prompts.progress.clear();
+    m_prompts.progressSteps.clear();
+    for (Spartito& part : m_score.parts) {
+        while (part.GetNumBattute() > 4)
+            part.GetMeasures().DeleteBattuta(*part.GetMeasures().At(part.GetNumBattute()));
+    }
+    Initialised();
+    EXPECT_THAT(shown(), ElementsAre("Formatting... Page 1"));
+    EXPECT_THAT(m_prompts.progressSteps, ElementsAre(4));
+    EXPECT_TRUE(Window().IsFormatted());
 }
 
 TEST_F(Performing, TheMasterFindsItsPagesOnceUntilItGoesBackToEditing)

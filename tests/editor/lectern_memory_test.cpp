@@ -32,19 +32,19 @@ using namespace std::string_literals;
 class LecternMemory : public EditorTest {};
 
 // EC_MEMORYFAULT reads "Operation_could_not_be_completed".
-TEST_F(LecternMemory, AWindowWithoutRoomForItsScoreIsReportedByItsClassAndOpensNoView)
+TEST_F(LecternMemory, AWindowWithoutRoomIsReportedByTheOpeningAndOpensNoView)
 {
     m_errors.SetThreshold(Severity::Debug);
     for (const auto& [part, size, name] :
-         {std::tuple{0, sizeof(TorviWindow), " TorviWindow"}, std::tuple{1, sizeof(NkeboWindow), "NkeboWindow"}}) {
+         {std::tuple{0, sizeof(TorviWindow), "master"}, std::tuple{1, sizeof(NkeboWindow), "lectern"}}) {
         g_refusedSize = size;
         const bool opened = Main(nullptr, nullptr, part);
         g_refusedSize = 0;
         EXPECT_FALSE(opened) << name;
         ASSERT_EQ(m_prompts.messages.size(), 1U) << name;
         EXPECT_THAT(m_prompts.messages.front(),
-                    testing::AllOf(testing::HasSubstr("Operation_could_not_be_completed"), testing::HasSubstr(name),
-                                   testing::HasSubstr("WinInit()")));
+                    testing::AllOf(testing::HasSubstr("Operation_could_not_be_completed"),
+                                   testing::HasSubstr("kebo.cpp"), testing::HasSubstr("Main()")));
         m_prompts.messages.clear();
     }
     EXPECT_TRUE(Views().GetFrames().empty());

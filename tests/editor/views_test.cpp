@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <bitset>
 #include <chrono>
+#include <clocale>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -559,6 +560,45 @@ TEST_F(Frames, AnImageViewOffersOnlyWhatNeedsNoSymbols)
     }
     EXPECT_THAT(enabled,
                 ElementsAre(10, 11, 12, 15, 44, 45, 12, 51, 53, 52, 62, 67, 68, 77, 126, 125, 132, 135, 136, 137));
+}
+
+TEST_F(Frames, AnImageWindowHandsCommandsClicksAndStepsToItsImage)
+{
+    struct Pages : BlankPages {
+        std::vector<std::string> asked;
+        Pages() : BlankPages(40) {}
+        void SetCommand(const EditCommand& command) override
+        {
+            asked.push_back("command " + std::to_string(static_cast<int>(command.CommandId)));
+        }
+        bool LeftDown(GPoint) override
+        {
+            asked.emplace_back("press");
+            return true;
+        }
+        void Go(Move move) override { asked.push_back("move " + std::to_string(static_cast<int>(move))); }
+        void JumpDialog() override { asked.emplace_back("jump"); }
+        void GotoMeasure(int measure) override { asked.push_back("measure " + std::to_string(measure)); }
+    };
+    auto owned = std::make_unique<Pages>();
+    Pages& pages = *owned;
+    OpenScoreFrame(std::move(owned), 0, "Pages")->GetCanvas().RunForUser([] {
+        KeboWindow& window = CurWindow();
+        window.SendCommand({Cmd::Label, SelectionType::Symbol, SelObjType::Measure});
+        EXPECT_TRUE(window.LeftDown({5, 5}));
+        EXPECT_FALSE(window.LeftDown({-5, 5})) << "outside the window";
+        window.NextPage();
+        window.PrevPage();
+        window.FastForward();
+        window.FastBack();
+        window.GotoEnd();
+        window.JumpDialog();
+        window.GotoMeasureVisible(7);
+        EXPECT_EQ(window.GetMeasureCount(), 40);
+    });
+    // The opening has started the pages at their first.
+    EXPECT_THAT(pages.asked, ElementsAre("move 0", "command 96", "press", "move 3", "move 2", "move 4", "move 1",
+                                         "move 5", "jump", "measure 7"));
 }
 
 TEST_F(Frames, ItemsOfWhatThisVersionLacksSaySoInBoxesOfTheirOwn)
@@ -1470,6 +1510,27 @@ TEST_F(Frames, AClickInAnotherFrameGivesItTheKeys)
     EXPECT_EQ(CurView().CurPartView, 0);
 }
 
+TEST_F(Frames, ThePointerOverAnotherFrameMakesItsViewCurrentWithoutAClick)
+{
+    m_workspace.SetWindowRect(kScoreWindowName, {0, 0, 800, 400});
+    wxVORozodFrame& full = Open();
+    m_workspace.SetWindowRect(kScoreWindowName, {790, 550, 800, 400});
+    wxVORozodFrame& part = Open(2);
+    ASSERT_EQ(CurView().CurPartView, 2);
+    const auto over = [](const wxVORozodFrame& frame) {
+        const wxPoint place = frame.GetCanvas().ClientToScreen({300, 200});
+        return Format("mousemove %d %d", place.x, place.y);
+    };
+    // A move, and a press of the right button, as the first event that the other canvas sees.
+    for (const auto& [to, action, shown] : {std::tuple{&full, "", 0}, {&part, " click 3", 2}, {&full, "", 0}}) {
+        Type(part, over(*to) + action);
+        EXPECT_EQ(Views().GetCurrentFrame(), to) << shown;
+        EXPECT_EQ(CurView().CurPartView, shown);
+        EXPECT_EQ(CurView().PartWindowActive(), shown != 0);
+        EXPECT_EQ(&CurWindow(), to->GetCanvas().GetWindow());
+    }
+}
+
 TEST_F(Frames, ALyricEditorClosesWithItsFrame)
 {
     wxVORozodFrame& frame = Open();
@@ -1702,6 +1763,13 @@ TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
 {
     std::bitset<3>& done = Use<EditorRun>().stagesDone;
     EXPECT_EQ(done, std::bitset<3>("001"));
+    // The start reads numbers the same everywhere and shows only errors and worse.
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    ReportError(ErrorArea::General, "EC_CMD_FAULT", "KeboMenu", "Test()");
+    EXPECT_TRUE(m_prompts.messages.empty()) << "a warning";
+    ReportError(ErrorArea::General, "EC_DRAWAREA_FAULT", "KeboMenu", "Test()");
+    EXPECT_EQ(m_prompts.messages.size(), 1U) << "an error";
+    m_prompts.messages.clear();
     EXPECT_FALSE(ScoreViewOpened());
     InitEditor(EditorStage::OpenScore);
     Open();

@@ -112,18 +112,71 @@ int KeboWindow::LeftUp(GPoint point)
     return done;
 }
 
+void KeboWindow::NextPage()
+{
+    if (m_image)
+        m_image->Go(Move::NextPage);
+    else if (CurView().IsPrintView())
+        m_score.PageForward();
+    else
+        m_score.ScrollForward();
+}
+
+void KeboWindow::PrevPage()
+{
+    if (m_image)
+        m_image->Go(Move::PrevPage);
+    else if (CurView().IsPrintView())
+        m_score.PageBack();
+    else
+        m_score.ScrollBack();
+}
+
+void KeboWindow::FastForward()
+{
+    if (m_image)
+        m_image->Go(Move::FastForward);
+    else if (CurView().IsPrintView())
+        m_score.PageForward();
+    else
+        m_score.ScrollForward5();
+}
+
+void KeboWindow::FastBack()
+{
+    if (m_image)
+        m_image->Go(Move::FastBack);
+    else if (CurView().IsPrintView())
+        m_score.PageBack();
+    else
+        m_score.ScrollBack5();
+}
+
+void KeboWindow::GotoStart()
+{
+    if (m_image)
+        m_image->Go(Move::GotoStart);
+    else
+        m_score.GotoTop();
+}
+
+void KeboWindow::GotoEnd()
+{
+    if (m_image)
+        m_image->Go(Move::GotoEnd);
+    else
+        m_score.GotoLast();
+}
+
 void KeboWindow::Go(Move move)
 {
-    const bool paged = CurView().IsPrintView();
-    if (m_image)
-        return m_image->Go(move);
     switch (move) {
-    case Move::GotoStart: m_score.GotoTop(); break;
-    case Move::FastBack: paged ? m_score.PageBack() : m_score.ScrollBack5(); break;
-    case Move::PrevPage: paged ? m_score.PageBack() : m_score.ScrollBack(); break;
-    case Move::NextPage: paged ? m_score.PageForward() : m_score.ScrollForward(); break;
-    case Move::FastForward: paged ? m_score.PageForward() : m_score.ScrollForward5(); break;
-    case Move::GotoEnd: m_score.GotoLast(); break;
+    case Move::GotoStart: GotoStart(); break;
+    case Move::FastBack: FastBack(); break;
+    case Move::PrevPage: PrevPage(); break;
+    case Move::NextPage: NextPage(); break;
+    case Move::FastForward: FastForward(); break;
+    case Move::GotoEnd: GotoEnd(); break;
     }
 }
 

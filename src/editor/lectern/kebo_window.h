@@ -63,7 +63,17 @@ public:
     /// A second call takes it away again.
     void DrawMarker(GPoint point) const { m_score.DrawLedgerPreview(point); }
 
-    virtual void Go(Move move);
+    /// In the print view a page on or back; else a step of the part list, which in an execution is a page turn. An
+    /// image score turns its own pages.
+    virtual void NextPage();
+    virtual void PrevPage();
+    /// In the print view a page on or back; else five steps.
+    void FastForward();
+    void FastBack();
+    void GotoStart();
+    void GotoEnd();
+    /// The step that a tool or the media view names.
+    void Go(Move move);
     void JumpDialog();
     void LabelsDialog();
     void GotoMeasureVisible(int measure);

@@ -193,10 +193,9 @@ void NkeboWindow::EndOfSweep()
 
 void NkeboWindow::EndRun()
 {
-    constexpr int kRestingStep = 5;
     if (IsExecuting())
         CloseMessages();
-    m_cursorStep = kRestingStep;
+    m_cursorStep = kRestingCursorStep;
     LeaveExecMode();
 }
 

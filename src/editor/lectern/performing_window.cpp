@@ -63,9 +63,15 @@ void PerformingWindow::FormatPages()
     Progress progress("Formatting...", "Page 1", GetMeasureCount());
     m_pageStarts.clear();
     m_boxes.clear();
+    // The box follows the measures as far as each page found reaches.
+    const auto reached = [] { return std::max(CurPartitura().range->end - 1, 1); };
     GetScore().GotoTop();
-    for (RecordPage(); GetScore().PageForward(); RecordPage())
-        progress.Update(CurPartitura().range->first, Format("Page %zu", m_pageStarts.size() + 1));
+    RecordPage();
+    progress.Update(reached());
+    while (GetScore().PageForward()) {
+        RecordPage();
+        progress.Update(reached(), Format("Page %zu", m_pageStarts.size()));
+    }
     GetScore().GotoTop();
     MarkFormatted();
 }
@@ -593,14 +599,19 @@ void PerformingWindow::BeginRun()
         EndRun();
 }
 
-void PerformingWindow::Go(Move move)
+void PerformingWindow::NextPage()
 {
-    if (!m_execMode || GetImageScore() || (move != Move::NextPage && move != Move::PrevPage))
-        return KeboWindow::Go(move);
-    if (move == Move::NextPage) {
-        m_turnBack = false;
-        PageStep();
-    } else if (!m_sweeping && m_page > 0) {
+    if (!m_execMode || GetImageScore())
+        return KeboWindow::NextPage();
+    m_turnBack = false;
+    PageStep();
+}
+
+void PerformingWindow::PrevPage()
+{
+    if (!m_execMode || GetImageScore())
+        return KeboWindow::PrevPage();
+    if (!m_sweeping && m_page > 0) {
         m_turnBack = true;
         --m_page;
         ResetCursor();

@@ -59,7 +59,8 @@ public:
     /// Whether no further page can be shown.
     bool IsAtEnd() const { return m_atEnd; }
     /// In execution mode the next and previous page are those of the execution.
-    void Go(Move move) override;
+    void NextPage() override;
+    void PrevPage() override;
 
     /// Starts the sound and the ticks. False when there is nothing to play, or when the first part shown is wider than
     /// the window: the user is then asked to enlarge it, and the pages are found again at the next initialisation.
@@ -137,6 +138,9 @@ public:
     bool LeftDown(GPoint point) override { return !m_running && KeboWindow::LeftDown(point); }
 
 protected:
+    /// How far the cursor moves at a tick while no run times it, in pixels.
+    static constexpr int kRestingCursorStep = 5;
+
     /// Where a measure lies on its page, in pixels from the upper left corner.
     struct MeasureBox {
         std::size_t page = 0;

@@ -97,8 +97,7 @@ void TorviWindow::EndOfSweep()
 
 void TorviWindow::EndRun()
 {
-    constexpr int kRestingStep = 5;
-    m_cursorStep = kRestingStep;
+    m_cursorStep = kRestingCursorStep;
     LeaveExecMode();
     if (!IsExecuting())
         return;
@@ -108,7 +107,7 @@ void TorviWindow::EndRun()
                                  : std::nullopt;
         path && MayReplaceETT(*path))
         GetTable().SaveETT(*path);
-    Go(Move::GotoStart);
+    GotoStart();
     SetExecState(5);
     ClearExecFlags();
     InfoBox("End of Compiling.");

@@ -95,7 +95,7 @@ private:
     /// The next strip of the image page's sweep; the sweep ends where the cursor has no room.
     void RevealImageStrip();
 
-    int m_cursorStep = 0;
+    int m_cursorStep = kRestingCursorStep;
     int m_turnCountdown = 0;
     int m_follow = 0;  ///< the beat value last shown
 

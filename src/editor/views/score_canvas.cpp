@@ -252,8 +252,11 @@ void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, int buttons)
     if (leftPress) {
         Responses().Clicked();
         SetFocus();
-        SelectView();
     }
+    // The view under the pointer is the one that the user works in, the palettes' buttons too, once the pointer has
+    // crossed it; not while a command waits in another view for a window of its own.
+    if (leftPress || !IsAnyActionRunning())
+        SelectView();
     RunInView([&] {
         BringUpToDate();
         const wxPoint pixel = CalcUnscrolledPosition(event.GetPosition());
