@@ -298,6 +298,8 @@ TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution ended"));
     EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
     EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), Canvas::kBusyCursor) << "the hourglass";
+    EXPECT_EQ(CurSession().execState, 0) << "the performance stays accepted";
+    EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Initialised);
     EXPECT_FALSE(m_timer.waiting);
     EXPECT_EQ(m_score.range->first, 17);
 }
@@ -532,6 +534,19 @@ TEST_F(Performing, WithMidiTheRateMovesByTheThousandthsGivenAndStaysAboveMinusAT
     }
 }
 
+TEST_F(Performing, UnlessMidiPlaysTheRateMovesByTenForEachStep)
+{
+    wxVORozodFrame& frame = Initialised();
+    EXPECT_EQ(Window().RateUp(2), 0);
+    EXPECT_EQ(Window().GetRate(), 20) << "before the run nothing plays";
+    Press(frame, ToolId::Start);
+    EXPECT_EQ(Window().RateDown(5), 0);
+    EXPECT_EQ(Window().GetRate(), 15) << "while MIDI plays";
+    Press(frame, ToolId::Stop);
+    EXPECT_EQ(Window().RateDown(5), 0);
+    EXPECT_EQ(Window().GetRate(), -35) << "once it has stopped";
+}
+
 TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
 {
     wxVORozodFrame& frame = Initialised();
@@ -629,7 +644,7 @@ TEST_F(Performing, TheBeatValueIsThatOfTheMeasureTimeAtTheRateInWholeMillisecond
         ExecTable table = Window().GetTable();
         table.steps[1].time = step.time;
         ASSERT_TRUE(Window().LoadPerformance(table));
-        Window().RateUp(step.rate);
+        Window().SetRate(step.rate);
         ASSERT_TRUE(Window().StartRun());
         EXPECT_EQ(CurFrame().GetTools().GetCounterField1().GetValue(), step.shown) << step.time;
         EXPECT_EQ(Window().GetTicksTotal(), step.ticks) << step.time;
@@ -673,8 +688,11 @@ TEST_F(Performing, APauseTakesEffectFromTheFifthTickBeforeTheEndOfTheMeasure)
 TEST(PerformanceName, IsTheScoresFileNameUpToItsExtension)
 {
     // A folder in the name is left out: the performance lies beside the score.
-    for (const auto& [score, performance] :
-         {std::pair{"song.vds", "song.ett"}, {"song.acl", "song.ett"}, {"a/b.vds", "b.ett"}, {"song", "song.ett"}})
+    for (const auto& [score, performance] : {std::pair{"song.vds", "song.ett"},
+                                             {"song.acl", "song.ett"},
+                                             {"a/b.vds", "b.ett"},
+                                             {"song", "song.ett"},
+                                             {"live.acl.vds", "live.acl.ett"}})
         EXPECT_EQ(GetPerformanceName(score), performance) << score;
 }
 

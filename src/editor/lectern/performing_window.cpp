@@ -25,7 +25,7 @@ constexpr double kRoundingSlack = 1e-3;  ///< a beat value of 120 computed as 11
 /// Only what the floating point loses: a measure of a whole number of milliseconds may give 14.999 beats a minute.
 constexpr double kFloatSlack = 1e-9;
 constexpr int kMidiRateStep = 30;
-constexpr int kRecordingRateStep = 10;
+constexpr int kRateStep = 10;
 /// Speed steps within one measure, either way, while a recording is followed, and otherwise.
 constexpr int kRecordingTolerance = 5;
 constexpr int kTolerance = 10;
@@ -355,13 +355,13 @@ void PerformingWindow::ChangeRate(int step)
 
 int PerformingWindow::RateUp(int n)
 {
-    m_rate += FollowsRecording() ? kRecordingRateStep * n : n;
+    m_rate += PlaysMidi() ? n : kRateStep * n;
     return 0;
 }
 
 int PerformingWindow::RateDown(int n)
 {
-    if (const int rate = m_rate - (FollowsRecording() ? kRecordingRateStep * n : n); rate > -kUnitRate)
+    if (const int rate = m_rate - (PlaysMidi() ? n : kRateStep * n); rate > -kUnitRate)
         m_rate = rate;
     return 0;
 }
@@ -371,9 +371,11 @@ int PerformingWindow::MeasureStep()
     const Battuta* measure = GetReferencePart().GetMeasures().At(m_execMeasure);
     const int stored = m_table.At(m_execMeasure).time;
     if (!measure || stored < 1) {
-        // The last notes ring on until the user stops or starts again.
+        // The last notes ring on until the user stops or starts again, and the performance stays the one accepted.
         std::unique_ptr<PerformanceSound> sound = std::move(m_sound);
+        const int state = CurSession().execState;
         HaltExecution();
+        CurSession().execState = state;
         m_sound = std::move(sound);
         FinishRun();
         return measure ? stored : -1;
@@ -430,7 +432,7 @@ void PerformingWindow::FollowSound(int microsecondsPerQuarter)
     if (!position || expected <= 0 || std::abs(*position - expected) <= kSlack)
         return;
     const int lead = std::clamp(*position - expected, -kMostLead, kMostLead);
-    if (const int rate = m_rate + lead / 3 * kRecordingRateStep; rate > -kUnitRate)
+    if (const int rate = m_rate + lead / 3 * kRateStep; rate > -kUnitRate)
         m_rate = rate;
 }
 

@@ -91,8 +91,8 @@ public:
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
-    /// By `n` thousandths with MIDI, else by ten for each of `n` steps. `RateDown` is refused where 1000 + rate would
-    /// not stay above 0. Both answer 0.
+    /// By `n` thousandths while MIDI plays, else by ten for each of `n` steps. `RateDown` is refused where 1000 + rate
+    /// would not stay above 0. Both answer 0.
     int RateUp(int n) override;
     int RateDown(int n) override;
     /// The steps taken within this measure, up (above 0) or down; 0 at every measure change.
@@ -160,6 +160,8 @@ protected:
     bool IsFirstSweep() const { return m_firstSweep; }
     /// With a recording; else the score is played through MIDI.
     bool FollowsRecording() const { return m_table.HasAudio(); }
+    /// From the start of a run played through MIDI until its sound is stopped.
+    bool PlaysMidi() const { return m_mode == ExecMode::Midi && m_sound; }
 
     Color GetCursorColor() const { return m_cursorColor; }
 
