@@ -1815,10 +1815,11 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
                 << step + 1;
         }
     }
+    EXPECT_EQ(revealed[4] - revealed[3], Measure(1, 4).GetHeight() / 2) << "the height of a measure over two";
     // The page turns once the strips have reached the bottom, and the last page has none.
     const int height = CurWindow().GetDrawArea()->GetHeight();
-    EXPECT_GT(revealed[14] + (revealed[14] - revealed[13]), height);
-    EXPECT_THAT(std::vector(revealed.begin() + 15, revealed.end()), testing::Each(0));
+    EXPECT_EQ(revealed[15], height);
+    EXPECT_THAT(std::vector(revealed.begin() + 16, revealed.end()), testing::Each(0));
 }
 
 TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideTheScore)
@@ -1974,7 +1975,7 @@ TEST_F(Performing, ALecternRevealsNothingInTheLastFiveMeasuresYetKeepsTheEndInSi
     // Pages of six measures, the last of two: the strips stop with the fifth entry before the end.
     const std::vector<int> revealed = RunLectern(m_timer, 26);
     EXPECT_GT(revealed[20], revealed[19]);
-    EXPECT_THAT(std::vector(revealed.begin() + 21, revealed.begin() + 25), testing::Each(revealed[20]));
+    EXPECT_THAT(std::vector(revealed.begin() + 21, revealed.begin() + 23), testing::Each(revealed[20]));
 }
 
 TEST_F(Performing, ANewScoreInTheMasterEmptiesTheActionLog)

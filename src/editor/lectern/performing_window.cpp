@@ -75,15 +75,12 @@ void PerformingWindow::RecordPage()
     const ViewRange& range = *CurPartitura().range;
     m_boxes.resize(std::max(range.end - 1, 1), {m_pageStarts.size()});
     for (const Spartito* part : CurPartitura().GetViewedParts()) {
-        int top = 0;
         for (const System& system : part->Systems()) {
             const int bottom = GetDrawArea()->FlipY(part->GetStavesRect(system).bottom - system.staffDistance);
-            // The systems share the page out between them: the last one's band reaches down to the bottom.
-            const int height = (&system == &part->Systems().back() ? GetDrawArea()->GetHeight() : bottom) - top;
-            top = bottom;
             for (const Battuta* measure : system.GetMeasures()) {
                 if (const auto index = static_cast<std::size_t>(measure->Position() - 1); index < m_boxes.size())
-                    m_boxes[index] = {m_pageStarts.size(), measure->GetPos().x, measure->GetVU2Rgt(), bottom, height};
+                    m_boxes[index] = {m_pageStarts.size(), measure->GetPos().x, measure->GetVU2Rgt(), bottom,
+                                      measure->GetHeight()};
             }
         }
     }

@@ -143,7 +143,7 @@ protected:
         int x = 0;
         int width = 0;
         int bottom = 0;  ///< of the room of its system
-        int height = 0;  ///< of its system's band of the page, from the room of the system above
+        int height = 0;
     };
 
     const std::vector<MeasurePosition>& GetPageStarts() const { return m_pageStarts; }
