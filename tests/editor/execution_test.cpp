@@ -2739,6 +2739,44 @@ TEST_F(Performing, ALecternsStripsReachAcrossItAndItsCountInStopsOnceTheMeasureL
     EXPECT_GE(lectern.GetSweepWidth(), lectern.GetDrawArea()->GetHeight() - lectern.GetMarks().front().y);
 }
 
+TEST_F(Performing, AdvancingTheCursorMovesItByItsStepAndLeavesThePageToTheTick)
+{
+    // Where the band of the sweep stands; -1 for none.
+    const auto band = [] {
+        const std::vector<ExecMark> marks = CurWindow().GetMarks();
+        return marks.empty()                                                           ? -1
+               : CurWindow().GetSweepLength() == CurWindow().GetDrawArea()->GetWidth() ? marks.front().y
+                                                                                       : marks.front().x;
+    };
+    Initialised();
+    auto& master = static_cast<TorviWindow&>(CurWindow());
+    ASSERT_TRUE(master.StartRun());
+    m_timer.Advance(3000ms);
+    ASSERT_GT(master.GetSweepLength(), 0);
+    ASSERT_GT(band(), 0);
+    const int width = master.GetDrawArea()->GetWidth();
+    for (int x = band(); x + master.GetSweepLength() < width; x += master.GetSweepLength()) {
+        master.AdvanceCursor();
+        ASSERT_EQ(band(), x + master.GetSweepLength());
+    }
+    EXPECT_FALSE(master.CursorHasRoom());
+    const MeasurePosition measure = master.GetExecMeasure();
+    master.AdvanceCursor();
+    EXPECT_GT(band(), 0) << "the page is left to the tick";
+    EXPECT_EQ(master.GetExecMeasure(), measure);
+
+    ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
+    auto& lectern = static_cast<NkeboWindow&>(CurWindow());
+    ASSERT_TRUE(lectern.StartRun());
+    m_timer.Advance(9000ms);
+    const int step = lectern.GetSweepWidth();
+    ASSERT_GT(step, 0);
+    ASSERT_GT(band(), 0);
+    const int y = band();
+    lectern.AdvanceCursor();
+    EXPECT_EQ(band(), y + step);
+}
+
 /// A lectern answers the window's plain execution operations while its run goes on; the master answers by its run.
 TEST_F(Performing, ALecternLeavesTheMastersExecutionAnswersToTheMaster)
 {

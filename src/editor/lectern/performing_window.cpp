@@ -497,7 +497,7 @@ void PerformingWindow::OnTick(int /*argument*/)
 {
     if (m_paused && AtPausePoint())
         return;
-    AdvanceCursor();
+    MoveCursorOnTick();
     DrawCursor(kForeColor);
     PageCountdown();
 }

@@ -172,6 +172,8 @@ protected:
     virtual void BeginTiming() {}
     /// For the ticks of a measure, or of the count-in that leads to it.
     virtual void AimCursor(MeasurePosition measure, bool countIn) = 0;
+    /// What the cursor does at a tick; where it has no room left, the page turns.
+    virtual void MoveCursorOnTick() = 0;
     /// A page step failed, or a compilation that runs through the pages has come to its end.
     void EndRun() override = 0;
     /// The measure step found the end of the performance, and the run has stopped.
