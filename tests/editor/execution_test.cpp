@@ -1822,6 +1822,26 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
     EXPECT_THAT(std::vector(revealed.begin() + 16, revealed.end()), testing::Each(0));
 }
 
+TEST_F(Performing, ALecternsStripsShareAMeasuresHeightOutOverTheMeasuresOfTheNextLine)
+{
+    for (Spartito& part : m_score.parts) {
+        while (part.GetNumBattute() < 48)
+            part.GetMeasures().AddBattuta(2).GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemibreve, 3));
+    }
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(measure.Position() % 4 == 0);
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    ASSERT_TRUE(Window().StartRun());
+    const std::vector<int> revealed = RunLectern(m_timer, 12);
+    // The third line begins with measure 9, so the step to measure 8 is the first to reveal: a quarter of a measure's
+    // height each.
+    EXPECT_THAT(std::vector(revealed.begin(), revealed.begin() + 7), testing::Each(0));
+    for (std::size_t step = 7; step < 12; ++step)
+        EXPECT_EQ(revealed[step], static_cast<int>(step - 6) * (Measure(1, 8).GetHeight() / 4)) << step + 1;
+}
+
 TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideTheScore)
 {
     const TemporaryFolder& scores = UseScoreFolder();
