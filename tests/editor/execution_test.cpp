@@ -2433,6 +2433,31 @@ TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChange
     EXPECT_EQ(Window().GetFollowSteps(), 3);
 }
 
+TEST_F(Performing, TheMasterFollowsARecordingThatRunsAheadAndALecternKeepsItsPace)
+{
+    SongPackage song;
+    FollowingStepsAHundredApart(song);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(Window().StartRun());
+    // Measure 2 is due where the recording stands at 100; it stands 30 further on, which is ten steps faster.
+    m_sounds.position = 130;
+    m_timer.Advance(2000ms);
+    ASSERT_EQ(Window().GetExecMeasure(), 3);
+    EXPECT_EQ(Window().GetRate(), 100);
+
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 1));
+    m_execution.ControlExecution({Cmd::Compile});
+    ExecTable table = Window().GetTable();
+    table.audioFile = "take.wav";
+    for (int step = 1; step < table.GetExecCount(); ++step)
+        table.steps[step].position = 100 * step;
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(2000ms);
+    ASSERT_EQ(Window().GetNextMeasure(), 3);
+    EXPECT_EQ(Window().GetRate(), 0);
+}
+
 TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordingAwayUntilItIsPositioned)
 {
     SongPackage song;

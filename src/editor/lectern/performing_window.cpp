@@ -428,9 +428,9 @@ void PerformingWindow::FollowSound(int microsecondsPerQuarter)
     const int expected = m_table.At(m_execMeasure - 1).position;
     if (!position || expected <= 0 || std::abs(*position - expected) <= kSlack)
         return;
+    // Through the window's own steps: a lectern keeps its pace.
     const int lead = std::clamp(*position - expected, -kMostLead, kMostLead);
-    if (const int rate = m_rate + lead / 3 * kRateStep; rate > -kUnitRate)
-        m_rate = rate;
+    lead > 0 ? RateUp(lead / 3) : RateDown(-lead / 3);
 }
 
 /// However many ticks there are, together they last `length`.
