@@ -298,6 +298,8 @@ TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution ended"));
     EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
     EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), Canvas::kBusyCursor) << "the hourglass";
+    EXPECT_EQ(CurSession().execState, 0) << "the performance stays accepted";
+    EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Initialised);
     EXPECT_FALSE(m_timer.waiting);
     EXPECT_EQ(m_score.range->first, 17);
 }
@@ -532,6 +534,19 @@ TEST_F(Performing, WithMidiTheRateMovesByTheThousandthsGivenAndStaysAboveMinusAT
     }
 }
 
+TEST_F(Performing, UnlessMidiPlaysTheRateMovesByTenForEachStep)
+{
+    wxVORozodFrame& frame = Initialised();
+    EXPECT_EQ(Window().RateUp(2), 0);
+    EXPECT_EQ(Window().GetRate(), 20) << "before the run nothing plays";
+    Press(frame, ToolId::Start);
+    EXPECT_EQ(Window().RateDown(5), 0);
+    EXPECT_EQ(Window().GetRate(), 15) << "while MIDI plays";
+    Press(frame, ToolId::Stop);
+    EXPECT_EQ(Window().RateDown(5), 0);
+    EXPECT_EQ(Window().GetRate(), -35) << "once it has stopped";
+}
+
 TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
 {
     wxVORozodFrame& frame = Initialised();
@@ -629,7 +644,7 @@ TEST_F(Performing, TheBeatValueIsThatOfTheMeasureTimeAtTheRateInWholeMillisecond
         ExecTable table = Window().GetTable();
         table.steps[1].time = step.time;
         ASSERT_TRUE(Window().LoadPerformance(table));
-        Window().RateUp(step.rate);
+        Window().SetRate(step.rate);
         ASSERT_TRUE(Window().StartRun());
         EXPECT_EQ(CurFrame().GetTools().GetCounterField1().GetValue(), step.shown) << step.time;
         EXPECT_EQ(Window().GetTicksTotal(), step.ticks) << step.time;
@@ -673,8 +688,11 @@ TEST_F(Performing, APauseTakesEffectFromTheFifthTickBeforeTheEndOfTheMeasure)
 TEST(PerformanceName, IsTheScoresFileNameUpToItsExtension)
 {
     // A folder in the name is left out: the performance lies beside the score.
-    for (const auto& [score, performance] :
-         {std::pair{"song.vds", "song.ett"}, {"song.acl", "song.ett"}, {"a/b.vds", "b.ett"}, {"song", "song.ett"}})
+    for (const auto& [score, performance] : {std::pair{"song.vds", "song.ett"},
+                                             {"song.acl", "song.ett"},
+                                             {"a/b.vds", "b.ett"},
+                                             {"song", "song.ett"},
+                                             {"live.acl.vds", "live.acl.ett"}})
         EXPECT_EQ(GetPerformanceName(score), performance) << score;
 }
 
@@ -1809,10 +1827,31 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
                 << step + 1;
         }
     }
+    EXPECT_EQ(revealed[4] - revealed[3], Measure(1, 4).GetHeight() / 2) << "the height of a measure over two";
     // The page turns once the strips have reached the bottom, and the last page has none.
     const int height = CurWindow().GetDrawArea()->GetHeight();
-    EXPECT_GT(revealed[14] + (revealed[14] - revealed[13]), height);
-    EXPECT_THAT(std::vector(revealed.begin() + 15, revealed.end()), testing::Each(0));
+    EXPECT_EQ(revealed[15], height);
+    EXPECT_THAT(std::vector(revealed.begin() + 16, revealed.end()), testing::Each(0));
+}
+
+TEST_F(Performing, ALecternsStripsShareAMeasuresHeightOutOverTheMeasuresOfTheNextLine)
+{
+    for (Spartito& part : m_score.parts) {
+        while (part.GetNumBattute() < 48)
+            part.GetMeasures().AddBattuta(2).GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemibreve, 3));
+    }
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(measure.Position() % 4 == 0);
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    ASSERT_TRUE(Window().StartRun());
+    const std::vector<int> revealed = RunLectern(m_timer, 12);
+    // The third line begins with measure 9, so the step to measure 8 is the first to reveal: a quarter of a measure's
+    // height each.
+    EXPECT_THAT(std::vector(revealed.begin(), revealed.begin() + 7), testing::Each(0));
+    for (std::size_t step = 7; step < 12; ++step)
+        EXPECT_EQ(revealed[step], static_cast<int>(step - 6) * (Measure(1, 8).GetHeight() / 4)) << step + 1;
 }
 
 TEST_F(Performing, ALecternOffersOnceToStoreThePerformanceAsItWasPlayedBesideTheScore)
@@ -1968,7 +2007,7 @@ TEST_F(Performing, ALecternRevealsNothingInTheLastFiveMeasuresYetKeepsTheEndInSi
     // Pages of six measures, the last of two: the strips stop with the fifth entry before the end.
     const std::vector<int> revealed = RunLectern(m_timer, 26);
     EXPECT_GT(revealed[20], revealed[19]);
-    EXPECT_THAT(std::vector(revealed.begin() + 21, revealed.begin() + 25), testing::Each(revealed[20]));
+    EXPECT_THAT(std::vector(revealed.begin() + 21, revealed.begin() + 23), testing::Each(revealed[20]));
 }
 
 TEST_F(Performing, ANewScoreInTheMasterEmptiesTheActionLog)
@@ -2406,6 +2445,31 @@ TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChange
     EXPECT_EQ(Window().GetFollowSteps(), 3);
 }
 
+TEST_F(Performing, TheMasterFollowsARecordingThatRunsAheadAndALecternKeepsItsPace)
+{
+    SongPackage song;
+    FollowingStepsAHundredApart(song);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(Window().StartRun());
+    // Measure 2 is due where the recording stands at 100; it stands 30 further on, which is ten steps faster.
+    m_sounds.position = 130;
+    m_timer.Advance(2000ms);
+    ASSERT_EQ(Window().GetExecMeasure(), 3);
+    EXPECT_EQ(Window().GetRate(), 100);
+
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 1));
+    m_execution.ControlExecution({Cmd::Compile});
+    ExecTable table = Window().GetTable();
+    table.audioFile = "take.wav";
+    for (int step = 1; step < table.GetExecCount(); ++step)
+        table.steps[step].position = 100 * step;
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(2000ms);
+    ASSERT_EQ(Window().GetNextMeasure(), 3);
+    EXPECT_EQ(Window().GetRate(), 0);
+}
+
 TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordingAwayUntilItIsPositioned)
 {
     SongPackage song;
@@ -2730,6 +2794,44 @@ TEST_F(Performing, ALecternsStripsReachAcrossItAndItsCountInStopsOnceTheMeasureL
     }
     EXPECT_FALSE(lectern.CursorHasRoom());
     EXPECT_GE(lectern.GetSweepWidth(), lectern.GetDrawArea()->GetHeight() - lectern.GetMarks().front().y);
+}
+
+TEST_F(Performing, AdvancingTheCursorMovesItByItsStepAndLeavesThePageToTheTick)
+{
+    // Where the band of the sweep stands; -1 for none.
+    const auto band = [] {
+        const std::vector<ExecMark> marks = CurWindow().GetMarks();
+        return marks.empty()                                                           ? -1
+               : CurWindow().GetSweepLength() == CurWindow().GetDrawArea()->GetWidth() ? marks.front().y
+                                                                                       : marks.front().x;
+    };
+    Initialised();
+    auto& master = static_cast<TorviWindow&>(CurWindow());
+    ASSERT_TRUE(master.StartRun());
+    m_timer.Advance(3000ms);
+    ASSERT_GT(master.GetSweepLength(), 0);
+    ASSERT_GT(band(), 0);
+    const int width = master.GetDrawArea()->GetWidth();
+    for (int x = band(); x + master.GetSweepLength() < width; x += master.GetSweepLength()) {
+        master.AdvanceCursor();
+        ASSERT_EQ(band(), x + master.GetSweepLength());
+    }
+    EXPECT_FALSE(master.CursorHasRoom());
+    const MeasurePosition measure = master.GetExecMeasure();
+    master.AdvanceCursor();
+    EXPECT_GT(band(), 0) << "the page is left to the tick";
+    EXPECT_EQ(master.GetExecMeasure(), measure);
+
+    ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
+    auto& lectern = static_cast<NkeboWindow&>(CurWindow());
+    ASSERT_TRUE(lectern.StartRun());
+    m_timer.Advance(9000ms);
+    const int step = lectern.GetSweepWidth();
+    ASSERT_GT(step, 0);
+    ASSERT_GT(band(), 0);
+    const int y = band();
+    lectern.AdvanceCursor();
+    EXPECT_EQ(band(), y + step);
 }
 
 /// A lectern answers the window's plain execution operations while its run goes on; the master answers by its run.

@@ -1996,9 +1996,7 @@ TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
     EXPECT_EQ(picture->GetRect(), wxRect(5, 5, 424, 290));
     const auto* version = dynamic_cast<wxStaticText*>(welcome->GetChildren().back());
     ASSERT_NE(version, nullptr);
-    EXPECT_THAT(FromWx(version->GetLabel()),
-                testing::MatchesRegex("REVARIZEVE Editor ver:8\\.7a, [A-Z][a-z][a-z] [ 123][0-9] 20[0-9][0-9]"));
-    EXPECT_EQ(GetVersionText() + ", " + GetBuildDate(), FromWx(version->GetLabel()).substr(22));
+    EXPECT_EQ(FromWx(version->GetLabel()), "REVARIZEVE Editor ver:8.7a, Jan  3 2005");
     EXPECT_TRUE(version->HasFlag(wxALIGN_CENTRE_HORIZONTAL) && version->HasFlag(wxST_NO_AUTORESIZE));
     EXPECT_EQ(version->GetFont().GetPointSize(), 12);
     EXPECT_EQ(version->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);

@@ -20,6 +20,8 @@ namespace partora {
 namespace {
 
 constexpr const char* kWelcomeName = "welcome";
+/// The splash names the release, whichever build shows it; the About box gives the build's own date.
+constexpr const char* kWelcomeLine = "REVARIZEVE Editor ver:8.7a, Jan  3 2005";
 
 std::string GetVersionLine()
 {
@@ -57,7 +59,7 @@ public:
         m_version->SetBackgroundColour(*wxWHITE);
         m_version->SetForegroundColour(*wxBLACK);
         m_version->SetFont(wxFontInfo(12).Family(wxFONTFAMILY_ROMAN).Bold());
-        m_version->SetLabel(ToWx(GetVersionLine()));
+        m_version->SetLabel(ToWx(kWelcomeLine));
         const int height = std::max(band.height, m_version->GetBestSize().y);
         m_version->SetSize(band.x, band.y - (height - band.height) / 2, band.width, height);
         return true;

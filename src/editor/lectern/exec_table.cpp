@@ -215,7 +215,8 @@ std::optional<Metronomo> FindMetronome(const Spartito& part, MeasurePosition pos
 std::string GetPerformanceName(std::string_view scoreFile)
 {
     const std::string name = GetFileNamePart(scoreFile);
-    return name.substr(0, std::min(name.find(".vds"), name.find(".acl"))) + ".ett";
+    const std::size_t end = name.find(".vds");
+    return name.substr(0, end != std::string::npos ? end : name.find(".acl")) + ".ett";
 }
 
 }  // namespace partora

@@ -160,11 +160,18 @@ void NkeboWindow::PageCountdown()
 
 void NkeboWindow::RevealStrip()
 {
-    if (m_systemsSeen >= 3)
-        Reveal({GetDrawArea()->GetWidth(), std::min(GetRevealed().y + m_cursorStep, GetDrawArea()->GetHeight())});
+    if (m_systemsSeen < 3)
+        return;
+    AdvanceCursor();
+    DrawCursor(kForeColor);
 }
 
 void NkeboWindow::AdvanceCursor()
+{
+    Reveal({GetDrawArea()->GetWidth(), std::min(GetRevealed().y + m_cursorStep, GetDrawArea()->GetHeight())});
+}
+
+void NkeboWindow::MoveCursorOnTick()
 {
     if (!CursorHasRoom())
         EndOfSweep();

@@ -19,6 +19,7 @@ public:
     /// marks in messages.
     void StartExec() override;
     std::vector<ExecMark> GetMarks() const override;
+    /// The strip below what is revealed, as high as the cursor's step.
     void AdvanceCursor() override;
     /// The strips have reached the bottom: the page turns.
     void EndOfSweep() override;
@@ -47,6 +48,9 @@ private:
     void RefusePerformance() const override;
     void BeginTiming() override;
     void AimCursor(MeasurePosition measure, bool countIn) override;
+    /// The cursor moves only with the strips of the measure steps; a count-in stops it once the measure that comes
+    /// next lies below it.
+    void MoveCursorOnTick() override;
     /// While compiling, the lectern's messages are closed.
     void EndRun() override;
     /// Once only: the user may then store the performance as it was played.

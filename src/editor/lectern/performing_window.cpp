@@ -25,7 +25,7 @@ constexpr double kRoundingSlack = 1e-3;  ///< a beat value of 120 computed as 11
 /// Only what the floating point loses: a measure of a whole number of milliseconds may give 14.999 beats a minute.
 constexpr double kFloatSlack = 1e-9;
 constexpr int kMidiRateStep = 30;
-constexpr int kRecordingRateStep = 10;
+constexpr int kRateStep = 10;
 /// Speed steps within one measure, either way, while a recording is followed, and otherwise.
 constexpr int kRecordingTolerance = 5;
 constexpr int kTolerance = 10;
@@ -81,15 +81,12 @@ void PerformingWindow::RecordPage()
     const ViewRange& range = *CurPartitura().range;
     m_boxes.resize(std::max(range.end - 1, 1), {m_pageStarts.size()});
     for (const Spartito* part : CurPartitura().GetViewedParts()) {
-        int top = 0;
         for (const System& system : part->Systems()) {
             const int bottom = GetDrawArea()->FlipY(part->GetStavesRect(system).bottom - system.staffDistance);
-            // The systems share the page out between them: the last one's band reaches down to the bottom.
-            const int height = (&system == &part->Systems().back() ? GetDrawArea()->GetHeight() : bottom) - top;
-            top = bottom;
             for (const Battuta* measure : system.GetMeasures()) {
                 if (const auto index = static_cast<std::size_t>(measure->Position() - 1); index < m_boxes.size())
-                    m_boxes[index] = {m_pageStarts.size(), measure->GetPos().x, measure->GetVU2Rgt(), bottom, height};
+                    m_boxes[index] = {m_pageStarts.size(), measure->GetPos().x, measure->GetVU2Rgt(), bottom,
+                                      measure->GetHeight()};
             }
         }
     }
@@ -361,13 +358,13 @@ void PerformingWindow::ChangeRate(int step)
 
 int PerformingWindow::RateUp(int n)
 {
-    m_rate += FollowsRecording() ? kRecordingRateStep * n : n;
+    m_rate += PlaysMidi() ? n : kRateStep * n;
     return 0;
 }
 
 int PerformingWindow::RateDown(int n)
 {
-    if (const int rate = m_rate - (FollowsRecording() ? kRecordingRateStep * n : n); rate > -kUnitRate)
+    if (const int rate = m_rate - (PlaysMidi() ? n : kRateStep * n); rate > -kUnitRate)
         m_rate = rate;
     return 0;
 }
@@ -377,9 +374,11 @@ int PerformingWindow::MeasureStep()
     const Battuta* measure = GetReferencePart().GetMeasures().At(m_execMeasure);
     const int stored = m_table.At(m_execMeasure).time;
     if (!measure || stored < 1) {
-        // The last notes ring on until the user stops or starts again.
+        // The last notes ring on until the user stops or starts again, and the performance stays the one accepted.
         std::unique_ptr<PerformanceSound> sound = std::move(m_sound);
+        const int state = CurSession().execState;
         HaltExecution();
+        CurSession().execState = state;
         m_sound = std::move(sound);
         FinishRun();
         return measure ? stored : -1;
@@ -435,9 +434,9 @@ void PerformingWindow::FollowSound(int microsecondsPerQuarter)
     const int expected = m_table.At(m_execMeasure - 1).position;
     if (!position || expected <= 0 || std::abs(*position - expected) <= kSlack)
         return;
+    // Through the window's own steps: a lectern keeps its pace.
     const int lead = std::clamp(*position - expected, -kMostLead, kMostLead);
-    if (const int rate = m_rate + lead / 3 * kRecordingRateStep; rate > -kUnitRate)
-        m_rate = rate;
+    lead > 0 ? RateUp(lead / 3) : RateDown(-lead / 3);
 }
 
 /// However many ticks there are, together they last `length`.
@@ -504,7 +503,7 @@ void PerformingWindow::OnTick(int /*argument*/)
 {
     if (m_paused && AtPausePoint())
         return;
-    AdvanceCursor();
+    MoveCursorOnTick();
     DrawCursor(kForeColor);
     PageCountdown();
 }

@@ -92,8 +92,8 @@ public:
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
-    /// By `n` thousandths with MIDI, else by ten for each of `n` steps. `RateDown` is refused where 1000 + rate would
-    /// not stay above 0. Both answer 0.
+    /// By `n` thousandths while MIDI plays, else by ten for each of `n` steps. `RateDown` is refused where 1000 + rate
+    /// would not stay above 0. Both answer 0.
     int RateUp(int n) override;
     int RateDown(int n) override;
     /// The steps taken within this measure, up (above 0) or down; 0 at every measure change.
@@ -147,7 +147,7 @@ protected:
         int x = 0;
         int width = 0;
         int bottom = 0;  ///< of the room of its system
-        int height = 0;  ///< of its system's band of the page, from the room of the system above
+        int height = 0;
     };
 
     const std::vector<MeasurePosition>& GetPageStarts() const { return m_pageStarts; }
@@ -164,6 +164,8 @@ protected:
     bool IsFirstSweep() const { return m_firstSweep; }
     /// With a recording; else the score is played through MIDI.
     bool FollowsRecording() const { return m_table.HasAudio(); }
+    /// From the start of a run played through MIDI until its sound is stopped.
+    bool PlaysMidi() const { return m_mode == ExecMode::Midi && m_sound; }
 
     Color GetCursorColor() const { return m_cursorColor; }
 
@@ -174,6 +176,8 @@ protected:
     virtual void BeginTiming() {}
     /// For the ticks of a measure, or of the count-in that leads to it.
     virtual void AimCursor(MeasurePosition measure, bool countIn) = 0;
+    /// What the cursor does at a tick; where it has no room left, the page turns.
+    virtual void MoveCursorOnTick() = 0;
     /// A page step failed, or a compilation that runs through the pages has come to its end.
     void EndRun() override = 0;
     /// The measure step found the end of the performance, and the run has stopped.

@@ -82,9 +82,14 @@ void TorviWindow::AimCursor(MeasurePosition measure, bool countIn)
 
 void TorviWindow::AdvanceCursor()
 {
+    Reveal({GetRevealed().x + m_cursorStep, GetDrawArea()->GetHeight()});
+}
+
+void TorviWindow::MoveCursorOnTick()
+{
     if (!HasNextPage())
         return;
-    Reveal({GetRevealed().x + m_cursorStep, GetDrawArea()->GetHeight()});
+    AdvanceCursor();
     if (!CursorHasRoom())
         EndOfSweep();
 }

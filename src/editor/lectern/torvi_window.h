@@ -31,7 +31,7 @@ public:
     void Draw() override { DrawExecution(); }
     /// In a run, the page that is read right of the cursor and the next one left of it.
     void DrawExecution();
-    /// Reveals the next page up to the cursor's next step; once the cursor has no room for another, the page turns.
+    /// Reveals the next page up to the cursor's next step.
     void AdvanceCursor() override;
     void EndOfSweep() override;
     void OnTick(int argument) override;
@@ -84,6 +84,8 @@ private:
     bool TicksByPageTick() const override { return !HasNextPage(); }
     void BeginTiming() override { m_turnCountdown = 1; }
     void AimCursor(MeasurePosition measure, bool countIn) override;
+    /// The next strip of the next page is revealed; once the cursor has no room for another, the page turns.
+    void MoveCursorOnTick() override;
     /// While compiling, the compilation ends: every measure is timed again and the times are stored beside the
     /// score as its default performance.
     void EndRun() override;
