@@ -491,6 +491,22 @@ TEST_F(Commands, AFontComesAndGoesAsASet)
     EXPECT_TRUE(package.IsModified());
 }
 
+TEST_F(Commands, ADroppedRuleFileReloadsOnlyTheRulesAndAnyFontFileTheFontsAsWell)
+{
+    const int fonts = store.fontReloads;
+    DropFiles(package, {Outside("ruska.txt", "rules")});
+    EXPECT_EQ(store.rules, "rules");
+    EXPECT_EQ(store.fontReloads, fonts);
+    ASSERT_TRUE(package.Save(Report::No));
+    DropFiles(package, {root / "outside/ruska.txt"});
+    EXPECT_EQ(store.fontReloads, fonts);
+    EXPECT_TRUE(package.IsModified());
+
+    // The fonts are read again also when the set is refused for a missing file.
+    DropFiles(package, {Outside("jazz.fon")});
+    EXPECT_EQ(store.fontReloads, fonts + 1);
+}
+
 TEST_F(Commands, TheRulesAreReadAgainOnlyWhenTheirStateIsClearedOrTheirFileIsAnother)
 {
     Drop<SymKFExtra>("ruska.txt", "rules");
