@@ -2724,6 +2724,26 @@ TEST_F(MainWindow, SaveOnANodeCopiesItsComponentIntoTheLibrary)
     EXPECT_TRUE(FileExists(TdfSettings::GetTdfPath() / "components/song.mp3"));
 }
 
+TEST_F(MainWindow, AddOnACategoryShowsTheComponentFromTheLibraryInItsOpenedCategory)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Choose("song.mp3", menu::ItemSave);
+    Choose(menu::Save);
+    Choose(menu::New, "Second");
+    ASSERT_EQ(frame->GetPackage().GetName(), "Second");
+    TDFTreeCtrl& tree = frame->GetTree();
+    tree.CollapseAll();
+    Settle();
+    prompts.choices = {0};
+    Choose("Audio", menu::ItemAdd);
+    const wxTreeItemId node = NodeLabelled(tree, "song.mp3");
+    ASSERT_TRUE(node.IsOk());
+    EXPECT_TRUE(tree.IsExpanded(tree.GetItemParent(node)));
+    EXPECT_EQ(std::pair(tree.GetItemImage(node), tree.GetItemImage(node, wxTreeItemIcon_Selected)), std::pair(5, 6));
+    EXPECT_TRUE(FileExists(frame->GetPackage().GetFolder() / "song.mp3"));
+}
+
 TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
 {
     Choose(menu::New, "Demo");
