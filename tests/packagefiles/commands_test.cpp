@@ -970,6 +970,24 @@ TEST_F(Commands, TheChosenImageFolderIsKeptAndItsSubfoldersAreOfferedAfterNone)
     EXPECT_THAT(prompts.captions, ElementsAre("Import score image", "TDFTreeCtrl::ImportScoreImages"));
 }
 
+TEST_F(Commands, AChosenImageFolderThatCannotBeListedIsSaidSo)
+{
+    Page("score/a/p.png", 1);
+    const Path score = root / "outside/score";
+    std::filesystem::permissions(score, std::filesystem::perms::none);
+    const bool readable = !ListFolder(score).empty();
+    if (!readable) {
+        prompts.paths = {score};
+        ImportScoreImages(package);
+    }
+    std::filesystem::permissions(score, std::filesystem::perms::owner_all);
+    if (readable)
+        GTEST_SKIP() << "this user may list any folder";
+    EXPECT_THAT(prompts.messages, ElementsAre("Cannot open folder " + PathToText(score)));
+    EXPECT_THAT(prompts.captions, ElementsAre("TDFTreeCtrl::ImportScoreImages"));
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre());
+}
+
 TEST_F(Commands, DeletingAPartOfAnImageScoreTakesOnlyThatPart)
 {
     Page("score/c/p1.png", 30);
