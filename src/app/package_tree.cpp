@@ -340,9 +340,20 @@ void TDFTreeCtrl::ImportScoreImagesAt(const wxTreeItemId& id)
 {
     const TreeNode node = NodeAt(id);
     if (!node.item && node.category == ItemKind::ImageScore)
-        ImportScoreImages(*m_package);
+        ImportScoreImages();
     else if (m_package->IsWritable())
         m_package->SetModified();
+}
+
+void TDFTreeCtrl::ImportScoreImages()
+{
+    if (m_package)
+        partora::ImportScoreImages(*m_package);
+}
+
+bool TDFTreeCtrl::ImportScoreImageFolder(const Path& folder)
+{
+    return !m_package || partora::ImportScoreImageFolder(*m_package, folder);
 }
 
 bool TDFTreeCtrl::AddFromDescriptor(const wxTreeItemId& id)

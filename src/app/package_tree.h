@@ -90,6 +90,11 @@ public:
     /// "Import score images..." on a node: imports on the Score Images category; the package counts as changed
     /// whatever the node.
     void ImportScoreImagesAt(const wxTreeItemId& id);
+    /// Asks for a folder of pages, or of one folder of pages for each part, and shows what it brings.
+    void ImportScoreImages();
+    /// One folder of pages as the main score, the next part or the part of its name. False when its measures do not
+    /// fit its pages.
+    bool ImportScoreImageFolder(const Path& folder);
     /// "Add..." on a node: false for an item's node and for a package that takes no changes, true otherwise, whatever
     /// the user then chose.
     bool AddFromDescriptor(const wxTreeItemId& id);

@@ -19,6 +19,7 @@
 #include "media/tdf_image_frame.h"
 #include "package/classification.h"
 #include "package/component_groups.h"
+#include "package/image_score_component.h"
 #include "package/media_components.h"
 #include "package/performance_component.h"
 #include "package/print_record.h"
@@ -1759,6 +1760,34 @@ TEST_F(MainWindow, AFilledTreeShowsItsRootFirstWhereverTheLastPackageWasScrolled
     EXPECT_EQ(tree.GetFirstVisibleItem(), tree.GetRootItem());
 }
 
+TEST_F(MainWindow, TheTreeImportsTheChosenSubfolderAsTheMainScoreAndTheOthersAsPartsInNameOrder)
+{
+    Choose(menu::New, "Demo");
+    const TemporaryFolder pages;
+    for (const auto& [folder, width] : {std::pair{"b", 20}, {"a", 10}, {"c", 30}}) {
+        ASSERT_TRUE(EnsurePath(pages / folder));
+        ASSERT_TRUE(wxImage(width, 60).SaveFile(PathToWx(pages / folder / "p1.png"), wxBITMAP_TYPE_PNG));
+    }
+    TDFTreeCtrl& tree = frame->GetTree();
+    prompts.paths = {pages.GetPath()};
+    prompts.choices = {3};
+    tree.ImportScoreImages();
+    ASSERT_THAT(prompts.offered, ElementsAre(ElementsAre("None", "a", "b", "c")));
+    // A folder named like a part takes that part's place again.
+    EXPECT_TRUE(tree.ImportScoreImageFolder(pages / "a"));
+    Settle();
+    std::vector<std::string> shown;
+    wxTreeItemIdValue cursor;
+    for (wxTreeItemId node = tree.GetFirstChild(NodeLabelled(tree, "Score Images"), cursor); node.IsOk();
+         node = tree.GetNextSibling(node)) {
+        shown.push_back(FromWx(tree.GetItemText(node)) + " " + std::to_string(tree.GetItemImage(node)) + "/" +
+                        std::to_string(tree.GetItemImage(node, wxTreeItemIcon_Selected)));
+    }
+    EXPECT_THAT(shown, ElementsAre("Main Score 21/22", "a 21/22", "b 21/22"));
+    EXPECT_EQ(frame->GetPackage().GetImageScore(0)->ReadPages().at(0).width, 30);
+    EXPECT_TRUE(frame->GetPackage().IsModified());
+}
+
 TEST_F(MainWindow, ImportingScoreImagesAsksForAFolderOnlyOnItsCategoryButAlwaysCountsAsAChange)
 {
     Choose(menu::New, "Demo");
@@ -2693,6 +2722,26 @@ TEST_F(MainWindow, SaveOnANodeCopiesItsComponentIntoTheLibrary)
     Drop("song.mp3");
     Choose("song.mp3", menu::ItemSave);
     EXPECT_TRUE(FileExists(TdfSettings::GetTdfPath() / "components/song.mp3"));
+}
+
+TEST_F(MainWindow, AddOnACategoryShowsTheComponentFromTheLibraryInItsOpenedCategory)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Choose("song.mp3", menu::ItemSave);
+    Choose(menu::Save);
+    Choose(menu::New, "Second");
+    ASSERT_EQ(frame->GetPackage().GetName(), "Second");
+    TDFTreeCtrl& tree = frame->GetTree();
+    tree.CollapseAll();
+    Settle();
+    prompts.choices = {0};
+    Choose("Audio", menu::ItemAdd);
+    const wxTreeItemId node = NodeLabelled(tree, "song.mp3");
+    ASSERT_TRUE(node.IsOk());
+    EXPECT_TRUE(tree.IsExpanded(tree.GetItemParent(node)));
+    EXPECT_EQ(std::pair(tree.GetItemImage(node), tree.GetItemImage(node, wxTreeItemIcon_Selected)), std::pair(5, 6));
+    EXPECT_TRUE(FileExists(frame->GetPackage().GetFolder() / "song.mp3"));
 }
 
 TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)

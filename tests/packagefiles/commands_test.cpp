@@ -491,6 +491,22 @@ TEST_F(Commands, AFontComesAndGoesAsASet)
     EXPECT_TRUE(package.IsModified());
 }
 
+TEST_F(Commands, ADroppedRuleFileReloadsOnlyTheRulesAndAnyFontFileTheFontsAsWell)
+{
+    const int fonts = store.fontReloads;
+    DropFiles(package, {Outside("ruska.txt", "rules")});
+    EXPECT_EQ(store.rules, "rules");
+    EXPECT_EQ(store.fontReloads, fonts);
+    ASSERT_TRUE(package.Save(Report::No));
+    DropFiles(package, {root / "outside/ruska.txt"});
+    EXPECT_EQ(store.fontReloads, fonts);
+    EXPECT_TRUE(package.IsModified());
+
+    // The fonts are read again also when the set is refused for a missing file.
+    DropFiles(package, {Outside("jazz.fon")});
+    EXPECT_EQ(store.fontReloads, fonts + 1);
+}
+
 TEST_F(Commands, TheRulesAreReadAgainOnlyWhenTheirStateIsClearedOrTheirFileIsAnother)
 {
     Drop<SymKFExtra>("ruska.txt", "rules");
@@ -952,6 +968,24 @@ TEST_F(Commands, TheChosenImageFolderIsKeptAndItsSubfoldersAreOfferedAfterNone)
     EXPECT_THAT(prompts.messages, ElementsAre("Choose the Main Score subfolder",
                                               "Cannot open folder " + PathToText(root / "outside/gone")));
     EXPECT_THAT(prompts.captions, ElementsAre("Import score image", "TDFTreeCtrl::ImportScoreImages"));
+}
+
+TEST_F(Commands, AChosenImageFolderThatCannotBeListedIsSaidSo)
+{
+    Page("score/a/p.png", 1);
+    const Path score = root / "outside/score";
+    std::filesystem::permissions(score, std::filesystem::perms::none);
+    const bool readable = !ListFolder(score).empty();
+    if (!readable) {
+        prompts.paths = {score};
+        ImportScoreImages(package);
+    }
+    std::filesystem::permissions(score, std::filesystem::perms::owner_all);
+    if (readable)
+        GTEST_SKIP() << "this user may list any folder";
+    EXPECT_THAT(prompts.messages, ElementsAre("Cannot open folder " + PathToText(score)));
+    EXPECT_THAT(prompts.captions, ElementsAre("TDFTreeCtrl::ImportScoreImages"));
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre());
 }
 
 TEST_F(Commands, DeletingAPartOfAnImageScoreTakesOnlyThatPart)

@@ -65,6 +65,7 @@ struct WordScore : PackageScore {
 struct WordScoreStore : ScoreStore {
     std::string rules;
     int ruleReads = 0;
+    int fontReloads = 0;
 
     std::unique_ptr<PackageScore> MakeScore() override { return std::make_unique<WordScore>(); }
 
@@ -74,6 +75,7 @@ struct WordScoreStore : ScoreStore {
         ++ruleReads;
         return true;
     }
+    void ReloadFonts(const Package&) override { ++fontReloads; }
 };
 
 inline WordScore& ScoreOf(const Package& package)

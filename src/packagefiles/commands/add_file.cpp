@@ -204,7 +204,6 @@ void AddRuleFile(Package& package, const Path& file)
         return;
     package.SetModified();
     AddExtras(package, {{file, ExtraKind::Rules}});
-    Use<ScoreStore>().ReloadFonts(package);
     package.LoadFormattingRules(package.GetFolder());
 }
 

@@ -127,12 +127,19 @@ Path StartFolder()
     return WithoutClosingSeparator(PathToText(images).size() <= 1 ? TdfSettings::GetTdfPath() : images);
 }
 
+bool CanList(const Path& folder)
+{
+    std::error_code error;
+    const fs::directory_iterator listing(folder, error);
+    return !error;
+}
+
 }  // namespace
 
 bool ImportScoreImageFolder(Package& package, const Path& folder)
 {
     // A part folder that cannot be read adds nothing and spoils nothing.
-    if (std::error_code error; fs::directory_iterator(folder, error), error)
+    if (!CanList(folder))
         return true;
     const std::vector<Path> files = ListFilesEndingIn(folder, ".png");
     std::vector<ImagePage> pages;
@@ -165,7 +172,7 @@ void ImportScoreImages(Package& package)
     if (!folder)
         return;
     SetDirVariable(kImageScoreDirVariable, *folder);
-    if (!DirExists(*folder))
+    if (!CanList(*folder))
         return MessageBox("Cannot open folder " + PathToText(*folder), kCaption);
 
     const auto folders = ListFilesEndingIn(*folder, ".png").empty() ? ChooseSubfolders(*folder) : std::vector{*folder};
