@@ -653,11 +653,19 @@ TEST(KeySignature, CancelsThePreviousKeyThatItsOwnerGivesItUnlessTheyAreOfOneKin
     EXPECT_EQ(signature.CountFlats(), 3);
     EXPECT_EQ(signature.GetBaseExtents().right, 32);
 
+    signature.PlaceOnStaff({40, 12});
     ArmaturaChiave copy;
     copy.CopyFrom(signature);
     EXPECT_EQ(copy.GetPrevious(), 2);
     EXPECT_EQ(copy.CountNaturals(), 2);
     EXPECT_FALSE(copy.IsSameKind());
+    const auto pointsOf = [](const ArmaturaChiave& key) {
+        std::vector<GPoint> points;
+        for (const auto& [point, glyph] : key.GetPlacedSigns())
+            points.push_back(point);
+        return points;
+    };
+    EXPECT_EQ(pointsOf(copy), pointsOf(signature)) << "a copy shows its signs where the original does";
 
     signature.UpdateAlterazioni(Kind::CViolino, 12);
     EXPECT_TRUE(signature.IsSameKind());
