@@ -899,6 +899,7 @@ TEST(BarLine, EachClassHasItsBarKindAndOnlyTheSingleOneALineType)
         EXPECT_EQ(row.bar.GetLineType(), row.kind == Kind::BSingola ? LineStyle::Dashed : LineStyle::Solid)
             << ToInt(row.kind);
     }
+    EXPECT_EQ(Barra().GetBarKind(), 0) << "a bar line of no kind answers as the base does";
     EXPECT_TRUE(BSingola(true).HasRepeatSign());
     EXPECT_FALSE(BSingola().HasRepeatSign());
     EXPECT_EQ(BSingola(true).GetLineType(), LineStyle::Solid);
@@ -939,9 +940,12 @@ TEST(BarLine, DrawsTheStrokesAndDotsOfItsKind)
             lines.push_back(line.from.x - at.x);
             EXPECT_EQ(std::minmax(line.from.y, line.to.y), std::minmax(at.y, at.y + 24)) << ToInt(kind);
         }
+        // A thick bar is the device's rectangle between its two offsets, over the height of the thin lines.
         std::vector<Span> bars;
-        for (const GRect& bar : device.filledRects)
-            bars.emplace_back(bar.left - at.x, bar.right - 1 - at.x);
+        for (const GRect& bar : device.filledRects) {
+            bars.emplace_back(bar.left - at.x, bar.right - at.x);
+            EXPECT_EQ(std::pair(bar.bottom, bar.top), std::pair(at.y, at.y + 24)) << ToInt(kind);
+        }
         std::vector<std::pair<int, int>> pens;
         for (const auto& [code, point] : device.glyphs) {
             pens.emplace_back(code, point.x + GetMetrics(Glyph{code, FontSlot::Music}).ref.x - at.x);
