@@ -127,7 +127,7 @@ void PrintOrnament(GPrint& printer, const Abbellimento& ornament)
         PrintAccidental(printer, *below);
     const Glyph glyph = ornament.GetGlyph();
     if (ornament.GetKind() == Kind::Trillo) {
-        const std::string trill = char(glyph.code) + std::string(ornament.GetNumber(), char(kTrillWave.code));
+        const std::string trill = char(glyph.code) + std::string(ornament.GetDrawnWaves(), char(kTrillWave.code));
         ShowGlyphs(printer, PlacedAt(ornament.GetShownPos(), glyph), trill, glyph.font);
     } else {
         PrintGlyph(printer, ornament.GetShownPos(), glyph);

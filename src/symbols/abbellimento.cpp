@@ -18,7 +18,7 @@ void Abbellimento::SetEstremi(GPoint from, GPoint to)
     *m_reach = to - from;
 }
 
-Alterazione* Abbellimento::SetAlterazione(Kind kind, Side side)
+int Abbellimento::SetAlterazione(Kind kind, Side side)
 {
     const bool mordent = GetKind() == Kind::MInferiore || GetKind() == Kind::MSuperiore;
     const bool trill = GetKind() == Kind::Trillo;
@@ -26,10 +26,10 @@ Alterazione* Abbellimento::SetAlterazione(Kind kind, Side side)
     std::unique_ptr<Alterazione>& place = upper ? m_upper : m_lower;
     if (!IsBetween(kind, Kind::DoppioDiesis, Kind::Bequadro) || ReachesNextNote() || place || (trill && !upper) ||
         (mordent && (m_upper || m_lower)))
-        return nullptr;
+        return 0;
     place = std::make_unique<Alterazione>(kind);
     place->SetSmall(true);
-    return place.get();
+    return upper ? 1 : 2;
 }
 
 bool Abbellimento::DelAlterazione(const DrawObject* accidental)
@@ -80,7 +80,7 @@ Extents Abbellimento::GetExtents() const
     }
     Extents extents = Indicazione::GetExtents();
     if (GetKind() == Kind::Trillo)
-        extents.right += Screen().GetFont(FontSlot::Music).GetAdvance(kTrillWave.code) * m_number;
+        extents.right += Screen().GetFont(FontSlot::Music).GetAdvance(kTrillWave.code) * GetDrawnWaves();
     return extents;
 }
 
@@ -99,7 +99,7 @@ void Abbellimento::Draw()
         // The waves follow the sign as they would in one text.
         const GPoint pen =
             GetShownPos() + GetMetrics(kTrill).ref + GPoint{Screen().GetFont(kTrill.font).GetAdvance(kTrill.code), 0};
-        CurDevice().DrawText(pen, std::string(m_number, static_cast<char>(kTrillWave.code)), FontSlot::Music);
+        CurDevice().DrawText(pen, std::string(GetDrawnWaves(), static_cast<char>(kTrillWave.code)), FontSlot::Music);
     }
     if (m_upper)
         m_upper->Draw();
@@ -160,9 +160,9 @@ CommandResult Abbellimento::SymCommand(EditCommand& command)
     const std::optional<Kind> kind = Alterazione::KindOf(command.CommandId);
     if (!kind)
         return CommandResult::Unknown;
-    const Alterazione* added = SetAlterazione(*kind, static_cast<Side>(command.ArgV[kArgSide]));
-    command.ArgV[kArgSequenceNumber] = !added ? 0 : added == m_upper.get() ? 1 : 2;
-    return added ? CommandResult::Done : CommandResult::Unknown;
+    const int added = SetAlterazione(*kind, static_cast<Side>(command.ArgV[kArgSide]));
+    command.ArgV[kArgSequenceNumber] = static_cast<std::int16_t>(added);
+    return added != 0 ? CommandResult::Done : CommandResult::Unknown;
 }
 
 void Abbellimento::FillLogEntry(EditCommand& entry) const
@@ -170,10 +170,15 @@ void Abbellimento::FillLogEntry(EditCommand& entry) const
     Indicazione::FillLogEntry(entry);
     if (GetKind() == Kind::Glissato)
         entry.ArgV[kArgSide] = 1;
-    if (GetKind() == Kind::Tremolo)
-        entry.ArgV[kArgSide] = m_number;
-    else
-        entry.ArgV[GetKind() == Kind::Trillo ? kArgValue : kArgSubVariant] = m_number;
+    if (GetKind() == Kind::Tremolo) {
+        entry.ArgV[kArgSide] = static_cast<std::int16_t>(m_number);
+    } else if (GetKind() == Kind::Trillo) {
+        // Its waves go where the trill command takes them from; a trill is never double.
+        entry.ArgV[kArgValue] = static_cast<std::int16_t>(m_number);
+        entry.ArgV[kArgSubVariant] = 0;
+    } else {
+        entry.ArgV[kArgSubVariant] = static_cast<std::int16_t>(m_number);
+    }
 }
 
 }  // namespace partora

@@ -17,15 +17,18 @@ public:
     int GetNumber() const { return m_number; }
     /// The strokes of a tremolo, the waves of a trill.
     void SetNumber(int number) { m_number = Held(GetKind(), number); }
+    /// The waves that follow the sign of a trill: as many as it has, up to ten.
+    int GetDrawnWaves() const { return GetKind() == Kind::Trillo ? std::clamp(m_number, 0, kMostWaves) : 0; }
     bool ReachesNextNote() const { return GetKind() == Kind::Tremolo || GetKind() == Kind::Glissato; }
     void SetEstremi(GPoint from, GPoint to);
     /// From its position to where a tremolo or glissando ends, in the current view.
     GPoint GetReach() const { return *m_reach; }
 
     Alterazione* GetAlterazione(bool upper) const { return (upper ? m_upper : m_lower).get(); }
-    /// Null when the ornament has no room for it there.
-    Alterazione* SetAlterazione(Kind kind, Side side);
+    /// Answers 1 when it became the upper accidental, 2 the lower one, 0 when the ornament has no room for it there.
+    int SetAlterazione(Kind kind, Side side);
     bool DelAlterazione(const DrawObject* accidental);
+    bool DeleteSym(const DrawObject& symbol) override { return DelAlterazione(&symbol); }
     /// Put an accidental above it or below it as it stands, as a score file gives it.
     void SetAccSup(std::unique_ptr<Alterazione> accidental) { m_upper = std::move(accidental); }
     void SetAccInf(std::unique_ptr<Alterazione> accidental) { m_lower = std::move(accidental); }
@@ -46,10 +49,12 @@ public:
     void FillLogEntry(EditCommand& entry) const override;
 
 private:
-    /// A tremolo counts its strokes in 16 bits, none drawn for a count below 1; a trill draws at most ten waves.
+    static constexpr int kMostWaves = 10;
+
+    /// A tremolo counts its strokes in 16 bits, none drawn for a count below 1.
     static int Held(Kind kind, int number)
     {
-        return kind == Kind::Tremolo ? std::clamp<int>(number, INT16_MIN, INT16_MAX) : std::clamp(number, 0, 10);
+        return kind == Kind::Tremolo ? std::clamp<int>(number, INT16_MIN, INT16_MAX) : number;
     }
 
     void DrawTremolo() const;

@@ -31,7 +31,8 @@ std::optional<Barra> Barra::FromCommand(const EditCommand& command)
 
 int Barra::GetBarKind() const
 {
-    return static_cast<int>(std::ranges::find(kByBarKind, GetKind()) - std::begin(kByBarKind));
+    const auto* found = std::ranges::find(kByBarKind, GetKind());
+    return found == std::end(kByBarKind) ? 0 : static_cast<int>(found - std::begin(kByBarKind));
 }
 
 Barra Barra::OfBarKind(int barKind)
@@ -60,10 +61,10 @@ void Barra::Draw()
 {
     const GRect rect = GetRect();
     const auto thin = [&](int x) {
-        CurDevice().DrawLine({rect.left + x, rect.bottom}, {rect.left + x, rect.top}, m_style);
+        CurDevice().DrawLine({rect.left + x, rect.bottom}, {rect.left + x, rect.top}, GetLineType());
     };
     const auto thick = [&](int from, int to) {
-        CurDevice().DrawRect({{rect.left + from, rect.top}, {rect.left + to + 1, rect.bottom - 1}}, true);
+        CurDevice().DrawRect({{rect.left + from, rect.top}, {rect.left + to, rect.bottom}}, true);
     };
     const GlyphMetrics& end = GetMetrics(kEndRepeatDots);
     const Kind kind = GetKind();

@@ -31,8 +31,8 @@ public:
 
     /// 0 single, 1 double, 2 final, 3 start-repeat, 4 end-repeat, 5 end-and-start-repeat, 6 invisible.
     int GetBarKind() const;
-    LineStyle GetLineType() const { return m_style; }
     /// Only a single bar line has a style of its own; the others are drawn solid.
+    LineStyle GetLineType() const { return GetKind() == Kind::BSingola ? m_style : LineStyle::Solid; }
     void SetLineType(LineStyle style)
     {
         if (GetKind() == Kind::BSingola)

@@ -653,11 +653,19 @@ TEST(KeySignature, CancelsThePreviousKeyThatItsOwnerGivesItUnlessTheyAreOfOneKin
     EXPECT_EQ(signature.CountFlats(), 3);
     EXPECT_EQ(signature.GetBaseExtents().right, 32);
 
+    signature.PlaceOnStaff({40, 12});
     ArmaturaChiave copy;
     copy.CopyFrom(signature);
     EXPECT_EQ(copy.GetPrevious(), 2);
     EXPECT_EQ(copy.CountNaturals(), 2);
     EXPECT_FALSE(copy.IsSameKind());
+    const auto pointsOf = [](const ArmaturaChiave& key) {
+        std::vector<GPoint> points;
+        for (const auto& [point, glyph] : key.GetPlacedSigns())
+            points.push_back(point);
+        return points;
+    };
+    EXPECT_EQ(pointsOf(copy), pointsOf(signature)) << "a copy shows its signs where the original does";
 
     signature.UpdateAlterazioni(Kind::CViolino, 12);
     EXPECT_TRUE(signature.IsSameKind());
@@ -891,6 +899,7 @@ TEST(BarLine, EachClassHasItsBarKindAndOnlyTheSingleOneALineType)
         EXPECT_EQ(row.bar.GetLineType(), row.kind == Kind::BSingola ? LineStyle::Dashed : LineStyle::Solid)
             << ToInt(row.kind);
     }
+    EXPECT_EQ(Barra().GetBarKind(), 0) << "a bar line of no kind answers as the base does";
     EXPECT_TRUE(BSingola(true).HasRepeatSign());
     EXPECT_FALSE(BSingola().HasRepeatSign());
     EXPECT_EQ(BSingola(true).GetLineType(), LineStyle::Solid);
@@ -931,9 +940,12 @@ TEST(BarLine, DrawsTheStrokesAndDotsOfItsKind)
             lines.push_back(line.from.x - at.x);
             EXPECT_EQ(std::minmax(line.from.y, line.to.y), std::minmax(at.y, at.y + 24)) << ToInt(kind);
         }
+        // A thick bar is the device's rectangle between its two offsets, over the height of the thin lines.
         std::vector<Span> bars;
-        for (const GRect& bar : device.filledRects)
-            bars.emplace_back(bar.left - at.x, bar.right - 1 - at.x);
+        for (const GRect& bar : device.filledRects) {
+            bars.emplace_back(bar.left - at.x, bar.right - at.x);
+            EXPECT_EQ(std::pair(bar.bottom, bar.top), std::pair(at.y, at.y + 24)) << ToInt(kind);
+        }
         std::vector<std::pair<int, int>> pens;
         for (const auto& [code, point] : device.glyphs) {
             pens.emplace_back(code, point.x + GetMetrics(Glyph{code, FontSlot::Music}).ref.x - at.x);
@@ -1128,9 +1140,10 @@ TEST(Ornament, AClickFindsItsUpperAccidentalThenItsLowerOneThenTheOrnament)
     TestScore score;
     GSuperiore turn;
     turn.SetPos({100, 100});
-    Alterazione* upper = turn.SetAlterazione(Kind::Diesis, Side::Above);
-    Alterazione* lower = turn.SetAlterazione(Kind::Bemolle, Side::Below);
-    ASSERT_TRUE(upper && lower);
+    ASSERT_EQ(turn.SetAlterazione(Kind::Diesis, Side::Above), 1);
+    ASSERT_EQ(turn.SetAlterazione(Kind::Bemolle, Side::Below), 2);
+    Alterazione* upper = turn.GetAlterazione(true);
+    Alterazione* lower = turn.GetAlterazione(false);
     upper->SetPos({100, 120});
     lower->SetPos({100, 80});
     for (const auto& [point, expected] : {std::pair<GPoint, DrawObject*>{upper->GetRect().Center(), upper},
@@ -1192,11 +1205,53 @@ TEST(Ornament, OnlyTurnsAndMordentsLookBelowForTheAccidentalToDelete)
         Abbellimento ornament(kind);
         EXPECT_FALSE(ornament.DelAlterazione(nullptr)) << ToInt(kind);
         for (const Side side : {Side::Below, Side::Above, Side::Automatic})
-            EXPECT_EQ(ornament.SetAlterazione(Kind::Diesis, side), nullptr) << ToInt(kind) << " takes none";
+            EXPECT_EQ(ornament.SetAlterazione(Kind::Diesis, side), 0) << ToInt(kind) << " takes none";
     }
     MSuperiore mordent;
     ASSERT_TRUE(mordent.SetAlterazione(Kind::Diesis, Side::Above));
     EXPECT_TRUE(mordent.DelAlterazione(nullptr)) << "the missing lower one";
+
+    // Deleting one of its accidentals as a symbol attached to it.
+    GInferiore turn;
+    ASSERT_EQ(turn.SetAlterazione(Kind::Diesis, Side::Below), 2);
+    const Diesis stranger;
+    EXPECT_FALSE(turn.DeleteSym(stranger));
+    EXPECT_TRUE(turn.DeleteSym(*turn.GetAlterazione(false)));
+    EXPECT_FALSE(turn.GetAlterazione(false));
+}
+
+TEST(Ornament, AnswersWhereItPutTheAccidentalThatItWasGiven)
+{
+    TestScore score;
+    struct Step {
+        Side side;
+        Kind kind;
+        int answer;  ///< 1 above, 2 below, 0 none
+    };
+    struct Case {
+        Kind ornament;
+        std::vector<Step> steps;
+    };
+    const auto other = static_cast<Side>(7);
+    for (const auto& [ornament, steps] : {
+             Case{Kind::GInferiore,
+                  {{Side::Automatic, Kind::Diesis, 1},
+                   {Side::Automatic, Kind::Bemolle, 2},
+                   {Side::Automatic, Kind::Bequadro, 0}}},
+             Case{Kind::GSlash,
+                  {{other, Kind::DoppioDiesis, 1}, {other, Kind::Diesis, 0}, {Side::Below, Kind::Bequadro1Q, 0}}},
+             Case{Kind::MInferiore, {{Side::Below, Kind::Bemolle, 2}, {Side::Above, Kind::Diesis, 0}}},
+             Case{Kind::MSuperiore, {{other, Kind::DoppioBemolle, 1}, {Side::Below, Kind::Diesis, 0}}},
+             Case{Kind::Trillo,
+                  {{Side::Below, Kind::Diesis, 0}, {Side::Automatic, Kind::Diesis, 1}, {Side::Above, Kind::Diesis, 0}}},
+             Case{Kind::Glissato, {{Side::Above, Kind::Diesis, 0}}},
+         }) {
+        Abbellimento made(ornament);
+        for (const auto& [side, kind, answer] : steps) {
+            EXPECT_EQ(made.SetAlterazione(kind, side), answer)
+                << ToInt(ornament) << ", " << ToInt(kind) << " at " << static_cast<int>(side);
+        }
+    }
 }
 
 TEST(Accidentals, AreAGroupOfTwoThatKnowsWhichCameLast)
@@ -1299,6 +1354,25 @@ TEST(Ornament, ATremoloReachesOverItsStrokesToTheNextNote)
     EXPECT_EQ(trill.GetVU2Rgt() - Abbellimento(Kind::Trillo).GetVU2Rgt(), 84);
 }
 
+TEST(Ornament, ATrillKeepsTheWavesItIsGivenAndDrawsTenAtMost)
+{
+    TestScore score;
+    struct Case {
+        int waves;
+        int drawn;
+    };
+    const int plain = Abbellimento(Kind::Trillo).GetVU2Rgt();
+    for (const auto& [waves, drawn] : {Case{12, 10}, Case{10, 10}, Case{-3, 0}}) {
+        Abbellimento trill(Kind::Trillo, waves);
+        EXPECT_EQ(trill.GetNumber(), waves) << "as the file or command gave it";
+        EXPECT_EQ(trill.GetVU2Rgt() - plain, 21 * drawn) << waves;
+        RecordingDevice device;
+        trill.Draw();
+        ASSERT_EQ(device.texts.size(), 1U) << waves;
+        EXPECT_EQ(device.texts[0], std::string(drawn, static_cast<char>(230))) << waves;
+    }
+}
+
 TEST(Ornament, ATremoloStacksEveryStrokeAndKeepsItsRoomForAnyCount)
 {
     TestScore score;
@@ -1328,7 +1402,6 @@ TEST(Ornament, ATremoloStacksEveryStrokeAndKeepsItsRoomForAnyCount)
     EXPECT_EQ(lifts, (std::vector<int>{7, 14, 0, 21, -7, 28, -14, 7, 7})) << "the eighth and ninth over the first";
 
     EXPECT_EQ(Abbellimento(Kind::Tremolo, 12).GetNumber(), 12) << "a tremolo keeps the count it is given";
-    EXPECT_EQ(Abbellimento(Kind::Trillo, 12).GetNumber(), 10) << "a trill draws ten waves at most";
     Abbellimento none(Kind::Tremolo, -2);
     none.SetEstremi({10, 10}, {40, 10});
     device.bands.clear();
@@ -1414,6 +1487,13 @@ TEST(Ornament, LogsItsKindPlaceAndVariant)
         EXPECT_EQ(entry.ArgV[0], side) << ToInt(kind) << " " << number;
         EXPECT_EQ(entry.ArgV[11], variant) << ToInt(kind) << " " << number;
     }
+
+    // The entry starts as a copy of the pending command: a trill clears the double flag and keeps its waves where
+    // the trill command reads them.
+    EditCommand entry = MakeCommand(Cmd::Delete, {{11, 1}});
+    Abbellimento(Kind::Trillo, 3).FillLogEntry(entry);
+    EXPECT_EQ(entry.ArgV[11], 0);
+    EXPECT_EQ(entry.ArgV[1], 3);
 }
 
 /// A score whose first system ends with the measure that comes before the one returned.

@@ -320,11 +320,13 @@ TEST(BarLine, IsDrawnInItsColourAndTheSingleOneInItsLineType)
         EXPECT_EQ(device.lineStyles, std::vector{style}) << static_cast<int>(style);
         EXPECT_EQ(device.color, Color::Green) << static_cast<int>(style);
     }
-    Barra final(Kind::BFinale);
+    // Any other bar line is drawn and answers as continuous, even when it was made with a style.
+    Barra final(Kind::BFinale, LineStyle::Dashed);
     final.SetColor(Color::Green);
     RecordingDevice device;
     final.Draw();
     EXPECT_EQ(device.lineStyles, std::vector{LineStyle::Solid});
+    EXPECT_EQ(final.GetLineType(), LineStyle::Solid);
     EXPECT_EQ(device.color, Color::Green);
 }
 

@@ -59,6 +59,21 @@ TEST(XmlSymbols, FiguresWriteOnlyWhatTheyHave)
     }
 }
 
+TEST(XmlSymbols, EveryOrnamentReadsBackWithItsTypeAndCount)
+{
+    // A trill keeps more waves than it draws.
+    for (const char* ornament :
+         {R"(TYPE="TRILL" NUMBER="12")", R"(TYPE="TREMOLO" NUMBER="3")", R"(TYPE="MORDENT")", R"(TYPE="DMORDENT")",
+          R"(TYPE="MORDENTSUP")", R"(TYPE="DMORDENTSUP")", R"(TYPE="TURN")", R"(TYPE="TURNBACK")",
+          R"(TYPE="TURNSLASH")", R"(TYPE="TURNUP")", R"(TYPE="GLISSLINE")", R"(TYPE="GLISSWAVE")"}) {
+        TestScore score;
+        const std::string read = Format(R"(<note ID="1" DURATION="D1_4" HEIGHT="4"><ornament %s UPDOWN="UP"/></note>)"
+                                        R"(<note ID="2" DURATION="D1_4" HEIGHT="6"/>)",
+                                        ornament);
+        EXPECT_THAT(Written(read), HasSubstr(Format("<ornament %s", ornament))) << ornament;
+    }
+}
+
 // A figure that stands in no measure yet, as one on its way to the clipboard, names its staff and counts no measures.
 TEST(XmlSymbols, AFigureOutsideAMeasureNamesItsStaff)
 {

@@ -2,6 +2,7 @@
 #include "dialogs/edits/placement_edit.h"
 #include "dialogs/edits/time_report.h"
 #include "support/score/test_score.h"
+#include "symbols/abbellimento.h"
 #include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
@@ -133,6 +134,8 @@ TEST(PlacementEditing, OffersASideOnlyForSignsThatCanStandAboveOrBelow)
         {Indicazione::Make(Kind::PedalDown), true},
         {Indicazione::Make(Kind::PedalUp), true},
         {std::make_unique<Corda>(2, false, NumberFrame{}), true},
+        {std::make_unique<GInferiore>(), true},
+        {std::make_unique<Glissato>(), true},
         {std::make_unique<Corona>(FermataType::Medium), false},
         {std::make_unique<PuntoValore>(1), false},
         {Indicazione::Make(Kind::PrFiato), false},
