@@ -2784,14 +2784,16 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
     for (const auto& [command, outcome, message] :
          {Case{std::nullopt, Outcome::NotStarted, "No program associated with the PS extension:\n"},
           Case{Arguments{}, Outcome::NotStarted, "No program is correctly associated with the PS extension:\n"},
-          Case{Arguments{"viewer", "-p"}, Outcome::NotStarted, "Impossible to Execute, ps!\nviewer"},
+          Case{Arguments{"viewer", "-p"}, Outcome::NotStarted, "Impossible to Execute, ps!\nviewer -p"},
           Case{Arguments{"viewer", "-p"}, Outcome::Failed,
                "The viewer viewer could not show the print.\nThe PostScript file is " + print}}) {
-        score.prompts.messages.clear();
+        score.prompts.StartOver();
         desktop.command = command;
         desktop.outcome = outcome;
         PrintPages(CurPartitura());
         EXPECT_THAT(score.prompts.messages, ElementsAre(message));
+        EXPECT_THAT(score.prompts.captions, ElementsAre("Error")) << message;
+        EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::Warning)) << message;
         EXPECT_TRUE(std::filesystem::exists(folder / "veltaPS.ps")) << message;
     }
 }
