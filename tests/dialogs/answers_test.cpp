@@ -2698,6 +2698,29 @@ TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
     EXPECT_EQ(std::pair(box.GetFont().face, box.GetFont().pointSize), std::pair(std::string("Arial"), 14));
 }
 
+TEST_F(DialogAnswers, ANewBoxsDialogOpensAtItsPlaceInPageUnitsAndItsCancelAddsNothing)
+{
+    Screen().SetZoom(2);
+    ListaPagine pages;
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("x"), "400.000000");
+        EXPECT_EQ(window.Value("y"), "600.000000");
+        window.Click("button19");
+    });
+    EXPECT_FALSE(pages.AddTextBox({200, 300}, 1));
+    // A picture's box stands on the bottom edge of the rectangle.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("x"), "200.000000");
+        EXPECT_EQ(window.Value("y"), "80.000000");
+        EXPECT_EQ(window.Value("width"), "50");
+        EXPECT_EQ(window.Value("height"), "30");
+        window.Click("button19");
+    });
+    EXPECT_FALSE(pages.AddImageBox(GRect{{100, 69}, {149, 40}}, 1));
+    Screen().SetZoom(1);
+    EXPECT_TRUE(pages.GetPages().empty());
+}
+
 TEST_F(DialogAnswers, DragLeavesWhatWasTypedAndTheNextClickPlacesTheBoxAsItWas)
 {
     CurView().CurViewKind = ViewKind::Print;
