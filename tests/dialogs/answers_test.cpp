@@ -2721,6 +2721,31 @@ TEST_F(DialogAnswers, ANewBoxsDialogOpensAtItsPlaceInPageUnitsAndItsCancelAddsNo
     EXPECT_TRUE(pages.GetPages().empty());
 }
 
+TEST_F(DialogAnswers, AnEditedTextBoxIsTenUnitsSquareAgainAndAPicturesBoxShowsItsWholePath)
+{
+    CasellaTxt text;
+    text.height = 40;
+    text.width = 90;
+    InNextDialog([](Window window) { window.Click("button18"); });
+    EXPECT_EQ(RunCasellaTxtDlg(text), BoxAnswer::Ok);
+    EXPECT_EQ(std::pair(text.height, text.width), std::pair(10, 10));
+
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "logo.png", "x"));
+    CasellaImg picture;
+    picture.SetFileName("logo.png");
+    picture.height = 30;
+    picture.width = 50;
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Value("path"), PathToText(folder / "logo.png"));
+        EXPECT_EQ(std::tuple(window.Value("height"), window.Value("width")), std::tuple("30", "50"));
+        window.Type("height", "60");
+        window.Click("button18");
+    });
+    EXPECT_EQ(RunCasellaImgDlg(picture, folder.GetPath(), [](const Path&) { return std::nullopt; }), BoxAnswer::Ok);
+    EXPECT_EQ(std::pair(picture.GetContent(), picture.height), std::pair(std::string("logo.png"), 60));
+}
+
 TEST_F(DialogAnswers, DragLeavesWhatWasTypedAndTheNextClickPlacesTheBoxAsItWas)
 {
     CurView().CurViewKind = ViewKind::Print;
