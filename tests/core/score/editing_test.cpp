@@ -2039,6 +2039,11 @@ TEST(PageBoxes, ATextBoxDrawsEachLineFromItsTopAtItsAlignment)
         ASSERT_EQ(device.textPens.size(), 2U) << content;
         EXPECT_EQ(device.textPens[1], (GPoint{x, 700 - 5 - lineHeight})) << "the second line, one line below the first";
         EXPECT_EQ(device.textPens[0].y, 700 - 5);
+
+        // The text alone draws the same lines.
+        RecordingDevice text;
+        box.DrawText();
+        EXPECT_EQ(text.textPens, device.textPens) << content;
     }
 }
 
