@@ -295,9 +295,19 @@ TEST(Printing, BeginsWithItsCommentsUnitsAndEncodingAndEndsItsHeaderAsTheFormatH
     for (const char* name : {"\n10#123 /braceleft\n", "\n10#160 /nbspace\n", "\n10#173 /minus\n", "\n10#181 /mu1\n",
                              "\n10#255 /ydieresis\n"})
         EXPECT_THAT(vector, HasSubstr(name));
-    for (const char* font : {"/Helvetica /Helvetica-Reencoded ", "/Times-Roman /Times-Reencoded ",
-                             "/Times-Bold /Times-Bold-Reencoded ", "/musicfont2 /Musica scandvec ReEncodeSmall"})
-        EXPECT_THAT(prolog, HasSubstr(font));
+    // Each text font is re-encoded in a dictionary of its own.
+    for (const auto& [base, name] : {std::pair("Helvetica", "Helvetica-Reencoded"),
+                                     {"Times-Roman", "Times-Reencoded"},
+                                     {"Times-Bold", "Times-Bold-Reencoded"}}) {
+        const std::size_t begin = prolog.find(
+            Format("/DizionarioDiReencoding 12 dict def\nDizionarioDiReencoding begin\n/DizionarioDelFontBase /%s "
+                   "findfont def\n/DizionarioDelFontNuovo ",
+                   base));
+        ASSERT_NE(begin, std::string::npos) << base;
+        const std::size_t end = prolog.find(Format("\n/%s DizionarioDelFontNuovo definefont pop\nend\n", name), begin);
+        EXPECT_LT(end, prolog.find("/DizionarioDiReencoding 12 dict def", begin + 1)) << name;
+    }
+    EXPECT_THAT(prolog, HasSubstr("/musicfont2 /Musica scandvec ReEncodeSmall"));
     // The procedures end by choosing the music font; the page's orientation and size follow the header.
     EXPECT_THAT(paper.text, HasSubstr("\nsetmusicfont\n \n % End REVARIZEVE HEADER     \n%%Orientation: Landscape\n"
                                       "<< /PageSize [837 592] >> setpagedevice\n%%Page: 1 1 \n"));
