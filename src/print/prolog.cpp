@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 namespace partora {
 namespace {
@@ -41,13 +42,30 @@ constexpr std::string_view kReencoder = R"(
 } def
 )";
 
-constexpr std::string_view kReencodedFonts = R"(%EndFont
+constexpr std::string_view kTextEncoding = R"(%EndFont
 /textvec [ scandvec aload pop 10#39 /quotesingle 10#160 /space 10#181 /mu 10#225 /aacute ] def
-/Helvetica /Helvetica-Reencoded textvec ReEncodeSmall
-/Times-Roman /Times-Reencoded textvec ReEncodeSmall
-/Times-Bold /Times-Bold-Reencoded textvec ReEncodeSmall
-/musicfont2 /Musica scandvec ReEncodeSmall
 )";
+
+/// A text font with the text encoding, each in a dictionary of its own.
+constexpr const char* kReencodedTextFont = R"(/DizionarioDiReencoding 12 dict def
+DizionarioDiReencoding begin
+/DizionarioDelFontBase /%s findfont def
+/DizionarioDelFontNuovo DizionarioDelFontBase length 1 add dict def
+DizionarioDelFontBase { exch dup /FID ne { exch DizionarioDelFontNuovo 3 1 roll put } { pop pop } ifelse } forall
+DizionarioDelFontNuovo /FontName /%s put
+DizionarioDelFontNuovo /Encoding DizionarioDelFontBase /Encoding get dup length array copy put
+0 2 textvec length 1 sub { DizionarioDelFontNuovo /Encoding get exch textvec exch 2 getinterval aload pop put } for
+/%s DizionarioDelFontNuovo definefont pop
+end
+)";
+
+constexpr std::pair<const char*, const char*> kTextFonts[] = {
+    {"Helvetica", "Helvetica-Reencoded"},
+    {"Times-Roman", "Times-Reencoded"},
+    {"Times-Bold", "Times-Bold-Reencoded"},
+};
+
+constexpr std::string_view kMusicEncoding = "/musicfont2 /Musica scandvec ReEncodeSmall\n";
 
 constexpr std::string_view kProcedures = R"(
 % x y xradius yradius startangle endangle ellipse
@@ -153,7 +171,10 @@ std::string EmbedFonts(const FontSource& fonts)
 std::string MakeProlog(float scale, const FontSource& fonts)
 {
     std::string prolog = std::string(kComments) + Format(kUnits, scale) + EmbedFonts(fonts);
-    prolog.append(kReencoder).append(MakeEncoding()).append(kReencodedFonts);
+    prolog.append(kReencoder).append(MakeEncoding()).append(kTextEncoding);
+    for (const auto& [base, name] : kTextFonts)
+        prolog += Format(kReencodedTextFont, base, name, name);
+    prolog.append(kMusicEncoding);
     for (const std::span<const PrinterFont> fonts :
          {std::span<const PrinterFont>(kFonts), std::span<const PrinterFont>(kOtherFonts)}) {
         for (const PrinterFont& font : fonts) {

@@ -1430,6 +1430,24 @@ TEST_F(MainWindow, PrintingMarksTheScoreWithItsIdentifierAndTheLocalDistributor)
     }
 }
 
+TEST_F(MainWindow, PrintingWritesTheCodeAsThePrintDialogLeftItBackIntoThePackage)
+{
+    Choose(menu::New, "Demo");
+    WatermarkCode code = Use<PrintHost>().GetWatermarkCode(0);
+    code.SetNumber("000777");
+    code.SetDistributor("SHOP99");
+    code.SetType(WatermarkCode::Type::LineHiding);
+    Use<PrintHost>().SetWatermarkCode(0, code);
+    const auto& package = frame->GetPackage();
+    EXPECT_EQ(package.GetIdentification()->localDistributorId, "SHOP99");
+    EXPECT_EQ(package.GetSymbolicScore(0)->GetComponentId().number, "000777");
+    EXPECT_EQ(package.GetSymbolicScore(0)->GetWatermark().algorithm, "1");
+    // The next print starts from them.
+    const WatermarkCode next = Use<PrintHost>().GetWatermarkCode(0);
+    EXPECT_EQ(next.GetNumber() + "|" + next.GetDistributor(), "000777|SHOP99");
+    EXPECT_EQ(next.GetType(), WatermarkCode::Type::LineHiding);
+}
+
 TEST_F(MainWindow, TheTreeReleasesOnlyTheEditorThatItOpened)
 {
     Choose(menu::New, "Demo");

@@ -2698,6 +2698,54 @@ TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
     EXPECT_EQ(std::pair(box.GetFont().face, box.GetFont().pointSize), std::pair(std::string("Arial"), 14));
 }
 
+TEST_F(DialogAnswers, ANewBoxsDialogOpensAtItsPlaceInPageUnitsAndItsCancelAddsNothing)
+{
+    Screen().SetZoom(2);
+    ListaPagine pages;
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("x"), "400.000000");
+        EXPECT_EQ(window.Value("y"), "600.000000");
+        window.Click("button19");
+    });
+    EXPECT_FALSE(pages.AddTextBox({200, 300}, 1));
+    // A picture's box stands on the bottom edge of the rectangle.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("x"), "200.000000");
+        EXPECT_EQ(window.Value("y"), "80.000000");
+        EXPECT_EQ(window.Value("width"), "50");
+        EXPECT_EQ(window.Value("height"), "30");
+        window.Click("button19");
+    });
+    EXPECT_FALSE(pages.AddImageBox(GRect{{100, 69}, {149, 40}}, 1));
+    Screen().SetZoom(1);
+    EXPECT_TRUE(pages.GetPages().empty());
+}
+
+TEST_F(DialogAnswers, AnEditedTextBoxIsTenUnitsSquareAgainAndAPicturesBoxShowsItsWholePath)
+{
+    CasellaTxt text;
+    text.height = 40;
+    text.width = 90;
+    InNextDialog([](Window window) { window.Click("button18"); });
+    EXPECT_EQ(RunCasellaTxtDlg(text), BoxAnswer::Ok);
+    EXPECT_EQ(std::pair(text.height, text.width), std::pair(10, 10));
+
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "logo.png", "x"));
+    CasellaImg picture;
+    picture.SetFileName("logo.png");
+    picture.height = 30;
+    picture.width = 50;
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Value("path"), PathToText(folder / "logo.png"));
+        EXPECT_EQ(std::tuple(window.Value("height"), window.Value("width")), std::tuple("30", "50"));
+        window.Type("height", "60");
+        window.Click("button18");
+    });
+    EXPECT_EQ(RunCasellaImgDlg(picture, folder.GetPath(), [](const Path&) { return std::nullopt; }), BoxAnswer::Ok);
+    EXPECT_EQ(std::pair(picture.GetContent(), picture.height), std::pair(std::string("logo.png"), 60));
+}
+
 TEST_F(DialogAnswers, DragLeavesWhatWasTypedAndTheNextClickPlacesTheBoxAsItWas)
 {
     CurView().CurViewKind = ViewKind::Print;

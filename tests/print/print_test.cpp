@@ -295,9 +295,19 @@ TEST(Printing, BeginsWithItsCommentsUnitsAndEncodingAndEndsItsHeaderAsTheFormatH
     for (const char* name : {"\n10#123 /braceleft\n", "\n10#160 /nbspace\n", "\n10#173 /minus\n", "\n10#181 /mu1\n",
                              "\n10#255 /ydieresis\n"})
         EXPECT_THAT(vector, HasSubstr(name));
-    for (const char* font : {"/Helvetica /Helvetica-Reencoded ", "/Times-Roman /Times-Reencoded ",
-                             "/Times-Bold /Times-Bold-Reencoded ", "/musicfont2 /Musica scandvec ReEncodeSmall"})
-        EXPECT_THAT(prolog, HasSubstr(font));
+    // Each text font is re-encoded in a dictionary of its own.
+    for (const auto& [base, name] : {std::pair("Helvetica", "Helvetica-Reencoded"),
+                                     {"Times-Roman", "Times-Reencoded"},
+                                     {"Times-Bold", "Times-Bold-Reencoded"}}) {
+        const std::size_t begin = prolog.find(
+            Format("/DizionarioDiReencoding 12 dict def\nDizionarioDiReencoding begin\n/DizionarioDelFontBase /%s "
+                   "findfont def\n/DizionarioDelFontNuovo ",
+                   base));
+        ASSERT_NE(begin, std::string::npos) << base;
+        const std::size_t end = prolog.find(Format("\n/%s DizionarioDelFontNuovo definefont pop\nend\n", name), begin);
+        EXPECT_LT(end, prolog.find("/DizionarioDiReencoding 12 dict def", begin + 1)) << name;
+    }
+    EXPECT_THAT(prolog, HasSubstr("/musicfont2 /Musica scandvec ReEncodeSmall"));
     // The procedures end by choosing the music font; the page's orientation and size follow the header.
     EXPECT_THAT(paper.text, HasSubstr("\nsetmusicfont\n \n % End REVARIZEVE HEADER     \n%%Orientation: Landscape\n"
                                       "<< /PageSize [837 592] >> setpagedevice\n%%Page: 1 1 \n"));
@@ -2653,6 +2663,83 @@ TEST(Watermark, InTheFullScoreEachPartsSecondStaffCarriesTheOtherPairOnItsOwnSla
     EXPECT_THAT(gaps, testing::Each(testing::Gt(0)));
 }
 
+/// The gaps of the angle method as the copies' reader finds them: for every staff, in thousandths of a unit along the
+/// page and at the height of its line.
+std::set<std::pair<long, int>> ReadGaps(const std::string& printed)
+{
+    static const std::regex gap(R"((?:^|\n)(-?[\d.]+) PU (-?\d+) PU moveto 0.6 PU 0 rlineto(?=\n))");
+    std::set<std::pair<long, int>> gaps;
+    for (auto match = std::sregex_iterator(printed.begin(), printed.end(), gap); match != std::sregex_iterator();
+         ++match)
+        gaps.emplace(std::lround(std::stod((*match)[1]) * 1000), std::stoi((*match)[2]));
+    return gaps;
+}
+
+TEST(Watermark, EachLineOfAStaffHasTheGapsThatItsPlaceAndTheParityOfItsAnglesChoose)
+{
+    const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
+    constexpr int kWidth = 480;
+    constexpr int kLeft = 100;
+    struct Staff {
+        int index;
+        int base;
+    };
+    // Where a reader of the mark looks for the gaps of a page whose staves come in this order.
+    const auto expectGaps = [&](bool isFullScore, const std::vector<Staff>& staves) {
+        std::set<std::pair<long, int>> gaps;
+        std::array<std::optional<int>, 2> references;
+        int toggle = isFullScore ? -1 : 0;
+        for (const auto& [index, base] : staves) {
+            const bool second = isFullScore ? index == 1 : index >= 5 && index <= 9;
+            std::optional<int>& reference = references[isFullScore && second];
+            if (isFullScore ? !reference : index % 5 == 0)
+                reference = base + 24;
+            if (isFullScore && index != 1)
+                toggle = toggle == 0 ? 1 : 0;
+            const std::array parts = second ? std::array{Watermark::Distributor, Watermark::Number}
+                                            : std::array{Watermark::Publisher, Watermark::Kind};
+            for (int line = 0; line < 5; ++line) {
+                const int y = base + 6 * line;
+                const int place = line + 5 * toggle + 5 * index;
+                for (std::size_t table = 0; table < parts.size(); ++table) {
+                    int anchor = 0;
+                    for (const int angle : mark.BuildWatermarkAngles(parts[table])) {
+                        const double inset = double(kWidth) * ++anchor / 24;
+                        const bool sameParity = (angle % 2 + 2) % 2 == (place % 2 + 2) % 2;
+                        if (sameParity == second)
+                            continue;
+                        const double along = (table == 0 ? inset : kWidth - inset) +
+                                             std::tan(angle * std::numbers::pi / 180) * (*reference - y);
+                        // A gap beside the staff would cut nothing.
+                        if (along > 0 && along < kWidth)
+                            gaps.emplace(std::lround((kLeft + along) * 1000), y);
+                    }
+                }
+            }
+        }
+        return gaps;
+    };
+    const auto printGaps = [&](bool isFullScore, const std::vector<Staff>& staves) {
+        return ReadGaps(PrintedAlone([&](GPrint& printer) {
+            StaffPrinter printed(printer, mark, isFullScore);
+            printed.BeginPage();
+            for (const auto& [index, base] : staves)
+                printed.Print({{kLeft, base}, kWidth, 5}, index);
+        }));
+    };
+
+    // A part's page: each group of five staves passes its slanted lines through the top line of its first staff,
+    // and the second group carries the other pair.
+    std::vector<Staff> part;
+    for (int index = 0; index < 12; ++index)
+        part.push_back({index, 800 - 60 * index});
+    EXPECT_EQ(printGaps(false, part), expectGaps(false, part));
+    // The full score: two parts of two staves and one of three.
+    const std::vector<Staff> score{{0, 800}, {1, 740}, {0, 680}, {1, 620}, {0, 560}, {1, 500}, {2, 440}};
+    EXPECT_EQ(printGaps(true, score), expectGaps(true, score));
+    EXPECT_GT(expectGaps(true, score).size(), 100U);
+}
+
 TEST(Watermark, APatternStaffsLinesAreStrokedWithItsFirstSegment)
 {
     TestScore score;
@@ -2784,14 +2871,16 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
     for (const auto& [command, outcome, message] :
          {Case{std::nullopt, Outcome::NotStarted, "No program associated with the PS extension:\n"},
           Case{Arguments{}, Outcome::NotStarted, "No program is correctly associated with the PS extension:\n"},
-          Case{Arguments{"viewer", "-p"}, Outcome::NotStarted, "Impossible to Execute, ps!\nviewer"},
+          Case{Arguments{"viewer", "-p"}, Outcome::NotStarted, "Impossible to Execute, ps!\nviewer -p"},
           Case{Arguments{"viewer", "-p"}, Outcome::Failed,
                "The viewer viewer could not show the print.\nThe PostScript file is " + print}}) {
-        score.prompts.messages.clear();
+        score.prompts.StartOver();
         desktop.command = command;
         desktop.outcome = outcome;
         PrintPages(CurPartitura());
         EXPECT_THAT(score.prompts.messages, ElementsAre(message));
+        EXPECT_THAT(score.prompts.captions, ElementsAre("Error")) << message;
+        EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::Warning)) << message;
         EXPECT_TRUE(std::filesystem::exists(folder / "veltaPS.ps")) << message;
     }
 }

@@ -28,12 +28,16 @@ void Casella::MoveTo(GPoint point)
 
 void CasellaTxt::Draw()
 {
-    constexpr int kInset = 5;
     SetPos(GetCorner() - GPoint{0, height});
     // The frame is a handle for the mouse, so it goes to the screen only.
     Screen().SetColor(GetShownColor() == kForeColor ? Color::Grey : GetShownColor());
     Screen().DrawRect(GetRect(), false);
+    DrawText();
+}
 
+void CasellaTxt::DrawText()
+{
+    constexpr int kInset = 5;
     CurDevice().SetColor(GetShownColor());
     GPoint corner = GetCorner() - GPoint{0, kInset};
     for (const std::string_view line : SplitLines(m_content)) {

@@ -52,6 +52,8 @@ public:
     /// With the text, the font and the alignment; where it stands is for the copy's new place to say.
     std::unique_ptr<Casella> Clone() const override;
     void Draw() override;
+    /// Each line of the text at its place in the box, as the alignment puts it, on the current device.
+    void DrawText();
     bool Inspect() override;
 
 private:

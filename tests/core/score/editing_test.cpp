@@ -419,6 +419,23 @@ TEST(PageBoxes, APageIsMadeOnlyWhenAskedForAndAMissingPageDrawsFindsAndGivesUpNo
     EXPECT_EQ(pages.GetPagina(4, false)->GetCount(), 1);
     EXPECT_EQ(pages.RemoveCasella(&box, 4).get(), &box);
     EXPECT_EQ(pages.GetPagina(4, false)->GetCount(), 0);
+
+    // A page alone is the first, and answers a small square of its own.
+    const Pagina page;
+    const Extents own = page.GetExtents();
+    EXPECT_EQ(std::tuple(page.GetNumber(), own.up, own.right, own.down, own.left), std::tuple(1, 20, 20, 0, 0));
+    Pagina& later = *pages.GetPagina(2, false);
+    for (const char* text : {"Andante", "cantabile"}) {
+        auto line = std::make_unique<CasellaTxt>();
+        line->SetText(text);
+        later.InsertEnd(std::move(line));
+    }
+    device.texts.clear();
+    pages.DrawPagina(2);
+    EXPECT_THAT(device.texts, ElementsAre("Andante", "cantabile"));
+    EXPECT_TRUE(later.DeleteSym(*later.GetFirst()));
+    EXPECT_FALSE(later.DeleteSym(*copy)) << "a box of no page";
+    EXPECT_EQ(later.GetFirst()->GetContent(), "cantabile");
 }
 
 TEST(Editing, ASecondClickThatFindsNothingLeavesTheFirstInPlace)
@@ -2022,6 +2039,11 @@ TEST(PageBoxes, ATextBoxDrawsEachLineFromItsTopAtItsAlignment)
         ASSERT_EQ(device.textPens.size(), 2U) << content;
         EXPECT_EQ(device.textPens[1], (GPoint{x, 700 - 5 - lineHeight})) << "the second line, one line below the first";
         EXPECT_EQ(device.textPens[0].y, 700 - 5);
+
+        // The text alone draws the same lines.
+        RecordingDevice text;
+        box.DrawText();
+        EXPECT_EQ(text.textPens, device.textPens) << content;
     }
 }
 
