@@ -73,8 +73,8 @@ private:
     bool m_completed = false;  ///< the end of the run has been handled
     int m_systemsSeen = 0;     ///< lines begun since the run started, 1 at its start
     int m_stripHeight = 0;     ///< revealed at each measure step once the third system has begun
-    int m_cursorStep =
-        kRestingCursorStep;      ///< the cursor has room while it is less than the height left below the strips
+    /// The cursor has room while it is less than the height left below the strips.
+    int m_cursorStep = kRestingCursorStep;
     int m_pageCounter = 1;       ///< of the compilation's page marks
     bool m_selfClocked = false;  ///< the window counts the measures of its run itself, once it has started one
 

@@ -253,8 +253,8 @@ void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, int buttons)
         Responses().Clicked();
         SetFocus();
     }
-    // The view under the pointer is the one that the user works in, the palettes' buttons too, once the pointer has
-    // crossed it; not while a command waits in another view for a window of its own.
+    // Whatever the mouse does over a view makes it the one that the user works in, the palettes' too; not while a
+    // command of another view waits for a window of its own.
     if (leftPress || !IsAnyActionRunning())
         SelectView();
     RunInView([&] {
