@@ -180,6 +180,8 @@ protected:
     virtual void FinishRun() = 0;
     /// The ticks are no longer armed; a run under way is left to its caller.
     void LeaveExecMode() { m_execMode = false; }
+    /// The cursor has finished revealing the next page; a page step may turn to it.
+    void EndSweep() { m_sweeping = false; }
     /// The next tick, as the measure's clock has it due.
     void ArmTick();
 
