@@ -143,7 +143,7 @@ protected:
         int x = 0;
         int width = 0;
         int bottom = 0;  ///< of the room of its system
-        int height = 0;
+        int height = 0;  ///< of the measure itself, which a lectern shares out over the strips of a line
     };
 
     const std::vector<MeasurePosition>& GetPageStarts() const { return m_pageStarts; }
