@@ -1935,6 +1935,8 @@ TEST_F(Performing, ALecternsPagePositionFollowsTheMarkedMeasureOfEachPageItTurns
     Open(1);
     m_execution.ControlExecution({Cmd::Compile});
     auto& lectern = static_cast<NkeboWindow&>(CurWindow());
+    ASSERT_TRUE(lectern.LoadPerformance(lectern.GetTable()));
+    ASSERT_TRUE(lectern.StartRun());
     ASSERT_EQ(lectern.GetPagePosition(), 0);
     // The first turn only finds the first page; each further one the next measure that begins a marked page.
     for (const MeasurePosition expected : {1, 12, 13, 24, 24}) {
@@ -2832,6 +2834,22 @@ TEST_F(Performing, AdvancingTheCursorMovesItByItsStepAndLeavesThePageToTheTick)
     const int y = band();
     lectern.AdvanceCursor();
     EXPECT_EQ(band(), y + step);
+}
+
+TEST_F(Performing, TheEndOfASweepTurnsNoPageWhileNothingRuns)
+{
+    for (const int part : {0, 1}) {
+        Open(part);
+        m_execution.ControlExecution({Cmd::Compile});
+        ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+        const MeasurePosition first = CurPartitura().range->first;
+        CurWindow().EndOfSweep();
+        EXPECT_FALSE(Window().IsRunning()) << part;
+        EXPECT_EQ(CurPartitura().range->first, first) << part;
+        if (part == 1) {
+            EXPECT_EQ(static_cast<NkeboWindow&>(CurWindow()).GetPagePosition(), 0) << "no page was turned to";
+        }
+    }
 }
 
 /// A lectern answers the window's plain execution operations while its run goes on; the master answers by its run.

@@ -182,6 +182,9 @@ void NkeboWindow::MoveCursorOnTick()
 void NkeboWindow::EndOfSweep()
 {
     DrawCursor(kWindowBackColor);
+    EndSweep();
+    if (!IsRunning())
+        return;
     const Spartito* part = CurPartitura().GetViewedPart();
     if (m_messages.GetPagePosition() == 0) {
         m_messages.SetPagePosition(1);

@@ -147,7 +147,7 @@ protected:
         int x = 0;
         int width = 0;
         int bottom = 0;  ///< of the room of its system
-        int height = 0;
+        int height = 0;  ///< of the measure itself, which a lectern shares out over the strips of a line
     };
 
     const std::vector<MeasurePosition>& GetPageStarts() const { return m_pageStarts; }
@@ -184,6 +184,8 @@ protected:
     virtual void FinishRun() = 0;
     /// The ticks are no longer armed; a run under way is left to its caller.
     void LeaveExecMode() { m_execMode = false; }
+    /// The cursor has finished revealing the next page; a page step may turn to it.
+    void EndSweep() { m_sweeping = false; }
     /// The next tick, as the measure's clock has it due.
     void ArmTick();
 

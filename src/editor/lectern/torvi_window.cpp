@@ -97,7 +97,9 @@ void TorviWindow::MoveCursorOnTick()
 void TorviWindow::EndOfSweep()
 {
     DrawCursor(kWindowBackColor);
-    BeginRun();
+    EndSweep();
+    if (IsRunning())
+        BeginRun();
 }
 
 void TorviWindow::EndRun()
