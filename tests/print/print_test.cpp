@@ -2770,13 +2770,15 @@ TEST(Watermark, TellsCopiesApartOnFiveLineStavesOnly)
         };
         score.Part().SetStaffLines(0, 5);
         EXPECT_FALSE(print("ABCD").LooksLike(print("ABCE")));
-        score.Part().SetStaffLines(0, 4);
-        const Printout four = print("ABCD");
-        EXPECT_TRUE(four.LooksLike(Printout()));
-        // Such a staff still turns to the gaps' white and width, and back to black.
-        if (type == WatermarkCode::Type::LineHiding) {
-            EXPECT_THAT(four.text,
-                        HasSubstr(" stroke \n1 1 1 setrgbcolor \n0.4 PU setlinewidth\n0 0 0 setrgbcolor \n"));
+        for (const int lines : {4, 6}) {
+            score.Part().SetStaffLines(0, lines);
+            const Printout other = print("ABCD");
+            EXPECT_TRUE(other.LooksLike(Printout())) << lines;
+            // Such a staff still turns to the gaps' white and width, and back to black.
+            if (type == WatermarkCode::Type::LineHiding) {
+                EXPECT_THAT(other.text,
+                            HasSubstr(" stroke \n1 1 1 setrgbcolor \n0.4 PU setlinewidth\n0 0 0 setrgbcolor \n"));
+            }
         }
     }
 }
