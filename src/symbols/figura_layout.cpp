@@ -175,16 +175,27 @@ void Figura::DrawSigns(std::span<const SignSlot> leftOut)
     const auto drawn = [&](const Indicazione& sign) {
         return std::ranges::find(leftOut, sign.GetSlot()) == leftOut.end();
     };
-    // Every figure of a page is drawn for each measuring and printing of it, and most have few signs or none: the
-    // list is walked for each slot, without gathering the slot's signs first.
-    for (const SignSlot slot : kDrawOrder) {
+    // A string technique sign draws the signs that it holds right after itself, in an order of its own.
+    const Indicazione* technique = GetSign(SignSlot::Instrument);
+    const std::span<const SignSlot> held =
+        technique ? Indicazione::GetHeldDrawOrder(technique->GetKind()) : std::span<const SignSlot>();
+    const auto drawSlot = [&](SignSlot slot) {
         for (Indicazione& sign : m_signs) {
             if (sign.GetSlot() == slot && drawn(sign))
                 sign.Draw();
         }
+    };
+    // Every figure of a page is drawn for each measuring and printing of it, and most have few signs or none: the
+    // list is walked for each slot, without gathering the slot's signs first.
+    for (const SignSlot slot : kDrawOrder) {
+        drawSlot(slot);
+        if (slot == SignSlot::Instrument)
+            std::ranges::for_each(held, drawSlot);
     }
     for (Indicazione& sign : m_signs) {
-        if (std::ranges::find(kDrawOrder, sign.GetSlot()) == std::end(kDrawOrder) && drawn(sign))
+        const SignSlot slot = sign.GetSlot();
+        if (std::ranges::find(kDrawOrder, slot) == std::end(kDrawOrder) &&
+            std::ranges::find(held, slot) == held.end() && drawn(sign))
             sign.Draw();
     }
     CurDevice().SetColor(GetShownColor());

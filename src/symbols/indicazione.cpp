@@ -91,6 +91,15 @@ std::span<const SignSlot> Indicazione::GetHeldSlots(Kind kind)
     return kind == Kind::Pizzicato ? std::span(kOfBowing).last(1) : std::span<const SignSlot>();
 }
 
+std::span<const SignSlot> Indicazione::GetHeldDrawOrder(Kind kind)
+{
+    static constexpr SignSlot kOfBowing[] = {SignSlot::BowDirection, SignSlot::BowPosition, SignSlot::BowPart,
+                                             SignSlot::StringNumber};
+    if (kind == Kind::Arco)
+        return kOfBowing;
+    return kind == Kind::Pizzicato ? std::span(kOfBowing).last(1) : std::span<const SignSlot>();
+}
+
 std::unique_ptr<Indicazione> Indicazione::Make(Kind kind)
 {
     switch (kind) {

@@ -49,6 +49,9 @@ public:
     /// The slots of the signs that belong to a sign of that kind and go with it: the bowing sign holds the bow's
     /// direction, part and position and the string number, the pizzicato the string number.
     static std::span<const SignSlot> GetHeldSlots(Kind kind);
+    /// The same slots in the order they are drawn after the sign: the bow's direction, position and part, and the
+    /// string number last.
+    static std::span<const SignSlot> GetHeldDrawOrder(Kind kind);
 
     bool IsAbove() const { return m_placement != 0; }
     void SetAbove(bool above) { m_placement = above ? 1 : 0; }

@@ -264,8 +264,12 @@ Extents Movimento::GetExtents() const
 
 void Movimento::Draw()
 {
+    // Its words are a text, and a text that has no place yet shows nothing; nor does the mark that follows them.
+    if (GetPos() == GPoint{})
+        return;
     CurDevice().SetColor(GetShownColor());
-    CurDevice().DrawText(GetShownPos(), m_text, FontSlot::Text);
+    if (GetShownPos() != GPoint{})
+        CurDevice().DrawText(GetShownPos(), m_text, FontSlot::Text);
     if (m_metronome) {
         m_metronome->SetColor(GetShownColor());
         m_metronome->SetPos(GetMarkPen());

@@ -469,6 +469,29 @@ TEST(FigureDrawing, DrawsEachOfItsSignsInItsTurnAndEndsInItsOwnColour)
     EXPECT_EQ(device.color, Color::Green);
 }
 
+// A bowing sign is followed by the bow's direction, position and part and then by its string number; a pizzicato by
+// its string number alone, the bow's signs keeping their own turn after it.
+TEST(FigureDrawing, DrawsTheSignsThatABowingSignHoldsRightAfterItInTheirOrder)
+{
+    TestScore score;
+    constexpr SignSlot kHeld[] = {StringNumber, BowDirection, BowPart, BowPosition};
+    for (const auto& [technique, order] :
+         {std::pair{Kind::Arco,
+                    std::vector<SignSlot>{Dynamic, Instrument, BowDirection, BowPosition, BowPart, StringNumber}},
+          {Kind::Pizzicato,
+           std::vector<SignSlot>{Dynamic, Instrument, StringNumber, BowDirection, BowPart, BowPosition}}}) {
+        std::vector<SignSlot> drawn;
+        Figura figure(0.25);
+        for (const SignSlot slot : kHeld)
+            ASSERT_TRUE(figure.Attach(std::make_unique<MarkedSign>(Kind::None, slot, drawn)));
+        ASSERT_TRUE(figure.Attach(std::make_unique<MarkedSign>(technique, Instrument, drawn)));
+        ASSERT_TRUE(figure.Attach(std::make_unique<MarkedSign>(Kind::None, Dynamic, drawn)));
+        RecordingDevice device;
+        figure.Draw();
+        EXPECT_EQ(drawn, order) << ToInt(technique);
+    }
+}
+
 SelectionPath AtDepth(int depth);
 
 // Signs that lie on each other: a click takes the fermata before the dots, a path that names a kind the instrument

@@ -2848,6 +2848,32 @@ TEST(TempoMark, LaysItsPiecesOutFromWhereItIsShownInTheColourOfTheMarking)
         EXPECT_EQ(color, Color::Blue);
 }
 
+// As any text, its words show nothing where they stand at (0, 0); a marking that has no place yet shows nothing at all.
+TEST(TempoMark, ShowsNothingBeforeItIsPlacedAndNoWordsAtTheCorner)
+{
+    TestScore score;
+    Movimento mark("Allegro", Metronomo{Kind::NSemiminima, false, 100});
+    {
+        RecordingDevice device;
+        mark.Draw();
+        EXPECT_TRUE(device.texts.empty());
+        EXPECT_TRUE(device.glyphs.empty());
+    }
+    mark.SetPos({6, 0});
+    *mark.Displacements() = Displacement{-1, 0};
+    ASSERT_EQ(mark.GetShownPos(), GPoint{});
+    {
+        RecordingDevice device;
+        mark.Draw();
+        EXPECT_THAT(device.texts, testing::ElementsAre("(", "=", "100", ")"))
+            << "words moved onto the corner are not shown, the mark after them is";
+    }
+    *mark.Displacements() = Displacement{};
+    RecordingDevice device;
+    mark.Draw();
+    EXPECT_THAT(device.texts, testing::ElementsAre("Allegro", "(", "=", "100", ")"));
+}
+
 TEST(TempoMark, ItsBeatIsASmallNoteWithItsStemUpAndTheDurationOfItsValue)
 {
     TestScore score;
