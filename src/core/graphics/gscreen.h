@@ -156,8 +156,8 @@ public:
 
     /// The pointer's tracker that `GetMouse` answers from now on, unless a scope provides one of its own; null gives
     /// the program's own back.
-    void SetMouseObject(Mouse* mouse) { m_mouse = mouse; }
-    Mouse* GetMouseObject() const { return m_mouse; }
+    void SetMouse(Mouse* mouse) { m_mouse = mouse; }
+    Mouse* GetMouse() const { return m_mouse; }
 
     /// The key inbox. Taking the pending flag clears it; `GetKey` answers the key that came, or again the one read
     /// before when none has come since.

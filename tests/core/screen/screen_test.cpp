@@ -1015,14 +1015,15 @@ TEST_F(Windows, TheScreenKeepsTheLastCursorKindWithOrWithoutACanvas)
 TEST(Mouse, TheScreenHandsOutTheMouseItWasGivenUnlessAScopeProvidesOne)
 {
     Mouse given;
-    Screen().SetMouseObject(&given);
+    Screen().SetMouse(&given);
+    EXPECT_EQ(Screen().GetMouse(), &given);
     EXPECT_EQ(&GetMouse(), &given);
     {
         Mouse provided;
         const Provide<Mouse> scope(provided);
         EXPECT_EQ(&GetMouse(), &provided);
     }
-    Screen().SetMouseObject(nullptr);
+    Screen().SetMouse(nullptr);
     EXPECT_NE(&GetMouse(), &given);
 }
 
