@@ -395,6 +395,7 @@ void GScreen::DrawLine(GPoint from, GPoint to, LineStyle style)
         TraceLine(context, ToPixel(from), ToPixel(to), style);
     }
     cairo_fill(context);
+    MoveTo(to);
 }
 
 void GScreen::DrawBand(GPoint from, GPoint to, int thickness)

@@ -122,6 +122,7 @@ public:
     void DrawPixel(GPoint point) override;
     /// At the point as it is, in the axis of the window, y downwards.
     void DrawPixelRaw(GPoint pixel);
+    /// Leaves the pen at `to`, as a line drawn from the pen would.
     void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) override;
     void DrawBand(GPoint from, GPoint to, int thickness) override;
     void DrawRect(const GRect& rect, bool filled) override;
@@ -179,6 +180,9 @@ public:
     /// The position in the score's axis, and the bits once; afterwards 1, 2 or 4 while the right, middle or left
     /// button was last pressed, else 0.
     int GetMouseState(GPoint& point);
+
+protected:
+    bool IsDrawing() const override { return CurView().CurCanvas != nullptr; }
 
 private:
     struct WindowSize {
