@@ -57,11 +57,18 @@ public:
     virtual void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font) = 0;
 
     void MoveTo(GPoint point) { m_pen = point; }
+    /// Where nothing is drawn, the pen stays where it was.
     void LineTo(GPoint point, LineStyle style = LineStyle::Solid)
     {
+        if (!IsDrawing())
+            return;
         DrawLine(m_pen, point, style);
         m_pen = point;
     }
+
+protected:
+    /// The screen draws nowhere while no canvas is chosen.
+    virtual bool IsDrawing() const { return true; }
 
 private:
     GPoint m_pen;

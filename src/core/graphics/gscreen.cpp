@@ -351,8 +351,10 @@ int GScreen::GetKey()
 void GScreen::SetCursorKind(int kind)
 {
     m_cursorKind = kind;
-    if (CurView().CurCanvas)
-        CurView().CurCanvas->SetCursorKind(kind);
+    // The pointer is shown over the view's own window, wherever drawing goes at the moment.
+    ScreenWindow* window = CurView().CurWindow.Get();
+    if (Canvas* canvas = window ? &window->GetClientImage() : CurView().CurCanvas.Get())
+        canvas->SetCursorKind(kind);
 }
 
 int GScreen::GetMouseState(GPoint& point)
@@ -393,6 +395,7 @@ void GScreen::DrawLine(GPoint from, GPoint to, LineStyle style)
         TraceLine(context, ToPixel(from), ToPixel(to), style);
     }
     cairo_fill(context);
+    MoveTo(to);
 }
 
 void GScreen::DrawBand(GPoint from, GPoint to, int thickness)

@@ -122,6 +122,7 @@ public:
     void DrawPixel(GPoint point) override;
     /// At the point as it is, in the axis of the window, y downwards.
     void DrawPixelRaw(GPoint pixel);
+    /// Leaves the pen at `to`, as a line drawn from the pen would.
     void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) override;
     void DrawBand(GPoint from, GPoint to, int thickness) override;
     void DrawRect(const GRect& rect, bool filled) override;
@@ -156,8 +157,8 @@ public:
 
     /// The pointer's tracker that `GetMouse` answers from now on, unless a scope provides one of its own; null gives
     /// the program's own back.
-    void SetMouseObject(Mouse* mouse) { m_mouse = mouse; }
-    Mouse* GetMouseObject() const { return m_mouse; }
+    void SetMouse(Mouse* mouse) { m_mouse = mouse; }
+    Mouse* GetMouse() const { return m_mouse; }
 
     /// The key inbox. Taking the pending flag clears it; `GetKey` answers the key that came, or again the one read
     /// before when none has come since.
@@ -179,6 +180,9 @@ public:
     /// The position in the score's axis, and the bits once; afterwards 1, 2 or 4 while the right, middle or left
     /// button was last pressed, else 0.
     int GetMouseState(GPoint& point);
+
+protected:
+    bool IsDrawing() const override { return CurView().CurCanvas != nullptr; }
 
 private:
     struct WindowSize {

@@ -68,7 +68,7 @@ inline Mouse& GetMouse()
 {
     if (Mouse* provided = Provide<Mouse>::Current())
         return *provided;
-    if (Mouse* given = Screen().GetMouseObject())
+    if (Mouse* given = Screen().GetMouse())
         return *given;
     return Use<Mouse>();
 }

@@ -122,6 +122,26 @@ TEST_F(Graphics, ARawPixelIsNotTurnedOverAndTheLineStylesLeaveGaps)
     EXPECT_GT(inked[2], 0);
 }
 
+TEST_F(Graphics, ALineLeavesThePenAtItsEndAndALineDrawnNowhereLeavesItWhereItWas)
+{
+    GScreen& screen = Screen();
+    screen.SetColor(kForeColor);
+    screen.DrawLine({10, 50}, {20, 50});
+    screen.LineTo({20, 60});
+    EXPECT_EQ(canvas.GetPixel(20, canvas.FlipY(55)), 0U) << "from the end of the line before";
+
+    canvas.Clear();
+    screen.MoveTo({0, 100});
+    {
+        const ViewGuard nowhere({.CurCanvas = nullptr});
+        screen.LineTo({30, 100});
+    }
+    screen.LineTo({0, 110});
+    EXPECT_EQ(canvas.GetPixel(0, canvas.FlipY(100)), 0U);
+    EXPECT_EQ(canvas.GetPixel(30, canvas.FlipY(100)), 0xFFFFFFU);
+    EXPECT_EQ(CountInk(), 11);
+}
+
 TEST_F(Graphics, TheLineSlotsOfThePrinterDrawNothingOnTheScreen)
 {
     GDevice& device = Screen();

@@ -999,15 +999,24 @@ TEST_F(Windows, AFramesDrawingIsBracketedAndABitmapIsCopiedToTheSamePlaceOfTheWi
     EXPECT_EQ(CurView().CurCanvas.Get(), nullptr);
 }
 
-TEST_F(Windows, TheScreenKeepsTheLastCursorKindWithOrWithoutACanvas)
+TEST_F(Windows, TheScreenKeepsTheLastCursorKindWithOrWithoutACanvasAndShowsItOverTheCurrentWindow)
 {
     screen.DeleteDC();
     screen.SetCursorKind(3);
     EXPECT_EQ(screen.GetCursorKind(), 3);
     ScreenWindow* score = screen.GOpen(std::nullopt, false);
+    Menu palette("Notes", 78, 3, true);
+    palette.GNewDrawArea(30, 40);
+    screen.GSelectWindow(palette.GetDrawArea());
     screen.SetCursorKind(1);
     EXPECT_EQ(screen.GetCursorKind(), 1);
-    EXPECT_EQ(score->GetClientImage().GetCursorKind(), 1);
+    EXPECT_EQ(score->GetClientImage().GetCursorKind(), 1) << "while drawing goes to another window";
+    EXPECT_EQ(palette.GetDrawArea()->GetCursorKind(), 0);
+    screen.SetBackBuffer(*screen.GetBackBuffer(0));
+    screen.SetCursorKind(2);
+    EXPECT_EQ(score->GetClientImage().GetCursorKind(), 2) << "while drawing goes into a buffer";
+    screen.SetCursorKind(1);
+    screen.GSelectCurrentWindow();
     screen.SetCursorKind(0);
     EXPECT_EQ(std::pair(screen.GetCursorKind(), score->GetClientImage().GetCursorKind()), std::pair(0, 0));
 }
@@ -1015,14 +1024,15 @@ TEST_F(Windows, TheScreenKeepsTheLastCursorKindWithOrWithoutACanvas)
 TEST(Mouse, TheScreenHandsOutTheMouseItWasGivenUnlessAScopeProvidesOne)
 {
     Mouse given;
-    Screen().SetMouseObject(&given);
+    Screen().SetMouse(&given);
+    EXPECT_EQ(Screen().GetMouse(), &given);
     EXPECT_EQ(&GetMouse(), &given);
     {
         Mouse provided;
         const Provide<Mouse> scope(provided);
         EXPECT_EQ(&GetMouse(), &provided);
     }
-    Screen().SetMouseObject(nullptr);
+    Screen().SetMouse(nullptr);
     EXPECT_NE(&GetMouse(), &given);
 }
 
