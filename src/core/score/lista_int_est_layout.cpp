@@ -131,6 +131,14 @@ void ListaIntEst::CutIntoSegments(std::span<const System> systems)
                       [](const IntEsteso* spanner) { return std::pair(spanner->GetKind(), spanner->GetId()); });
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
 
+    // What the page showed before keeps no segment of it: only what touches the page now lies in this view. One that
+    // has gone to another part is that part's to cut.
+    for (const Handle<IntEsteso>& shown : *m_shown) {
+        if (shown && shown->m_list == this) {
+            shown->ClearSegms();
+            shown->SetEnded(false);
+        }
+    }
     m_shown->assign(touching.begin(), touching.end());
     m_pieces.clear();
     for (IntEsteso* spanner : touching)

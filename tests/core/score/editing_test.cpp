@@ -1659,6 +1659,26 @@ TEST(Paging, ALineThatPassesOverThePageIsOnIt)
     EXPECT_EQ(score.Part().GetSpanners().begin()->Segments().size(), 1U);
 }
 
+TEST(Paging, ALineOfAPageLeftBehindKeepsNoSegmentInTheView)
+{
+    TestScore score;
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/4 D5 E5 F5", {.from = position});
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(2, 0), score.Figure(3, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(38, 0), score.Figure(39, 0)));
+    const IntEsteso& early = *score.Part().GetSpanners().FindByNumber(1);
+    const IntEsteso& late = *score.Part().GetSpanners().FindByNumber(2);
+    score.editor.GotoMeasure(1);
+    score.editor.GotoMeasure(39);
+    ASSERT_GT(CurPartitura().range->first, 3);
+    EXPECT_TRUE(early.Segments().empty());
+    EXPECT_EQ(late.Segments().size(), 1U);
+    score.editor.GotoMeasure(1);
+    ASSERT_LT(CurPartitura().range->end, 38);
+    EXPECT_EQ(early.Segments().size(), 1U);
+    EXPECT_TRUE(late.Segments().empty()) << "the page that it lay on is no longer shown";
+}
+
 TEST(Paging, LinesThatPassOverThePageStayOnItAsTheScoreChanges)
 {
     TestScore score;
