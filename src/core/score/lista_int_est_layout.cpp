@@ -131,6 +131,14 @@ void ListaIntEst::CutIntoSegments(std::span<const System> systems)
                       [](const IntEsteso* spanner) { return std::pair(spanner->GetKind(), spanner->GetId()); });
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
 
+    // What the page showed before keeps no segment of it: only what touches the page now lies in this view. One that
+    // has gone to another part is that part's to cut.
+    for (const Handle<IntEsteso>& shown : *m_shown) {
+        if (shown && shown->m_list == this) {
+            shown->ClearSegms();
+            shown->SetEnded(false);
+        }
+    }
     m_shown->assign(touching.begin(), touching.end());
     m_pieces.clear();
     for (IntEsteso* spanner : touching)
@@ -186,6 +194,11 @@ void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> sy
     const Battuta* end = spanner.GetEndFigure()->GetBattuta();
     spanner.ClearSegms();
     spanner.SetEnded(false);
+    std::size_t lastLine = systems.size();
+    for (std::size_t line = 0; line < systems.size(); ++line) {
+        if (!systems[line].GetMeasures().empty())
+            lastLine = line;
+    }
     for (std::size_t line = 0; line < systems.size(); ++line) {
         const std::vector<Battuta*> measures = systems[line].GetMeasures();
         if (measures.empty() || start->Position() > measures.back()->Position() ||
@@ -194,7 +207,11 @@ void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> sy
         const bool starts = std::ranges::count(measures, start) > 0;
         const bool ends = std::ranges::count(measures, end) > 0;
         int x = starts ? GetStartX(spanner) : GetLeadInX(*measures.front());
-        const int endX = ends ? GetEndX(spanner) : GetLeadOutX(*measures.back());
+        // One that runs on past the page stops at its last bar line.
+        const bool pageEnds = line == lastLine;
+        const int endX = ends       ? GetEndX(spanner)
+                         : pageEnds ? measures.back()->GetBarra().GetPos().x
+                                    : GetLeadOutX(*measures.back());
         // A tie taken up again that must stop short of its chord's accidentals starts as early as the system allows.
         if (!starts && ends && spanner.GetKind() == Kind::LegaturaValore)
             x = std::min(x, std::max(GetHeaderEndX(*measures.front()), endX - kLeadIn));

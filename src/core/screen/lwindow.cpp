@@ -6,10 +6,11 @@ namespace partora {
 
 void LWindow::Clear()
 {
-    if (!CurView().CurCanvas)
-        return;
+    GScreen& screen = Screen();
     GetMouse().Hide();
-    CurView().CurCanvas->Clear(GetColor());
+    screen.SetDrwMode(DrawMode::Copy);
+    screen.SetColor(GetColor());
+    screen.DrawRect(GetRect(), true);
     GetMouse().Show();
 }
 

@@ -21,7 +21,7 @@ public:
         return m_title.size();
     }
 
-    /// Fills the current canvas with the window's colour.
+    /// Fills the window's rectangle with its colour; what lies around it stays.
     void Clear();
     /// The screen's clip rectangle becomes the window's, until `EndClip` gives back the one before.
     void BeginClip();

@@ -1676,6 +1676,56 @@ TEST(Paging, ALineThatPassesOverThePageIsOnIt)
     EXPECT_EQ(score.Part().GetSpanners().begin()->Segments().size(), 1U);
 }
 
+TEST(Paging, ALineOfAPageLeftBehindKeepsNoSegmentInTheView)
+{
+    TestScore score;
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/4 D5 E5 F5", {.from = position});
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(2, 0), score.Figure(3, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(38, 0), score.Figure(39, 0)));
+    const IntEsteso& early = *score.Part().GetSpanners().FindByNumber(1);
+    const IntEsteso& late = *score.Part().GetSpanners().FindByNumber(2);
+    score.editor.GotoMeasure(1);
+    score.editor.GotoMeasure(39);
+    ASSERT_GT(CurPartitura().range->first, 3);
+    EXPECT_TRUE(early.Segments().empty());
+    EXPECT_EQ(late.Segments().size(), 1U);
+    score.editor.GotoMeasure(1);
+    ASSERT_LT(CurPartitura().range->end, 38);
+    EXPECT_EQ(early.Segments().size(), 1U);
+    EXPECT_TRUE(late.Segments().empty()) << "the page that it lay on is no longer shown";
+}
+
+TEST(Paging, ALineGoingOnToTheNextLineLeavesTwoPastTheBarAndOneGoingOnPastThePageStopsAtTheLastBar)
+{
+    TestScore score;
+    for (int position = 1; position <= 30; ++position)
+        score.Write("C5/4 D5 E5 F5", {.from = position});
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.Redraw();
+    std::vector<std::vector<Battuta*>> lines;
+    for (const System& system : score.Part().Systems()) {
+        if (!system.GetMeasures().empty())
+            lines.push_back(system.GetMeasures());
+    }
+    ASSERT_GE(lines.size(), 2U);
+    const Battuta& firstLineEnd = *lines.front().back();
+    const Battuta& pageEnd = *lines.back().back();
+    ASSERT_LT(pageEnd.Position(), 30);
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(1, 0), score.Figure(lines[1].front()->Position(), 2)));
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(pageEnd.Position(), 0), score.Figure(pageEnd.Position() + 1, 0)));
+    score.editor.Redraw();
+    ASSERT_EQ(lines.back().back(), score.Part().Systems()[lines.size() - 1].GetMeasures().back());
+    const auto endOf = [](const Segm& segment) { return segment.pos.x + segment.width; };
+    const IntEsteso& over = *score.Part().GetSpanners().FindByNumber(1);
+    const IntEsteso& beyond = *score.Part().GetSpanners().FindByNumber(2);
+    ASSERT_EQ(over.Segments().size(), 2U);
+    EXPECT_EQ(endOf(over.Segments().front()), firstLineEnd.GetBarra().GetPos().x + 2);
+    ASSERT_EQ(beyond.Segments().size(), 1U);
+    EXPECT_EQ(endOf(beyond.Segments().front()), pageEnd.GetBarra().GetPos().x);
+    EXPECT_FALSE(beyond.GetEndInView());
+}
+
 TEST(Paging, LinesThatPassOverThePageStayOnItAsTheScoreChanges)
 {
     TestScore score;

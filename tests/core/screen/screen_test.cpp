@@ -912,6 +912,19 @@ TEST_F(ScreenObjects, AWindowKeepsAShortTitleAndTheScreensClipWhileItDrawsInside
     EXPECT_EQ(canvas.GetPixel(9, canvas.FlipY(40)), 0x808080U) << "the window sinks into its frame";
 }
 
+TEST_F(ScreenObjects, ClearingAWindowFillsItsRectangleInItsColourAndLeavesTheRestOfTheCanvas)
+{
+    Framed window(40, 20);
+    window.SetPos({30, 50});
+    window.SetColor(Color::Red);
+    Screen().SetDrwMode(DrawMode::Xor);
+    window.Clear();
+    EXPECT_EQ(canvas.GetPixel(45, canvas.FlipY(60)), ToRgb(Color::Red)) << "inside, whatever the mode was";
+    for (const GPoint outside : {GPoint{10, 10}, GPoint{29, 60}, GPoint{45, 49}, GPoint{70, 60}, GPoint{45, 71}})
+        EXPECT_EQ(canvas.GetPixel(outside.x, canvas.FlipY(outside.y)), ToRgb(kWindowBackColor))
+            << outside.x << " " << outside.y;
+}
+
 TEST(Mouse, DragsARubberBandThatLeavesNoTrace)
 {
     const RecordedPrompts prompts;
