@@ -472,7 +472,7 @@ void Figura::LogAttached(const std::function<void(const DrawObject&)>& log) cons
 {
     const bool inChord = m_container && m_container->IsNota();
     for (const IntEsteso* spanner : GetSpanners())
-        log(*spanner);
+        spanner->LogAttached(log);
     for (const Indicazione& sign : GetSigns()) {
         // A bowing sign that shows no word comes back with the first of the signs that it holds.
         const auto* bowing = dynamic_cast<const Arco*>(&sign);

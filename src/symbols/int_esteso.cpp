@@ -157,6 +157,7 @@ void IntEsteso::ClearSegms()
 {
     m_segments->clear();
     m_active->reset();
+    *m_view = {};
 }
 
 Segm* IntEsteso::GetFirstSegm()
@@ -234,24 +235,16 @@ void IntEsteso::UpdateGambiInterni(const Figura& figure)
     segment.downStems += stem < 0;
 }
 
-bool IntEsteso::GetStartInView() const
-{
-    return !m_segments->empty() && m_segments->front().starts;
-}
-
 void IntEsteso::SetStartInView(bool starts)
 {
+    m_view->startsIn = starts;
     if (*m_active)
         (*m_segments)[**m_active].starts = starts;
 }
 
-bool IntEsteso::GetEndInView() const
-{
-    return !m_segments->empty() && m_segments->back().ends;
-}
-
 void IntEsteso::SetEndInView(bool ends)
 {
+    m_view->endsIn = ends;
     if (*m_active)
         (*m_segments)[**m_active].ends = ends;
 }

@@ -120,12 +120,13 @@ public:
     void SizeSegm(int width);
     /// Counts a figure between its ends that the active segment passes, with the direction of its stem.
     void UpdateGambiInterni(const Figura& figure);
-    /// Whether the first segment of the current view begins at the start figure; set on the active segment.
-    bool GetStartInView() const;
+    /// Whether the start figure lies in the current view, so that it begins there rather than going on. Also marks
+    /// the active segment as the one that begins. Cleared with the segments.
+    bool GetStartInView() const { return m_view->startsIn; }
     void SetStartInView(bool starts);
-    /// Whether the last segment of the current view finishes at the end figure, rather than running on beyond the
-    /// page; set on the active segment as it is sized.
-    bool GetEndInView() const;
+    /// Whether the segment sized last in the current view finishes at the end figure, rather than running on beyond
+    /// the page. Also marks the active segment. Cleared with the segments.
+    bool GetEndInView() const { return m_view->endsIn; }
     void SetEndInView(bool ends);
     /// Whether the layout has passed its end figure. One for all views.
     bool GetEnded() const { return m_ended; }
@@ -146,6 +147,8 @@ public:
     int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
     int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
     void FillLogEntry(EditCommand& entry) const override;
+    /// A spanner hands itself to the log, which describes it by `FillLogEntry`.
+    void LogAttached(const std::function<void(const DrawObject&)>& log) const override { log(*this); }
     bool Inspect() override;
 
 protected:
@@ -184,6 +187,11 @@ private:
     /// A curve's drawing keeps in its segment the height at which it began.
     mutable PerView<std::vector<Segm>> m_segments;
     PerView<std::optional<std::size_t>> m_active;
+    struct InView {
+        bool startsIn = false;
+        bool endsIn = false;
+    };
+    PerView<InView> m_view;
 };
 
 }  // namespace partora

@@ -301,6 +301,18 @@ TEST_F(DialogAnswers, TheListsThatOfferOnlyTheirItemsAreReadOnlyComboBoxes)
     RunMoveLayerDlg(4);
 }
 
+TEST_F(DialogAnswers, AWaveAndAnOrnamentOpenTheirDialogsWithTheSideOffered)
+{
+    score.Write("C5/4 D5 E5 F5");
+    IntEsteso& wave =
+        *score.Part().GetSpanners().Add(LineSpanner::Make(Kind::Onda, 0), score.Figure(1, 0), score.Figure(1, 2));
+    wave.Inspect();
+    EXPECT_TRUE(Opened("edithorizontal").IsEnabled("radioUpDown"));
+    ASSERT_TRUE(score.Apply(Cmd::LowerTurn, score.Note(1, 3)));
+    score.Note(1, 3).GetSign(SignSlot::Ornament)->Inspect();
+    EXPECT_TRUE(Opened("editmarker").IsEnabled("radioUpDown"));
+}
+
 TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefore)
 {
     DialogTexts none;

@@ -2312,6 +2312,15 @@ TEST(Spanner, DescribesItsEndsSideNumberAndOwnDataInALogEntry)
     }
 }
 
+TEST(Spanner, HandsItselfToTheLogAsItsAttachedSymbol)
+{
+    TestScore score;
+    const auto wave = LineSpanner::Make(Kind::Onda, 0);
+    std::vector<const DrawObject*> logged;
+    wave->LogAttached([&](const DrawObject& symbol) { logged.push_back(&symbol); });
+    EXPECT_EQ(logged, std::vector<const DrawObject*>{wave.get()});
+}
+
 TEST(Spanner, NamesAnEndInABeamedGroupOrAChordByItsContainerAndItsOwnNumber)
 {
     TestScore score;
@@ -2347,6 +2356,14 @@ TEST(Spanner, KeepsItsViewFlagsAndTheDisplacementOfItsEnd)
     EXPECT_FALSE(wave->GetStartInView());
     EXPECT_FALSE(wave->GetEndInView());
     EXPECT_FALSE(wave->GetEnded());
+    // The flags are the view's: kept without a segment, and cleared with the segments.
+    wave->SetStartInView(true);
+    wave->SetEndInView(true);
+    EXPECT_TRUE(wave->GetStartInView());
+    EXPECT_TRUE(wave->GetEndInView());
+    wave->ClearSegms();
+    EXPECT_FALSE(wave->GetStartInView());
+    EXPECT_FALSE(wave->GetEndInView());
     wave->AddSegm();
     wave->SetStartInView(true);
     wave->AddSegm();

@@ -218,7 +218,9 @@ void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> sy
         spanner.AddSegm();
         spanner.SetAbsPosX(x);
         spanner.SizeSegm(endX - x);
-        spanner.SetStartInView(starts);
+        // A segment is made unmarked: only the one at the start figure is marked as beginning.
+        if (starts)
+            spanner.SetStartInView(true);
         spanner.SetEndInView(ends);
         spanner.SetEnded(spanner.GetEnded() || ends);
         m_pieces.push_back({&spanner, spanner.Segments().size() - 1, line});
