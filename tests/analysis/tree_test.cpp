@@ -284,6 +284,23 @@ TEST(Nodes, ANodeWritesAStretchOfItsFirstRepresentationAsItsContent)
     EXPECT_EQ(an_part().WriteContent(), "");
 }
 
+TEST(Nodes, AContentReadThroughTheBaseIsSplitAtTheSeparatorsItIsGiven)
+{
+    const std::unique_ptr<an_node> voice = CreateNode("an_voice", 0);
+    voice->SetContent("C4,1/4|D4,1/8", "|");
+    EXPECT_EQ(voice->GetLength(), 2);
+    const std::unique_ptr<an_node> byDefault = CreateNode("an_voice", 0);
+    byDefault->SetContent("C4,1/4;D4,1/8;E4,1/8");
+    EXPECT_EQ(byDefault->GetLength(), 3) << "a voice's own separator";
+
+    const std::unique_ptr<an_node> text = CreateNode("descriptor", 0);
+    text->SetContent("a|b", "|");
+    EXPECT_EQ(dynamic_cast<an_textcontainer&>(*text).GetText(), "a|b") << "a text keeps every character";
+    const std::unique_ptr<an_node> part = CreateNode("an_part", 0);
+    part->SetContent("C4,1/4", ";");
+    EXPECT_EQ(part->CountRepresentations(), 0);
+}
+
 TEST(Nodes, OnlyANodeOfAKindOfContentGetsAnEmptyRepresentationAndOnlyOnce)
 {
     an_part part;

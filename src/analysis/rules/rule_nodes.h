@@ -27,7 +27,9 @@ public:
     void SetTag(std::string_view tag) { SetAttribute("Tag", tag); }
 
     std::string GetContent() const override { return GetAttribute("Figure").value_or(""); }
-    void SetContent(std::string_view text) override { SetFigure(text); }
+    /// The whole text is the one figure.
+    void SetContent(std::string_view text, std::string_view /*separators*/) override { SetFigure(text); }
+    using an_node::SetContent;
     /// The note's text form with the tag as its text; nothing without a note.
     std::string WriteContent(int first = 0, int count = -1) const override;
     void ApplyAttribute(std::string_view key, std::string_view value) override

@@ -103,7 +103,10 @@ public:
     std::unique_ptr<SearchCriterion> Subsequence(int start, int length) const;
     /// A node of this one's type without a parent, holding that `Subsequence`; none where that has none.
     std::unique_ptr<an_node> NewSubnode(int start, int length) const;
-    virtual void SetContent(std::string_view /*text*/) {}
+    /// Reads the content from its text form; the separators stand between its elements, the node's own when none
+    /// are given. Nodes without a content of their own take nothing.
+    void SetContent(std::string_view text) { SetContent(text, {}); }
+    virtual void SetContent(std::string_view /*text*/, std::string_view /*separators*/) {}
     /// What the tag-text form shows between the children and the end tag: the text of `count` elements of the first
     /// representation from `first`, all to its end when the count is negative; nothing without a representation.
     virtual std::string WriteContent(int first = 0, int count = -1) const;
