@@ -41,6 +41,10 @@ TEST(Nodes, AreMadeByNameAndKeepTheirAttributesInPlace)
     tag.SetContent("never in the tag text");
     tag.Add<an_textcontainer>("metric");
     EXPECT_EQ(tag.WriteTag(), "<t a=\"<3>\" b=\"2\">\n<metric>\n</metric>\n</t>\n");
+
+    an_part part;
+    part.SetAttribute(an_textcontainer::kTagKey, "t");
+    EXPECT_EQ(part.WriteTag(), "<an_part talvo_tag=\"t\">\n</an_part>\n") << "only a text container's tag is its name";
 }
 
 TEST(Nodes, EveryClassOfTheAnalysisIsMadeByItsName)
