@@ -8,6 +8,10 @@
 
 #include <span>
 
+namespace partora {
+class Partitura;
+}
+
 namespace partora::analysis {
 
 class an_score;
@@ -150,7 +154,7 @@ public:
     /// Adds a rule for each measure of the score in which its second part has a note.
     void RulesFromScore(const an_score& score);
     /// Writes the rules into the first two parts of the open score.
-    void RulesToScore() const;
+    void RulesToScore(Partitura& score) const;
 
     /// Makes a new output part of one voice: wherever a voice of the score has the intervals and texts of a rule's
     /// condition, on any degree, it holds the rule's result, transposed likewise; elsewhere it rests. The output
@@ -177,7 +181,7 @@ public:
     /// Adds a chord for each measure of the score in which its second part has a note.
     void FromScore(const an_score& score);
     /// Writes the chords into the first two parts of the open score.
-    void ToScore() const;
+    void ToScore(Partitura& score) const;
 };
 
 }  // namespace partora::analysis
