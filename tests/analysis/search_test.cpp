@@ -357,6 +357,7 @@ TEST(MotiveSearch, OnlyAStretchThatMovesInPitchAndRhythmMayBeAMotive)
         {"C4,1/4;D4,1/4;E4,1/4;F4,1/4;G4,1/4;A4,1/8", 0, 6, false},  // the inner notes keep the first one's value
         {"C4,1/4;C4,1/8;C4,1/4;C4,1/8;C4,1/4;D4,1/8", 0, 6, false},  // and here its letter
         {"C4,1/4;D4,1/8;C4,1/4;D4,1/8;C4,1/4;D4,1/8", 0, 6, false},
+        {"~,1/4;D4,1/8;C4,1/4;D4,1/8;C4,1/4;D4,1/8", 0, 6, false},  // a rest it starts with is like any letter
         {"C4,1/4;D4,1/8", 0, 2, false},
         {"~,1/4;D4,1/8", 0, 1, false},
         {"C4,1/4;D4,1/8", 2, 1, true},

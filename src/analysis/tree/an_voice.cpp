@@ -15,7 +15,10 @@ bool RocksBetweenTwoLetters(std::span<const AnNote> notes)
 {
     const std::size_t wholePairs = (notes.size() - 1) / 2;
     for (std::size_t i = 2; i < 2 * wholePairs; ++i) {
-        if (notes[i].pitch.Sounds() && notes[i].pitch.letter != notes[i % 2].pitch.letter)
+        // A rest or a note without a letter on either side matches anything.
+        const Pitch& pitch = notes[i].pitch;
+        const Pitch& pattern = notes[i % 2].pitch;
+        if (pitch.Sounds() && pattern.Sounds() && pitch.letter != pattern.letter)
             return false;
     }
     return true;
