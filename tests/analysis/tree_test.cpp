@@ -86,8 +86,10 @@ TEST(Nodes, TheLatestRegistrationOfANameIsTheOneThatMakesIt)
 
     RegisterNodeType("tonality",
                      [](int number) -> std::unique_ptr<an_node> { return std::make_unique<an_part>(number); });
-    RegisterNodeType("tonality",
-                     [](int number) -> std::unique_ptr<an_node> { return std::make_unique<an_voice>(number); });
+    const NodeTypes::Entry& later = RegisterNodeType(
+        "tonality", [](int number) -> std::unique_ptr<an_node> { return std::make_unique<an_voice>(number); });
+    EXPECT_EQ(FindNodeType("tonality"), &later);
+    EXPECT_EQ(later.name, "tonality");
     EXPECT_TRUE(dynamic_cast<an_voice*>(CreateNode("tonality", 2).get()));
     EXPECT_EQ(CreateNode("tonality", 2)->GetNumber(), 2);
 }

@@ -5,6 +5,7 @@
 #include "analysis/search/search_criterion.h"
 #include "analysis/values/fraction.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -244,16 +245,17 @@ public:
     };
 
     NodeTypes();
-    void Register(std::string_view typeName, NodeFactory create);
+    /// The entry stays where it is for as long as the registry lives.
+    const Entry& Register(std::string_view typeName, NodeFactory create);
     /// Exact comparison; the latest registration of a name wins.
     const Entry* Find(std::string_view typeName) const;
 
 private:
-    std::vector<Entry> m_entries;  ///< The latest last.
+    std::deque<Entry> m_entries;  ///< The latest last.
 };
 
 /// For the program's registry, `Use<NodeTypes>()`.
-void RegisterNodeType(std::string_view typeName, NodeFactory create);
+const NodeTypes::Entry& RegisterNodeType(std::string_view typeName, NodeFactory create);
 const NodeTypes::Entry* FindNodeType(std::string_view typeName);
 /// A name that no class has makes a text container with that tag.
 std::unique_ptr<an_node> CreateNode(std::string_view typeName, int number);
