@@ -120,7 +120,7 @@ struct RuleSetTexts<an_chordset> {
     static constexpr char kAskName[] = "Enter name of harmony rules:";
     static constexpr char kAskOverride[] = "There is already a harmony set with this name. Do you want to override it?";
     static void FromScore(an_chordset& set, const an_score& score) { set.FromScore(score); }
-    static void ToScore(const an_chordset& set) { set.ToScore(); }
+    static void ToScore(const an_chordset& set, Partitura& score) { set.ToScore(score); }
     static std::unique_ptr<an_node> Load(ContainerId id) { return LoadChordSet(id); }
 };
 
@@ -133,7 +133,7 @@ struct RuleSetTexts<an_rewritrule> {
     static constexpr char kAskOverride[] =
         "There is already a rewriting rule with this name. Do you want to override it?";
     static void FromScore(an_rewritrule& set, const an_score& score) { set.RulesFromScore(score); }
-    static void ToScore(const an_rewritrule& set) { set.RulesToScore(); }
+    static void ToScore(const an_rewritrule& set, Partitura& score) { set.RulesToScore(score); }
     static std::unique_ptr<an_node> Load(ContainerId id) { return LoadRuleSet(id); }
 };
 
@@ -151,7 +151,7 @@ template <class Set>
 void LoadSet(AnalysisWindow& window)
 {
     WithChosenSet<Set>(window, [&](const Set& set) {
-        RuleSetTexts<Set>::ToScore(set);
+        RuleSetTexts<Set>::ToScore(set, window.GetScore());
         ScoreChanged(window);
     });
 }

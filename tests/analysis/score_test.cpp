@@ -461,9 +461,15 @@ TEST_F(ScoreAnalysis, RulesAreNumberedByTheirMeasuresAndShownAsTwoPartsInTwoFour
 
     NewScore();
     score->AddPart("");
-    rules.RulesToScore();
+    struct Repaints : ScoreViews {
+        int count = 0;
+        void RefreshViews(int /*part*/) override { ++count; }
+    } repaints;
+    const Provide<ScoreViews> recorded(repaints);
+    rules.RulesToScore(window->GetScore());
     EXPECT_EQ(score->Read(0), "C4/4 E4/4 | D4/2 | F4/4 A4/4");
     EXPECT_EQ(score->Read(1), "C4/2 | D4/2 | F4/2");
+    EXPECT_EQ(repaints.count, 2) << "the score is shown anew after each part written";
 }
 
 TEST_F(ScoreAnalysis, ARuleFitsTheSameShapeOnAnyDegreeAndAOneNoteRuleFitsEveryNoteOfItsText)
@@ -487,7 +493,7 @@ TEST_F(ScoreAnalysis, EachRuleKeepsItsOwnMeasureWhenItIsShortOrHasNoResult)
     rules.Add<an_singlerule>(1).Add<an_rulecondition>().AddNote(ParseNote("D4,1/2"));
     rules.AddRule(2, NewQueryVoice("E4,1/4;")->GetNotes(), ParseNote("E4,1/4"));
     score->AddPart("");
-    rules.RulesToScore();
+    rules.RulesToScore(window->GetScore());
     EXPECT_EQ(score->Read(0), "C4/4 | D4/2 | E4/4");
     EXPECT_EQ(score->Read(1), "C4/8 | | E4/4");
     EXPECT_EQ(rules.GetChildren().size(), 3U);
@@ -581,7 +587,7 @@ TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)
 
     NewScore();
     score->AddPart("");
-    chords.ToScore();
+    chords.ToScore(window->GetScore());
     EXPECT_EQ(score->Read(0), "C4,E4,G4/4 | D4,F4/2");
     EXPECT_EQ(score->Read(1), "C4/2 | D4/2");
 }

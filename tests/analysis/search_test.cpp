@@ -357,6 +357,7 @@ TEST(MotiveSearch, OnlyAStretchThatMovesInPitchAndRhythmMayBeAMotive)
         {"C4,1/4;D4,1/4;E4,1/4;F4,1/4;G4,1/4;A4,1/8", 0, 6, false},  // the inner notes keep the first one's value
         {"C4,1/4;C4,1/8;C4,1/4;C4,1/8;C4,1/4;D4,1/8", 0, 6, false},  // and here its letter
         {"C4,1/4;D4,1/8;C4,1/4;D4,1/8;C4,1/4;D4,1/8", 0, 6, false},
+        {"~,1/4;D4,1/8;C4,1/4;D4,1/8;C4,1/4;D4,1/8", 0, 6, false},  // a rest it starts with is like any letter
         {"C4,1/4;D4,1/8", 0, 2, false},
         {"~,1/4;D4,1/8", 0, 1, false},
         {"C4,1/4;D4,1/8", 2, 1, true},
@@ -364,6 +365,12 @@ TEST(MotiveSearch, OnlyAStretchThatMovesInPitchAndRhythmMayBeAMotive)
     };
     for (const auto& [notes, start, length, valid] : cases)
         EXPECT_EQ(NewQueryVoice(notes)->IsValidSegment(start, length), valid) << notes << " " << start << "+" << length;
+    EXPECT_TRUE(an_voice().IsValidSegment(0, 3)) << "a voice that never held notes refuses nothing";
+    EXPECT_FALSE(NewQueryVoice("")->IsValidSegment(0, 3)) << "one whose notes are none has no inner notes";
+    an_voice unprepared;
+    unprepared.SetContent("");
+    EXPECT_EQ(unprepared.CountRepresentations(), 1) << "an empty text is an empty sequence";
+    EXPECT_FALSE(unprepared.IsValidSegment(0, 3));
 }
 
 class Search : public AnalysisTest {};
@@ -557,6 +564,11 @@ TEST_F(Search, AVoiceMarksAnnotatesAndShowsWhatWasFoundInIt)
     const std::unique_ptr<an_score> tree = BuildFromScore();
     const an_voice& voice = *tree->GetFirstVoice(0);
     const Occurrence found{&voice, CriterionKind::Voice, 3, 2};
+    struct Repaints : ScoreViews {
+        int count = 0;
+        void RefreshViews(int /*part*/) override { ++count; }
+    } repaints;
+    const Provide<ScoreViews> recorded(repaints);
 
     voice.HighlightOccurrence(found, true);
     EXPECT_EQ(score->Marks(0), "- - - | x x -");
@@ -565,6 +577,7 @@ TEST_F(Search, AVoiceMarksAnnotatesAndShowsWhatWasFoundInIt)
     voice.AnnotateOccurrence(found, "A1");
     voice.AnnotateOccurrence(found, "A2");
     EXPECT_EQ(score->Read(0), "C4/4 D4/4 E4/4 | C4/4:A1 D4/4 E4/4") << "a figure keeps the first text it was given";
+    EXPECT_EQ(repaints.count, 6) << "the score is drawn again after each figure marked and each text";
     voice.ShowOccurrence(found, *window);
     EXPECT_EQ(window->shown, 2);
 }

@@ -41,6 +41,10 @@ TEST(Nodes, AreMadeByNameAndKeepTheirAttributesInPlace)
     tag.SetContent("never in the tag text");
     tag.Add<an_textcontainer>("metric");
     EXPECT_EQ(tag.WriteTag(), "<t a=\"<3>\" b=\"2\">\n<metric>\n</metric>\n</t>\n");
+
+    an_part part;
+    part.SetAttribute(an_textcontainer::kTagKey, "t");
+    EXPECT_EQ(part.WriteTag(), "<an_part talvo_tag=\"t\">\n</an_part>\n") << "only a text container's tag is its name";
 }
 
 TEST(Nodes, EveryClassOfTheAnalysisIsMadeByItsName)
@@ -82,8 +86,10 @@ TEST(Nodes, TheLatestRegistrationOfANameIsTheOneThatMakesIt)
 
     RegisterNodeType("tonality",
                      [](int number) -> std::unique_ptr<an_node> { return std::make_unique<an_part>(number); });
-    RegisterNodeType("tonality",
-                     [](int number) -> std::unique_ptr<an_node> { return std::make_unique<an_voice>(number); });
+    const NodeTypes::Entry& later = RegisterNodeType(
+        "tonality", [](int number) -> std::unique_ptr<an_node> { return std::make_unique<an_voice>(number); });
+    EXPECT_EQ(FindNodeType("tonality"), &later);
+    EXPECT_EQ(later.name, "tonality");
     EXPECT_TRUE(dynamic_cast<an_voice*>(CreateNode("tonality", 2).get()));
     EXPECT_EQ(CreateNode("tonality", 2)->GetNumber(), 2);
 }
@@ -282,6 +288,23 @@ TEST(Nodes, ANodeWritesAStretchOfItsFirstRepresentationAsItsContent)
     text.SetContent("C4,;");
     EXPECT_EQ(text.WriteContent(), "") << "a text has no text form of its own";
     EXPECT_EQ(an_part().WriteContent(), "");
+}
+
+TEST(Nodes, AContentReadThroughTheBaseIsSplitAtTheSeparatorsItIsGiven)
+{
+    const std::unique_ptr<an_node> voice = CreateNode("an_voice", 0);
+    voice->SetContent("C4,1/4|D4,1/8", "|");
+    EXPECT_EQ(voice->GetLength(), 2);
+    const std::unique_ptr<an_node> byDefault = CreateNode("an_voice", 0);
+    byDefault->SetContent("C4,1/4;D4,1/8;E4,1/8");
+    EXPECT_EQ(byDefault->GetLength(), 3) << "a voice's own separator";
+
+    const std::unique_ptr<an_node> text = CreateNode("descriptor", 0);
+    text->SetContent("a|b", "|");
+    EXPECT_EQ(dynamic_cast<an_textcontainer&>(*text).GetText(), "a|b") << "a text keeps every character";
+    const std::unique_ptr<an_node> part = CreateNode("an_part", 0);
+    part->SetContent("C4,1/4", ";");
+    EXPECT_EQ(part->CountRepresentations(), 0);
 }
 
 TEST(Nodes, OnlyANodeOfAKindOfContentGetsAnEmptyRepresentationAndOnlyOnce)

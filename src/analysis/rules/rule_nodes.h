@@ -8,6 +8,10 @@
 
 #include <span>
 
+namespace partora {
+class Partitura;
+}
+
 namespace partora::analysis {
 
 class an_score;
@@ -27,7 +31,9 @@ public:
     void SetTag(std::string_view tag) { SetAttribute("Tag", tag); }
 
     std::string GetContent() const override { return GetAttribute("Figure").value_or(""); }
-    void SetContent(std::string_view text) override { SetFigure(text); }
+    /// The whole text is the one figure.
+    void SetContent(std::string_view text, std::string_view /*separators*/) override { SetFigure(text); }
+    using an_node::SetContent;
     /// The note's text form with the tag as its text; nothing without a note.
     std::string WriteContent(int first = 0, int count = -1) const override;
     void ApplyAttribute(std::string_view key, std::string_view value) override
@@ -148,7 +154,7 @@ public:
     /// Adds a rule for each measure of the score in which its second part has a note.
     void RulesFromScore(const an_score& score);
     /// Writes the rules into the first two parts of the open score.
-    void RulesToScore() const;
+    void RulesToScore(Partitura& score) const;
 
     /// Makes a new output part of one voice: wherever a voice of the score has the intervals and texts of a rule's
     /// condition, on any degree, it holds the rule's result, transposed likewise; elsewhere it rests. The output
@@ -175,7 +181,7 @@ public:
     /// Adds a chord for each measure of the score in which its second part has a note.
     void FromScore(const an_score& score);
     /// Writes the chords into the first two parts of the open score.
-    void ToScore() const;
+    void ToScore(Partitura& score) const;
 };
 
 }  // namespace partora::analysis

@@ -49,9 +49,9 @@ void an_rewritrule::RulesFromScore(const an_score& score)
     AddRulesFromScore(score, *this);
 }
 
-void an_rewritrule::RulesToScore() const
+void an_rewritrule::RulesToScore(Partitura& score) const
 {
-    WriteBack(*BuildRuleScore(*this));
+    WriteBack(*BuildRuleScore(*this), score);
 }
 
 void an_chordset::FromScore(const an_score& score)
@@ -59,9 +59,9 @@ void an_chordset::FromScore(const an_score& score)
     AddRulesFromScore(score, *this);
 }
 
-void an_chordset::ToScore() const
+void an_chordset::ToScore(Partitura& score) const
 {
-    WriteBack(*BuildRuleScore(*this));
+    WriteBack(*BuildRuleScore(*this), score);
 }
 
 }  // namespace partora::analysis

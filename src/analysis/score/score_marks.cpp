@@ -72,15 +72,16 @@ void HighlightNotes(const an_voice& voice, int first, int count, bool on)
         if (Figura* figure = voice.FigureOfNote(note)) {
             figure->SetColor(on ? kHighlightColor : kForeColor);
             WholeFigure(*figure).SetColor(on ? kHighlightColor : kForeColor);
+            Use<ScoreViews>().RefreshViews(0);
         }
     }
-    Use<ScoreViews>().RefreshViews(0);
 }
 
 void AnnotateNote(const an_voice& voice, int note, const std::string& text)
 {
     if (Figura* head = voice.FigureOfNote(note); head && !WholeFigure(*head).GetSign(SignSlot::Annotation))
         Annotate(WholeFigure(*head), text);
+    Use<ScoreViews>().RefreshViews(0);
 }
 
 void an_voice::HighlightOccurrence(const Occurrence& occurrence, bool on) const

@@ -2,6 +2,7 @@
 
 #include "analysis/score/figures.h"
 #include "analysis/score/notation.h"
+#include "core/score/partitura.h"
 #include "core/score/score_operations.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
@@ -142,11 +143,12 @@ void WriteToSpartito(const an_part& part, Spartito& target)
     RefreshPart(target);
 }
 
-void WriteBack(const an_score& score)
+void WriteBack(const an_score& analysis, Partitura& score)
 {
-    for (int index = 0; const an_part* part : score.GetParts()) {
+    for (int index = 0; const an_part* part : analysis.GetParts()) {
         Spartito* target = CurPartitura().parts.GetAt(index++);
         WriteToSpartito(*part, target ? *target : NewSpartitoLike(Kind::CViolino));
+        score.Refresh();
     }
 }
 

@@ -7,6 +7,7 @@
 
 namespace partora {
 class Figura;
+class Partitura;
 class IntEsteso;
 class Spartito;
 }  // namespace partora
@@ -26,7 +27,8 @@ IntEsteso* AddTie(Figura& first, Figura& second, Spartito& part, std::optional<b
 /// Appends the voices to the first two layers, under the part's clef and meters. The keys of `target` stay, and
 /// decide which accidentals are written.
 void WriteToSpartito(const an_part& part, Spartito& target);
-/// Writes each part into the score's part at the same place, which is made if need be.
-void WriteBack(const an_score& score);
+/// Writes each part into the score's part at the same place, which is made if need be, and has the score shown anew
+/// after each.
+void WriteBack(const an_score& analysis, Partitura& score);
 
 }  // namespace partora::analysis

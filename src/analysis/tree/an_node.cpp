@@ -188,9 +188,11 @@ int CompareRanking(const an_node& a, const an_node& b)
 
 std::string an_node::WriteTag() const
 {
+    // A text container's tag is its name in the text, so it is not written again as an attribute.
+    const bool tagged = dynamic_cast<const an_textcontainer*>(this) != nullptr;
     std::string text = "<" + GetTagName();
     for (const auto& [key, value] : m_attributes) {
-        if (key != an_textcontainer::kTagKey)
+        if (!tagged || key != an_textcontainer::kTagKey)
             text += " " + key + "=\"" + value + "\"";
     }
     text += ">\n";

@@ -5,6 +5,7 @@
 #include "analysis/search/search_criterion.h"
 #include "analysis/values/fraction.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,7 +104,10 @@ public:
     std::unique_ptr<SearchCriterion> Subsequence(int start, int length) const;
     /// A node of this one's type without a parent, holding that `Subsequence`; none where that has none.
     std::unique_ptr<an_node> NewSubnode(int start, int length) const;
-    virtual void SetContent(std::string_view /*text*/) {}
+    /// Reads the content from its text form; the separators stand between its elements, the node's own when none
+    /// are given. Nodes without a content of their own take nothing.
+    void SetContent(std::string_view text) { SetContent(text, {}); }
+    virtual void SetContent(std::string_view /*text*/, std::string_view /*separators*/) {}
     /// What the tag-text form shows between the children and the end tag: the text of `count` elements of the first
     /// representation from `first`, all to its end when the count is negative; nothing without a representation.
     virtual std::string WriteContent(int first = 0, int count = -1) const;
@@ -241,16 +245,17 @@ public:
     };
 
     NodeTypes();
-    void Register(std::string_view typeName, NodeFactory create);
+    /// The entry stays where it is for as long as the registry lives.
+    const Entry& Register(std::string_view typeName, NodeFactory create);
     /// Exact comparison; the latest registration of a name wins.
     const Entry* Find(std::string_view typeName) const;
 
 private:
-    std::vector<Entry> m_entries;  ///< The latest last.
+    std::deque<Entry> m_entries;  ///< The latest last.
 };
 
 /// For the program's registry, `Use<NodeTypes>()`.
-void RegisterNodeType(std::string_view typeName, NodeFactory create);
+const NodeTypes::Entry& RegisterNodeType(std::string_view typeName, NodeFactory create);
 const NodeTypes::Entry* FindNodeType(std::string_view typeName);
 /// A name that no class has makes a text container with that tag.
 std::unique_ptr<an_node> CreateNode(std::string_view typeName, int number);

@@ -9,7 +9,7 @@ std::unique_ptr<SearchCriterion> an_textcontainer::NewRepresentation() const
     return std::make_unique<TextCriterion>(this);
 }
 
-void an_textcontainer::SetContent(std::string_view text)
+void an_textcontainer::SetContent(std::string_view text, std::string_view /*separators*/)
 {
     std::unique_ptr<SearchCriterion> added = NewRepresentation();
     added->Reset();

@@ -27,7 +27,9 @@ public:
     std::unique_ptr<SearchCriterion> NewRepresentation() const override;
     /// The text goes into the first representation, so it is set once: a later text lands behind its end, and only
     /// adds another empty representation.
-    void SetContent(std::string_view text) override;
+    /// The text is one element per character, so no separators apply.
+    void SetContent(std::string_view text, std::string_view separators) override;
+    using an_node::SetContent;
     /// Nothing until a content is set; an empty content is a text.
     std::optional<std::string> GetText() const;
 };

@@ -15,7 +15,10 @@ bool RocksBetweenTwoLetters(std::span<const AnNote> notes)
 {
     const std::size_t wholePairs = (notes.size() - 1) / 2;
     for (std::size_t i = 2; i < 2 * wholePairs; ++i) {
-        if (notes[i].pitch.Sounds() && notes[i].pitch.letter != notes[i % 2].pitch.letter)
+        // A rest or a note without a letter on either side matches anything.
+        const Pitch& pitch = notes[i].pitch;
+        const Pitch& pattern = notes[i % 2].pitch;
+        if (pitch.Sounds() && pattern.Sounds() && pitch.letter != pattern.letter)
             return false;
     }
     return true;
@@ -45,6 +48,8 @@ void an_voice::SetContent(std::string_view text, std::string_view separators)
 {
     if (separators.empty())
         separators = ";";
+    // A voice read from a text holds a sequence, an empty one too.
+    OwnNotes();
     text = text.substr(0, text.find_last_not_of(separators) + 1);
     for (std::size_t start = 0; !text.empty() && start <= text.size();) {
         const std::size_t end = std::min(text.find_first_of(separators, start), text.size());
@@ -228,7 +233,10 @@ void an_voice::TakeRepresentation(const SearchCriterion& representation)
 
 bool an_voice::IsValidSegment(int start, int length) const
 {
-    // A note past the end refutes nothing, and a longer stretch that runs past it has no inner notes to tell.
+    // A voice that never held a sequence has nothing to refute a stretch with. A note past the end refutes nothing,
+    // and a longer stretch that runs past it has no inner notes to tell.
+    if (!GetRepresentation())
+        return true;
     if (length <= 1)
         return start < 0 || start >= GetLength() || m_notes[start].pitch.Sounds();
     if (start < 0 || start + length > GetLength())

@@ -30,10 +30,10 @@ public:
     std::string GetContent() const override { return WriteContent(); }
     /// As its first representation writes them, also before the voice is prepared.
     std::string WriteContent(int first = 0, int count = -1) const override;
-    void SetContent(std::string_view text) override { SetContent(text, ";"); }
     /// Each piece of the text between two of the separators is a note, an empty one too, but separators after the
     /// last note give none; ";" separates when no separators are given.
-    void SetContent(std::string_view text, std::string_view separators);
+    void SetContent(std::string_view text, std::string_view separators) override;
+    using an_node::SetContent;
 
     std::span<const AnNote> GetNotes() const { return m_notes; }
     /// Those that start in the measure.

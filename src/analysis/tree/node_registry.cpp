@@ -45,9 +45,9 @@ NodeTypes::NodeTypes()
         Register(type.name, type.create);
 }
 
-void NodeTypes::Register(std::string_view typeName, NodeFactory create)
+const NodeTypes::Entry& NodeTypes::Register(std::string_view typeName, NodeFactory create)
 {
-    m_entries.push_back({std::string(typeName), create});
+    return m_entries.emplace_back(Entry{std::string(typeName), create});
 }
 
 const NodeTypes::Entry* NodeTypes::Find(std::string_view typeName) const
@@ -58,9 +58,9 @@ const NodeTypes::Entry* NodeTypes::Find(std::string_view typeName) const
     return found == m_entries.rend() ? nullptr : &*found;
 }
 
-void RegisterNodeType(std::string_view typeName, NodeFactory create)
+const NodeTypes::Entry& RegisterNodeType(std::string_view typeName, NodeFactory create)
 {
-    Use<NodeTypes>().Register(typeName, create);
+    return Use<NodeTypes>().Register(typeName, create);
 }
 
 const NodeTypes::Entry* FindNodeType(std::string_view typeName)
