@@ -65,8 +65,9 @@ public:
     /// Every measure takes the key.
     void SetKeySignature(AnKeySignature key);
     an_measure& AddMeasure(RawRatio timeSignature);
-    /// Takes over the time signatures and lengths of the other voice's measures.
-    void CopyMeasures(const an_voice& other);
+    /// Takes over the time signatures and lengths of the other voice's measures, once those lengths have been fitted
+    /// to what the other voice holds.
+    void CopyMeasures(an_voice& other);
     /// Gives each measure the length of what it holds, at most that of its time signature.
     void CheckMeasureFill();
     /// Deals the notes out to the measures by their durations, and so gives each its measure and onset.

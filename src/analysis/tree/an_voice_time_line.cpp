@@ -21,8 +21,9 @@ Fraction TimeTaken(const AnNote& note)
 
 }  // namespace
 
-void an_voice::CopyMeasures(const an_voice& other)
+void an_voice::CopyMeasures(an_voice& other)
 {
+    other.CheckMeasureFill();
     for (const an_measure* measure : other.m_measures)
         AddMeasure(measure->GetTimeSignature()).SetLength(measure->GetLength());
 }
