@@ -580,6 +580,8 @@ TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
         {"C4,1/4", "~,1/4", 0, "C4,1/4,;"},
         {"C4,1/2", "~,1/8", {1, 8}, "C4,1/8,;~,3/8,;"},
         {"~,1/1", "C4,1/4", 0, "C4,1/4,;~,0/1,;~,3/4,;"},
+        {"C4,1/2", "E4,0/1", {1, 8}, "C4,1/8,;E4,3/8,;"},
+        {"C4,1/2", "~,0/1", {1, 8}, "C4,1/8,;~,3/8,;"},
     };
     for (const auto& [before, note, time, after] : cases) {
         const auto voice = NewQueryVoice(before);
@@ -605,6 +607,17 @@ TEST(TimeLine, AWrittenNoteStandsInTheMeasureOfItsTime)
     ASSERT_EQ(voice.GetContent(), "~,3/4,;C4,1/4,;");
     EXPECT_EQ(voice.GetNotes()[1].measure, 1);
     EXPECT_EQ(voice.GetNotes()[1].onset, Fraction(1, 4));
+
+    // What is left of a note that another cut short stands where it starts, before and after the cut.
+    voice.InsertNoteAt(ParseNote("E4,1/8"), {1, 8});
+    voice.InsertNoteAt(ParseNote("G4,1/8"), {1, 2});
+    ASSERT_EQ(voice.GetContent(), "~,1/8,;E4,1/8,;~,1/4,;G4,1/8,;~,1/8,;C4,1/4,;");
+    const std::pair<int, Fraction> starts[] = {{0, {1, 8}}, {0, {1, 4}}, {1, 0}, {1, {1, 8}}, {1, {1, 4}}};
+    for (int index = 1; const auto& [measure, onset] : starts) {
+        EXPECT_EQ(voice.GetNotes()[index].measure, measure) << index;
+        EXPECT_EQ(voice.GetNotes()[index].onset, onset) << index;
+        ++index;
+    }
 }
 
 TEST(TimeLine, NotesAreReplacedInsertedAndRemovedByIndex)

@@ -124,6 +124,8 @@ private:
     /// voice); otherwise it follows the note directly, as where a note is cut by one written inside it.
     void Overwrite(int index, AnNote note, bool fillAtEnd = true);
     void SetDuration(int index, Fraction duration);
+    /// A rest that starts at that time of the voice, in the measure of that time.
+    AnNote RestAt(Fraction duration, Fraction time) const;
     void ForgetTimesAfter(int index);
     /// The note at that index has been replaced.
     void RenewFigure(int index);
