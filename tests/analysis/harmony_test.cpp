@@ -194,6 +194,8 @@ TEST(Chords, TheStandardSetHoldsEachChordWithItsBassOnC)
         numbers.push_back(tonality->GetNumber());
     }
     EXPECT_EQ(tonalities, (std::vector<std::string>{"Db Major", "Db Minor"}));
+    EXPECT_EQ(chord.GetChild<an_tonalitycontainer>()->GetAttribute("Figure"), "Db,-1/1,") << "a note in its text form";
+    EXPECT_EQ(result.GetChild<an_figurecontainer>()->GetAttribute("Tag"), "65/");
     EXPECT_EQ(numbers, (std::vector<int>{0, 1}));
 }
 
