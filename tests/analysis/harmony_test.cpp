@@ -250,6 +250,9 @@ TEST(Chords, EachStandardChordIsKnownOnItsOwnNotesWithItsFigureAndTonalities)
             tonalities.emplace_back(tonality);
         EXPECT_EQ(event.TonalitySet().GetNames(), tonalities) << rows[index].notes;
     }
+    EXPECT_EQ(Quarters("D4 F4 A4").TonalitySet().GetNames(),
+              (std::vector<std::string>{"D Minor", "F Major", "A Minor", "C Major"}))
+        << "a chord on another bass belongs to the keys moved with it";
 }
 
 TEST(Chords, AreLeftWithTheirChordTonesAloneOnceSettled)
