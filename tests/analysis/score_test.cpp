@@ -838,6 +838,11 @@ TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
         {"4/4", "E4,0/1,;G4,0/1,;C5,1/4,;~,3/4,;", "E4,G4,C5/4 r/2 r/4 |"},
         {"4/4", "C4,1/4,;~,1/4,;E4,0/1,;G4,1/4,;~,1/4,;", "C4/4 r/4 E4,G4/4 r/4 |"},
         {"4/4", "C4,1/1,;D4,1/1,;E4,1/1,;", "C4/1 | D4/1"},
+        // A chord takes its sounding note and at most twelve others.
+        {"4/4",
+         "C3,0/1,;D3,0/1,;E3,0/1,;F3,0/1,;G3,0/1,;A3,0/1,;B3,0/1,;C4,0/1,;D4,0/1,;E4,0/1,;F4,0/1,;G4,0/1,;A4,0/1,;"
+         "B4,0/1,;C5,1/1,;",
+         "C3,D3,E3,F3,G3,A3,B3,C4,D4,E4,F4,G4,C5/1 |"},
     };
     for (const auto& [meter, content, written] : cases) {
         NewScore();
