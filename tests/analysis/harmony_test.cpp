@@ -139,6 +139,8 @@ TEST(Chords, CountEachPitchClassOfTheirChordTonesOnceOverAllItsNotes)
     event.AddNote(Sounding("E4", {1, 4}));
     event.AddNote(Sounding("C3", {1, 8}));
     event.AddNote(AnNote{kRest, {1, 4}});
+    event.AddNote(ParseNote("_,1/4"));
+    event.AddNote(AnNote{Pitch{}, {1, 4}});
     EXPECT_EQ(NotesOf(event.GetNotes()), "C4,1/4,D4,1/8,E4,1/4,C3,1/8,");
     EXPECT_EQ(NotesOf(event.GetPitchClasses()), "C3,3/8,E4,1/4,");
     EXPECT_EQ(NoteText({*event.Bass()}), "C3,0/1,");

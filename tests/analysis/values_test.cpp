@@ -582,6 +582,7 @@ TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
         {"~,1/1", "C4,1/4", 0, "C4,1/4,;~,0/1,;~,3/4,;"},
         {"C4,1/2", "E4,0/1", {1, 8}, "C4,1/8,;E4,3/8,;"},
         {"C4,1/2", "~,0/1", {1, 8}, "C4,1/8,;~,3/8,;"},
+        {"~,1/2;G4,1/2", "~,1/8", {1, 8}, "~,1/2,;G4,1/2,;"},
     };
     for (const auto& [before, note, time, after] : cases) {
         const auto voice = NewQueryVoice(before);
