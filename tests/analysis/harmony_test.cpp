@@ -139,6 +139,8 @@ TEST(Chords, CountEachPitchClassOfTheirChordTonesOnceOverAllItsNotes)
     event.AddNote(Sounding("E4", {1, 4}));
     event.AddNote(Sounding("C3", {1, 8}));
     event.AddNote(AnNote{kRest, {1, 4}});
+    event.AddNote(ParseNote("_,1/4"));
+    event.AddNote(AnNote{Pitch{}, {1, 4}});
     EXPECT_EQ(NotesOf(event.GetNotes()), "C4,1/4,D4,1/8,E4,1/4,C3,1/8,");
     EXPECT_EQ(NotesOf(event.GetPitchClasses()), "C3,3/8,E4,1/4,");
     EXPECT_EQ(NoteText({*event.Bass()}), "C3,0/1,");
@@ -194,6 +196,8 @@ TEST(Chords, TheStandardSetHoldsEachChordWithItsBassOnC)
         numbers.push_back(tonality->GetNumber());
     }
     EXPECT_EQ(tonalities, (std::vector<std::string>{"Db Major", "Db Minor"}));
+    EXPECT_EQ(chord.GetChild<an_tonalitycontainer>()->GetAttribute("Figure"), "Db,-1/1,") << "a note in its text form";
+    EXPECT_EQ(result.GetChild<an_figurecontainer>()->GetAttribute("Tag"), "65/");
     EXPECT_EQ(numbers, (std::vector<int>{0, 1}));
 }
 
@@ -248,6 +252,9 @@ TEST(Chords, EachStandardChordIsKnownOnItsOwnNotesWithItsFigureAndTonalities)
             tonalities.emplace_back(tonality);
         EXPECT_EQ(event.TonalitySet().GetNames(), tonalities) << rows[index].notes;
     }
+    EXPECT_EQ(Quarters("D4 F4 A4").TonalitySet().GetNames(),
+              (std::vector<std::string>{"D Minor", "F Major", "A Minor", "C Major"}))
+        << "a chord on another bass belongs to the keys moved with it";
 }
 
 TEST(Chords, AreLeftWithTheirChordTonesAloneOnceSettled)

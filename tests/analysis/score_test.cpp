@@ -149,7 +149,7 @@ TEST_F(ScoreAnalysis, WritesBackWhatItRead)
         {"r/2 r/4 C4/4~ | C4/4 E4/2~ E4/8 r/8", {}},
         {"C4/8(3 r/8 E4/8) G4/4(3 G4/8) | G4/4. r/8", {"2/4"}},
         {"Fn4/4 F4/4 Fn5/2 | F4/1", {.key = 1}},
-        {"r/2 C#4,E4/2~ | C4,E4/1~ | C4,E4/4 C4/2.:x", {}},
+        {"r/2 C#4,E4/2~ | C#4,E4/1~ | C#4,E4/4 C4/2.:x", {}},
         {"r/2 r/2 G2/2 | A2/4(3~ A2/4) r/2(3 r/2)", {"3/2", 0, Kind::CBasso}},
     };
     for (const auto& [music, staff] : cases) {
@@ -844,6 +844,11 @@ TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
         {"4/4", "E4,0/1,;G4,0/1,;C5,1/4,;~,3/4,;", "E4,G4,C5/4 r/2 r/4 |"},
         {"4/4", "C4,1/4,;~,1/4,;E4,0/1,;G4,1/4,;~,1/4,;", "C4/4 r/4 E4,G4/4 r/4 |"},
         {"4/4", "C4,1/1,;D4,1/1,;E4,1/1,;", "C4/1 | D4/1"},
+        // A chord takes its sounding note and at most twelve others.
+        {"4/4",
+         "C3,0/1,;D3,0/1,;E3,0/1,;F3,0/1,;G3,0/1,;A3,0/1,;B3,0/1,;C4,0/1,;D4,0/1,;E4,0/1,;F4,0/1,;G4,0/1,;A4,0/1,;"
+         "B4,0/1,;C5,1/1,;",
+         "C3,D3,E3,F3,G3,A3,B3,C4,D4,E4,F4,G4,C5/1 |"},
     };
     for (const auto& [meter, content, written] : cases) {
         NewScore();
@@ -932,6 +937,13 @@ TEST_F(ScoreAnalysis, AWrittenNoteShowsOnlyTheAccidentalThatTheKeyDoesNotGive)
     WriteToSpartito(*BuildFromScore()->GetPart(0), NewSpartitoLike(Kind::CViolino));
     EXPECT_EQ(score->Read(1), score->Read(0));
     EXPECT_EQ(score->Read(1), "F4/4 Fn4/4 B4/4 Bb4/4");
+}
+
+TEST_F(ScoreAnalysis, EachTiedPieceOfANoteShowsTheAccidentalThatItsPlaceDoesNotGive)
+{
+    score->AddPart("r/2 r/4 F#4/4~ | F#4/4 Fn4/4 C#5/2~ | C#5/8 F#4/2~ F#4/8 r/4", {"4/4"});
+    WriteToSpartito(*BuildFromScore()->GetPart(0), NewSpartitoLike(Kind::CViolino));
+    EXPECT_EQ(score->Read(1), score->Read(0));
 }
 
 TEST_F(ScoreAnalysis, AWrittenNoteOnOrBelowTheMiddleLineAndEveryChordHaveTheirStemsUp)

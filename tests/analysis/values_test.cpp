@@ -1,5 +1,6 @@
 #include "analysis/harmony/spelling.h"
 #include "analysis/search/query_text.h"
+#include "analysis/tree/an_part.h"
 #include "analysis/tree/an_voice.h"
 #include "analysis/values/an_key_signature.h"
 #include "analysis/values/pointer_list.h"
@@ -579,6 +580,9 @@ TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
         {"C4,1/4", "~,1/4", 0, "C4,1/4,;"},
         {"C4,1/2", "~,1/8", {1, 8}, "C4,1/8,;~,3/8,;"},
         {"~,1/1", "C4,1/4", 0, "C4,1/4,;~,0/1,;~,3/4,;"},
+        {"C4,1/2", "E4,0/1", {1, 8}, "C4,1/8,;E4,3/8,;"},
+        {"C4,1/2", "~,0/1", {1, 8}, "C4,1/8,;~,3/8,;"},
+        {"~,1/2;G4,1/2", "~,1/8", {1, 8}, "~,1/2,;G4,1/2,;"},
     };
     for (const auto& [before, note, time, after] : cases) {
         const auto voice = NewQueryVoice(before);
@@ -604,6 +608,17 @@ TEST(TimeLine, AWrittenNoteStandsInTheMeasureOfItsTime)
     ASSERT_EQ(voice.GetContent(), "~,3/4,;C4,1/4,;");
     EXPECT_EQ(voice.GetNotes()[1].measure, 1);
     EXPECT_EQ(voice.GetNotes()[1].onset, Fraction(1, 4));
+
+    // What is left of a note that another cut short stands where it starts, before and after the cut.
+    voice.InsertNoteAt(ParseNote("E4,1/8"), {1, 8});
+    voice.InsertNoteAt(ParseNote("G4,1/8"), {1, 2});
+    ASSERT_EQ(voice.GetContent(), "~,1/8,;E4,1/8,;~,1/4,;G4,1/8,;~,1/8,;C4,1/4,;");
+    const std::pair<int, Fraction> starts[] = {{0, {1, 8}}, {0, {1, 4}}, {1, 0}, {1, {1, 8}}, {1, {1, 4}}};
+    for (int index = 1; const auto& [measure, onset] : starts) {
+        EXPECT_EQ(voice.GetNotes()[index].measure, measure) << index;
+        EXPECT_EQ(voice.GetNotes()[index].onset, onset) << index;
+        ++index;
+    }
 }
 
 TEST(TimeLine, NotesAreReplacedInsertedAndRemovedByIndex)
@@ -651,6 +666,30 @@ TEST(TimeLine, AnOverhangingNoteCountsTowardsTheNextMeasureAndBelongsWhereItStar
     EXPECT_EQ(quarters.GetNotes()[3].measure, 1);
     EXPECT_EQ(quarters.GetNotes()[3].onset, Fraction(1, 4));
     EXPECT_EQ(quarters.GetNotes()[4].measure, -1) << "the fifth note starts after the last measure";
+}
+
+TEST(TimeLine, CopiedMeasuresHaveTheLengthsOfWhatTheOtherVoiceHoldsAndThePartsKey)
+{
+    an_part part;
+    part.SetKeySignature(AnKeySignature("D Major"));
+    an_voice& written = part.Add<an_voice>();
+    written.AddMeasure({6, 8});
+    written.AppendNote(ParseNote("C4,1/2"));
+    written.AppendNote(ParseNote("D4,1/2"));
+    written.GetMeasure(0)->SetNFigures(2);
+    written.AddMeasure({6, 8}).SetLength({6, 8});
+    an_voice& copy = part.Add<an_voice>();
+    copy.CopyMeasures(written);
+    ASSERT_EQ(copy.CountMeasures(), 2);
+    for (const an_voice* voice : {&written, &copy}) {
+        EXPECT_EQ(voice->GetMeasure(0)->GetLength(), Fraction(3, 4));
+        EXPECT_EQ(voice->GetMeasure(1)->GetLength(), Fraction(1, 4)) << "the overhang is all the last measure holds";
+    }
+    for (const int measure : {0, 1}) {
+        EXPECT_EQ(copy.GetMeasure(measure)->GetNumber(), measure);
+        EXPECT_EQ(copy.GetMeasure(measure)->GetTimeSignature().Length(), Fraction(3, 4));
+        EXPECT_EQ(copy.GetMeasure(measure)->GetKeySignature().GetName(), std::string_view("D Major"));
+    }
 }
 
 TEST(Spelling, CopiesAStretchOfAnotherVoiceAsFarAsItGoes)

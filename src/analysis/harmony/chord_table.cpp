@@ -74,9 +74,10 @@ void AddTemplate(an_chordset& set, const StandardChord& row)
     for (const std::string_view& note : notes)
         chord.AddNote({transposed(note), &note == &notes.back() ? half : 0});
     for (int position = 0; const std::string_view tonality : Split(row.tonalities, ',')) {
-        const std::vector<std::string_view> words = SplitWords(tonality);
+        AnNote tonic = ParseNote(tonality);
+        tonic.pitch = Transpose(tonic.pitch, ontoC);
         auto& container = chord.Add<an_tonalitycontainer>(position++);
-        container.SetFigure(PitchClassText(transposed(words[0])));
+        container.SetFigure(NoteText(tonic));
         container.SetMode(kModeNames[ModeIndex(tonality)]);
     }
 }

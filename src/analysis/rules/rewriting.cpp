@@ -64,7 +64,7 @@ void an_rewritrule::ApplyRules(const an_score& score)
     m_output = std::make_unique<an_part>();
     an_voice& output = m_output->Add<an_voice>();
 
-    const ScoreGrid grid(score);
+    ScoreGrid grid(score);
     output.CopyMeasures(grid.GetMeasures());
     output.AppendRest(grid.GetEnd());
     const std::vector<RuleSet::Rule> all = GetRules();

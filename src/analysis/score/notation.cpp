@@ -6,6 +6,9 @@ namespace partora::analysis {
 
 namespace {
 
+/// Notes of no length gathered for the next chord; any beyond these are left out.
+constexpr std::size_t kMostChordMembers = 12;
+
 std::vector<Fraction> NoteValues(Fraction duration)
 {
     std::vector<Fraction> values;
@@ -43,7 +46,8 @@ std::vector<Piece> CutIntoPieces(const an_voice& voice)
     std::vector<const AnNote*> members;
     for (const AnNote& note : voice.GetNotes()) {
         if (note.duration.IsZero() && note.pitch.Sounds()) {
-            members.push_back(&note);
+            if (members.size() < kMostChordMembers)
+                members.push_back(&note);
         } else if (!note.pitch.Sounds()) {
             CutIntoPieces(voice, {&note}, pieces);
         } else {

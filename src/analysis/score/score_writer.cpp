@@ -26,29 +26,50 @@ void WriteHeaders(const an_voice& voice, Kind clef, Spartito& target)
     }
 }
 
-/// What a musician would play without a sign: what the last note on that very staff step had, or the key.
+/// Where the note is written in that measure: from its onset in its own measure, from the start of a later one that
+/// it is tied into; nothing elsewhere.
+std::optional<Fraction> WrittenAt(const an_voice& voice, const AnNote& note, int measure)
+{
+    if (note.measure == measure)
+        return note.onset;
+    const Fraction end = voice.MeasureStart(note.measure) + note.onset + note.duration;
+    if (note.measure >= 0 && note.measure < measure && end > voice.MeasureStart(measure))
+        return Fraction();
+    return std::nullopt;
+}
+
+/// What a musician would play without a sign: what the last note written on that very staff step had, or the key.
 Accidental AccidentalOnStep(const an_part& part, const AnNote& note, AnKeySignature key)
 {
     const AnNote* last = nullptr;
+    Fraction lastAt;
     for (const an_voice* voice : part.GetVoices()) {
-        const an_measure* measure = voice->GetMeasure(note.measure);
-        for (const AnNote& earlier : measure ? voice->GetNotes(*measure) : std::span<const AnNote>()) {
-            if (earlier.pitch.Sounds() && earlier.pitch.Step() == note.pitch.Step() && earlier.onset < note.onset &&
-                (!last || earlier.onset >= last->onset))
+        for (const AnNote& earlier : voice->GetNotes()) {
+            const std::optional<Fraction> at = WrittenAt(*voice, earlier, note.measure);
+            if (earlier.pitch.Sounds() && earlier.pitch.Step() == note.pitch.Step() && at && *at < note.onset &&
+                (!last || *at >= lastAt)) {
                 last = &earlier;
+                lastAt = *at;
+            }
         }
     }
     return last ? last->pitch.accidental : key.AccidentalOf(note.pitch.letter);
 }
 
-/// A note goes without a sign only where both a musician and the analysis would read it right.
+/// A note goes without a sign only where both a musician and the analysis would read it right. A tied piece in a
+/// later measure is judged at the start of that measure, one in the note's own measure as the note is.
 std::vector<Pitch> WrittenPitches(const an_part& part, const Piece& piece, AnKeySignature key)
 {
     std::vector<Pitch> pitches;
-    for (const AnNote* note : piece.notes) {
-        Pitch& pitch = pitches.emplace_back(note->pitch);
-        if (piece.continues || (pitch.accidental == part.EffectiveAccidental(*note, key) &&
-                                pitch.accidental == AccidentalOnStep(part, *note, key)))
+    for (const AnNote* source : piece.notes) {
+        AnNote note = *source;
+        if (piece.measure != note.measure) {
+            note.measure = piece.measure;
+            note.onset = 0;
+        }
+        Pitch& pitch = pitches.emplace_back(note.pitch);
+        if (pitch.accidental == part.EffectiveAccidental(note, key) &&
+            pitch.accidental == AccidentalOnStep(part, note, key))
             pitch.accidental = Accidental::Unset;
     }
     return pitches;

@@ -73,7 +73,7 @@ TimeLine WithoutOverlaps(const OccurrenceList& occurrences, const ScoreGrid& gri
     return line;
 }
 
-void FillVoice(an_voice& voice, const TimeLine& line, const ScoreGrid& grid)
+void FillVoice(an_voice& voice, const TimeLine& line, ScoreGrid& grid)
 {
     voice.CopyMeasures(grid.GetMeasures());
     for (const TimedOccurrence& timed : line) {
@@ -103,7 +103,7 @@ MotiveLayout BuildMotivePart(const an_score& score, KindFilter kinds)
     if ((layout.part = score.GetMotivePart()))
         return layout;
     const std::vector<an_voice*> voices = score.GetVoices();
-    const ScoreGrid grid(score);
+    ScoreGrid grid(score);
     std::set<std::pair<const an_voice*, int>> labelled;
     int motiveIndex = 0;
     for (const Occurrence& motive : FindMotives(score, kinds)) {

@@ -65,8 +65,9 @@ public:
     /// Every measure takes the key.
     void SetKeySignature(AnKeySignature key);
     an_measure& AddMeasure(RawRatio timeSignature);
-    /// Takes over the time signatures and lengths of the other voice's measures.
-    void CopyMeasures(const an_voice& other);
+    /// Takes over the time signatures and lengths of the other voice's measures, once those lengths have been fitted
+    /// to what the other voice holds.
+    void CopyMeasures(an_voice& other);
     /// Gives each measure the length of what it holds, at most that of its time signature.
     void CheckMeasureFill();
     /// Deals the notes out to the measures by their durations, and so gives each its measure and onset.
@@ -123,6 +124,8 @@ private:
     /// voice); otherwise it follows the note directly, as where a note is cut by one written inside it.
     void Overwrite(int index, AnNote note, bool fillAtEnd = true);
     void SetDuration(int index, Fraction duration);
+    /// A rest that starts at that time of the voice, in the measure of that time.
+    AnNote RestAt(Fraction duration, Fraction time) const;
     void ForgetTimesAfter(int index);
     /// The note at that index has been replaced.
     void RenewFigure(int index);

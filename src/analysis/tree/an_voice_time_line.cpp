@@ -21,8 +21,9 @@ Fraction TimeTaken(const AnNote& note)
 
 }  // namespace
 
-void an_voice::CopyMeasures(const an_voice& other)
+void an_voice::CopyMeasures(an_voice& other)
 {
+    other.CheckMeasureFill();
     for (const an_measure* measure : other.m_measures)
         AddMeasure(measure->GetTimeSignature()).SetLength(measure->GetLength());
 }
@@ -117,10 +118,22 @@ void an_voice::InsertNoteAt(AnNote note, Fraction time)
     if (elapsed.IsZero()) {
         InsertAtStartOf(index, std::move(note));
     } else if (!note.pitch.IsRest() || !m_notes[index].pitch.IsRest()) {
-        InsertNoteAtIndex({kRest, m_notes[index].duration - elapsed}, -1, index + 1);
+        const Fraction rest = m_notes[index].duration - elapsed;
+        // A note of no length written inside another takes all that is left of it.
+        if (TimeTaken(note).IsZero())
+            note.duration = rest;
+        InsertNoteAtIndex({kRest, rest}, -1, index + 1);
         SetDuration(index, elapsed);
         Overwrite(index + 1, std::move(note), false);
     }
+}
+
+AnNote an_voice::RestAt(Fraction duration, Fraction time) const
+{
+    AnNote rest{kRest, duration};
+    rest.measure = MeasureIndexAt(time);
+    rest.onset = time - MeasureStart(rest.measure);
+    return rest;
 }
 
 void an_voice::InsertAtStartOf(int index, AnNote note)
@@ -151,10 +164,13 @@ void an_voice::Overwrite(int index, AnNote note, bool fillAtEnd)
     RenewFigure(index);
     if (duration == room)
         return;
-    if (fillAtEnd && index + 1 == GetLength())
-        InsertNoteAt({kRest, room - duration}, TimeAt(index + 1));
-    else
-        InsertNoteAtIndex({kRest, room - duration}, -1, index + 1);
+    const Fraction end = TimeAt(index + 1);
+    if (fillAtEnd && index + 1 == GetLength()) {
+        InsertNoteAt({kRest, room - duration}, end);
+    } else {
+        AnNote rest = RestAt(room - duration, end);
+        InsertNoteAtIndex(rest, rest.measure, index + 1);
+    }
 }
 
 void an_voice::ReplaceNoteAt(int index, AnNote note)

@@ -49,7 +49,10 @@ ScoreGrid::ScoreGrid(const an_score& score)
 {
     for (const Fill& fill : LongestFills(score)) {
         const Fraction length = fill.length > 0 ? fill.length : fill.timeSignature.Length();
-        m_measures.AddMeasure(fill.timeSignature).SetLength(length);
+        an_measure& measure = m_measures.AddMeasure(fill.timeSignature);
+        measure.SetLength(length);
+        m_measures.AppendRest(length);
+        measure.SetNFigures(1);
         m_starts.push_back(m_starts.back() + length);
     }
 }

@@ -11,8 +11,8 @@ public:
     /// Each measure is as long as its longest voice. One that is empty in all lasts as its time signature says.
     explicit ScoreGrid(const an_score& score);
 
-    /// A voice without notes, to copy the measures from.
-    const an_voice& GetMeasures() const { return m_measures; }
+    /// A voice that holds a rest as long as each measure, to copy the measures from.
+    an_voice& GetMeasures() { return m_measures; }
     /// When a note of that score starts, counted from the start of the score.
     Fraction TimeOf(const AnNote& note) const { return m_starts.at(note.measure) + note.onset; }
     Fraction GetEnd() const { return m_starts.back(); }
