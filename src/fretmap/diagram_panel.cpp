@@ -313,8 +313,9 @@ void DiagramPanel::FingClick(int string, const wxRect& label)
     list->SetFont(LabelFont());
     const wxPoint corner = ToPanel(label.GetPosition());
     list->SetSize(corner.x, corner.y, kWidth, 2 * label.height);
-    list.Select(FingerText(m_editor.Chord()->GetFinger(string)));
+    // Taking the focus selects the first row, so the finger is chosen after it.
     list->SetFocus();
+    list.Select(FingerText(m_editor.Chord()->GetFinger(string)));
     list.OnChange([this, list, string] { ListClick(list, string); });
     m_editor.Touch();
     m_inPlaceEditor = &*list;

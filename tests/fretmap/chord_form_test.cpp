@@ -233,6 +233,32 @@ TEST_F(NewChordForm, TheMiddleButtonWorksTheNutAndTheBarreButLeavesTheBoardAlone
     EXPECT_EQ(written[0].shape.FormatText(), "C o1ooo3 00 1 717771");
 }
 
+TEST_F(ChordForm, TheFingersChooserSelectsTheFingerShownAndNothingForAStringWithout)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "mine.dat", "G; 6; 1; 32ooo3; 0; 792777;\n"));
+    RecordedPrompts prompts;
+    prompts.paths = {folder / "mine.dat"};
+    const WindowDriver form(*new TForm1);
+    form.Window().Show();
+    AwaitMapped(form.Window());
+    auto& diagram = dynamic_cast<DiagramPanel&>(form.Control("Panel"));
+    form.Click("BtnFil");
+    const auto chooserOf = [&](int x) -> wxListBox& {
+        Settle();
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.SetPosition(diagram.ToPanel({x, 296}));
+        diagram.ProcessWindowEvent(event);
+        Settle();
+        return dynamic_cast<wxListBox&>(form.Control(Format("EdF%d", (x - 136) / 32 + 1)));
+    };
+    // The focus must not select a finger that the string does not have.
+    EXPECT_EQ(chooserOf(136).GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(chooserOf(168).GetStringSelection(), "T");
+    form.Click("BtnIns");
+    EXPECT_EQ(ChordsFile(folder / "mine.dat").GetVariants(6, "G").at(1).shape.FormatText(), "G 32ooo3 00 0 792777");
+}
+
 TEST_F(ChordForm, TheNumbersOfStringsAndOfTheVariantChangeOnlyByTheirArrows)
 {
     const WindowDriver form(*new TForm1);
