@@ -73,7 +73,8 @@ DiagramPanel::DiagramPanel(wxWindow* parent, ChordEditor& editor, Action onEdit)
         wxPaintDC dc(this);
         DrawChord(dc);
     });
-    for (const auto& press : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_DCLICK})
+    for (const auto& press : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_DCLICK,
+                              wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_DCLICK})
         Bind(press, [this](wxMouseEvent& event) { OnPress(event); });
     Bind(wxEVT_MOTION, &DiagramPanel::OnMotion, this);
 }
@@ -230,10 +231,11 @@ void DiagramPanel::OnPress(const wxMouseEvent& event)
 
 void DiagramPanel::ScrClick(wxPoint point, int button)
 {
+    // Only the left and the right button edit the board; any press has closed the editors.
     if (const std::optional<Stop> stop = StopAt(m_editor.Chord()->Shape(), point.x, point.y)) {
         if (button == wxMOUSE_BTN_RIGHT)
             m_editor.BarreAt(*stop);
-        else
+        else if (button == wxMOUSE_BTN_LEFT)
             m_editor.ToggleStop(*stop);
     }
 }
@@ -311,8 +313,9 @@ void DiagramPanel::FingClick(int string, const wxRect& label)
     list->SetFont(LabelFont());
     const wxPoint corner = ToPanel(label.GetPosition());
     list->SetSize(corner.x, corner.y, kWidth, 2 * label.height);
-    list.Select(FingerText(m_editor.Chord()->GetFinger(string)));
+    // Taking the focus selects the first row, so the finger is chosen after it.
     list->SetFocus();
+    list.Select(FingerText(m_editor.Chord()->GetFinger(string)));
     list.OnChange([this, list, string] { ListClick(list, string); });
     m_editor.Touch();
     m_inPlaceEditor = &*list;

@@ -240,7 +240,9 @@ void GroupState::RequestValidation(const std::string& message, const std::string
 {
     const std::string text = message + kFieldSeparator + argument;
     const Stamp now = m_core.GetTime();
-    AddPendingValidation(now, text);
+    // Outside a group the request reaches nobody and would be released unasked by the next count.
+    if (IsMember())
+        AddPendingValidation(now, text);
     SendToGroup("VAL " + text, now);
 }
 

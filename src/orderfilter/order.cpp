@@ -28,11 +28,16 @@ bool StartProgramAt(const std::string& program, std::string_view argument)
     return Path(program).is_absolute() && StartProgram({program, std::string(argument)}, PathSearch::No);
 }
 
-/// Without a configured folder the result is no absolute path, and starts nothing.
 std::string InProgramFolder(const IniFile& settings, const std::string& name)
 {
     const std::string folder = settings.Get("directories", "bin");
-    return folder.empty() ? "" : folder + (folder.ends_with('/') ? "" : "/") + name;
+    return folder + (folder.ends_with('/') ? "" : "/") + name;
+}
+
+/// Without a configured folder the path would name the root of the file system, so nothing starts.
+bool StartInProgramFolder(const IniFile& settings, const std::string& name, std::string_view argument)
+{
+    return !settings.Get("directories", "bin").empty() && StartProgramAt(InProgramFolder(settings, name), argument);
 }
 
 /// The program of a registered command: its quoted path, or else the text up to three characters after its last dot,
@@ -71,9 +76,9 @@ void StartEditor(const IniFile& settings, const std::string& argument)
             com::MessageBox(Format("Failed to start:\n(%s) %s %s", *editor, '"' + *editor + '"', argument), "");
         return;
     }
-    const std::string editor = InProgramFolder(settings, settings.Get("applications", "zudaviroruv"));
-    com::MessageBox(editor, "BinPath");
-    StartProgramAt(editor, argument);
+    const std::string editor = settings.Get("applications", "zudaviroruv");
+    com::MessageBox(InProgramFolder(settings, editor), "BinPath");
+    StartInProgramFolder(settings, editor, argument);
 }
 
 }  // namespace
@@ -96,13 +101,13 @@ void TalvoOrderFilterPP::LaunchOrder(std::string_view quoted)
         order.remove_suffix(1);
     const IniFile settings = IniFile::Read(ConfigDir() / "talvodb.ini");
     if (order.starts_with(kDownload))
-        StartProgramAt(InProgramFolder(settings, "Zandrovel"), order.substr(kDownload.size()));
+        StartInProgramFolder(settings, "Zandrovel", order.substr(kDownload.size()));
     else if (order.starts_with(kReadHeader))
-        StartProgramAt(InProgramFolder(settings, "Quellmark"), AfterSeparator(order, kReadHeader));
+        StartInProgramFolder(settings, "Quellmark", AfterSeparator(order, kReadHeader));
     else if (order.starts_with(kEdit))
         StartEditor(settings, std::string(AfterSeparator(order, kEdit)));
     else
-        StartProgramAt(InProgramFolder(settings, "Brisquon.exe"), order);
+        StartInProgramFolder(settings, "Brisquon.exe", order);
 }
 
 }  // namespace orderfilter

@@ -210,6 +210,55 @@ TEST_F(NewChordForm, ThePositionsArrowsStayWhereTheyOpenedWhileThePositionChange
     EXPECT_EQ(written[0].shape.position, 0);
 }
 
+TEST_F(NewChordForm, TheMiddleButtonWorksTheNutAndTheBarreButLeavesTheBoardAlone)
+{
+    const auto press = [&](int x, int y, wxEventType button) {
+        Settle();
+        wxMouseEvent event(button);
+        event.SetPosition(InPanel(x, y));
+        diagram.ProcessWindowEvent(event);
+        Settle();
+    };
+    Press(296, 190);  // the last string, third row
+    Press(296, 296);  // its finger's chooser
+    press(200, 140, wxEVT_MIDDLE_DOWN);
+    EXPECT_FALSE(wxWindow::FindWindowByName("EdF6", &diagram)) << "the press closes the chooser and sets no dot";
+    press(168, 100, wxEVT_RIGHT_DOWN);  // a barre from the second string
+    press(232, 70, wxEVT_MIDDLE_DOWN);  // erases it
+    press(232, 80, wxEVT_MIDDLE_DOWN);  // the nut opens its arrows
+    Press(320, 100);                    // the lower one
+    form.Click("BtnIns");
+    const auto written = ChordsFile(folder / "mine.dat").GetVariants(6, "C");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].shape.FormatText(), "C o1ooo3 00 1 717771");
+}
+
+TEST_F(ChordForm, TheFingersChooserSelectsTheFingerShownAndNothingForAStringWithout)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "mine.dat", "G; 6; 1; 32ooo3; 0; 792777;\n"));
+    RecordedPrompts prompts;
+    prompts.paths = {folder / "mine.dat"};
+    const WindowDriver form(*new TForm1);
+    form.Window().Show();
+    AwaitMapped(form.Window());
+    auto& diagram = dynamic_cast<DiagramPanel&>(form.Control("Panel"));
+    form.Click("BtnFil");
+    const auto chooserOf = [&](int x) -> wxListBox& {
+        Settle();
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.SetPosition(diagram.ToPanel({x, 296}));
+        diagram.ProcessWindowEvent(event);
+        Settle();
+        return dynamic_cast<wxListBox&>(form.Control(Format("EdF%d", (x - 136) / 32 + 1)));
+    };
+    // The focus must not select a finger that the string does not have.
+    EXPECT_EQ(chooserOf(136).GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(chooserOf(168).GetStringSelection(), "T");
+    form.Click("BtnIns");
+    EXPECT_EQ(ChordsFile(folder / "mine.dat").GetVariants(6, "G").at(1).shape.FormatText(), "G 32ooo3 00 0 792777");
+}
+
 TEST_F(ChordForm, TheNumbersOfStringsAndOfTheVariantChangeOnlyByTheirArrows)
 {
     const WindowDriver form(*new TForm1);

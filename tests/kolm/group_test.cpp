@@ -382,6 +382,22 @@ TEST_F(Groups, ReleaseAValidationOnlyWhenAllApprove)
     EXPECT_TRUE(alice.events.Await("OnExtMessage", "abandoned"));
 }
 
+TEST_F(Groups, ReleaseNoValidationAskedForOutsideTheGroup)
+{
+    User alice("alice");
+    // Outside a group the request reaches nobody, so nobody is asked to vote on it.
+    alice.core.RequestValidation("unheard", "x");
+    alice.Create();
+    User bob("bob"), carol("carol");
+    bob.Join(alice);
+    carol.Join(alice);
+    alice.core.RequestValidation("asked", "y");
+    carol.core.LeaveGroup();
+    ASSERT_TRUE(alice.events.Await("OnUserRemoved", "carol"));
+    alice.Settle();
+    EXPECT_THAT(alice.events.TextsOf("OnExtMessage"), IsEmpty());
+}
+
 TEST_F(Groups, TakeNoFileIntoTheContextAfterAnAdditionOfTheirOwn)
 {
     User alice("alice");

@@ -189,7 +189,10 @@ TEST_F(OrderFilter, StartsNothingFromTheWorkingFolder)
     for (const char* folder : {"", "."}) {
         Configure(folder);
         Download("LDdownload");
+        Download("LDtalvoeditor");
     }
+    // The box names the editor as the settings give it, though it does not start.
+    EXPECT_THAT(boxes, ElementsAre("|Failed RegOpenKey", "BinPath|/editor", "|Failed RegOpenKey", "BinPath|./editor"));
     RegisterEditor("editor");
     Download("LDtalvoeditor");
     current_path(before);
