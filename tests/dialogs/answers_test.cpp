@@ -2346,6 +2346,7 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
 {
     const StoredPerformances stored = {{"A", "a.ett", "a.wav"}, {"B", "a-1.ett", "a.wav"}, {"C", "c.ett", "c.wav"}};
     InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Save ETT");
         EXPECT_THAT(window.Items("listbox7"), ElementsAre("a-1.ett", "a.ett"));
         EXPECT_EQ(window.Value("textctrl3"), "a-2.ett");
         // The caller's limit holds: 200 characters are one too many here.
@@ -2359,6 +2360,7 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
     std::string name = "a.ett";
     EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored, 199), "a-1.ett");
     EXPECT_THAT(score.prompts.messages, ElementsAre("File name too long"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Error"));
 
     for (const auto& [typed, file] : {std::pair("take2", "take2.ett"), {"take3.ett", "take3.ett"}}) {
         InNextDialog([typed = typed](Window window) {
