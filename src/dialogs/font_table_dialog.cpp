@@ -24,8 +24,13 @@ void DrawBoundingBox(GPoint reference, const GlyphMetrics& metrics)
     Screen().DrawLine(reference - GPoint{0, metrics.down + kOvershoot}, reference + GPoint{0, metrics.up + kOvershoot});
     Screen().DrawLine(reference - GPoint{metrics.left + kOvershoot, 0},
                       reference + GPoint{metrics.right + kOvershoot, 0});
+    // Lines, not a rectangle, so that the far sides stand on the glyph's extents too.
+    const GRect box = GRect::FromExtents(reference, metrics.GetExtents());
     Screen().SetColor(kHighlightColor);
-    Screen().DrawRect(GRect::FromExtents(reference, metrics.GetExtents()), false);
+    Screen().DrawLine({box.left, box.bottom}, {box.right, box.bottom});
+    Screen().DrawLine({box.left, box.bottom}, {box.left, box.top});
+    Screen().DrawLine({box.right, box.bottom}, {box.right, box.top});
+    Screen().DrawLine({box.left, box.top}, {box.right, box.top});
 }
 
 /// Slots 0 and 1 always hold the two music fonts that come with the program.

@@ -2358,6 +2358,7 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
 {
     const StoredPerformances stored = {{"A", "a.ett", "a.wav"}, {"B", "a-1.ett", "a.wav"}, {"C", "c.ett", "c.wav"}};
     InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Save ETT");
         EXPECT_THAT(window.Items("listbox7"), ElementsAre("a-1.ett", "a.ett"));
         EXPECT_EQ(window.Value("textctrl3"), "a-2.ett");
         // The caller's limit holds: 200 characters are one too many here.
@@ -2371,6 +2372,7 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
     std::string name = "a.ett";
     EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored, 199), "a-1.ett");
     EXPECT_THAT(score.prompts.messages, ElementsAre("File name too long"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Error"));
 
     for (const auto& [typed, file] : {std::pair("take2", "take2.ett"), {"take3.ett", "take3.ett"}}) {
         InNextDialog([typed = typed](Window window) {
@@ -2988,6 +2990,16 @@ TEST_F(DialogAnswers, ASecondFontTableEditorIsRefusedAndTheOpenOneLeftWhereItIs)
     Settle();
 }
 
+TEST_F(DialogAnswers, TheFontTableOfASlotWithoutAFontIsNotEdited)
+{
+    // Its table would have no name of its own beside the fonts.
+    const auto empty = FontSlot(10);
+    ASSERT_TRUE(Screen().GetFont(empty).GetName().empty());
+    EXPECT_FALSE(EditFontDetails(std::make_unique<FontDetails>(), empty));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("This font is not loaded"));
+    EXPECT_FALSE(FindTopWindow("tableedit"));
+}
+
 /// The highest row of the preview that shows the glyph's box, which the highlight colour draws.
 int TopOfBox(Window editor)
 {
@@ -2999,6 +3011,20 @@ int TopOfBox(Window editor)
         }
     }
     return -1;
+}
+
+/// The columns and rows that the glyph's box covers in the preview, as "left,top-right,bottom".
+std::string ExtentOfBox(Window editor)
+{
+    const wxImage preview = static_cast<wxStaticBitmap&>(editor.Control("preview")).GetBitmap().ConvertToImage();
+    wxRect box;
+    for (int y = 0; y < preview.GetHeight(); ++y) {
+        for (int x = 0; x < preview.GetWidth(); ++x) {
+            if (preview.GetRed(x, y) > 200 && preview.GetGreen(x, y) < 80 && preview.GetBlue(x, y) < 80)
+                box.Union(wxRect(x, y, 1, 1));
+        }
+    }
+    return Format("%d,%d-%d,%d", box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom());
 }
 
 TEST_F(DialogAnswers, TheFontTableEditorShowsTheChosenGlyphAndWritesItsNumbersOnApplyAndOk)
@@ -3024,6 +3050,8 @@ TEST_F(DialogAnswers, TheFontTableEditorShowsTheChosenGlyphAndWritesItsNumbersOn
             EXPECT_THAT(shown, ElementsAre("12", "3", "5", "4", "0", "0"));
             const int top = TopOfBox(editor);
             ASSERT_GT(top, 0);
+            // Up 12, down 3, left 5 and right 4 around the pen at 10 across and 60 down.
+            EXPECT_EQ(ExtentOfBox(editor), "5,48-14,63");
 
             editor.Type("tc1", "15");
             editor.Click("buttonupdate");

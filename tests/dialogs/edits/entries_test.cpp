@@ -123,6 +123,8 @@ TEST(PerformanceNames, OnlyThePlayableTablesOfTheRecordingAreOffered)
     EXPECT_EQ(ChoosePerformance(kStored, {.reference = "c.mp3"}), std::nullopt);
     EXPECT_EQ(ChoosePerformance({}, {}), std::nullopt);
     EXPECT_THAT(prompts.messages, testing::ElementsAre("No ETT files present for c.mp3", "No ETT files present"));
+    EXPECT_THAT(prompts.captions,
+                testing::ElementsAre("performance resources", "performance resources", "Message", "  "));
 }
 
 }  // namespace
