@@ -274,6 +274,7 @@ TEST_F(Media, ASecondRecordingStopsTheFirstAndPlaysInTheSamePlayerWindow)
     MMBoardFrame& player = *players().front();
     EXPECT_EQ(player.GetTitle(), "TALVO Mp3/Wave/MIDI Multirate player");
     EXPECT_EQ(player.GetPosition(), wxPoint(50, 50));
+    EXPECT_EQ(player.GetSize(), wxSize(450, 340));
     const Playback* firstPlayback = player.GetPlayback();
     ASSERT_TRUE(second.Open());
     EXPECT_THAT(players(), ElementsAre(&player));
