@@ -274,6 +274,7 @@ TEST_F(Media, ASecondRecordingStopsTheFirstAndPlaysInTheSamePlayerWindow)
     MMBoardFrame& player = *players().front();
     EXPECT_EQ(player.GetTitle(), "TALVO Mp3/Wave/MIDI Multirate player");
     EXPECT_EQ(player.GetPosition(), wxPoint(50, 50));
+    EXPECT_EQ(player.GetSize(), wxSize(450, 340));
     const Playback* firstPlayback = player.GetPlayback();
     ASSERT_TRUE(second.Open());
     EXPECT_THAT(players(), ElementsAre(&player));
@@ -291,6 +292,51 @@ TEST_F(Media, ASecondRecordingStopsTheFirstAndPlaysInTheSamePlayerWindow)
     Settle();
 }
 
+/// The player takes a file by the last three letters of its name in any case; anything else, and anything it cannot
+/// read, goes to the desktop's audio player.
+TEST_F(Media, ARecordingPlaysHereOnlyWhenItsNameEndsInAKnownTypeAndItCanBeRead)
+{
+    DesktopPrograms desktop("audio-player");
+    const std::string mpeg = MakeTone(1, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    for (const auto& [name, content, here] :
+         {std::tuple("Song.MP3", mpeg, true), std::tuple("take.midi", MakeTone(1), false),
+          std::tuple("take.wave", MakeTone(1), false),
+          std::tuple("broken.wav", std::string("RIFF and then nonsense"), false)}) {
+        SCOPED_TRACE(name);
+        desktop.started.clear();
+        // Files are taken as recordings by their usual names, and renamed after.
+        AudioKF& recording = Drop<AudioKF>(std::string(name) + ".wav", content);
+        const Path file = recording.GetComponentFile();
+        std::filesystem::rename(file, file.parent_path() / name);
+        recording.fileName = name;
+        EXPECT_TRUE(recording.Open());
+        std::vector<MMBoardFrame*> players;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* player = dynamic_cast<MMBoardFrame*>(window); player && !player->IsDismissed())
+                players.push_back(player);
+        }
+        if (here) {
+            ASSERT_EQ(players.size(), 1U);
+            EXPECT_EQ(players.front()->GetRecording(), &recording);
+            EXPECT_THAT(desktop.started, testing::IsEmpty());
+            EXPECT_TRUE(recording.Edit());
+            ASSERT_EQ(desktop.started.size(), 1U);
+            EXPECT_EQ(Path(desktop.started[0].back()).filename(), name);
+        } else {
+            EXPECT_THAT(players, testing::IsEmpty());
+            ASSERT_EQ(desktop.started.size(), 1U);
+            EXPECT_EQ(Path(desktop.started[0].back()).filename(), name);
+        }
+        viewer.CloseAll();
+        Settle();
+    }
+    AudioKF longer;
+    longer.fileName = "Take.MIDI";
+    EXPECT_TRUE(longer.IsMidi());
+    longer.fileName = "Song.MP3";
+    EXPECT_TRUE(longer.IsMp3());
+}
+
 TEST_F(Media, ARecordingWhoseFileHasGoneIsNotAvailable)
 {
     TMMCanvas& view = OpenMediaView();
@@ -300,10 +346,12 @@ TEST_F(Media, ARecordingWhoseFileHasGoneIsNotAvailable)
         SCOPED_TRACE(caption);
         prompts.messages.clear();
         prompts.captions.clear();
+        prompts.icons.clear();
         EXPECT_FALSE((recording.*action)());
         EXPECT_THAT(prompts.captions, ElementsAre(caption));
         EXPECT_THAT(prompts.messages,
                     ElementsAre("Sorry! the component:\n" + recording.GetName() + "\nis not available."));
+        EXPECT_THAT(prompts.icons, ElementsAre(Icon::Warning));
         EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
     }
 }

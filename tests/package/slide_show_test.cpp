@@ -234,6 +234,12 @@ TEST(Performance, LearnsWhatItFollowsFromItsFirstLine)
         EXPECT_EQ(performance.fileName, file) << line;
         EXPECT_EQ(performance.scoreKind, kind) << line;
     }
+    // Only the first 199 characters of the line are read, so a recording named past them leaves the line unfinished.
+    ExecKF cut;
+    cut.ReadSyncText("SYNC sym \"" + std::string(186, 'a') + ".wav\" 12\r\n");
+    EXPECT_EQ(cut.fileName, "");
+    cut.ReadSyncText("SYNC sym \"" + std::string(181, 'a') + ".wav\" 12\r\n");
+    EXPECT_EQ(cut.fileName, std::string(181, 'a') + ".wav");
     ExecKF show;
     show.ReadSyncText("SYNC slideshow \"song.wav\"\r\n");
     EXPECT_TRUE(show.IsSlideShow());

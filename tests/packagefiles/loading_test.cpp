@@ -86,6 +86,10 @@ TEST_F(Loading, EachStreamServiceOfARecordingNamesWhatIsMissing)
         }
         return std::string("none");
     };
+    // In the folder a recording is found by the last part of any name given for it.
+    EXPECT_EQ(AudioKF::GetAudioStreamByFileName(package, "/far/away/my song.mp3")->ReadAll(), "sound");
+    EXPECT_EQ(fault([&] { AudioKF::GetAudioStreamByFileName(package, "C:\\far\\other.mp3"); }),
+              "Audio component not found in AudioKF::GetAudioComponentByFileName()!");
     ASSERT_TRUE(package.Pack("Demo") && package.Load(demo));
     ASSERT_TRUE(package.IsPacked());
     const AudioKF& audio = *package.GetItems<AudioKF>().at(0);

@@ -127,6 +127,29 @@ TEST_F(AnalysisInAFrame, EachFrameHasAMenuForThePartItShowsAndClosingTheViewClos
     EXPECT_EQ(pages(), 0);
 }
 
+// Each command reads the score as it stands, so music added since the first command is found by the next.
+TEST_F(AnalysisInAFrame, ASecondSearchFindsWhatWasWrittenAfterTheFirst)
+{
+    const auto search = [this] {
+        InNextDialog([](const WindowDriver& dialog) {
+            dialog.Type("query", "C5,;B4,;C5,;");
+            dialog.Click("search");
+        });
+        Choose("Search melody...");
+        wxWindow* page = FindTopWindow("result_page");
+        EXPECT_TRUE(page);
+        const std::string text =
+            page ? FromWx(static_cast<wxHtmlWindow&>(WindowDriver(*page).Control("htmlWindow")).ToText()) : "";
+        if (page)
+            page->Close();
+        Settle();
+        return text;
+    };
+    EXPECT_THAT(search(), testing::Not(testing::HasSubstr("Instrument 2")));
+    score.AddPart("C5/4 B4/4 C5/2 | C5/4 B4/4 C5/2 | r/1 | r/1");
+    EXPECT_THAT(search(), testing::HasSubstr("exact notes\nInstrument 2 Instrument 2, Voice 0\nMeasure 2"));
+}
+
 TEST_F(AnalysisInAFrame, AResultWindowOutlivesItsFrameAndStillSearches)
 {
     InNextDialog([](const WindowDriver& dialog) {
