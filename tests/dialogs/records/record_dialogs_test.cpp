@@ -261,6 +261,113 @@ TEST_F(RecordDialogs, AnIdentificationShowsTheDateBetweenDashesAndTheQualityLeve
     EXPECT_EQ(record.qualityLevel, 65534);
 }
 
+TEST_F(RecordDialogs, EachIdentificationFieldStandsBesideItsLabelAndGoesBackIntoItsMember)
+{
+    using R = TDFIdentificationR;
+    struct Text {
+        int page;
+        const char* control;
+        const char* label;
+        const char* box;
+        std::string R::*member;
+    };
+    const Text texts[] = {
+        {0, "tc7", "Publisher", "", &R::publisher},
+        {0, "tc8", "Second Publisher", "", &R::secondPublisher},
+        {0, "tc9", "Music Geographic Area", "", &R::musicGeographicArea},
+        {1, "tc8", "Catalogue identification", "", &R::catalogId},
+        {1, "tc9", "ServerURL", "", &R::uri},
+        {1, "tc10", "Location Publishing", "", &R::publishingLocation},
+        {1, "tc11", "Local Distributor ID", "", &R::localDistributorId},
+        {1, "tc12", "Local Distributor Name", "", &R::localDistributorName},
+        {1, "tc13", "Responsible Name", "", &R::responsibleName},
+    };
+    const std::vector<std::array<const char*, 3>> others[] = {
+        {{"tc1", "code", "TDFID"},
+         {"tc2", "number", "TDFID"},
+         {"tc3", "yyyy", "Date of preparation"},
+         {"tc4", "mm", "Date of preparation"},
+         {"tc5", "gg", "Date of preparation"},
+         {"tc6", "Version", ""}},
+        {{"tc1", "", "ISxx"},
+         {"tc2", "", "ISxx"},
+         {"tc3", "", "ISxx"},
+         {"tc4", "", "ISxx"},
+         {"tc5", "", "ISxx"},
+         {"tc6", "", "ISxx"},
+         {"tc7", "Quality Level", ""},
+         {"c1", "Publishing status", ""}},
+    };
+    TDFIdentificationR record;
+    for (const Text& text : texts)
+        record.*text.member = std::string("old ") + text.label;
+    record.SetObjectId(ObjectId{"PUB1", "00012"});
+    record.preparationDate = DateValue{9, 11, 2001};
+    record.majorVersion = 3;
+    record.minorVersion = 7;
+    record.isxx = {IsxxCode{IsxxType::Isrc, "R-1"}, IsxxCode{IsxxType::Isbn, "B-2"}, IsxxCode{IsxxType::Ismn, "M-3"}};
+    record.publishingStatus = PublishingStatus::Unpublished;
+    record.qualityLevel = 4;
+
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Title(), "Identification dialog");
+        EXPECT_EQ(window.Window().GetName(), "dialogBox");
+        EXPECT_EQ(window.Window().GetParent(), nullptr);
+        EXPECT_TRUE(EndsCentredOnScreen(window.Window()));
+        const auto& notebook = dynamic_cast<const wxNotebook&>(window.Control("notebook"));
+        std::vector<std::string> tabs;
+        std::vector<std::string> panels;
+        for (std::size_t page = 0; page < notebook.GetPageCount(); ++page) {
+            tabs.push_back(notebook.GetPageText(page).utf8_string());
+            panels.push_back(notebook.GetPage(page)->GetName().utf8_string());
+        }
+        EXPECT_THAT(tabs, ElementsAre("Part1", "Part2"));
+        EXPECT_THAT(panels, ElementsAre("IdR_panel1", "IdR_panel2"));
+        EXPECT_EQ(notebook.GetSelection(), 0);
+        for (int page = 0; page < 2; ++page) {
+            for (const auto& [control, label, box] : others[page]) {
+                EXPECT_EQ(CaptionOf(Page(window, page).Control(control)), label) << page << " " << control;
+                EXPECT_EQ(BoxOf(Page(window, page).Control(control)), box) << page << " " << control;
+            }
+        }
+        Window first = Page(window, 0);
+        EXPECT_THAT((std::vector{first.Value("tc1"), first.Value("tc2"), first.Value("tc3"), first.Value("tc4"),
+                                 first.Value("tc5"), first.Value("tc6")}),
+                    ElementsAre("PUB1", "00012", "2001", "11", "9", "3.7"));
+        Window second = Page(window, 1);
+        EXPECT_THAT((std::vector{second.Value("tc1"), second.Value("tc2"), second.Value("tc3"), second.Value("tc4"),
+                                 second.Value("tc5"), second.Value("tc6"), second.Value("tc7")}),
+                    ElementsAre("ISRC", "R-1", "ISBN", "B-2", "ISMN", "M-3", "4"));
+        EXPECT_THAT(second.Items("c1"), ElementsAre("published", "unpublished", "master", "internet "));
+        EXPECT_EQ(dynamic_cast<wxChoice&>(second.Control("c1")).GetSelection(), 1);
+        for (const Text& text : texts) {
+            Window page = Page(window, text.page);
+            EXPECT_EQ(CaptionOf(page.Control(text.control)), text.label) << text.control;
+            EXPECT_EQ(page.Value(text.control), std::string("old ") + text.label);
+            page.Type(text.control, std::string("new ") + text.label);
+        }
+        first.Type("tc1", "AB");
+        first.Type("tc2", "7");
+        first.Type("tc6", "4x.9y");
+        second.Type("tc2", "new R");
+        second.Type("tc5", "ISBN");
+        second.Type("tc7", "12 points");
+        second.Select("c1", "published");
+        window.Click("ok_b");
+    });
+    ASSERT_FALSE(ShowIdentificationDialog(DialogMode::Edit, record));
+    for (const Text& text : texts)
+        EXPECT_EQ(record.*text.member, std::string("new ") + text.label);
+    EXPECT_EQ(std::pair(record.objectId.publisher, record.objectId.number),
+              std::pair(std::string("AB"), std::string("7")))
+        << "unpadded";
+    EXPECT_EQ(std::pair(record.majorVersion, record.minorVersion), std::pair(4, 9));
+    EXPECT_EQ(std::pair(record.isxx[0].type, record.isxx[0].code), std::pair(IsxxType::Isrc, std::string("new R")));
+    EXPECT_EQ(std::pair(record.isxx[2].type, record.isxx[2].code), std::pair(IsxxType::Isbn, std::string("M-3")));
+    EXPECT_EQ(record.qualityLevel, 12);
+    EXPECT_EQ(record.publishingStatus, PublishingStatus::Published);
+}
+
 TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsTheSelectedPerformer)
 {
     TDFClassificationR record = TDFClassificationR::ForLanguage("Latin");
