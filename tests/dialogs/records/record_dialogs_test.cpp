@@ -746,6 +746,56 @@ TEST_F(RecordDialogs, ViewingAComponentsInformationOpensEachRecordToView)
     EXPECT_TRUE(ShowItemDialog(DialogMode::View, timing));
 }
 
+TEST_F(RecordDialogs, TheInformationDialogNumbersItsControlsAndViewsEachRecordItOpens)
+{
+    auto& film = Add<VideoKF>("Film", "ABCD12000001");
+    film.classifications.push_back(TDFClassificationR::ForLanguage("fr"));
+    film.classifications.push_back(TDFClassificationR::ForLanguage("es"));
+    film.classifications[2].author = "Falla";
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Window().GetParent(), nullptr);
+        EXPECT_THAT(window.Items("lb1"), ElementsAre("Identification", "Classification", "Classification fr",
+                                                     "Classification es", "Watermark", "Additional information"));
+        EXPECT_EQ(dynamic_cast<wxListBox&>(window.Control("lb1")).HasMultipleSelection(), false);
+        for (const auto& [control, id, label] : {std::tuple{"b1", 102, "View"},
+                                                 {"b2", 103, "Add"},
+                                                 {"b3", 104, "Delete"},
+                                                 {"b4", 105, "Close"},
+                                                 {"b5", 106, "Browse"}}) {
+            EXPECT_EQ(window.Control(control).GetId(), id) << control;
+            EXPECT_EQ(window.Control(control).GetLabel(), label) << control;
+        }
+        EXPECT_EQ(window.Control("lb1").GetId(), 101);
+        EXPECT_FALSE(window.IsEnabled("b2") || window.IsEnabled("b3") || window.IsEnabled("b5"));
+        window.Select("lb1", "Classification es");
+        EXPECT_FALSE(window.IsEnabled("b2") || window.IsEnabled("b3"));
+        window.Click("b1");
+        window.Select("lb1", "Additional information");
+        window.Click("b1");
+        window.Click("b4");
+    });
+    // The language row opens its own record, and the recording opens to view as well.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(Page(window, 0).Value("tc6"), "Falla");
+        EXPECT_FALSE(Page(window, 0).IsEnabled("tc6"));
+        window.Click("ok_b");
+    });
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Window().FindWindow("cancel_b"), nullptr);
+        EXPECT_FALSE(window.IsEnabled("tc5"));
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(ShowItemDialog(DialogMode::View, film));
+    EXPECT_EQ(film.classifications.size(), 3u);
+
+    InNextDialog([](Window window) {
+        EXPECT_FALSE(window.IsEnabled("b2") || window.IsEnabled("b3"));
+        EXPECT_TRUE(window.IsEnabled("b5"));
+        window.Click("b4");
+    });
+    EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, film));
+}
+
 TEST_F(RecordDialogs, OnlyRecordingsFilmsLyricsDocumentsAndImagesHaveAdditionalInformation)
 {
     std::vector<std::unique_ptr<TDFRefModel>> components;
