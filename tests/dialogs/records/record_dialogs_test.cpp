@@ -1618,6 +1618,41 @@ TEST_F(RecordDialogs, PrintingWritesTheChosenPagesNumbersAndWatermark)
     EXPECT_FALSE(code.GetFlag());
 }
 
+TEST_F(RecordDialogs, PrintMarginsAreReadByTheirLeadingNumberAndAPartCountsItsStaves)
+{
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    for (const Case& margin : {Case{"12mm", 12}, Case{"", 0}, Case{" -3", -3}, Case{"+4", 4}, Case{"x1", 0}}) {
+        PrintParams params;
+        params.first.stavesPerPage = 9;
+        params.first.systemsPerPage = 2;
+        InNextDialog([&](Window window) {
+            EXPECT_EQ(window.Value("textctrl4"), "9") << "the count of staves";
+            window.Type("tc4", margin.typed);
+            window.Click("ok_b");
+        });
+        EXPECT_FALSE(EditPrintParams(DialogMode::Edit, params, {.bySystems = false}));
+        EXPECT_EQ(params.first.rightMargin, margin.stored) << margin.typed;
+        EXPECT_EQ(std::pair(params.first.stavesPerPage, params.first.systemsPerPage), std::pair(9, 2));
+    }
+
+    // The close box of "Printing" is no OK: nothing is written.
+    PrintJobSettings settings;
+    const PrintJobSettings untouched = settings;
+    WatermarkCode code;
+    InNextDialog([](Window window) {
+        window.Select("check-RE", "Empty");
+        window.Click("cb1");
+        window.Window().Close();
+    });
+    EXPECT_FALSE(ShowPrintingDialog(settings, code, true));
+    EXPECT_EQ(settings.emptyPages, untouched.emptyPages);
+    EXPECT_EQ(settings.firstPageNumber, untouched.firstPageNumber);
+    EXPECT_EQ(code.GetFlag(), WatermarkCode().GetFlag());
+}
+
 TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
 {
     WatermarkCode code;
