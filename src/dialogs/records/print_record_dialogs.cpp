@@ -104,51 +104,94 @@ private:
     TextField m_distance;
 };
 
+/// The three lines of text of a fingerprint.
+class TDFAddFingerTextDlg : public TDFDialog {
+public:
+    TDFAddFingerTextDlg(DialogMode mode, PrintParams& params, wxWindow* parent)
+        : TDFDialog(mode, "Textual Fingerprint", kRecordDialogId, parent, kFixedDialogStyle)
+    {
+        for (int line = 1; std::string & text : params.fingerprints) {
+            BindText(Body(), Format("textf%d", line), Format("F%d", line), text, 40);
+            ++line;
+        }
+    }
+};
+
+/// Leads to the fingerprint texts, which it writes nothing of itself.
+class TDFFingerParamsDlg : public TDFDialog {
+public:
+    TDFFingerParamsDlg(DialogMode mode, PrintParams& params, wxWindow* parent)
+        : TDFDialog(mode, "Print Parameters Fingerprint", kRecordDialogId, parent, kFixedDialogStyle)
+    {
+        AddListPair(*this, "Fingerprint", "");
+        BindControl(
+            *AddExtra({"b-fing", 6005}, "Add Text", [this, mode, &params] { EditFingerText(mode, params, this); }));
+    }
+};
+
+/// Names a new print record and chooses what it prints.
+class TDFNewPrintDlg : public TDFDialog {
+public:
+    explicit TDFNewPrintDlg(DialogMode mode) : TDFDialog(mode, "New Print dialog", wxID_ANY, nullptr, kFixedDialogStyle)
+    {
+        m_name = Body().Text("textctrl5", "Insert Name", 24);
+        Form columns = Body().Row();
+        m_part = columns.List("listbox1", {"Main Score", "Part1", "Part2", "Part3", "Part4"}, {20, 6});
+        m_type =
+            columns.Radio("radiobox1", "Select Type", {"Symbolic", "Image Score", "Lyric", "Documents", "Braille"}, 1);
+    }
+
+    /// Anything but the main score, chosen or not, is a part.
+    void Store(TDFPrintR& record) const
+    {
+        constexpr PrintType kTypes[] = {PrintType::Symbolic, PrintType::ImageScore, PrintType::Lyrics,
+                                        PrintType::Documents, PrintType::Braille};
+        record.SetName(m_name.Get());
+        record.isPart = m_part.Get() != 0;
+        record.printType = kTypes[m_type.Get()];
+    }
+
+private:
+    TextField m_name;
+    ListField m_part;
+    RadioField m_type;
+};
+
+/// Shows a print record; the parameters that it leads to take effect at their own OK, however this dialog ends.
+class TDFPrintRDlg : public TDFDialog {
+public:
+    TDFPrintRDlg(DialogMode mode, TDFPrintR& record)
+        : TDFDialog(mode, "Print Record dialog", kRecordDialogId, nullptr, kFixedDialogStyle)
+    {
+        AddListPair(*this, "Covers", "On");
+        AddExtra({"b3", 108}, "Parameters", [this, mode, &record] { EditPrintParams(mode, record.params, {}, this); });
+    }
+};
+
 }  // namespace
 
 bool EditFingerText(DialogMode mode, PrintParams& params, wxWindow* parent)
 {
-    TDFDialog dialog(mode, "Textual Fingerprint", kRecordDialogId, parent, kFixedDialogStyle);
-    for (int line = 1; std::string & text : params.fingerprints) {
-        dialog.BindText(dialog.Body(), Format("textf%d", line), Format("F%d", line), text, 40);
-        ++line;
-    }
-    return !dialog.Edit();
+    return !TDFAddFingerTextDlg(mode, params, parent).Edit();
 }
 
 bool EditFingerParams(DialogMode mode, PrintParams& params, wxWindow* parent)
 {
-    TDFDialog dialog(mode, "Print Parameters Fingerprint", kRecordDialogId, parent, kFixedDialogStyle);
-    AddListPair(dialog, "Fingerprint", "");
-    dialog.BindControl(*dialog.AddExtra({"b-fing", 6005}, "Add Text", [&] { EditFingerText(mode, params, &dialog); }));
-    return !dialog.Edit();
+    return !TDFFingerParamsDlg(mode, params, parent).Edit();
 }
 
 bool EditNewPrint(DialogMode mode, TDFPrintR& record)
 {
-    constexpr PrintType kTypes[] = {PrintType::Symbolic, PrintType::ImageScore, PrintType::Lyrics, PrintType::Documents,
-                                    PrintType::Braille};
-    TDFDialog dialog(mode, "New Print dialog", wxID_ANY, nullptr, kFixedDialogStyle);
-    const TextField name = dialog.Body().Text("textctrl5", "Insert Name", 24);
-    Form columns = dialog.Body().Row();
-    const ListField part = columns.List("listbox1", {"Main Score", "Part1", "Part2", "Part3", "Part4"}, {20, 6});
-    const RadioField type =
-        columns.Radio("radiobox1", "Select Type", {"Symbolic", "Image Score", "Lyric", "Documents", "Braille"}, 1);
+    TDFNewPrintDlg dialog(mode);
     if (!dialog.Edit())
         return false;
-    record.SetName(name.Get());
-    record.isPart = part.Get() != 0;
-    record.printType = kTypes[type.Get()];
+    dialog.Store(record);
     return true;
 }
 
 bool EditPrintRecord(DialogMode mode, TDFPrintR& record)
 {
-    TDFDialog dialog(mode, "Print Record dialog", kRecordDialogId, nullptr, kFixedDialogStyle);
-    AddListPair(dialog, "Covers", "On");
-    // The parameters take effect at their own OK, however this dialog ends.
-    dialog.AddExtra({"b3", 108}, "Parameters", [&] { EditPrintParams(mode, record.params, {}, &dialog); });
-    return !dialog.Edit();
+    return !TDFPrintRDlg(mode, record).Edit();
 }
 
 bool EditPrintParams(DialogMode mode, PrintParams& params, const PrintedPage& page, wxWindow* parent)

@@ -67,35 +67,57 @@ bool EditWatermarkCode(WatermarkCode& code)
     return true;
 }
 
+namespace {
+
+/// The options of one print run: real or empty pages, where their numbers go, and whether the watermark is worked in.
+/// Like the code it leads to, it belongs over the editor's palettes.
+class TDFPrintDlg : public Dialog {
+public:
+    TDFPrintDlg(WatermarkCode& code, bool watermarkPermitted)
+        : Dialog("tdfprintw", "Printing", Use<DialogOwner>().PaletteFrame())
+    {
+        m_pages = Body().Radio("check-RE", "", {"Real", "Empty"});
+        m_firstNumber = Body().Text("firstpagenum", "First page numbering");
+        m_firstNumber.Set("1");
+        m_position = Body().Choice("pagenumpos", "Page num position", {"Center", "Right", "Left Right"});
+        m_position.Select("Right");
+
+        Form row = Body().Row();
+        m_watermark = row.Check("cb1", "Enable Watermark");
+        // Ticked whether or not it may be changed.
+        m_watermark.Set(true);
+        m_watermark->Enable(watermarkPermitted);
+        row.Space();
+        wxButton* options = row.Button({"b1", 6048}, "Options", [&code] { EditWatermarkCode(code); });
+        options->Enable(watermarkPermitted);
+        m_watermark.OnChange([watermark = m_watermark, options] { options->Enable(watermark.Get()); });
+        AddOk({"b-ok", 6039});
+        AddCancel({"b-del", 6040});
+    }
+
+    void Store(PrintJobSettings& settings, WatermarkCode& code) const
+    {
+        constexpr PageNumberPosition kPositions[] = {PageNumberPosition::Centre, PageNumberPosition::Right,
+                                                     PageNumberPosition::Alternating};
+        settings = {m_pages.Get() == 1, m_firstNumber.Get(), kPositions[m_position.Get()]};
+        code.SetFlag(m_watermark.Get());
+    }
+
+private:
+    RadioField m_pages;
+    TextField m_firstNumber;
+    ChoiceField m_position;
+    CheckField m_watermark;
+};
+
+}  // namespace
+
 bool ShowPrintingDialog(PrintJobSettings& settings, WatermarkCode& code, bool watermarkPermitted)
 {
-    constexpr PageNumberPosition kPositions[] = {PageNumberPosition::Centre, PageNumberPosition::Right,
-                                                 PageNumberPosition::Alternating};
-    // Like the code it leads to, it belongs over the editor's palettes.
-    Dialog dialog("tdfprintw", "Printing", Use<DialogOwner>().PaletteFrame());
-    Form& body = dialog.Body();
-    const RadioField pages = body.Radio("check-RE", "", {"Real", "Empty"});
-    const TextField firstNumber = body.Text("firstpagenum", "First page numbering");
-    firstNumber.Set("1");
-    const ChoiceField position = body.Choice("pagenumpos", "Page num position", {"Center", "Right", "Left Right"});
-    position.Select("Right");
-
-    Form row = body.Row();
-    const CheckField watermark = row.Check("cb1", "Enable Watermark");
-    // Ticked whether or not it may be changed.
-    watermark.Set(true);
-    watermark->Enable(watermarkPermitted);
-    row.Space();
-    wxButton* options = row.Button({"b1", 6048}, "Options", [&] { EditWatermarkCode(code); });
-    options->Enable(watermarkPermitted);
-    watermark.OnChange([=] { options->Enable(watermark.Get()); });
-    dialog.AddOk({"b-ok", 6039});
-    dialog.AddCancel({"b-del", 6040});
+    TDFPrintDlg dialog(code, watermarkPermitted);
     if (!dialog.Run())
         return false;
-
-    settings = {pages.Get() == 1, firstNumber.Get(), kPositions[position.Get()]};
-    code.SetFlag(watermark.Get());
+    dialog.Store(settings, code);
     return true;
 }
 

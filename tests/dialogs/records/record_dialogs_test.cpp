@@ -261,6 +261,113 @@ TEST_F(RecordDialogs, AnIdentificationShowsTheDateBetweenDashesAndTheQualityLeve
     EXPECT_EQ(record.qualityLevel, 65534);
 }
 
+TEST_F(RecordDialogs, EachIdentificationFieldStandsBesideItsLabelAndGoesBackIntoItsMember)
+{
+    using R = TDFIdentificationR;
+    struct Text {
+        int page;
+        const char* control;
+        const char* label;
+        const char* box;
+        std::string R::*member;
+    };
+    const Text texts[] = {
+        {0, "tc7", "Publisher", "", &R::publisher},
+        {0, "tc8", "Second Publisher", "", &R::secondPublisher},
+        {0, "tc9", "Music Geographic Area", "", &R::musicGeographicArea},
+        {1, "tc8", "Catalogue identification", "", &R::catalogId},
+        {1, "tc9", "ServerURL", "", &R::uri},
+        {1, "tc10", "Location Publishing", "", &R::publishingLocation},
+        {1, "tc11", "Local Distributor ID", "", &R::localDistributorId},
+        {1, "tc12", "Local Distributor Name", "", &R::localDistributorName},
+        {1, "tc13", "Responsible Name", "", &R::responsibleName},
+    };
+    const std::vector<std::array<const char*, 3>> others[] = {
+        {{"tc1", "code", "TDFID"},
+         {"tc2", "number", "TDFID"},
+         {"tc3", "yyyy", "Date of preparation"},
+         {"tc4", "mm", "Date of preparation"},
+         {"tc5", "gg", "Date of preparation"},
+         {"tc6", "Version", ""}},
+        {{"tc1", "", "ISxx"},
+         {"tc2", "", "ISxx"},
+         {"tc3", "", "ISxx"},
+         {"tc4", "", "ISxx"},
+         {"tc5", "", "ISxx"},
+         {"tc6", "", "ISxx"},
+         {"tc7", "Quality Level", ""},
+         {"c1", "Publishing status", ""}},
+    };
+    TDFIdentificationR record;
+    for (const Text& text : texts)
+        record.*text.member = std::string("old ") + text.label;
+    record.SetObjectId(ObjectId{"PUB1", "00012"});
+    record.preparationDate = DateValue{9, 11, 2001};
+    record.majorVersion = 3;
+    record.minorVersion = 7;
+    record.isxx = {IsxxCode{IsxxType::Isrc, "R-1"}, IsxxCode{IsxxType::Isbn, "B-2"}, IsxxCode{IsxxType::Ismn, "M-3"}};
+    record.publishingStatus = PublishingStatus::Unpublished;
+    record.qualityLevel = 4;
+
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Title(), "Identification dialog");
+        EXPECT_EQ(window.Window().GetName(), "dialogBox");
+        EXPECT_EQ(window.Window().GetParent(), nullptr);
+        EXPECT_TRUE(EndsCentredOnScreen(window.Window()));
+        const auto& notebook = dynamic_cast<const wxNotebook&>(window.Control("notebook"));
+        std::vector<std::string> tabs;
+        std::vector<std::string> panels;
+        for (std::size_t page = 0; page < notebook.GetPageCount(); ++page) {
+            tabs.push_back(notebook.GetPageText(page).utf8_string());
+            panels.push_back(notebook.GetPage(page)->GetName().utf8_string());
+        }
+        EXPECT_THAT(tabs, ElementsAre("Part1", "Part2"));
+        EXPECT_THAT(panels, ElementsAre("IdR_panel1", "IdR_panel2"));
+        EXPECT_EQ(notebook.GetSelection(), 0);
+        for (int page = 0; page < 2; ++page) {
+            for (const auto& [control, label, box] : others[page]) {
+                EXPECT_EQ(CaptionOf(Page(window, page).Control(control)), label) << page << " " << control;
+                EXPECT_EQ(BoxOf(Page(window, page).Control(control)), box) << page << " " << control;
+            }
+        }
+        Window first = Page(window, 0);
+        EXPECT_THAT((std::vector{first.Value("tc1"), first.Value("tc2"), first.Value("tc3"), first.Value("tc4"),
+                                 first.Value("tc5"), first.Value("tc6")}),
+                    ElementsAre("PUB1", "00012", "2001", "11", "9", "3.7"));
+        Window second = Page(window, 1);
+        EXPECT_THAT((std::vector{second.Value("tc1"), second.Value("tc2"), second.Value("tc3"), second.Value("tc4"),
+                                 second.Value("tc5"), second.Value("tc6"), second.Value("tc7")}),
+                    ElementsAre("ISRC", "R-1", "ISBN", "B-2", "ISMN", "M-3", "4"));
+        EXPECT_THAT(second.Items("c1"), ElementsAre("published", "unpublished", "master", "internet "));
+        EXPECT_EQ(dynamic_cast<wxChoice&>(second.Control("c1")).GetSelection(), 1);
+        for (const Text& text : texts) {
+            Window page = Page(window, text.page);
+            EXPECT_EQ(CaptionOf(page.Control(text.control)), text.label) << text.control;
+            EXPECT_EQ(page.Value(text.control), std::string("old ") + text.label);
+            page.Type(text.control, std::string("new ") + text.label);
+        }
+        first.Type("tc1", "AB");
+        first.Type("tc2", "7");
+        first.Type("tc6", "4x.9y");
+        second.Type("tc2", "new R");
+        second.Type("tc5", "ISBN");
+        second.Type("tc7", "12 points");
+        second.Select("c1", "published");
+        window.Click("ok_b");
+    });
+    ASSERT_FALSE(ShowIdentificationDialog(DialogMode::Edit, record));
+    for (const Text& text : texts)
+        EXPECT_EQ(record.*text.member, std::string("new ") + text.label);
+    EXPECT_EQ(std::pair(record.objectId.publisher, record.objectId.number),
+              std::pair(std::string("AB"), std::string("7")))
+        << "unpadded";
+    EXPECT_EQ(std::pair(record.majorVersion, record.minorVersion), std::pair(4, 9));
+    EXPECT_EQ(std::pair(record.isxx[0].type, record.isxx[0].code), std::pair(IsxxType::Isrc, std::string("new R")));
+    EXPECT_EQ(std::pair(record.isxx[2].type, record.isxx[2].code), std::pair(IsxxType::Isbn, std::string("M-3")));
+    EXPECT_EQ(record.qualityLevel, 12);
+    EXPECT_EQ(record.publishingStatus, PublishingStatus::Published);
+}
+
 TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsTheSelectedPerformer)
 {
     TDFClassificationR record = TDFClassificationR::ForLanguage("Latin");
@@ -637,6 +744,56 @@ TEST_F(RecordDialogs, ViewingAComponentsInformationOpensEachRecordToView)
         });
     }
     EXPECT_TRUE(ShowItemDialog(DialogMode::View, timing));
+}
+
+TEST_F(RecordDialogs, TheInformationDialogNumbersItsControlsAndViewsEachRecordItOpens)
+{
+    auto& film = Add<VideoKF>("Film", "ABCD12000001");
+    film.classifications.push_back(TDFClassificationR::ForLanguage("fr"));
+    film.classifications.push_back(TDFClassificationR::ForLanguage("es"));
+    film.classifications[2].author = "Falla";
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Window().GetParent(), nullptr);
+        EXPECT_THAT(window.Items("lb1"), ElementsAre("Identification", "Classification", "Classification fr",
+                                                     "Classification es", "Watermark", "Additional information"));
+        EXPECT_EQ(dynamic_cast<wxListBox&>(window.Control("lb1")).HasMultipleSelection(), false);
+        for (const auto& [control, id, label] : {std::tuple{"b1", 102, "View"},
+                                                 {"b2", 103, "Add"},
+                                                 {"b3", 104, "Delete"},
+                                                 {"b4", 105, "Close"},
+                                                 {"b5", 106, "Browse"}}) {
+            EXPECT_EQ(window.Control(control).GetId(), id) << control;
+            EXPECT_EQ(window.Control(control).GetLabel(), label) << control;
+        }
+        EXPECT_EQ(window.Control("lb1").GetId(), 101);
+        EXPECT_FALSE(window.IsEnabled("b2") || window.IsEnabled("b3") || window.IsEnabled("b5"));
+        window.Select("lb1", "Classification es");
+        EXPECT_FALSE(window.IsEnabled("b2") || window.IsEnabled("b3"));
+        window.Click("b1");
+        window.Select("lb1", "Additional information");
+        window.Click("b1");
+        window.Click("b4");
+    });
+    // The language row opens its own record, and the recording opens to view as well.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(Page(window, 0).Value("tc6"), "Falla");
+        EXPECT_FALSE(Page(window, 0).IsEnabled("tc6"));
+        window.Click("ok_b");
+    });
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Window().FindWindow("cancel_b"), nullptr);
+        EXPECT_FALSE(window.IsEnabled("tc5"));
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(ShowItemDialog(DialogMode::View, film));
+    EXPECT_EQ(film.classifications.size(), 3u);
+
+    InNextDialog([](Window window) {
+        EXPECT_FALSE(window.IsEnabled("b2") || window.IsEnabled("b3"));
+        EXPECT_TRUE(window.IsEnabled("b5"));
+        window.Click("b4");
+    });
+    EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, film));
 }
 
 TEST_F(RecordDialogs, OnlyRecordingsFilmsLyricsDocumentsAndImagesHaveAdditionalInformation)
@@ -1459,6 +1616,41 @@ TEST_F(RecordDialogs, PrintingWritesTheChosenPagesNumbersAndWatermark)
     EXPECT_EQ(settings.firstPageNumber, "iv");
     EXPECT_EQ(settings.pageNumberPosition, PageNumberPosition::Centre);
     EXPECT_FALSE(code.GetFlag());
+}
+
+TEST_F(RecordDialogs, PrintMarginsAreReadByTheirLeadingNumberAndAPartCountsItsStaves)
+{
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    for (const Case& margin : {Case{"12mm", 12}, Case{"", 0}, Case{" -3", -3}, Case{"+4", 4}, Case{"x1", 0}}) {
+        PrintParams params;
+        params.first.stavesPerPage = 9;
+        params.first.systemsPerPage = 2;
+        InNextDialog([&](Window window) {
+            EXPECT_EQ(window.Value("textctrl4"), "9") << "the count of staves";
+            window.Type("tc4", margin.typed);
+            window.Click("ok_b");
+        });
+        EXPECT_FALSE(EditPrintParams(DialogMode::Edit, params, {.bySystems = false}));
+        EXPECT_EQ(params.first.rightMargin, margin.stored) << margin.typed;
+        EXPECT_EQ(std::pair(params.first.stavesPerPage, params.first.systemsPerPage), std::pair(9, 2));
+    }
+
+    // The close box of "Printing" is no OK: nothing is written.
+    PrintJobSettings settings;
+    const PrintJobSettings untouched = settings;
+    WatermarkCode code;
+    InNextDialog([](Window window) {
+        window.Select("check-RE", "Empty");
+        window.Click("cb1");
+        window.Window().Close();
+    });
+    EXPECT_FALSE(ShowPrintingDialog(settings, code, true));
+    EXPECT_EQ(settings.emptyPages, untouched.emptyPages);
+    EXPECT_EQ(settings.firstPageNumber, untouched.firstPageNumber);
+    EXPECT_EQ(code.GetFlag(), WatermarkCode().GetFlag());
 }
 
 TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
