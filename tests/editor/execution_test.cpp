@@ -2908,5 +2908,29 @@ TEST_F(Performing, TheOneShotTimerDrawsOnlyIntoTheWindowInExecution)
     Views().SetExecFrame(nullptr);
 }
 
+TEST_F(Performing, AWindowFollowingARecordingMakesUpTheWholeDriftAtAThirdOfAStepForEachPosition)
+{
+    SongPackage song;
+    FollowingARecording(song);
+    ExecTable table = Window().GetTable();
+    for (int step = 1; step < table.GetExecCount(); ++step)
+        table.steps[step].position = 1000 * step;
+    struct Case {
+        int position;  ///< where the recording stands when measure 2 is due at 1000
+        int rate;
+    };
+    for (const Case drift : {Case{2200, 4000}, Case{730, -900}, Case{1002, 0}, Case{500, 0}}) {
+        ASSERT_TRUE(Window().LoadPerformance(table));
+        ASSERT_TRUE(Window().StartRun());
+        m_sounds.position = drift.position;
+        m_timer.Advance(2000ms);
+        ASSERT_EQ(Window().GetExecMeasure(), 3);
+        EXPECT_EQ(Window().GetRate(), drift.rate) << drift.position << ": a rate of -1000 or below is refused";
+        Window().ResetExecution();
+        Window().SetRate(0);
+        m_sounds.position.reset();
+    }
+}
+
 }  // namespace
 }  // namespace partora
