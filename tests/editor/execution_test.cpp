@@ -88,6 +88,7 @@ struct FakeSounds : PerformanceSounds {
     int lead = 0;
     std::vector<MeasurePosition> compared;
     bool speedChanges = true;
+    bool midiConverts = true;
     std::optional<int> position;
     /// Where each recording started, and where each sound was to end.
     std::vector<int> starts;
@@ -107,7 +108,7 @@ struct FakeSounds : PerformanceSounds {
     {
         log += Format("start%d ", first);
         ends.push_back(last);
-        return std::make_unique<Sound>(*this);
+        return midiConverts ? std::make_unique<Sound>(*this) : nullptr;
     }
 };
 
@@ -2930,6 +2931,27 @@ TEST_F(Performing, AWindowFollowingARecordingMakesUpTheWholeDriftAtAThirdOfAStep
         Window().SetRate(0);
         m_sounds.position.reset();
     }
+}
+
+TEST_F(Performing, ARecordingRunFromTheFirstMeasureStartsAtItsBeginningAndAScoreWithoutMidiDoesNotRun)
+{
+    SongPackage song;
+    FollowingStepsAHundredApart(song);
+    ExecTable table = Window().GetTable();
+    table.steps[0].position = 57;
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    ASSERT_EQ(Window().GetExecMeasure(), 1);
+    ASSERT_TRUE(Window().RunExecution(1, 0));
+    EXPECT_EQ(m_sounds.starts.back(), 0);
+    Window().ResetExecution();
+
+    // Without a recording, a score that gives no MIDI does not run and stays in its mode.
+    table.audioFile = ExecTable::kNoAudio;
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    m_sounds.midiConverts = false;
+    EXPECT_FALSE(Window().RunExecution(1, 0));
+    EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
+    EXPECT_FALSE(Window().IsRunning());
 }
 
 }  // namespace

@@ -213,7 +213,9 @@ bool PerformingWindow::RunExecution(MeasurePosition first, MeasurePosition last)
             m_mode = ExecMode::Midi;
     } else if (const Package* package = Views().GetPackage()) {
         const int end = last >= 1 && last >= m_execMeasure ? m_table.At(last).position : -1;
-        m_sound = sounds.StartRecording(*package, m_table.audioFile, m_table.At(m_execMeasure - 1).position, end);
+        // The first measure starts with the recording, whatever a table may hold for the step before it.
+        const int start = m_execMeasure > 1 ? m_table.At(m_execMeasure - 1).position : 0;
+        m_sound = sounds.StartRecording(*package, m_table.audioFile, start, end);
     }
     if (!m_sound)
         return false;
