@@ -88,6 +88,7 @@ struct FakeSounds : PerformanceSounds {
     int lead = 0;
     std::vector<MeasurePosition> compared;
     bool speedChanges = true;
+    bool midiConverts = true;
     std::optional<int> position;
     /// Where each recording started, and where each sound was to end.
     std::vector<int> starts;
@@ -107,7 +108,7 @@ struct FakeSounds : PerformanceSounds {
     {
         log += Format("start%d ", first);
         ends.push_back(last);
-        return std::make_unique<Sound>(*this);
+        return midiConverts ? std::make_unique<Sound>(*this) : nullptr;
     }
 };
 
@@ -2924,6 +2925,51 @@ TEST_F(Performing, TheOneShotTimerDrawsOnlyIntoTheWindowInExecution)
     EXPECT_EQ(CurView().CurScrObject.Get(), executing.GetCanvas().GetWindow());
     EXPECT_EQ(CurView().CurCanvas.Get(), &executing.GetClientImage());
     Views().SetExecFrame(nullptr);
+}
+
+TEST_F(Performing, AWindowFollowingARecordingMakesUpTheWholeDriftAtAThirdOfAStepForEachPosition)
+{
+    SongPackage song;
+    FollowingARecording(song);
+    ExecTable table = Window().GetTable();
+    for (int step = 1; step < table.GetExecCount(); ++step)
+        table.steps[step].position = 1000 * step;
+    struct Case {
+        int position;  ///< where the recording stands when measure 2 is due at 1000
+        int rate;
+    };
+    for (const Case drift : {Case{2200, 4000}, Case{730, -900}, Case{1002, 0}, Case{500, 0}}) {
+        ASSERT_TRUE(Window().LoadPerformance(table));
+        ASSERT_TRUE(Window().StartRun());
+        m_sounds.position = drift.position;
+        m_timer.Advance(2000ms);
+        ASSERT_EQ(Window().GetExecMeasure(), 3);
+        EXPECT_EQ(Window().GetRate(), drift.rate) << drift.position << ": a rate of -1000 or below is refused";
+        Window().ResetExecution();
+        Window().SetRate(0);
+        m_sounds.position.reset();
+    }
+}
+
+TEST_F(Performing, ARecordingRunFromTheFirstMeasureStartsAtItsBeginningAndAScoreWithoutMidiDoesNotRun)
+{
+    SongPackage song;
+    FollowingStepsAHundredApart(song);
+    ExecTable table = Window().GetTable();
+    table.steps[0].position = 57;
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    ASSERT_EQ(Window().GetExecMeasure(), 1);
+    ASSERT_TRUE(Window().RunExecution(1, 0));
+    EXPECT_EQ(m_sounds.starts.back(), 0);
+    Window().ResetExecution();
+
+    // Without a recording, a score that gives no MIDI does not run and stays in its mode.
+    table.audioFile = ExecTable::kNoAudio;
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    m_sounds.midiConverts = false;
+    EXPECT_FALSE(Window().RunExecution(1, 0));
+    EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
+    EXPECT_FALSE(Window().IsRunning());
 }
 
 }  // namespace

@@ -213,7 +213,9 @@ bool PerformingWindow::RunExecution(MeasurePosition first, MeasurePosition last)
             m_mode = ExecMode::Midi;
     } else if (const Package* package = Views().GetPackage()) {
         const int end = last >= 1 && last >= m_execMeasure ? m_table.At(last).position : -1;
-        m_sound = sounds.StartRecording(*package, m_table.audioFile, m_table.At(m_execMeasure - 1).position, end);
+        // The first measure starts with the recording, whatever a table may hold for the step before it.
+        const int start = m_execMeasure > 1 ? m_table.At(m_execMeasure - 1).position : 0;
+        m_sound = sounds.StartRecording(*package, m_table.audioFile, start, end);
     }
     if (!m_sound)
         return false;
@@ -358,14 +360,16 @@ void PerformingWindow::ChangeRate(int step)
 
 int PerformingWindow::RateUp(int n)
 {
-    m_rate += PlaysMidi() ? n : kRateStep * n;
+    // However far a recording runs ahead, the rate stays a number that the measure times can be divided by.
+    const std::int64_t rate = m_rate + std::int64_t{n} * (PlaysMidi() ? 1 : kRateStep);
+    m_rate = static_cast<int>(std::min<std::int64_t>(rate, INT_MAX - kUnitRate));
     return 0;
 }
 
 int PerformingWindow::RateDown(int n)
 {
-    if (const int rate = m_rate - (PlaysMidi() ? n : kRateStep * n); rate > -kUnitRate)
-        m_rate = rate;
+    if (const std::int64_t rate = m_rate - std::int64_t{n} * (PlaysMidi() ? 1 : kRateStep); rate > -kUnitRate)
+        m_rate = static_cast<int>(rate);
     return 0;
 }
 
@@ -426,7 +430,6 @@ int PerformingWindow::CompareWithSound()
 void PerformingWindow::FollowSound(int microsecondsPerQuarter)
 {
     constexpr int kSlack = 2;
-    constexpr int kMostLead = 150;
     m_sound->SetTempo(microsecondsPerQuarter);
     if (m_mode == ExecMode::Learning)
         return;
@@ -434,9 +437,10 @@ void PerformingWindow::FollowSound(int microsecondsPerQuarter)
     const int expected = m_table.At(m_execMeasure - 1).position;
     if (!position || expected <= 0 || std::abs(*position - expected) <= kSlack)
         return;
-    // Through the window's own steps: a lectern keeps its pace.
-    const int lead = std::clamp(*position - expected, -kMostLead, kMostLead);
-    lead > 0 ? RateUp(lead / 3) : RateDown(-lead / 3);
+    // Through the window's own steps, a third of a step for each position of drift: a lectern keeps its pace.
+    const std::int64_t lead = std::int64_t{*position} - expected;
+    const int steps = static_cast<int>(std::min<std::int64_t>(std::abs(lead) / 3, INT_MAX / kRateStep));
+    lead > 0 ? RateUp(steps) : RateDown(steps);
 }
 
 /// However many ticks there are, together they last `length`.
