@@ -132,7 +132,8 @@ public:
             code.SetKind(score->GetComponentId().kind);
             code.SetNumber(score->GetComponentId().number);
             code.SetDistributor(distributor.empty() ? std::string(WatermarkCode::kDistributorWidth, ' ') : distributor);
-            code.SetType(static_cast<WatermarkCode::Type>(LeadingInt(score->GetWatermark().algorithm) == 1));
+            // The stored type is a number; any but 0 hides the code in the angles of the lines.
+            code.SetType(static_cast<WatermarkCode::Type>(LeadingInt(score->GetWatermark().algorithm)));
         }
         return code;
     }

@@ -97,9 +97,11 @@ void Print(GPrint& printer, const Metronomo& metronome)
 
 void Print(GPrint& printer, const Movimento& mark)
 {
-    // Its words are a text of the measure, which has no place until the layout gives it one.
-    if (mark.GetPos() != GPoint{})
-        ShowWords(printer, mark.GetShownPos(), mark.GetText(), "shti");
+    // It is a text of the measure, which has no place until the layout gives it one; nor has its metronome mark,
+    // which is laid out after the words.
+    if (mark.GetPos() == GPoint{})
+        return;
+    ShowWords(printer, mark.GetShownPos(), mark.GetText(), "shti");
     if (const std::optional<Metronomo> metronome = mark.GetPlacedMark())
         Print(printer, *metronome);
 }

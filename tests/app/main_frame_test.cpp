@@ -1430,6 +1430,19 @@ TEST_F(MainWindow, PrintingMarksTheScoreWithItsIdentifierAndTheLocalDistributor)
     }
 }
 
+TEST_F(MainWindow, PrintingReadsTheStoredWatermarkTypeAsANumberAndKeepsItWhenTheCodeIsLeftAlone)
+{
+    Choose(menu::New, "Demo");
+    SymKFMainScore& score = *frame->GetPackage().GetSymbolicScore(0);
+    for (const auto& [stored, type] : {std::pair{"watermark type", 0}, {"0", 0}, {"1", 1}, {"2", 2}, {"13", 13}}) {
+        score.SetWatermark("watermark", stored, "");
+        const WatermarkCode code = Use<PrintHost>().GetWatermarkCode(0);
+        EXPECT_EQ(static_cast<int>(code.GetType()), type) << stored;
+        Use<PrintHost>().SetWatermarkCode(0, code);
+        EXPECT_EQ(score.GetWatermark().algorithm, stored);
+    }
+}
+
 TEST_F(MainWindow, PrintingWritesTheCodeAsThePrintDialogLeftItBackIntoThePackage)
 {
     Choose(menu::New, "Demo");

@@ -2069,6 +2069,28 @@ TEST(Printing, ABowPrintsItsWordDirectionPositionAndPartAndThenItsStringBeforeTh
     EXPECT_TRUE(std::ranges::is_sorted(places)) << testing::PrintToString(places);
 }
 
+TEST(Printing, AChordsBowPrintsItsWordDirectionPositionAndPartAndThenItsString)
+{
+    TestScore score;
+    score.Write("C5+E5/1");
+    for (const Cmd command : {Cmd::Arco, Cmd::BowTip, Cmd::Bridge, Cmd::DownBow, Cmd::FirstString + 2})
+        ASSERT_TRUE(score.Apply(command, score.Figure(1, 0))) << static_cast<int>(command);
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+    const Figura& chord = score.Figure(1, 0);
+    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+    std::vector<std::size_t> places;
+    for (const SignSlot slot : {SignSlot::Instrument, SignSlot::BowDirection, SignSlot::BowPosition, SignSlot::BowPart,
+                                SignSlot::StringNumber}) {
+        const Indicazione* sign = chord.GetSign(slot);
+        ASSERT_TRUE(sign);
+        const GPoint pen = sign->GetShownPos() + GetMetrics(sign->GetGlyph()).ref;
+        places.push_back(paper.text.find(Format(" %d PU %d PU sh", pen.x, pen.y)));
+        EXPECT_NE(places.back(), std::string::npos) << static_cast<int>(slot);
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(places)) << testing::PrintToString(places);
+}
+
 TEST(Printing, AWavyGlissandoToItsOwnPlaceDrawsNothing)
 {
     TestScore score;
@@ -2781,6 +2803,18 @@ TEST(Watermark, TellsCopiesApartOnFiveLineStavesOnly)
             }
         }
     }
+    // Any type but 0 hides the code in the angles of the lines.
+    score.Part().SetStaffLines(0, 5);
+    const auto ofType = [](int type) {
+        WatermarkCode code;
+        code.SetPublisher("ABCD");
+        code.SetType(static_cast<WatermarkCode::Type>(type));
+        code.SetFlag(true);
+        return Printout({}, code);
+    };
+    const Printout other = ofType(2);
+    EXPECT_TRUE(other.LooksLike(ofType(1)));
+    EXPECT_FALSE(other.LooksLike(ofType(0)));
 }
 
 TEST(Printing, StartsTheViewerOnlyOnAWholeFile)

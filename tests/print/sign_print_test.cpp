@@ -295,14 +295,25 @@ TEST(SignPrinting, WritesGlyphCodesAsBytesOfTheirOwnButForThoseThatEndEscapeOrTu
     EXPECT_EQ(Printed(*sign), Format("(\x7F) %d PU %d PU shgn1 \n\n", pen.x, pen.y));
 }
 
-TEST(SignPrinting, ATempoMarkNotYetPlacedWritesNoWords)
+TEST(SignPrinting, ATempoMarkNotYetPlacedWritesNothingNotEvenItsMetronomeMark)
 {
     TestScore score;
-    Movimento mark("Allegro");
-    EXPECT_EQ(Printed([&](GPrint& printer) { Print(printer, mark); }), "");
-    mark.SetPos(kAt);
-    EXPECT_EQ(Printed([&](GPrint& printer) { Print(printer, mark); }),
-              Format("(Allegro) %d PU %d PU shti \n\n", kAt.x, kAt.y) + kMusicFont);
+    for (const bool metronome : {false, true}) {
+        Movimento mark("Allegro", metronome ? std::optional(Metronomo(Kind::NSemiminima, false, 120)) : std::nullopt);
+        ASSERT_EQ(mark.GetMetronomo().has_value(), metronome);
+        EXPECT_EQ(Printed([&](GPrint& printer) { Print(printer, mark); }), "") << metronome;
+        mark.SetPos(kAt);
+        const std::string printed = Printed([&](GPrint& printer) { Print(printer, mark); });
+        const std::string words = Format("(Allegro) %d PU %d PU shti \n\n", kAt.x, kAt.y) + kMusicFont;
+        EXPECT_TRUE(printed.starts_with(words)) << printed;
+        // Once placed, the mark follows the words where the screen has it.
+        if (metronome) {
+            const GPoint number = mark.GetPlacedMark()->GetNumber().GetShownPos();
+            EXPECT_NE(printed.find(Format("(120) %d PU %d PU shti", number.x, number.y)), std::string::npos) << printed;
+        } else {
+            EXPECT_EQ(printed, words);
+        }
+    }
 }
 
 TEST(SignPrinting, ANoteWritesTheArticulationsOfItsGroupInTheOrderThatTheGroupKeeps)

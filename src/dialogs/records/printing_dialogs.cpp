@@ -36,7 +36,9 @@ public:
         for (const CodeField& field : kCodeFields)
             m_fields.emplace_back(box.Text(field.name, field.label)).Set((code.*field.get)());
         m_type = Body().Radio("radiobox1", "Watermark Type", {"Staff Modulation", "Line Hiding"});
-        m_type.Set(static_cast<int>(code.GetType()));
+        // A type that neither button names leaves the first one chosen.
+        if (const int type = static_cast<int>(code.GetType()); type == 0 || type == 1)
+            m_type.Set(type);
         // Confirming enables the watermark at once; the fields follow once the dialog has ended.
         AddOk({"button2", 101}, [this] {
             m_code->SetFlag(true);

@@ -1687,6 +1687,20 @@ TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
     EXPECT_TRUE(code.GetType() == WatermarkCode::Type::LineHiding && code.GetFlag());
 }
 
+TEST_F(RecordDialogs, AWatermarkOfAnotherTypeOpensOnTheFirstTypeAndTakesTheOneConfirmed)
+{
+    for (const int type : {2, -1}) {
+        WatermarkCode code;
+        code.SetType(static_cast<WatermarkCode::Type>(type));
+        InNextDialog([](Window window) {
+            EXPECT_EQ(window.Value("radiobox1"), "Staff Modulation");
+            window.Click("button2");
+        });
+        EXPECT_TRUE(EditWatermarkCode(code));
+        EXPECT_EQ(code.GetType(), WatermarkCode::Type::StaffModulation) << type;
+    }
+}
+
 TEST_F(RecordDialogs, AComponentsNumberFieldTakesADecimalIntegerOrNothing)
 {
     AudioKF& audio = Add<AudioKF>("Song", "ABCD11000001");
