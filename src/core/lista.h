@@ -76,8 +76,9 @@ public:
         const int index = IndexOf(element);
         return index < 0 ? nullptr : GetAt(index - 1);
     }
-    /// The walk from the head that callers make without the list's cursor: null after the last, and for null.
+    /// The walks from either end that callers make without the list's cursor: null past the end, and for null.
     T* NextNode(const T* node) const { return node ? GetNext(node) : nullptr; }
+    T* PrevNode(const T* node) const { return node ? GetPrev(node) : nullptr; }
 
     /// Puts the element at that place, or at the nearer end when the index lies outside the list.
     void InsertAt(int index, std::unique_ptr<T> element)

@@ -7,16 +7,21 @@
 namespace partora {
 namespace {
 
-TEST(ModelAccess, AWalkByNodeEndsAfterTheLastAndAtNull)
+TEST(ModelAccess, AWalkByNodeEndsPastEitherEndAndAtNull)
 {
     Lista<int> list;
     list.InsertEnd(std::make_unique<int>(1));
     list.InsertEnd(std::make_unique<int>(2));
-    std::vector<int> walked;
+    std::vector<int> forward;
     for (const int* node = list.GetFirst(); node; node = list.NextNode(node))
-        walked.push_back(*node);
-    EXPECT_EQ(walked, (std::vector<int>{1, 2}));
+        forward.push_back(*node);
+    EXPECT_EQ(forward, (std::vector<int>{1, 2}));
+    std::vector<int> backward;
+    for (const int* node = list.GetLast(); node; node = list.PrevNode(node))
+        backward.push_back(*node);
+    EXPECT_EQ(backward, (std::vector<int>{2, 1}));
     EXPECT_EQ(list.NextNode(nullptr), nullptr);
+    EXPECT_EQ(list.PrevNode(nullptr), nullptr);
 }
 
 TEST(ModelAccess, TheLastFigureOfALayerCanBeTakenOffUntilItIsEmpty)
