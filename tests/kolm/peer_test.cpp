@@ -235,9 +235,9 @@ TEST_F(Peer, DiscoveryBindsItsOwnSocketsWhenGivenNoneAndTellsWhichStepFailed)
 
     // The interface and the offset stay known after disconnecting.
     const std::string alone = "alone" + std::string(11, '\0');
-    const auto next = [&](std::string_view word) {
+    const auto next = [&](std::string_view word, Milliseconds patience = kPatience) {
         std::optional<Wiretap::Packet> packet;
-        while ((packet = tap.Next(word)) && packet->bytes.substr(12) != alone) {
+        while ((packet = tap.Next(word, patience)) && packet->bytes.substr(12) != alone) {
         }
         return packet;
     };
@@ -248,9 +248,14 @@ TEST_F(Peer, DiscoveryBindsItsOwnSocketsWhenGivenNoneAndTellsWhichStepFailed)
     ASSERT_TRUE(pulse);
     EXPECT_EQ(pulse->from, (Endpoint{kTestHost, 25000}));
     EXPECT_EQ(pulse->to.ip, peer.manager.GetBroadcastAddress());
+    // The receiver binds its socket on a thread of its own, which a busy machine may start only after the sender's
+    // first pulse; a question sent before then is lost, as any datagram to a closed port, and is asked again.
     P2PSocket asking = UdpAt(25003);
-    asking.SendTo({kTestHost, 24000}, RawPulse("sensing ", "three"));
-    const std::optional<Wiretap::Packet> answer = next("hereIam ");
+    std::optional<Wiretap::Packet> answer;
+    for (int asked = 0; !answer && asked < 30; ++asked) {
+        asking.SendTo({kTestHost, 24000}, RawPulse("sensing ", "three"));
+        answer = next("hereIam ", 1s);
+    }
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->from, (Endpoint{kTestHost, 24000}));
     EXPECT_EQ(answer->to, (Endpoint{kTestHost, 24003}));
