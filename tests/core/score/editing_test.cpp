@@ -162,6 +162,20 @@ TEST(Editing, ACommandCarriesAtMostTwoHundredCharactersOfText)
     }
 }
 
+TEST(Editing, ACommandWithoutATextKeepsTheTextBeforeItWhereAnEmptyTextReplacesIt)
+{
+    TestScore score;
+    score.editor.SetCommand(MakeCommand(Cmd::Load, {}, "fuga.vds"));
+    EditCommand untexted = MakeCommand(Cmd::Save);
+    untexted.HasText = false;
+    score.editor.SetCommand(untexted);
+    EXPECT_EQ(score.editor.GetCommand().CommandId, Cmd::Save);
+    EXPECT_EQ(score.editor.GetCommand().Text, "fuga.vds");
+    EXPECT_TRUE(score.editor.GetCommand().HasText);
+    score.editor.SetCommand(MakeCommand(Cmd::Save, {}, ""));
+    EXPECT_EQ(score.editor.GetCommand().Text, "");
+}
+
 TEST(Editing, APathNamesTheLevelOfItsInnermostFigureAndClearingItKeepsTheThirdPath)
 {
     TestScore score;
