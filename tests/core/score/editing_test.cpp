@@ -1504,6 +1504,22 @@ TEST(Editing, ALetterStandsOverEveryPartOnceAndGoesWithOneClick)
     EXPECT_TRUE(CurPartitura().GetLabels().empty());
 }
 
+TEST(Editing, ALetterAndATempoGoFromTheLowestPartUp)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    score.EnsureMeasures(2);
+    for (const EditCommand& command : {MakeCommand(Cmd::Label, {}, "B"), MakeCommand(Cmd::TempoMark, {}, "Largo")}) {
+        RecordedLog log;
+        ASSERT_TRUE(score.Apply(command, score.Measure(2))) << static_cast<int>(command.CommandId);
+        std::vector<int> parts;
+        for (const EditCommand& logged : log.commands)
+            parts.push_back(logged.Path1.part);
+        EXPECT_THAT(parts, ElementsAre(3, 2, 1)) << static_cast<int>(command.CommandId);
+    }
+}
+
 TEST(Editing, AClefWithinAMeasureHoldsUntilTheNextClefChange)
 {
     TestScore score;
