@@ -114,6 +114,9 @@ struct EditCommand {
     std::string Text;
     /// Set while the command undoes a logged one: symbols then take the logged values instead of computing them.
     bool IsUndo = false;
+    /// Clear for a command sent without a text, as against an empty one: the score that stores it keeps the text of
+    /// the command it had.
+    bool HasText = true;
 
     /// Leaves the command with its number and the way it is aimed, and nothing else: every path, argument and the
     /// text are emptied, and it is no undo.
@@ -125,6 +128,7 @@ struct EditCommand {
         ArgV = {};
         Text.clear();
         IsUndo = false;
+        HasText = true;
     }
 };
 

@@ -773,7 +773,7 @@ TEST_F(Performing, RefusesWhatIsNotReady)
                 ElementsAre("Operation not allowed, please initialize first", "Operation allowed during execution",
                             "Only one view can be in execution!", "Wrong ETT! Initialization failed.",
                             "Metronome not present: impossible to continue!",
-                            "Score without name: save it before compiling!"));
+                            "Score without name: execution impossible!"));
     ASSERT_EQ(m_prompts.captions.size(), m_prompts.messages.size());
     EXPECT_EQ(m_prompts.captions[3], "Attention");
     EXPECT_EQ(m_sounds.log, "");
@@ -1032,13 +1032,14 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     Measure(1, 1).SetSign(MeasureSlot::TempoMark,
                           std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120)));
     m_execution.ControlExecution({Cmd::Compile});
+    m_execution.ControlExecution({Cmd::InitExecution});
     EditCommand jump{.CommandId = Cmd::JumpExecution};
     jump.ArgV[0] = 99;
     m_execution.ControlExecution(jump);
-    EXPECT_THAT(m_prompts.messages,
-                ElementsAre("Metronome not present: impossible to continue!",
-                            "Metronome not present: impossible to continue!",
-                            "Score without name: save it before compiling!", "Measure not present!"));
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Metronome not present: impossible to continue!",
+                                                "Metronome not present: impossible to continue!",
+                                                "Score without name: save it before compiling!",
+                                                "Score without name: execution impossible!", "Measure not present!"));
     EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
 }
 

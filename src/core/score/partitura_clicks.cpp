@@ -170,6 +170,10 @@ void Partitura::SetCommand(EditCommand command)
 {
     // The first click of a command that is given up selects nothing any more.
     DropSelection();
+    if (!command.HasText) {
+        command.Text = std::move(m_command.Text);
+        command.HasText = true;
+    }
     m_command = std::move(command);
     m_command.Text.resize(std::min(m_command.Text.size(), EditCommand::kMaxText));
     m_firstClick.reset();

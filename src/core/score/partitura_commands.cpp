@@ -425,8 +425,13 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
         std::ranges::find(figures, command.ArgV[kArgReference], &Figura::GetSeqNumber) - figures.begin();
     const bool everyPart = id == Cmd::Label || id == Cmd::TempoMark || command.SelObjType == SelObjType::MeasureByX;
     const bool compiled = CurSession().compileState != ScoreSession::CompileState::Changed;
+    // A label or a tempo goes from the lowest part up, and the first part that refuses it ends the command.
+    const bool upwards = id == Cmd::Label || id == Cmd::TempoMark;
+    std::vector<Battuta*> column = GetColumn(measure.Position());
+    if (upwards)
+        std::ranges::reverse(column);
     bool done = false;
-    for (Battuta* one : GetColumn(measure.Position())) {
+    for (Battuta* one : column) {
         if (!everyPart && one->GetSpartito()->GetNumero() != command.Path1.part)
             continue;
         EditCommand copy = command;
@@ -435,6 +440,8 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
                           : id <= Cmd::DeleteMeasureColumn
                               ? DispatchSymCommand(*one->GetSpartito(), copy) == CommandResult::Done
                               : DispatchSymCommand(*one, copy) == CommandResult::Done;
+        if (!took && upwards)
+            return false;
         done |= took && Notify(copy);
     }
     if (done && id == Cmd::Label)

@@ -55,11 +55,12 @@ bool Refuse(const char* reason)
     return false;
 }
 
-bool CanCompile()
+/// The tempo is asked for before the name, which an execution words as its own refusal.
+bool CanCompile(const char* unnamed = "Score without name: save it before compiling!")
 {
     if (!FindMetronome(*CurPartitura().parts.GetFirst(), 1))
         return Refuse("Metronome not present: impossible to continue!");
-    return !CurSession().fileName.empty() || Refuse("Score without name: save it before compiling!");
+    return !CurSession().fileName.empty() || Refuse(unnamed);
 }
 
 /// The times of the metronome marks, or a stored performance. None when the user cancels or it cannot be read.
@@ -242,7 +243,7 @@ bool ExecutionCommands::InitLecterns()
 bool ExecutionCommands::Initialise()
 {
     CurSession().compileState = CompileState::Changed;
-    if (!CanCompile())
+    if (!CanCompile("Score without name: execution impossible!"))
         return false;
     const std::string recording = Window().GetRecording() == ExecTable::kNoAudio ? "" : Window().GetRecording();
     Window().StartExec();

@@ -162,6 +162,20 @@ TEST(Editing, ACommandCarriesAtMostTwoHundredCharactersOfText)
     }
 }
 
+TEST(Editing, ACommandWithoutATextKeepsTheTextBeforeItWhereAnEmptyTextReplacesIt)
+{
+    TestScore score;
+    score.editor.SetCommand(MakeCommand(Cmd::Load, {}, "fuga.vds"));
+    EditCommand untexted = MakeCommand(Cmd::Save);
+    untexted.HasText = false;
+    score.editor.SetCommand(untexted);
+    EXPECT_EQ(score.editor.GetCommand().CommandId, Cmd::Save);
+    EXPECT_EQ(score.editor.GetCommand().Text, "fuga.vds");
+    EXPECT_TRUE(score.editor.GetCommand().HasText);
+    score.editor.SetCommand(MakeCommand(Cmd::Save, {}, ""));
+    EXPECT_EQ(score.editor.GetCommand().Text, "");
+}
+
 TEST(Editing, APathNamesTheLevelOfItsInnermostFigureAndClearingItKeepsTheThirdPath)
 {
     TestScore score;
@@ -1488,6 +1502,22 @@ TEST(Editing, ALetterStandsOverEveryPartOnceAndGoesWithOneClick)
     for (const int place : {1, 2})
         EXPECT_EQ(score.Measure(2, place).GetSignText(MeasureSlot::Label), "") << "part " << place;
     EXPECT_TRUE(CurPartitura().GetLabels().empty());
+}
+
+TEST(Editing, ALetterAndATempoGoFromTheLowestPartUp)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    score.EnsureMeasures(2);
+    for (const EditCommand& command : {MakeCommand(Cmd::Label, {}, "B"), MakeCommand(Cmd::TempoMark, {}, "Largo")}) {
+        RecordedLog log;
+        ASSERT_TRUE(score.Apply(command, score.Measure(2))) << static_cast<int>(command.CommandId);
+        std::vector<int> parts;
+        for (const EditCommand& logged : log.commands)
+            parts.push_back(logged.Path1.part);
+        EXPECT_THAT(parts, ElementsAre(3, 2, 1)) << static_cast<int>(command.CommandId);
+    }
 }
 
 TEST(Editing, AClefWithinAMeasureHoldsUntilTheNextClefChange)
