@@ -45,11 +45,13 @@ OccurrencePage::~OccurrencePage()
 
 void OccurrencePage::OnLink(std::string_view target)
 {
-    const std::vector<std::string_view> pieces = Split(target, ':');
-    const std::string_view argument = pieces.size() > 1 ? pieces[1] : "";
-    if (pieces[0] == "hilite")
+    // The argument is all that follows the first colon: a query may hold colons of its own.
+    const std::size_t colon = target.find(':');
+    const std::string_view scheme = target.substr(0, colon);
+    const std::string_view argument = colon == std::string_view::npos ? "" : target.substr(colon + 1);
+    if (scheme == "hilite")
         Highlight(LeadingInt(argument));
-    else if (pieces[0] == "search")
+    else if (scheme == "search")
         SearchFromLink(argument);
 }
 

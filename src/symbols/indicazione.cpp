@@ -330,6 +330,22 @@ bool Arco::IsPointIn(GPoint point) const
     return m_shown && Indicazione::IsPointIn(point);
 }
 
+namespace {
+
+bool KeepsRuleAnswer(SignSlot slot)
+{
+    switch (slot) {
+    case SignSlot::StringNumber:
+    case SignSlot::BowDirection:
+    case SignSlot::BowPart:
+    case SignSlot::BowPosition:
+    case SignSlot::Instrument: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void Indicazione::SetPlacement(Side side, const Figura& figure)
 {
     if (side == Side::Below || side == Side::Above)
@@ -338,9 +354,12 @@ void Indicazione::SetPlacement(Side side, const Figura& figure)
         return;
     else if (GetKind() == Kind::EspGenerica)
         SetAbove(Rules().RuskaGenericPlacement(GetGlyph(), figure));
-    else
-        // The answer is kept, a beam's direction among them, and any but down stands above.
+    else if (KeepsRuleAnswer(m_slot))
+        // The string number and the bow's signs keep the answer itself, a beam's direction among them; any but down
+        // stands above.
         m_placement = static_cast<int>(Rules().RuskaStemDir(GetKind(), figure));
+    else
+        SetAbove(Rules().RuskaStemDir(GetKind(), figure) != RuleDirection::Down);
 }
 
 Glyph Indicazione::GetGlyph() const

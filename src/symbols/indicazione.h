@@ -55,8 +55,8 @@ public:
 
     bool IsAbove() const { return m_placement != 0; }
     void SetAbove(bool above) { m_placement = above ? 1 : 0; }
-    /// 0 below; 1 above, or for a sign placed by the rules their answer, 2 and 3 for a beam's direction between two
-    /// staves, which also stand above.
+    /// 0 below, 1 above. A string number or a sign of the bow placed by the rules keeps their answer, 2 and 3 for a
+    /// beam's direction between two staves, which also stand above.
     int GetPlacement() const { return m_placement; }
     /// `Side::Automatic` asks the formatting rules about `figure`; a side of no other name changes nothing.
     void SetPlacement(Side side, const Figura& figure);

@@ -519,6 +519,10 @@ TEST_F(Search, ALinkSearchesTheScoreForAVoiceAndAnyOtherTypeFindsNothing)
     EXPECT_THAT(found, Contains(HasSubstr("exact notes")));
     pages[0]->OnLink("search:a   an_voice  C4,;D4, more words");
     EXPECT_EQ(Rows(), found) << "runs of blanks part the words, and words after the third are left out";
+    pages[0]->OnLink("search:for an_voice C4,1/4:a;D4,1/4:b");
+    EXPECT_THAT(pages.back()->GetPageText(), HasSubstr("searched</td><td width=307 valign=top>C4,1/4:a;D4,1/4:b</td>"))
+        << "a colon in the query is kept";
+    EXPECT_THAT(Rows(), Contains(HasSubstr("exact notes")));
 
     for (const char* link : {"search:x", "search:for an_textcontainer C4,;D4,", "search:for descriptor C4,;D4,"}) {
         pages[0]->OnLink(link);
@@ -526,7 +530,7 @@ TEST_F(Search, ALinkSearchesTheScoreForAVoiceAndAnyOtherTypeFindsNothing)
         EXPECT_THAT(pages.back()->GetPageText(), HasSubstr("found</td><td width=307 valign=top>0</td>")) << link;
     }
     EXPECT_THAT(pages.back()->GetPageText(), HasSubstr("searched</td><td width=307 valign=top>C4,;D4,</td>"));
-    EXPECT_EQ(pages.size(), 6U);
+    EXPECT_EQ(pages.size(), 7U);
 }
 
 TEST_F(Search, AnOccurrenceColoursItsNotesAsTheirOwnAndShowsItsFirstMeasure)

@@ -58,8 +58,8 @@ TEST(SignPlacement, BelowAboveOrAsTheRulesSayWhereAnyAnswerButDownStandsAbove)
              Case{Side::Above, RuleDirection::Down, false, true, 1},
              Case{Side::Automatic, RuleDirection::Up, true, true, 1},
              Case{Side::Automatic, RuleDirection::Down, false, false, 0},
-             Case{Side::Automatic, RuleDirection::Beam12, true, true, 2},
-             Case{Side::Automatic, RuleDirection::Beam23, true, true, 3},
+             Case{Side::Automatic, RuleDirection::Beam12, true, true, 1},
+             Case{Side::Automatic, RuleDirection::Beam23, true, true, 1},
          }) {
         rules.answer = answer;
         rules.genericAbove = genericAbove;

@@ -1096,16 +1096,27 @@ TEST(Ornament, StandsBelowAboveOrWhereTheRulesPutIt)
     };
     for (const auto& [side, answer, above] :
          {Case{Side::Below, RuleDirection::Up, false}, Case{Side::Above, RuleDirection::Down, true},
-          Case{Side::Automatic, RuleDirection::Up, true}, Case{Side::Automatic, RuleDirection::Down, false}}) {
+          Case{Side::Automatic, RuleDirection::Up, true}, Case{Side::Automatic, RuleDirection::Down, false},
+          Case{Side::Automatic, RuleDirection::Beam12, true}, Case{Side::Automatic, RuleDirection::Beam23, true}}) {
         TestScore score;
         OneAnswerRules rules;
         rules.answer = answer;
         const Provide<FormattingRules> provided{rules};
-        score.Write("C5/1");
+        score.Write("C5/1 C5/1");
         Nota& note = score.Note(1, 0);
         ASSERT_TRUE(score.Apply(MakeCommand(Cmd::UpperMordent, {{kArgSide, static_cast<int>(side)}}), note));
-        EXPECT_EQ(note.GetSign(SignSlot::Ornament)->IsAbove(), above)
-            << static_cast<int>(side) << " " << static_cast<int>(answer);
+        const Indicazione& ornament = *note.GetSign(SignSlot::Ornament);
+        EXPECT_EQ(ornament.IsAbove(), above) << static_cast<int>(side) << " " << static_cast<int>(answer);
+        // The flag is 1 or 0 whatever the rules answered, and so is the side that the log entry carries.
+        EXPECT_EQ(ornament.GetPlacement(), above ? 1 : 0) << static_cast<int>(answer);
+        EditCommand entry;
+        ornament.FillLogEntry(entry);
+        EXPECT_EQ(entry.ArgV[kArgSide], above ? 1 : 0) << static_cast<int>(answer);
+        Nota& other = score.Note(1, 1);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Trill, {{kArgSide, 1}}), other));
+        other.SetAutoPlacement();
+        EXPECT_EQ(other.GetSign(SignSlot::Ornament)->GetPlacement(), answer != RuleDirection::Down ? 1 : 0)
+            << "placed again by the rules";
     }
 }
 

@@ -420,7 +420,7 @@ TEST(RuleEngine, ABeamSettingIsADirectionForStemsAndAboveForSigns)
         Indicazione staccato(Kind::Staccato);
         staccato.SetPlacement(Side::Automatic, note);
         EXPECT_EQ(staccato.IsAbove(), stem != RuleDirection::Down) << position;
-        EXPECT_EQ(staccato.GetPlacement(), static_cast<int>(stem)) << position << ": the answer is kept";
+        EXPECT_EQ(staccato.GetPlacement(), stem != RuleDirection::Down ? 1 : 0) << position << ": 1 or 0";
     }
 }
 
