@@ -296,6 +296,18 @@ bool Partitura::ImmediateSel(GPoint click)
         return Fail(ErrorArea::Musical, GetMissingCode(id),
                     id == Cmd::DeleteFigureColumn ? "DoCommandDelColFig()" : "ImmediateSel()",
                     IsBetween(id, Cmd::FirstClef, Cmd::LastKey) ? InPartWindow("ParteD") : "Partitura");
+    // A lectern hands the cutting of a part, and the box commands away from the page, to the symbol clicked, once
+    // that symbol may be taken away; it is not the lectern's part that goes.
+    if (CurView().PartWindowActive() && (id == Cmd::CutPart || boxCommand)) {
+        if (!target.object || SymbolGroupTable::GetState(target.object->GetKind()) == 0) {
+            if (target.object)
+                InfoBox("Utente non abilitato a questa cancellazione");
+            return false;
+        }
+        EditCommand command = m_command;
+        command.Path1 = target.path;
+        return target.measure && DispatchSymCommand(*target.object, command) == CommandResult::Done;
+    }
     if (boxCommand)
         return Fail(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "SymCommand()");
     if (id == Cmd::ClearMeasure && target.object && SymbolGroupTable::GetState(target.object->GetKind()) == 0) {

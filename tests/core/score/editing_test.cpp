@@ -734,6 +734,70 @@ TEST(Editing, ASymbolThatNobodyMayDeleteIsRefusedByTheDeletionWithPermission)
     EXPECT_EQ(Describe(CurPartitura()), before);
 }
 
+TEST(Editing, ALecternGivesACutPartOrABoxCommandAwayFromThePageToTheSymbolOnlyOnceItMayGo)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    score.EnsureMeasures(2);
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgLayer, 1}, {kArgAtStart, 1}}, "3"), score.Measure(2)));
+    CurView().ShowPart(1);
+    score.editor.Redraw();
+    const DrawObject& count = *score.Measure(2).GetSign(MeasureSlot::RepeatCount);
+    const std::string before = Describe(CurPartitura());
+    for (const Cmd id : {Cmd::CutPart, Cmd::CutBox, Cmd::CopyBox, Cmd::PasteBox}) {
+        score.prompts.messages.clear();
+        EXPECT_FALSE(score.Click(MakeCommand(id), SelectionType::Symbol, SelObjType::Symbol, count.GetRect().Center()))
+            << static_cast<int>(id);
+        ASSERT_FALSE(score.prompts.messages.empty()) << static_cast<int>(id);
+        EXPECT_EQ(score.prompts.messages.front(), "Utente non abilitato a questa cancellazione")
+            << static_cast<int>(id);
+        EXPECT_EQ(Describe(CurPartitura()), before) << static_cast<int>(id);
+    }
+}
+
+// The brace of a part of several staves is drawn by the lectern itself, at the left of each of its systems; on
+// paper the part is laid out that much further right.
+TEST(Editing, ALecternOfSeveralStavesBracesEachOfItsSystemsAndMakesRoomForTheBraceOnPaper)
+{
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        TestScore score(2, "Pn");
+        score.AddPart(1, "Fl");
+        std::string music = "C5/4 D5 E5 F5";
+        for (int measure = 0; measure < 23; ++measure)
+            music += " | C5/4 D5 E5 F5";
+        score.Write(music);
+        score.Write(music, {.place = 2});
+        CurView().CurViewKind = kind;
+        const auto drawPart = [&](int place) {
+            CurView().ShowPart(place);
+            score.editor.Redraw();
+            RecordingDevice device;
+            score.editor.Draw();
+            return device.brackets;
+        };
+        const std::vector<GRect> braces = drawPart(1);
+        const Spartito& piano = score.Part(1);
+        ASSERT_GE(piano.Systems().size(), 2U) << static_cast<int>(kind);
+        ASSERT_EQ(braces.size(), piano.Systems().size()) << static_cast<int>(kind);
+        for (std::size_t i = 0; i < braces.size(); ++i) {
+            const GRect staves = piano.GetStavesRect(piano.Systems()[i]);
+            EXPECT_LE(braces[i].right, staves.left) << i;
+            EXPECT_LT(braces[i].left, staves.left - Parentesi::kWidth / 2) << i;
+            if (kind == ViewKind::Computer) {
+                EXPECT_EQ(std::pair(braces[i].top, braces[i].bottom), std::pair(staves.top, staves.bottom)) << i;
+            }
+        }
+        const int pianoLeft = piano.GetStavesRect(piano.Systems()[1]).left;
+        EXPECT_THAT(drawPart(2), IsEmpty()) << static_cast<int>(kind);
+        const Spartito& flute = score.Part(2);
+        if (kind == ViewKind::Print) {
+            ASSERT_GE(flute.Systems().size(), 2U);
+            EXPECT_EQ(pianoLeft - flute.GetStavesRect(flute.Systems()[1]).left, Parentesi::kPitch);
+        }
+    }
+}
+
 TEST(Editing, ANewPartBringsTheScoreBackToItsFirstMeasure)
 {
     TestScore score;
