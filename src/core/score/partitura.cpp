@@ -268,6 +268,13 @@ void Partitura::Adopt(ScoreContent content)
     ClearCommand();
 }
 
+Spartito& Partitura::AddSpartitoItem(std::unique_ptr<Spartito> part)
+{
+    Spartito& added = AddSpartito(std::move(part));
+    Use<ScorePackage>().NotifyPartInserted(CurPartitura().parts.GetCount(), "new part");
+    return added;
+}
+
 void Partitura::ClearLog()
 {
     Use<ActionLog>().Clear();

@@ -227,6 +227,8 @@ public:
     {
         return CurPartitura().parts.AppendPart(std::move(part));
     }
+    /// The same, and the open package gets an item for it at the new part count.
+    static Spartito& AddSpartitoItem(std::unique_ptr<Spartito> part);
     /// After a load, every figure learns again which spanners start, go on or end at it.
     static void RefreshParts() { CurPartitura().parts.RebuildAllSpannerTables(); }
     /// Takes the place of the open score.

@@ -2076,6 +2076,24 @@ TEST(PartList, ANewPartOfSeveralStavesHasABraceOfItsOwnAndTheMeasuresOfTheFirst)
     }
 }
 
+TEST(PartList, APartAddedAsAnItemIsAppendedAndTheOpenPackageGetsAnItemAtTheNewCount)
+{
+    struct Package : ScorePackage {
+        std::vector<std::pair<int, std::string>> inserted;
+        void NotifyPartInserted(int place, const std::string& name) override { inserted.emplace_back(place, name); }
+    } package;
+    const Provide<ScorePackage> provided{package};
+    TestScore score;
+    score.AddPart();
+    package.inserted.clear();
+    Partitura::AddSpartito(std::make_unique<Spartito>(1));
+    EXPECT_THAT(package.inserted, IsEmpty()) << "the plain form tells the package nothing";
+    Spartito& added = Partitura::AddSpartitoItem(std::make_unique<Spartito>(2));
+    EXPECT_EQ(CurPartitura().parts.GetCount(), 4);
+    EXPECT_EQ(CurPartitura().parts.GetAt(3), &added);
+    EXPECT_THAT(package.inserted, ElementsAre(std::pair(4, std::string("new part"))));
+}
+
 TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
 {
     struct Package : ScorePackage {
