@@ -2479,5 +2479,70 @@ TEST(Paging, AMeasureWiderThanTheLineStillHasALineOfItsOwn)
     }
 }
 
+TEST(Editing, AClickIsRefusedByHowTheCommandIsAimedAndATwoClickCommandNamesItsFirstClick)
+{
+    struct Row {
+        SelectionType type;
+        Cmd command;
+        bool answer;
+        std::vector<std::string> reports;
+    };
+    const std::vector<Row> rows{
+        {SelectionType::None, Cmd::Inspect, false, {}},
+        {SelectionType::Immediate, Cmd::Inspect, true, {"DoCommand()"}},
+        {SelectionType::Unclicked, Cmd::Inspect, false, {"DoCommand()"}},
+        {SelectionType::TwoClicks, Cmd::MovePart, false, {"TwoSel()"}},
+    };
+    for (const Row& row : rows) {
+        TestScore score;
+        score.editor.Redraw();
+        EXPECT_EQ(score.Click(MakeCommand(row.command), row.type, SelObjType::Part, {-50, -50}), row.answer);
+        ASSERT_EQ(score.prompts.messages.size(), row.reports.size()) << static_cast<int>(row.type);
+        if (!row.reports.empty()) {
+            const char* code =
+                row.type == SelectionType::TwoClicks ? "Nothing_found_at_this_place" : "Command_not_applicable_here";
+            EXPECT_THAT(score.prompts.messages[0], AllOf(HasSubstr(code), HasSubstr(row.reports[0])));
+        }
+    }
+}
+
+TEST(Editing, ANewPartGoesAboveThePartWhenClickedAboveItsFirstStaffAndBelowItOtherwise)
+{
+    for (const bool above : {true, false}) {
+        TestScore score;
+        score.editor.Redraw();
+        const Battuta& measure = score.Measure(1);
+        const GPoint click{measure.GetRect().Center().x, measure.GetPos().y + (above ? 3 : -1) * kStaffStep};
+        ASSERT_TRUE(
+            score.Click(MakeCommand(Cmd::AddPart, {{1, 1}}, "Oboe"), SelectionType::Symbol, SelObjType::Part, click));
+        ASSERT_EQ(CurPartitura().parts.GetCount(), 2);
+        EXPECT_EQ(score.Part(above ? 1 : 2).GetNome(), "Oboe") << above;
+    }
+}
+
+TEST(Editing, ABandIsTakenOnlyByABandCommandAndABeamMustStayInOneMeasure)
+{
+    for (const Cmd command : {Cmd::CopyPicture, Cmd::AddImageBox, Cmd::Beam, Cmd::Inspect}) {
+        for (const SelectionType type : {SelectionType::Rectangle, SelectionType::Symbol}) {
+            TestScore score;
+            score.Write("C5/4 D5/4 E5/2 | C5/4 D5/4 E5/2");
+            score.editor.Redraw();
+            EditCommand band = MakeCommand(command, {{0, 1}});
+            band.SelectionType = type;
+            band.SelObjType = SelObjType::Figure;
+            score.editor.SetCommand(band);
+            const GRect rect(score.Figure(1, 0).GetPos() - GPoint{3, 30}, score.Figure(2, 0).GetPos() + GPoint{3, 30});
+            EXPECT_FALSE(score.editor.DoCommandRectSel(rect)) << static_cast<int>(command);
+            if (command == Cmd::Beam && type == SelectionType::Rectangle) {
+                EXPECT_THAT(score.prompts.messages,
+                            ElementsAre(AllOf(HasSubstr("Wrong_selection"), HasSubstr("DoCommandGruppo()")),
+                                        AllOf(HasSubstr("Command_not_carried_out"), HasSubstr("DoCommandRectSel()"))));
+            } else {
+                EXPECT_THAT(score.prompts.messages, IsEmpty()) << static_cast<int>(command);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace partora
