@@ -114,42 +114,30 @@ int KeboWindow::LeftUp(GPoint point)
 
 void KeboWindow::NextPage()
 {
-    if (m_image)
-        m_image->Go(Move::NextPage);
-    else if (CurView().IsPrintView())
-        m_score.PageForward();
-    else
-        m_score.ScrollForward();
+    Turn(Move::NextPage, &Partitura::PageForward, &Partitura::ScrollForward);
 }
 
 void KeboWindow::PrevPage()
 {
-    if (m_image)
-        m_image->Go(Move::PrevPage);
-    else if (CurView().IsPrintView())
-        m_score.PageBack();
-    else
-        m_score.ScrollBack();
+    Turn(Move::PrevPage, &Partitura::PageBack, &Partitura::ScrollBack);
 }
 
 void KeboWindow::FastForward()
 {
-    if (m_image)
-        m_image->Go(Move::FastForward);
-    else if (CurView().IsPrintView())
-        m_score.PageForward();
-    else
-        m_score.ScrollForward5();
+    Turn(Move::FastForward, &Partitura::PageForward, &Partitura::ScrollForward5);
 }
 
 void KeboWindow::FastBack()
 {
+    Turn(Move::FastBack, &Partitura::PageBack, &Partitura::ScrollBack5);
+}
+
+void KeboWindow::Turn(Move move, bool (Partitura::*inPrintView)(), bool (Partitura::*elsewhere)())
+{
     if (m_image)
-        m_image->Go(Move::FastBack);
-    else if (CurView().IsPrintView())
-        m_score.PageBack();
+        m_image->Go(move);
     else
-        m_score.ScrollBack5();
+        (m_score.*(CurView().IsPrintView() ? inPrintView : elsewhere))();
 }
 
 void KeboWindow::GotoStart()

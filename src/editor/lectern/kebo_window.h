@@ -183,6 +183,9 @@ protected:
     void MarkFormatted() { m_formatted = true; }
 
 private:
+    /// An image score turns its own pages; a score takes the first step in the print view and the second elsewhere.
+    void Turn(Move move, bool (Partitura::*inPrintView)(), bool (Partitura::*elsewhere)());
+
     Partitura m_score;
     std::unique_ptr<ImageScore> m_image;
     bool m_needsLayout = true;
