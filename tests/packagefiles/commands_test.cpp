@@ -12,6 +12,7 @@
 #include "packagefiles/package_fixture.h"
 #include "packagefiles/record_page.h"
 #include "support/failing_disk.h"
+#include "support/owner_only.h"
 
 #include <algorithm>
 #include <iterator>
@@ -24,6 +25,7 @@ using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 
 /// A user who presses "Browse" and then closes each dialog.
@@ -975,17 +977,15 @@ TEST_F(Commands, AChosenImageFolderThatCannotBeListedIsSaidSo)
     Page("score/a/p.png", 1);
     const Path score = root / "outside/score";
     std::filesystem::permissions(score, std::filesystem::perms::none);
-    const bool readable = !ListFolder(score).empty();
-    if (!readable) {
+    RunAsOwnerOnly([&] {
+        ASSERT_THAT(ListFolder(score), IsEmpty()) << "the folder cannot be listed";
         prompts.paths = {score};
         ImportScoreImages(package);
-    }
+        EXPECT_THAT(prompts.messages, ElementsAre("Cannot open folder " + PathToText(score)));
+        EXPECT_THAT(prompts.captions, ElementsAre("TDFTreeCtrl::ImportScoreImages"));
+        EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre());
+    });
     std::filesystem::permissions(score, std::filesystem::perms::owner_all);
-    if (readable)
-        GTEST_SKIP() << "this user may list any folder";
-    EXPECT_THAT(prompts.messages, ElementsAre("Cannot open folder " + PathToText(score)));
-    EXPECT_THAT(prompts.captions, ElementsAre("TDFTreeCtrl::ImportScoreImages"));
-    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre());
 }
 
 TEST_F(Commands, DeletingAPartOfAnImageScoreTakesOnlyThatPart)

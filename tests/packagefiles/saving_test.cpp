@@ -4,6 +4,7 @@
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/package_fixture.h"
 #include "support/failing_disk.h"
+#include "support/owner_only.h"
 #include "support/read_only_medium.h"
 
 #include <algorithm>
@@ -13,13 +14,11 @@
 #include <exception>
 #include <fcntl.h>
 #include <functional>
-#include <linux/capability.h>
 #include <ostream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -31,26 +30,6 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
-
-/// Runs the checks in a child process that the modes of files bind even when it runs as the superuser.
-void RunAsOwnerOnly(const std::function<void()>& checks)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct capabilities[2]{};
-        syscall(SYS_capget, &header, capabilities);
-        for (const unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
-            capabilities[capability / 32].effective &= ~(1u << (capability % 32));
-        if (syscall(SYS_capset, &header, capabilities) != 0)
-            _exit(2);
-        checks();
-        _exit(testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-}
 
 /// The two ways in which a child process can see a folder as a read-only medium: through a disk that answers as one
 /// does, which any machine allows, and on the folder itself mounted read-only, where the system lets a process of this
