@@ -82,22 +82,30 @@ SignSlot GetSlot(Kind kind)
     return GetInfo(kind).slot;
 }
 
+namespace {
+
+/// A bowing sign holds every bowing slot, a pizzicato only the string number.
+std::span<const SignSlot> HeldBy(Kind kind, std::span<const SignSlot> ofBowing)
+{
+    if (kind == Kind::Arco)
+        return ofBowing;
+    return kind == Kind::Pizzicato ? ofBowing.last(1) : std::span<const SignSlot>();
+}
+
+}  // namespace
+
 std::span<const SignSlot> Indicazione::GetHeldSlots(Kind kind)
 {
     static constexpr SignSlot kOfBowing[] = {SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition,
                                              SignSlot::StringNumber};
-    if (kind == Kind::Arco)
-        return kOfBowing;
-    return kind == Kind::Pizzicato ? std::span(kOfBowing).last(1) : std::span<const SignSlot>();
+    return HeldBy(kind, kOfBowing);
 }
 
 std::span<const SignSlot> Indicazione::GetHeldDrawOrder(Kind kind)
 {
     static constexpr SignSlot kOfBowing[] = {SignSlot::BowDirection, SignSlot::BowPosition, SignSlot::BowPart,
                                              SignSlot::StringNumber};
-    if (kind == Kind::Arco)
-        return kOfBowing;
-    return kind == Kind::Pizzicato ? std::span(kOfBowing).last(1) : std::span<const SignSlot>();
+    return HeldBy(kind, kOfBowing);
 }
 
 std::unique_ptr<Indicazione> Indicazione::Make(Kind kind)

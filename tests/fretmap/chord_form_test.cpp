@@ -12,6 +12,15 @@ namespace {
 using namespace partora;
 using ChordForm = GuiTest;
 
+/// A new form, once it is on the screen.
+TForm1& ShownForm()
+{
+    auto* form = new TForm1;
+    form->Show();
+    GuiTest::AwaitMapped(*form);
+    return *form;
+}
+
 TEST_F(ChordForm, AChordIsChosenChangedByMouseAndInserted)
 {
     const TemporaryFolder folder;
@@ -19,9 +28,7 @@ TEST_F(ChordForm, AChordIsChosenChangedByMouseAndInserted)
     RecordedPrompts prompts;
     prompts.paths = {folder / "mine"};
 
-    const WindowDriver form(*new TForm1);
-    form.Window().Show();
-    AwaitMapped(form.Window());
+    const WindowDriver form(ShownForm());
     auto& diagram = dynamic_cast<DiagramPanel&>(form.Control("Panel"));
     const auto press = [&](int x, int y, wxEventType button = wxEVT_LEFT_DOWN) {
         Settle();
@@ -239,9 +246,7 @@ TEST_F(ChordForm, TheFingersChooserSelectsTheFingerShownAndNothingForAStringWith
     ASSERT_TRUE(WriteFile(folder / "mine.dat", "G; 6; 1; 32ooo3; 0; 792777;\n"));
     RecordedPrompts prompts;
     prompts.paths = {folder / "mine.dat"};
-    const WindowDriver form(*new TForm1);
-    form.Window().Show();
-    AwaitMapped(form.Window());
+    const WindowDriver form(ShownForm());
     auto& diagram = dynamic_cast<DiagramPanel&>(form.Control("Panel"));
     form.Click("BtnFil");
     const auto chooserOf = [&](int x) -> wxListBox& {
@@ -261,9 +266,7 @@ TEST_F(ChordForm, TheFingersChooserSelectsTheFingerShownAndNothingForAStringWith
 
 TEST_F(ChordForm, TheNumbersOfStringsAndOfTheVariantChangeOnlyByTheirArrows)
 {
-    const WindowDriver form(*new TForm1);
-    form.Window().Show();
-    AwaitMapped(form.Window());
+    const WindowDriver form(ShownForm());
     for (const char* name : {"NStrings", "Vars"}) {
         auto& spin = dynamic_cast<wxSpinCtrl&>(form.Control(name));
         spin.Enable();
@@ -289,9 +292,7 @@ TEST_F(ChordForm, TheNumbersOfStringsAndOfTheVariantChangeOnlyByTheirArrows)
 
 TEST_F(ChordForm, WithoutAFileEveryNumberOfStringsFindsNothing)
 {
-    const WindowDriver form(*new TForm1);
-    form.Window().Show();
-    AwaitMapped(form.Window());
+    const WindowDriver form(ShownForm());
     for (const char* strings : {"4", "9"}) {
         form.Type("NStrings", strings);
         EXPECT_EQ(std::pair(form.Items("Notes"), form.Items("Names")), std::pair(Items{"Nothing"}, Items{"Nothing"}))
@@ -305,9 +306,7 @@ TEST_F(ChordForm, WithoutAFileEveryNumberOfStringsFindsNothing)
 
 TEST_F(ChordForm, IsAFixedWindowWhoseButtonsSayWhatTheyDoAndWhoseExitEndsIt)
 {
-    const WindowDriver form(*new TForm1);
-    form.Window().Show();
-    AwaitMapped(form.Window());
+    const WindowDriver form(ShownForm());
     EXPECT_EQ(form.Title(), "FretMap");
     const wxWindow& frame = form.Window();
     EXPECT_TRUE(frame.HasFlag(wxSYSTEM_MENU) && frame.HasFlag(wxMINIMIZE_BOX));

@@ -2046,24 +2046,38 @@ TEST(Printing, WritesTheTextsOfFiguresInTheTextFontAndThenReturnsToTheMusicFont)
     EXPECT_EQ(paper.Count("shfit"), 0);
 }
 
-TEST(Printing, ABowPrintsItsWordDirectionPositionAndPartAndThenItsStringBeforeTheHead)
+/// Where the print file draws a bow's word, direction, position, part and string, in that order of slots.
+std::vector<std::size_t> BowPlaces(const Printout& paper, const Figura& figure)
 {
-    TestScore score;
-    score.Write("C5/1");
-    for (const Cmd command : {Cmd::Arco, Cmd::BowTip, Cmd::Bridge, Cmd::DownBow, Cmd::FirstString + 2})
-        ASSERT_TRUE(score.Apply(command, score.Figure(1, 0))) << static_cast<int>(command);
-    const Printout paper;
-    CurView().CurViewKind = ViewKind::Print;
-    const Figura& note = score.Figure(1, 0);
     std::vector<std::size_t> places;
     for (const SignSlot slot : {SignSlot::Instrument, SignSlot::BowDirection, SignSlot::BowPosition, SignSlot::BowPart,
                                 SignSlot::StringNumber}) {
-        const Indicazione* sign = note.GetSign(slot);
-        ASSERT_TRUE(sign);
+        const Indicazione* sign = figure.GetSign(slot);
+        EXPECT_TRUE(sign) << static_cast<int>(slot);
+        if (!sign)
+            continue;
         const GPoint pen = sign->GetShownPos() + GetMetrics(sign->GetGlyph()).ref;
         places.push_back(paper.text.find(Format(" %d PU %d PU sh", pen.x, pen.y)));
         EXPECT_NE(places.back(), std::string::npos) << static_cast<int>(slot);
     }
+    return places;
+}
+
+void BowAllOver(TestScore& score)
+{
+    for (const Cmd command : {Cmd::Arco, Cmd::BowTip, Cmd::Bridge, Cmd::DownBow, Cmd::FirstString + 2})
+        ASSERT_TRUE(score.Apply(command, score.Figure(1, 0))) << static_cast<int>(command);
+}
+
+TEST(Printing, ABowPrintsItsWordDirectionPositionAndPartAndThenItsStringBeforeTheHead)
+{
+    TestScore score;
+    score.Write("C5/1");
+    BowAllOver(score);
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+    const Figura& note = score.Figure(1, 0);
+    std::vector<std::size_t> places = BowPlaces(paper, note);
     const GPoint head = note.GetPos() + GetMetrics({static_cast<const Nota&>(note).GetHeadGlyph()}).ref;
     places.push_back(paper.text.find(Format(" %d PU %d PU shms", head.x, head.y)));
     EXPECT_TRUE(std::ranges::is_sorted(places)) << testing::PrintToString(places);
@@ -2073,21 +2087,12 @@ TEST(Printing, AChordsBowPrintsItsWordDirectionPositionAndPartAndThenItsString)
 {
     TestScore score;
     score.Write("C5+E5/1");
-    for (const Cmd command : {Cmd::Arco, Cmd::BowTip, Cmd::Bridge, Cmd::DownBow, Cmd::FirstString + 2})
-        ASSERT_TRUE(score.Apply(command, score.Figure(1, 0))) << static_cast<int>(command);
+    BowAllOver(score);
     const Printout paper;
     CurView().CurViewKind = ViewKind::Print;
     const Figura& chord = score.Figure(1, 0);
     ASSERT_EQ(chord.GetKind(), Kind::Accordo);
-    std::vector<std::size_t> places;
-    for (const SignSlot slot : {SignSlot::Instrument, SignSlot::BowDirection, SignSlot::BowPosition, SignSlot::BowPart,
-                                SignSlot::StringNumber}) {
-        const Indicazione* sign = chord.GetSign(slot);
-        ASSERT_TRUE(sign);
-        const GPoint pen = sign->GetShownPos() + GetMetrics(sign->GetGlyph()).ref;
-        places.push_back(paper.text.find(Format(" %d PU %d PU sh", pen.x, pen.y)));
-        EXPECT_NE(places.back(), std::string::npos) << static_cast<int>(slot);
-    }
+    const std::vector<std::size_t> places = BowPlaces(paper, chord);
     EXPECT_TRUE(std::ranges::is_sorted(places)) << testing::PrintToString(places);
 }
 

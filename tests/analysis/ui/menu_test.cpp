@@ -55,6 +55,17 @@ protected:
         Settle();
     }
 
+    /// Searches the score for the melody C5 B4 C5; the result page, if one opened.
+    wxWindow* SearchMelody()
+    {
+        InNextDialog([](const WindowDriver& dialog) {
+            dialog.Type("query", "C5,;B4,;C5,;");
+            dialog.Click("search");
+        });
+        Choose("Search melody...");
+        return FindTopWindow("result_page");
+    }
+
     RecordedPrompts prompts;
     InstalledRules rules;
     TypedScore score;
@@ -103,13 +114,8 @@ TEST_F(AnalysisInAFrame, EachFrameHasAMenuForThePartItShowsAndClosingTheViewClos
     EXPECT_EQ(host.made->GetPartNumber(), 2);
 
     EXPECT_FALSE(CloseAnalysisView());
-    for (int search = 0; search < 2; ++search) {
-        InNextDialog([](const WindowDriver& dialog) {
-            dialog.Type("query", "C5,;B4,;C5,;");
-            dialog.Click("search");
-        });
-        Choose("Search melody...");
-    }
+    for (int search = 0; search < 2; ++search)
+        SearchMelody();
     const auto pages = [] {
         int open = 0;
         for (wxWindow* window : wxTopLevelWindows)
@@ -131,12 +137,7 @@ TEST_F(AnalysisInAFrame, EachFrameHasAMenuForThePartItShowsAndClosingTheViewClos
 TEST_F(AnalysisInAFrame, ASecondSearchFindsWhatWasWrittenAfterTheFirst)
 {
     const auto search = [this] {
-        InNextDialog([](const WindowDriver& dialog) {
-            dialog.Type("query", "C5,;B4,;C5,;");
-            dialog.Click("search");
-        });
-        Choose("Search melody...");
-        wxWindow* page = FindTopWindow("result_page");
+        wxWindow* page = SearchMelody();
         EXPECT_TRUE(page);
         const std::string text =
             page ? FromWx(static_cast<wxHtmlWindow&>(WindowDriver(*page).Control("htmlWindow")).ToText()) : "";
@@ -152,12 +153,7 @@ TEST_F(AnalysisInAFrame, ASecondSearchFindsWhatWasWrittenAfterTheFirst)
 
 TEST_F(AnalysisInAFrame, AResultWindowOutlivesItsFrameAndStillSearches)
 {
-    InNextDialog([](const WindowDriver& dialog) {
-        dialog.Type("query", "C5,;B4,;C5,;");
-        dialog.Click("search");
-    });
-    Choose("Search melody...");
-    wxWindow* page = FindTopWindow("result_page");
+    wxWindow* page = SearchMelody();
     ASSERT_TRUE(page);
     const auto click = [](wxWindow& window, const char* link) {
         static_cast<wxHtmlWindow&>(WindowDriver(window).Control("htmlWindow")).OnLinkClicked(wxHtmlLinkInfo(link));

@@ -45,6 +45,13 @@ std::vector<int> GetSteps(const Layer& layer)
     return steps;
 }
 
+/// Fills the first part with measures of four quarter notes each.
+void WriteQuarterMeasures(TestScore& score, int count)
+{
+    for (int position = 1; position <= count; ++position)
+        score.Write("C5/4 D5 E5 F5", {.from = position});
+}
+
 struct RecordedLog : ActionLog {
     std::vector<EditCommand> commands;
     Provide<ActionLog> provided{*this};
@@ -1762,8 +1769,7 @@ TEST(Editing, AClickOnAMultiMeasureRestReachesItsFirstMeasure)
 TEST(Paging, ALineThatPassesOverThePageIsOnIt)
 {
     TestScore score;
-    for (int position = 1; position <= 40; ++position)
-        score.Write("C5/4 D5 E5 F5", {.from = position});
+    WriteQuarterMeasures(score, 40);
     ASSERT_TRUE(score.Join(Cmd::Octave8va, score.Figure(1, 0), score.Figure(40, 3)));
     score.editor.GotoMeasure(5);
     ASSERT_LT(CurPartitura().range->end, 40);
@@ -1773,8 +1779,7 @@ TEST(Paging, ALineThatPassesOverThePageIsOnIt)
 TEST(Paging, ALineOfAPageLeftBehindKeepsNoSegmentInTheView)
 {
     TestScore score;
-    for (int position = 1; position <= 40; ++position)
-        score.Write("C5/4 D5 E5 F5", {.from = position});
+    WriteQuarterMeasures(score, 40);
     ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(2, 0), score.Figure(3, 0)));
     ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(38, 0), score.Figure(39, 0)));
     const IntEsteso& early = *score.Part().GetSpanners().FindByNumber(1);
@@ -1793,8 +1798,7 @@ TEST(Paging, ALineOfAPageLeftBehindKeepsNoSegmentInTheView)
 TEST(Paging, ALineGoingOnToTheNextLineLeavesTwoPastTheBarAndOneGoingOnPastThePageStopsAtTheLastBar)
 {
     TestScore score;
-    for (int position = 1; position <= 30; ++position)
-        score.Write("C5/4 D5 E5 F5", {.from = position});
+    WriteQuarterMeasures(score, 30);
     CurView().CurViewKind = ViewKind::Print;
     score.editor.Redraw();
     std::vector<std::vector<Battuta*>> lines;
@@ -1823,8 +1827,7 @@ TEST(Paging, ALineGoingOnToTheNextLineLeavesTwoPastTheBarAndOneGoingOnPastThePag
 TEST(Paging, LinesThatPassOverThePageStayOnItAsTheScoreChanges)
 {
     TestScore score;
-    for (int position = 1; position <= 40; ++position)
-        score.Write("C5/4 D5 E5 F5", {.from = position});
+    WriteQuarterMeasures(score, 40);
     ASSERT_TRUE(score.Join(Cmd::Octave8va, score.Figure(1, 0), score.Figure(40, 3)));
     ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(2, 0), score.Figure(3, 0)));
     const auto onPage = [&] {

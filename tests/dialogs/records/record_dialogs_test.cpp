@@ -68,6 +68,15 @@ bool EndsCentredOnScreen(wxWindow& window)
     return IsCentredOnScreen(window);
 }
 
+/// A record dialog stands alone, centred on the screen, under the name that every record dialog has.
+void ExpectAloneAndCentred(Window window, const std::string& title)
+{
+    EXPECT_EQ(window.Title(), title);
+    EXPECT_EQ(window.Window().GetName(), "dialogBox");
+    EXPECT_EQ(window.Window().GetParent(), nullptr);
+    EXPECT_TRUE(EndsCentredOnScreen(window.Window()));
+}
+
 class RecordDialogs : public GuiTest {
 protected:
     RecordDialogs()
@@ -310,10 +319,7 @@ TEST_F(RecordDialogs, EachIdentificationFieldStandsBesideItsLabelAndGoesBackInto
     record.qualityLevel = 4;
 
     InNextDialog([&](Window window) {
-        EXPECT_EQ(window.Title(), "Identification dialog");
-        EXPECT_EQ(window.Window().GetName(), "dialogBox");
-        EXPECT_EQ(window.Window().GetParent(), nullptr);
-        EXPECT_TRUE(EndsCentredOnScreen(window.Window()));
+        ExpectAloneAndCentred(window, "Identification dialog");
         const auto& notebook = dynamic_cast<const wxNotebook&>(window.Control("notebook"));
         std::vector<std::string> tabs;
         std::vector<std::string> panels;
@@ -556,10 +562,7 @@ TEST_F(RecordDialogs, EachClassificationFieldStandsBesideItsLabelAndGoesBackInto
     record.epochEnd = 1830;
 
     InNextDialog([&](Window window) {
-        EXPECT_EQ(window.Title(), "Classification dialog");
-        EXPECT_EQ(window.Window().GetName(), "dialogBox");
-        EXPECT_EQ(window.Window().GetParent(), nullptr);
-        EXPECT_TRUE(EndsCentredOnScreen(window.Window()));
+        ExpectAloneAndCentred(window, "Classification dialog");
         const auto& notebook = dynamic_cast<const wxNotebook&>(window.Control("notebook"));
         std::vector<std::string> tabs;
         for (std::size_t page = 0; page < notebook.GetPageCount(); ++page)
