@@ -2063,37 +2063,24 @@ std::vector<std::size_t> BowPlaces(const Printout& paper, const Figura& figure)
     return places;
 }
 
-void BowAllOver(TestScore& score)
+TEST(Printing, ABowPrintsItsWordDirectionPositionAndPartAndThenItsStringBeforeANotesHead)
 {
-    for (const Cmd command : {Cmd::Arco, Cmd::BowTip, Cmd::Bridge, Cmd::DownBow, Cmd::FirstString + 2})
-        ASSERT_TRUE(score.Apply(command, score.Figure(1, 0))) << static_cast<int>(command);
-}
-
-TEST(Printing, ABowPrintsItsWordDirectionPositionAndPartAndThenItsStringBeforeTheHead)
-{
-    TestScore score;
-    score.Write("C5/1");
-    BowAllOver(score);
-    const Printout paper;
-    CurView().CurViewKind = ViewKind::Print;
-    const Figura& note = score.Figure(1, 0);
-    std::vector<std::size_t> places = BowPlaces(paper, note);
-    const GPoint head = note.GetPos() + GetMetrics({static_cast<const Nota&>(note).GetHeadGlyph()}).ref;
-    places.push_back(paper.text.find(Format(" %d PU %d PU shms", head.x, head.y)));
-    EXPECT_TRUE(std::ranges::is_sorted(places)) << testing::PrintToString(places);
-}
-
-TEST(Printing, AChordsBowPrintsItsWordDirectionPositionAndPartAndThenItsString)
-{
-    TestScore score;
-    score.Write("C5+E5/1");
-    BowAllOver(score);
-    const Printout paper;
-    CurView().CurViewKind = ViewKind::Print;
-    const Figura& chord = score.Figure(1, 0);
-    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
-    const std::vector<std::size_t> places = BowPlaces(paper, chord);
-    EXPECT_TRUE(std::ranges::is_sorted(places)) << testing::PrintToString(places);
+    for (const std::string music : {"C5/1", "C5+E5/1"}) {
+        TestScore score;
+        score.Write(music);
+        for (const Cmd command : {Cmd::Arco, Cmd::BowTip, Cmd::Bridge, Cmd::DownBow, Cmd::FirstString + 2})
+            ASSERT_TRUE(score.Apply(command, score.Figure(1, 0))) << static_cast<int>(command);
+        const Printout paper;
+        CurView().CurViewKind = ViewKind::Print;
+        const Figura& figure = score.Figure(1, 0);
+        std::vector<std::size_t> places = BowPlaces(paper, figure);
+        // A chord's heads are printed by its notes; a note's head comes after the bow.
+        if (figure.GetKind() != Kind::Accordo) {
+            const GPoint head = figure.GetPos() + GetMetrics({static_cast<const Nota&>(figure).GetHeadGlyph()}).ref;
+            places.push_back(paper.text.find(Format(" %d PU %d PU shms", head.x, head.y)));
+        }
+        EXPECT_TRUE(std::ranges::is_sorted(places)) << music << ": " << testing::PrintToString(places);
+    }
 }
 
 TEST(Printing, AWavyGlissandoToItsOwnPlaceDrawsNothing)
