@@ -1,6 +1,7 @@
 // Who carries out which command, once its target is known.
 #include "base/prompts.h"
 #include "core/error_manager.h"
+#include "core/graphics/gscreen.h"
 #include "core/score/partitura.h"
 #include "core/score/score_operations.h"
 #include "symbols/indicazione.h"
@@ -286,6 +287,19 @@ bool Partitura::Notify(const EditCommand& command)
 
 bool Partitura::DoNetSymCmd(EditCommand& command)
 {
+    if (CurView().PartWindowActive()) {
+        // The score's own commands know no new score; the lectern tells so and takes the command as done.
+        if (command.CommandId == Cmd::NewScore) {
+            ReportError(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "Partitura", "SymCommand()");
+            return true;
+        }
+        // A lectern's view lives in the editor beside the other open scores: only the view closes.
+        if (command.CommandId == Cmd::Quit) {
+            if (ScreenWindow* window = CurView().CurWindow.Get())
+                Screen().GCloseWindow(window);
+            return true;
+        }
+    }
     const Selection target = FindByPath(command.Path1, GetTargetLevel(command));
     if (!target) {
         const bool lectern = CurView().PartWindowActive();

@@ -71,7 +71,8 @@ public:
     void FastForward();
     void FastBack();
     void GotoStart();
-    void GotoEnd();
+    /// To the measure before the last of the first part; the master goes to the last measure of the longest part.
+    virtual void GotoEnd();
     /// The step that a tool or the media view names.
     void Go(Move move);
     void JumpDialog();

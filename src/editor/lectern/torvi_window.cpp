@@ -9,6 +9,14 @@
 
 namespace partora {
 
+void TorviWindow::GotoEnd()
+{
+    if (GetImageScore())
+        KeboWindow::GotoEnd();
+    else
+        GetScore().GotoMeasure(Partitura::GetScoreNumBattute(0));
+}
+
 void TorviWindow::StartExec()
 {
     // Pages already found stand as they are, and so do the measures that the lecterns fold.

@@ -25,6 +25,8 @@ public:
         SetExecState(5);
     }
     void JumpToMeasure(MeasurePosition measure) override { JumpExecution(measure); }
+    /// The master shows the whole score, so it goes to the last measure of its longest part.
+    void GotoEnd() override;
     MeasurePosition GetExecMeasure() const override { return GetNextMeasure(); }
     int GetTicksLeft() const override { return GetTicksToGo(); }
     std::vector<ExecMark> GetMarks() const override;

@@ -2547,5 +2547,86 @@ TEST(Editing, ABandIsTakenOnlyByABandCommandAndABeamMustStayInOneMeasure)
     }
 }
 
+// What a lectern is sent carries its target in its paths, and the lectern's own part view is where it is found.
+TEST(Editing, ALecternCarriesOutEachKindOfCommandItReceivesOnTheMusicOfItsPart)
+{
+    const Cmd bass = Cmd::FirstClef + static_cast<int>(std::ranges::find(GetClefs(), Kind::CBasso, &ClefInfo::kind) -
+                                                       GetClefs().begin());
+    struct Case {
+        const char* row;
+        std::function<bool(TestScore&)> send;
+        std::function<bool(TestScore&)> took;
+        bool answer = true;
+        const char* report = nullptr;
+    };
+    const auto figures = [](TestScore& score, MeasurePosition position) {
+        return score.Measure(position).GetLayer(0).GetNested().size();
+    };
+    const auto measures = [](TestScore& score) { return score.Part().GetNumBattute(); };
+    const Case cases[] = {
+        {"0 deletes the symbol", [](TestScore& s) { return s.Apply(Cmd::Delete, s.Figure(1, 0)); },
+         [&](TestScore& s) { return figures(s, 1) == 3; }},
+        {"3 the part takes the column of figures away",
+         [](TestScore& s) {
+             s.Write("C4/4 D4 E4 F4", {.layer = 1});
+             return s.Apply(MakeCommand(Cmd::DeleteFigureColumn, {{kArgReference, s.Figure(1, 1).GetSeqNumber()}}),
+                            s.Measure(1));
+         },
+         [&](TestScore& s) { return figures(s, 1) == 3; }},
+        {"41 a measure goes in", [](TestScore& s) { return s.Apply(Cmd::AddMeasureColumn, s.Measure(1)); },
+         [&](TestScore& s) { return measures(s) == 3; }},
+        {"41 without its measure",
+         [](TestScore& s) {
+             EditCommand add = MakeCommand(Cmd::AddMeasureColumn);
+             add.Path1 = s.Measure(1).GetPath();
+             add.Path1.measure = static_cast<MeasureKey>(99);
+             return s.editor.DoNetSymCmd(add);
+         },
+         [&](TestScore& s) { return measures(s) == 2; }, false, "Nothing_found_at_this_place"},
+        {"42 the measure goes", [](TestScore& s) { return s.Apply(Cmd::DeleteMeasureColumn, s.Measure(2)); },
+         [&](TestScore& s) { return measures(s) == 1; }},
+        {"54-65 the part joins two figures",
+         [](TestScore& s) { return s.Join(Cmd::Slur, s.Figure(1, 0), s.Figure(1, 1)); },
+         [](TestScore& s) { return !s.Figure(1, 0).GetSpanners().empty(); }},
+        {"99-122 the measure takes a note",
+         [](TestScore& s) {
+             s.Write("G4/4", {.from = 2});
+             return true;
+         },
+         [&](TestScore& s) { return figures(s, 2) == 5; }},
+        {"123-169 the part changes the clef", [&](TestScore& s) { return s.Apply(bass, s.Measure(2)); },
+         [](TestScore& s) { return s.Measure(2).GetIntestazione(0).GetChiave().GetKind() == Kind::CBasso; }},
+        {"other: the figure takes it", [](TestScore& s) { return s.Apply(Cmd::Staccato, s.Figure(1, 2)); },
+         [](TestScore& s) { return !s.Figure(1, 2).GetSigns().IsEmpty(); }},
+        {"20 is no command of the score's own",
+         [](TestScore& s) {
+             EditCommand fresh = MakeCommand(Cmd::NewScore);
+             return s.editor.DoNetSymCmd(fresh);
+         },
+         [&](TestScore& s) { return measures(s) == 2 && figures(s, 1) == 4; }, true, "Command_not_applicable_here"},
+        {"27 without a window of its own",
+         [](TestScore& s) {
+             EditCommand quit = MakeCommand(Cmd::Quit);
+             return s.editor.DoNetSymCmd(quit);
+         },
+         [&](TestScore& s) { return measures(s) == 2 && figures(s, 1) == 4; }},
+    };
+    for (const Case& row : cases) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5 | C5/4 D5 E5 F5");
+        CurView().ShowPart(1);
+        score.editor.Redraw();
+        score.prompts.messages.clear();
+        EXPECT_EQ(row.send(score), row.answer) << row.row;
+        EXPECT_TRUE(row.took(score)) << row.row;
+        if (row.report) {
+            ASSERT_FALSE(score.prompts.messages.empty()) << row.row;
+            EXPECT_THAT(score.prompts.messages.front(), HasSubstr(row.report)) << row.row;
+        } else {
+            EXPECT_THAT(score.prompts.messages, IsEmpty()) << row.row;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace partora
