@@ -1332,6 +1332,44 @@ TEST_F(Frames, ClosingAnyViewStopsTheExecutionAndTellsTheScoreThatItsWindowClose
     EXPECT_THAT(ran.ids, ElementsAre(Cmd::Quit, Cmd::Quit));
 }
 
+// Every open score lives in the one editor: a lectern told to quit closes its own view, and the editor stays.
+TEST_F(Frames, ALecternToldToQuitClosesOnlyItsOwnView)
+{
+    struct Ran : ActionLog {
+        void NotifyCommand(const EditCommand& command) override { ids.push_back(command.CommandId); }
+        std::vector<Cmd> ids;
+    };
+    Fresh<Ran, ActionLog> ran;
+    wxVORozodFrame& full = Open();
+    wxVORozodFrame& lectern = Open(1);
+    bool answer = false;
+    lectern.GetCanvas().RunInView([&] {
+        EditCommand quit{Cmd::Quit};
+        answer = CurWindow().GetScore().DoNetSymCmd(quit);
+    });
+    EXPECT_TRUE(answer);
+    WaitFor([&] { return Views().GetFrames() == std::vector{&full}; });
+    // The view went as a closed view goes, telling its score so.
+    EXPECT_THAT(ran.ids, ElementsAre(Cmd::Quit));
+}
+
+// The master shows the whole score and goes to the end of its longest part; a lectern to the measure before the
+// last of the first part.
+TEST_F(Frames, TheMasterGoesToTheLastMeasureOfTheLongestPart)
+{
+    ListaBattute& oboe = m_score.parts.GetAt(1)->GetMeasures();
+    while (oboe.GetCount() < 30)
+        oboe.AddBattuta(oboe.GetCount() + 1);
+    for (const auto& [part, end] : {std::pair{0, 30}, std::pair{1, 7}}) {
+        wxVORozodFrame& frame = Open(part);
+        frame.GetCanvas().RunInView([] { CurWindow().GotoEnd(); });
+        frame.GetCanvas().RunInView([&] { EXPECT_EQ(CurPartitura().range->first, end) << part; });
+        frame.GetCanvas().RunInView([] { CurWindow().GotoStart(); });
+        frame.GetCanvas().RunInView([&] { EXPECT_EQ(CurPartitura().range->first, 1) << part; });
+        frame.Close();
+    }
+}
+
 TEST_F(Frames, AnImmediateCommandCarriedOutEndsTheBandBeingDraggedAndOneThatOnlyReturnsLeavesIt)
 {
     Open();
