@@ -164,11 +164,12 @@ TEST_F(Commands, ButtonsSendTheirCommandWithTheInputState)
         {Horizontals, 1, "54 4 4 0=3 3=1 4=1 7=2"},
         {Horizontals, 6, "64 4 4 0=3 3=1"},
         {Refrains, 6, "92 6 2 Fine"},
-        {Ornaments, 2, "67 4 4 0=3 3=1 4=1"},
-        {Ornaments, 16, "285 6 5"},
-        {Fingering, 4, "262 6 6 0=1 1=2"},
-        {Strings, 8, "229 6 5 0=1"},
-        {Violin, 1, "293 6 5 0=1"},
+        // Without a text of their own, the signs keep the one of the jump.
+        {Ornaments, 2, "67 4 4 0=3 3=1 4=1 Fine"},
+        {Ornaments, 16, "285 6 5 Fine"},
+        {Fingering, 4, "262 6 6 0=1 1=2 Fine"},
+        {Strings, 8, "229 6 5 0=1 Fine"},
+        {Violin, 1, "293 6 5 0=1 Fine"},
     };
     for (const auto& [palette, button, sent] : kCases)
         EXPECT_EQ(Button(palette, button), sent);
@@ -296,7 +297,7 @@ TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)
 
     m_input.StemMode = Side::Above;
     m_dialogs.tuplet = {.number = 4, .above = false, .drawLine = false};
-    EXPECT_EQ(Button(Refrains, 3), "61 4 4 0=1 1=52 4=1");
+    EXPECT_EQ(Button(Refrains, 3), "61 4 4 0=1 1=52 4=1 " + std::string(30, 'a')) << "the metronome's text kept";
     EXPECT_EQ(m_input.StemMode, Side::Automatic);
     m_prompts.choices = {2};
     EXPECT_EQ(Button(Refrains, 8), "92 6 2 D.S. al Coda");
@@ -313,20 +314,21 @@ TEST_F(Commands, TheStaffSignsPromptForTheMeasureTheyGoTo)
     m_dialogs.key = 2;
     for (const auto& [item, sent, prompt] : {std::tuple{69, "170 6 2 3/4", " Time Signature: Select Measure"},
                                              {127, "170 6 2 3/4", " Time Signature: Select Measure"},
-                                             {70, "142 6 2", " Key Signature: Select Measure"}}) {
+                                             {70, "142 6 2 3/4", " Key Signature: Select Measure"}}) {
         m_frame.GetTools().ShowModePrompt();
         EXPECT_EQ(Item(item), sent) << item;
         EXPECT_EQ(Prompt(m_frame), prompt) << item;
     }
     EXPECT_EQ(m_input.TimeSigReply, "3/4") << "kept as the last answer";
 
-    // C sharp major, C major, A minor, A flat minor, and codes that name no key.
-    for (const auto& [code, sent] : {std::pair{7, "147 6 2"},
-                                     {0, "140 6 2"},
-                                     {15, "155 6 2"},
-                                     {29, "169 6 2"},
-                                     {30, "140 6 2"},
-                                     {-1, "140 6 2"}}) {
+    // C sharp major, C major, A minor, A flat minor, and codes that name no key; without a text of their own, they
+    // keep the time signature's.
+    for (const auto& [code, sent] : {std::pair{7, "147 6 2 3/4"},
+                                     {0, "140 6 2 3/4"},
+                                     {15, "155 6 2 3/4"},
+                                     {29, "169 6 2 3/4"},
+                                     {30, "140 6 2 3/4"},
+                                     {-1, "140 6 2 3/4"}}) {
         m_dialogs.key = code;
         EXPECT_EQ(Item(70), sent) << code;
     }
@@ -457,7 +459,8 @@ TEST_F(Commands, TheGenericSymbolsPageBackAndShowEachSymbolInItsGroupsFont)
     }
     EXPECT_EQ(shown(), std::pair(std::string("U"), FontSlot{5}));
     EXPECT_EQ(FindPalette(GenericSymbols)->GetItem(3).GetFont(), FontSlot{6});
-    EXPECT_EQ(Button(GenericSymbols, 4), "272 6 5 0=2 1=22");
+    m_frame.GetCanvas().RunForUser([] { CurWindow().SendCommand({.Text = "kept"}); });
+    EXPECT_EQ(Button(GenericSymbols, 4), "272 6 5 0=2 1=22 kept") << "a symbol has no text of its own";
     EXPECT_EQ(Prompt(m_frame), " Generic Expressions: Select Note");
 
     rules.Declare(15);
@@ -772,8 +775,8 @@ TEST_F(Commands, TheRefrainsAskForTheirNumberTextOrJumpAndSendNothingWhenCancell
         {1, "97 6 2 1=3", " Scansione: Select Measure", true},  // "x" is not a number
         {2, "92 6 2 al Coda", " Jump Text: Select Measure", false},
         {2, "92 6 2 al Coda", " Jump Text: Select Measure", false},  // nothing typed
-        {4, "94 6 2", " Segno: Select Measure", false},
-        {5, "95 6 2", " Coda: Select Measure", false},
+        {4, "94 6 2 al Coda", " Segno: Select Measure", false},      // keeping the text of the jump
+        {5, "95 6 2 al Coda", " Coda: Select Measure", false},
         {7, "92 6 2 D.C. al Fine", " Da Capo: Select Measure", false},
         {8, "92 6 2 D.S.", " Da Segno: Select Measure", false},
         {7, "92 6 2 D.S.", " Da Segno: Select Measure", false},  // the choice cancelled
@@ -830,7 +833,11 @@ struct NotedPages : BlankPages {
     NotedPages() : BlankPages(8) {}
 
     void FitToWindow() override { noted.emplace_back("fit"); }
-    void SetCommand(const EditCommand& command) override { noted.push_back(Describe(command)); }
+    /// A command without a text is marked "-".
+    void SetCommand(const EditCommand& command) override
+    {
+        noted.push_back(command.HasText ? Describe(command) : Describe(command) + " -");
+    }
     void SetMetronome(Kind beat, bool dotted, int perMinute) override
     {
         noted.push_back(Format("metronome %d %d %d", beat, dotted, perMinute));
@@ -1005,7 +1012,8 @@ struct ButtonRow {
 using enum Scope;
 using enum Marker;
 
-// Layer 3, stems up, head 18, dotted lines, chords automatic; fingering style 2; the numbers typed are 4.
+// Layer 3, stems up, head 18, dotted lines, chords automatic; fingering style 2; the numbers typed are 4. Each view
+// held a command with the text "kept", which a command without a text of its own leaves.
 // clang-format off
 const ButtonRow kButtonRows[] = {
     {Notes, 1, G(184), 0, " Breve: Select Note position", "99 5 2 1=3 2=1 3=2 8=18", All, On},
@@ -1017,162 +1025,162 @@ const ButtonRow kButtonRows[] = {
     {Notes, 7, G("d"), 0, " 32th note: Select Note position", "105 5 2 1=3 2=1 3=2 8=18", All, On},
     {Notes, 8, G("r"), 0, " 64th note: Select Note position", "106 5 2 1=3 2=1 3=2 8=18", All, On},
     {Notes, 9, G(185), 0, " 128th note: Select Note position", "107 5 2 1=3 2=1 3=2 8=18", All, On},
-    {Notes, 10, T("Anch"), 0, " Anchorage: Select position", "119 5 2 1=3", All},
+    {Notes, 10, T("Anch"), 0, " Anchorage: Select position", "119 5 2 1=3 kept", All},
 
-    {Rests, 1, G("0"), 0, " Four Measures: Select Rest position", "108 5 2 1=3 2=1 3=2", All, On},
-    {Rests, 2, G("/"), 0, " Two Measures: Select Rest position", "109 5 2 1=3 2=1 3=2", All, On},
-    {Rests, 3, G(140), 0, " Whole Rest: Select Rest position", "110 5 2 1=3 2=1 3=2", All, On},
-    {Rests, 4, G(222), 0, " Half Rest: Select Rest position", "111 5 2 1=3 2=1 3=2", All, On},
-    {Rests, 5, G(215), 0, " Quarter Rest: Select Rest position", "112 5 2 1=3 2=1 3=2", All, On},
-    {Rests, 6, G(132), 0, " 8th Rest: Select Rest position", "113 5 2 1=3 2=1 3=2", All, On},
-    {Rests, 7, G(137), 0, " 16th Rest: Select Rest position", "114 5 2 1=3 2=1 3=2", All, On},
-    {Rests, 8, G(249), 0, " 32nd Rest: Select Rest position", "115 5 2 1=3 2=1 3=2", All, On},
-    {Rests, 9, G(147), 0, " 64th Rest: Select Rest position", "116 5 2 1=3 2=1 3=2", All, On},
-    {Rests, 10, G("K"), 0, " 128th Rest: Select Rest position", "117 5 2 1=3 2=1 3=2", All, On},
+    {Rests, 1, G("0"), 0, " Four Measures: Select Rest position", "108 5 2 1=3 2=1 3=2 kept", All, On},
+    {Rests, 2, G("/"), 0, " Two Measures: Select Rest position", "109 5 2 1=3 2=1 3=2 kept", All, On},
+    {Rests, 3, G(140), 0, " Whole Rest: Select Rest position", "110 5 2 1=3 2=1 3=2 kept", All, On},
+    {Rests, 4, G(222), 0, " Half Rest: Select Rest position", "111 5 2 1=3 2=1 3=2 kept", All, On},
+    {Rests, 5, G(215), 0, " Quarter Rest: Select Rest position", "112 5 2 1=3 2=1 3=2 kept", All, On},
+    {Rests, 6, G(132), 0, " 8th Rest: Select Rest position", "113 5 2 1=3 2=1 3=2 kept", All, On},
+    {Rests, 7, G(137), 0, " 16th Rest: Select Rest position", "114 5 2 1=3 2=1 3=2 kept", All, On},
+    {Rests, 8, G(249), 0, " 32nd Rest: Select Rest position", "115 5 2 1=3 2=1 3=2 kept", All, On},
+    {Rests, 9, G(147), 0, " 64th Rest: Select Rest position", "116 5 2 1=3 2=1 3=2 kept", All, On},
+    {Rests, 10, G("K"), 0, " 128th Rest: Select Rest position", "117 5 2 1=3 2=1 3=2 kept", All, On},
     {Rests, 11, G("L"), 0, " Generic Rest: Select position", "118 5 2 1=1 7=4 4", All},
-    {Rests, 12, G("U"), 18, " Fermata Med: Select Note or Rest", "177 6 4 0=1", All},
-    {Rests, 13, G(173), 18, " Fermata Long: Select Note or Rest", "178 6 4 0=1", Cur},
-    {Rests, 14, G(175), 18, " Fermata Short: Select Note or Rest", "179 6 4 0=1", Cur},
+    {Rests, 12, G("U"), 18, " Fermata Med: Select Note or Rest", "177 6 4 0=1 kept", All},
+    {Rests, 13, G(173), 18, " Fermata Long: Select Note or Rest", "178 6 4 0=1 kept", Cur},
+    {Rests, 14, G(175), 18, " Fermata Short: Select Note or Rest", "179 6 4 0=1 kept", Cur},
 
-    {Accidentals, 1, G(177), 0, " Sharp1Q: Select Note or Ornament", "231 6 6 0=1", All},
-    {Accidentals, 2, G("#"), 0, " Sharp: Select Note or Ornament", "230 6 6 0=1", All},
-    {Accidentals, 3, G(178), 0, " Sharp3Q: Select Note or Ornament", "232 6 6 0=1", All},
-    {Accidentals, 4, G(200), 0, " Flat1Q: Select Note or Ornament", "234 6 6 0=1", All},
-    {Accidentals, 5, G("b"), 0, " Flat: Select Note or Ornament", "233 6 6 0=1", All},
-    {Accidentals, 6, G(201), 0, " Flat3Q: Select Note or Ornament", "235 6 6 0=1", All},
-    {Accidentals, 7, G("n"), 0, " Natural: Select Note or Ornament", "236 6 6 0=1", All},
-    {Accidentals, 8, G(154), 0, " Double Sharp: Select Note or Ornament", "239 6 6 0=1", All},
-    {Accidentals, 9, G(167), 0, " Double Flat: Select Note or Ornament", "240 6 6 0=1", All},
-    {Accidentals, 10, G("s"), 0, " Natural1q: Select Note or Ornament", "237 6 6 0=1", Cur},
-    {Accidentals, 11, G("t"), 0, " Natural3q: Select Note or Ornament", "238 6 6 0=1", Cur},
+    {Accidentals, 1, G(177), 0, " Sharp1Q: Select Note or Ornament", "231 6 6 0=1 kept", All},
+    {Accidentals, 2, G("#"), 0, " Sharp: Select Note or Ornament", "230 6 6 0=1 kept", All},
+    {Accidentals, 3, G(178), 0, " Sharp3Q: Select Note or Ornament", "232 6 6 0=1 kept", All},
+    {Accidentals, 4, G(200), 0, " Flat1Q: Select Note or Ornament", "234 6 6 0=1 kept", All},
+    {Accidentals, 5, G("b"), 0, " Flat: Select Note or Ornament", "233 6 6 0=1 kept", All},
+    {Accidentals, 6, G(201), 0, " Flat3Q: Select Note or Ornament", "235 6 6 0=1 kept", All},
+    {Accidentals, 7, G("n"), 0, " Natural: Select Note or Ornament", "236 6 6 0=1 kept", All},
+    {Accidentals, 8, G(154), 0, " Double Sharp: Select Note or Ornament", "239 6 6 0=1 kept", All},
+    {Accidentals, 9, G(167), 0, " Double Flat: Select Note or Ornament", "240 6 6 0=1 kept", All},
+    {Accidentals, 10, G("s"), 0, " Natural1q: Select Note or Ornament", "237 6 6 0=1 kept", Cur},
+    {Accidentals, 11, G("t"), 0, " Natural3q: Select Note or Ornament", "238 6 6 0=1 kept", Cur},
 
-    {Augmentations, 1, G("Q ."), 0, " 1 Dot: Select Note or Rest", "174 6 4", All},
-    {Augmentations, 2, G("Q . ."), 0, " 2 Dots: Select Note or Rest", "175 6 4", All},
-    {Augmentations, 3, G("Q . . ."), 0, " 3 Dots: Select Note or Rest", "176 6 4", All},
-    {Augmentations, 4, G("*"), 0, " Tie up: Select Note", "55 6 4 0=3 3=1", All},
+    {Augmentations, 1, G("Q ."), 0, " 1 Dot: Select Note or Rest", "174 6 4 kept", All},
+    {Augmentations, 2, G("Q . ."), 0, " 2 Dots: Select Note or Rest", "175 6 4 kept", All},
+    {Augmentations, 3, G("Q . . ."), 0, " 3 Dots: Select Note or Rest", "176 6 4 kept", All},
+    {Augmentations, 4, G("*"), 0, " Tie up: Select Note", "55 6 4 0=3 3=1 kept", All},
 
-    {SmallNotes, 1, kDrawn, 0, " Note->Small Note: Select Note", "255 6 4", All},
-    {SmallNotes, 2, kDrawn, 0, " Small Note->Note: Select small Note", "256 6 4 0=1", All},
-    {SmallNotes, 3, kDrawn, 0, " 8th Note->Acciaccatura: Select Note", "257 6 5", All},
+    {SmallNotes, 1, kDrawn, 0, " Note->Small Note: Select Note", "255 6 4 kept", All},
+    {SmallNotes, 2, kDrawn, 0, " Small Note->Note: Select small Note", "256 6 4 0=1 kept", All},
+    {SmallNotes, 3, kDrawn, 0, " 8th Note->Acciaccatura: Select Note", "257 6 5 kept", All},
 
-    {Beaming, 1, kDrawn, 0, " Notes->Beamed Notes: Select a set of consecutive figures", "78 3 0 0=3 3=1", All},
-    {Beaming, 2, kDrawn, 0, " Beamed Notes->Notes: Select a Beam", "79 6 7", All},
-    {Beaming, 3, G("$"), 0, " Tuplets: Select Figures", "60 4 4 0=3 1=4 3=1", All},
+    {Beaming, 1, kDrawn, 0, " Notes->Beamed Notes: Select a set of consecutive figures", "78 3 0 0=3 3=1 kept", All},
+    {Beaming, 2, kDrawn, 0, " Beamed Notes->Notes: Select a Beam", "79 6 7 kept", All},
+    {Beaming, 3, G("$"), 0, " Tuplets: Select Figures", "60 4 4 0=3 1=4 3=1 kept", All},
 
-    {Repeats, 1, G("y"), 0, " Time Repeat: Select Figure position", "120 5 3 1=1", All},
-    {Repeats, 2, G("|"), 0, " Repeat Half Measure: Select Figure position", "122 5 3 1=1", All},
-    {Repeats, 3, G(160), 0, " Single Rep.: Select Measure", "90 6 3", Cur},
+    {Repeats, 1, G("y"), 0, " Time Repeat: Select Figure position", "120 5 3 1=1 kept", All},
+    {Repeats, 2, G("|"), 0, " Repeat Half Measure: Select Figure position", "122 5 3 1=1 kept", All},
+    {Repeats, 3, G(160), 0, " Single Rep.: Select Measure", "90 6 3 kept", Cur},
     {Repeats, 4, G("z"), 0, " Repeat Measure: Select a Measure", "121 5 3 1=1 7=4 4", Cur},
-    {Repeats, 5, G(":"), 19, " Suddivisione Nota: Select Note", "258 6 5 0=4", All},
+    {Repeats, 5, G(":"), 19, " Suddivisione Nota: Select Note", "258 6 5 0=4 kept", All},
 
-    {Clefs, 1, kDrawn, 0, " Clef Treble: Select Measure", "123 6 2 1=3", All},
-    {Clefs, 2, kDrawn, 0, " Clef Bass: Select Measure", "126 6 2 1=3", All},
-    {Clefs, 3, kDrawn, 0, " Clef Baritone: Select Measure", "130 6 2 1=3", All},
-    {Clefs, 4, kDrawn, 0, " Clef Tenor: Select Measure", "131 6 2 1=3", All},
-    {Clefs, 5, kDrawn, 0, " Clef Tenor 8up: Select Measure", "132 6 2 1=3", Cur},
-    {Clefs, 6, kDrawn, 0, " Clef Alto: Select Measure", "133 6 2 1=3", All},
-    {Clefs, 7, kDrawn, 0, " MezzoSoprano: Select Measure", "134 6 2 1=3", All},
-    {Clefs, 8, kDrawn, 0, " Soprano: Select Measure", "135 6 2 1=3", All},
-    {Clefs, 9, kDrawn, 0, " Clef Treble 8va: Select Measure", "124 6 2 1=3", Cur},
-    {Clefs, 10, kDrawn, 0, " Clef Treble 8vb: Select Measure", "125 6 2 1=3", Cur},
-    {Clefs, 11, kDrawn, 0, " Clef Bass 8vb: Select Measure", "127 6 2 1=3", All},
-    {Clefs, 12, kDrawn, 0, " Clef Bass 8va: Select Measure", "128 6 2 1=3", Cur},
-    {Clefs, 13, kDrawn, 0, " Clef Tablature: Select Measure", "138 6 2 1=3", Cur},
-    {Clefs, 14, kDrawn, 0, " Clef Percussion Box: Select Measure", "136 6 2 1=3", Cur},
-    {Clefs, 15, kDrawn, 0, " Clef Percus 2 Lines: Select Measure", "137 6 2 1=3", Cur},
-    {Clefs, 16, kDrawn, 0, " Clef Empty: Select Measure", "139 6 2 1=3", Cur},
-    {Clefs, 17, kDrawn, 0, " Clef Basso Old: Select Measure", "129 6 2 1=3", Cur},
+    {Clefs, 1, kDrawn, 0, " Clef Treble: Select Measure", "123 6 2 1=3 kept", All},
+    {Clefs, 2, kDrawn, 0, " Clef Bass: Select Measure", "126 6 2 1=3 kept", All},
+    {Clefs, 3, kDrawn, 0, " Clef Baritone: Select Measure", "130 6 2 1=3 kept", All},
+    {Clefs, 4, kDrawn, 0, " Clef Tenor: Select Measure", "131 6 2 1=3 kept", All},
+    {Clefs, 5, kDrawn, 0, " Clef Tenor 8up: Select Measure", "132 6 2 1=3 kept", Cur},
+    {Clefs, 6, kDrawn, 0, " Clef Alto: Select Measure", "133 6 2 1=3 kept", All},
+    {Clefs, 7, kDrawn, 0, " MezzoSoprano: Select Measure", "134 6 2 1=3 kept", All},
+    {Clefs, 8, kDrawn, 0, " Soprano: Select Measure", "135 6 2 1=3 kept", All},
+    {Clefs, 9, kDrawn, 0, " Clef Treble 8va: Select Measure", "124 6 2 1=3 kept", Cur},
+    {Clefs, 10, kDrawn, 0, " Clef Treble 8vb: Select Measure", "125 6 2 1=3 kept", Cur},
+    {Clefs, 11, kDrawn, 0, " Clef Bass 8vb: Select Measure", "127 6 2 1=3 kept", All},
+    {Clefs, 12, kDrawn, 0, " Clef Bass 8va: Select Measure", "128 6 2 1=3 kept", Cur},
+    {Clefs, 13, kDrawn, 0, " Clef Tablature: Select Measure", "138 6 2 1=3 kept", Cur},
+    {Clefs, 14, kDrawn, 0, " Clef Percussion Box: Select Measure", "136 6 2 1=3 kept", Cur},
+    {Clefs, 15, kDrawn, 0, " Clef Percus 2 Lines: Select Measure", "137 6 2 1=3 kept", Cur},
+    {Clefs, 16, kDrawn, 0, " Clef Empty: Select Measure", "139 6 2 1=3 kept", Cur},
+    {Clefs, 17, kDrawn, 0, " Clef Basso Old: Select Measure", "129 6 2 1=3 kept", Cur},
 
-    {Barlines, 1, G(159), 0, " Single: Select Measure", "82 6 3 0=2", Cur},
-    {Barlines, 2, G(145), 0, " Double: Select Measure", "83 6 3", All},
-    {Barlines, 3, G(139), 0, " Final Barline: Select Measure", "87 6 3", All},
-    {Barlines, 4, G(236), 0, " Start Rit.: Select Measure", "84 6 3", All},
-    {Barlines, 5, G(130), 0, " End Ref.: Select Measure", "85 6 3", All},
-    {Barlines, 6, G(220), 0, " Start-End Ref.: Select Measure", "86 6 3", All},
-    {Barlines, 7, G(164), 0, " Invisible Barline: Select Measure", "88 6 3", Cur},
+    {Barlines, 1, G(159), 0, " Single: Select Measure", "82 6 3 0=2 kept", Cur},
+    {Barlines, 2, G(145), 0, " Double: Select Measure", "83 6 3 kept", All},
+    {Barlines, 3, G(139), 0, " Final Barline: Select Measure", "87 6 3 kept", All},
+    {Barlines, 4, G(236), 0, " Start Rit.: Select Measure", "84 6 3 kept", All},
+    {Barlines, 5, G(130), 0, " End Ref.: Select Measure", "85 6 3 kept", All},
+    {Barlines, 6, G(220), 0, " Start-End Ref.: Select Measure", "86 6 3 kept", All},
+    {Barlines, 7, G(164), 0, " Invisible Barline: Select Measure", "88 6 3 kept", Cur},
 
     {Brackets, 1, T(" Nam"), 0, " Part name: Select the part", "71 6 1 4", Cur},
-    {Brackets, 2, G(194), 0, " Brace Bracket: Select Parts", "4 4 1", All},
-    {Brackets, 3, G(190), 0, " Square Bracket: Select parts", "5 4 1", All},
+    {Brackets, 2, G(194), 0, " Brace Bracket: Select Parts", "4 4 1 kept", All},
+    {Brackets, 3, G(190), 0, " Square Bracket: Select parts", "5 4 1 kept", All},
 
     {Horizontals, 1, G("{"), 8, " Slur: Select Notes", "54 4 4 0=3 3=1 4=1 7=2", All},
     {Horizontals, 2, G(193), 9, " Crescendo: Select Figures", "56 4 4 0=3 3=1 4=1 7=2", All},
     {Horizontals, 3, G(195), 9, " Diminuendo: Select Figures", "57 4 4 0=3 3=1 4=1 7=2", All},
-    {Horizontals, 4, T("8va"), 10, " Change 8va: Select Figures", "62 4 4 0=3 3=1", All},
-    {Horizontals, 5, T("8ba"), 10, " Change 8ba: Select Figures", "63 4 4 0=3 3=1", All},
-    {Horizontals, 6, T("15ma"), 10, " Change 15ma: Select Figures", "64 4 4 0=3 3=1", All},
-    {Horizontals, 7, T("15ba"), 10, " Change 15ba: Select Figures", "65 4 4 0=3 3=1", All},
-    {Horizontals, 8, G("'"), 11, " Arrow: Select Figures", "58 4 4 0=3 3=1 4=1", All},
-    {Horizontals, 9, G(212), 11, " Wave: Select Figures", "59 4 4 0=3 3=1 4=1", All},
+    {Horizontals, 4, T("8va"), 10, " Change 8va: Select Figures", "62 4 4 0=3 3=1 kept", All},
+    {Horizontals, 5, T("8ba"), 10, " Change 8ba: Select Figures", "63 4 4 0=3 3=1 kept", All},
+    {Horizontals, 6, T("15ma"), 10, " Change 15ma: Select Figures", "64 4 4 0=3 3=1 kept", All},
+    {Horizontals, 7, T("15ba"), 10, " Change 15ba: Select Figures", "65 4 4 0=3 3=1 kept", All},
+    {Horizontals, 8, G("'"), 11, " Arrow: Select Figures", "58 4 4 0=3 3=1 4=1 kept", All},
+    {Horizontals, 9, G(212), 11, " Wave: Select Figures", "59 4 4 0=3 3=1 4=1 kept", All},
     {Horizontals, 10, T("Bend"), 12, " Bend: Select Figures", "68 4 4 0=3 3=1 4=1 7=2", All},
 
-    {Expressions, 1, kDrawn, 0, " Staccato: Select Note", "271 6 5 0=1", All},
-    {Expressions, 2, kDrawn, 0, " Accent: Select Note", "268 6 5 0=1", All},
-    {Expressions, 3, kDrawn, 0, " Martellato: Select Note", "269 6 5 0=1", All},
-    {Expressions, 4, kDrawn, 0, " Sforzato: Select Note", "267 6 5 0=1", All},
-    {Expressions, 5, kDrawn, 0, " Tenuto: Select Note", "265 6 5 0=1", All},
-    {Expressions, 6, kDrawn, 0, " Martellato dolce: Select Note", "270 6 5 0=1", All},
-    {Expressions, 7, kDrawn, 0, " Punto allungato: Select Note", "266 6 5 0=1", All},
+    {Expressions, 1, kDrawn, 0, " Staccato: Select Note", "271 6 5 0=1 kept", All},
+    {Expressions, 2, kDrawn, 0, " Accent: Select Note", "268 6 5 0=1 kept", All},
+    {Expressions, 3, kDrawn, 0, " Martellato: Select Note", "269 6 5 0=1 kept", All},
+    {Expressions, 4, kDrawn, 0, " Sforzato: Select Note", "267 6 5 0=1 kept", All},
+    {Expressions, 5, kDrawn, 0, " Tenuto: Select Note", "265 6 5 0=1 kept", All},
+    {Expressions, 6, kDrawn, 0, " Martellato dolce: Select Note", "270 6 5 0=1 kept", All},
+    {Expressions, 7, kDrawn, 0, " Punto allungato: Select Note", "266 6 5 0=1 kept", All},
 
-    {Ornaments, 1, G(235), 0, " Trill: Select Note", "242 6 5 0=1", All},
-    {Ornaments, 2, G({235, 230}), 0, " Trill-: Select Figures", "67 4 4 0=3 3=1 4=1", All},
-    {Ornaments, 3, kDrawn, 0, " Gruppetto Sup: Select Note", "245 6 5 0=1", All},
-    {Ornaments, 4, kDrawn, 0, " Gruppetto Inf: Select Note", "249 6 5 0=1", All},
-    {Ornaments, 5, kDrawn, 0, " Gruppetto Sup: Select Note", "247 6 5 0=1", Cur},
-    {Ornaments, 6, kDrawn, 0, " Gruppetto Sup: Select Note", "248 6 5 0=1", Cur},
-    {Ornaments, 9, kDrawn, 0, " Mordente Sup: Select Note", "251 6 5 0=1", All},
-    {Ornaments, 10, kDrawn, 0, " Mordente Inf: Select Note", "253 6 5 0=1", All},
-    {Ornaments, 11, kDrawn, 0, " Mordente Doppio Sup: Select Note", "252 6 5 0=1", All},
-    {Ornaments, 12, kDrawn, 0, " Mordente Doppio Inf: Select Note", "254 6 5 0=1", All},
-    {Ornaments, 13, kDrawn, 0, " Tremolo: Select Note", "241 6 5 0=4", All},
-    {Ornaments, 14, kDrawn, 0, " Glissato: Select Note", "243 6 5 0=1", All},
-    {Ornaments, 15, kDrawn, 0, " Gliss-wave: Select Note", "244 6 5 0=1", Cur},
-    {Ornaments, 16, G("-"), 0, " Arpeggio: Select Chord", "285 6 5", All},
-    {Ornaments, 17, G("o"), 0, " Arpeggio Up: Select Chord", "286 6 5", Cur},
-    {Ornaments, 18, G("p"), 0, " Arpeggio Down: Select Chord", "287 6 5", Cur},
+    {Ornaments, 1, G(235), 0, " Trill: Select Note", "242 6 5 0=1 kept", All},
+    {Ornaments, 2, G({235, 230}), 0, " Trill-: Select Figures", "67 4 4 0=3 3=1 4=1 kept", All},
+    {Ornaments, 3, kDrawn, 0, " Gruppetto Sup: Select Note", "245 6 5 0=1 kept", All},
+    {Ornaments, 4, kDrawn, 0, " Gruppetto Inf: Select Note", "249 6 5 0=1 kept", All},
+    {Ornaments, 5, kDrawn, 0, " Gruppetto Sup: Select Note", "247 6 5 0=1 kept", Cur},
+    {Ornaments, 6, kDrawn, 0, " Gruppetto Sup: Select Note", "248 6 5 0=1 kept", Cur},
+    {Ornaments, 9, kDrawn, 0, " Mordente Sup: Select Note", "251 6 5 0=1 kept", All},
+    {Ornaments, 10, kDrawn, 0, " Mordente Inf: Select Note", "253 6 5 0=1 kept", All},
+    {Ornaments, 11, kDrawn, 0, " Mordente Doppio Sup: Select Note", "252 6 5 0=1 kept", All},
+    {Ornaments, 12, kDrawn, 0, " Mordente Doppio Inf: Select Note", "254 6 5 0=1 kept", All},
+    {Ornaments, 13, kDrawn, 0, " Tremolo: Select Note", "241 6 5 0=4 kept", All},
+    {Ornaments, 14, kDrawn, 0, " Glissato: Select Note", "243 6 5 0=1 kept", All},
+    {Ornaments, 15, kDrawn, 0, " Gliss-wave: Select Note", "244 6 5 0=1 kept", Cur},
+    {Ornaments, 16, G("-"), 0, " Arpeggio: Select Chord", "285 6 5 kept", All},
+    {Ornaments, 17, G("o"), 0, " Arpeggio Up: Select Chord", "286 6 5 kept", Cur},
+    {Ornaments, 18, G("p"), 0, " Arpeggio Down: Select Chord", "287 6 5 kept", Cur},
 
-    {Fingering, 1, T(" 0"), 0, " 0: Select Note", "259 6 6 0=1 1=2", Cur},
-    {Fingering, 2, T(" 1"), 0, " Finger 1: Select Note", "260 6 6 0=1 1=2", All},
-    {Fingering, 3, T(" 2"), 0, " Finger 2: Select Note", "261 6 6 0=1 1=2", All},
-    {Fingering, 4, T(" 3"), 0, " Finger 3: Select Note", "262 6 6 0=1 1=2", All},
-    {Fingering, 5, T(" 4"), 0, " Finger 4: Select Note", "263 6 6 0=1 1=2", All},
-    {Fingering, 6, T(" 5"), 0, " Finger 5: Select Note", "264 6 6 0=1 1=2", All},
+    {Fingering, 1, T(" 0"), 0, " 0: Select Note", "259 6 6 0=1 1=2 kept", Cur},
+    {Fingering, 2, T(" 1"), 0, " Finger 1: Select Note", "260 6 6 0=1 1=2 kept", All},
+    {Fingering, 3, T(" 2"), 0, " Finger 2: Select Note", "261 6 6 0=1 1=2 kept", All},
+    {Fingering, 4, T(" 3"), 0, " Finger 3: Select Note", "262 6 6 0=1 1=2 kept", All},
+    {Fingering, 5, T(" 4"), 0, " Finger 4: Select Note", "263 6 6 0=1 1=2 kept", All},
+    {Fingering, 6, T(" 5"), 0, " Finger 5: Select Note", "264 6 6 0=1 1=2 kept", All},
 
-    {Mutes, 2, T("Con"), 0, " Mute On: Select Note", "277 6 5 0=1", All},
-    {Mutes, 3, T("Via"), 0, " Mute OFF: Select Note", "274 6 5 0=1", All},
+    {Mutes, 2, T("Con"), 0, " Mute On: Select Note", "277 6 5 0=1 kept", All},
+    {Mutes, 3, T("Via"), 0, " Mute OFF: Select Note", "274 6 5 0=1 kept", All},
 
-    {Harmonics, 1, G(202), 0, " Harmonics Strings: Select Note", "279 6 5 0=1", All},
-    {Harmonics, 2, G(203), 0, " Harmonics Brass: Select Note", "280 6 5 0=1", All},
+    {Harmonics, 1, G(202), 0, " Harmonics Strings: Select Note", "279 6 5 0=1 kept", All},
+    {Harmonics, 2, G(203), 0, " Harmonics Brass: Select Note", "280 6 5 0=1 kept", All},
 
-    {BreathGlass, 1, G(","), 22, " Take Breath: Select Space", "284 6 0", All},
-    {BreathGlass, 2, G(255), 23, " Glasses:Select Note or Rest or Space", "180 6 4 0=1", All},
+    {BreathGlass, 1, G(","), 22, " Take Breath: Select Space", "284 6 0 kept", All},
+    {BreathGlass, 2, G(255), 23, " Glasses:Select Note or Rest or Space", "180 6 4 0=1 kept", All},
 
-    {Strings, 1, T(" 0."), 0, " String0: Select Note", "222 6 5 0=1", All},
-    {Strings, 2, T(" I."), 0, " String1: Select Note", "223 6 5 0=1", All},
-    {Strings, 3, T(" II."), 0, " String2: Select Note", "224 6 5 0=1", All},
-    {Strings, 4, T(" III."), 0, " String3: Select Note", "225 6 5 0=1", All},
-    {Strings, 5, T(" IV."), 0, " String4: Select Note", "226 6 5 0=1", All},
-    {Strings, 6, T(" V."), 0, " String5: Select Note", "227 6 5 0=1", All},
-    {Strings, 7, T(" VI."), 0, " String6: Select Note", "228 6 5 0=1", Cur},
-    {Strings, 8, T(" VII."), 0, " String7: Select Note", "229 6 5 0=1", Cur},
+    {Strings, 1, T(" 0."), 0, " String0: Select Note", "222 6 5 0=1 kept", All},
+    {Strings, 2, T(" I."), 0, " String1: Select Note", "223 6 5 0=1 kept", All},
+    {Strings, 3, T(" II."), 0, " String2: Select Note", "224 6 5 0=1 kept", All},
+    {Strings, 4, T(" III."), 0, " String3: Select Note", "225 6 5 0=1 kept", All},
+    {Strings, 5, T(" IV."), 0, " String4: Select Note", "226 6 5 0=1 kept", All},
+    {Strings, 6, T(" V."), 0, " String5: Select Note", "227 6 5 0=1 kept", All},
+    {Strings, 7, T(" VI."), 0, " String6: Select Note", "228 6 5 0=1 kept", Cur},
+    {Strings, 8, T(" VII."), 0, " String7: Select Note", "229 6 5 0=1 kept", Cur},
 
-    {Pedals, 1, G(238), 26, " PedalUp: Select Note or Rest", "181 6 4 0=1", Cur},
-    {Pedals, 2, G(237), 27, " PedalDown: Select Note or Rest", "182 6 4 0=1", Cur},
-    {Pedals, 3, T("Ped"), 26, " Ped-*: Select Figures", "69 4 4 0=3 3=1 4=1", All},
+    {Pedals, 1, G(238), 26, " PedalUp: Select Note or Rest", "181 6 4 0=1 kept", Cur},
+    {Pedals, 2, G(237), 27, " PedalDown: Select Note or Rest", "182 6 4 0=1 kept", Cur},
+    {Pedals, 3, T("Ped"), 26, " Ped-*: Select Figures", "69 4 4 0=3 3=1 4=1 kept", All},
 
-    {Violin, 1, G(252), 0, " ArcoGiu: Select Note", "293 6 5 0=1", All},
-    {Violin, 2, G(253), 0, " ArcoSu: Select Note", "292 6 5 0=1", All},
-    {Violin, 3, T(" Arc"), 0, " Arco: Select Note", "281 6 5 0=1", All},
-    {Violin, 4, T(" Pizz."), 0, " Pizzicato: Select Note", "282 6 5 0=1", All},
-    {Violin, 5, G(251), 0, " Punta: Select Note", "288 6 5 0=1", All},
-    {Violin, 6, G(250), 0, " Tallone: Select Note", "289 6 5 0=1", All},
-    {Violin, 7, T(" Pont."), 0, " Ponticello: Select Note", "291 6 5 0=1", All},
-    {Violin, 8, T(" Tast."), 0, " Tastiera: Select Note", "290 6 5 0=1", All},
+    {Violin, 1, G(252), 0, " ArcoGiu: Select Note", "293 6 5 0=1 kept", All},
+    {Violin, 2, G(253), 0, " ArcoSu: Select Note", "292 6 5 0=1 kept", All},
+    {Violin, 3, T(" Arc"), 0, " Arco: Select Note", "281 6 5 0=1 kept", All},
+    {Violin, 4, T(" Pizz."), 0, " Pizzicato: Select Note", "282 6 5 0=1 kept", All},
+    {Violin, 5, G(251), 0, " Punta: Select Note", "288 6 5 0=1 kept", All},
+    {Violin, 6, G(250), 0, " Tallone: Select Note", "289 6 5 0=1 kept", All},
+    {Violin, 7, T(" Pont."), 0, " Ponticello: Select Note", "291 6 5 0=1 kept", All},
+    {Violin, 8, T(" Tast."), 0, " Tastiera: Select Note", "290 6 5 0=1 kept", All},
 
-    {Refrains, 1, T(" | | | |"), 0, " Scansione: Select Measure", "97 6 2 1=4", All},
+    {Refrains, 1, T(" | | | |"), 0, " Scansione: Select Measure", "97 6 2 1=4 kept", All},
     {Refrains, 2, T("Jmp"), 0, " Jump Text: Select Measure", "92 6 2 4", Cur},
-    {Refrains, 4, G("%"), 0, " Segno: Select Measure", "94 6 2", Cur},
-    {Refrains, 5, G("f"), 0, " Coda: Select Measure", "95 6 2", Cur},
+    {Refrains, 4, G("%"), 0, " Segno: Select Measure", "94 6 2 kept", Cur},
+    {Refrains, 5, G("f"), 0, " Coda: Select Measure", "95 6 2 kept", Cur},
     {Refrains, 6, G("Y"), 0, " Fine: Select Measure", "92 6 2 Fine", Cur},
 };
 // clang-format on
@@ -1195,7 +1203,7 @@ TEST_F(Commands, EveryPaletteButtonShowsItsFacePromptsAndSendsItsCommandToItsVie
         m_frame.GetTools().ShowModePrompt();
         // Each marker shows the opposite of what the button leaves.
         const auto reset = [&row](KeboWindow& window) {
-            window.SendCommand({});
+            window.SendCommand({.Text = "kept"});
             if (row.after == On)
                 window.MarkerOff();
             else
@@ -1210,9 +1218,98 @@ TEST_F(Commands, EveryPaletteButtonShowsItsFacePromptsAndSendsItsCommandToItsVie
         EXPECT_EQ(button.GetGroup(), row.group) << name;
         EXPECT_EQ(Button(row.palette, row.item), row.sent) << name;
         EXPECT_EQ(Prompt(m_frame), row.prompt) << name;
-        EXPECT_EQ(Describe(Pending(other)), row.scope == All ? row.sent : "0 0 0") << name;
+        EXPECT_EQ(Describe(Pending(other)), row.scope == All ? row.sent : "0 0 0 kept") << name;
         EXPECT_EQ(here.IsMarkerOn(), row.after == On) << name;
         EXPECT_EQ(there.IsMarkerOn(), row.scope == All ? row.after == On : row.after == Off) << name;
+    }
+}
+
+TEST_F(Commands, MenuItemsAndToolsWithoutATextKeepTheOnePendingAndTheOthersBringTheirOwn)
+{
+    const auto call = [this](int (*command)()) {
+        return [this, command] { m_frame.GetCanvas().RunForUser([command] { command(); }); };
+    };
+    const auto link = [this](int (*command)(bool), bool on) {
+        return [this, command, on] { m_frame.GetCanvas().RunForUser([command, on] { command(on); }); };
+    };
+    const auto item = [this](int id) { return [this, id] { Choose(m_frame, id); }; };
+    const auto tool = [this](ToolId id) { return [this, id] { Press(m_frame, id); }; };
+    const auto unasked = [this](int id) {
+        return [this, id] {
+            Fresh<OpenedDialogs, ScoreDialogs> dialogs;
+            Choose(m_frame, id);
+        };
+    };
+    m_dialogs.key = 2;
+    m_dialogs.figureText = "dolce";
+    m_dialogs.chord = ChordShape{"Am", "xo2231", "00", 0, "770231"};
+    m_dialogs.midi = EditorDialogs::MidiImport{GetTempDir() / "none.mid", 1, 3};
+    m_dialogs.newPart = {"Oboe", 3};
+    const std::string midiFile = PathToText(GetTempDir() / "none.mid");
+
+    // This view held a command with the text "kept" before each.
+    const std::tuple<const char*, std::function<void()>, std::string> kCases[] = {
+        {"key signature", item(70), "142 6 2 kept"},
+        {"time signature",
+         [&] {
+             m_dialogs.text = "3/4";
+             Choose(m_frame, 69);
+         },
+         "170 6 2 3/4"},
+        {"metronome",
+         [&] {
+             m_dialogs.text = "Largo*3160";
+             Choose(m_frame, 77);
+         },
+         "98 6 2 0=59 1=1 2=60 Largo"},
+        {"dynamics",
+         [&] {
+             m_prompts.choices = {14};
+             Choose(m_frame, 71);
+         },
+         "202 6 4 0=2 1=27 kept"},
+        {"fretboards", item(76), "183 6 4 0=2 Am xo2231 00 0 770231"},
+        {"generic text", item(73), "214 6 4 0=1 dolce"},
+        {"annotation", item(72), "215 6 4 dolce"},
+        {"see links", link(KeboMenu::SeeLink, true), "216 6 4"},
+        {"see no links", link(KeboMenu::SeeLink, false), "221 6 4"},
+        {"edit links", link(KeboMenu::EditLink, true), "219 6 4"},
+        {"edit no links", link(KeboMenu::EditLink, false), "221 6 4"},
+        {"page text", call(KeboMenu::InsertPageText), "50 6 0"},
+        {"page image", call(KeboMenu::InsertPageImage), "51 3 0"},
+        {"new lyric", item(56), "35 6 1 kept"},
+        {"edit lyric", item(57), "36 6 1 kept"},
+        {"hide lyric", item(58), "37 6 1 kept"},
+        {"select lyric", item(59), "38 6 1 kept"},
+        {"debug insertion", item(menu::kDebugInsertion), "2 6 0 kept"},
+        {"debug positioning", item(menu::kDebugPositioning), "2 6 0 kept"},
+        {"transposition", unasked(28), "47 0 0 kept"},
+        {"justification", unasked(103), "46 0 0"},
+        {"import MIDI", item(0), "25 0 0 0=1 1=3 " + midiFile},
+        {"score excerpt", item(125), "52 3 0 0=1 3=2"},
+        {"new measure column", item(31), "41 6 3 kept"},
+        {"cut single measure", item(36), "75 6 2 kept"},
+        {"cut a part", item(19), "8 6 1 kept"},
+        {"move parts", item(26), "7 4 1 kept"},
+        {"view layer", item(50), "19 6 1 kept"},
+        {"cut a page box", item(41), "11 6 0"},
+        {"new part", item(18), "6 6 1 1=3 Oboe"},
+        {"more space", tool(ToolId::MoreSpace), "171 5 2 1=1 kept"},
+        {"less space", tool(ToolId::LessSpace), "172 5 2 1=1 kept"},
+        {"edit tool", tool(ToolId::Edit), "1 6 0"},
+        {"delete tool", tool(ToolId::Delete), "0 6 0"},
+        {"next layer on a beam",
+         [&] {
+             Button(Beaming, 1);
+             Press(m_frame, ToolId::Layer);
+         },
+         "78 3 0 0=2 3=2 kept"},
+    };
+    for (const auto& [name, action, pending] : kCases) {
+        m_frame.GetCanvas().RunForUser([] { CurWindow().SendCommand({.Text = "kept"}); });
+        action();
+        EXPECT_EQ(Describe(Pending(m_frame)), pending) << name;
+        EXPECT_TRUE(Pending(m_frame).HasText) << name;
     }
 }
 
@@ -1543,7 +1640,7 @@ TEST_F(Commands, AChosenDynamicGoesToThisViewAndAChosenChordDiagramToAll)
     m_input.StemMode = Side::Automatic;
     m_frame.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
     m_prompts.choices = {14};
-    EXPECT_EQ(Item(71), "202 6 4 0=2 1=27");
+    EXPECT_EQ(Item(71), "202 6 4 0=2 1=27 Am xo2231 00 0 770231") << "the dynamic has no text of its own";
     EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn());
 }
 

@@ -188,9 +188,9 @@ void ToolBar::AddEditingTools()
     AddIconTool(ToolId::LessSpace, "less_space", "Less space", [] { KeboMenu::ChangeSpace(Cmd::Narrower); });
     AddIconTool(ToolId::MoreSpace, "more_space", "More space", [] { KeboMenu::ChangeSpace(Cmd::Wider); });
     AddTextTool(ToolId::Edit, "edit", 31, "edit", "Edit a symbol",
-                Tool{"Select Symbol", Cmd::Inspect, kAnySymbol, Reach::CurrentView});
+                Tool{"Select Symbol", Cmd::Inspect, kAnySymbol, Reach::CurrentView, {}, ""});
     AddIconTool(ToolId::Delete, "delete", "Delete a symbol",
-                Tool{"Select Symbol", Cmd::Delete, kAnySymbol, Reach::CurrentView});
+                Tool{"Select Symbol", Cmd::Delete, kAnySymbol, Reach::CurrentView, {}, ""});
 }
 
 void ToolBar::AddExecutionTools()

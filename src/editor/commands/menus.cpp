@@ -55,7 +55,7 @@ Tool OnPart(const std::string& name, Cmd command, Target target = kPart)
 
 Tool OnBox(const std::string& verb, Cmd command)
 {
-    return {" " + verb + " Page Box: Select Box", command, kAnySymbol, CurrentView};
+    return {" " + verb + " Page Box: Select Box", command, kAnySymbol, CurrentView, {}, ""};
 }
 
 Tool InColumn(Cmd command, Target target, Reach reach)
@@ -237,7 +237,7 @@ Items FormatMenu()
 {
     return {
         {102, "Checking...",                     kSymbolic,           [] { Use<EditorDialogs>().RunCheckDlg(); }},
-        {103, "Justification...",                kSymbolic | kDocked, [] { RunImmediate(Cmd::Justify); }},
+        {103, "Justification...",                kSymbolic | kDocked, [] { RunImmediate(Cmd::Justify, {}, ""); }},
         {kLineBreaking, "Line Breaking",         kSymbolic | kDocked, ToggleLineBreaking, Yes},
         {kAutoBeaming, "Auto Beaming",           kAnyView,  ToggleAutoBeaming, [] { return Options().AutoBeaming; }},
         {105, "Beaming...",                      kSymbolic, KeboMenu::AutoBeam},
@@ -264,7 +264,7 @@ Items FormatMenu()
             FontTable(123, "Custom Pedals", 9),
         }},
         Separator(kDocked),
-        {125, "Score Excerpt", kAnyView | kDocked, Tool{" Score Excerpt: Select Area", Cmd::CopyPicture, kArea}},
+        {125, "Score Excerpt", kAnyView | kDocked, Tool{" Score Excerpt: Select Area", Cmd::CopyPicture, kArea, AllViews, {}, ""}},
     };
 }
 

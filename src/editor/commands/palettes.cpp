@@ -65,7 +65,7 @@ Button::Click Switch(PaletteId id, std::function<void()> change)
 
 Tool Note(const std::string& name, int place)
 {
-    return {" " + name + ": Select Note position", Cmd::FirstNote + place, kStaffPosition};
+    return {" " + name + ": Select Note position", Cmd::FirstNote + place, kStaffPosition, AllViews, {}, ""};
 }
 
 Tool Rest(const std::string& name, int place)
@@ -88,7 +88,8 @@ Tool OnFigure(const std::string& name, Cmd command, Reach reach = AllViews)
     return {" " + name + ": Select Note or Rest", command, kFigure, reach};
 }
 
-Tool OnMeasure(const std::string& name, Cmd command, Reach reach = AllViews, std::string text = {})
+Tool OnMeasure(const std::string& name, Cmd command, Reach reach = AllViews,
+               std::optional<std::string> text = std::nullopt)
 {
     return {" " + name + ": Select Measure", command, kMeasure, reach, {}, std::move(text)};
 }
@@ -105,10 +106,12 @@ Tool Span(const std::string& name, Cmd command)
 
 constexpr Argument kDrawsLine{kArgTupletLine, 1};
 
-Tool Line(const std::string& name, Cmd command)
+/// The hairpins and the bend replace the pending command's text with an empty one; the other lines keep it.
+Tool Line(const std::string& name, Cmd command, std::optional<std::string> text = std::nullopt)
 {
     Tool tool = Span(name, command);
     tool.arguments = {kDrawsLine};
+    tool.text = std::move(text);
     return tool;
 }
 
@@ -283,16 +286,16 @@ Items Brackets()
 Items Horizontals()
 {
     return {
-        {Sign(kSlurIcon),       Tool{" Slur: Select Notes", Cmd::Slur, kTwoFigures, AllViews, {kDrawsLine}}, 8},
-        {Sign(kCrescendoIcon),  Line("Crescendo", Cmd::Crescendo), 9},
-        {Sign(kDiminuendoIcon), Line("Diminuendo", Cmd::Diminuendo), 9},
+        {Sign(kSlurIcon),       Tool{" Slur: Select Notes", Cmd::Slur, kTwoFigures, AllViews, {kDrawsLine}, ""}, 8},
+        {Sign(kCrescendoIcon),  Line("Crescendo", Cmd::Crescendo, ""), 9},
+        {Sign(kDiminuendoIcon), Line("Diminuendo", Cmd::Diminuendo, ""), 9},
         {"8va",               Span("Change 8va", Cmd::Octave8va), 10},
         {"8ba",               Span("Change 8ba", Cmd::Octave8vb), 10},
         {"15ma",              Span("Change 15ma", Cmd::Octave15ma), 10},
         {"15ba",              Span("Change 15ba", Cmd::Octave15mb), 10},
         {Sign(kArrowIcon),      Line("Arrow", Cmd::Arrow), 11},
         {Sign(kWaveIcon),       Line("Wave", Cmd::Wave), 11},
-        {"Bend",              Line("Bend", Cmd::Bend), 12},
+        {"Bend",              Line("Bend", Cmd::Bend, ""), 12},
     };
 }
 

@@ -130,7 +130,7 @@ int Metronome()
         const auto mark = ParseMetronomeMark(std::string_view(reply).substr(star + 1));
         if (!mark)
             return 1;
-        reply = tool.text;
+        reply = *tool.text;
         tool.arguments = {{0, static_cast<int>(mark->beat)}, {1, mark->dotted}, {2, mark->perMinute}};
         if (ImageScore* image = CurWindow().GetImageScore())
             image->SetMetronome(mark->beat, mark->dotted, mark->perMinute);
@@ -180,13 +180,13 @@ int Annotation()
 
 int InsertPageText()
 {
-    Tool{" Insert Text: Select Point  ", Cmd::AddTextBox, kAnySymbol, CurrentView}();
+    Tool{" Insert Text: Select Point  ", Cmd::AddTextBox, kAnySymbol, CurrentView, {}, ""}();
     return 1;
 }
 
 int InsertPageImage()
 {
-    Tool{" Insert Image: Select Region  ", Cmd::AddImageBox, kArea, CurrentView}();
+    Tool{" Insert Image: Select Region  ", Cmd::AddImageBox, kArea, CurrentView, {}, ""}();
     return 1;
 }
 

@@ -65,7 +65,8 @@ void Tool::operator()() const
     EditCommand edit{command, target.selection, target.level};
     PutAllInput(edit);
     PutArguments(edit, arguments);
-    edit.Text = text;
+    edit.Text = text.value_or("");
+    edit.HasText = text.has_value();
 
     const bool switchesMarker = after == AfterSending::SwitchMarker;
     if (reach == Reach::AllViews) {
@@ -79,15 +80,15 @@ void Tool::operator()() const
     }
 }
 
-void RunImmediate(Cmd command, const std::vector<Argument>& arguments, const std::string& text)
+void RunImmediate(Cmd command, const std::vector<Argument>& arguments, const std::optional<std::string>& text)
 {
     CurWindow().MarkerOff();
     SendImmediate(command, arguments, text);
 }
 
-void SendImmediate(Cmd command, const std::vector<Argument>& arguments, const std::string& text)
+void SendImmediate(Cmd command, const std::vector<Argument>& arguments, const std::optional<std::string>& text)
 {
-    EditCommand edit{.CommandId = command, .Text = text};
+    EditCommand edit{.CommandId = command, .Text = text.value_or(""), .HasText = text.has_value()};
     PutArguments(edit, arguments);
     CurWindow().SendCommand(edit);
     CurWindow().DoCommandImmediate();

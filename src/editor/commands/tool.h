@@ -50,16 +50,19 @@ struct Tool {
     Target target;
     Reach reach = Reach::AllViews;
     std::vector<Argument> arguments;
-    std::string text;
+    /// None leaves the score the text of the command that it had pending; an empty one replaces it.
+    std::optional<std::string> text;
     AfterSending after = AfterSending::SwitchMarker;
 
     void operator()() const;
 };
 
 /// Carries out a command that needs no click, with the pointer marker off.
-void RunImmediate(Cmd command, const std::vector<Argument>& arguments = {}, const std::string& text = {});
+void RunImmediate(Cmd command, const std::vector<Argument>& arguments = {},
+                  const std::optional<std::string>& text = std::nullopt);
 /// The same, leaving the pointer marker as it is.
-void SendImmediate(Cmd command, const std::vector<Argument>& arguments = {}, const std::string& text = {});
+void SendImmediate(Cmd command, const std::vector<Argument>& arguments = {},
+                   const std::optional<std::string>& text = std::nullopt);
 
 /// Tells the user and answers false when the current view shows a single part.
 bool RequireFullScore();

@@ -39,7 +39,7 @@ void SwitchLinkMode(const LinkMode& mode, bool on)
              kFigure,
              CurrentView,
              {},
-             {},
+             "",
              on ? AfterSending::SwitchMarker : AfterSending::KeepMarker}();
         return RefreshCurrent();
     }
@@ -52,7 +52,7 @@ void SwitchLinkMode(const LinkMode& mode, bool on)
          kFigure,
          CurrentView,
          {},
-         {},
+         "",
          on ? AfterSending::SwitchMarker : AfterSending::KeepMarker}();
     if (editing)
         MarkLinkedFigures(on);
@@ -124,7 +124,7 @@ void ChangeSpace(Cmd command)
     if (CurView().SymbolicView)
         return Tool{"", command, kStaffPosition, CurrentView}();
     SeeBarlines(true);
-    Tool{"", command, kFigure, CurrentView, {{kArgLayer, 0}}}();
+    Tool{"", command, kFigure, CurrentView, {{kArgLayer, 0}}, ""}();
 }
 
 void SeeBarlines(bool on)

@@ -182,7 +182,7 @@ void wxVORozodFrame::OnClose()
     m_canvas->RunToClose([this] {
         m_sounding.Clear();
         m_analysis.reset();
-        RunImmediate(Cmd::Quit);
+        RunImmediate(Cmd::Quit, {}, "");
     });
     Views().CloseFrame(*this);
     Destroy();
