@@ -89,9 +89,9 @@ std::string FormatFrame(const std::string& content)
 std::string FormatChordDiagram(const DitaCorde& diagram)
 {
     const ChordShape& shape = diagram.GetShape();
-    return FormatFrame(Format("\t\t\tTABL NSTR %zu CHNAM %s FRETS %s FINGS %s BARRE %s HEAD %d %s", shape.frets.size(),
-                              Quote(shape.name), Quote(shape.frets), Quote(shape.fingers), Quote(shape.barre),
-                              shape.position, SideOf(&diagram)));
+    return FormatFrame(Format("\t\t\tTABL NSTR %d CHNAM %s FRETS %s FINGS %s BARRE %s HEAD %d %s",
+                              diagram.CountStrings(), Quote(shape.name), Quote(shape.frets), Quote(shape.fingers),
+                              Quote(shape.barre), shape.position, SideOf(&diagram)));
 }
 
 /// Its arrow too, which the file would otherwise lose.

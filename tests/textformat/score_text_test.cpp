@@ -9,6 +9,7 @@
 #include "support/score/sample_files.h"
 #include "symbols/abbellimento.h"
 #include "symbols/armatura_chiave.h"
+#include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
 #include "symbols/measure_signs.h"
 #include "symbols/value_signs.h"
@@ -851,6 +852,17 @@ TEST_F(ScoreText, AChordDiagramThatCannotBeDrawnIsLeftOutOfAScoreThatIsRead)
         EXPECT_EQ(FirstFigure(*read).GetSign(SignSlot::ChordDiagram) != nullptr, kept) << text;
         EXPECT_TRUE(FirstFigure(*read).GetSign(SignSlot::Fermata)) << text;
     }
+}
+
+// A diagram whose record was deleted from the chords file still draws one string, though it has no frets.
+TEST_F(ScoreText, AChordDiagramCountsTheStringsItDraws)
+{
+    Nota note(Kind::NSemiminima);
+    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>("Am", 6, "xo221o", "00", 0, "772317")));
+    EXPECT_THAT(WriteVDS(note), HasSubstr("\t\t\t BS \t\t\tTABL NSTR 6 CHNAM \"Am\" FRETS \"xo221o\""));
+    Nota deleted(Kind::NSemiminima);
+    ASSERT_TRUE(deleted.Attach(std::make_unique<DitaCorde>(ChordsFileStream::kDeletedName, 1, "", "", 0, "")));
+    EXPECT_THAT(WriteVDS(deleted), HasSubstr("TABL NSTR 1 CHNAM \"ISDELETED\" FRETS \"\""));
 }
 
 // Both readers lay out each measure as they finish it, so that a score just read has its signs in place.
