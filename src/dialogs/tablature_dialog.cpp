@@ -72,7 +72,13 @@ private:
         Items lines;
         for (std::size_t i = 0; i < m_variants.size(); ++i)
             lines.push_back(Format("%-30s %d %-25s", m_variants[i].GetShape().name, variants[i], comments[i]));
-        Fill(m_variantList, lines);
+        if (m_name.empty()) {
+            Fill(m_variantList, lines);
+        } else {
+            // A name whose records are gone since it was listed leaves the list empty and open.
+            m_variantList.SetItems(lines);
+            m_variantList->Enable();
+        }
         Choose(0);
     }
 

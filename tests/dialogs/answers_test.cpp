@@ -37,6 +37,7 @@
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 
+#include <fstream>
 #include <gmock/gmock.h>
 #include <span>
 #include <wx/checkbox.h>
@@ -2083,6 +2084,31 @@ TEST_F(DialogAnswers, AChordDictionaryThatCannotBeReadOffersNothing)
         window.Click("BtnOK");
     });
     EXPECT_FALSE(dialogs.RunTablatureDlg(folder / "none.dat"));
+}
+
+// The dictionary is read again by every choice, so the chord editor may have deleted a name's records meanwhile.
+TEST_F(DialogAnswers, AChosenNameWhoseRecordsAreGoneListsNoVariantsAndChoosesNone)
+{
+    const TemporaryFolder folder;
+    const std::string am7 = "Am7; 6; 1; xo2o1o; 0; 700201; \"ope\"";
+    ASSERT_EQ(am7.size(), kDeletedChordLine.size());
+    // Longer than a read buffer, so that the start of the file is read again.
+    std::string others;
+    for (int line = 0; line < 3000; ++line)
+        others += "G; 4; 1; o232; 0; 0121; \"four\"\n";
+    ASSERT_TRUE(WriteFile(folder / "chords.dat", am7 + "\nAm; 6; 1; xo221o; 0; 702310; \"a\"\n" + others));
+    InNextDialog([&](Window window) {
+        window.Select("Notes", "A");
+        {
+            std::fstream file(folder / "chords.dat", std::ios::in | std::ios::out | std::ios::binary);
+            file.write(kDeletedChordLine.data(), std::ssize(kDeletedChordLine));
+        }
+        window.Select("Names", "Am7");
+        EXPECT_THAT(window.Items("VarsList"), testing::IsEmpty());
+        EXPECT_TRUE(window.IsEnabled("VarsList")) << "a chosen name leaves the list open";
+        window.Click("BtnOK");
+    });
+    EXPECT_FALSE(dialogs.RunTablatureDlg(folder / "chords.dat"));
 }
 
 TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
