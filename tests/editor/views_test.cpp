@@ -1360,7 +1360,9 @@ TEST_F(Frames, TheMasterGoesToTheLastMeasureOfTheLongestPart)
     ListaBattute& oboe = m_score.parts.GetAt(1)->GetMeasures();
     while (oboe.GetCount() < 30)
         oboe.AddBattuta(oboe.GetCount() + 1);
-    for (const auto& [part, end] : {std::pair{0, 30}, std::pair{1, 7}}) {
+    for (const auto& [partNumber, lastShown] : {std::pair{0, 30}, std::pair{1, 7}}) {
+        const int part = partNumber;
+        const int end = lastShown;
         wxVORozodFrame& frame = Open(part);
         frame.GetCanvas().RunInView([] { CurWindow().GotoEnd(); });
         frame.GetCanvas().RunInView([&] { EXPECT_EQ(CurPartitura().range->first, end) << part; });
