@@ -389,9 +389,11 @@ bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
     }
     case Cmd::CopyPart:
     case Cmd::CutPart:
-        // The clipboard names no lyric: the words that the part sings are stored in their own file first.
-        if (!Use<ScorePackage>().StoreLyric(part) || !(CurSession().partOnClipboard = part.WriteClipboard()))
+        // The clipboard names no lyric: the words that the part sings are stored in their own file first. A file
+        // that could not be written still holds the part copied before.
+        if (!Use<ScorePackage>().StoreLyric(part) || !part.WriteClipboard())
             return false;
+        CurSession().partOnClipboard = true;
         if (id == Cmd::CutPart)
             score.parts.GetCount() > 1 ? DeletePart(part) : Adopt({});
         return true;

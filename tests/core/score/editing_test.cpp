@@ -2547,5 +2547,70 @@ TEST(Editing, ABandIsTakenOnlyByABandCommandAndABeamMustStayInOneMeasure)
     }
 }
 
+/// The clipboard file, as far as cutting and copying a part need it.
+struct PartClipboard : ScoreFiles {
+    Provide<ScoreFiles> provided{*this};
+    bool writable = true;
+    std::vector<std::string> written;
+
+    bool WriteClipboard(const Spartito& part) override
+    {
+        if (writable)
+            written.push_back(part.GetNome());
+        return writable;
+    }
+};
+
+TEST(Editing, APartGoesToTheClipboardOnlyOnceItsFileIsWrittenAndIsCutOnlyThen)
+{
+    struct Row {
+        Cmd command;
+        bool writable;
+        int parts;  // after the command
+        bool done;
+    };
+    for (const auto& [command, writable, parts, done] :
+         {Row{Cmd::CopyPart, true, 2, true}, Row{Cmd::CutPart, true, 1, true}, Row{Cmd::CopyPart, false, 2, false},
+          Row{Cmd::CutPart, false, 2, false}}) {
+        TestScore score(1, "Violin");
+        score.AddPart(1, "Viola");
+        CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+        score.Write("C5/1");
+        score.editor.Redraw();
+        PartClipboard clipboard;
+        CurSession().partOnClipboard = true;  // an earlier copy, which a file that cannot be written still holds
+        clipboard.writable = writable;
+        RecordedLog log;
+        const int id = static_cast<int>(command);
+        EXPECT_EQ(
+            score.Click(MakeCommand(command), SelectionType::Symbol, SelObjType::Part, score.Figure(1, 0).GetPos()),
+            done)
+            << id;
+        EXPECT_TRUE(CurSession().partOnClipboard) << id << writable;
+        EXPECT_EQ(clipboard.written, writable ? std::vector<std::string>{"Violin"} : std::vector<std::string>{}) << id;
+        ASSERT_EQ(CurPartitura().parts.GetCount(), parts) << id << writable;
+        EXPECT_EQ(score.Part(1).GetNome(), parts == 1 ? "Viola" : "Violin") << id;
+        EXPECT_EQ(std::ranges::distance(CurPartitura().brackets), parts == 1 ? 0 : 1) << id;
+        EXPECT_EQ(log.commands.size(), done ? 1U : 0U) << id << writable;
+    }
+}
+
+TEST(Editing, CuttingTheOnlyPartLeavesAnEmptyScoreAndTheCopyOnTheClipboard)
+{
+    TestScore score(1, "Violin");
+    score.Write("C5/1");
+    score.editor.Redraw();
+    PartClipboard clipboard;
+    RecordedLog log;
+    ASSERT_TRUE(
+        score.Click(MakeCommand(Cmd::CutPart), SelectionType::Symbol, SelObjType::Part, score.Figure(1, 0).GetPos()));
+    EXPECT_THAT(clipboard.written, ElementsAre("Violin"));
+    EXPECT_TRUE(CurSession().partOnClipboard);
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 1);
+    EXPECT_EQ(score.Part().GetNome(), "");
+    EXPECT_TRUE(score.Measure(1).GetLayer(0).IsEmpty());
+    EXPECT_THAT(log.commands, SizeIs(1));
+}
+
 }  // namespace
 }  // namespace partora
