@@ -2612,5 +2612,36 @@ TEST(Editing, CuttingTheOnlyPartLeavesAnEmptyScoreAndTheCopyOnTheClipboard)
     EXPECT_THAT(log.commands, SizeIs(1));
 }
 
+TEST(Editing, ALayerMovesWithinTheFourLayersOfEachStaffAndADialogGivenUpIsNoFault)
+{
+    struct Dialog : ScoreDialogs {
+        Provide<ScoreDialogs> provided{*this};
+        std::vector<int> offered;
+        std::optional<std::pair<int, int>> answer;
+        std::optional<std::pair<int, int>> RunMoveLayerDialog(int layers) override
+        {
+            offered.push_back(layers);
+            return answer;
+        }
+    } dialog;
+    for (const auto& answer :
+         {std::optional<std::pair<int, int>>{}, std::optional{std::pair{0, 0}}, std::optional{std::pair{0, 2}}}) {
+        TestScore score(2);
+        score.Write("C5/4 D5 E5 F5");
+        score.editor.Redraw();
+        dialog.answer = answer;
+        RecordedLog log;
+        const bool moves = answer && answer->first != answer->second;
+        EXPECT_TRUE(score.Click(MakeCommand(Cmd::MoveLayer), SelectionType::Symbol, SelObjType::Part,
+                                score.Figure(1, 0).GetPos()))
+            << moves;
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << moves;
+        EXPECT_EQ(score.Measure(1).GetLayer(0).IsEmpty(), moves);
+        EXPECT_EQ(score.Measure(1).GetLayer(2).IsEmpty(), !moves);
+        EXPECT_THAT(log.commands, SizeIs(moves ? 1 : 0));
+    }
+    EXPECT_THAT(dialog.offered, ElementsAre(8, 8, 8));
+}
+
 }  // namespace
 }  // namespace partora
