@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 
 namespace partora {
 namespace {
@@ -2610,6 +2611,60 @@ TEST(Editing, CuttingTheOnlyPartLeavesAnEmptyScoreAndTheCopyOnTheClipboard)
     EXPECT_EQ(score.Part().GetNome(), "");
     EXPECT_TRUE(score.Measure(1).GetLayer(0).IsEmpty());
     EXPECT_THAT(log.commands, SizeIs(1));
+}
+
+TEST(Editing, ASignClickedOntoAFigureTellsWhetherItsMeasureHoldsASecondVoice)
+{
+    enum class Second { Empty, Spaces, Voice };
+    // The signs and strokes of a figure learn it; a fermata, a tremolo or an accidental does not.
+    const Cmd told[] = {Cmd::OneDot,    Cmd::FirstString,  Cmd::Trill,       Cmd::UpperTurn,
+                        Cmd::LowerTurn, Cmd::LowerMordent, Cmd::FirstFinger, Cmd::Staccato,
+                        Cmd::Pizzicato, Cmd::BowTip,       Cmd::DownBow};
+    const Cmd untold[] = {Cmd::FirstFermata, Cmd::Tremolo, Cmd::Sharp, Cmd::FirstDynamic};
+    for (const Second second : {Second::Empty, Second::Spaces, Second::Voice}) {
+        for (const bool tells : {true, false}) {
+            for (const Cmd id : tells ? std::span<const Cmd>(told) : std::span<const Cmd>(untold)) {
+                TestScore score;
+                score.Write("C5/4 D5 E5 F5");
+                if (second == Second::Voice)
+                    score.Write("C4/1", {.layer = 1});
+                if (second == Second::Spaces) {
+                    EditCommand space = MakeCommand(Cmd::Space, {{kArgLayer, 2}, {kArgAtStart, 1}});
+                    space.Path1 = score.Measure(1).GetPath();
+                    ASSERT_TRUE(score.editor.DoNetSymCmd(space));
+                    ASSERT_FALSE(score.Measure(1).GetLayer(1).IsEmpty());
+                }
+                score.editor.Redraw();
+                RecordedLog log;
+                const int code = static_cast<int>(id);
+                ASSERT_TRUE(score.Click(MakeCommand(id), SelectionType::Symbol, SelObjType::NoteOrChord,
+                                        score.Figure(1, 1).GetPos()))
+                    << code;
+                ASSERT_THAT(log.commands, SizeIs(1)) << code;
+                EXPECT_EQ(log.commands[0].ArgV[kArgSecondVoice], tells && second == Second::Voice)
+                    << code << " " << static_cast<int>(second);
+            }
+        }
+    }
+}
+
+TEST(Editing, ASignOrALinkAimedAtWhatNoMeasureHoldsIsRefusedWithoutAskingIt)
+{
+    for (const Cmd id : {Cmd::Staccato, Cmd::FollowLink, Cmd::Inspect}) {
+        TestScore score;
+        ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Slur, 0, 3}}));
+        const IntEsteso& slur = *score.Figure(1, 0).GetSpanners().front();
+        const GPoint start = score.Figure(1, 1).GetPos();
+        GPoint onSlur = start;
+        while (onSlur.y < start.y + 60 && Partitura::HitTest(onSlur, SelObjType::Symbol).object != &slur)
+            ++onSlur.y;
+        ASSERT_EQ(Partitura::HitTest(onSlur, SelObjType::Symbol).object, &slur);
+        score.prompts.messages.clear();
+        const bool done = score.Click(MakeCommand(id), SelectionType::Symbol, SelObjType::Symbol, onSlur);
+        EXPECT_EQ(done, id == Cmd::Inspect) << static_cast<int>(id);
+        // Only the click itself is told to have done nothing.
+        EXPECT_THAT(score.prompts.messages, id == Cmd::Inspect ? SizeIs(0) : SizeIs(1)) << static_cast<int>(id);
+    }
 }
 
 TEST(Editing, ALayerMovesWithinTheFourLayersOfEachStaffAndADialogGivenUpIsNoFault)
