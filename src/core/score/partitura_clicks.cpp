@@ -179,8 +179,11 @@ void Partitura::DropSelection()
 
 void Partitura::SetCommand(EditCommand command)
 {
-    // The first click of a command that is given up selects nothing any more.
+    // The first click of a command that is given up selects nothing any more, and a band that was left open ends
+    // unless the new command wants one too; its window opens that band at the press.
     DropSelection();
+    if (command.SelectionType != SelectionType::Rectangle)
+        Use<ScoreViews>().StopMouseTracking();
     if (!command.HasText) {
         command.Text = std::move(m_command.Text);
         command.HasText = true;
