@@ -7,7 +7,9 @@
 #include "core/score/score_services.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/abbellimento.h"
 #include "symbols/chiave.h"
+#include "symbols/inspector.h"
 #include "symbols/spazio.h"
 
 #include <gmock/gmock.h>
@@ -2667,6 +2669,68 @@ TEST(Editing, ASignOrALinkAimedAtWhatNoMeasureHoldsIsRefusedWithoutAskingIt)
     }
 }
 
+TEST(Editing, AFigureClickedIsEditedTracedOrFollowedToItsLinkAndTheClickCounts)
+{
+    struct Dialogs : Inspector {
+        Provide<Inspector> provided{*this};
+        std::vector<const Nota*> edited;
+        bool RunEditNotesDlg(Nota& note) override
+        {
+            edited.push_back(&note);
+            return false;
+        }
+    } dialogs;
+    struct Opener : LinkOpener {
+        Provide<LinkOpener> provided{*this};
+        std::vector<const Battuta*> opened;
+        void OpenImageScore(int, const Battuta& measure) override { opened.push_back(&measure); }
+    } opener;
+    TestScore score;
+    score.Write("C4+E4/4 D5 E5 F5");
+    score.editor.Redraw();
+    Figura& chord = *score.Measure(1).GetLayer(0).GetFigures().GetFirst();
+    ASSERT_EQ(chord.GetMembers().GetCount(), 2);
+    const Nota& note = score.Note(1, 2);
+    const auto click = [&](Cmd id, GPoint point) {
+        return score.Click(MakeCommand(id), SelectionType::Symbol, SelObjType::NoteOrChord, point);
+    };
+    RecordedLog log;
+    EXPECT_TRUE(click(Cmd::Inspect, note.GetPos()));
+    EXPECT_THAT(dialogs.edited, ElementsAre(&note));
+    // The trace is written, and its request taken back, as the views are drawn again after the click.
+    EXPECT_TRUE(click(Cmd::TraceRules, chord.GetMembers().GetFirst()->GetPos()));
+    EXPECT_TRUE(click(Cmd::FollowLink, note.GetPos()));
+    EXPECT_THAT(opener.opened, ElementsAre(&score.Measure(1)));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    EXPECT_THAT(log.commands, SizeIs(3));
+}
+
+TEST(Editing, AnAccidentalThatFindsNoNoteGoesToTheOrnamentUnderTheClick)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Apply(Cmd::Trill, score.Figure(1, 1)));
+    score.editor.Redraw();
+    const auto& trill = dynamic_cast<const Abbellimento&>(*score.Figure(1, 1).GetSigns().GetFirst());
+    const GPoint onTrill = trill.GetRect().Center();
+    ASSERT_FALSE(Partitura::HitTest(onTrill, SelObjType::SingleNote));
+    ASSERT_EQ(Partitura::HitTest(onTrill, SelObjType::Symbol).object, &trill);
+
+    EXPECT_FALSE(score.Click(MakeCommand(Cmd::Staccato), SelectionType::Symbol, SelObjType::SingleNote, onTrill));
+    EXPECT_THAT(score.prompts.messages.at(0),
+                AllOf(HasSubstr("Nothing_found_at_this_place"), HasSubstr("ImmediateSel()")));
+    score.prompts.messages.clear();
+    EXPECT_TRUE(
+        score.Click(MakeCommand(Cmd::Sharp, {{kArgSide, 1}}), SelectionType::Symbol, SelObjType::SingleNote, onTrill));
+    ASSERT_NE(trill.GetAlterazione(true), nullptr);
+    EXPECT_EQ(trill.GetAlterazione(true)->GetKind(), Kind::Diesis);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    // Where nothing at all stands, the accidental says what it missed.
+    EXPECT_FALSE(score.Click(MakeCommand(Cmd::Flat), SelectionType::Symbol, SelObjType::SingleNote, {5000, 5000}));
+    EXPECT_THAT(score.prompts.messages.at(0),
+                AllOf(HasSubstr("Nothing_found_at_this_place"), HasSubstr("ImmediateSel()")));
+}
+
 TEST(Editing, ALayerMovesWithinTheFourLayersOfEachStaffAndADialogGivenUpIsNoFault)
 {
     struct Dialog : ScoreDialogs {
@@ -2698,5 +2762,48 @@ TEST(Editing, ALayerMovesWithinTheFourLayersOfEachStaffAndADialogGivenUpIsNoFaul
     EXPECT_THAT(dialog.offered, ElementsAre(8, 8, 8));
 }
 
+TEST(Editing, ABeamIsMadeOnlyFromALayerThatTheBandNames)
+{
+    for (const int layer : {0, 1}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write("C5/8 D5 E5/4 F5/2");
+        score.editor.Redraw();
+        EditCommand band = MakeCommand(Cmd::Beam, {{0, layer}});
+        band.SelectionType = SelectionType::Rectangle;
+        band.SelObjType = SelObjType::Figure;
+        score.editor.SetCommand(band);
+        const GRect rect(score.Figure(1, 0).GetPos() - GPoint{6, 40}, score.Figure(1, 1).GetPos() + GPoint{15, 40});
+        EXPECT_EQ(score.editor.DoCommandRectSel(rect), layer == 1);
+        EXPECT_EQ(CountGroups(score.Measure(1)), layer == 1 ? 1 : 0);
+        if (layer == 0) {
+            EXPECT_THAT(score.prompts.messages,
+                        ElementsAre(AllOf(HasSubstr("Wrong_selection"), HasSubstr("DoCommandGruppo()")),
+                                    AllOf(HasSubstr("Command_not_carried_out"), HasSubstr("DoCommandRectSel()"))));
+        }
+    }
+}
+
+TEST(PageBoxes, ABoxThatTheMouseCarriesIsPutDownByTheNextClickWhateverIsArmed)
+{
+    TestScore score;
+    CurView().CurViewKind = ViewKind::Print;
+    ListaPagine& pages = CurPartitura().GetViewedSetup().pages;
+    Casella& box = pages.AddCasella(std::make_unique<CasellaTxt>(), 1);
+    score.editor.Redraw();
+    const GPoint click{300, 400};
+    ASSERT_NE(pages.FindCasella(click + GPoint{1, -1}, 1), &box);
+    for (const SelectionType type : {SelectionType::None, SelectionType::Symbol}) {
+        EditCommand armed = MakeCommand(Cmd::Staccato);
+        armed.SelectionType = type;
+        score.editor.SetCommand(armed);
+        score.editor.SetPlacementObject(box);
+        EXPECT_TRUE(score.editor.DoCommand(click));
+        EXPECT_EQ(pages.FindCasella(click + GPoint{1, -1}, 1), &box);
+        score.prompts.messages.clear();
+        EXPECT_EQ(score.editor.DoCommand({5000, 5000}), false) << "the box is down, and the command is armed again";
+        EXPECT_EQ(score.prompts.messages.empty(), type == SelectionType::None);
+    }
+}
 }  // namespace
 }  // namespace partora
