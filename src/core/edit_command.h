@@ -84,6 +84,8 @@ constexpr int kArgStatus = 14;
 /// The arguments of a command that attaches a sign, or draws a spanner.
 constexpr int kArgSide = 0;
 constexpr int kArgValue = 1;
+/// Of a sign's command: set to 1 by a click on a figure whose measure holds a second voice, else left as it came.
+constexpr int kArgSecondVoice = 2;
 constexpr int kArgSpannerLayer = 0;
 constexpr int kArgSpannerSide = 3;
 constexpr int kArgTupletLine = 4;

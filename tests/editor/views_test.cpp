@@ -1376,8 +1376,8 @@ TEST_F(Frames, AnImmediateCommandCarriedOutEndsTheBandBeingDraggedAndOneThatOnly
 {
     Open();
     for (const auto& [command, ended] : {std::pair{Cmd::Slower, true}, {Cmd::Quit, false}}) {
-        GetMouse().ArmBand();
         CurWindow().SendCommand({.CommandId = command});
+        GetMouse().ArmBand();
         CurWindow().DoCommandImmediate();
         EXPECT_EQ(GetMouse().GetMode() == Mouse::Mode::None, ended) << static_cast<int>(command);
     }
@@ -1991,6 +1991,23 @@ TEST_F(Frames, APressOrReleaseOutsideTheWindowIsNotTakenAndTheCommandStaysPendin
         GetMouse().ArmBand();
         EXPECT_EQ(window.LeftUp(outside), 0) << outside.x << "," << outside.y;
         EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::BandArmed) << "the band is the next object's to end";
+        GetMouse().ResetMode();
+    }
+}
+
+TEST_F(Frames, OnlyACommandThatWantsARectangleKeepsABandThatWasLeftOpen)
+{
+    KeboWindow& window = *Open().GetCanvas().GetWindow();
+    const GPoint inside{window.GetWidth() / 2, window.GetHeight() / 2};
+    for (const SelectionType type : {SelectionType::Rectangle, SelectionType::Symbol, SelectionType::Insertion}) {
+        window.SendCommand({.CommandId = Cmd::Beam, .SelectionType = SelectionType::Rectangle});
+        GetMouse().ArmBand();  // as a release outside the window leaves it
+        window.SendCommand({.CommandId = Cmd::Beam, .SelectionType = type});
+        EXPECT_EQ(GetMouse().GetMode(), type == SelectionType::Rectangle ? Mouse::Mode::BandArmed : Mouse::Mode::None)
+            << static_cast<int>(type);
+        window.LeftDown(inside);
+        EXPECT_EQ(GetMouse().GetMode() == Mouse::Mode::BandOpen, type == SelectionType::Rectangle)
+            << static_cast<int>(type);
         GetMouse().ResetMode();
     }
 }

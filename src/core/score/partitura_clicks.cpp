@@ -58,6 +58,17 @@ Selection SelectHit(PartHit hit, GPoint point)
     return selection;
 }
 
+/// The signs and strokes that a figure takes, which learn whether the figure's measure holds a second voice.
+bool TellsOfSecondVoice(Cmd id)
+{
+    using enum Cmd;
+    constexpr std::pair<Cmd, Cmd> kRuns[] = {
+        {OneDot, ThreeDots},      {FirstString, LastString},          {Trill, Trill},           {UpperTurn, UpperTurn},
+        {SlashedTurn, LowerTurn}, {UpperMordent, DoubleLowerMordent}, {FirstFinger, Pizzicato}, {BowTip, DownBow},
+    };
+    return std::ranges::any_of(kRuns, [id](const auto& run) { return IsBetween(id, run.first, run.second); });
+}
+
 /// What a command that found nothing under the click had looked for.
 const char* GetMissingCode(Cmd id)
 {
@@ -168,8 +179,11 @@ void Partitura::DropSelection()
 
 void Partitura::SetCommand(EditCommand command)
 {
-    // The first click of a command that is given up selects nothing any more.
+    // The first click of a command that is given up selects nothing any more, and a band that was left open ends
+    // unless the new command wants one too; its window opens that band at the press.
     DropSelection();
+    if (command.SelectionType != SelectionType::Rectangle)
+        Use<ScoreViews>().StopMouseTracking();
     if (!command.HasText) {
         command.Text = std::move(m_command.Text);
         command.HasText = true;
@@ -324,6 +338,12 @@ bool Partitura::ImmediateSel(GPoint click)
     command.Path1 = target.path;
     if ((id == Cmd::AddPart || id == Cmd::PastePart) && target.part && target.part->FindSystemAt(click))
         command.ArgV[0] = click.y > target.part->FindSystemAt(click)->origin.y;
+    // These reach the figure through its measure: a spanner or a bracket that was clicked has none.
+    const bool secondVoice = TellsOfSecondVoice(id) && !CurView().PartWindowActive();
+    if ((secondVoice || id == Cmd::FollowLink) && !target.measure)
+        return false;
+    if (secondVoice && target.measure->SecondLayerUsed())
+        command.ArgV[kArgSecondVoice] = 1;
     return Execute(target, command);
 }
 

@@ -334,7 +334,11 @@ bool Partitura::Execute(const Selection& target, EditCommand& command)
     if (const Spartito* part = target.part ? target.part : target.measure ? target.measure->GetSpartito() : nullptr)
         Use<ActionLog>().NotifyExecuting(*part);
     switch (GetAddressee(command.CommandId)) {
-    case Addressee::Part: return target.part && ExecuteOnPart(*target.part, command) && Notify(command);
+    case Addressee::Part:
+        // A layer dialog that is given up moves nothing, and is no fault.
+        if (command.CommandId == Cmd::MoveLayer && target.part)
+            return !MoveLayer(*target.part) || Notify(command);
+        return target.part && ExecuteOnPart(*target.part, command) && Notify(command);
     case Addressee::PartByMeasure:
         return target.part && DispatchSymCommand(*target.part, command) == CommandResult::Done && Notify(command);
     case Addressee::Column: return target.measure && ExecuteOnColumn(*target.measure, command);
@@ -403,9 +407,11 @@ bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
     }
     case Cmd::CopyPart:
     case Cmd::CutPart:
-        // The clipboard names no lyric: the words that the part sings are stored in their own file first.
-        if (!Use<ScorePackage>().StoreLyric(part) || !(CurSession().partOnClipboard = part.WriteClipboard()))
+        // The clipboard names no lyric: the words that the part sings are stored in their own file first. A file
+        // that could not be written still holds the part copied before.
+        if (!Use<ScorePackage>().StoreLyric(part) || !part.WriteClipboard())
             return false;
+        CurSession().partOnClipboard = true;
         if (id == Cmd::CutPart)
             score.parts.GetCount() > 1 ? DeletePart(part) : Adopt({});
         return true;
@@ -413,7 +419,6 @@ bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
     case Cmd::SplitPart: return SplitPartByLayer(part);
     case Cmd::DisjoinStaves: return DisjoinStaves(part);
     case Cmd::PartProperties: Use<ScoreDialogs>().RunViewLayerDlg(part); return true;
-    case Cmd::MoveLayer: return MoveLayer(part);
     case Cmd::RenamePart: part.SetNome(command.Text); return true;
     default:
         if (IsBetween(id, Cmd::NewLyric, Cmd::SelectLyric) || id == Cmd::OpenLyricEditor)

@@ -7,13 +7,16 @@
 #include "core/score/score_services.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/abbellimento.h"
 #include "symbols/chiave.h"
+#include "symbols/inspector.h"
 #include "symbols/spazio.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <functional>
+#include <span>
 
 namespace partora {
 namespace {
@@ -2628,5 +2631,260 @@ TEST(Editing, ALecternCarriesOutEachKindOfCommandItReceivesOnTheMusicOfItsPart)
     }
 }
 
+/// The clipboard file, as far as cutting and copying a part need it.
+struct PartClipboard : ScoreFiles {
+    Provide<ScoreFiles> provided{*this};
+    bool writable = true;
+    std::vector<std::string> written;
+
+    bool WriteClipboard(const Spartito& part) override
+    {
+        if (writable)
+            written.push_back(part.GetNome());
+        return writable;
+    }
+};
+
+TEST(Editing, APartGoesToTheClipboardOnlyOnceItsFileIsWrittenAndIsCutOnlyThen)
+{
+    struct Row {
+        Cmd command;
+        bool writable;
+        int parts;  // after the command
+        bool done;
+    };
+    for (const auto& [command, writable, parts, done] :
+         {Row{Cmd::CopyPart, true, 2, true}, Row{Cmd::CutPart, true, 1, true}, Row{Cmd::CopyPart, false, 2, false},
+          Row{Cmd::CutPart, false, 2, false}}) {
+        TestScore score(1, "Violin");
+        score.AddPart(1, "Viola");
+        CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+        score.Write("C5/1");
+        score.editor.Redraw();
+        PartClipboard clipboard;
+        CurSession().partOnClipboard = true;  // an earlier copy, which a file that cannot be written still holds
+        clipboard.writable = writable;
+        RecordedLog log;
+        const int id = static_cast<int>(command);
+        EXPECT_EQ(
+            score.Click(MakeCommand(command), SelectionType::Symbol, SelObjType::Part, score.Figure(1, 0).GetPos()),
+            done)
+            << id;
+        EXPECT_TRUE(CurSession().partOnClipboard) << id << writable;
+        EXPECT_EQ(clipboard.written, writable ? std::vector<std::string>{"Violin"} : std::vector<std::string>{}) << id;
+        ASSERT_EQ(CurPartitura().parts.GetCount(), parts) << id << writable;
+        EXPECT_EQ(score.Part(1).GetNome(), parts == 1 ? "Viola" : "Violin") << id;
+        EXPECT_EQ(std::ranges::distance(CurPartitura().brackets), parts == 1 ? 0 : 1) << id;
+        EXPECT_EQ(log.commands.size(), done ? 1U : 0U) << id << writable;
+    }
+}
+
+TEST(Editing, CuttingTheOnlyPartLeavesAnEmptyScoreAndTheCopyOnTheClipboard)
+{
+    TestScore score(1, "Violin");
+    score.Write("C5/1");
+    score.editor.Redraw();
+    PartClipboard clipboard;
+    RecordedLog log;
+    ASSERT_TRUE(
+        score.Click(MakeCommand(Cmd::CutPart), SelectionType::Symbol, SelObjType::Part, score.Figure(1, 0).GetPos()));
+    EXPECT_THAT(clipboard.written, ElementsAre("Violin"));
+    EXPECT_TRUE(CurSession().partOnClipboard);
+    ASSERT_EQ(CurPartitura().parts.GetCount(), 1);
+    EXPECT_EQ(score.Part().GetNome(), "");
+    EXPECT_TRUE(score.Measure(1).GetLayer(0).IsEmpty());
+    EXPECT_THAT(log.commands, SizeIs(1));
+}
+
+TEST(Editing, ASignClickedOntoAFigureTellsWhetherItsMeasureHoldsASecondVoice)
+{
+    enum class Second { Empty, Spaces, Voice };
+    // The signs and strokes of a figure learn it; a fermata, a tremolo or an accidental does not.
+    const Cmd told[] = {Cmd::OneDot,    Cmd::FirstString,  Cmd::Trill,       Cmd::UpperTurn,
+                        Cmd::LowerTurn, Cmd::LowerMordent, Cmd::FirstFinger, Cmd::Staccato,
+                        Cmd::Pizzicato, Cmd::BowTip,       Cmd::DownBow};
+    const Cmd untold[] = {Cmd::FirstFermata, Cmd::Tremolo, Cmd::Sharp, Cmd::FirstDynamic};
+    for (const Second second : {Second::Empty, Second::Spaces, Second::Voice}) {
+        for (const bool tells : {true, false}) {
+            for (const Cmd id : tells ? std::span<const Cmd>(told) : std::span<const Cmd>(untold)) {
+                TestScore score;
+                score.Write("C5/4 D5 E5 F5");
+                if (second == Second::Voice)
+                    score.Write("C4/1", {.layer = 1});
+                if (second == Second::Spaces) {
+                    EditCommand space = MakeCommand(Cmd::Space, {{kArgLayer, 2}, {kArgAtStart, 1}});
+                    space.Path1 = score.Measure(1).GetPath();
+                    ASSERT_TRUE(score.editor.DoNetSymCmd(space));
+                    ASSERT_FALSE(score.Measure(1).GetLayer(1).IsEmpty());
+                }
+                score.editor.Redraw();
+                RecordedLog log;
+                const int code = static_cast<int>(id);
+                ASSERT_TRUE(score.Click(MakeCommand(id), SelectionType::Symbol, SelObjType::NoteOrChord,
+                                        score.Figure(1, 1).GetPos()))
+                    << code;
+                ASSERT_THAT(log.commands, SizeIs(1)) << code;
+                EXPECT_EQ(log.commands[0].ArgV[kArgSecondVoice], tells && second == Second::Voice)
+                    << code << " " << static_cast<int>(second);
+            }
+        }
+    }
+}
+
+TEST(Editing, ASignOrALinkAimedAtWhatNoMeasureHoldsIsRefusedWithoutAskingIt)
+{
+    for (const Cmd id : {Cmd::Staccato, Cmd::FollowLink, Cmd::Inspect}) {
+        TestScore score;
+        ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Slur, 0, 3}}));
+        const IntEsteso& slur = *score.Figure(1, 0).GetSpanners().front();
+        const GPoint start = score.Figure(1, 1).GetPos();
+        GPoint onSlur = start;
+        while (onSlur.y < start.y + 60 && Partitura::HitTest(onSlur, SelObjType::Symbol).object != &slur)
+            ++onSlur.y;
+        ASSERT_EQ(Partitura::HitTest(onSlur, SelObjType::Symbol).object, &slur);
+        score.prompts.messages.clear();
+        const bool done = score.Click(MakeCommand(id), SelectionType::Symbol, SelObjType::Symbol, onSlur);
+        EXPECT_EQ(done, id == Cmd::Inspect) << static_cast<int>(id);
+        // Only the click itself is told to have done nothing.
+        EXPECT_THAT(score.prompts.messages, id == Cmd::Inspect ? SizeIs(0) : SizeIs(1)) << static_cast<int>(id);
+    }
+}
+
+TEST(Editing, AFigureClickedIsEditedTracedOrFollowedToItsLinkAndTheClickCounts)
+{
+    struct Dialogs : Inspector {
+        Provide<Inspector> provided{*this};
+        std::vector<const Nota*> edited;
+        bool RunEditNotesDlg(Nota& note) override
+        {
+            edited.push_back(&note);
+            return false;
+        }
+    } dialogs;
+    struct Opener : LinkOpener {
+        Provide<LinkOpener> provided{*this};
+        std::vector<const Battuta*> opened;
+        void OpenImageScore(int, const Battuta& measure) override { opened.push_back(&measure); }
+    } opener;
+    TestScore score;
+    score.Write("C4+E4/4 D5 E5 F5");
+    score.editor.Redraw();
+    Figura& chord = *score.Measure(1).GetLayer(0).GetFigures().GetFirst();
+    ASSERT_EQ(chord.GetMembers().GetCount(), 2);
+    const Nota& note = score.Note(1, 2);
+    const auto click = [&](Cmd id, GPoint point) {
+        return score.Click(MakeCommand(id), SelectionType::Symbol, SelObjType::NoteOrChord, point);
+    };
+    RecordedLog log;
+    EXPECT_TRUE(click(Cmd::Inspect, note.GetPos()));
+    EXPECT_THAT(dialogs.edited, ElementsAre(&note));
+    // The trace is written, and its request taken back, as the views are drawn again after the click.
+    EXPECT_TRUE(click(Cmd::TraceRules, chord.GetMembers().GetFirst()->GetPos()));
+    EXPECT_TRUE(click(Cmd::FollowLink, note.GetPos()));
+    EXPECT_THAT(opener.opened, ElementsAre(&score.Measure(1)));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    EXPECT_THAT(log.commands, SizeIs(3));
+}
+
+TEST(Editing, AnAccidentalThatFindsNoNoteGoesToTheOrnamentUnderTheClick)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Apply(Cmd::Trill, score.Figure(1, 1)));
+    score.editor.Redraw();
+    const auto& trill = dynamic_cast<const Abbellimento&>(*score.Figure(1, 1).GetSigns().GetFirst());
+    const GPoint onTrill = trill.GetRect().Center();
+    ASSERT_FALSE(Partitura::HitTest(onTrill, SelObjType::SingleNote));
+    ASSERT_EQ(Partitura::HitTest(onTrill, SelObjType::Symbol).object, &trill);
+
+    EXPECT_FALSE(score.Click(MakeCommand(Cmd::Staccato), SelectionType::Symbol, SelObjType::SingleNote, onTrill));
+    EXPECT_THAT(score.prompts.messages.at(0),
+                AllOf(HasSubstr("Nothing_found_at_this_place"), HasSubstr("ImmediateSel()")));
+    score.prompts.messages.clear();
+    EXPECT_TRUE(
+        score.Click(MakeCommand(Cmd::Sharp, {{kArgSide, 1}}), SelectionType::Symbol, SelObjType::SingleNote, onTrill));
+    ASSERT_NE(trill.GetAlterazione(true), nullptr);
+    EXPECT_EQ(trill.GetAlterazione(true)->GetKind(), Kind::Diesis);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    // Where nothing at all stands, the accidental says what it missed.
+    EXPECT_FALSE(score.Click(MakeCommand(Cmd::Flat), SelectionType::Symbol, SelObjType::SingleNote, {5000, 5000}));
+    EXPECT_THAT(score.prompts.messages.at(0),
+                AllOf(HasSubstr("Nothing_found_at_this_place"), HasSubstr("ImmediateSel()")));
+}
+
+TEST(Editing, ALayerMovesWithinTheFourLayersOfEachStaffAndADialogGivenUpIsNoFault)
+{
+    struct Dialog : ScoreDialogs {
+        Provide<ScoreDialogs> provided{*this};
+        std::vector<int> offered;
+        std::optional<std::pair<int, int>> answer;
+        std::optional<std::pair<int, int>> RunMoveLayerDialog(int layers) override
+        {
+            offered.push_back(layers);
+            return answer;
+        }
+    } dialog;
+    for (const auto& answer :
+         {std::optional<std::pair<int, int>>{}, std::optional{std::pair{0, 0}}, std::optional{std::pair{0, 2}}}) {
+        TestScore score(2);
+        score.Write("C5/4 D5 E5 F5");
+        score.editor.Redraw();
+        dialog.answer = answer;
+        RecordedLog log;
+        const bool moves = answer && answer->first != answer->second;
+        EXPECT_TRUE(score.Click(MakeCommand(Cmd::MoveLayer), SelectionType::Symbol, SelObjType::Part,
+                                score.Figure(1, 0).GetPos()))
+            << moves;
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << moves;
+        EXPECT_EQ(score.Measure(1).GetLayer(0).IsEmpty(), moves);
+        EXPECT_EQ(score.Measure(1).GetLayer(2).IsEmpty(), !moves);
+        EXPECT_THAT(log.commands, SizeIs(moves ? 1 : 0));
+    }
+    EXPECT_THAT(dialog.offered, ElementsAre(8, 8, 8));
+}
+
+TEST(Editing, ABeamIsMadeOnlyFromALayerThatTheBandNames)
+{
+    for (const int layer : {0, 1}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write("C5/8 D5 E5/4 F5/2");
+        score.editor.Redraw();
+        EditCommand band = MakeCommand(Cmd::Beam, {{0, layer}});
+        band.SelectionType = SelectionType::Rectangle;
+        band.SelObjType = SelObjType::Figure;
+        score.editor.SetCommand(band);
+        const GRect rect(score.Figure(1, 0).GetPos() - GPoint{6, 40}, score.Figure(1, 1).GetPos() + GPoint{15, 40});
+        EXPECT_EQ(score.editor.DoCommandRectSel(rect), layer == 1);
+        EXPECT_EQ(CountGroups(score.Measure(1)), layer == 1 ? 1 : 0);
+        if (layer == 0) {
+            EXPECT_THAT(score.prompts.messages,
+                        ElementsAre(AllOf(HasSubstr("Wrong_selection"), HasSubstr("DoCommandGruppo()")),
+                                    AllOf(HasSubstr("Command_not_carried_out"), HasSubstr("DoCommandRectSel()"))));
+        }
+    }
+}
+
+TEST(PageBoxes, ABoxThatTheMouseCarriesIsPutDownByTheNextClickWhateverIsArmed)
+{
+    TestScore score;
+    CurView().CurViewKind = ViewKind::Print;
+    ListaPagine& pages = CurPartitura().GetViewedSetup().pages;
+    Casella& box = pages.AddCasella(std::make_unique<CasellaTxt>(), 1);
+    score.editor.Redraw();
+    const GPoint click{300, 400};
+    ASSERT_NE(pages.FindCasella(click + GPoint{1, -1}, 1), &box);
+    for (const SelectionType type : {SelectionType::None, SelectionType::Symbol}) {
+        EditCommand armed = MakeCommand(Cmd::Staccato);
+        armed.SelectionType = type;
+        score.editor.SetCommand(armed);
+        score.editor.SetPlacementObject(box);
+        EXPECT_TRUE(score.editor.DoCommand(click));
+        EXPECT_EQ(pages.FindCasella(click + GPoint{1, -1}, 1), &box);
+        score.prompts.messages.clear();
+        EXPECT_EQ(score.editor.DoCommand({5000, 5000}), false) << "the box is down, and the command is armed again";
+        EXPECT_EQ(score.prompts.messages.empty(), type == SelectionType::None);
+    }
+}
 }  // namespace
 }  // namespace partora
