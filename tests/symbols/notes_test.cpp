@@ -679,10 +679,11 @@ TEST(NoteLogEntry, ListsTheAttachedSignsInTheOrderThatALogGivesThemBack)
         ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 1}}), note)) << static_cast<int>(command);
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericText, {}, "dolce"), note));
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Annotation, {}, "note"), note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, 1}}, "Bb x13331 25 1 713141"), note));
     std::vector<Kind> logged;
     note.LogAttached([&](const DrawObject& symbol) { logged.push_back(symbol.GetKind()); });
-    EXPECT_THAT(logged, ElementsAre(Kind::Annotazione, Kind::Corona, Kind::Occhiali, Kind::PuntoValore, Kind::Corda,
-                                    Kind::ArcoSu, Kind::Punta, Kind::Ponticello, Kind::Arco, Kind::Trillo,
+    EXPECT_THAT(logged, ElementsAre(Kind::Annotazione, Kind::Corona, Kind::DitaCorde, Kind::Occhiali, Kind::PuntoValore,
+                                    Kind::Corda, Kind::ArcoSu, Kind::Punta, Kind::Ponticello, Kind::Arco, Kind::Trillo,
                                     Kind::Bemolle, Kind::Bequadro, Kind::ArmoniciStrings, Kind::Diteggiato,
                                     Kind::Staccato, Kind::Tenuto, Kind::ConSordText, Kind::Suddivisione))
         << "neither the dynamic nor the text";
