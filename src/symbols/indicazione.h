@@ -172,7 +172,14 @@ protected:
 
 /// Signs of one glyph, which differ in their kind alone.
 using Occhiali = OfKind<Indicazione, Kind::Occhiali>;
-using PrFiato = OfKind<Indicazione, Kind::PrFiato>;
+
+/// The breath mark of a space, always above: its log entry carries no side.
+class PrFiato : public Indicazione {
+public:
+    PrFiato() : Indicazione(Kind::PrFiato) {}
+    void FillLogEntry(EditCommand& entry) const override { FillKindAndColor(entry); }
+};
+
 /// A technique sign of the strings, which holds the string number beside it on its figure.
 class Violino : public Strumento {
 public:

@@ -28,7 +28,17 @@ Glyph Corona::GetGlyph() const
 {
     constexpr Glyph kAbove[] = {kFermataAbove, kLongFermataAbove, kShortFermataAbove};
     constexpr Glyph kBelow[] = {kFermataBelow, kLongFermataBelow, kShortFermataBelow};
-    return (IsAbove() ? kAbove : kBelow)[static_cast<int>(m_type)];
+    const auto type = static_cast<std::size_t>(m_type);
+    if (type >= std::size(kAbove))
+        return kFermataBelow;
+    return (IsAbove() ? kAbove : kBelow)[type];
+}
+
+void Corona::Draw()
+{
+    const bool named = static_cast<std::size_t>(m_type) <= static_cast<std::size_t>(FermataType::Short);
+    if (named || !IsAbove())
+        Indicazione::Draw();
 }
 
 void Corona::FillLogEntry(EditCommand& entry) const
@@ -87,6 +97,9 @@ Extents Arpeggio::GetExtents() const
 
 void Arpeggio::Draw()
 {
+    // A direction of no name shows nothing.
+    if (static_cast<unsigned>(m_direction) > static_cast<unsigned>(ArpeggioDirection::Down))
+        return;
     CurDevice().SetColor(GetShownColor());
     for (int i = 0; i < m_elements; ++i) {
         const bool top = m_direction == ArpeggioDirection::Up && i == m_elements - 1;

@@ -30,7 +30,9 @@ public:
     explicit Corona(FermataType type = FermataType::Medium) : VariazioneValore(Kind::Corona, 0), m_type(type) {}
 
     FermataType GetType() const { return m_type; }
+    /// A type of no name takes the room of the plain fermata below, and shows nothing when placed above.
     Glyph GetGlyph() const override;
+    void Draw() override;
     void FillLogEntry(EditCommand& entry) const override;
 
 private:
@@ -55,7 +57,12 @@ public:
 /// The strokes through a stem that have a note repeated.
 class Suddivisione : public Indicazione {
 public:
-    explicit Suddivisione(int strokes = 0) : Indicazione(Kind::Suddivisione), m_strokes(std::clamp(strokes, 0, 8)) {}
+    /// A count is kept as files and commands carry it, in 16 bits.
+    explicit Suddivisione(int strokes = 0)
+        : Indicazione(Kind::Suddivisione),
+          m_strokes(static_cast<std::int16_t>(std::clamp<int>(strokes, INT16_MIN, INT16_MAX)))
+    {
+    }
 
     int GetStrokes() const { return m_strokes; }
     bool Equals(const Indicazione& other) const override;
@@ -63,12 +70,8 @@ public:
     void Draw() override;
 
 private:
-    int m_strokes;
+    std::int16_t m_strokes;
 };
-
-/// The glasses sign and the breath mark: one glyph each, of the sign table.
-using Occhiali = OfKind<Indicazione, Kind::Occhiali>;
-using PrFiato = OfKind<Indicazione, Kind::PrFiato>;
 
 enum class ArpeggioDirection { None, Up, Down };
 

@@ -189,7 +189,7 @@ private:
     Figure ParseSpaceSigns(Figure space)
     {
         if (m_in.Accept("BR"))
-            m_marks.Put(std::make_unique<Indicazione>(Kind::PrFiato));
+            m_marks.Put(std::make_unique<PrFiato>());
         ParseTags(m_in, m_marks);
         return space;
     }

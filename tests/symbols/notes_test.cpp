@@ -588,6 +588,60 @@ TEST(NoteLogEntry, NamesTheFigureThatALogReinsertsItAfter)
     EXPECT_EQ(opening.ArgV[kArgReference], 0);
 }
 
+TEST(NoteLogEntry, NamesANoteOfAChordInABeamByGroupChordAndNoteAndWritesWhereItStands)
+{
+    TestScore score(2);
+    score.Write("C5/8 G4+B4/8 G4+B4+D5/8 E5/8 r/2");
+    score.Write("C4/4 r/4 r/2", {.layer = 1, .staff = 1});
+    const Figura& pair = score.Figure(1, 1);
+    const Figura& triad = score.Figure(1, 2);
+    ASSERT_TRUE(pair.GetContainer() && pair.GetContainer()->GetKind() == Kind::GruppoNote);
+    ASSERT_EQ(triad.GetMembers().GetCount(), 3);
+    const auto member = [](const Figura& chord, int index) -> const Figura& {
+        return *chord.GetMembers().GetAt(index);
+    };
+    struct Case {
+        const Figura* note;
+        int reference;  ///< the other note of a pair, the chord itself when it has more
+    };
+    for (const Case& one :
+         {Case{&member(pair, 0), member(pair, 1).GetSeqNumber()},
+          Case{&member(pair, 1), member(pair, 0).GetSeqNumber()}, Case{&member(triad, 0), triad.GetSeqNumber()},
+          Case{&member(triad, 2), triad.GetSeqNumber()}}) {
+        const Figura& chord = *one.note->GetContainer();
+        EditCommand entry;
+        one.note->FillLogEntry(entry);
+        EXPECT_EQ(entry.Path1.figure[0], chord.GetContainer()->GetSeqNumber()) << "the group";
+        EXPECT_EQ(entry.Path1.figure[1], chord.GetSeqNumber());
+        EXPECT_EQ(entry.Path1.figure[2], one.note->GetSeqNumber());
+        EXPECT_EQ(entry.ArgV[kArgInto], 1);
+        EXPECT_EQ(entry.ArgV[kArgChordNumber], chord.GetSeqNumber());
+        EXPECT_EQ(entry.ArgV[kArgReference], one.reference) << one.note->GetSeqNumber();
+        EXPECT_EQ(entry.ArgV[kArgAtStart], 0);
+    }
+
+    Nota& low = score.Note(1, 0, 1);
+    low.SetHeadKind(HeadKind::AlphanumSquare);
+    low.SetColor(Color::Blue);
+    EditCommand deletion = MakeCommand(Cmd::Delete);
+    low.FillLogEntry(deletion);
+    EXPECT_EQ(deletion.Path1.layer, 2);
+    EXPECT_EQ(deletion.ArgV[kArgLayer], 2);
+    EXPECT_EQ(deletion.Path1.staffPosition, 1);
+    EXPECT_EQ(deletion.ArgV[kArgStaff], 1);
+    EXPECT_EQ(deletion.Path1.symbol, ToInt(Kind::NSemiminima)) << "a deletion names what it deleted";
+    EXPECT_EQ(deletion.ArgV[kArgStep], std::abs(low.GetStaffStep()));
+    EXPECT_EQ(deletion.ArgV[kArgStepIsPositive], low.GetStaffStep() > 0);
+    EXPECT_EQ(deletion.ArgV[kArgStemMode], low.GetStemLength() > 0);
+    EXPECT_EQ(deletion.ArgV[kArgHeadKind], static_cast<int>(HeadKind::AlphanumSquare));
+    EXPECT_EQ(deletion.ArgV[kArgColor], static_cast<int>(Color::Blue));
+    EXPECT_EQ(deletion.ArgV[kArgSequenceNumber], low.GetSeqNumber());
+    EXPECT_EQ(deletion.ArgV[kArgStatus], static_cast<int>(FigureStatus::Normal));
+    EditCommand other = MakeCommand(Cmd::Staccato);
+    low.FillLogEntry(other);
+    EXPECT_EQ(other.Path1.symbol, 0);
+}
+
 TEST(NoteLogEntry, OfTheOnlyNoteOfAChordNamesItInTheChordsPlace)
 {
     TestScore score;
@@ -625,10 +679,11 @@ TEST(NoteLogEntry, ListsTheAttachedSignsInTheOrderThatALogGivesThemBack)
         ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 1}}), note)) << static_cast<int>(command);
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericText, {}, "dolce"), note));
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Annotation, {}, "note"), note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, 1}}, "Bb x13331 25 1 713141"), note));
     std::vector<Kind> logged;
     note.LogAttached([&](const DrawObject& symbol) { logged.push_back(symbol.GetKind()); });
-    EXPECT_THAT(logged, ElementsAre(Kind::Annotazione, Kind::Corona, Kind::Occhiali, Kind::PuntoValore, Kind::Corda,
-                                    Kind::ArcoSu, Kind::Punta, Kind::Ponticello, Kind::Arco, Kind::Trillo,
+    EXPECT_THAT(logged, ElementsAre(Kind::Annotazione, Kind::Corona, Kind::DitaCorde, Kind::Occhiali, Kind::PuntoValore,
+                                    Kind::Corda, Kind::ArcoSu, Kind::Punta, Kind::Ponticello, Kind::Arco, Kind::Trillo,
                                     Kind::Bemolle, Kind::Bequadro, Kind::ArmoniciStrings, Kind::Diteggiato,
                                     Kind::Staccato, Kind::Tenuto, Kind::ConSordText, Kind::Suddivisione))
         << "neither the dynamic nor the text";

@@ -3194,6 +3194,20 @@ TEST(ValueSigns, FermataGlassesAndBreathDrawTheGlyphOfTheirPlaceAndTakeItsRoom)
     EXPECT_EQ(glyph::kGlasses.font, FontSlot::SmallMusic);
 }
 
+TEST(ValueSigns, AFermataOfATypeOfNoNameTakesTheRoomOfThePlainOneBelowAndShowsItOnlyThere)
+{
+    TestScore score;
+    for (const bool above : {true, false}) {
+        Corona fermata(static_cast<FermataType>(5));
+        fermata.SetAbove(above);
+        fermata.SetPos({100, 200});
+        RecordingDevice device;
+        fermata.Draw();
+        EXPECT_EQ(device.Codes(), above ? std::vector<int>{} : std::vector<int>{glyph::kFermataBelow.code});
+        ExpectSameExtents(fermata.GetExtents(), GetMetrics(glyph::kFermataBelow).GetExtents(), Kind::Corona);
+    }
+}
+
 TEST(ValueSigns, DotsWithoutACountDrawNothingAndTakeNoRoom)
 {
     TestScore score;
@@ -3254,6 +3268,14 @@ TEST(ValueSigns, DotsWavesAndStrokesFollowTheirCount)
         const GlyphMetrics& metrics = GetMetrics(glyph::kArpeggioWave);
         ExpectSameExtents(arpeggio.GetExtents(), {34, -4, metrics.left, metrics.right}, Kind::Arpeggio);
     }
+    {
+        Arpeggio nameless(static_cast<ArpeggioDirection>(3));
+        nameless.SetHeight(35);
+        nameless.SetPos(anchor);
+        RecordingDevice device;
+        nameless.Draw();
+        EXPECT_TRUE(device.glyphs.empty()) << "a direction of no name";
+    }
 
     // The second and the fourth stroke lie below the first, the third and the fifth above it; every later one lies on
     // the fifth.
@@ -3263,6 +3285,7 @@ TEST(ValueSigns, DotsWavesAndStrokesFollowTheirCount)
              std::pair(3, std::vector{11, 14, 8}),
              std::pair(5, std::vector{11, 14, 8, 17, 5}),
              std::pair(7, std::vector{11, 14, 8, 17, 5, 5, 5}),
+             std::pair(12, std::vector{11, 14, 8, 17, 5, 5, 5, 5, 5, 5, 5, 5}),
          }) {
         Suddivisione strokes(count);
         strokes.SetPos(anchor);
@@ -3292,6 +3315,7 @@ TEST(ValueSigns, LogTheirKindColourAndWhatTheyCarry)
         {std::move(fermata), {{kArgSide, 0}, {kArgVariant, 2}}},
         {std::move(glasses), {{kArgSide, 0}}},
         {std::make_unique<PuntoValore>(2), {{kArgSubVariant, 2}}},
+        {std::make_unique<PrFiato>(), {{kArgSide, 0}}},
         {std::make_unique<Corda>(3, true, NumberFrame::Circled1),
          {{kArgSide, 1}, {kArgDigit, 3}, {kArgSubVariant, 1}, {kArgVariant, 2}, {kArgGlyph, 79 + 14 + 2}}},
         {std::make_unique<Corda>(1, false, NumberFrame::Plain),

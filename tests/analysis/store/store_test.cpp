@@ -433,10 +433,11 @@ TEST_F(Store, ANameThatIsTakenIsOverriddenOnlyWithConsent)
     prompts.answers = {Answer::No, Answer::Yes};
     SaveAs(SaveRewritingRulesAs, "C4/2", "E4/2", "two");
     SaveAs(SaveRewritingRulesAs, "C4/2", "F4/2", "one");
-    EXPECT_THAT(prompts.messages, testing::Contains(HasSubstr("already a rewriting rule")).Times(2));
-    EXPECT_THAT(prompts.okCancel,
-                ElementsAre(HasSubstr("already a rewriting rule"), HasSubstr("already a rewriting rule")))
-        << "asked with OK and Cancel";
+    constexpr char kTaken[] = "There is already a rewriting rule with this name. Do you want to override it?";
+    EXPECT_THAT(prompts.messages, testing::Contains(kTaken).Times(2));
+    EXPECT_THAT(prompts.okCancel, ElementsAre(kTaken, kTaken)) << "asked with OK and Cancel";
+    EXPECT_THAT(prompts.messages, testing::Contains("Enter name of rewriting rules:").Times(5))
+        << "Cancel at the question asks for another name";
 
     window->ruleSet = 1;
     Run(LoadRewritingRules);
