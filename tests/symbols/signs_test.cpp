@@ -17,6 +17,7 @@
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
+#include "symbols/nota.h"
 #include "symbols/pausa.h"
 #include "symbols/spazio.h"
 #include "symbols/tempo.h"
@@ -1673,6 +1674,47 @@ TEST(Tie, OfAChordWithASecondKeepsClearOfTheHeadsBesideItsOwnAndOfTheOtherTies)
                 }
             }
         }
+    }
+}
+
+/// A tie leaves its note a unit clear of the dots and the flag that stand where it starts: the dot of a note in a space
+/// on either side, that of a note on a line only above it, and the flag of a chord that comes down to its top note.
+TEST(Tie, StartsBeyondTheDotsAndTheFlagInItsWay)
+{
+    struct Case {
+        const char* music;
+        bool moves;
+    };
+    for (const auto& [music, moves] : {Case{"A4/2. A4/4", true}, Case{"C5/2. C5/4", true}, Case{"G4/2. G4/4", false},
+                                       Case{"E4+G4+C5/8 E4+G4+C5/4.", true}}) {
+        TestScore score;
+        CurView().CurViewKind = ViewKind::Print;
+        score.Write(music);
+        ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(1, 0), score.Figure(1, 1))) << music;
+        score.editor.Redraw();
+        Figura& first = score.Figure(1, 0);
+        std::vector<GRect> inWay;
+        first.ForSelfAndMembers([&](Figura& one) {
+            if (Indicazione* dots = one.GetSign(SignSlot::Dots))
+                inWay.push_back(*GetDrawnBox(*dots));
+        });
+        if (const std::optional<GRect> flags = static_cast<const Nota&>(first).GetFlagsBox())
+            inWay.push_back(*flags);
+        ASSERT_FALSE(inWay.empty()) << music;
+        bool cleared = true;
+        for (const IntEsteso& tie : score.Part().GetSpanners()) {
+            const std::vector<Slur> slurs = DrawSlurs(tie);
+            ASSERT_EQ(slurs.size(), 1U) << music;
+            RecordingDevice device;
+            slurs[0].Draw(device);
+            for (const RecordingDevice::Stroke& stroke : device.lines) {
+                for (const GRect& box : inWay)
+                    EXPECT_FALSE(Meet(GRect(stroke.from, stroke.to), box, 1)) << music << " at " << stroke.from.x;
+            }
+            const Figura& note = *tie.GetStartFigure();
+            cleared = cleared && slurs[0].GetStart().x == note.GetPos().x + note.GetBaseExtents().right + 2;
+        }
+        EXPECT_NE(cleared, moves) << music << ": a tie with nothing in its way starts just beyond its head";
     }
 }
 

@@ -63,6 +63,35 @@ int GetTieStartX(const IntEsteso& tie)
     return start;
 }
 
+/// Beyond the dots of its chord and the flags of its stem that stand where the tie starts, as far as the tie keeps the
+/// length of a space and more. They are placed with the figures, after the ties are cut.
+int GetTieStartPastSigns(const IntEsteso& tie, const Segm& segment)
+{
+    constexpr int kShortest = 2 * kStaffSpace;
+    const Figura& note = *tie.GetStartFigure();
+    const Figura* chord = note.GetContainer();
+    const Figura& owner = chord && chord->GetKind() == Kind::Accordo ? *chord : note;
+    std::vector<GRect> inWay;
+    const auto addDots = [&](const Figura& one) {
+        if (const Indicazione* dots = one.GetSign(SignSlot::Dots); dots && one.GetStaff() == note.GetStaff())
+            inWay.push_back(dots->GetRect());
+    };
+    addDots(owner);
+    std::ranges::for_each(owner.GetMembers(), addDots);
+    if (const auto* stemmed = dynamic_cast<const Nota*>(&owner)) {
+        if (const std::optional<GRect> flags = stemmed->GetFlagsBox())
+            inWay.push_back(*flags);
+    }
+    std::ranges::sort(inWay, {}, &GRect::left);
+    const int y = GetTieY(tie, true);
+    int start = segment.pos.x;
+    for (const GRect& box : inWay) {
+        if (box.right + kGap > start && IsInTiesWay(tie, box, y))
+            start = box.right + kGap;
+    }
+    return std::max(segment.pos.x, std::min(start, segment.pos.x + segment.width - kShortest));
+}
+
 int GetStartX(const IntEsteso& spanner)
 {
     if (spanner.GetKind() == Kind::LegaturaValore)
@@ -279,6 +308,8 @@ std::optional<GRect> ListaIntEst::GetDrawnBox(const IntEsteso& spanner, const Se
 /// those before it ended up along their whole length.
 void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
 {
+    if (!slurLike)
+        StartTiesPastSigns();
     std::vector<int> ys(m_pieces.size());
     // The ties lie nearest to their notes in both passes, so that the slurs keep clear of them too; the lines placed
     // after the slurs keep clear of their curves.
@@ -319,6 +350,20 @@ void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
     for (const Handle<IntEsteso>& spanner : *m_shown) {
         if (slurLike && !spanner->Segments().empty())
             spanner->UpdateFigExtents();
+    }
+}
+
+void ListaIntEst::StartTiesPastSigns()
+{
+    for (const Piece& piece : m_pieces) {
+        IntEsteso& tie = *piece.spanner;
+        Segm& segment = tie.Segments()[piece.segment];
+        if (tie.GetKind() != Kind::LegaturaValore || !segment.starts)
+            continue;
+        const int start = GetTieStartPastSigns(tie, segment);
+        segment.width -= start - segment.pos.x;
+        segment.height = std::clamp(tie.GetSegmHeight(segment.width), kLowestSegment, kHighestSegment);
+        segment.pos.x = start;
     }
 }
 
