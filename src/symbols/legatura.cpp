@@ -3,6 +3,9 @@
 #include "core/graphics/gscreen.h"
 #include "symbols/nota.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace partora {
 namespace {
 
@@ -49,7 +52,7 @@ int Legatura::GetEndY(const Segm& segment, bool atStart) const
 {
     const Figura& figure = *(atStart ? GetStartFigure() : GetEndFigure());
     if (GetKind() == Kind::LegaturaValore)
-        return figure.GetPos().y + (GetUpDown() ? 2 : -2);
+        return GetTieY(atStart);
 
     const bool above = LeavesAbove(atStart);
     const int direction = above ? 1 : -1;
@@ -69,6 +72,36 @@ int Legatura::GetEndY(const Segm& segment, bool atStart) const
     if (bare && !stemsBetween && note.GetStemLength() * direction >= 0)
         return besideHead;
     return note.GetPos().y + (reach + 3) * direction;
+}
+
+int Legatura::GetTieY(bool atStart) const
+{
+    const Figura& note = *(atStart ? GetStartFigure() : GetEndFigure());
+    const bool above = GetUpDown();
+    const int beside = above ? 2 : -2;
+    const Figura* chord = note.GetContainer();
+    if (!chord || chord->GetKind() != Kind::Accordo)
+        return note.GetPos().y + beside;
+    // The heights of the ties on this side, from the outermost in.
+    std::vector<std::pair<int, const Legatura*>> ties;
+    for (const Figura& member : chord->GetMembers()) {
+        for (const IntEsteso* spanner : member.GetSpanners()) {
+            if (spanner->GetKind() == Kind::LegaturaValore && spanner->GetUpDown() == above &&
+                (atStart ? spanner->GetStartFigure() : spanner->GetEndFigure()) == &member &&
+                member.GetStaff() == note.GetStaff())
+                ties.emplace_back(member.GetPos().y + beside, static_cast<const Legatura*>(spanner));
+        }
+    }
+    std::ranges::stable_sort(ties, [above](const auto& one, const auto& other) {
+        return above ? one.first > other.first : one.first < other.first;
+    });
+    for (std::size_t index = 1; index < ties.size(); ++index) {
+        int& y = ties[index].first;
+        const int beyond = ties[index - 1].first;
+        y = above ? std::min(y, beyond - kStaffSpace) : std::max(y, beyond + kStaffSpace);
+    }
+    const auto own = std::ranges::find(ties, this, &std::pair<int, const Legatura*>::second);
+    return own != ties.end() ? own->first : note.GetPos().y + beside;
 }
 
 /// Where a segment that has only one of the two figures meets the edge of its system.

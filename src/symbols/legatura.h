@@ -33,6 +33,11 @@ public:
     void UpdateFigExtents() override;
     /// The curve of one of its segments, where the user has moved it; none without both of its figures.
     std::optional<Slur> GetCurve(const Segm& segment) const { return ComputeEnds(Displace(segment)); }
+    /// Of a tie, the height of its end at its start or end note: 2 units beyond the head's middle, on its side. Ties
+    /// that leave the notes of one chord on one side lie a staff space apart at least, as those of a third do: each
+    /// one nearer the middle of the chord keeps that far from the one beyond it, so that the ties of a second do
+    /// not run into one another.
+    int GetTieY(bool atStart) const;
 
 private:
     void DrawSegm(const Segm& segment) const override;

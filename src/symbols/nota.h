@@ -194,6 +194,8 @@ public:
     void WriteMidi(FigureMidiWriter& writer) override { writer.WriteNota(*this); }
     /// Beside the head, as the layout puts them; a beam asks where they will be before the note is laid out.
     virtual void PlaceAccidentals();
+    /// Where the flags at the tip of its stem stand; none when it shows none.
+    std::optional<GRect> GetFlagsBox() const;
 
 protected:
     /// What a chord does itself instead of its notes.

@@ -1,4 +1,5 @@
 // The head, stem and signs of a note: where they lie and how they are drawn.
+#include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "symbols/abbellimento.h"
@@ -425,6 +426,12 @@ void Nota::DrawOwnFlags() const
 {
     if (m_stem != 0 && GetFlag())
         DrawFlags(GetStemStart() + GPoint{0, m_stem});
+}
+
+std::optional<GRect> Nota::GetFlagsBox() const
+{
+    GBoxes boxes;
+    return boxes.Record(this, [this] { DrawOwnFlags(); });
 }
 
 void Nota::DrawFlags(GPoint tip) const

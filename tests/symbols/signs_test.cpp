@@ -17,6 +17,7 @@
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
+#include "symbols/nota.h"
 #include "symbols/pausa.h"
 #include "symbols/spazio.h"
 #include "symbols/tempo.h"
@@ -1632,6 +1633,88 @@ TEST(Tie, TakenUpOnTheNextSystemEndsClearOfTheAccidentalsAndHeadsInItsWay)
                 }
             }
         }
+    }
+}
+
+/// The ties of a chord with a second leave it clear of the head beside their own, and two that bend to one side keep
+/// apart along their whole length, as the ties of a third do.
+TEST(Tie, OfAChordWithASecondKeepsClearOfTheHeadsBesideItsOwnAndOfTheOtherTies)
+{
+    for (const char* chord : {"E4+F4+A4/2", "C5+E5+F5/2", "F4+G4/2", "D4+E4+A4+C5/2", "E4+F4+A4/4."}) {
+        TestScore score;
+        CurView().CurViewKind = ViewKind::Print;
+        score.Write(std::string(chord) + " " + chord);
+        ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(1, 0), score.Figure(1, 1))) << chord;
+        score.editor.Redraw();
+        std::vector<std::vector<GPoint>> curves;
+        for (const IntEsteso& tie : score.Part().GetSpanners()) {
+            const std::vector<Slur> slurs = DrawSlurs(tie);
+            ASSERT_EQ(slurs.size(), 1U) << chord;
+            RecordingDevice device;
+            slurs[0].Draw(device);
+            std::vector<GPoint>& points = curves.emplace_back();
+            for (const RecordingDevice::Stroke& stroke : device.lines)
+                points.insert(points.end(), {stroke.from, stroke.to});
+            for (const int index : {0, 1}) {
+                for (const Figura& note : score.Figure(1, index).GetMembers()) {
+                    if (&note == tie.GetStartFigure() || &note == tie.GetEndFigure())
+                        continue;
+                    const GRect head = GRect::FromExtents(note.GetPos(), {3, 3, 0, note.GetWidth()});
+                    for (const GPoint point : points)
+                        EXPECT_FALSE(Meet(GRect(point, point), head)) << chord << " at " << point.x << "," << point.y;
+                }
+            }
+        }
+        ASSERT_EQ(curves.size(), static_cast<std::size_t>(score.Figure(1, 0).GetMembers().GetCount())) << chord;
+        for (std::size_t one = 0; one < curves.size(); ++one) {
+            for (std::size_t other = one + 1; other < curves.size(); ++other) {
+                for (const GPoint a : curves[one]) {
+                    for (const GPoint b : curves[other])
+                        EXPECT_FALSE(Meet(GRect(a, a), GRect(b, b), 1)) << chord << " at " << a.x << "," << a.y;
+                }
+            }
+        }
+    }
+}
+
+/// A tie leaves its note a unit clear of the dots and the flag that stand where it starts: the dot of a note in a space
+/// on either side, that of a note on a line only above it, and the flag of a chord that comes down to its top note.
+TEST(Tie, StartsBeyondTheDotsAndTheFlagInItsWay)
+{
+    struct Case {
+        const char* music;
+        bool moves;
+    };
+    for (const auto& [music, moves] : {Case{"A4/2. A4/4", true}, Case{"C5/2. C5/4", true}, Case{"G4/2. G4/4", false},
+                                       Case{"E4+G4+C5/8 E4+G4+C5/4.", true}}) {
+        TestScore score;
+        CurView().CurViewKind = ViewKind::Print;
+        score.Write(music);
+        ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(1, 0), score.Figure(1, 1))) << music;
+        score.editor.Redraw();
+        Figura& first = score.Figure(1, 0);
+        std::vector<GRect> inWay;
+        first.ForSelfAndMembers([&](Figura& one) {
+            if (Indicazione* dots = one.GetSign(SignSlot::Dots))
+                inWay.push_back(*GetDrawnBox(*dots));
+        });
+        if (const std::optional<GRect> flags = static_cast<const Nota&>(first).GetFlagsBox())
+            inWay.push_back(*flags);
+        ASSERT_FALSE(inWay.empty()) << music;
+        bool cleared = true;
+        for (const IntEsteso& tie : score.Part().GetSpanners()) {
+            const std::vector<Slur> slurs = DrawSlurs(tie);
+            ASSERT_EQ(slurs.size(), 1U) << music;
+            RecordingDevice device;
+            slurs[0].Draw(device);
+            for (const RecordingDevice::Stroke& stroke : device.lines) {
+                for (const GRect& box : inWay)
+                    EXPECT_FALSE(Meet(GRect(stroke.from, stroke.to), box, 1)) << music << " at " << stroke.from.x;
+            }
+            const Figura& note = *tie.GetStartFigure();
+            cleared = cleared && slurs[0].GetStart().x == note.GetPos().x + note.GetBaseExtents().right + 2;
+        }
+        EXPECT_NE(cleared, moves) << music << ": a tie with nothing in its way starts just beyond its head";
     }
 }
 

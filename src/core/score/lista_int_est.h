@@ -70,6 +70,9 @@ public:
     void CutIntoSegments(std::span<const System> systems);
     /// Stacks the segments outwards from the figures that they pass.
     void Place(std::span<const System> systems, bool slurLike);
+    /// Once the figures are laid out: each tie that starts on the page begins beyond the signs of its note that stand
+    /// where it starts.
+    void StartTiesPastSigns();
     void DrawAll() const;
     /// Those that touch the page of the current view.
     std::span<const Handle<IntEsteso>> GetShown() const { return *m_shown; }

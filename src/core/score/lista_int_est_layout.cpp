@@ -3,6 +3,7 @@
 
 #include "core/graphics/gboxes.h"
 
+#include "symbols/legatura.h"
 #include "symbols/nota.h"
 
 #include <algorithm>
@@ -15,21 +16,93 @@ namespace {
 constexpr int kGap = 2;
 constexpr int kLeadIn = 20;
 
+// How far beside the end of a tie's curve a sign is in its way: on the side the tie bends to, its arch and the thicker
+// middle of its crescent rise a little further.
+constexpr int kTieReach = 2;
+constexpr int kTieArchReach = 5;
+constexpr int kHeadHalf = 3;
+
+/// Whether the box stands where the end of the tie lies, at height `y`.
+bool IsInTiesWay(const IntEsteso& tie, const GRect& box, int y)
+{
+    const int reachUp = tie.GetUpDown() ? kTieArchReach : kTieReach;
+    const int reachDown = tie.GetUpDown() ? kTieReach : kTieArchReach;
+    return box.bottom <= y + reachUp && box.top >= y - reachDown;
+}
+
+GRect GetHeadBox(const Figura& note)
+{
+    const GPoint at = note.GetPos();
+    return {{at.x, at.y + kHeadHalf}, {at.x + note.GetWidth(), at.y - kHeadHalf}};
+}
+
+int GetTieY(const IntEsteso& tie, bool atStart)
+{
+    return static_cast<const Legatura&>(tie).GetTieY(atStart);
+}
+
+/// A tie starts just beyond its head, and beyond the heads beside its own in its chord that stand where it starts.
+int GetTieStartX(const IntEsteso& tie)
+{
+    const Figura& note = *tie.GetStartFigure();
+    int start = note.GetPos().x + note.GetBaseExtents().right + 2;
+    const Figura* chord = note.GetContainer();
+    if (!chord || chord->GetKind() != Kind::Accordo)
+        return start;
+    const int y = GetTieY(tie, true);
+    std::vector<GRect> heads;
+    for (const Figura& other : chord->GetMembers()) {
+        if (&other != &note && other.GetStaff() == note.GetStaff())
+            heads.push_back(GetHeadBox(other));
+    }
+    std::ranges::sort(heads, {}, &GRect::left);
+    for (const GRect& head : heads) {
+        if (head.right + kGap > start && IsInTiesWay(tie, head, y))
+            start = head.right + kGap;
+    }
+    return start;
+}
+
+/// Beyond the dots of its chord and the flags of its stem that stand where the tie starts, as far as the tie keeps the
+/// length of a space and more. They are placed with the figures, after the ties are cut.
+int GetTieStartPastSigns(const IntEsteso& tie, const Segm& segment)
+{
+    constexpr int kShortest = 2 * kStaffSpace;
+    const Figura& note = *tie.GetStartFigure();
+    const Figura* chord = note.GetContainer();
+    const Figura& owner = chord && chord->GetKind() == Kind::Accordo ? *chord : note;
+    std::vector<GRect> inWay;
+    const auto addDots = [&](const Figura& one) {
+        if (const Indicazione* dots = one.GetSign(SignSlot::Dots); dots && one.GetStaff() == note.GetStaff())
+            inWay.push_back(dots->GetRect());
+    };
+    addDots(owner);
+    std::ranges::for_each(owner.GetMembers(), addDots);
+    if (const auto* stemmed = dynamic_cast<const Nota*>(&owner)) {
+        if (const std::optional<GRect> flags = stemmed->GetFlagsBox())
+            inWay.push_back(*flags);
+    }
+    std::ranges::sort(inWay, {}, &GRect::left);
+    const int y = GetTieY(tie, true);
+    int start = segment.pos.x;
+    for (const GRect& box : inWay) {
+        if (box.right + kGap > start && IsInTiesWay(tie, box, y))
+            start = box.right + kGap;
+    }
+    return std::max(segment.pos.x, std::min(start, segment.pos.x + segment.width - kShortest));
+}
+
 int GetStartX(const IntEsteso& spanner)
 {
-    const Figura& figure = *spanner.GetStartFigure();
-    return figure.GetPos().x + (spanner.GetKind() == Kind::LegaturaValore ? figure.GetBaseExtents().right + 2 : 0);
+    if (spanner.GetKind() == Kind::LegaturaValore)
+        return GetTieStartX(spanner);
+    return spanner.GetStartFigure()->GetPos().x;
 }
 
 /// A tie ends a space before its head, and short of the accidentals of its chord and the heads beside its own that
 /// stand at the height where it ends or just above its arch.
 int GetTieEndX(const IntEsteso& tie)
 {
-    // How far beside the end of the curve a sign is in its way: on the side the tie bends to, its arch and the
-    // thicker middle of its crescent rise a little further.
-    constexpr int kReach = 2;
-    constexpr int kArchReach = 5;
-    constexpr int kHeadHalf = 3;
     const Figura& note = *tie.GetEndFigure();
     // Beside the heads where they stand now, not where an earlier layout of the line left them.
     Figura* chord = note.GetContainer();
@@ -37,19 +110,16 @@ int GetTieEndX(const IntEsteso& tie)
     if (owner.IsNota())
         static_cast<Nota&>(owner).PlaceAccidentals();
     const GPoint head = note.GetPos();
-    const int y = head.y + (tie.GetUpDown() ? 2 : -2);
-    const int reachUp = tie.GetUpDown() ? kArchReach : kReach;
-    const int reachDown = tie.GetUpDown() ? kReach : kArchReach;
+    const int y = GetTieY(tie, false);
     int end = head.x - 6;
     const auto avoid = [&](const GRect& box) {
-        if (box.bottom <= y + reachUp && box.top >= y - reachDown && box.left < head.x)
+        if (IsInTiesWay(tie, box, y) && box.left < head.x)
             end = std::min(end, box.left - kGap);
     };
     const auto avoidNote = [&](const Figura& one) {
         for (const Indicazione* accidental : one.GetSigns(SignSlot::Accidental))
             avoid(accidental->GetRect());
-        const GPoint at = one.GetPos();
-        avoid({{at.x, at.y + kHeadHalf}, {at.x + one.GetWidth(), at.y - kHeadHalf}});
+        avoid(GetHeadBox(one));
     };
     if (chord && chord->GetKind() == Kind::Accordo)
         std::ranges::for_each(chord->GetMembers(), avoidNote);
@@ -238,6 +308,8 @@ std::optional<GRect> ListaIntEst::GetDrawnBox(const IntEsteso& spanner, const Se
 /// those before it ended up along their whole length.
 void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
 {
+    if (!slurLike)
+        StartTiesPastSigns();
     std::vector<int> ys(m_pieces.size());
     // The ties lie nearest to their notes in both passes, so that the slurs keep clear of them too; the lines placed
     // after the slurs keep clear of their curves.
@@ -278,6 +350,20 @@ void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
     for (const Handle<IntEsteso>& spanner : *m_shown) {
         if (slurLike && !spanner->Segments().empty())
             spanner->UpdateFigExtents();
+    }
+}
+
+void ListaIntEst::StartTiesPastSigns()
+{
+    for (const Piece& piece : m_pieces) {
+        IntEsteso& tie = *piece.spanner;
+        Segm& segment = tie.Segments()[piece.segment];
+        if (tie.GetKind() != Kind::LegaturaValore || !segment.starts)
+            continue;
+        const int start = GetTieStartPastSigns(tie, segment);
+        segment.width -= start - segment.pos.x;
+        segment.height = std::clamp(tie.GetSegmHeight(segment.width), kLowestSegment, kHighestSegment);
+        segment.pos.x = start;
     }
 }
 
