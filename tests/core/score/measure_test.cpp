@@ -1599,20 +1599,29 @@ TEST(MeasureLayout, ATremoloReachesTheNextNoteOverASpaceButNotOverARest)
     }
 }
 
-TEST(MeasureLayout, ACountStandsAtTheTopLineOverTheRestOrRepeatThatItCounts)
+TEST(MeasureLayout, ACountStandsOverTheRestOrRepeatThatItCountsAndFollowsItUpOrDown)
 {
     TestScore score;
-    score.EnsureMeasures(3);
-    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}}, "4"), score.Measure(1)));
+    score.EnsureMeasures(4);
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}, {kArgStemMode, 2}}, "4"), score.Measure(1)));
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgAtStart, 1}}, "2"), score.Measure(2)));
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MeasureCount, {}, "3"), score.Measure(3)));
+    // A rest moved up the staff takes its count with it.
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::GenericRest,
+                                {{kArgAtStart, 1}, {kArgStemMode, 1}, {kArgStep, 9}, {kArgStepIsPositive, 1}}, "5"),
+                    score.Measure(4)));
     score.editor.Redraw();
-    for (const auto& [position, slot] : {std::pair(1, MeasureSlot::Count), std::pair(2, MeasureSlot::RepeatCount)}) {
-        const GPoint counted = score.Figure(position, 0).GetPos();
-        EXPECT_EQ(score.Measure(position).GetSign(slot)->GetPos(),
-                  (GPoint{counted.x, score.Measure(position).GetIntestazione(0).GetPos().y + 24}))
+    ASSERT_EQ(score.Figure(1, 0).GetStaffStep(), 5);
+    ASSERT_EQ(score.Figure(4, 0).GetStaffStep(), 9);
+    for (const auto& [position, slot] :
+         {std::pair(1, MeasureSlot::Count), std::pair(2, MeasureSlot::RepeatCount), std::pair(4, MeasureSlot::Count)}) {
+        EXPECT_EQ(score.Measure(position).GetSign(slot)->GetPos(), (score.Figure(position, 0).GetPos() + GPoint{0, 24}))
             << position;
     }
+    EXPECT_EQ(score.Measure(4).GetSign(MeasureSlot::Count)->GetPos().y,
+              score.Measure(4).GetIntestazione(0).GetPos().y + 9 * kStaffStep + 24);
     const Battuta& third = score.Measure(3);
     EXPECT_EQ(third.GetSign(MeasureSlot::Count)->GetPos(), (third.GetPos() + GPoint{third.GetWidth() / 2, 24}));
 }
