@@ -3,6 +3,7 @@
 #include "core/score/justification.h"
 #include "core/score/spartito.h"
 #include "symbols/editing_options.h"
+#include "symbols/formatting_rules.h"
 #include "symbols/inspector.h"
 #include "symbols/pausa.h"
 
@@ -408,9 +409,10 @@ void Battuta::ApplyRuskaStems()
             if (!figure->IsNota())
                 continue;
             auto& note = static_cast<Nota&>(*figure);
+            const bool up = Rules().RuskaStemDir(note.GetKind(), note) != RuleDirection::Down;
             // With rule tracing on, the user sees how the rules give each stem its length.
             note.SetTraced(!note.IsSmall());
-            note.SetStem(Side::Automatic);
+            note.SetStem(up ? Side::Above : Side::Below);
             note.SetTraced(false);
             note.SetAutoPlacement();
         }

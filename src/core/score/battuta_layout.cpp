@@ -132,7 +132,7 @@ bool Battuta::IsSignShown(MeasureSlot slot) const
 
 void Battuta::PlaceSigns()
 {
-    // A count starts where the rest or repeat sign that it counts starts, at the height of the top line of its staff.
+    // A count stands over the rest or repeat sign that it counts, and follows it up or down the staff.
     constexpr int kCountHeight = 24;
     for (const auto& [slot, counted] :
          {std::pair(MeasureSlot::Count, Kind::PGenerica), std::pair(MeasureSlot::RepeatCount, Kind::RipBattuta)}) {
@@ -147,7 +147,7 @@ void Battuta::PlaceSigns()
             sign = found == layer->GetFigures().end() ? nullptr : &*found;
         }
         if (sign)
-            count->SetPos({sign->GetPos().x, GetIntestazione(sign->GetStaff()).GetPos().y + kCountHeight});
+            count->SetPos(sign, {0, kCountHeight});
     }
     if (m_frame->number)
         m_frame->number->SetPos(this, {0, kNumberHeight});

@@ -2,6 +2,7 @@
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/armatura_chiave.h"
+#include "symbols/formatting_rules.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/pausa.h"
 
@@ -1599,20 +1600,29 @@ TEST(MeasureLayout, ATremoloReachesTheNextNoteOverASpaceButNotOverARest)
     }
 }
 
-TEST(MeasureLayout, ACountStandsAtTheTopLineOverTheRestOrRepeatThatItCounts)
+TEST(MeasureLayout, ACountStandsOverTheRestOrRepeatThatItCountsAndFollowsItUpOrDown)
 {
     TestScore score;
-    score.EnsureMeasures(3);
-    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}}, "4"), score.Measure(1)));
+    score.EnsureMeasures(4);
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}, {kArgStemMode, 2}}, "4"), score.Measure(1)));
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgAtStart, 1}}, "2"), score.Measure(2)));
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MeasureCount, {}, "3"), score.Measure(3)));
+    // A rest moved up the staff takes its count with it.
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::GenericRest,
+                                {{kArgAtStart, 1}, {kArgStemMode, 1}, {kArgStep, 9}, {kArgStepIsPositive, 1}}, "5"),
+                    score.Measure(4)));
     score.editor.Redraw();
-    for (const auto& [position, slot] : {std::pair(1, MeasureSlot::Count), std::pair(2, MeasureSlot::RepeatCount)}) {
-        const GPoint counted = score.Figure(position, 0).GetPos();
-        EXPECT_EQ(score.Measure(position).GetSign(slot)->GetPos(),
-                  (GPoint{counted.x, score.Measure(position).GetIntestazione(0).GetPos().y + 24}))
+    ASSERT_EQ(score.Figure(1, 0).GetStaffStep(), 5);
+    ASSERT_EQ(score.Figure(4, 0).GetStaffStep(), 9);
+    for (const auto& [position, slot] :
+         {std::pair(1, MeasureSlot::Count), std::pair(2, MeasureSlot::RepeatCount), std::pair(4, MeasureSlot::Count)}) {
+        EXPECT_EQ(score.Measure(position).GetSign(slot)->GetPos(), (score.Figure(position, 0).GetPos() + GPoint{0, 24}))
             << position;
     }
+    EXPECT_EQ(score.Measure(4).GetSign(MeasureSlot::Count)->GetPos().y,
+              score.Measure(4).GetIntestazione(0).GetPos().y + 9 * kStaffStep + 24);
     const Battuta& third = score.Measure(3);
     EXPECT_EQ(third.GetSign(MeasureSlot::Count)->GetPos(), (third.GetPos() + GPoint{third.GetWidth() / 2, 24}));
 }
@@ -2156,6 +2166,38 @@ TEST(Measure, ArrangingItsLayersGivesEveryNoteOfEachLayerItsStemAgain)
     measure.ArrangeLayers();
     for (const Figura* figure : figures)
         EXPECT_NE(static_cast<const Nota*>(figure)->GetStemLength(), 0) << figure->GetSeqNumber();
+}
+
+/// Answers every stem up and notes each question with the layer of the figure asked about and whether it is traced.
+struct StemQuestions : FormattingRules {
+    RuleDirection RuskaStemDir(Kind /*kind*/, const Figura& figure) const override
+    {
+        asked.push_back("direction " + std::to_string(figure.GetLayerIndex()) + (figure.IsTraced() ? " traced" : ""));
+        return RuleDirection::Up;
+    }
+    float RuskaStemLength(const Figura& figure, bool /*up*/) const override
+    {
+        asked.push_back("length " + std::to_string(figure.GetLayerIndex()) + (figure.IsTraced() ? " traced" : ""));
+        return 17.6F;
+    }
+    mutable std::vector<std::string> asked;
+};
+
+TEST(Measure, TheRulesGiveItsStemsFromTheLastLayerOnTracingOnlyTheLengthOfANormalStem)
+{
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/4 D5/4 E5/2");
+    score.Write("G4/2", {.layer = 2});
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, score.Figure(1, 1)));
+    StemQuestions rules;
+    const Provide<FormattingRules> providing{rules};
+    score.Measure(1).ApplyRuskaStems();
+    EXPECT_THAT(rules.asked, ElementsAre("direction 2", "length 2 traced", "direction 0", "length 0 traced",
+                                         "direction 0", "direction 0", "length 0 traced"));
+    EXPECT_EQ(score.Note(1, 0).GetStemLength(), 17);
+    EXPECT_EQ(score.Note(1, 1).GetStemLength(), Nota::kSmallStem) << "a small note takes the plain stem";
+    EXPECT_FALSE(score.Figure(1, 0).IsTraced());
 }
 
 TEST(EditCommand, AClearedCommandKeepsOnlyItsNumberAndHowItIsAimed)
