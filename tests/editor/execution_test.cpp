@@ -652,6 +652,21 @@ TEST_F(Performing, TheBeatValueIsThatOfTheMeasureTimeAtTheRateInWholeMillisecond
     }
 }
 
+TEST_F(Performing, WithTheFirstPartHiddenTheMasterTakesTheBeatFromTheFirstPartShown)
+{
+    // The first part beats quarters at 120, the second minims at 60.
+    m_score.parts.GetAt(1)->GetMeasures().At(1)->SetSign(
+        MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo(Kind::NMinima, false, 60)));
+    for (const auto& [firstShown, shown] : {std::pair{true, "120"}, {false, "60"}}) {
+        m_score.parts.GetFirst()->shown = firstShown;
+        wxVORozodFrame& frame = Initialised();
+        ASSERT_TRUE(Window().StartRun());
+        EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), shown) << firstShown;
+        EXPECT_EQ(Window().GetTicksTotal(), 50) << "timed by the performance of the first part";
+        frame.Close();
+    }
+}
+
 TEST_F(Performing, AMeasureMakesUpForWhatMidiHasGainedOrLost)
 {
     wxVORozodFrame& frame = Initialised();
