@@ -1225,6 +1225,27 @@ TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
     }
 }
 
+TEST_F(Performing, ALecternsDeletionLogsNeitherTheFigureNorTheSignsThatGoWithIt)
+{
+    for (const auto& [part, position] : {std::pair{1, 3}, {0, 5}}) {
+        const auto note = [position] { return Measure(1, position).GetNested().front(); };
+        wxVORozodFrame& frame = Open(0);
+        CurWindow().SendCommand({Cmd::Staccato, SelectionType::Symbol, SelObjType::Figure});
+        Click(frame.GetCanvas(), PointOf(frame, *note()));
+        ASSERT_EQ(note()->GetSigns().GetCount(), 1) << part;
+        frame.Close();
+
+        wxVORozodFrame& deleting = Open(part);
+        const std::size_t logged = Log().Count();
+        CurWindow().SendCommand({Cmd::Delete, SelectionType::Symbol, SelObjType::Figure});
+        Click(deleting.GetCanvas(), PointOf(deleting, *note()));
+        EXPECT_TRUE(Measure(1, position).GetNested().empty()) << part;
+        // The master logs the staccato that goes with the note, then the note.
+        EXPECT_EQ(Log().Count() - logged, part == 0 ? 2U : 0U) << part;
+        deleting.Close();
+    }
+}
+
 TEST_F(Performing, TheMastersBandIsLoggedAndLeavesItsCommandWithoutASelectionForTheNext)
 {
     for (const MeasurePosition position : {3, 5, 10, 12}) {
