@@ -652,6 +652,21 @@ TEST_F(Performing, TheBeatValueIsThatOfTheMeasureTimeAtTheRateInWholeMillisecond
     }
 }
 
+TEST_F(Performing, WithTheFirstPartHiddenTheMasterTakesTheBeatFromTheFirstPartShown)
+{
+    // The first part beats quarters at 120, the second minims at 60.
+    m_score.parts.GetAt(1)->GetMeasures().At(1)->SetSign(
+        MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo(Kind::NMinima, false, 60)));
+    for (const auto& [firstShown, shown] : {std::pair{true, "120"}, {false, "60"}}) {
+        m_score.parts.GetFirst()->shown = firstShown;
+        wxVORozodFrame& frame = Initialised();
+        ASSERT_TRUE(Window().StartRun());
+        EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), shown) << firstShown;
+        EXPECT_EQ(Window().GetTicksTotal(), 50) << "timed by the performance of the first part";
+        frame.Close();
+    }
+}
+
 TEST_F(Performing, AMeasureMakesUpForWhatMidiHasGainedOrLost)
 {
     wxVORozodFrame& frame = Initialised();
@@ -1207,6 +1222,27 @@ TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
         EXPECT_EQ(Measure(1, 3).GetMovimento() != nullptr, part == 0) << part;
         EXPECT_THAT(m_prompts.messages, IsEmpty()) << part;
         frame.Close();
+    }
+}
+
+TEST_F(Performing, ALecternsDeletionLogsNeitherTheFigureNorTheSignsThatGoWithIt)
+{
+    for (const auto& [part, position] : {std::pair{1, 3}, {0, 5}}) {
+        const auto note = [position] { return Measure(1, position).GetNested().front(); };
+        wxVORozodFrame& frame = Open(0);
+        CurWindow().SendCommand({Cmd::Staccato, SelectionType::Symbol, SelObjType::Figure});
+        Click(frame.GetCanvas(), PointOf(frame, *note()));
+        ASSERT_EQ(note()->GetSigns().GetCount(), 1) << part;
+        frame.Close();
+
+        wxVORozodFrame& deleting = Open(part);
+        const std::size_t logged = Log().Count();
+        CurWindow().SendCommand({Cmd::Delete, SelectionType::Symbol, SelObjType::Figure});
+        Click(deleting.GetCanvas(), PointOf(deleting, *note()));
+        EXPECT_TRUE(Measure(1, position).GetNested().empty()) << part;
+        // The master logs the staccato that goes with the note, then the note.
+        EXPECT_EQ(Log().Count() - logged, part == 0 ? 2U : 0U) << part;
+        deleting.Close();
     }
 }
 

@@ -170,7 +170,9 @@ void Menu::Close()
     Use<WorkSpace>().SetMenuPosition(m_id, {place.x, place.y, m_horizontal});
     Screen().GCloseWindow(GetDrawArea());
     m_closed = true;
-    LeaveList();
+    // Removing it destroys it: a click that closes its own palette touches nothing of it afterwards.
+    if (ScrList<ScrObject>& list = ScreenObjectList(); list.Contains(this))
+        list.Remove(this);
 }
 
 void Menu::Draw()

@@ -48,8 +48,8 @@ public:
     /// Opens its window with its outer corner at (x, y) on the screen, of its size and with its title, and answers it.
     /// A window that cannot be made is reported.
     ScreenWindow* GNewDrawArea(int x, int y);
-    /// Remembers its place and direction in the workspace, closes its window and leaves the screen-object list, which
-    /// destroys it.
+    /// Remembers its place and direction in the workspace, closes its window and leaves the list of screen objects,
+    /// which destroys it. One that the list does not hold stays.
     void Close();
     bool IsClosed() const { return m_closed; }
 
@@ -64,10 +64,6 @@ public:
     int LeftUp(GPoint point) override;
     /// F1 clicks item 0, and so on up to F10.
     int KeyDown(int key) override;
-
-protected:
-    /// Takes it out of the screen-object list that owns it, which destroys it. One that no list owns stays.
-    virtual void LeaveList() {}
 
 private:
     ViewState OwnView() const { return {.CurCanvas = GetDrawArea()}; }

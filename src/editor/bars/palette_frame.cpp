@@ -247,11 +247,6 @@ Palette::~Palette()
         m_frame->TakeDown();
 }
 
-void Palette::LeaveList()
-{
-    ScreenObjectList().Remove(this);
-}
-
 void Palette::Relabel()
 {
     const std::vector<PaletteItem> items = m_info.items();

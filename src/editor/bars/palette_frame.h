@@ -68,8 +68,6 @@ public:
     void StorePosition() const;
 
 private:
-    void LeaveList() override;
-
     const PaletteInfo& m_info;
     Handle<wxMEMenuFrame> m_frame;
 };

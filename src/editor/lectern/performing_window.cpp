@@ -35,12 +35,17 @@ ExecTimer& Timer()
     return Use<ExecTimer>();
 }
 
-const Spartito& GetReferencePart()
+const Spartito& GetFirstPart()
 {
     return *CurPartitura().parts.GetFirst();
 }
 
 }  // namespace
+
+const Spartito& PerformingWindow::GetReferencePart() const
+{
+    return GetFirstPart();
+}
 
 void PerformingWindow::StartExec()
 {
@@ -300,7 +305,7 @@ int PerformingWindow::OnExecTimer(int argument)
 
 void PerformingWindow::SetTimeExec(MeasurePosition measure)
 {
-    m_table.SetTimeExec(GetReferencePart(), measure);
+    m_table.SetTimeExec(GetFirstPart(), measure);
 }
 
 void PerformingWindow::TimeMeasuresAgain()

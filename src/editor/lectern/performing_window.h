@@ -169,6 +169,8 @@ protected:
 
     Color GetCursorColor() const { return m_cursorColor; }
 
+    /// The part whose measures a run counts and whose tempo marks give the beat value: the first part of the score.
+    virtual const Spartito& GetReferencePart() const;
     virtual void RefusePerformance() const = 0;
     /// Whether the next tick is one of `OnPageTick`, which counts the measures on once no page is left to turn.
     virtual bool TicksByPageTick() const { return false; }

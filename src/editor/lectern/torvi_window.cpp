@@ -65,6 +65,13 @@ void TorviWindow::ShowRunMode()
     Screen().SetCursorKind(kRunMode);
 }
 
+const Spartito& TorviWindow::GetReferencePart() const
+{
+    const ListaSpartiti& parts = CurPartitura().parts;
+    const Spartito* shown = parts.GetFirst()->shown ? nullptr : parts.GetFirstVisible();
+    return shown ? *shown : PerformingWindow::GetReferencePart();
+}
+
 void TorviWindow::RefusePerformance() const
 {
     InfoBoxTitled("Wrong ETT! Initialization failed.", "Attention");

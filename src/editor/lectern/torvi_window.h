@@ -82,6 +82,8 @@ public:
     void ImageDrawCursor(Color colour) { DrawCursor(colour); }
 
 private:
+    /// The first part shown, when the first part of the score is not.
+    const Spartito& GetReferencePart() const override;
     void RefusePerformance() const override;
     bool TicksByPageTick() const override { return !HasNextPage(); }
     void BeginTiming() override { m_turnCountdown = 1; }

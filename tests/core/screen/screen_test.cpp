@@ -1081,6 +1081,17 @@ TEST_F(Windows, AClosedPaletteClosesItsWindowAndKnowsItIsClosed)
     EXPECT_TRUE(palette.IsClosed());
     EXPECT_EQ(host.log.back(), "remove Notes");
     EXPECT_EQ(palette.GetDrawArea(), nullptr) << "its window is gone";
+
+    // One on screen leaves the list of screen objects, which destroys it.
+    ScrList<ScrObject> onScreen;
+    const Provide<ScrList<ScrObject>> providedList{onScreen};
+    auto owned = std::make_unique<Menu>("Rests", 80, 3, true);
+    const Handle<Menu> listed(owned.get());
+    onScreen.Add(std::move(owned));
+    listed->GNewDrawArea(30, 40);
+    listed->Close();
+    EXPECT_EQ(listed.Get(), nullptr);
+    EXPECT_TRUE(onScreen.IsEmpty());
 }
 
 }  // namespace
