@@ -175,6 +175,9 @@ TEST(ComponentGroups, FindTheirGroupByTheKindOfTheIdentifier)
     ASSERT_TRUE(audio.AddId(ComponentId("ABCD0900000Z")));
     EXPECT_EQ(foundFor(12), "Audio");
     EXPECT_EQ(foundFor(9), "Audio");
+    // A group of the wanted type that holds it goes before an earlier one that does too.
+    ASSERT_TRUE(groups.FindComponentGroup(ComponentId("ABCD09000001"))->AddId(ComponentId("ABCD0900000Z")));
+    EXPECT_EQ(foundFor(9), "Document");
 }
 
 TEST(ComponentGroups, KnowTheirMembersByPlace)
