@@ -428,6 +428,17 @@ void TDFFrame::CloseContentWindows()
         SetMediaViewResizable(true);
 }
 
+void TDFFrame::ResetMediaView()
+{
+    if (!m_viewer.IsMediaViewOn())
+        return;
+    m_mediaCanvas->SetContentFrame(nullptr);
+    // The slider counted from the first page or measure of what was shown; with nothing shown it stands at 0.
+    m_mediaCanvas->SetSlideStart(0);
+    m_mediaCanvas->SetSlidePosition(0);
+    m_mediaCanvas->UpdateSlide();
+}
+
 void TDFFrame::SetMediaViewResizable(bool resizable)
 {
     const wxSize least = m_viewer.IsMediaViewOn() ? ClientToWindowSize(m_mediaCanvas->GetViewSize({})) : wxDefaultSize;

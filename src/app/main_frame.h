@@ -41,6 +41,8 @@ public:
     void SavePackage();
     /// All that shows or plays something of the package.
     void CloseContentWindows();
+    /// Leaves the media view, when it is on, with no content and its position slider at 0.
+    void ResetMediaView();
     /// The newest lyric editor opened from the Tools menu, if it is still open.
     void CloseLyricEditor();
     void ShowHelpContents() { m_help.DisplayPage("Main page"); }

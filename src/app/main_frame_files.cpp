@@ -83,6 +83,7 @@ void TDFFrame::OnClose(wxCommandEvent&)
     if (!ConfirmDiscard(m_package))
         return;
     m_package.Close();
+    ResetMediaView();
     // The status and the menus follow too, or they would go on describing the package that is gone.
     ShowPackage();
 }
@@ -109,11 +110,7 @@ void TDFFrame::OnRecentObject(wxCommandEvent& event)
     if (present && !ConfirmDiscard(m_package))
         return;
     CloseContentWindows();
-    if (m_viewer.IsMediaViewOn()) {
-        m_mediaCanvas->SetContentFrame(nullptr);
-        m_mediaCanvas->SetSlidePosition(0);
-        m_mediaCanvas->UpdateSlide();
-    }
+    ResetMediaView();
     if (!present)
         MessageBox("'" + PathToText(location) + "' doesn't exists!");
     else
@@ -124,6 +121,7 @@ void TDFFrame::OpenPackageAt(const Path& location)
 {
     if (!OpenPackage(m_package, location))
         return;
+    ResetMediaView();
     ShowPackage();
     ShowOpeningContent();
 }

@@ -2004,6 +2004,21 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
 
 /// In the media view a package that marks nothing to open by itself shows its classification as a page, whether it is
 /// opened or reopened from the recent objects; one without a classification shows nothing.
+TEST_F(MainWindow, ClosingThePackageInTheMediaViewLeavesItsSliderAtZero)
+{
+    TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    TMMCanvas& view = frame->GetMediaCanvas();
+    const auto slider = [&view] { return static_cast<wxSlider*>(view.FindControl(12))->GetValue(); };
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Score);
+    ASSERT_NE(slider(), 0) << "the score's first measure";
+    prompts.answers = {Answer::Yes};
+    Choose(menu::MediaClose);
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
+    EXPECT_EQ(view.GetContentFrame(), nullptr);
+    EXPECT_EQ(slider(), 0);
+}
+
 TEST_F(MainWindow, APackageOpenedInTheMediaViewWithoutAMarkedItemShowsItsClassification)
 {
     Choose(menu::New, "Demo");
