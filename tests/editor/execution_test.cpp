@@ -1227,7 +1227,8 @@ TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
 
 TEST_F(Performing, ALecternsDeletionLogsNeitherTheFigureNorTheSignsThatGoWithIt)
 {
-    for (const auto& [part, position] : {std::pair{1, 3}, {0, 5}}) {
+    for (const auto& [part, at] : {std::pair{1, 3}, {0, 5}}) {
+        const int position = at;
         const auto note = [position] { return Measure(1, position).GetNested().front(); };
         wxVORozodFrame& frame = Open(0);
         CurWindow().SendCommand({Cmd::Staccato, SelectionType::Symbol, SelObjType::Figure});
