@@ -2628,5 +2628,175 @@ TEST(Editing, ALecternCarriesOutEachKindOfCommandItReceivesOnTheMusicOfItsPart)
     }
 }
 
+// On paper a lectern's text box and a pasted box go onto the part's own page where the click found nothing; on the
+// screen neither has a page, and an accidental that finds nothing at its level is tried on any symbol there.
+TEST(Editing, ALecternsClickThatFindsNothingPutsABoxOnThePartsPageOrTriesAnAccidentalOnAnySymbol)
+{
+    struct : ScoreDialogs {
+        bool EditTextBox(CasellaTxt&) override { return true; }
+    } dialogs;
+    const Provide<ScoreDialogs> provided(dialogs);
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    CurView().ShowPart(1);
+    const auto click = [&](Cmd id, SelObjType level, GPoint point) {
+        score.prompts.messages.clear();
+        return score.Click(MakeCommand(id), SelectionType::Symbol, level, point);
+    };
+    const auto boxes = [] {
+        const Pagina* page = CurPartitura().GetViewedSetup().pages.GetPagina(1, false);
+        return page ? std::distance(page->begin(), page->end()) : 0;
+    };
+
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.Redraw();
+    const GPoint empty{300, 60};
+    ASSERT_FALSE(Partitura::HitTest(empty, SelObjType::Symbol));
+    EXPECT_TRUE(click(Cmd::AddTextBox, SelObjType::Symbol, empty));
+    EXPECT_EQ(boxes(), 1);
+    CurSession().copiedBox = CurPartitura().GetViewedSetup().pages.GetPagina(1, false)->GetFirst()->Clone();
+    EXPECT_TRUE(click(Cmd::PasteBox, SelObjType::Symbol, empty + GPoint{100, 0}));
+    EXPECT_EQ(boxes(), 2);
+    // The box is no figure, but it is the symbol there, and it has no sharp.
+    EXPECT_FALSE(click(Cmd::Sharp, SelObjType::Figure, empty + GPoint{1, -1}));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Symbol_takes_no_command"), HasSubstr("DoCommand()")));
+    CurView().ShowPart(0);
+    EXPECT_EQ(boxes(), 0) << "the full score's pages are its own";
+    CurView().ShowPart(1);
+
+    CurView().CurViewKind = ViewKind::Computer;
+    score.editor.Redraw();
+    const GPoint nowhere{5000, 5000};
+    EXPECT_FALSE(click(Cmd::AddTextBox, SelObjType::Symbol, score.Measure(1).GetRect().Center()));
+    EXPECT_EQ(boxes(), 2);
+    for (const Cmd id : {Cmd::PasteBox, Cmd::Sharp}) {
+        EXPECT_FALSE(click(id, SelObjType::Figure, nowhere));
+        ASSERT_FALSE(score.prompts.messages.empty());
+        EXPECT_THAT(score.prompts.messages.front(), AllOf(HasSubstr("Nothing_found_at_this_place"),
+                                                          HasSubstr("Classe : Partitura"), HasSubstr("ImmediateSel()")))
+            << static_cast<int>(id);
+    }
+}
+
+// A command that a lectern sent names its target by its paths; the master carries it out, logs it and counts the
+// score as changed.
+TEST(Editing, TheMasterCarriesOutEachKindOfCommandALecternSends)
+{
+    struct : ScoreFiles {
+        bool WriteClipboard(const Spartito&) override { return true; }
+    } files;
+    const Provide<ScoreFiles> providedFiles(files);
+    struct Logged : ActionLog {
+        void NotifyCommand(const EditCommand& command) override { ids.push_back(command.CommandId); }
+        std::vector<Cmd> ids;
+    };
+    const Cmd bass = Cmd::FirstClef + static_cast<int>(std::ranges::find(GetClefs(), Kind::CBasso, &ClefInfo::kind) -
+                                                       GetClefs().begin());
+    const auto on = [](EditCommand command, const SelectionPath& path) {
+        command.Path1 = path;
+        return command;
+    };
+    const auto count = [](TestScore& s, MeasurePosition position) {
+        return s.Measure(position).GetLayer(0).GetNested().size();
+    };
+    struct Case {
+        const char* row;
+        std::function<EditCommand(TestScore&)> make;
+        std::function<bool(TestScore&)> took;
+    };
+    const Case cases[] = {
+        {"123-169 the part changes the clef",
+         [&](TestScore& s) { return on(MakeCommand(bass), s.Measure(2).GetPath()); },
+         [](TestScore& s) { return s.Measure(2).GetIntestazione(0).GetChiave().GetKind() == Kind::CBasso; }},
+        {"99-122 the measure takes a note",
+         [&](TestScore& s) {
+             const std::vector<Figura*> figures = s.Measure(2).GetLayer(0).GetNested();
+             return on(
+                 MakeCommand(Cmd::FirstNote + 3, {{kArgLayer, 1}, {kArgReference, figures.back()->GetSeqNumber()}}),
+                 s.Measure(2).GetPath());
+         },
+         [&](TestScore& s) { return count(s, 2) == 5; }},
+        {"82-88 the measure takes a bar line",
+         [&](TestScore& s) { return on(MakeCommand(Cmd::DoubleBar), s.Measure(1).GetPath()); },
+         [](TestScore& s) { return s.Measure(1).GetBarra().GetKind() != Kind::BSingola; }},
+        {"55 the part ties two notes",
+         [&](TestScore& s) {
+             EditCommand tie = on(MakeCommand(Cmd::Tie), s.Figure(2, 2).GetPath());
+             tie.Path2 = s.Figure(2, 3).GetPath();
+             return tie;
+         },
+         [](TestScore& s) { return !s.Figure(2, 2).GetSpanners().empty(); }},
+        {"6 a part goes in",
+         [&](TestScore&) {
+             return on(MakeCommand(Cmd::AddPart, {{1, 1}}, "Oboe"), SelectionPath{.part = 1});
+         },
+         [](TestScore&) { return CurPartitura().parts.GetCount() == 3 && CurPartitura().range->first == 1; }},
+        {"42 a measure goes",
+         [&](TestScore& s) { return on(MakeCommand(Cmd::DeleteMeasureColumn), s.Measure(2).GetPath()); },
+         [](TestScore& s) { return s.Part().GetNumBattute() == 1; }},
+        {"54-65 the part joins two figures",
+         [&](TestScore& s) {
+             EditCommand slur = on(MakeCommand(Cmd::Slur), s.Figure(2, 0).GetPath());
+             slur.Path2 = s.Figure(2, 1).GetPath();
+             return slur;
+         },
+         [](TestScore& s) { return !s.Figure(2, 0).GetSpanners().empty(); }},
+        {"0 the symbol goes", [&](TestScore& s) { return on(MakeCommand(Cmd::Delete), s.Figure(2, 0).GetPath()); },
+         [&](TestScore& s) { return count(s, 2) == 3; }},
+        {"79 the measure takes the beam away",
+         [&](TestScore& s) {
+             return on(MakeCommand(Cmd::Unbeam), s.Measure(1).GetLayer(0).GetFigures().GetFirst()->GetPath());
+         },
+         [](TestScore& s) { return s.Measure(1).GetLayer(0).GetFigures().GetFirst()->GetKind() != Kind::GruppoNote; }},
+        {"78 the measure beams two figures",
+         [&](TestScore& s) {
+             Battuta& measure = s.Measure(1);
+             EditCommand unbeam = on(MakeCommand(Cmd::Unbeam), measure.GetLayer(0).GetFigures().GetFirst()->GetPath());
+             EXPECT_TRUE(s.editor.DoReceivedCommand(unbeam));
+             const Lista<Figura>& figures = measure.GetLayer(0).GetFigures();
+             return on(
+                 MakeCommand(Cmd::Beam,
+                             {{0, 1}, {1, figures.GetFirst()->GetSeqNumber()}, {2, figures.GetAt(1)->GetSeqNumber()}}),
+                 measure.GetPath());
+         },
+         [](TestScore& s) { return s.Measure(1).GetLayer(0).GetFigures().GetFirst()->GetKind() == Kind::GruppoNote; }},
+        {"8 a part is cut", [&](TestScore&) { return on(MakeCommand(Cmd::CutPart), SelectionPath{.part = 2}); },
+         [](TestScore&) { return CurPartitura().parts.GetCount() == 1; }},
+        {"41 a measure goes in",
+         [&](TestScore& s) { return on(MakeCommand(Cmd::AddMeasureColumn), s.Measure(1).GetPath()); },
+         [](TestScore& s) { return s.Part().GetNumBattute() == 3; }},
+        {"81 the measure of the part is cleared",
+         [&](TestScore& s) {
+             EditCommand clear = on(MakeCommand(Cmd::ClearMeasure), s.Measure(2).GetPath());
+             clear.SelObjType = SelObjType::Measure;
+             clear.Path2.part = 1;
+             return clear;
+         },
+         [&](TestScore& s) { return count(s, 2) <= 1; }},
+        {"96 the column takes a label",
+         [&](TestScore& s) { return on(MakeCommand(Cmd::Label, {}, "A"), s.Measure(2).GetPath()); },
+         [](TestScore&) { return Partitura::HasLabel('A'); }},
+        {"other: the figure takes it",
+         [&](TestScore& s) { return on(MakeCommand(Cmd::Staccato), s.Figure(2, 1).GetPath()); },
+         [](TestScore& s) { return !s.Figure(2, 1).GetSigns().IsEmpty(); }},
+    };
+    for (const Case& row : cases) {
+        TestScore score;
+        score.Write("C5/8 D5 E5 F5 G5/2 | C5/4 D5 E5 E5");
+        score.AddPart(1, "Flute");
+        score.editor.Redraw();
+        Logged log;
+        const Provide<ActionLog> provided(log);
+        CurSession().compileState = ScoreSession::CompileState::Compiled;
+        score.prompts.messages.clear();
+        EditCommand command = row.make(score);
+        EXPECT_TRUE(score.editor.DoReceivedCommand(command)) << row.row;
+        EXPECT_TRUE(row.took(score)) << row.row;
+        EXPECT_THAT(log.ids, testing::Contains(command.CommandId)) << row.row;
+        EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed) << row.row;
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << row.row;
+    }
+}
+
 }  // namespace
 }  // namespace partora
