@@ -1370,6 +1370,20 @@ TEST_F(Frames, TheMasterGoesToTheLastMeasureOfTheLongestPart)
     }
 }
 
+// A lectern's edit changes the one score that every view shows, which then needs compiling again; the master's
+// action log records what the master does, and the lectern's edit is none of it.
+TEST_F(Frames, AnEditClickedOnALecternChangesTheScoreButNotTheMastersLog)
+{
+    wxVORozodFrame& lectern = Open(1);
+    const std::size_t logged = Log().Count();
+    PressPaletteButton(PaletteId::Notes, 4);
+    const wxPoint pixel = PointAtEnd(lectern, Measure(1, 2), 3);
+    CurWindow().LeftDown({pixel.x, lectern.GetCanvas().GetImage().FlipY(pixel.y)});
+    EXPECT_EQ(Figures(1, 2).size(), 1U);
+    EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Changed);
+    EXPECT_EQ(Log().Count(), logged);
+}
+
 TEST_F(Frames, AnImmediateCommandCarriedOutEndsTheBandBeingDraggedAndOneThatOnlyReturnsLeavesIt)
 {
     Open();

@@ -300,7 +300,10 @@ LayoutRun::LayoutRun(ScoreContent& content, PageSize size, SpareLines spareLines
     if (fit.staffDistance >= 0)
         margins.staffDistance = fit.staffDistance;
     margins.topMargin += fit.lowering;
-    bracketRoom = isPart ? (parts.empty() || parts[0]->GetNumPentagrammi() == 1 ? 0 : Parentesi::kPitch)
+    // A part view makes room for the brace of its part on paper; on the screen the brace stands in the margin.
+    bracketRoom = isPart ? (!CurView().IsPrintView() || parts.empty() || parts[0]->GetNumPentagrammi() == 1
+                                ? 0
+                                : Parentesi::kPitch)
                          : content.brackets.Nest(content.parts);
 }
 

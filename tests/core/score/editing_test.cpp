@@ -764,7 +764,7 @@ TEST(Editing, ALecternGivesACutPartOrABoxCommandAwayFromThePageToTheSymbolOnlyOn
 }
 
 // The brace of a part of several staves is drawn by the lectern itself, at the left of each of its systems; on
-// paper the part is laid out that much further right.
+// paper the part is laid out that much further right, on the screen the brace takes the margin.
 TEST(Editing, ALecternOfSeveralStavesBracesEachOfItsSystemsAndMakesRoomForTheBraceOnPaper)
 {
     for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
@@ -798,10 +798,10 @@ TEST(Editing, ALecternOfSeveralStavesBracesEachOfItsSystemsAndMakesRoomForTheBra
         const int pianoLeft = piano.GetStavesRect(piano.Systems()[1]).left;
         EXPECT_THAT(drawPart(2), IsEmpty()) << static_cast<int>(kind);
         const Spartito& flute = score.Part(2);
-        if (kind == ViewKind::Print) {
-            ASSERT_GE(flute.Systems().size(), 2U);
-            EXPECT_EQ(pianoLeft - flute.GetStavesRect(flute.Systems()[1]).left, Parentesi::kPitch);
-        }
+        ASSERT_GE(flute.Systems().size(), 2U);
+        // On the screen the brace stands in the margin.
+        EXPECT_EQ(pianoLeft - flute.GetStavesRect(flute.Systems()[1]).left,
+                  kind == ViewKind::Print ? Parentesi::kPitch : 0);
     }
 }
 
@@ -2797,6 +2797,7 @@ TEST(Editing, TheMasterCarriesOutEachKindOfCommandALecternSends)
         EXPECT_THAT(score.prompts.messages, IsEmpty()) << row.row;
     }
 }
+
 
 }  // namespace
 }  // namespace partora
