@@ -2798,6 +2798,41 @@ TEST(Editing, TheMasterCarriesOutEachKindOfCommandALecternSends)
     }
 }
 
+// A lectern's role can hold its view still, and hears how far the view moved.
+TEST(Editing, ALecternScrollsOnlyWhileItsRoleIsNotBusyAndReportsItsSteps)
+{
+    struct Role : ScoreRole {
+        int busy = 0;
+        std::vector<int> steps;
+        int GetBusy() const override { return busy; }
+        int ReportSteps(int made) override
+        {
+            steps.push_back(made);
+            return made;
+        }
+    } role;
+    for (const int part : {1, 0}) {
+        TestScore score;
+        score.EnsureMeasures(30);
+        score.editor.SetRole(role);
+        role.steps.clear();
+        CurView().ShowPart(part);
+        score.editor.Redraw();
+        role.busy = 1;
+        EXPECT_EQ(score.editor.ScrollForward(), part == 0) << part;
+        role.busy = 0;
+        score.editor.GotoMeasure(3);
+        EXPECT_TRUE(score.editor.ScrollForward()) << part;
+        EXPECT_TRUE(score.editor.ScrollBack()) << part;
+        EXPECT_TRUE(score.editor.ScrollForward5()) << part;
+        EXPECT_TRUE(score.editor.ScrollBack5()) << part;
+        EXPECT_EQ(CurPartitura().range->first, 3) << part;
+        EXPECT_TRUE(score.editor.ScrollBack5()) << "two steps back to the first measure";
+        EXPECT_FALSE(score.editor.ScrollBack()) << "nothing before the first";
+        const std::vector<int> expected = part == 0 ? std::vector<int>{} : std::vector<int>{1, 0, 5, 5, 2};
+        EXPECT_EQ(role.steps, expected) << part;
+    }
+}
 
 }  // namespace
 }  // namespace partora
