@@ -2582,7 +2582,33 @@ TEST(Editing, ALecternCarriesOutEachKindOfCommandItReceivesOnTheMusicOfItsPart)
              add.Path1.measure = static_cast<MeasureKey>(99);
              return s.editor.DoNetSymCmd(add);
          },
-         [&](TestScore& s) { return measures(s) == 2; }, false, "Nothing_found_at_this_place"},
+         [&](TestScore& s) { return measures(s) == 2; }, false},
+        {"0 without its symbol",
+         [](TestScore& s) {
+             EditCommand deletion = MakeCommand(Cmd::Delete);
+             deletion.Path1 = s.Figure(1, 0).GetPath();
+             deletion.Path1.figure[0] = 99;
+             return s.editor.DoNetSymCmd(deletion);
+         },
+         [&](TestScore& s) { return figures(s, 1) == 4; }, false,
+         "Nothing_found_at_this_place\nClasse : ParteL\nMetodo : SymCommand()"},
+        {"54-65 without its part",
+         [](TestScore& s) {
+             EditCommand slur = MakeCommand(Cmd::Slur);
+             slur.Path1 = s.Figure(1, 0).GetPath();
+             slur.Path1.part = 9;
+             return s.editor.DoNetSymCmd(slur);
+         },
+         [](TestScore& s) { return s.Figure(1, 0).GetSpanners().empty(); }, false,
+         "Part_not_found\nClasse : Partitura\nMetodo : DoCommandInterv()"},
+        {"other without its figure",
+         [](TestScore& s) {
+             EditCommand staccato = MakeCommand(Cmd::Staccato);
+             staccato.Path1 = s.Figure(1, 0).GetPath();
+             staccato.Path1.figure[0] = 99;
+             return s.editor.DoNetSymCmd(staccato);
+         },
+         [](TestScore& s) { return s.Figure(1, 0).GetSigns().IsEmpty(); }, false},
         {"42 the measure goes", [](TestScore& s) { return s.Apply(Cmd::DeleteMeasureColumn, s.Measure(2)); },
          [&](TestScore& s) { return measures(s) == 1; }},
         {"54-65 the part joins two figures",
@@ -2832,6 +2858,23 @@ TEST(Editing, ALecternScrollsOnlyWhileItsRoleIsNotBusyAndReportsItsSteps)
         const std::vector<int> expected = part == 0 ? std::vector<int>{} : std::vector<int>{1, 0, 5, 5, 2};
         EXPECT_EQ(role.steps, expected) << part;
     }
+}
+
+// What a lectern's click finds gets the command: a beamed group loses its beam, a note is tied to the next.
+TEST(Editing, ALecternsClickGivesTheCommandToWhatItFinds)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5/2 | C5/4 D5 E5 E5");
+    CurView().ShowPart(1);
+    score.editor.Redraw();
+    ASSERT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetFirst()->GetKind(), Kind::GruppoNote);
+    EXPECT_TRUE(
+        score.Click(MakeCommand(Cmd::Unbeam), SelectionType::Symbol, SelObjType::Figure, score.Figure(1, 0).GetPos()));
+    EXPECT_NE(score.Measure(1).GetLayer(0).GetFigures().GetFirst()->GetKind(), Kind::GruppoNote);
+    EXPECT_TRUE(
+        score.Click(MakeCommand(Cmd::Tie), SelectionType::Symbol, SelObjType::Figure, score.Figure(2, 2).GetPos()));
+    EXPECT_FALSE(score.Figure(2, 2).GetSpanners().empty());
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
 }  // namespace
