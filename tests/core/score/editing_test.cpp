@@ -1624,6 +1624,8 @@ TEST(Editing, ALecternsClefClickedWithinAMeasureStaysArmedForTheNextClick)
     const GPoint within{score.Figure(1, 2).GetPos().x - 2, score.Measure(1).GetPos().y + 4 * kStaffStep};
     ASSERT_TRUE(score.Click(MakeCommand(bass), SelectionType::Symbol, SelObjType::Measure, within));
     EXPECT_EQ(score.Figure(1, 2).GetKind(), Kind::CBasso);
+    // The clef holds on in the measures after it, as a clef clicked in the full score does.
+    EXPECT_EQ(score.Measure(2).GetIntestazione(0).GetChiave().GetKind(), Kind::CBasso);
     const EditCommand& armed = score.editor.GetCommand();
     EXPECT_EQ(std::tuple(armed.CommandId, armed.SelectionType, armed.SelObjType),
               std::tuple(bass, SelectionType::Symbol, SelObjType::Measure));
@@ -2686,6 +2688,15 @@ TEST(Editing, ALecternsClickThatFindsNothingPutsABoxOnThePartsPageOrTriesAnAccid
     // The box is no figure, but it is the symbol there, and it has no sharp.
     EXPECT_FALSE(click(Cmd::Sharp, SelObjType::Figure, empty + GPoint{1, -1}));
     EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Symbol_takes_no_command"), HasSubstr("DoCommand()")));
+    // The part's own boxes are cut and copied there.
+    const GPoint onBox = empty + GPoint{1, -1};
+    CurSession().copiedBox.reset();
+    EXPECT_TRUE(click(Cmd::CopyBox, SelObjType::Symbol, onBox));
+    EXPECT_TRUE(CurSession().copiedBox);
+    EXPECT_TRUE(click(Cmd::CutBox, SelObjType::Symbol, onBox));
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_TRUE(click(Cmd::PasteBox, SelObjType::Symbol, empty));
+    EXPECT_EQ(boxes(), 2);
     CurView().ShowPart(0);
     EXPECT_EQ(boxes(), 0) << "the full score's pages are its own";
     CurView().ShowPart(1);
@@ -2865,6 +2876,7 @@ TEST(Editing, ALecternsClickGivesTheCommandToWhatItFinds)
 {
     TestScore score;
     score.Write("C5/8 D5 E5 F5 G5/2 | C5/4 D5 E5 E5");
+    score.AddPart(1, "Flute");
     CurView().ShowPart(1);
     score.editor.Redraw();
     ASSERT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetFirst()->GetKind(), Kind::GruppoNote);
@@ -2874,7 +2886,18 @@ TEST(Editing, ALecternsClickGivesTheCommandToWhatItFinds)
     EXPECT_TRUE(
         score.Click(MakeCommand(Cmd::Tie), SelectionType::Symbol, SelObjType::Figure, score.Figure(2, 2).GetPos()));
     EXPECT_FALSE(score.Figure(2, 2).GetSpanners().empty());
+    EXPECT_TRUE(
+        score.Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, SelObjType::Symbol, score.Figure(2, 0).GetPos()));
+    EXPECT_EQ(score.Measure(2).GetLayer(0).GetNested().size(), 3U);
+    // A measure clicked in the lectern goes into its part alone: the other parts have no system there.
+    EXPECT_TRUE(score.Click(MakeCommand(Cmd::AddMeasureColumn), SelectionType::Symbol, SelObjType::Measure,
+                            score.Measure(2).GetRect().Center()));
+    EXPECT_EQ(std::pair(score.Part(1).GetNumBattute(), score.Part(2).GetNumBattute()), std::pair(3, 2));
     EXPECT_THAT(score.prompts.messages, IsEmpty());
+    EXPECT_FALSE(
+        score.Click(MakeCommand(Cmd::Label, {}, "A"), SelectionType::Symbol, SelObjType::Measure, {5000, 5000}));
+    ASSERT_FALSE(score.prompts.messages.empty());
+    EXPECT_THAT(score.prompts.messages.front(), HasSubstr("Classe : Partitura\nMetodo : ImmediateSel()"));
 }
 
 }  // namespace
