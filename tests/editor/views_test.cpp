@@ -1349,23 +1349,41 @@ TEST_F(Frames, ALecternToldToQuitClosesOnlyItsOwnView)
     });
     EXPECT_TRUE(answer);
     WaitFor([&] { return Views().GetFrames() == std::vector{&full}; });
-    // The view went as a closed view goes, telling its score so.
+    // The view went as a closed view goes, telling its score so; the part it showed stays in the score.
     EXPECT_THAT(ran.ids, ElementsAre(Cmd::Quit));
+    EXPECT_EQ(m_score.parts.GetCount(), 2);
+    EXPECT_EQ(m_score.parts.GetFirst()->GetNumBattute(), 8);
 }
 
 // The master shows the whole score and goes to the end of its longest part; a lectern to the measure before the
-// last of the first part.
+// last of the first part. Both go to the top, and to the measure that the jump names.
 TEST_F(Frames, TheMasterGoesToTheLastMeasureOfTheLongestPart)
 {
+    struct Jumps : EditorDialogs {
+        EditorDialogs::Jump answer = Move::GotoEnd;
+        std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int) override { return answer; }
+    };
+    Fresh<Jumps, EditorDialogs> jumps;
     ListaBattute& oboe = m_score.parts.GetAt(1)->GetMeasures();
     while (oboe.GetCount() < 30)
         oboe.AddBattuta(oboe.GetCount() + 1);
     for (const auto& [part, end] : {std::pair{0, 30}, std::pair{1, 7}}) {
         wxVORozodFrame& frame = Open(part);
-        frame.GetCanvas().RunInView([] { CurWindow().GotoEnd(); });
-        frame.GetCanvas().RunInView([&] { EXPECT_EQ(CurPartitura().range->first, end) << part; });
-        frame.GetCanvas().RunInView([] { CurWindow().GotoStart(); });
-        frame.GetCanvas().RunInView([&] { EXPECT_EQ(CurPartitura().range->first, 1) << part; });
+        const auto first = [&] {
+            int shown = 0;
+            frame.GetCanvas().RunInView([&] { shown = CurPartitura().range->first; });
+            return shown;
+        };
+        Press(frame, ToolId::LastMeasure);
+        EXPECT_EQ(first(), end) << part;
+        Press(frame, ToolId::FirstMeasure);
+        EXPECT_EQ(first(), 1) << part;
+        jumps.answer = Move::GotoEnd;
+        Press(frame, ToolId::Jump);
+        EXPECT_EQ(first(), end) << part;
+        jumps.answer = 5;
+        Press(frame, ToolId::Jump);
+        EXPECT_EQ(first(), 5) << part;
         frame.Close();
     }
 }
