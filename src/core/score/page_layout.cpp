@@ -301,10 +301,8 @@ LayoutRun::LayoutRun(ScoreContent& content, PageSize size, SpareLines spareLines
         margins.staffDistance = fit.staffDistance;
     margins.topMargin += fit.lowering;
     // A part view makes room for the brace of its part on paper; on the screen the brace stands in the margin.
-    bracketRoom = isPart ? (!CurView().IsPrintView() || parts.empty() || parts[0]->GetNumPentagrammi() == 1
-                                ? 0
-                                : Parentesi::kPitch)
-                         : content.brackets.Nest(content.parts);
+    const bool braced = CurView().IsPrintView() && !parts.empty() && parts[0]->GetNumPentagrammi() > 1;
+    bracketRoom = isPart ? (braced ? Parentesi::kPitch : 0) : content.brackets.Nest(content.parts);
 }
 
 void ListaSpartiti::Layout(LayoutRun& run)
