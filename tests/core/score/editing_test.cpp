@@ -8,6 +8,7 @@
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/chiave.h"
+#include "symbols/inspector.h"
 #include "symbols/spazio.h"
 
 #include <gmock/gmock.h>
@@ -2874,6 +2875,11 @@ TEST(Editing, ALecternScrollsOnlyWhileItsRoleIsNotBusyAndReportsItsSteps)
 // What a lectern's click finds gets the command: a beamed group loses its beam, a note is tied to the next.
 TEST(Editing, ALecternsClickGivesTheCommandToWhatItFinds)
 {
+    struct Opener : LinkOpener {
+        std::vector<std::pair<int, const Battuta*>> opened;
+        void OpenImageScore(int part, const Battuta& measure) override { opened.emplace_back(part, &measure); }
+    } opener;
+    const Provide<LinkOpener> providedOpener(opener);
     TestScore score;
     score.Write("C5/8 D5 E5 F5 G5/2 | C5/4 D5 E5 E5");
     score.AddPart(1, "Flute");
@@ -2886,6 +2892,10 @@ TEST(Editing, ALecternsClickGivesTheCommandToWhatItFinds)
     EXPECT_TRUE(
         score.Click(MakeCommand(Cmd::Tie), SelectionType::Symbol, SelObjType::Figure, score.Figure(2, 2).GetPos()));
     EXPECT_FALSE(score.Figure(2, 2).GetSpanners().empty());
+    // A figure without a link opens the part's image score at the figure's measure.
+    EXPECT_TRUE(score.Click(MakeCommand(Cmd::FollowLink), SelectionType::Symbol, SelObjType::Figure,
+                            score.Figure(2, 1).GetPos()));
+    EXPECT_EQ(opener.opened, (std::vector<std::pair<int, const Battuta*>>{{1, &score.Measure(2)}}));
     EXPECT_TRUE(
         score.Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, SelObjType::Symbol, score.Figure(2, 0).GetPos()));
     EXPECT_EQ(score.Measure(2).GetLayer(0).GetNested().size(), 3U);
