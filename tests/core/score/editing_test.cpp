@@ -2880,6 +2880,15 @@ TEST(Editing, ALecternsClickGivesTheCommandToWhatItFinds)
         void OpenImageScore(int part, const Battuta& measure) override { opened.emplace_back(part, &measure); }
     } opener;
     const Provide<LinkOpener> providedOpener(opener);
+    struct Dialogs : Inspector {
+        std::vector<const Nota*> asked;
+        bool RunEditNotesDlg(Nota& note) override
+        {
+            asked.push_back(&note);
+            return false;
+        }
+    } dialogs;
+    const Provide<Inspector> providedDialogs(dialogs);
     TestScore score;
     score.Write("C5/8 D5 E5 F5 G5/2 | C5/4 D5 E5 E5");
     score.AddPart(1, "Flute");
@@ -2896,6 +2905,9 @@ TEST(Editing, ALecternsClickGivesTheCommandToWhatItFinds)
     EXPECT_TRUE(score.Click(MakeCommand(Cmd::FollowLink), SelectionType::Symbol, SelObjType::Figure,
                             score.Figure(2, 1).GetPos()));
     EXPECT_EQ(opener.opened, (std::vector<std::pair<int, const Battuta*>>{{1, &score.Measure(2)}}));
+    EXPECT_TRUE(
+        score.Click(MakeCommand(Cmd::Inspect), SelectionType::Symbol, SelObjType::Figure, score.Figure(2, 1).GetPos()));
+    EXPECT_EQ(dialogs.asked, std::vector<const Nota*>{&score.Note(2, 1)});
     EXPECT_TRUE(
         score.Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, SelObjType::Symbol, score.Figure(2, 0).GetPos()));
     EXPECT_EQ(score.Measure(2).GetLayer(0).GetNested().size(), 3U);
