@@ -1349,14 +1349,21 @@ TEST_F(Frames, ALecternToldToQuitClosesOnlyItsOwnView)
     });
     EXPECT_TRUE(answer);
     WaitFor([&] { return Views().GetFrames() == std::vector{&full}; });
-    // The view went as a closed view goes, telling its score so.
+    // The view went as a closed view goes, telling its score so; the part it showed stays in the score.
     EXPECT_THAT(ran.ids, ElementsAre(Cmd::Quit));
+    EXPECT_EQ(m_score.parts.GetCount(), 2);
+    EXPECT_EQ(m_score.parts.GetFirst()->GetNumBattute(), 8);
 }
 
 // The master shows the whole score and goes to the end of its longest part; a lectern to the measure before the
-// last of the first part.
+// last of the first part. Both go to the top, and to the measure that the jump names.
 TEST_F(Frames, TheMasterGoesToTheLastMeasureOfTheLongestPart)
 {
+    struct Jumps : EditorDialogs {
+        EditorDialogs::Jump answer = Move::GotoEnd;
+        std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int) override { return answer; }
+    };
+    Fresh<Jumps, EditorDialogs> jumps;
     ListaBattute& oboe = m_score.parts.GetAt(1)->GetMeasures();
     while (oboe.GetCount() < 30)
         oboe.AddBattuta(oboe.GetCount() + 1);
@@ -1364,12 +1371,37 @@ TEST_F(Frames, TheMasterGoesToTheLastMeasureOfTheLongestPart)
         const int part = partNumber;
         const int end = lastShown;
         wxVORozodFrame& frame = Open(part);
-        frame.GetCanvas().RunInView([] { CurWindow().GotoEnd(); });
-        frame.GetCanvas().RunInView([&] { EXPECT_EQ(CurPartitura().range->first, end) << part; });
-        frame.GetCanvas().RunInView([] { CurWindow().GotoStart(); });
-        frame.GetCanvas().RunInView([&] { EXPECT_EQ(CurPartitura().range->first, 1) << part; });
+        const auto first = [&] {
+            int shown = 0;
+            frame.GetCanvas().RunInView([&] { shown = CurPartitura().range->first; });
+            return shown;
+        };
+        Press(frame, ToolId::LastMeasure);
+        EXPECT_EQ(first(), end) << part;
+        Press(frame, ToolId::FirstMeasure);
+        EXPECT_EQ(first(), 1) << part;
+        jumps.answer = Move::GotoEnd;
+        Press(frame, ToolId::Jump);
+        EXPECT_EQ(first(), end) << part;
+        jumps.answer = 5;
+        Press(frame, ToolId::Jump);
+        EXPECT_EQ(first(), 5) << part;
         frame.Close();
     }
+}
+
+// A lectern's edit changes the one score that every view shows, which then needs compiling again; the master's
+// action log records what the master does, and the lectern's edit is none of it.
+TEST_F(Frames, AnEditClickedOnALecternChangesTheScoreButNotTheMastersLog)
+{
+    wxVORozodFrame& lectern = Open(1);
+    const std::size_t logged = Log().Count();
+    PressPaletteButton(PaletteId::Notes, 4);
+    const wxPoint pixel = PointAtEnd(lectern, Measure(1, 2), 3);
+    CurWindow().LeftDown({pixel.x, lectern.GetCanvas().GetImage().FlipY(pixel.y)});
+    EXPECT_EQ(Figures(1, 2).size(), 1U);
+    EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Changed);
+    EXPECT_EQ(Log().Count(), logged);
 }
 
 TEST_F(Frames, AnImmediateCommandCarriedOutEndsTheBandBeingDraggedAndOneThatOnlyReturnsLeavesIt)

@@ -300,8 +300,9 @@ LayoutRun::LayoutRun(ScoreContent& content, PageSize size, SpareLines spareLines
     if (fit.staffDistance >= 0)
         margins.staffDistance = fit.staffDistance;
     margins.topMargin += fit.lowering;
-    bracketRoom = isPart ? (parts.empty() || parts[0]->GetNumPentagrammi() == 1 ? 0 : Parentesi::kPitch)
-                         : content.brackets.Nest(content.parts);
+    // A part view makes room for the brace of its part on paper; on the screen the brace stands in the margin.
+    const bool braced = CurView().IsPrintView() && !parts.empty() && parts[0]->GetNumPentagrammi() > 1;
+    bracketRoom = isPart ? (braced ? Parentesi::kPitch : 0) : content.brackets.Nest(content.parts);
 }
 
 void ListaSpartiti::Layout(LayoutRun& run)

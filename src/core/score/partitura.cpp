@@ -169,10 +169,17 @@ void Partitura::TurnToPageOf(MeasurePosition position)
 
 bool Partitura::Scroll(int measures)
 {
+    const bool lectern = CurView().PartWindowActive() && m_role;
+    if (lectern && m_role->GetBusy() > 0)
+        return false;
     const MeasurePosition first = CurPartitura().range->first;
     if (std::clamp(first + measures, 1, std::max(1, CountViewedMeasures())) != first)
         DropSelection();
-    return GotoMeasure(first + measures);
+    const bool moved = GotoMeasure(first + measures);
+    if (moved && lectern)
+        m_role->ReportSteps(std::abs(measures) == 1 ? (measures > 0 ? 1 : 0)
+                                                    : std::abs(CurPartitura().range->first - first));
+    return moved;
 }
 
 bool Partitura::GotoTop()

@@ -71,6 +71,10 @@ public:
     /// The value of every lectern of that name, or of all of them.
     virtual void SetLecternValue(std::string_view /*name*/, int /*value*/) {}
     virtual void SetAllLecternValues(int /*value*/) {}
+    /// While positive, the lectern's view does not scroll.
+    virtual int GetBusy() const { return 0; }
+    /// How far a lectern's view scrolled: 1 for a step on, 0 for a step back, and the steps made by five.
+    virtual int ReportSteps(int steps) { return steps; }
 };
 
 class Partitura : public HookBlock {
@@ -130,7 +134,8 @@ public:
     /// To the measure before the last of the first part.
     bool GotoLast() { return GotoMeasure(CurPartitura().parts.GetNumBattute(1) - 1); }
     bool ShowMeasure(MeasurePosition position);
-    /// By one measure or by five. A view that moves drops the selection.
+    /// By one measure or by five. A view that moves drops the selection. A lectern's view stays while its role is
+    /// busy, and tells its role how far it moved.
     bool ScrollForward() { return Scroll(1); }
     bool ScrollBack() { return Scroll(-1); }
     bool ScrollForward5() { return Scroll(5); }

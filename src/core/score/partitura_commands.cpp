@@ -240,6 +240,20 @@ void LogReplaced(const std::vector<Replaceable>& before, const EditCommand& comm
     }
 }
 
+/// A lectern tells only of a missing part that a clef, a key or a spanner is given to, and of a missing symbol to
+/// delete; a command whose target is not there otherwise goes without a word.
+void ReportMissedOnLectern(const EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    const bool partMissing = !CurPartitura().parts.GetSpartito(command.Path1.part);
+    if (id == Cmd::Delete)
+        ReportError(ErrorArea::Musical, "EC_OGG_NOTFOUND", "ParteL", "SymCommand()");
+    else if (IsBetween(id, Cmd::FirstClef, Cmd::LastKey) && partMissing)
+        ReportError(ErrorArea::Musical, "EC_SPA_NOTFOUND", "ParteL", "DoNetSymCmd()");
+    else if (IsBetween(id, Cmd::Slur, Cmd::Octave15mb) && partMissing)
+        ReportError(ErrorArea::Musical, "EC_SPA_NOTFOUND", "Partitura", "DoCommandInterv()");
+}
+
 }  // namespace
 
 bool Partitura::CopyMeasureColumn(MeasurePosition measure)
@@ -301,14 +315,10 @@ bool Partitura::DoNetSymCmd(EditCommand& command)
         }
     }
     const Selection target = FindByPath(command.Path1, GetTargetLevel(command));
-    if (!target) {
-        const bool lectern = CurView().PartWindowActive();
-        // A lectern gives a clef or a key to the part, so that is what it misses.
-        const bool forPart = lectern && IsBetween(command.CommandId, Cmd::FirstClef, Cmd::LastKey) &&
-                             !CurPartitura().parts.GetSpartito(command.Path1.part);
-        ReportError(ErrorArea::Musical, forPart ? "EC_SPA_NOTFOUND" : "EC_OGG_NOTFOUND", lectern ? "ParteL" : "ParteM",
-                    "DoNetSymCmd()");
-    }
+    if (!target && CurView().PartWindowActive())
+        ReportMissedOnLectern(command);
+    else if (!target)
+        ReportError(ErrorArea::Musical, "EC_OGG_NOTFOUND", "ParteM", "DoNetSymCmd()");
     return target && Execute(target, command);
 }
 

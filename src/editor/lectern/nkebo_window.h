@@ -79,7 +79,7 @@ private:
     bool m_selfClocked = false;  ///< the window counts the measures of its run itself, once it has started one
 
     LdMas m_messages;
-    LoMas m_role{*this};
+    LoMas m_role{*this, m_messages};
 };
 
 }  // namespace partora

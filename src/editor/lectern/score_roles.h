@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "core/score/partitura.h"
+#include "editor/lectern/ld_mas.h"
 
 #include <array>
 
@@ -64,7 +65,7 @@ private:
 /// The role of a lectern, which writes where its measures stand in the performance.
 class LoMas : public ScoreRole {
 public:
-    explicit LoMas(PerformingWindow& window) : m_window(window) {}
+    LoMas(PerformingWindow& window, const LdMas& messages) : m_window(window), m_messages(messages) {}
 
     void ReadFromNetwork(const EditCommand& command) override;
     /// The lectern goes through its pages and marks them.
@@ -72,13 +73,15 @@ public:
     /// An accepted performance leaves the lectern at its first measure, but not positioned for a run: the master
     /// leads that.
     bool CheckPerformance(const Path& path) override;
-    /// The steps of a paging command of the lectern; nothing is passed on.
-    int ReportSteps(int steps) const { return steps; }
+    int GetBusy() const override { return m_messages.GetBusy(); }
+    /// Nothing is passed on.
+    int ReportSteps(int steps) override { return steps; }
 
 private:
     void TraceMeasures() const;
 
     PerformingWindow& m_window;
+    const LdMas& m_messages;
 };
 
 /// The words of a command file are the fields of a command in the order of a log record, each a number written

@@ -767,7 +767,7 @@ TEST(Editing, ALecternGivesACutPartOrABoxCommandAwayFromThePageToTheSymbolOnlyOn
 }
 
 // The brace of a part of several staves is drawn by the lectern itself, at the left of each of its systems; on
-// paper the part is laid out that much further right.
+// paper the part is laid out that much further right, on the screen the brace takes the margin.
 TEST(Editing, ALecternOfSeveralStavesBracesEachOfItsSystemsAndMakesRoomForTheBraceOnPaper)
 {
     for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
@@ -801,10 +801,10 @@ TEST(Editing, ALecternOfSeveralStavesBracesEachOfItsSystemsAndMakesRoomForTheBra
         const int pianoLeft = piano.GetStavesRect(piano.Systems()[1]).left;
         EXPECT_THAT(drawPart(2), IsEmpty()) << static_cast<int>(kind);
         const Spartito& flute = score.Part(2);
-        if (kind == ViewKind::Print) {
-            ASSERT_GE(flute.Systems().size(), 2U);
-            EXPECT_EQ(pianoLeft - flute.GetStavesRect(flute.Systems()[1]).left, Parentesi::kPitch);
-        }
+        ASSERT_GE(flute.Systems().size(), 2U);
+        // On the screen the brace stands in the margin.
+        EXPECT_EQ(pianoLeft - flute.GetStavesRect(flute.Systems()[1]).left,
+                  kind == ViewKind::Print ? Parentesi::kPitch : 0);
     }
 }
 
@@ -1627,6 +1627,8 @@ TEST(Editing, ALecternsClefClickedWithinAMeasureStaysArmedForTheNextClick)
     const GPoint within{score.Figure(1, 2).GetPos().x - 2, score.Measure(1).GetPos().y + 4 * kStaffStep};
     ASSERT_TRUE(score.Click(MakeCommand(bass), SelectionType::Symbol, SelObjType::Measure, within));
     EXPECT_EQ(score.Figure(1, 2).GetKind(), Kind::CBasso);
+    // The clef holds on in the measures after it, as a clef clicked in the full score does.
+    EXPECT_EQ(score.Measure(2).GetIntestazione(0).GetChiave().GetKind(), Kind::CBasso);
     const EditCommand& armed = score.editor.GetCommand();
     EXPECT_EQ(std::tuple(armed.CommandId, armed.SelectionType, armed.SelObjType),
               std::tuple(bass, SelectionType::Symbol, SelObjType::Measure));
@@ -2585,7 +2587,33 @@ TEST(Editing, ALecternCarriesOutEachKindOfCommandItReceivesOnTheMusicOfItsPart)
              add.Path1.measure = static_cast<MeasureKey>(99);
              return s.editor.DoNetSymCmd(add);
          },
-         [&](TestScore& s) { return measures(s) == 2; }, false, "Nothing_found_at_this_place"},
+         [&](TestScore& s) { return measures(s) == 2; }, false},
+        {"0 without its symbol",
+         [](TestScore& s) {
+             EditCommand deletion = MakeCommand(Cmd::Delete);
+             deletion.Path1 = s.Figure(1, 0).GetPath();
+             deletion.Path1.figure[0] = 99;
+             return s.editor.DoNetSymCmd(deletion);
+         },
+         [&](TestScore& s) { return figures(s, 1) == 4; }, false,
+         "Nothing_found_at_this_place\nClasse : ParteL\nMetodo : SymCommand()"},
+        {"54-65 without its part",
+         [](TestScore& s) {
+             EditCommand slur = MakeCommand(Cmd::Slur);
+             slur.Path1 = s.Figure(1, 0).GetPath();
+             slur.Path1.part = 9;
+             return s.editor.DoNetSymCmd(slur);
+         },
+         [](TestScore& s) { return s.Figure(1, 0).GetSpanners().empty(); }, false,
+         "Part_not_found\nClasse : Partitura\nMetodo : DoCommandInterv()"},
+        {"other without its figure",
+         [](TestScore& s) {
+             EditCommand staccato = MakeCommand(Cmd::Staccato);
+             staccato.Path1 = s.Figure(1, 0).GetPath();
+             staccato.Path1.figure[0] = 99;
+             return s.editor.DoNetSymCmd(staccato);
+         },
+         [](TestScore& s) { return s.Figure(1, 0).GetSigns().IsEmpty(); }, false},
         {"42 the measure goes", [](TestScore& s) { return s.Apply(Cmd::DeleteMeasureColumn, s.Measure(2)); },
          [&](TestScore& s) { return measures(s) == 1; }},
         {"54-65 the part joins two figures",
@@ -2885,6 +2913,271 @@ TEST(PageBoxes, ABoxThatTheMouseCarriesIsPutDownByTheNextClickWhateverIsArmed)
         EXPECT_EQ(score.editor.DoCommand({5000, 5000}), false) << "the box is down, and the command is armed again";
         EXPECT_EQ(score.prompts.messages.empty(), type == SelectionType::None);
     }
+}
+
+// On paper a lectern's text box and a pasted box go onto the part's own page where the click found nothing; on the
+// screen neither has a page, and an accidental that finds nothing at its level is tried on any symbol there.
+TEST(Editing, ALecternsClickThatFindsNothingPutsABoxOnThePartsPageOrTriesAnAccidentalOnAnySymbol)
+{
+    struct : ScoreDialogs {
+        bool EditTextBox(CasellaTxt&) override { return true; }
+    } dialogs;
+    const Provide<ScoreDialogs> provided(dialogs);
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    CurView().ShowPart(1);
+    const auto click = [&](Cmd id, SelObjType level, GPoint point) {
+        score.prompts.messages.clear();
+        return score.Click(MakeCommand(id), SelectionType::Symbol, level, point);
+    };
+    const auto boxes = [] {
+        const Pagina* page = CurPartitura().GetViewedSetup().pages.GetPagina(1, false);
+        return page ? std::distance(page->begin(), page->end()) : 0;
+    };
+
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.Redraw();
+    const GPoint empty{300, 60};
+    ASSERT_FALSE(Partitura::HitTest(empty, SelObjType::Symbol));
+    EXPECT_TRUE(click(Cmd::AddTextBox, SelObjType::Symbol, empty));
+    EXPECT_EQ(boxes(), 1);
+    CurSession().copiedBox = CurPartitura().GetViewedSetup().pages.GetPagina(1, false)->GetFirst()->Clone();
+    EXPECT_TRUE(click(Cmd::PasteBox, SelObjType::Symbol, empty + GPoint{100, 0}));
+    EXPECT_EQ(boxes(), 2);
+    // The box is no figure, but it is the symbol there, and it has no sharp.
+    EXPECT_FALSE(click(Cmd::Sharp, SelObjType::Figure, empty + GPoint{1, -1}));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Symbol_takes_no_command"), HasSubstr("DoCommand()")));
+    // The part's own boxes are cut and copied there.
+    const GPoint onBox = empty + GPoint{1, -1};
+    CurSession().copiedBox.reset();
+    EXPECT_TRUE(click(Cmd::CopyBox, SelObjType::Symbol, onBox));
+    EXPECT_TRUE(CurSession().copiedBox);
+    EXPECT_TRUE(click(Cmd::CutBox, SelObjType::Symbol, onBox));
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_TRUE(click(Cmd::PasteBox, SelObjType::Symbol, empty));
+    EXPECT_EQ(boxes(), 2);
+    CurView().ShowPart(0);
+    EXPECT_EQ(boxes(), 0) << "the full score's pages are its own";
+    CurView().ShowPart(1);
+
+    CurView().CurViewKind = ViewKind::Computer;
+    score.editor.Redraw();
+    const GPoint nowhere{5000, 5000};
+    EXPECT_FALSE(click(Cmd::AddTextBox, SelObjType::Symbol, score.Measure(1).GetRect().Center()));
+    EXPECT_EQ(boxes(), 2);
+    for (const Cmd id : {Cmd::PasteBox, Cmd::Sharp}) {
+        EXPECT_FALSE(click(id, SelObjType::Figure, nowhere));
+        ASSERT_FALSE(score.prompts.messages.empty());
+        EXPECT_THAT(score.prompts.messages.front(), AllOf(HasSubstr("Nothing_found_at_this_place"),
+                                                          HasSubstr("Classe : Partitura"), HasSubstr("ImmediateSel()")))
+            << static_cast<int>(id);
+    }
+}
+
+// A command that a lectern sent names its target by its paths; the master carries it out, logs it and counts the
+// score as changed.
+TEST(Editing, TheMasterCarriesOutEachKindOfCommandALecternSends)
+{
+    struct : ScoreFiles {
+        bool WriteClipboard(const Spartito&) override { return true; }
+    } files;
+    const Provide<ScoreFiles> providedFiles(files);
+    struct Logged : ActionLog {
+        void NotifyCommand(const EditCommand& command) override { ids.push_back(command.CommandId); }
+        std::vector<Cmd> ids;
+    };
+    const Cmd bass = Cmd::FirstClef + static_cast<int>(std::ranges::find(GetClefs(), Kind::CBasso, &ClefInfo::kind) -
+                                                       GetClefs().begin());
+    const auto on = [](EditCommand command, const SelectionPath& path) {
+        command.Path1 = path;
+        return command;
+    };
+    const auto count = [](TestScore& s, MeasurePosition position) {
+        return s.Measure(position).GetLayer(0).GetNested().size();
+    };
+    struct Case {
+        const char* row;
+        std::function<EditCommand(TestScore&)> make;
+        std::function<bool(TestScore&)> took;
+    };
+    const Case cases[] = {
+        {"123-169 the part changes the clef",
+         [&](TestScore& s) { return on(MakeCommand(bass), s.Measure(2).GetPath()); },
+         [](TestScore& s) { return s.Measure(2).GetIntestazione(0).GetChiave().GetKind() == Kind::CBasso; }},
+        {"99-122 the measure takes a note",
+         [&](TestScore& s) {
+             const std::vector<Figura*> figures = s.Measure(2).GetLayer(0).GetNested();
+             return on(
+                 MakeCommand(Cmd::FirstNote + 3, {{kArgLayer, 1}, {kArgReference, figures.back()->GetSeqNumber()}}),
+                 s.Measure(2).GetPath());
+         },
+         [&](TestScore& s) { return count(s, 2) == 5; }},
+        {"82-88 the measure takes a bar line",
+         [&](TestScore& s) { return on(MakeCommand(Cmd::DoubleBar), s.Measure(1).GetPath()); },
+         [](TestScore& s) { return s.Measure(1).GetBarra().GetKind() != Kind::BSingola; }},
+        {"55 the part ties two notes",
+         [&](TestScore& s) {
+             EditCommand tie = on(MakeCommand(Cmd::Tie), s.Figure(2, 2).GetPath());
+             tie.Path2 = s.Figure(2, 3).GetPath();
+             return tie;
+         },
+         [](TestScore& s) { return !s.Figure(2, 2).GetSpanners().empty(); }},
+        {"6 a part goes in",
+         [&](TestScore&) {
+             return on(MakeCommand(Cmd::AddPart, {{1, 1}}, "Oboe"), SelectionPath{.part = 1});
+         },
+         [](TestScore&) { return CurPartitura().parts.GetCount() == 3 && CurPartitura().range->first == 1; }},
+        {"42 a measure goes",
+         [&](TestScore& s) { return on(MakeCommand(Cmd::DeleteMeasureColumn), s.Measure(2).GetPath()); },
+         [](TestScore& s) { return s.Part().GetNumBattute() == 1; }},
+        {"54-65 the part joins two figures",
+         [&](TestScore& s) {
+             EditCommand slur = on(MakeCommand(Cmd::Slur), s.Figure(2, 0).GetPath());
+             slur.Path2 = s.Figure(2, 1).GetPath();
+             return slur;
+         },
+         [](TestScore& s) { return !s.Figure(2, 0).GetSpanners().empty(); }},
+        {"0 the symbol goes", [&](TestScore& s) { return on(MakeCommand(Cmd::Delete), s.Figure(2, 0).GetPath()); },
+         [&](TestScore& s) { return count(s, 2) == 3; }},
+        {"79 the measure takes the beam away",
+         [&](TestScore& s) {
+             return on(MakeCommand(Cmd::Unbeam), s.Measure(1).GetLayer(0).GetFigures().GetFirst()->GetPath());
+         },
+         [](TestScore& s) { return s.Measure(1).GetLayer(0).GetFigures().GetFirst()->GetKind() != Kind::GruppoNote; }},
+        {"78 the measure beams two figures",
+         [&](TestScore& s) {
+             Battuta& measure = s.Measure(1);
+             EditCommand unbeam = on(MakeCommand(Cmd::Unbeam), measure.GetLayer(0).GetFigures().GetFirst()->GetPath());
+             EXPECT_TRUE(s.editor.DoReceivedCommand(unbeam));
+             const Lista<Figura>& figures = measure.GetLayer(0).GetFigures();
+             return on(
+                 MakeCommand(Cmd::Beam,
+                             {{0, 1}, {1, figures.GetFirst()->GetSeqNumber()}, {2, figures.GetAt(1)->GetSeqNumber()}}),
+                 measure.GetPath());
+         },
+         [](TestScore& s) { return s.Measure(1).GetLayer(0).GetFigures().GetFirst()->GetKind() == Kind::GruppoNote; }},
+        {"8 a part is cut", [&](TestScore&) { return on(MakeCommand(Cmd::CutPart), SelectionPath{.part = 2}); },
+         [](TestScore&) { return CurPartitura().parts.GetCount() == 1; }},
+        {"41 a measure goes in",
+         [&](TestScore& s) { return on(MakeCommand(Cmd::AddMeasureColumn), s.Measure(1).GetPath()); },
+         [](TestScore& s) { return s.Part().GetNumBattute() == 3; }},
+        {"81 the measure of the part is cleared",
+         [&](TestScore& s) {
+             EditCommand clear = on(MakeCommand(Cmd::ClearMeasure), s.Measure(2).GetPath());
+             clear.SelObjType = SelObjType::Measure;
+             clear.Path2.part = 1;
+             return clear;
+         },
+         [&](TestScore& s) { return count(s, 2) <= 1; }},
+        {"96 the column takes a label",
+         [&](TestScore& s) { return on(MakeCommand(Cmd::Label, {}, "A"), s.Measure(2).GetPath()); },
+         [](TestScore&) { return Partitura::HasLabel('A'); }},
+        {"other: the figure takes it",
+         [&](TestScore& s) { return on(MakeCommand(Cmd::Staccato), s.Figure(2, 1).GetPath()); },
+         [](TestScore& s) { return !s.Figure(2, 1).GetSigns().IsEmpty(); }},
+    };
+    for (const Case& row : cases) {
+        TestScore score;
+        score.Write("C5/8 D5 E5 F5 G5/2 | C5/4 D5 E5 E5");
+        score.AddPart(1, "Flute");
+        score.editor.Redraw();
+        Logged log;
+        const Provide<ActionLog> provided(log);
+        CurSession().compileState = ScoreSession::CompileState::Compiled;
+        score.prompts.messages.clear();
+        EditCommand command = row.make(score);
+        EXPECT_TRUE(score.editor.DoReceivedCommand(command)) << row.row;
+        EXPECT_TRUE(row.took(score)) << row.row;
+        EXPECT_THAT(log.ids, testing::Contains(command.CommandId)) << row.row;
+        EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed) << row.row;
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << row.row;
+    }
+}
+
+// A lectern's role can hold its view still, and hears how far the view moved.
+TEST(Editing, ALecternScrollsOnlyWhileItsRoleIsNotBusyAndReportsItsSteps)
+{
+    struct Role : ScoreRole {
+        int busy = 0;
+        std::vector<int> steps;
+        int GetBusy() const override { return busy; }
+        int ReportSteps(int made) override
+        {
+            steps.push_back(made);
+            return made;
+        }
+    } role;
+    for (const int part : {1, 0}) {
+        TestScore score;
+        score.EnsureMeasures(30);
+        score.editor.SetRole(role);
+        role.steps.clear();
+        CurView().ShowPart(part);
+        score.editor.Redraw();
+        role.busy = 1;
+        EXPECT_EQ(score.editor.ScrollForward(), part == 0) << part;
+        role.busy = 0;
+        score.editor.GotoMeasure(3);
+        EXPECT_TRUE(score.editor.ScrollForward()) << part;
+        EXPECT_TRUE(score.editor.ScrollBack()) << part;
+        EXPECT_TRUE(score.editor.ScrollForward5()) << part;
+        EXPECT_TRUE(score.editor.ScrollBack5()) << part;
+        EXPECT_EQ(CurPartitura().range->first, 3) << part;
+        EXPECT_TRUE(score.editor.ScrollBack5()) << "two steps back to the first measure";
+        EXPECT_FALSE(score.editor.ScrollBack()) << "nothing before the first";
+        const std::vector<int> expected = part == 0 ? std::vector<int>{} : std::vector<int>{1, 0, 5, 5, 2};
+        EXPECT_EQ(role.steps, expected) << part;
+    }
+}
+
+// What a lectern's click finds gets the command: a beamed group loses its beam, a note is tied to the next.
+TEST(Editing, ALecternsClickGivesTheCommandToWhatItFinds)
+{
+    struct Opener : LinkOpener {
+        std::vector<std::pair<int, const Battuta*>> opened;
+        void OpenImageScore(int part, const Battuta& measure) override { opened.emplace_back(part, &measure); }
+    } opener;
+    const Provide<LinkOpener> providedOpener(opener);
+    struct Dialogs : Inspector {
+        std::vector<const Nota*> asked;
+        bool RunEditNotesDlg(Nota& note) override
+        {
+            asked.push_back(&note);
+            return false;
+        }
+    } dialogs;
+    const Provide<Inspector> providedDialogs(dialogs);
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5/2 | C5/4 D5 E5 E5");
+    score.AddPart(1, "Flute");
+    CurView().ShowPart(1);
+    score.editor.Redraw();
+    ASSERT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetFirst()->GetKind(), Kind::GruppoNote);
+    EXPECT_TRUE(
+        score.Click(MakeCommand(Cmd::Unbeam), SelectionType::Symbol, SelObjType::Figure, score.Figure(1, 0).GetPos()));
+    EXPECT_NE(score.Measure(1).GetLayer(0).GetFigures().GetFirst()->GetKind(), Kind::GruppoNote);
+    EXPECT_TRUE(
+        score.Click(MakeCommand(Cmd::Tie), SelectionType::Symbol, SelObjType::Figure, score.Figure(2, 2).GetPos()));
+    EXPECT_FALSE(score.Figure(2, 2).GetSpanners().empty());
+    // A figure without a link opens the part's image score at the figure's measure.
+    EXPECT_TRUE(score.Click(MakeCommand(Cmd::FollowLink), SelectionType::Symbol, SelObjType::Figure,
+                            score.Figure(2, 1).GetPos()));
+    EXPECT_EQ(opener.opened, (std::vector<std::pair<int, const Battuta*>>{{1, &score.Measure(2)}}));
+    EXPECT_TRUE(
+        score.Click(MakeCommand(Cmd::Inspect), SelectionType::Symbol, SelObjType::Figure, score.Figure(2, 1).GetPos()));
+    EXPECT_EQ(dialogs.asked, std::vector<const Nota*>{&score.Note(2, 1)});
+    EXPECT_TRUE(
+        score.Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, SelObjType::Symbol, score.Figure(2, 0).GetPos()));
+    EXPECT_EQ(score.Measure(2).GetLayer(0).GetNested().size(), 3U);
+    // A measure clicked in the lectern goes into its part alone: the other parts have no system there.
+    EXPECT_TRUE(score.Click(MakeCommand(Cmd::AddMeasureColumn), SelectionType::Symbol, SelObjType::Measure,
+                            score.Measure(2).GetRect().Center()));
+    EXPECT_EQ(std::pair(score.Part(1).GetNumBattute(), score.Part(2).GetNumBattute()), std::pair(3, 2));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    EXPECT_FALSE(
+        score.Click(MakeCommand(Cmd::Label, {}, "A"), SelectionType::Symbol, SelObjType::Measure, {5000, 5000}));
+    ASSERT_FALSE(score.prompts.messages.empty());
+    EXPECT_THAT(score.prompts.messages.front(), HasSubstr("Classe : Partitura\nMetodo : ImmediateSel()"));
 }
 }  // namespace
 }  // namespace partora
