@@ -63,8 +63,8 @@ int GetTieStartX(const IntEsteso& tie)
     return start;
 }
 
-/// Beyond the dots of its chord and the flags of its stem that stand where the tie starts, as far as the tie keeps the
-/// length of a space and more. They are placed with the figures, after the ties are cut.
+/// Beyond the dots of its chord and the flags of its stem that stand where the tie starts, as far as the tie keeps two
+/// spaces of length. They are placed with the figures, after the ties are cut.
 int GetTieStartPastSigns(const IntEsteso& tie, const Segm& segment)
 {
     constexpr int kShortest = 2 * kStaffSpace;
