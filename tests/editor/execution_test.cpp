@@ -1228,7 +1228,7 @@ TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
 TEST_F(Performing, ALecternsDeletionLogsNeitherTheFigureNorTheSignsThatGoWithIt)
 {
     for (const auto& [part, position] : {std::pair{1, 3}, {0, 5}}) {
-        const auto note = [position] { return Measure(1, position).GetNested().front(); };
+        const auto note = [measure = position] { return Measure(1, measure).GetNested().front(); };
         wxVORozodFrame& frame = Open(0);
         CurWindow().SendCommand({Cmd::Staccato, SelectionType::Symbol, SelObjType::Figure});
         Click(frame.GetCanvas(), PointOf(frame, *note()));
