@@ -861,10 +861,14 @@ TEST_F(Performing, TheStopCommandEndsInTheMastersStopAlsoWhenNoRunIsUnderWay)
 {
     Initialised();
     ASSERT_EQ(m_session.execState, 0);
+    ASSERT_EQ(m_session.compileState, ScoreSession::CompileState::Positioned);
     Run(Cmd::StopExecution);
     EXPECT_EQ(m_session.execState, 5);
     EXPECT_FALSE(Window().IsExecMode());
     EXPECT_EQ(CurWindow().GetCommand().SelectionType, SelectionType::None);
+    // Stopped while positioned, the score is to be initialised again or jumped into before it runs.
+    EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Initialised);
+    EXPECT_FALSE(CurWindow().CanRun());
 }
 
 TEST_F(Performing, TheMastersRunCountsItsMeasuresOnlyWhileThePerformanceStandsAccepted)
