@@ -861,10 +861,14 @@ TEST_F(Performing, TheStopCommandEndsInTheMastersStopAlsoWhenNoRunIsUnderWay)
 {
     Initialised();
     ASSERT_EQ(m_session.execState, 0);
+    ASSERT_EQ(m_session.compileState, ScoreSession::CompileState::Positioned);
     Run(Cmd::StopExecution);
     EXPECT_EQ(m_session.execState, 5);
     EXPECT_FALSE(Window().IsExecMode());
     EXPECT_EQ(CurWindow().GetCommand().SelectionType, SelectionType::None);
+    // Stopped while positioned, the score is to be initialised again or jumped into before it runs.
+    EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Initialised);
+    EXPECT_FALSE(CurWindow().CanRun());
 }
 
 TEST_F(Performing, TheMastersRunCountsItsMeasuresOnlyWhileThePerformanceStandsAccepted)
@@ -1227,9 +1231,8 @@ TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
 
 TEST_F(Performing, ALecternsDeletionLogsNeitherTheFigureNorTheSignsThatGoWithIt)
 {
-    for (const auto& [part, at] : {std::pair{1, 3}, {0, 5}}) {
-        const int position = at;
-        const auto note = [position] { return Measure(1, position).GetNested().front(); };
+    for (const auto& [part, position] : {std::pair{1, 3}, {0, 5}}) {
+        const auto note = [measure = position] { return Measure(1, measure).GetNested().front(); };
         wxVORozodFrame& frame = Open(0);
         CurWindow().SendCommand({Cmd::Staccato, SelectionType::Symbol, SelObjType::Figure});
         Click(frame.GetCanvas(), PointOf(frame, *note()));

@@ -268,6 +268,10 @@ void PerformingWindow::HaltExecution()
 
 void PerformingWindow::ResetExecution()
 {
+    // Stopped, a run that was positioned is to be initialised again or jumped into; a score not yet initialised
+    // stays as it was.
+    if (m_execMode)
+        CurSession().compileState = std::min(CurSession().compileState, ScoreSession::CompileState::Initialised);
     HaltExecution();
     if (m_mode == ExecMode::Midi)
         m_mode = ExecMode::Following;

@@ -68,8 +68,8 @@ public:
     /// The same from measure `first`, or from where the window stands when that is below 1, with the sound playing
     /// to the end of measure `last`, or to its own end when that is below 1 or before `first`.
     bool RunExecution(MeasurePosition first, MeasurePosition last);
-    /// Stops the run and its sound. Unless a recording is being learnt, the performance is left without its
-    /// recording until it is positioned again.
+    /// Stops the run and its sound; in execution mode the score then needs initialising again, or a jump. Unless a
+    /// recording is being learnt, the performance is left without its recording until it is positioned again.
     void ResetExecution();
     ExecMode GetExecMode() const { return m_mode; }
     /// `Learning` before a run whose recording is to be learnt; a MIDI run sets `Midi` itself.
