@@ -69,6 +69,10 @@ void PrintSigns(GPrint& printer, const Figura& figure, std::span<const SignSlot>
     if (figure.GetSigns().IsEmpty())
         return;
     for (const SignSlot slot : slots) {
+        if (const auto* note = dynamic_cast<const Nota*>(&figure); note && slot == Accidental) {
+            Print(printer, note->GetAlterazComposta());
+            continue;
+        }
         bool printed = false;
         for (const Indicazione& sign : figure.GetSigns()) {
             if (sign.GetSlot() == slot) {

@@ -3,6 +3,7 @@
 #include "print/print_commands.h"
 #include "print/symbol_print.h"
 #include "symbols/abbellimento.h"
+#include "symbols/alteraz_composta.h"
 #include "symbols/alterazione.h"
 #include "symbols/dita_corde.h"
 #include "symbols/editing_options.h"
@@ -250,6 +251,12 @@ void Print(GPrint& printer, const DitaCorde& diagram)
     // The name is centred by its count of letters, four units each; a diagram without one still writes its show.
     text({at.x - 4 * static_cast<int>(shape.name.size()), at.y + (atNut ? 39 : 36)}, shape.name);
     ResetFont(printer);
+}
+
+void Print(GPrint& printer, const AlterazComposta& accidentals)
+{
+    for (int position = 1; position <= accidentals.GetCount(); ++position)
+        PrintAccidental(printer, *accidentals.GetAlterazione(position));
 }
 
 void Print(GPrint& printer, const Indicazione& sign)

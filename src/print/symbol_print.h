@@ -11,6 +11,7 @@ namespace partora {
 
 class Battuta;
 class Barra;
+class AlterazComposta;
 class Arpeggio;
 class DitaCorde;
 class Figura;
@@ -50,6 +51,8 @@ void Print(GPrint& printer, const Tempo& time);
 void Print(GPrint& printer, const Barra& bar, std::span<const int> staves);
 void Print(GPrint& printer, const Figura& figure);
 void Print(GPrint& printer, const Indicazione& sign);
+/// The accidentals of a note, in the order in which they were added.
+void Print(GPrint& printer, const AlterazComposta& accidentals);
 /// A row of dots a unit below its place.
 void Print(GPrint& printer, const PuntoValore& dots);
 void Print(GPrint& printer, const Corona& fermata);

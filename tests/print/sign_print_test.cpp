@@ -357,6 +357,11 @@ TEST(SignPrinting, ANoteWritesItsTwoAccidentalsInTheOrderTheyWereAddedEachWithIt
         const GPoint pen = kAt + kMoved.ToUnits() + GetMetrics(moved.GetGlyph()).ref;
         EXPECT_THAT(printed, HasSubstr(Format("(%c) %d PU %d PU shms \n(", static_cast<char>(moved.GetGlyph().code),
                                               pen.x, pen.y)));
+        // As one group, each as it prints alone, and so within the note.
+        const AlterazComposta& accidentals = std::as_const(note).GetAlterazComposta();
+        const std::string group = Printed([&accidentals](GPrint& printer) { Print(printer, accidentals); });
+        EXPECT_EQ(group, Printed(*accidentals.GetAlterazione(1)) + Printed(*accidentals.GetAlterazione(2)));
+        EXPECT_THAT(printed, HasSubstr(group));
     }
 }
 

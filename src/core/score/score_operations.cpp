@@ -215,10 +215,8 @@ void ShowAllParts()
 
 void MarkLinkedFigures(bool on)
 {
-    for (const Spartito& part : CurPartitura().parts) {
-        for (Battuta& measure : part.GetMeasures())
-            measure.MarkLinkedFigures(on);
-    }
+    for (Spartito& part : CurPartitura().parts)
+        part.MarkLinkedFigures(on);
 }
 
 bool JoinParts(const std::vector<Spartito*>& parts)

@@ -150,6 +150,8 @@ void Spartito::ClearContents()
     m_spanners.DeleteAll();
     m_measures.DeleteAllBattute();
     m_lyrics.DeleteAll();
+    setup.screen = {};
+    setup.print = {};
 }
 
 void Spartito::InitBattute()
@@ -353,6 +355,12 @@ void Spartito::ColourLayer(bool on, int layer)
 {
     for (Battuta& measure : m_measures)
         measure.ColourLayer(on, layer);
+}
+
+void Spartito::MarkLinkedFigures(bool marked)
+{
+    for (Battuta& measure : m_measures)
+        measure.MarkLinkedFigures(marked);
 }
 
 bool Spartito::HasSeveralLayers() const

@@ -46,8 +46,8 @@ public:
     MidiInfo midi;
     PageSetup setup;
     bool shown = true;  ///< in the full score
-    /// Kept by the part list that holds it.
-    SystemPosition systemPosition = SystemPosition::Alone;
+    /// Kept by the part list that holds it; a part of no list stands among others.
+    SystemPosition systemPosition = SystemPosition::Middle;
 
     /// Unique in the score; 0 until it is in one.
     int GetNumero() const { return m_number; }
@@ -100,7 +100,8 @@ public:
     /// The number that the next new measure gets.
     int GetBattuteNextNum() const { return m_measures.GetNextNumber(); }
     void SetBattuteNextNum(int number) { m_measures.SetNextNumber(number); }
-    /// Empties it of spanners, measures and syllables, as a reader does before it fills the part again.
+    /// Empties it of spanners, measures and syllables, and gives it the default formats again, as a reader does
+    /// before it fills the part anew.
     void ClearContents();
     /// Only a fresh first measure, with no spanners or syllables.
     void InitBattute();
@@ -213,6 +214,8 @@ public:
     /// first that does not or to `last`. The last measure changed, or null.
     Battuta* ReplaceHeaders(const Battuta& measure, MeasureKey last, int staff, Cmd from, Cmd to);
 
+    /// Shows, measure by measure, which of its figures lead to a component or an address; false shows them plainly.
+    void MarkLinkedFigures(bool marked);
     bool HasSeveralLayers() const;
     bool LayersOnOneStaff() const;
     /// Every measure exchanges what the two layers hold; nothing when they are the same. Layers count from 0.

@@ -292,6 +292,29 @@ TEST(Part, TakesMidiSettingsThroughTheirSettersAndAFormatThatStandsInForItsOwn)
     EXPECT_EQ(&part.GetFormato(), &own);
 }
 
+TEST(Part, EmptiedForAReaderItTakesTheDefaultFormatsAgainButKeepsTheOneStandingInForThem)
+{
+    TestScore score;
+    Spartito& part = score.Part();
+    part.SetPartMargins(11, 12, 13, 14, 15);
+    part.GetFormato().lineLength = 77;
+    PrintParams standIn;
+    part.SetFormatoOverride(&standIn);
+    part.ClearContents();
+    EXPECT_EQ(part.GetNumBattute(), 0);
+    EXPECT_EQ(&part.GetFormato(), &standIn);
+    part.SetFormatoOverride(nullptr);
+    EXPECT_EQ(part.GetFormato(), PrintParams{}) << "the format of the part in the full score";
+    EXPECT_EQ(part.GetPartFormato(), PrintParams{}) << "the format of the part view";
+}
+
+TEST(Part, OfNoListStandsAmongOthers)
+{
+    TestScore score;
+    EXPECT_EQ(Spartito(1).systemPosition, SystemPosition::Middle);
+    EXPECT_EQ(score.Part().systemPosition, SystemPosition::Alone) << "its list tells it";
+}
+
 TEST(Part, TellsWhetherTwoMeasuresInARowBeganLinesAndForgetsTheNumbersOfARun)
 {
     TestScore score;
@@ -2662,6 +2685,16 @@ TEST(Links, AreShownNoteByNoteAndFadeWhenTheDisplayEnds)
     score.Measure(1).MarkLinkedFigures(false);
     EXPECT_EQ(upper.GetShownColor(), kForeColor);
     EXPECT_EQ(score.Figure(1, 1).GetShownColor(), kForeColor);
+
+    // The part marks every measure of its own.
+    score.Write("G5/4 A5 B5 C6", {.from = 2});
+    score.Figure(2, 3).SetLink("TdfCid:0001-01-0002");
+    score.Part().MarkLinkedFigures(true);
+    EXPECT_EQ(upper.GetShownColor(), Color::Blue);
+    EXPECT_EQ(score.Figure(2, 3).GetShownColor(), Color::Blue);
+    EXPECT_EQ(score.Figure(2, 2).GetShownColor(), kForeColor);
+    score.Part().MarkLinkedFigures(false);
+    EXPECT_EQ(score.Figure(2, 3).GetShownColor(), kForeColor);
 }
 
 TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
