@@ -1,5 +1,6 @@
 // The lyrics of a part on paper: the ties under joined words first, then the words with their hyphens and extender
 // lines, each where the screen shows it.
+#include "core/graphics/gscreen.h"
 #include "core/score/spartito.h"
 #include "print/print_commands.h"
 #include "print/symbol_print.h"
@@ -10,6 +11,13 @@ namespace {
 /// Short of the left edge of the figure that ends it, plus this, an extension ends that no syllable follows.
 constexpr int kBeyondTheLastFigure = 7;
 constexpr char kSkipSeparator = '@';
+/// A syllable that holds its place in the layout and prints nothing.
+constexpr std::string_view kPlaceholder = "$";
+
+int TextWidth(std::string_view text)
+{
+    return MeasureText(text, FontSlot::Text).right;
+}
 
 /// Writes what a syllable draws, either its ties alone or all else but them.
 class LyricPrinter : public LyricPainter {
@@ -18,9 +26,10 @@ public:
 
     LyricPrinter(GPrint& printer, Pass pass) : m_printer(printer), m_pass(pass) {}
 
+    /// An empty word, as a "+" at either end leaves, is written too: it shows nothing.
     void DrawWord(GPoint pen, std::string_view word) override
     {
-        if (m_pass == Pass::Words && !word.empty())
+        if (m_pass == Pass::Words)
             m_printer.PrintLine(PostScriptText(word), pen, "shti", kEndOfCommand);
     }
 
@@ -70,8 +79,13 @@ LyricPrinter::Pass PassOf(char mode)
 
 int PrintText(GPrint& printer, const Sillaba& syllable)
 {
-    LyricPrinter words(printer, LyricPrinter::Pass::Words);
-    return syllable.DrawText(syllable.line, words);
+    const int width = syllable.GetExtents().right;
+    const GPoint pen{syllable.start->GetPos().x - syllable.GetTextOffset(width), syllable.GetBaselineY()};
+    if (syllable.text != kPlaceholder) {
+        LyricPrinter words(printer, LyricPrinter::Pass::Words);
+        words.DrawWord(pen, syllable.text);
+    }
+    return width;
 }
 
 int PrintElided(GPrint& printer, const Sillaba& syllable, char mode)
@@ -82,8 +96,21 @@ int PrintElided(GPrint& printer, const Sillaba& syllable, char mode)
 
 void PrintElidedRest(GPrint& printer, const Sillaba& syllable, std::string_view rest, GPoint point, char mode)
 {
+    // The words stand on the base line; only the first tie rises from the height it was given.
     LyricPrinter painter(printer, PassOf(mode));
-    syllable.DrawElidedRest(rest, point.x, point.y, painter);
+    const int baseline = syllable.GetBaselineY();
+    const int plusWidth = TextWidth("+");
+    for (GPoint pen = point;;) {
+        const std::size_t plus = rest.find('+');
+        if (plus == std::string_view::npos)
+            return painter.DrawWord({pen.x, baseline}, rest);
+        const std::string_view word = rest.substr(0, plus);
+        painter.DrawWord({pen.x, baseline}, word);
+        const int tieStart = pen.x + TextWidth(word);
+        painter.DrawTie({tieStart, pen.y}, {tieStart + plusWidth, baseline});
+        pen = {tieStart + plusWidth, baseline};
+        rest.remove_prefix(plus + 1);
+    }
 }
 
 int PrintElidedWords(GPrint& printer, const Sillaba& syllable)

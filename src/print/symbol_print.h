@@ -83,12 +83,13 @@ void PrintLyrics(GPrint& printer, const Spartito& part);
 /// The syllables as their last layout placed them: first every tie under a "+" that joins two words, then the words
 /// with their hyphens and extender lines.
 void Print(GPrint& printer, const ListaSillabe& lyrics);
-/// A syllable's text where its last layout placed it; answers its width. The placeholder "$" writes nothing.
+/// A syllable's text, whole, where its last layout placed it; answers its width. The placeholder "$" writes nothing.
 int PrintText(GPrint& printer, const Sillaba& syllable);
 /// Of a text that joins words with "+", mode 'T' writes the words and mode 'S' the ties under each "+"; any other
 /// mode writes nothing. Answers the width of the whole text.
 int PrintElided(GPrint& printer, const Sillaba& syllable, char mode);
-/// Goes on with the words after a "+" from `point`, along the syllable's base line.
+/// Goes on with the words after a "+" from `point`, along the syllable's base line; the first tie rises from the
+/// point's own height.
 void PrintElidedRest(GPrint& printer, const Sillaba& syllable, std::string_view rest, GPoint point, char mode);
 /// The words of a held syllable joined by "+", each one "+" after the one before; answers the width of the text.
 int PrintElidedWords(GPrint& printer, const Sillaba& syllable);

@@ -1832,6 +1832,7 @@ TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
     });
     const auto [range, how] = dialogs.RunTransposeDialog().value();
     EXPECT_THAT(score.prompts.messages, ElementsAre("No method selected!"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Error"));
     EXPECT_EQ(std::tuple(range.first, range.last, range.part, how.staff), std::tuple(2, 4, 2, 2));
     EXPECT_TRUE(!how.clef && how.stepShift == 0 && how.interval->semitones == 7 && how.interval->up);
 }
@@ -1885,7 +1886,7 @@ TEST_F(DialogAnswers, TheTransposedMeasuresAreBoundedByThePartOfTheViewOrElseThe
     ASSERT_EQ(std::pair(CurPartitura().parts.GetFirst()->GetNumBattute(), second.GetNumBattute()), std::pair(3, 5));
 
     const auto refusal = [&](const std::string& typed) {
-        score.prompts.messages.clear();
+        score.prompts.StartOver();
         InNextDialog([typed](Window window) {
             if (window.IsEnabled("instrlist"))
                 window.Select("instrlist", "Oboe");
@@ -1900,6 +1901,9 @@ TEST_F(DialogAnswers, TheTransposedMeasuresAreBoundedByThePartOfTheViewOrElseThe
     CurView().ShowPart(2);
     EXPECT_THAT(refusal("5"), ElementsAre()) << "its own part";
     EXPECT_THAT(refusal("2-6"), ElementsAre("Max value allowed = 5"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Out of range!"));
+    EXPECT_THAT(refusal("2-x"), ElementsAre("Invalid input!"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Error"));
 }
 
 TEST_F(DialogAnswers, TheTranspositionChoicesAreFilledAndEachFollowsItsMethod)

@@ -1989,6 +1989,44 @@ TEST(Printing, PrintsJoinedWordsOrTheirTiesByMode)
     }
 }
 
+/// Each print operation of a syllable writes what it is asked for: a text whole, the rest of joined words on the
+/// base line with only the first tie rising from the given point, and an empty word as an empty text.
+TEST(Printing, PrintsEachPartOfASyllableAsAskedWhereItIsAsked)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("al+ma+i la", score.Part()));
+    lyrics.Layout(score.Part().Systems());
+    const Sillaba& joined = lyrics.GetSyllables().at(0);
+    const int baseline = joined.GetBaselineY();
+    const auto width = [](std::string_view text) { return MeasureText(text, FontSlot::Text).right; };
+    const int x = joined.start->GetPos().x - width("al+ma+i") / 2;
+
+    EXPECT_EQ(PrintedAlone([&](GPrint& printer) { EXPECT_EQ(PrintText(printer, joined), width("al+ma+i")); }),
+              Format("(al+ma+i) %d PU %d PU shti \n\n", x, baseline));
+
+    const std::string words = PrintedAlone([&](GPrint& printer) {
+        PrintElidedRest(printer, joined, "ma+i+", GPoint{100, baseline + 40}, 'T');
+    });
+    const int after = 100 + width("ma") + width("+");
+    EXPECT_EQ(words, Format("(ma) 100 PU %d PU shti \n\n(i) %d PU %d PU shti \n\n() %d PU %d PU shti \n\n", baseline,
+                            after, baseline, after + width("i") + width("+"), baseline));
+
+    // The first tie runs from the given height down to the base line, the next lies on it.
+    const std::string ties = PrintedAlone([&](GPrint& printer) {
+        PrintElidedRest(printer, joined, "ma+i+o", GPoint{100, baseline + 40}, 'S');
+    });
+    const std::string firstTie = PrintedAlone([&](GPrint& printer) {
+        printer.PrintCurve(Slur(GPoint{100 + width("ma"), baseline + 40}, GPoint{after, baseline}, false), 0);
+    });
+    const std::string secondTie = PrintedAlone([&](GPrint& printer) {
+        printer.PrintCurve(
+            Slur(GPoint{after + width("i"), baseline}, GPoint{after + width("i") + width("+"), baseline}, false), 0);
+    });
+    EXPECT_EQ(ties, firstTie + secondTie);
+}
+
 /// A syllable on the paper's foot line is printed; the ties under joined words come first, those of a held syllable
 /// among them.
 TEST(Printing, PrintsTheTiesOfTheLyricsFirstAndAWordOnTheFootLine)
