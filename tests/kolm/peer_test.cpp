@@ -1625,6 +1625,44 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 4);
 }
 
+TEST_F(Peer, RefusesAnOfferAtAPortOfNoPeerAndTakesOnlyTheAnnouncedLength)
+{
+    TestPeer peer("a");
+    const partora::Path shared = peer.folder / "shared";
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeerSettled());
+    P2PSocket files = ListenerAt(29007);
+    std::ptrdiff_t requests = 0;
+    const auto ready = [&] { return AwaitRequestSocket(peer.events, ++requests); };
+
+    // A port below the file listeners names no peer of the table: the offer is told of and refused, and its name is
+    // not taken for the port of another.
+    ASSERT_TRUE(ready());
+    raw.offers.SendTo({kTestHost, 27000}, FileOffer::EncodePort(22));
+    raw.offers.SendTo({kTestHost, 27000}, "low");
+    ASSERT_TRUE(peer.events.Await("OnFileTransferRequest", "low"));
+    EXPECT_EQ(peer.events.Named("OnFileTransferRequest").at(0).user, "");
+    EXPECT_THAT(peer.events.TextsOf("OnDebugMessage"),
+                Contains("FileReceiver::AnalyzeRequest(): Ricevuta porta di connessione: 22"));
+    EXPECT_EQ(peer.manager.GetIncomingTransfer().GetFileName(), "cancel");
+
+    // A length that is no length, one cut short, and more bytes than were announced.
+    for (const auto& [name, bytes] :
+         {std::pair{"negative", "\xFF\xFF\xFF\xFF"s}, {"cut", "\2\0"s}, {"/abs/olute", "\1\0\0\0xyz"s}}) {
+        ASSERT_TRUE(ready());
+        raw.Offer(name);
+        AcceptFrom(files).Send(bytes, Patiently());
+    }
+    ASSERT_TRUE(peer.events.Await("OnFileReceived"));
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
+                ElementsAre("FileReceiver::ReceivingFile(), error on: Ricezione lunghezza file fallita",
+                            "FileReceiver::ReceivingFile(), error on: Ricezione lunghezza file fallita"));
+    EXPECT_EQ(peer.events.Named("OnFileTransferAbort").size(), 2U);
+    EXPECT_EQ(peer.events.Named("OnFileTransferStart").size(), 3U) << "none for the refused offer";
+    EXPECT_EQ(partora::ReadFile(shared / "olute"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+}
+
 TEST_F(Peer, GivesUpAFileThatTheDiskCannotHoldAndTakesTheNextOne)
 {
     TestPeer peer("a");

@@ -59,7 +59,10 @@ TEST(Wire, AnOfferIsAPortAndAPlainNameFromOneSender)
     const Endpoint one{1, 40000};
     const Endpoint other{2, 40000};
     OfferReader reader;
-    EXPECT_EQ(reader.Read({one, FileOffer::EncodePort(22)}), Step::BadPort);
+    EXPECT_EQ(reader.Read({one, "\x71"}), Step::BadPort);
+    EXPECT_EQ(reader.Read({one, FileOffer::EncodePort(22)}), Step::Port);
+    EXPECT_EQ(reader.Read({one, "ab"}), Step::Name);
+    EXPECT_EQ(reader.Offer().from.ToString(), "0.0.0.1:-28978");
     EXPECT_EQ(reader.Read({one, FileOffer::EncodePort(29003)}), Step::Port);
     EXPECT_EQ(reader.Read({other, "intruder"}), Step::BadPort);
     EXPECT_EQ(reader.Read({one, "..\\up/and\\x.mid"}), Step::Name);

@@ -878,6 +878,47 @@ TEST(XmlScore, AnAddressNamesItsFigureAsTheMeasureLooksItUp)
     }
 }
 
+TEST(XmlScore, ALaterAddressMovesTheEndAndSpannersThatTheFileLeavesUnnumberedAreAllKept)
+{
+    const auto address = [](int figure) { return Format(R"(<address MEASURE="1" LAYER="1" FIGURE="%d"/>)", figure); };
+    struct Case {
+        std::string element;
+        int number, from, to;
+    };
+    // Every address after the first that names a figure gives the end; one that names none changes nothing.
+    const Case cases[] = {
+        {R"(<horizontal ID="5" TYPE="WAVE" UPDOWN="UP">)" + address(1) + address(2) + address(3), 5, 1, 3},
+        {R"(<horizontal ID="6" TYPE="WAVE" UPDOWN="UP">)" + address(1) + address(3) + address(9), 6, 1, 3},
+        {R"(<horizontal ID="7" TYPE="WAVE" UPDOWN="UP">)" + address(1) + address(9) + address(2), 7, 1, 2},
+        // A file that numbers none of its spanners loses none of them.
+        {R"(<horizontal TYPE="SLUR" UPDOWN="UP">)" + address(1) + address(2), 8, 1, 2},
+        {R"(<horizontal ID="0" TYPE="SLUR" UPDOWN="UP">)" + address(2) + address(3), 9, 2, 3},
+        {R"(<horizontal ID="-4" TYPE="SLUR" UPDOWN="UP">)" + address(1) + address(3), 10, 1, 3},
+    };
+    std::string spanners;
+    for (const Case& row : cases)
+        spanners += row.element + "</horizontal>";
+    TestScore score;
+    const std::optional<LoadedFile> loaded =
+        LoadXML("part", PartWith(Layer1(R"(<note ID="1" DURATION="D1_4" HEIGHT="1"/>)"
+                                        R"(<note ID="2" DURATION="D1_4" HEIGHT="2"/>)"
+                                        R"(<note ID="3" DURATION="D1_4" HEIGHT="3"/>)"),
+                                 spanners));
+    ASSERT_TRUE(loaded);
+    const ListaIntEst& read = loaded->parts.at(0).part->GetSpanners();
+    ASSERT_EQ(read.GetCount(), std::ssize(cases));
+    auto spanner = read.begin();
+    for (const Case& row : cases) {
+        EXPECT_EQ(std::tuple(spanner->GetId(), spanner->GetStartFigure()->GetStaffStep(),
+                             spanner->GetEndFigure()->GetStaffStep()),
+                  std::tuple(row.number, row.from, row.to))
+            << row.element;
+        ++spanner;
+    }
+    EXPECT_EQ(read.GetNextNum(), 11);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 TEST(XmlScore, EveryKindOfSpannerComesBackAsItWasWritten)
 {
     const auto spannerOf = [](const std::string& attributes) {

@@ -39,7 +39,9 @@ std::optional<PeerAddress> ParseOfferPort(const Datagram& datagram)
         return std::nullopt;
     const auto high = static_cast<std::uint8_t>(datagram.bytes[0]);
     const auto low = static_cast<std::uint8_t>(datagram.bytes[1]);
-    return PeerAddress::Of({datagram.source.ip, static_cast<std::uint16_t>(high << 8 | low)}, Port::ListenFile);
+    // Any port is taken as sent: one outside the ten of the file listeners names an offset that no peer has, so the
+    // offer is then refused as a stranger's, and its name is not read as the port of another offer.
+    return PeerAddress{datagram.source.ip, (high << 8 | low) - static_cast<int>(Port::ListenFile)};
 }
 
 }  // namespace
