@@ -248,6 +248,29 @@ TEST(Playback, ATempoRequestHoldsFromTheNextHalfSecond)
     EXPECT_THAT(output.messages, ElementsAre("0:90 60", "1000:80 60"));
 }
 
+TEST(Playback, PlaysOnThroughTheSilenceBeforeTheEndOfTheSong)
+{
+    // A quarter, then three quarters of silence before the end of the track.
+    RecordedOutput output;
+    Midi_internal_player player(FileOfHex({"00903C40 83603C00 8B20FF2F00"}));
+    player.Start();
+    AwaitEnd(player);
+    EXPECT_THAT(output.messages, ElementsAre("0:90 60", "500:80 60"));
+    EXPECT_EQ(output.now, 2s);
+    EXPECT_EQ(player.GetPosition(), 1920);
+    EXPECT_EQ(player.GetLength(), 1920);
+
+    // A score whose last measure ends in rests is followed to its end.
+    Midi_track notes = TrackOf({{0, 480}});
+    for (Midi_struct& event : notes)
+        event.measure = 1;
+    notes.push_back(Midi_struct::MetaEvent(1920, Meta::EndOfTrack, {}));
+    Midi_sequencer sequencer({{{{TempoEvent(0, 500'000)}, notes}}, {0}});
+    sequencer.Start();
+    AwaitEnd(sequencer);
+    EXPECT_EQ(sequencer.GetPlayedTicks(), 1920);
+}
+
 TEST(Playback, AStreamThatRefusesMusicEndsThePlayingAndSaysWhichCallFailed)
 {
     RecordedPrompts user;

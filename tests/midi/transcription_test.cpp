@@ -234,6 +234,8 @@ TEST(Transcription, FindsTheRhythm)
         // A note that stands exactly on a sixteenth stays there, though the rest before it would be quantised to
         // a longer value.
         {{{0, 480}, {1800, 1920}}, "4(60) r2 r8. 16(60)"},
+        // So do short strokes on the beats, though the values written for them are not whole sixteenths.
+        {{{0, 40}, {480, 540}, {960, 1000}}, "64(60) r8. r32 r64 32(60) r8. r32 64(60) r4 r8 r16 r32 r64"},
         // Rests of a dotted and a double-dotted quarter are written as plain values.
         {{{0, 480}, {1200, 1680}}, "4(60) r4 r8 4(60) r8"},
         {{{0, 240}, {1080, 1320}}, "8(60) r4 r8 r16 8(60) r4 r16"},

@@ -157,6 +157,15 @@ private:
 
         while (onset.start - m_cursor >= m_grid.SmallGap() && (rest = RestBefore(onset, onset.start - m_cursor)))
             AppendRest(*rest);
+        // After a value shorter than a sixteenth, the shortest rests bring the note back onto its sixteenth.
+        while (StandsOnSixteenth(onset) && onset.start > m_cursor &&
+               (rest = m_grid.LongestWithin(std::min(onset.start - m_cursor, Room()))))
+            AppendRest(*rest);
+    }
+
+    bool StandsOnSixteenth(const Onset& onset) const
+    {
+        return (onset.start - (m_barLine - m_length)) % Length(N16th) == 0;
     }
 
     /// Lengthens a short note into the gap after it, and answers what is left of the gap.
@@ -199,7 +208,7 @@ private:
     {
         const auto rest = Fitting(gap);
         const Ticks sixteenth = Length(N16th);
-        if (rest && Length(*rest) > gap && gap % sixteenth == 0 &&
+        if (rest && Length(*rest) > gap && (gap % sixteenth == 0 || StandsOnSixteenth(onset)) &&
             (Length(*rest) < Room() || onset.duration % sixteenth == 0))
             return m_grid.LongestWithin(gap);
         return rest;

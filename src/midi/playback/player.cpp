@@ -45,7 +45,8 @@ void Midi_player::SetSong(const Midi_song& song)
     m_trackCount = song.tracks.size();
     m_events = song.MergeTracks();
     m_division = song.division;
-    m_length = m_events.empty() ? 0 : m_events.back().time;
+    m_isEmpty = m_events.empty();
+    m_length = m_isEmpty ? 0 : m_events.back().time;
 
     std::erase_if(m_events, [](const Midi_struct& event) {
         return event.Type() == MidiType::System && event.GetTempo().value_or(0) == 0;
@@ -152,7 +153,7 @@ MidiTempo Midi_player::TempoAt(Ticks time) const
 
 void Midi_player::Run(MidiStream& stream)
 {
-    if (m_next == m_events.size())
+    if (m_isEmpty || m_position > m_length)
         return;
     ResendControllers(stream);
     while (PlayChunk(stream)) {
@@ -189,7 +190,9 @@ bool Midi_player::PlayChunk(MidiStream& stream)
         }
         TellNotices(m_next);
     }
-    return m_next < m_events.size() && PlayUntil(stream, end);
+    // The silence before the last event of the song, such as the end of a track, is played too.
+    const Ticks until = std::min(end, m_length);
+    return PlayUntil(stream, until) && (m_next < m_events.size() || until < m_length);
 }
 
 void Midi_player::PlanNotices(Ticks end)

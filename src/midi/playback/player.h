@@ -106,7 +106,8 @@ private:
     Midi_track m_events;  ///< The channel messages and tempo events of all tracks.
     std::vector<std::pair<Ticks, MidiTempo>> m_tempoMap;
     std::atomic<int> m_division = 1;
-    Ticks m_length = 0;
+    Ticks m_length = 0;  ///< The time of the song's last event, of whatever kind.
+    bool m_isEmpty = true;
     std::size_t m_trackCount = 0;
 
     std::size_t m_next = 0;       ///< In `m_events`.
