@@ -119,7 +119,7 @@ struct RuleSetTexts<an_chordset> {
                                          "Talvo object, create your harmony rules, and save it";
     static constexpr char kAskName[] = "Enter name of harmony rules:";
     static constexpr char kAskOverride[] = "There is already a harmony set with this name. Do you want to override it?";
-    static void FromScore(an_chordset& set, const an_score& score) { set.FromScore(score); }
+    static void FromScore(an_chordset& set, const ScoreContent& score) { set.FromScore(score); }
     static void ToScore(const an_chordset& set, Partitura& score) { set.ToScore(score); }
     static std::unique_ptr<an_node> Load(ContainerId id) { return LoadChordSet(id); }
 };
@@ -132,7 +132,7 @@ struct RuleSetTexts<an_rewritrule> {
     static constexpr char kAskName[] = "Enter name of rewriting rules:";
     static constexpr char kAskOverride[] =
         "There is already a rewriting rule with this name. Do you want to override it?";
-    static void FromScore(an_rewritrule& set, const an_score& score) { set.RulesFromScore(score); }
+    static void FromScore(an_rewritrule& set, const ScoreContent& score) { set.RulesFromScore(score); }
     static void ToScore(const an_rewritrule& set, Partitura& score) { set.RulesToScore(score); }
     static std::unique_ptr<an_node> Load(ContainerId id) { return LoadRuleSet(id); }
 };
@@ -167,7 +167,7 @@ void SaveSet()
         set.SetName(*name);
     } while (set.GetName().empty() || (IsNameTaken(set) && !AskOkCancel(RuleSetTexts<Set>::kAskOverride, "")));
 
-    RuleSetTexts<Set>::FromScore(set, *BuildFromScore());
+    RuleSetTexts<Set>::FromScore(set, CurPartitura());
     if (!set.Save())
         MessageBox("The rules could not be stored in the database.", "Message", Icon::Error);
 }

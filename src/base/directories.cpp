@@ -131,10 +131,16 @@ Path GetOwnTempDir()
 
 std::optional<Path> GetDirVariable(std::string_view name)
 {
-    const Path* directory = FindVariable(name);
+    const std::optional<Path> directory = GetHeldDirVariable(name);
     if (!directory)
         return std::nullopt;
     return directory->empty() ? Path() : *directory / "";
+}
+
+std::optional<Path> GetHeldDirVariable(std::string_view name)
+{
+    const Path* directory = FindVariable(name);
+    return directory ? std::optional(*directory) : std::nullopt;
 }
 
 std::optional<Path> GetConfiguredDir(std::string_view name)

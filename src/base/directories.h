@@ -30,6 +30,8 @@ constexpr std::string_view kImageScoreDirVariable = "IMG_SCORE_DIR";
 /// The configured directory, ending in a separator; an empty path when it is not set, and none for any name but those
 /// five.
 std::optional<Path> GetDirVariable(std::string_view name);
+/// The directory as it was last set: as typed, or as loaded, with its closing separator. None for any other name.
+std::optional<Path> GetHeldDirVariable(std::string_view name);
 /// The configured directory, ending in a separator, or none when it is not set: for callers that have nowhere to look
 /// without one.
 std::optional<Path> GetConfiguredDir(std::string_view name);

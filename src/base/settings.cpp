@@ -56,6 +56,12 @@ std::string PathKey(const DirectorySetting& directory)
     return std::string("/paths/") + directory.key;
 }
 
+/// As a directory is held once loaded; an unset one stays unset.
+Path WithClosingSeparator(const Path& directory)
+{
+    return directory.empty() ? directory : Path(directory.native() + "/");
+}
+
 std::string WithoutLastSeparator(std::string directory)
 {
     if (directory.size() > 1 && directory.ends_with('/'))
@@ -110,7 +116,8 @@ void TdfSettings::ReadConfiguration()
     m_recent = ReadRecentObjects(config);
     for (const DirectorySetting& directory : kDirectories) {
         const std::string own = config.Read(PathKey(directory)).value_or("");
-        StoreDirVariable(directory.variable, own.empty() ? ReadInstalledPath(directory.key) : own);
+        StoreDirVariable(directory.variable,
+                         WithClosingSeparator(own.empty() ? ReadInstalledPath(directory.key) : own));
     }
     language = config.Read("/language").value_or(kStandardLanguage);
     autosave = config.ReadInt("/timesave", 0) != 0;
@@ -133,7 +140,8 @@ void TdfSettings::Import(const Clause& clause, bool& directoriesTaken)
     } else if (clause.functor == "dezedezevuz" && !std::exchange(directoriesTaken, true)) {
         for (const DirectorySetting& directory : kDirectories) {
             if (directory.importedAs && !clause.GetText(directory.importedAs).empty())
-                StoreDirVariable(directory.variable, PathFromText(clause.GetText(directory.importedAs)));
+                StoreDirVariable(directory.variable,
+                                 WithClosingSeparator(PathFromText(clause.GetText(directory.importedAs))));
         }
     }
 }
@@ -151,7 +159,7 @@ ConfigMemory::Values TdfSettings::GetStoredValues() const
     std::ranges::move(GetRecentValues(), std::back_inserter(values));
     for (const DirectorySetting& directory : kDirectories) {
         values.emplace_back(PathKey(directory),
-                            unlessEqual(WithoutLastSeparator(GetDirVariable(directory.variable).value_or(Path())),
+                            unlessEqual(WithoutLastSeparator(GetHeldDirVariable(directory.variable).value_or(Path())),
                                         ReadInstalledPath(directory.key)));
     }
     values.emplace_back("/timesave", std::to_string(autosave));

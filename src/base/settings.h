@@ -74,12 +74,13 @@ public:
 
     /// Takes "vds", "midi", "errmsg" and "font" of `root` as the four required directories, and saves.
     void SetDirectoriesBelow(const Path& root) const;
-    /// Where packages are stored; empty when that is not set, as each of the directories.
-    static Path GetTdfPath() { return GetDirVariable(kScoreDirVariable).value_or(Path()); }
-    static Path GetMidiPath() { return GetDirVariable(kMidiDirVariable).value_or(Path()); }
-    static Path GetErrPath() { return GetDirVariable(kErrorDirVariable).value_or(Path()); }
-    static Path GetFontPath() { return GetDirVariable(kFontDirVariable).value_or(Path()); }
-    static Path GetImgScorePath() { return GetDirVariable(kImageScoreDirVariable).value_or(Path()); }
+    /// Where packages are stored, as held: with a closing separator once loaded, as typed once set; empty when that
+    /// is not set, as each of the directories.
+    static Path GetTdfPath() { return GetHeldDirVariable(kScoreDirVariable).value_or(Path()); }
+    static Path GetMidiPath() { return GetHeldDirVariable(kMidiDirVariable).value_or(Path()); }
+    static Path GetErrPath() { return GetHeldDirVariable(kErrorDirVariable).value_or(Path()); }
+    static Path GetFontPath() { return GetHeldDirVariable(kFontDirVariable).value_or(Path()); }
+    static Path GetImgScorePath() { return GetHeldDirVariable(kImageScoreDirVariable).value_or(Path()); }
     const std::string& GetLanguage() const { return language; }
 
     /// Command lines are UTF-8, as the system takes them. A slot beyond the sixteen has none and takes none, unless

@@ -429,7 +429,7 @@ TEST_F(ScoreAnalysis, RulesAreNumberedByTheirMeasuresAndShownAsTwoPartsInTwoFour
     score->AddPart("C4/4 E4/4 | D4/2 | E4/2 | F4/4 A4/4", {"2/4"});
     score->AddPart("C4/2 | D4/2 | | F4/2", {"2/4"});
     an_rewritrule rules;
-    rules.RulesFromScore(*BuildFromScore());
+    rules.RulesFromScore(CurPartitura());
     EXPECT_THAT(ChildNumbers(rules), ElementsAre(0, 1, 3));
     ASSERT_NE(rules.RuleAt(2), nullptr);
     EXPECT_EQ(rules.RuleAt(2)->GetNumber(), 3);
@@ -572,12 +572,12 @@ TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)
 {
     score->AddPart("C4,E4,G4/4 B4/4 | D4,F4/2 | A4/2", {"2/4"});
     an_chordset alone;
-    alone.FromScore(*BuildFromScore());
+    alone.FromScore(CurPartitura());
     EXPECT_TRUE(alone.GetChildren().empty()) << "without the labels' part there is nothing to take";
 
     score->AddPart("C4/2 | D4/2 | | ", {"2/4"});
     an_chordset chords;
-    chords.FromScore(*BuildFromScore());
+    chords.FromScore(CurPartitura());
     EXPECT_THAT(ChildNumbers(chords), ElementsAre(0, 1));
     const auto& first = static_cast<const an_chordtemplate&>(*chords.GetChildren().at(0));
     EXPECT_EQ(first.GetNotes().size(), 3U) << "up to the first note that lasts";

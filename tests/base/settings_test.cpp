@@ -118,7 +118,7 @@ TEST_F(Settings, DirectoriesAreAskedByTheirNames)
     StoreDirVariable(kFontDirVariable, "/fonts");
     StoreDirVariable(kImageScoreDirVariable, {});
     EXPECT_EQ(GetDirVariable("KEBO_FONT_DIR"), "/fonts/");
-    EXPECT_EQ(TdfSettings::GetFontPath(), "/fonts/");
+    EXPECT_EQ(PathToText(TdfSettings::GetFontPath()), "/fonts") << "the getter answers the directory as it was set";
     for (const char* unknown : {"kebo_font_dir", "PATH", "HOME"})
         EXPECT_EQ(GetDirVariable(unknown), std::nullopt) << unknown;
     EXPECT_EQ(GetDirVariable("IMG_SCORE_DIR"), Path()) << "an unset directory is empty, not unknown";
@@ -135,7 +135,20 @@ TEST_F(Settings, DirectoriesAreAskedByTheirNames)
     SetDirVariable(kMidiDirVariable, "/m");
     SetDirVariable("PATH", "/x");
     EXPECT_EQ(Config().Read("/paths/midipath"), "/m");
-    EXPECT_EQ(TdfSettings::GetMidiPath(), "/m/");
+    EXPECT_EQ(PathToText(TdfSettings::GetMidiPath()), "/m");
+    EXPECT_EQ(PathToText(*GetDirVariable(kMidiDirVariable)), "/m/");
+    EXPECT_EQ(Config().Read("/paths/fontpath"), "/fonts");
+}
+
+TEST_F(Settings, ADirectoryIsLoadedWithItsClosingSeparatorAndSavedBackWithout)
+{
+    const Directories restore;
+    ASSERT_TRUE(WriteFile(ConfigDir() / "settings.ini", "[paths]\nfontpath=/fonts\n"));
+    settings.Load();
+    EXPECT_EQ(PathToText(TdfSettings::GetFontPath()), "/fonts/");
+    EXPECT_EQ(PathToText(TdfSettings::GetErrPath()), PathToText(DataDir() / "errmsg/")) << "the machine-wide one too";
+    settings.SetTmmValues({1, 2, 3, 4});
+    ASSERT_TRUE(settings.Save());
     EXPECT_EQ(Config().Read("/paths/fontpath"), "/fonts");
 }
 
@@ -145,7 +158,7 @@ TEST_F(Settings, OnlyTheFirstDirectoryClauseOfAnOldFileCounts)
     ASSERT_TRUE(WriteFile(programFolder / "setapp.con",
                           R"(dezedezevuz(fontpath = "/first"). dezedezevuz(fontpath = "/second", midipath = "/m").)"));
     settings.Load(programFolder.GetPath());
-    EXPECT_EQ(GetDirVariable(kFontDirVariable), "/first/");
+    EXPECT_EQ(PathToText(TdfSettings::GetFontPath()), "/first/");
     EXPECT_NE(GetDirVariable(kMidiDirVariable), "/m/");
 }
 

@@ -951,7 +951,8 @@ TEST_F(Commands, TheChosenImageFolderIsKeptAndItsSubfoldersAreOfferedAfterNone)
     prompts.choices = {0};
     ImportScoreImages(package);
     EXPECT_EQ(prompts.requests.back().title, "Choose the Image Score directory");
-    EXPECT_EQ(TdfSettings::GetImgScorePath(), score / "");
+    EXPECT_EQ(TdfSettings::GetImgScorePath(), score);
+    EXPECT_EQ(GetDirVariable(kImageScoreDirVariable), score / "");
     ASSERT_THAT(prompts.offered, ElementsAre(ElementsAre("None", "a", "b", "c", "d")));
     EXPECT_THAT(prompts.messages, ElementsAre("Choose the Main Score subfolder", "Cannot add score d"));
     EXPECT_THAT(prompts.captions, ElementsAre("Import score image", "TDFTreeCtrl::ImportScoreImages"));
@@ -1013,7 +1014,7 @@ TEST_F(Commands, TheImageFolderChooserStartsInTheImageScoreDirectoryOrElseInTheS
 {
     const Path scores = TdfSettings::GetTdfPath();
     ASSERT_GT(PathToText(scores).size(), 1U);
-    const Path scoresShown = PathFromText(PathToText(scores).substr(0, PathToText(scores).size() - 1));
+    const Path scoresShown = WithoutClosingSeparator(scores);
     for (const auto& [images, start] : {std::pair<Path, Path>{"/srv/pages", "/srv/pages"},
                                         {"/srv/pages/", "/srv/pages"},
                                         {"/", scoresShown},

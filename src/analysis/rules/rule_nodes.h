@@ -10,7 +10,8 @@
 
 namespace partora {
 class Partitura;
-}
+struct ScoreContent;
+}  // namespace partora
 
 namespace partora::analysis {
 
@@ -152,7 +153,7 @@ public:
     void AddRule(int number, std::span<const AnNote> upper, const AnNote& result) override;
 
     /// Adds a rule for each measure of the score in which its second part has a note.
-    void RulesFromScore(const an_score& score);
+    void RulesFromScore(const ScoreContent& score);
     /// Writes the rules into the first two parts of the open score.
     void RulesToScore(Partitura& score) const;
 
@@ -179,7 +180,7 @@ public:
     void AddRule(int number, std::span<const AnNote> upper, const AnNote& result) override;
 
     /// Adds a chord for each measure of the score in which its second part has a note.
-    void FromScore(const an_score& score);
+    void FromScore(const ScoreContent& score);
     /// Writes the chords into the first two parts of the open score.
     void ToScore(Partitura& score) const;
 };

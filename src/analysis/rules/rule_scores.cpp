@@ -1,5 +1,6 @@
 #include "analysis/rules/rule_scores.h"
 
+#include "analysis/score/score_reader.h"
 #include "analysis/score/score_writer.h"
 
 namespace partora::analysis {
@@ -44,9 +45,9 @@ std::unique_ptr<an_score> BuildRuleScore(const RuleSet& set)
     return score;
 }
 
-void an_rewritrule::RulesFromScore(const an_score& score)
+void an_rewritrule::RulesFromScore(const ScoreContent& score)
 {
-    AddRulesFromScore(score, *this);
+    AddRulesFromScore(*BuildFromScore(score), *this);
 }
 
 void an_rewritrule::RulesToScore(Partitura& score) const
@@ -54,9 +55,9 @@ void an_rewritrule::RulesToScore(Partitura& score) const
     WriteBack(*BuildRuleScore(*this), score);
 }
 
-void an_chordset::FromScore(const an_score& score)
+void an_chordset::FromScore(const ScoreContent& score)
 {
-    AddRulesFromScore(score, *this);
+    AddRulesFromScore(*BuildFromScore(score), *this);
 }
 
 void an_chordset::ToScore(Partitura& score) const

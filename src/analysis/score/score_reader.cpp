@@ -190,8 +190,13 @@ void an_score::BuildFromScore(const Partitura& /*score*/, const AnalysisWindow& 
 
 std::unique_ptr<an_score> BuildFromScore()
 {
+    return BuildFromScore(CurPartitura());
+}
+
+std::unique_ptr<an_score> BuildFromScore(const ScoreContent& source)
+{
     auto score = std::make_unique<an_score>();
-    ReadParts(*score, CurPartitura().parts);
+    ReadParts(*score, source.parts);
     CompleteAnalysisTree(*score);
     return score;
 }
