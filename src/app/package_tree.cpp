@@ -578,8 +578,18 @@ void TDFTreeCtrl::SetMark(Marks& marks, TDFTreeItemData& item, bool on)
 
 void TDFTreeCtrl::MarkPart(int part, bool hidden)
 {
-    if (SymKFMainScore* score = m_package->GetSymbolicScore(part))
-        SetMark(m_hiddenParts, *score, hidden);
+    SymKFMainScore* score = m_package ? m_package->GetSymbolicScore(part) : nullptr;
+    if (!score)
+        return;
+    SetMark(m_hiddenParts, *score, hidden);
+    // Its node shows the mark at once, not only once the refill has come.
+    const wxTreeItemId category = FindCategory(ItemKind::SymbolicScore);
+    wxTreeItemIdValue cursor;
+    for (wxTreeItemId node = category.IsOk() ? GetFirstChild(category, cursor) : wxTreeItemId(); node.IsOk();
+         node = GetNextSibling(node)) {
+        if (NodeAt(node).item == score)
+            SetItemImage(node, GetImageOf(*score));
+    }
 }
 
 wxTreeItemId TDFTreeCtrl::FindCategory(ItemKind category) const

@@ -437,17 +437,23 @@ std::optional<GRect> Nota::GetFlagsBox() const
 void Nota::DrawFlags(GPoint tip) const
 {
     const bool up = m_stem > 0;
+    const bool small = IsSmall();
     const int count = CountFlags(m_value);
-    const int pitch = (IsSmall() ? 4 : -6) * (up ? 1 : -1);
+    const int pitch = (small ? 4 : -6) * (up ? 1 : -1);
+    // Every flag of a stem is placed by one glyph's reference point, a small flag's by the other direction's; a
+    // single flag below the note hangs that far below the tip.
+    const Glyph placing = up ? (small ? kSmallFlagDown : kFlagUp) : (small ? kSmallFlagUp : kExtraFlagDown);
+    const GPoint ref = GetMetrics(placing).ref;
+    const GPoint first = tip + GPoint{ref.x, !up && count == 1 ? -ref.y : ref.y};
     for (int i = 0; i < count; ++i) {
         Glyph flag = up ? kFlagUp : kFlagDown;
-        if (IsSmall())
+        if (small)
             flag = up ? kSmallFlagUp : kSmallFlagDown;
         else if (i < count - 2)
             flag = up ? kExtraFlagUp : kExtraFlagDown;
         else if (i == count - 1 && count > 1)
             flag = up ? kLastFlagUp : kLastFlagDown;
-        DrawGlyph(tip + GPoint{0, i * pitch}, flag);
+        DrawGlyphAtPen(first + GPoint{0, i * pitch}, flag);
     }
     if (m_acciaccatura)
         CurDevice().DrawLine(tip + GPoint{-3, up ? -7 : 3},

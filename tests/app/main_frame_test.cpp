@@ -633,25 +633,25 @@ TEST_F(MainWindow, APartLeftOutOfTheFullScoreIsMarkedByItsNumber)
     CurPartitura().AddNewSpartito(1, 1, "Viola");
     Choose(menu::Save);
     ASSERT_NE(frame->GetPackage().GetSymbolicScore(2), nullptr);
+    Settle();
+    // Read as the tree stands, before any refill: the mark shows at once.
     const auto images = [&] {
+        const TDFTreeCtrl& tree = frame->GetTree();
         std::vector<int> shown;
-        for (int part = 0; part < 3; ++part) {
-            const std::vector<std::string> labels = Labels();
-            const std::string& label = frame->GetPackage().GetSymbolicScore(part)->GetName();
-            shown.push_back(
-                frame->GetTree().GetItemImage(Nodes().at(std::ranges::find(labels, label) - labels.begin())));
-        }
+        wxTreeItemIdValue cursor;
+        for (wxTreeItemId node = tree.GetFirstChild(FindTreeItemByText(tree, tree.GetRootItem(), "Symbolic"), cursor);
+             node.IsOk(); node = tree.GetNextSibling(node))
+            shown.push_back(tree.GetItemImage(node));
         return shown;
     };
-    const std::vector<int> plain = images();
-    ASSERT_EQ(plain[1], plain[2]);
+    EXPECT_THAT(images(), ElementsAre(11, 11, 11));
     frame->GetTree().MarkPartHidden(2);
     frame->GetTree().MarkPartHidden(9);
-    const std::vector<int> marked = images();
-    EXPECT_EQ(marked[1], plain[1]);
-    EXPECT_NE(marked[2], plain[2]);
+    EXPECT_THAT(images(), ElementsAre(11, 11, 29));
+    Settle();
+    EXPECT_THAT(images(), ElementsAre(11, 11, 29)) << "a refill keeps the mark";
     frame->GetTree().MarkPartShown(2);
-    EXPECT_EQ(images(), plain);
+    EXPECT_THAT(images(), ElementsAre(11, 11, 11));
 }
 
 TEST_F(MainWindow, NewAndImportOnATreeNodeKeepToWhatTheNodeIs)

@@ -1,7 +1,9 @@
 // Notes, chords and beams as the edit commands leave them.
 #include "base/text.h"
 #include "core/graphics/gboxes.h"
+#include "core/graphics/gfont.h"
 #include "core/graphics/glyphs.h"
+#include "core/graphics/gscreen.h"
 #include "core/score/score_services.h"
 #include "core/score/spartito.h"
 #include "support/score/recording_device.h"
@@ -2443,6 +2445,51 @@ TEST(NoteDrawing, DrawsTheFlagsOfItsValueAndSizeFromTheTipOfTheStem)
             EXPECT_EQ(drawn[i].point, (tip + GPoint{0, static_cast<int>(i) * pitch})) << music << " flag " << i;
         }
         EXPECT_EQ(codes, flags) << music << " " << small;
+    }
+}
+
+TEST(NoteDrawing, PlacesAllFlagsOfAStemByTheReferencePointOfOneGlyph)
+{
+    // A music font whose flags have reference points of their own.
+    const std::string font = Screen().GetFont(FontSlot::Music).GetName();
+    const std::string table = font.substr(0, font.size() - 3) + "tbl";
+    const auto source = [&](const std::string& name) {
+        std::optional<std::string> bytes = ReadFromFontDir(name);
+        if (bytes && name == table)
+            *bytes += "\n106 16 0 4 0 2 3\n74 0 15 5 0 -1 1\n208 0 15 5 0 3 5\n58 0 8 3 0 1 -2\n59 9 0 2 0 -1 4\n";
+        return bytes;
+    };
+    struct Restore {
+        std::string font;
+        ~Restore() { Screen().LoadFont(FontSlot::Music, font, ReadFromFontDir); }
+    } restore{font};
+    ASSERT_TRUE(Screen().LoadFont(FontSlot::Music, font, source));
+    ASSERT_EQ(GetMetrics(Glyph{74, FontSlot::Music}).ref, (GPoint{-1, 1}));
+
+    struct Case {
+        const char* music;
+        bool small;
+        std::vector<GPoint> pens;  ///< from the tip of the stem
+    };
+    for (const Case& shown : {
+             Case{"E4/16", false, {{2, 3}, {2, -3}}},
+             Case{"A5/8", false, {{3, -5}}},
+             Case{"A5/32", false, {{3, 5}, {3, 11}, {3, 17}}},
+             Case{"E4/8", true, {{1, -2}}},
+             Case{"A5/8", true, {{-1, -4}}},
+             Case{"E4/64", true, {{1, -2}, {1, 2}, {1, 6}, {1, 10}}},
+         }) {
+        TestScore score;
+        Nota& note = score.WriteNote(shown.music, shown.small);
+        RecordingDevice device;
+        note.Draw();
+        const GPoint tip{note.GetStemX(), note.GetStemY() + note.GetStemLength()};
+        std::vector<GPoint> pens;
+        for (std::size_t i = 1; i < device.glyphs.size(); ++i) {
+            const RecordingDevice::DrawnGlyph& drawn = device.glyphs[i];
+            pens.push_back(drawn.point + GetMetrics(Glyph{drawn.code, FontSlot::Music}).ref - tip);
+        }
+        EXPECT_EQ(pens, shown.pens) << shown.music << " " << shown.small;
     }
 }
 
