@@ -1476,6 +1476,50 @@ TEST(Printing, SamplesSlursMoreFinelyTheLongerTheyAre)
     }
 }
 
+/// From its start, a dashed curve joins four points of each six and only moves to the other two; a dotted one joins
+/// two of each nine. Every point lies on the curve's own inner edge.
+TEST(Printing, DashesAndDotsJoinTheFirstPointsOfEachGroup)
+{
+    struct Case {
+        LineStyle style;
+        GPoint from, to;
+        bool up;
+        double step;
+        int drawn, group;
+    };
+    const Case kCases[] = {
+        {LineStyle::Dashed, {100, 300}, {230, 300}, true, 0.02, 4, 6},
+        {LineStyle::Dashed, {150, 310}, {100, 300}, false, 0.05, 4, 6},
+        {LineStyle::Dotted, {100, 300}, {150, 300}, true, 0.012, 2, 9},
+        {LineStyle::Dotted, {100, 300}, {130, 280}, false, 0.015, 2, 9},
+    };
+    for (const Case& row : kCases) {
+        const Slur curve(row.from, row.to, row.up, row.style);
+        const TemporaryFolder folder;
+        GPrint printer(folder / "curve.ps", {});
+        ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+        printer.BeginPage(1);
+        printer.PrintLine("before");
+        printer.PrintCurve(curve, static_cast<int>(row.style));
+        printer.PrintLine("after");
+        printer.EndPage();
+        ASSERT_TRUE(printer.Finish());
+
+        const GPoint start = curve.GetStart();
+        const int across = curve.GetEnd().x - start.x;
+        std::string expected = Format("before\n%f PU %f PU moveto \n\n", double(start.x), double(start.y));
+        for (int i = 0; i * row.step <= 1 + 1e-9; ++i) {
+            const double t = i * row.step;
+            const std::string point = Format("%f PU %f PU ", start.x + t * across, start.y + curve.Evaluate(t));
+            expected +=
+                i % row.group < row.drawn ? "1.0 PU setlinewidth " + point + "lineto \n\n" : point + "moveto \n\n";
+        }
+        expected += "after\n";
+        const std::string text = *ReadFile(folder / "curve.ps");
+        EXPECT_EQ(text.substr(text.find("before\n"), expected.size()), expected) << row.step;
+    }
+}
+
 TEST(Printing, EndsEachSlurAndTieWithAStrokeAndSolidLines)
 {
     TestScore score;
