@@ -2464,11 +2464,16 @@ TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
         ChordShape shape;
         int left;                         ///< of the first string, from the diagram's point
         std::optional<GPoint> barreFrom;  ///< from the diagram's point
+        int strings = 6;
     };
+    // The middle string, or of an even number the one right of the middle, stands at the diagram's point; at the nut
+    // the grid lies one spacing farther right.
     const Case kCases[] = {
         {{"F", "133211", "16", 0, "134211"}, -14, GPoint{-14, 20}},
         {{"Cm", "x1333o", "26", 3, "713497"}, -21, GPoint{-14, 17}},
         {{"G", "320003", "00", 3, "217773"}, -21, std::nullopt},
+        {{"D7", "2o2o1", "00", 5, "2737"}, -14, std::nullopt, 5},
+        {{"C", "oo23", "34", 0, "7723"}, -7, GPoint{7, 9}, 4},
     };
     for (const Case& row : kCases) {
         TestScore score;
@@ -2479,7 +2484,7 @@ TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
 
         CurView().CurViewKind = ViewKind::Print;
         const GPoint at = note.GetSign(SignSlot::ChordDiagram)->GetShownPos();
-        const int right = at.x + row.left + 35;
+        const int right = at.x + row.left + 7 * (row.strings - 1);
         EXPECT_THAT(paper.text, HasSubstr(Format("\n1 PU setlinewidth %d PU  %d PU %d PU  %d PU nosetlnt\n",
                                                  at.x + row.left, at.y + 16, at.x + row.left, at.y - 24)))
             << row.shape.name;
@@ -2488,7 +2493,8 @@ TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
         } else {
             EXPECT_THAT(paper.text, HasSubstr(Format("\n1 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt\n",
                                                      at.x + row.left, at.y + 16, right, at.y + 16)));
-            EXPECT_THAT(paper.text, HasSubstr(Format("\n(3 fr) %d PU %d PU shti\n", right + 5, at.y + 8)));
+            EXPECT_THAT(paper.text,
+                        HasSubstr(Format("\n(%d fr) %d PU %d PU shti\n", row.shape.position, right + 5, at.y + 8)));
         }
         const std::string arc = row.barreFrom ? Format("\nnewpath \n%f PU %f PU moveto \n",
                                                        double(at.x + row.barreFrom->x), double(at.y + row.barreFrom->y))
