@@ -1476,6 +1476,50 @@ TEST(Printing, SamplesSlursMoreFinelyTheLongerTheyAre)
     }
 }
 
+/// From its start, a dashed curve joins four points of each six and only moves to the other two; a dotted one joins
+/// two of each nine. Every point lies on the curve's own inner edge.
+TEST(Printing, DashesAndDotsJoinTheFirstPointsOfEachGroup)
+{
+    struct Case {
+        LineStyle style;
+        GPoint from, to;
+        bool up;
+        double step;
+        int drawn, group;
+    };
+    const Case kCases[] = {
+        {LineStyle::Dashed, {100, 300}, {230, 300}, true, 0.02, 4, 6},
+        {LineStyle::Dashed, {150, 310}, {100, 300}, false, 0.05, 4, 6},
+        {LineStyle::Dotted, {100, 300}, {150, 300}, true, 0.012, 2, 9},
+        {LineStyle::Dotted, {100, 300}, {130, 280}, false, 0.015, 2, 9},
+    };
+    for (const Case& row : kCases) {
+        const Slur curve(row.from, row.to, row.up, row.style);
+        const TemporaryFolder folder;
+        GPrint printer(folder / "curve.ps", {});
+        ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+        printer.BeginPage(1);
+        printer.PrintLine("before");
+        printer.PrintCurve(curve, static_cast<int>(row.style));
+        printer.PrintLine("after");
+        printer.EndPage();
+        ASSERT_TRUE(printer.Finish());
+
+        const GPoint start = curve.GetStart();
+        const int across = curve.GetEnd().x - start.x;
+        std::string expected = Format("before\n%f PU %f PU moveto \n\n", double(start.x), double(start.y));
+        for (int i = 0; i * row.step <= 1 + 1e-9; ++i) {
+            const double t = i * row.step;
+            const std::string point = Format("%f PU %f PU ", start.x + t * across, start.y + curve.Evaluate(t));
+            expected +=
+                i % row.group < row.drawn ? "1.0 PU setlinewidth " + point + "lineto \n\n" : point + "moveto \n\n";
+        }
+        expected += "after\n";
+        const std::string text = *ReadFile(folder / "curve.ps");
+        EXPECT_EQ(text.substr(text.find("before\n"), expected.size()), expected) << row.step;
+    }
+}
+
 TEST(Printing, EndsEachSlurAndTieWithAStrokeAndSolidLines)
 {
     TestScore score;
@@ -2458,11 +2502,16 @@ TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
         ChordShape shape;
         int left;                         ///< of the first string, from the diagram's point
         std::optional<GPoint> barreFrom;  ///< from the diagram's point
+        int strings = 6;
     };
+    // The middle string, or of an even number the one right of the middle, stands at the diagram's point; at the nut
+    // the grid lies one spacing farther right.
     const Case kCases[] = {
         {{"F", "133211", "16", 0, "134211"}, -14, GPoint{-14, 20}},
         {{"Cm", "x1333o", "26", 3, "713497"}, -21, GPoint{-14, 17}},
         {{"G", "320003", "00", 3, "217773"}, -21, std::nullopt},
+        {{"D7", "2o2o1", "00", 5, "2737"}, -14, std::nullopt, 5},
+        {{"C", "oo23", "34", 0, "7723"}, -7, GPoint{7, 9}, 4},
     };
     for (const Case& row : kCases) {
         TestScore score;
@@ -2473,7 +2522,7 @@ TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
 
         CurView().CurViewKind = ViewKind::Print;
         const GPoint at = note.GetSign(SignSlot::ChordDiagram)->GetShownPos();
-        const int right = at.x + row.left + 35;
+        const int right = at.x + row.left + 7 * (row.strings - 1);
         EXPECT_THAT(paper.text, HasSubstr(Format("\n1 PU setlinewidth %d PU  %d PU %d PU  %d PU nosetlnt\n",
                                                  at.x + row.left, at.y + 16, at.x + row.left, at.y - 24)))
             << row.shape.name;
@@ -2482,7 +2531,8 @@ TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
         } else {
             EXPECT_THAT(paper.text, HasSubstr(Format("\n1 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt\n",
                                                      at.x + row.left, at.y + 16, right, at.y + 16)));
-            EXPECT_THAT(paper.text, HasSubstr(Format("\n(3 fr) %d PU %d PU shti\n", right + 5, at.y + 8)));
+            EXPECT_THAT(paper.text,
+                        HasSubstr(Format("\n(%d fr) %d PU %d PU shti\n", row.shape.position, right + 5, at.y + 8)));
         }
         const std::string arc = row.barreFrom ? Format("\nnewpath \n%f PU %f PU moveto \n",
                                                        double(at.x + row.barreFrom->x), double(at.y + row.barreFrom->y))
