@@ -46,10 +46,9 @@ const ClefInfo& GetClefInfo(Kind kind)
 
 Chiave::Chiave(Kind kind, bool small) : Spazio(GetClefInfo(kind).kind)
 {
-    SetSmall(small);
     Spacings() = PerLayout<Spacing>({.automatic = 1000});
     // Its room is its glyph's from the start, before a header or layer first places it.
-    SetBaseExtents(MeasureGlyph());
+    Chiave::SetSmall(small);
 }
 
 Cmd Chiave::GetCommand() const
@@ -83,6 +82,12 @@ Extents Chiave::MeasureGlyph() const
     if (GetKind() == Kind::CBasso && !IsSmall())
         extents.down -= kBassClefDownTrim;
     return extents;
+}
+
+void Chiave::SetSmall(bool small)
+{
+    Spazio::SetSmall(small);
+    SetBaseExtents(MeasureGlyph());
 }
 
 void Chiave::PlaceOnStaff(GPoint origin)

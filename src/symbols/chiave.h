@@ -26,7 +26,11 @@ class Chiave : public Spazio {
 public:
     explicit Chiave(Kind kind, bool small = false);
 
-    void SetClef(Kind kind) { SetKind(GetClefInfo(kind).kind); }
+    void SetClef(Kind kind)
+    {
+        SetKind(GetClefInfo(kind).kind);
+        SetBaseExtents(MeasureGlyph());
+    }
     /// The header command that makes a clef of its kind.
     Cmd GetCommand() const;
     int GetClefLine() const;
@@ -38,6 +42,8 @@ public:
     /// Its line, whatever its staff step: so its line lands on the staff line wherever it is set.
     int GetStaffLift() const override { return GetClefLine() * kStaffStep; }
     Extents MeasureGlyph() const;
+    /// Takes the room of the glyph of its new size at once, as a reader or a command sets it.
+    void SetSmall(bool small) override;
 
     /// A figure's, not the none of a space.
     void PlaceAt(int x) override { PlaceOnStaff({x, GetStaffY(GetStaff())}); }

@@ -277,6 +277,17 @@ TEST(Pitch, TransposesDownwardsAlongTheFifths)
     EXPECT_EQ(IntervalWeight(P("Fb4"), P("B#4")), kImpossibleWeight);
 }
 
+TEST(Pitch, ATranspositionPastTheDoubleSignsTakesTheSameSoundTwelveFifthsAway)
+{
+    // Gbb and A## are the flattest and sharpest spellings kept; one step past them, or many, goes round by twelve.
+    const std::tuple<std::string_view, int, std::string_view> cases[] = {
+        {"Fbb4", 1, "Bb3"}, {"Fbb4", 2, "Gbb3"}, {"Fbb4", -3, "Gb3"}, {"B#4", 5, "A##4"}, {"B#4", 6, "F#4"},
+        {"F##4", 7, "G#3"}, {"C4", 26, "C##4"},  {"C4", -27, "Eb3"},  {"C", 1, "G"},
+    };
+    for (const auto& [from, fifths, to] : cases)
+        EXPECT_EQ(Transpose(P(from), {fifths, 0}), P(to)) << from << " by " << fifths;
+}
+
 TEST(Pitch, NamesAndWeighsEverySpellingOfTheNoteAbove)
 {
     using enum IntervalNumber;

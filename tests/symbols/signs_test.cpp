@@ -502,25 +502,26 @@ TEST(Clef, EachShapeIsAClassWithItsHeaderCommandFamilyLineAndGlyph)
         int family;
         int line;
         int glyph;
+        int smallLine;
     };
     const Case cases[] = {
-        {MakeClef<CViolino>, Kind::CViolino, 2, 2, 38},
-        {MakeClef<CViolino8>, Kind::CViolino8, 2, 2, 86},
-        {MakeClef<CViolino8Sopra>, Kind::CViolino8Sopra, 2, 2, 69},
-        {MakeClef<CBasso>, Kind::CBasso, 8, 6, 63},
-        {MakeClef<CBasso8>, Kind::CBasso8, 8, 6, 203},
-        {MakeClef<CBasso8Sopra>, Kind::CBasso8Sopra, 8, 6, 140},
-        {MakeClef<CBassoOld>, Kind::CBassoOld, 8, 6, 130},
-        {MakeClef<CBaritono>, Kind::CBaritono, 8, 4, 63},
-        {MakeClef<CTenore>, Kind::CTenore, 5, 6, 66},
-        {MakeClef<CTenore8>, Kind::CTenore8, 5, 6, 81},
-        {MakeClef<CContralto>, Kind::CContralto, 5, 4, 66},
-        {MakeClef<CMezzoSoprano>, Kind::CMezzoSoprano, 5, 2, 66},
-        {MakeClef<CSoprano>, Kind::CSoprano, 5, 0, 66},
-        {MakeClef<CPercusBox>, Kind::CPercusBox, 8, 6, 135},
-        {MakeClef<CPercus2Lines>, Kind::CPercus2Lines, 8, 6, 131},
-        {MakeClef<CTab>, Kind::CTab, 8, 6, 139},
-        {MakeClef<CVuota>, Kind::CVuota, 8, 6, 0},
+        {MakeClef<CViolino>, Kind::CViolino, 2, 2, 38, 2},
+        {MakeClef<CViolino8>, Kind::CViolino8, 2, 2, 86, 2},
+        {MakeClef<CViolino8Sopra>, Kind::CViolino8Sopra, 2, 2, 69, 2},
+        {MakeClef<CBasso>, Kind::CBasso, 8, 6, 63, 4},
+        {MakeClef<CBasso8>, Kind::CBasso8, 8, 6, 203, 4},
+        {MakeClef<CBasso8Sopra>, Kind::CBasso8Sopra, 8, 6, 140, 6},
+        {MakeClef<CBassoOld>, Kind::CBassoOld, 8, 6, 130, 6},
+        {MakeClef<CBaritono>, Kind::CBaritono, 8, 4, 63, 2},
+        {MakeClef<CTenore>, Kind::CTenore, 5, 6, 66, 6},
+        {MakeClef<CTenore8>, Kind::CTenore8, 5, 6, 81, 6},
+        {MakeClef<CContralto>, Kind::CContralto, 5, 4, 66, 4},
+        {MakeClef<CMezzoSoprano>, Kind::CMezzoSoprano, 5, 2, 66, 2},
+        {MakeClef<CSoprano>, Kind::CSoprano, 5, 0, 66, 0},
+        {MakeClef<CPercusBox>, Kind::CPercusBox, 8, 6, 135, 6},
+        {MakeClef<CPercus2Lines>, Kind::CPercus2Lines, 8, 6, 131, 6},
+        {MakeClef<CTab>, Kind::CTab, 8, 6, 139, 6},
+        {MakeClef<CVuota>, Kind::CVuota, 8, 6, 0, 6},
     };
     int command = 123;
     for (const Case& row : cases) {
@@ -535,6 +536,12 @@ TEST(Clef, EachShapeIsAClassWithItsHeaderCommandFamilyLineAndGlyph)
         RecordingDevice device;
         clef->Draw();
         EXPECT_EQ(device.Codes(), row.glyph ? std::vector{row.glyph} : std::vector<int>{}) << ToInt(row.kind);
+
+        clef->SetSmall(true);
+        EXPECT_EQ(clef->GetClefLine(), row.smallLine) << ToInt(row.kind) << " small";
+        EXPECT_EQ(clef->GetClefFamily(), row.family) << ToInt(row.kind) << " small";
+        clef->PlaceOnStaff({100, 50});
+        EXPECT_EQ(clef->GetPos().y - 50, 3 * row.smallLine) << ToInt(row.kind) << " small";
     }
 }
 

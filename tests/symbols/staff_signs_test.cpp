@@ -65,6 +65,30 @@ TEST(Clef, EachSizeTakesTheRoomOfItsOwnGlyphAndDrawsItInItsColour)
     }
 }
 
+TEST(Clef, TakesTheRoomOfTheShapeAndSizeThatAReaderOrACommandGivesItAtOnce)
+{
+    TestScore score;
+    for (const ClefRow& row : kClefRows) {
+        const auto expectRoom = [&row](const Chiave& clef, const char* step) {
+            Extents room = GetMetrics(Glyph{clef.IsSmall() ? row.small : row.normal, FontSlot::Music}).GetExtents();
+            if (row.kind == Kind::CBasso && !clef.IsSmall())
+                room.down -= 5;
+            const std::string what = std::to_string(ToInt(row.kind)) + " " + step;
+            EXPECT_EQ(clef.GetVU2Up(), room.up) << what;
+            EXPECT_EQ(clef.GetVU2Dwn(), room.down) << what;
+            EXPECT_EQ(clef.GetVU2Lft(), room.left) << what;
+            EXPECT_EQ(clef.GetVU2Rgt(), room.right) << what;
+        };
+        Chiave clef(row.kind == Kind::CTab ? Kind::CViolino : Kind::CTab, true);
+        clef.SetClef(row.kind);
+        expectRoom(clef, "made small as another clef");
+        clef.SetSmall(false);
+        expectRoom(clef, "made normal");
+        clef.SetSmall(true);
+        expectRoom(clef, "made small again");
+    }
+}
+
 TEST(Clef, IsDrawnWhereItStandsWhateverTheUserMovedItAndShowsItsHighlight)
 {
     TestScore score;
