@@ -217,6 +217,13 @@ CommandClass CommandClass::Classify(const EditCommand& command)
     return {};
 }
 
+CommandClass CommandClass::Classify(Cmd command, int kind)
+{
+    EditCommand record{.CommandId = command};
+    record.ArgV[kArgKind] = static_cast<std::int16_t>(kind);
+    return Classify(record);
+}
+
 std::string GetDeletedSymbolName(const EditCommand& deletion)
 {
     // Clefs, key signatures and arpeggios are undone by their kind, but not named by it.

@@ -16,6 +16,8 @@ struct CommandClass {
     int SubType = 0;  ///< the family of a sign
 
     static CommandClass Classify(const EditCommand& command);
+    /// By a command code and the kind of the symbol concerned alone, as a command with no other arguments.
+    static CommandClass Classify(Cmd command, int kind);
     bool Is(Change change, Subject subject) const { return Kind == change && Category == subject; }
 };
 

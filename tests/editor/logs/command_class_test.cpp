@@ -1,9 +1,11 @@
 #include "editor/logs/command_class.h"
+#include "editor/logs/log_entry.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace partora {
@@ -183,6 +185,99 @@ TEST(CommandClass, EachDeletedSymbolIsMadeAgainByItsOwnInsertion)
         const std::optional<Cmd> made = GetInsertionFor(deletion);
         EXPECT_EQ(made ? static_cast<int>(*made) : 0, row.command) << "kind " << row.kind << " with " << row.value;
     }
+}
+
+/// The little-endian bytes of `value`, `size` of them.
+std::string Bytes(int value, int size)
+{
+    std::string bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+TEST(EditCommandRecord, IsWrittenAsItsNumbersPathsArgumentsAndCountedTextWithoutUndoFlagOrClass)
+{
+    EditCommand command{
+        .CommandId = Cmd::Staccato, .SelectionType = SelectionType::Symbol, .SelObjType = SelObjType::Figure};
+    command.Path1 = {.part = 2,
+                     .container = PathContainer::Measures,
+                     .measure = static_cast<MeasureKey>(-3),
+                     .layer = 1,
+                     .figure = {4, 5, 6},
+                     .symbol = 7,
+                     .staffPosition = -8,
+                     .accidentalSlot = 9,
+                     .accidentalCount = 10,
+                     .level = 5};
+    command.Path3.part = 0x1234;
+    command.Path3.level = 4;
+    for (std::size_t i = 0; i < command.ArgV.size(); ++i)
+        command.ArgV[i] = static_cast<std::int16_t>(100 * static_cast<int>(i) - 700);
+    command.IsUndo = true;
+
+    std::string expected = Bytes(271, 4) + Bytes(6, 4) + Bytes(4, 4);
+    expected += Bytes(5, 2);
+    for (const int element : {2, 1, -3, 1, 4, 5, 6, 7, -8, 9, 10})
+        expected += Bytes(element, 2);
+    expected += Bytes(0, 2) + std::string(22, '\0');
+    expected += Bytes(4, 2) + Bytes(0x1234, 2) + std::string(20, '\0');
+    for (const int argument : command.ArgV)
+        expected += Bytes(argument, 2);
+    for (const auto& [text, counted] : {std::pair<std::string, std::string>{"", Bytes(0, 4)},
+                                        {"Allegro", Bytes(7, 4) + "Allegro"},
+                                        {std::string(300, 'x'), Bytes(300, 4) + std::string(300, 'x')}}) {
+        command.Text = text;
+        EXPECT_EQ(Write(command), expected + counted) << text.size();
+    }
+    EXPECT_EQ(WriteCountedText(std::string(70000, 'y')).substr(0, 4), Bytes(70000, 4));
+}
+
+TEST(EditCommandRecord, ACopyTakesEveryFieldAndAtMostTwoHundredCharactersAndClearingKeepsOnlyTheCodeAndAim)
+{
+    EditCommand source{
+        .CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .SelObjType = SelObjType::SingleNote};
+    source.Path1.part = 1;
+    source.Path2.level = 4;
+    source.Path3.layer = 2;
+    source.ArgV[kArgKind] = 91;
+    source.IsUndo = true;
+    for (const std::size_t length : {0U, 199U, 200U, 201U}) {
+        source.Text = std::string(length, 't');
+        EditCommand target{.CommandId = Cmd::Tenuto};
+        CopyEditCommand(target, source);
+        EXPECT_EQ(target.Text, source.Text.substr(0, 200)) << length;
+        EditCommand cut = source;
+        cut.Text.resize(std::min<std::size_t>(length, 200));
+        EXPECT_EQ(Write(target), Write(cut)) << length;
+        EXPECT_TRUE(target.IsUndo);
+        EXPECT_EQ(Numbers(CommandClass::Classify(target)), (std::array{1, 2, 5}));
+    }
+
+    source.Clear();
+    EditCommand expected{
+        .CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .SelObjType = SelObjType::SingleNote};
+    EXPECT_EQ(Write(source), Write(expected));
+    EXPECT_FALSE(source.IsUndo);
+    EXPECT_EQ(Numbers(CommandClass::Classify(source)), (std::array{0, 0, 0}));
+}
+
+TEST(CommandClass, CodesAndKindsOutsideTheTablesAreNotClassified)
+{
+    for (const int kind : {-1, 55, 172, 200, 300, 32767}) {
+        EditCommand deletion{.CommandId = Cmd::Delete};
+        deletion.ArgV[kArgKind] = static_cast<std::int16_t>(kind);
+        EXPECT_EQ(Numbers(CommandClass::Classify(deletion)), (std::array{0, 0, 0})) << "kind " << kind;
+    }
+    for (const int code : {-1, 61, 66, 246, 250, 255, 256, 257, 258, 294, 400, 100000}) {
+        EditCommand command{.CommandId = static_cast<Cmd>(code)};
+        command.ArgV[kArgKind] = 91;
+        EXPECT_EQ(Numbers(CommandClass::Classify(command)), (std::array{0, 0, 0})) << "command " << code;
+    }
+    for (const auto& [code, kind, numbers] :
+         {std::tuple{0, 91, std::array{1, 2, 5}}, std::tuple{0, 55, std::array{0, 0, 0}},
+          std::tuple{102, 0, std::array{2, 1, 0}}, std::tuple{230, 91, std::array{2, 2, 2}}})
+        EXPECT_EQ(Numbers(CommandClass::Classify(static_cast<Cmd>(code), kind)), numbers) << code << " " << kind;
 }
 
 }  // namespace
