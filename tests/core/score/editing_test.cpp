@@ -583,9 +583,11 @@ TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
     AutoStems({.first = 3, .last = 3, .part = 0, .single = true});
     EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1", "Part 2", "Part 3"));
     score.prompts.progress.clear();
+    score.prompts.progressTotals.clear();
     Justify({.first = 23, .last = 0}, JustificationType::Linear, 100);
     EXPECT_THAT(score.prompts.progress,
                 ElementsAre("Justifying... Measure 0", "Measure 24", "Measure 25", "Measure 26"));
+    EXPECT_THAT(score.prompts.progressTotals, ElementsAre(3)) << "columns 23 to 25";
 }
 
 TEST(Editing, TheScoreBeamsAndTurnsStemsOverTheRangeThatTheUserChooses)
@@ -693,6 +695,18 @@ TEST(Editing, AMeasureThatRefusesTheTranspositionEndsTheRangeOfItsPartAlone)
     EXPECT_EQ(clef(3, 1), Kind::CViolino) << "after the measure that refused";
     for (MeasurePosition position = 1; position <= 3; ++position)
         EXPECT_EQ(clef(position, 2), Kind::CBasso) << position;
+
+    // One part by its place, or the part of a part view whatever place is asked for.
+    TransposeRange({.first = 2, .last = 3, .part = 2}, {.clef = Kind::CViolino});
+    EXPECT_EQ(clef(1, 2), Kind::CBasso);
+    EXPECT_EQ(clef(2, 2), Kind::CViolino);
+    EXPECT_EQ(clef(1, 1), Kind::CBasso) << "the part not asked for";
+    ViewState part = CurView();
+    part.ShowPart(1);
+    const ViewGuard inPart(part);
+    TransposeRange({.first = 1, .last = 1, .part = 2}, {.clef = Kind::CViolino});
+    EXPECT_EQ(clef(1, 1), Kind::CViolino);
+    EXPECT_EQ(clef(1, 2), Kind::CBasso) << "the view's part alone";
 }
 
 TEST(Editing, ALecternTracesTheRulesOfTheFigureClickedAloneAndTheFullScoreOfItsNotesToo)
