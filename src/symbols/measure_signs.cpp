@@ -6,6 +6,7 @@
 #include "symbols/inspector.h"
 
 #include <initializer_list>
+#include <tuple>
 
 namespace partora {
 namespace {
@@ -27,7 +28,7 @@ constexpr ReferenceInfo kReferences[] = {
     {Kind::Coda, FontSlot::Music, kCoda},   {Kind::Segno, FontSlot::Music, kSegno},
     {Kind::Lettera, FontSlot::Big, kLabel}, {Kind::TSalto, FontSlot::Text, kJumpText},
     {Kind::TMovimento, FontSlot::Text},     {Kind::NumPausa, FontSlot::Big},
-    {Kind::NumUguale, FontSlot::Text},      {Kind::TNumerico, FontSlot::Music},
+    {Kind::NumUguale, FontSlot::Text},      {Kind::TNumerico, FontSlot::None},
     {Kind::Riferimento, FontSlot::None},
 };
 
@@ -40,11 +41,33 @@ const ReferenceInfo& GetInfo(Kind kind)
 
 Riferimento::Riferimento(Kind kind, std::string_view text) : Text(GetInfo(kind).font, kind)
 {
-    const bool isCount = kind == Kind::NumPausa || kind == Kind::NumUguale || kind == Kind::TNumerico;
     if (kind == Kind::Coda || kind == Kind::Segno)
         SetText(std::string(1, GetInfo(kind).glyph.code));
-    else if (!isCount || (AllDigits(text) && ParseInt(text)))
+    else if (!IsCount() || (AllDigits(text) && ParseInt(text)))
         SetText(text);
+}
+
+bool Riferimento::IsCount() const
+{
+    const Kind kind = GetKind();
+    return kind == Kind::NumPausa || kind == Kind::NumUguale || kind == Kind::TNumerico;
+}
+
+void Riferimento::SetPos(GPoint point)
+{
+    if (IsCount()) {
+        if (auto heights = TNumerico::PlacedHeights(GetFont(), point))
+            m_heights = heights;
+    }
+    Text::SetPos(point);
+}
+
+Extents Riferimento::GetExtents() const
+{
+    Extents extents = Text::GetExtents();
+    if (m_heights)
+        std::tie(extents.up, extents.down) = *m_heights;
+    return extents;
 }
 
 GPoint Riferimento::GetPenOffset() const

@@ -12,13 +12,23 @@ namespace partora {
 /// A segno, a coda, a rehearsal letter, a jump text, or the count over a measure.
 class Riferimento : public Text {
 public:
-    /// A count of measures that is no number, or too large a one, stays blank.
     /// A count of measures that is no number, or too large a one, stays blank. A coda or a segno is a character of
     /// the music font, and as tall as that font, as any text is as tall as its own.
     explicit Riferimento(Kind kind, std::string_view text = {});
 
+    /// A count over the measure is placed as a numeral is: in the music fonts it takes their fixed heights.
+    using DrawObject::SetPos;
+    void SetPos(GPoint point) override;
+    Extents GetExtents() const override;
+
+protected:
+    void Changed() override { m_heights.reset(); }
+
 private:
     GPoint GetPenOffset() const override;
+    bool IsCount() const;
+
+    std::optional<std::pair<int, int>> m_heights;  ///< of a count, fixed by its place
 };
 
 using Coda = OfKind<Riferimento, Kind::Coda>;

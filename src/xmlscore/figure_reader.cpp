@@ -263,9 +263,11 @@ private:
     {
         const auto kind = element.Choice("TYPE", kRepeatSigns);
         const bool counted = kind == Kind::RipBattuta && element.Int("MEASURES") != 0;
-        if (counted)
-            m_measure.SetSign(MeasureSlot::RepeatCount,
-                              std::make_unique<Riferimento>(Kind::TNumerico, std::to_string(element.Int("MEASURES"))));
+        if (counted) {
+            auto count = std::make_unique<Riferimento>(Kind::TNumerico, std::to_string(element.Int("MEASURES")));
+            count->SetFont(FontSlot::Music);
+            m_measure.SetSign(MeasureSlot::RepeatCount, std::move(count));
+        }
         return kind ? std::make_unique<Ripetizione>(*kind) : nullptr;
     }
 

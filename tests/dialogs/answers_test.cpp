@@ -2576,6 +2576,24 @@ TEST_F(DialogAnswers, AGenericTextTakesBackItsWordsSideHidingAndOffsets)
     EXPECT_EQ(*text.Displacements(), (Displacement{1, -2}));
 }
 
+TEST_F(DialogAnswers, AnAnnotationOpensTheGenericTextDialogWithoutItsHiddenFlag)
+{
+    FigureText note(Kind::Annotazione, "sotto");
+    note.SetAbove(false);
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("gentext"), "sotto");
+        EXPECT_EQ(window.Value("pos"), "Down");
+        EXPECT_FALSE(window.IsEnabled("hidden"));
+        window.Type("gentext", "dolce");
+        window.Select("pos", "Up");
+        window.Click("buttonok");
+    });
+    ASSERT_TRUE(note.Inspect());
+    EXPECT_EQ(note.GetText(), "dolce");
+    EXPECT_TRUE(note.IsAbove());
+    EXPECT_FALSE(note.IsHidden());
+}
+
 TEST_F(DialogAnswers, AGenericTextShowsItsOffsetsAndIsCutToThirtyCharacters)
 {
     InNextDialog([](Window window) {

@@ -2779,6 +2779,41 @@ TEST(MeasureSigns, KeepTheirOwnWordsAndCountTheirBeats)
     EXPECT_EQ(std::tie(beats.up, beats.down, beats.left), std::tuple(bar.ref.y + bar.up, 2 * bar.down, bar.down));
 }
 
+// The counts over a measure are numerals: in a music font they take a numeral's heights once placed. A measure
+// repeat's count is a large number, which is in no font until its maker gives it the music font.
+TEST(MeasureSigns, ACountIsPlacedAsANumeralIs)
+{
+    TestScore score;
+    EXPECT_EQ(NumGrande().GetFont(), FontSlot::None);
+    const auto heights = [](const Extents& extents) { return std::pair(extents.up, extents.down); };
+    for (const FontSlot font : {FontSlot::Music, FontSlot::Big, FontSlot::Text}) {
+        for (const Kind kind : {Kind::TNumerico, Kind::NumPausa, Kind::NumUguale}) {
+            Riferimento count(kind, "12");
+            count.SetFont(font);
+            TNumerico numeral(font);
+            ASSERT_TRUE(numeral.SetText("12"));
+            count.SetPos({40, 30});
+            numeral.SetPos({40, 30});
+            EXPECT_EQ(heights(count.GetExtents()), heights(numeral.GetExtents())) << ToInt(kind);
+            EXPECT_EQ(count.GetPos(), numeral.GetPos()) << ToInt(kind);
+            EXPECT_EQ(count.GetExtents().right, MeasureText("12", font).right) << ToInt(kind);
+        }
+    }
+    // A reference sign of the music font keeps the heights of its font.
+    Riferimento coda(Kind::Coda);
+    coda.SetPos({40, 30});
+    EXPECT_EQ(heights(coda.GetExtents()), heights(MeasureText("$", FontSlot::Music)));
+
+    score.Write("C5/4 D5 E5 F5");
+    score.EnsureMeasures(2);
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgLayer, 1}, {kArgAtStart, 1}}, "3"), score.Measure(2)));
+    score.editor.Redraw();
+    const auto& repeats = dynamic_cast<const Riferimento&>(*score.Measure(2).GetSign(MeasureSlot::RepeatCount));
+    EXPECT_EQ(repeats.GetFont(), FontSlot::Music);
+    EXPECT_EQ(heights(repeats.GetExtents()), std::pair(-6, 6));
+}
+
 TEST(MeasureSigns, AreDrawnOnlyOnceTheyArePlaced)
 {
     TestScore score;

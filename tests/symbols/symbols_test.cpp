@@ -1546,7 +1546,7 @@ TEST(MeasureSigns, EachIsAClassOfItsKindFontAndText)
         {std::make_unique<Lettera>(), Kind::Lettera, FontSlot::Big, ""},
         {std::make_unique<TSalto>(), Kind::TSalto, FontSlot::Text, ""},
         {std::make_unique<TMovimento>(), Kind::TMovimento, FontSlot::Text, ""},
-        {std::make_unique<NumGrande>(), Kind::TNumerico, FontSlot::Music, ""},
+        {std::make_unique<NumGrande>(), Kind::TNumerico, FontSlot::None, ""},
         {std::make_unique<NumPausa>(), Kind::NumPausa, FontSlot::Big, ""},
         {std::make_unique<NumUguale>(), Kind::NumUguale, FontSlot::Text, ""},
         {std::make_unique<NumBattuta>(12), Kind::NumBattuta, FontSlot::Text, "12"},

@@ -579,6 +579,7 @@ TEST(XmlFigureReader, ReadsTheFiguresThatAreNoNotes)
         dynamic_cast<const Riferimento*>(part->GetMeasures().At(1)->GetSign(MeasureSlot::RepeatCount));
     ASSERT_TRUE(repeats);
     EXPECT_EQ(repeats->GetText(), "4");
+    EXPECT_EQ(repeats->GetFont(), FontSlot::Music);
 }
 
 // An accidental goes to the chord's note that holds it, or else the note; dots to every note of a chord; spacing to

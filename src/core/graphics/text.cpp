@@ -80,17 +80,20 @@ TNumerico::TNumerico(const TNumerico& other, bool withBase) : TNumerico(other.Ge
     m_heights = other.m_heights;
 }
 
+std::optional<std::pair<int, int>> TNumerico::PlacedHeights(FontSlot font, GPoint& point)
+{
+    switch (font) {
+    case FontSlot::Music:
+    case FontSlot::SmallMusic: return std::pair{-6, 6};
+    case FontSlot::Music2: point += GPoint{-2, 6}; return std::pair{6, 0};
+    default: return std::nullopt;
+    }
+}
+
 void TNumerico::SetPos(GPoint point)
 {
-    switch (GetFont()) {
-    case FontSlot::Music:
-    case FontSlot::SmallMusic: m_heights = {-6, 6}; break;
-    case FontSlot::Music2:
-        m_heights = {6, 0};
-        point += GPoint{-2, 6};
-        break;
-    default: break;
-    }
+    if (auto heights = PlacedHeights(GetFont(), point))
+        m_heights = heights;
     Text::SetPos(point);
 }
 

@@ -67,6 +67,9 @@ public:
     using DrawObject::SetPos;
     void SetPos(GPoint point) override;
     Extents GetExtents() const override;
+    /// The up and down extents that a numeral in that font takes once placed, none where it keeps those it measures;
+    /// `point` becomes where it then stands.
+    static std::optional<std::pair<int, int>> PlacedHeights(FontSlot font, GPoint& point);
 
 protected:
     void SetValue(int value) { m_value = value; }

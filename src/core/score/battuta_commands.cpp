@@ -50,6 +50,9 @@ bool IsLayerNumber(int number)
 std::unique_ptr<DrawObject> MakeCount(Kind kind, const std::string& text, const char* method)
 {
     auto count = std::make_unique<Riferimento>(kind, text);
+    // A measure repeat's count is written in the main music font.
+    if (kind == Kind::TNumerico)
+        count->SetFont(FontSlot::Music);
     if (!count->GetText().empty())
         return count;
     ReportError(ErrorArea::General, "EC_CMD_FAULT", "Battuta", method);

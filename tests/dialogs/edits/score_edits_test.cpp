@@ -135,6 +135,7 @@ TEST(PlacementEditing, OffersASideOnlyForSignsThatCanStandAboveOrBelow)
         {Indicazione::Make(Kind::PedalUp), true},
         {std::make_unique<Corda>(2, false, NumberFrame{}), true},
         {std::make_unique<GInferiore>(), true},
+        {std::make_unique<TDinamico>(7), true},
         {std::make_unique<Glissato>(), true},
         {std::make_unique<Corona>(FermataType::Medium), false},
         {std::make_unique<PuntoValore>(1), false},
