@@ -414,6 +414,14 @@ TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
     const std::optional<PagesToPrint> range = RunImgScorePrintDlg();
     ASSERT_TRUE(range);
     EXPECT_EQ(std::tie(range->kind, range->from, range->to), std::make_tuple(PrintKind::Selected, 7, 3));
+
+    InNextDialog([](Window window) {
+        window.Click("selected");
+        window.Type("from", "2");
+        window.Type("to", "5");
+        window.Click("button15");
+    });
+    EXPECT_FALSE(RunImgScorePrintDlg().has_value()) << "Cancel prints nothing";
 }
 
 TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
