@@ -863,6 +863,7 @@ TEST_F(DialogAnswers, ANewTupletNumberIsOneDigitAndARefrainChangeHasNoLine)
     for (const auto& [typed, number, message] : cases) {
         score.prompts.messages.clear();
         score.prompts.captions.clear();
+        score.prompts.icons.clear();
         InNextDialog([typed = typed, number = number](Window window) {
             EXPECT_EQ(window.Title(), "Tuplet entry");
             EXPECT_TRUE(window.Control("draw").IsShown());
@@ -875,6 +876,7 @@ TEST_F(DialogAnswers, ANewTupletNumberIsOneDigitAndARefrainChangeHasNoLine)
         if (*message) {
             EXPECT_THAT(score.prompts.messages, ElementsAre(message));
             EXPECT_THAT(score.prompts.captions, ElementsAre("Message"));
+            EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::None)) << "a plain box with its OK button";
         }
     }
     InNextDialog([](Window window) {
