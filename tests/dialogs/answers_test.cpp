@@ -414,6 +414,14 @@ TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
     const std::optional<PagesToPrint> range = RunImgScorePrintDlg();
     ASSERT_TRUE(range);
     EXPECT_EQ(std::tie(range->kind, range->from, range->to), std::make_tuple(PrintKind::Selected, 7, 3));
+
+    InNextDialog([](Window window) {
+        window.Click("selected");
+        window.Type("from", "2");
+        window.Type("to", "5");
+        window.Click("button15");
+    });
+    EXPECT_FALSE(RunImgScorePrintDlg().has_value()) << "Cancel prints nothing";
 }
 
 TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
@@ -855,6 +863,7 @@ TEST_F(DialogAnswers, ANewTupletNumberIsOneDigitAndARefrainChangeHasNoLine)
     for (const auto& [typed, number, message] : cases) {
         score.prompts.messages.clear();
         score.prompts.captions.clear();
+        score.prompts.icons.clear();
         InNextDialog([typed = typed, number = number](Window window) {
             EXPECT_EQ(window.Title(), "Tuplet entry");
             EXPECT_TRUE(window.Control("draw").IsShown());
@@ -867,6 +876,7 @@ TEST_F(DialogAnswers, ANewTupletNumberIsOneDigitAndARefrainChangeHasNoLine)
         if (*message) {
             EXPECT_THAT(score.prompts.messages, ElementsAre(message));
             EXPECT_THAT(score.prompts.captions, ElementsAre("Message"));
+            EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::None)) << "a plain box with its OK button";
         }
     }
     InNextDialog([](Window window) {

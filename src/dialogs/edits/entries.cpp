@@ -96,9 +96,9 @@ Verdict CheckImageBox(std::string_view width, std::string_view height, bool file
 Verdict CheckTupletNumber(std::string_view number)
 {
     if (!IsNumber(number))
-        return Complaint{"Please insert a number!"};
+        return Complaint{"Please insert a number!", "Message", Icon::None};
     if (LeadingInt(number) < 0 || LeadingInt(number) > 9)
-        return Complaint{"Please insert a number between 0-9"};
+        return Complaint{"Please insert a number between 0-9", "Message", Icon::None};
     return std::nullopt;
 }
 
