@@ -1317,13 +1317,15 @@ TEST_F(Frames, TheFirstNoteOfASlurStaysRedOnlyUntilTheSecondIsClicked)
     WindowDriver(frame).Look("slur_given_up");
 }
 
+/// The commands that the log is told of, in turn.
+struct RanCommands : ActionLog {
+    void NotifyCommand(const EditCommand& command) override { ids.push_back(command.CommandId); }
+    std::vector<Cmd> ids;
+};
+
 TEST_F(Frames, ClosingAnyViewStopsTheExecutionAndTellsTheScoreThatItsWindowCloses)
 {
-    struct Ran : ActionLog {
-        void NotifyCommand(const EditCommand& command) override { ids.push_back(command.CommandId); }
-        std::vector<Cmd> ids;
-    };
-    Fresh<Ran, ActionLog> ran;
+    Fresh<RanCommands, ActionLog> ran;
     wxVORozodFrame& full = Open();
     ASSERT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
     Open(1).Close();
@@ -1335,11 +1337,7 @@ TEST_F(Frames, ClosingAnyViewStopsTheExecutionAndTellsTheScoreThatItsWindowClose
 // Every open score lives in the one editor: a lectern told to quit closes its own view, and the editor stays.
 TEST_F(Frames, ALecternToldToQuitClosesOnlyItsOwnView)
 {
-    struct Ran : ActionLog {
-        void NotifyCommand(const EditCommand& command) override { ids.push_back(command.CommandId); }
-        std::vector<Cmd> ids;
-    };
-    Fresh<Ran, ActionLog> ran;
+    Fresh<RanCommands, ActionLog> ran;
     wxVORozodFrame& full = Open();
     wxVORozodFrame& lectern = Open(1);
     bool answer = false;
