@@ -3546,6 +3546,36 @@ TEST(Printing, ABeamBetweenStavesKeepsEachLevelOnItsStaffsSideAndJoinsItToTheOth
     }
 }
 
+/// Over three staves the upper two keep their further levels above the whole beam and the lowest below it.
+TEST(Printing, ABeamOverThreeStavesPutsTheLevelsOfTheUpperTwoAbove)
+{
+    TestScore score(3);
+    Options().AutoBeaming = false;
+    score.Write("G5/16 C5 E4 A4 r/4 r/2");
+    score.Write("r/1", {.staff = 1});
+    score.Write("r/1", {.staff = 2});
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 4}}), score.Measure(1)));
+    auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+    ASSERT_EQ(group.GetStemDir(), GroupStems::Staff23);
+    const std::vector<Nota*> notes = group.GetNotes();
+    const int staves[] = {0, 1, 2, 2};
+    for (std::size_t index = 0; index < notes.size(); ++index)
+        notes[index]->SetStaff(staves[index]);
+    score.editor.Redraw();
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto stem = [&](int note) { return notes[static_cast<std::size_t>(note)]->GetStemStart().x; };
+    const GruppoNote::BeamLine& line = group.GetBeamLine();
+    const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+    ASSERT_EQ(beams.size(), 4U) << "the whole beam and a segment for each pair";
+    for (int pair = 0; pair < 3; ++pair) {
+        const PrintedBeam& level = beams[static_cast<std::size_t>(pair + 1)];
+        const int lineY = line.GetY(stem(0)) + static_cast<int>(static_cast<float>(stem(pair) - stem(0)) * line.slope);
+        EXPECT_NEAR(level.leftEdge, lineY + (staves[pair] < 2 ? 6 : -3), 1) << pair;
+    }
+}
+
 TEST(Printing, BeamsStandThreeSpacesFromTheHeadsAndTakeInTheStems)
 {
     struct Case {

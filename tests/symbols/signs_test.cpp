@@ -2584,6 +2584,28 @@ TEST(LineSpanner, ADiminuendoClosesOnlyWhereItEndsAndARefrainShowsItsLetterOnlyW
     }
 }
 
+TEST(LineSpanner, AHairpinIsDrawnInItsLineStyleAndPedalAndRefrainLinesAreAsTallAsTheirClassSays)
+{
+    TestScore score;
+    RecordingDevice device;
+    for (const LineStyle style : {LineStyle::Solid, LineStyle::Dashed, LineStyle::Dotted}) {
+        const auto hairpin = LineSpanner::Make(Kind::Forcella, LineSpanner::kCrescendo);
+        hairpin->SetLineStyle(style);
+        DrawOneSegment(*hairpin, 60, device, [](IntEsteso& segment) { segment.SetStartInView(true); });
+        device.lineStyles.erase(device.lineStyles.begin(), device.lineStyles.end() - 2);
+        EXPECT_EQ(device.lineStyles, (std::vector<LineStyle>{style, style})) << static_cast<int>(style);
+    }
+
+    const auto pedal = LineSpanner::Make(Kind::PedaleFinoA, 0);
+    pedal->AddSegm();
+    pedal->SizeSegm(80);
+    EXPECT_EQ(pedal->GetVU2Up(), 24);
+    const auto refrain = LineSpanner::Make(Kind::CambioRit, 'C');
+    refrain->AddSegm();
+    refrain->SizeSegm(80);
+    EXPECT_EQ(refrain->GetVU2Up(), Screen().GetFont(FontSlot::Text).GetHeight()) << "as tall as its text";
+}
+
 TEST(LineSpanner, AHairpinAnswersHowFarItOpensAndMakesThePieceBeingLaidHoldIt)
 {
     TestScore score;
