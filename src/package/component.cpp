@@ -77,6 +77,18 @@ bool TDFRefModel::OpenInOtherProgram(const std::string& caption)
     return !file.empty();
 }
 
+bool ExtKF::PrepareFile(const std::string& caption)
+{
+    CheckAvailability();
+    return Prepare(caption);
+}
+
+bool ExtKF::OpenFileInOtherProgram(const std::string& caption)
+{
+    CheckAvailability();
+    return OpenInOtherProgram(caption);
+}
+
 std::vector<std::string> ExtKF::GetFiles() const
 {
     return fileName.empty() ? std::vector{secondText} : std::vector{secondText, fileName};

@@ -88,6 +88,11 @@ public:
 
 protected:
     using TDFRefModel::TDFRefModel;
+
+    /// Looks for its file again first: it may have gone since the package was read, and the user is then told that
+    /// the component is not available.
+    bool PrepareFile(const std::string& caption);
+    bool OpenFileInOtherProgram(const std::string& caption);
 };
 
 /// "song.mp3" and ".akf" give "song-mp3.akf".

@@ -28,7 +28,7 @@ bool RunIfUserAgrees(const Path& program)
 
 bool BitmapKF::Open()
 {
-    if (!Prepare("Open"))
+    if (!PrepareFile("Open"))
         return false;
     Use<ComponentViewer>().ShowImage(*this);
     return true;
@@ -36,7 +36,7 @@ bool BitmapKF::Open()
 
 bool VideoKF::Open()
 {
-    if (!Prepare("Open") || IsPresentationFile(fileName))
+    if (!PrepareFile("Open") || IsPresentationFile(fileName))
         return false;
     const Path file = GetComponentFile();
     return !file.empty() && (Use<ComponentViewer>().PlayVideo(GetName(), file) || OpenInOtherProgram("Open"));
@@ -44,7 +44,7 @@ bool VideoKF::Open()
 
 bool DocKF::Open()
 {
-    if (!Prepare("Open") || IsPresentationFile(fileName))
+    if (!PrepareFile("Open") || IsPresentationFile(fileName))
         return false;
     const Path file = NormaliseSlashes(GetComponentFile().native());
     if (file.empty())

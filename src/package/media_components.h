@@ -19,7 +19,7 @@ public:
 
     IdKind GetIdKind() const override { return IdKind::Image; }
     bool Open() override;
-    bool Edit() override { return OpenInOtherProgram("Edit"); }
+    bool Edit() override { return OpenFileInOtherProgram("Edit"); }
 };
 
 enum class VideoType { Avi = 0, Mpeg = 1 };
@@ -35,7 +35,7 @@ public:
 
     IdKind GetIdKind() const override { return IdKind::Video; }
     bool Open() override;
-    bool Edit() override { return OpenInOtherProgram("Edit"); }
+    bool Edit() override { return OpenFileInOtherProgram("Edit"); }
 };
 
 enum class DocumentType { Doc = 0, Html = 1, Pdf = 2, Txt = 3, Xml = 4, Ps = 5, Eps = 6, Xsl = 7 };
@@ -53,7 +53,7 @@ public:
 
     IdKind GetIdKind() const override { return IdKind::Document; }
     bool Open() override;
-    bool Edit() override { return OpenInOtherProgram("Edit"); }
+    bool Edit() override { return OpenFileInOtherProgram("Edit"); }
     /// A web page "page.htm" also has what lies in the folders whose names start with "page_file".
     std::vector<std::string> GetFiles() const override;
 
@@ -69,7 +69,7 @@ public:
     explicit ScoreKF(std::string itemName = {}) : ExtKF(kKind, std::move(itemName)) {}
 
     IdKind GetIdKind() const override { return IdKind::OtherScore; }
-    bool Open() override { return OpenInOtherProgram("Open"); }
+    bool Open() override { return OpenFileInOtherProgram("Open"); }
 };
 
 /// "page_file" for "page.htm" or "page.html"; empty for what is no web page.

@@ -356,6 +356,38 @@ TEST_F(Media, ARecordingWhoseFileHasGoneIsNotAvailable)
     }
 }
 
+// The same holds for the components of one file of every other kind: none of them is handed on without its file.
+TEST_F(Media, AComponentWhoseFileHasGoneIsNotAvailableWhateverItsKind)
+{
+    DesktopPrograms desktop("viewer");
+    TMMCanvas& view = OpenMediaView();
+    const std::vector<std::pair<ExtKF*, bool>> components{
+        {&DropPicture("picture.png", Color::Red), true},
+        {&Drop<DocKF>("notes.html", "<p>An evening of songs.</p>"), true},
+        {&Drop<VideoKF>("clip.avi", MakeFilm(10)), true},
+        {&Drop<ScoreKF>("song.mus", "score"), false}};
+    for (const auto& entry : components) {
+        ExtKF& component = *entry.first;
+        const bool edits = entry.second;
+        ASSERT_TRUE(std::filesystem::remove(component.GetComponentFile())) << component.GetName();
+        for (const char* caption : {"Open", "Edit"}) {
+            if (!edits && std::string_view(caption) == "Edit")
+                continue;
+            SCOPED_TRACE(component.GetName() + " " + caption);
+            prompts.messages.clear();
+            prompts.captions.clear();
+            prompts.icons.clear();
+            EXPECT_FALSE(std::string_view(caption) == "Open" ? component.Open() : component.Edit());
+            EXPECT_THAT(prompts.captions, ElementsAre(caption));
+            EXPECT_THAT(prompts.messages,
+                        ElementsAre("Sorry! the component:\n" + component.GetName() + "\nis not available."));
+            EXPECT_THAT(prompts.icons, ElementsAre(Icon::Warning));
+            EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
+        }
+    }
+    EXPECT_THAT(desktop.started, testing::IsEmpty());
+}
+
 TEST_F(Media, WebPagesShowAsPagesWhateverTypeTheDesktopGivesThem)
 {
     // Some desktops list *.htm and *.html as XHTML as well, and the toolkit then reports that type.

@@ -372,7 +372,8 @@ void ListaSillabe::LayoutMeasureStart(const Battuta& measure) const
     if (!m_systemStarts.contains(&measure))
         return;
     const Figura* first = FirstFigureOf(measure, 0);
-    const int x = first ? first->GetPos().x - kShortOfTheBar : measure.GetPos().x + measure.GetHeaderWidth();
+    const int x =
+        first ? first->GetPos().x - kShortOfTheBar : measure.GetPos().x + measure.GetIntestazione(0).GetWidth();
     for (const std::optional<std::size_t>& open : m_open) {
         if (!open)
             continue;

@@ -1549,6 +1549,35 @@ TEST(Lyrics, TheHyphensBeforeASyllableStopHalfItsWidthShortOfItsFigure)
         EXPECT_EQ(syllable.HalfWidthForNext(), half) << syllable.text;
 }
 
+// A system that opens with nothing in the first layer: an extension that runs on begins after the first staff's
+// header, however wide the headers of the other staves.
+TEST(Lyrics, AnExtensionRunsOnFromTheFirstStaffsHeaderOfAnEmptyOpening)
+{
+    TestScore score(2);
+    CurView().CurViewKind = ViewKind::Print;
+    std::string music = "K7 C5/4 D5 E5 F5";
+    for (int measure = 0; measure < 15; ++measure)
+        music += " | C5/4 D5 E5 F5";
+    score.Write(music, {.layer = 4, .staff = 1});
+    score.editor.Redraw();
+    const std::vector<System>& systems = score.Part().Systems();
+    ASSERT_GE(systems.size(), 2U);
+    const Battuta& opening = *systems[1].GetMeasures().front();
+    ASSERT_EQ(ListaSillabe::FirstFigureOf(opening, 0), nullptr);
+    const int first = opening.GetIntestazione(0).GetWidth();
+    ASSERT_LT(first, opening.GetIntestazione(1).GetWidth()) << "the second staff's key makes its header wider";
+
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "la", .start = &score.Figure(1, 0, 4), .end = &score.Figure(1, 1, 4), .span = 1});
+    lyrics.Layout(systems);
+    lyrics.ClearOpenLines();
+    const Sillaba& held = lyrics.GetSyllables()[0];
+    held.AddSil();
+    lyrics.OpenLine(0);
+    lyrics.LayoutMeasureStart(opening);
+    EXPECT_EQ(held.GetAbsPos(), (GPoint{opening.GetPos().x + first, opening.GetIntestazione(0).GetPos().y - 30}));
+}
+
 TEST(Editing, DeletingTheFirstMeasureLeavesItsWordsOnTheNext)
 {
     TestScore score;
