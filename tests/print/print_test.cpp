@@ -2001,15 +2001,21 @@ TEST(Printing, HyphensShareTheRoomOfTheirPiece)
     }
 }
 
+/// The first syllable of a measure of four quarters under the words "al+ma+i la", laid out: three words joined by "+".
+const Sillaba& JoinedWords(TestScore& score)
+{
+    score.Write("C4/4 D4 E4 F4");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    EXPECT_TRUE(lyrics.LinkLyricText("al+ma+i la", score.Part()));
+    lyrics.Layout(score.Part().Systems());
+    return lyrics.GetSyllables().at(0);
+}
+
 /// Of words joined by "+", one mode writes the words and the other the tie under each "+"; any other writes nothing.
 TEST(Printing, PrintsJoinedWordsOrTheirTiesByMode)
 {
     TestScore score;
-    score.Write("C4/4 D4 E4 F4");
-    ListaSillabe& lyrics = score.Part().GetLyrics();
-    ASSERT_TRUE(lyrics.LinkLyricText("al+ma+i la", score.Part()));
-    lyrics.Layout(score.Part().Systems());
-    const Sillaba& joined = lyrics.GetSyllables().at(0);
+    const Sillaba& joined = JoinedWords(score);
     struct Case {
         char mode;
         int words, ties;
@@ -2038,11 +2044,7 @@ TEST(Printing, PrintsJoinedWordsOrTheirTiesByMode)
 TEST(Printing, PrintsEachPartOfASyllableAsAskedWhereItIsAsked)
 {
     TestScore score;
-    score.Write("C4/4 D4 E4 F4");
-    ListaSillabe& lyrics = score.Part().GetLyrics();
-    ASSERT_TRUE(lyrics.LinkLyricText("al+ma+i la", score.Part()));
-    lyrics.Layout(score.Part().Systems());
-    const Sillaba& joined = lyrics.GetSyllables().at(0);
+    const Sillaba& joined = JoinedWords(score);
     const int baseline = joined.GetBaselineY();
     const auto width = [](std::string_view text) { return MeasureText(text, FontSlot::Text).right; };
     const int x = joined.start->GetPos().x - width("al+ma+i") / 2;
