@@ -144,6 +144,17 @@ TEST_F(Lyrics, SelectingOffersThePartsLyricsAndNoLyricLetsThemGo)
     EXPECT_TRUE(m_prompts.offered.empty());
 }
 
+// Hiding the lyric lets the part's words go also when no lyric component held them: a new one stores them first.
+TEST_F(Lyrics, HidingLetsWordsGoThatNoLyricHolds)
+{
+    ASSERT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), nullptr);
+    ASSERT_TRUE(Part().GetLyrics().LinkLyricText("la li", Part()));
+    OnPart(58);
+    EXPECT_TRUE(PartLyrics().IsEmpty());
+    EXPECT_THAT(m_prompts.messages, ElementsAre(StartsWith("saving lyric:")));
+    EXPECT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), nullptr);
+}
+
 TEST_F(Lyrics, ANewLyricStoresTheWordsOfTheOldOneBeforeItAsksForItsLanguage)
 {
     const WindowDriver editor = NewLyric();
