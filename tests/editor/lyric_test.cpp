@@ -132,6 +132,12 @@ TEST_F(Lyrics, SelectingOffersThePartsLyricsAndNoLyricLetsThemGo)
     OnPart(59);
     EXPECT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), item);
     EXPECT_EQ(PartLyrics().GetTokenText(), "la li lo");
+    // Cancelled, the choice leaves the words bound.
+    m_prompts.StartOver();
+    OnPart(59);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Select the lyric"));
+    EXPECT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), item);
+    EXPECT_EQ(PartLyrics().GetTokenText(), "la li lo");
 
     // Lyrics of other parts only: none to offer.
     SymbolicScore::Of(m_package)->SaveLyric(Part());
