@@ -99,6 +99,68 @@ TEST_F(Lyrics, LinkBindsTheWordsAndABadTextLeavesThemAlone)
     EXPECT_EQ(editor.Value("text"), "Hel-lo me") << "a lyric without words leaves them";
 }
 
+// Selecting offers "No Lyric" and this part's lyrics; "No Lyric" lets the words go, another binds its words again.
+TEST_F(Lyrics, SelectingOffersThePartsLyricsAndNoLyricLetsThemGo)
+{
+    OnPart(59);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("No Lyric files present"));
+    EXPECT_TRUE(m_prompts.offered.empty());
+
+    Part().SetNome("Voice");
+    const WindowDriver editor = NewLyric();
+    const LyrKF* item = SymbolicScore::Of(m_package)->GetLyricItem(Part());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetName(), "Voice:en");
+    editor.Type("text", "la li lo");
+    Run(editor, kLink);
+    ASSERT_FALSE(PartLyrics().IsEmpty());
+
+    m_prompts.StartOver();
+    m_prompts.choices = {0};
+    OnPart(59);
+    EXPECT_THAT(m_prompts.offered, ElementsAre(ElementsAre("No Lyric", "Voice:en")));
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Select the lyric", StartsWith("saving lyric:")));
+    EXPECT_THAT(m_prompts.captions, ElementsAre("lyric resources", ""));
+    ASSERT_EQ(m_prompts.paletteSizes.size(), 1U);
+    EXPECT_EQ(m_prompts.paletteSizes[0].width, 300);
+    EXPECT_EQ(m_prompts.paletteSizes[0].height, 200);
+    EXPECT_TRUE(PartLyrics().IsEmpty());
+    EXPECT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), nullptr);
+
+    m_prompts.StartOver();
+    m_prompts.choices = {1};
+    OnPart(59);
+    EXPECT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), item);
+    EXPECT_EQ(PartLyrics().GetTokenText(), "la li lo");
+    // Cancelled, the choice leaves the words bound.
+    m_prompts.StartOver();
+    OnPart(59);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Select the lyric"));
+    EXPECT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), item);
+    EXPECT_EQ(PartLyrics().GetTokenText(), "la li lo");
+
+    // Lyrics of other parts only: none to offer.
+    SymbolicScore::Of(m_package)->SaveLyric(Part());
+    const_cast<LyrKF*>(item)->partNumber = Part().GetNumero() + 1;
+    m_prompts.StartOver();
+    m_prompts.offered.clear();
+    OnPart(59);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("No Lyric files present for Voice"));
+    EXPECT_THAT(m_prompts.captions, ElementsAre("Message"));
+    EXPECT_TRUE(m_prompts.offered.empty());
+}
+
+// Hiding the lyric lets the part's words go also when no lyric component held them: a new one stores them first.
+TEST_F(Lyrics, HidingLetsWordsGoThatNoLyricHolds)
+{
+    ASSERT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), nullptr);
+    ASSERT_TRUE(Part().GetLyrics().LinkLyricText("la li", Part()));
+    OnPart(58);
+    EXPECT_TRUE(PartLyrics().IsEmpty());
+    EXPECT_THAT(m_prompts.messages, ElementsAre(StartsWith("saving lyric:")));
+    EXPECT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), nullptr);
+}
+
 TEST_F(Lyrics, ANewLyricStoresTheWordsOfTheOldOneBeforeItAsksForItsLanguage)
 {
     const WindowDriver editor = NewLyric();

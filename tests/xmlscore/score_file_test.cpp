@@ -1007,6 +1007,7 @@ TEST(XmlScore, TheClipboardHoldsAPartAndSurvivesAFailedCopy)
     score.Write("C4/4 D4+F4/2. | r/1");
     ASSERT_TRUE(WriteClipboard(score.Part()));
     const std::string copied = FileOf(score.Part());
+    EXPECT_EQ(ReadFile(GetClipboardPath()), R"(<?xml version="1.0" encoding="UTF-8"?>)" + copied);
     {
         const FailingDisk disk;
         EXPECT_FALSE(WriteClipboard(score.AddPart()));

@@ -417,9 +417,8 @@ bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
     }
     case Cmd::CopyPart:
     case Cmd::CutPart:
-        // The clipboard names no lyric: the words that the part sings are stored in their own file first. A file
-        // that could not be written still holds the part copied before.
-        if (!Use<ScorePackage>().StoreLyric(part) || !part.WriteClipboard())
+        // A file that could not be written still holds the part copied before.
+        if (!part.WriteClipboard())
             return false;
         CurSession().partOnClipboard = true;
         if (id == Cmd::CutPart)

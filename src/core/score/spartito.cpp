@@ -56,7 +56,8 @@ bool Spartito::OpenLyricEditor()
 
 bool Spartito::WriteClipboard() const
 {
-    return Use<ScoreFiles>().WriteClipboard(*this);
+    // The clipboard names no lyric: the words that the part sings are stored in their own file as well.
+    return Use<ScorePackage>().StoreLyric(*this) && Use<ScoreFiles>().WriteClipboard(*this);
 }
 
 Spartito::Spartito(int staves, std::string name)

@@ -2767,6 +2767,32 @@ TEST(Editing, CuttingTheOnlyPartLeavesAnEmptyScoreAndTheCopyOnTheClipboard)
     EXPECT_THAT(log.commands, SizeIs(1));
 }
 
+// Writing a part to the clipboard stores the words it sings in their own file; words that cannot be stored keep the
+// part off the clipboard.
+TEST(Editing, APartOnTheClipboardHasItsLyricStored)
+{
+    struct Package : ScorePackage {
+        bool storable = true;
+        std::vector<std::string> stored;
+        bool StoreLyric(const Spartito& part) override
+        {
+            stored.push_back(part.GetNome());
+            return storable;
+        }
+    };
+    for (const bool storable : {true, false}) {
+        TestScore score(1, "Violin");
+        score.Write("C5/1");
+        Package package;
+        package.storable = storable;
+        const Provide<ScorePackage> provided{package};
+        PartClipboard clipboard;
+        EXPECT_EQ(score.Part().WriteClipboard(), storable);
+        EXPECT_THAT(package.stored, ElementsAre("Violin"));
+        EXPECT_EQ(clipboard.written, storable ? std::vector<std::string>{"Violin"} : std::vector<std::string>{});
+    }
+}
+
 TEST(Editing, ASignClickedOntoAFigureTellsWhetherItsMeasureHoldsASecondVoice)
 {
     enum class Second { Empty, Spaces, Voice };

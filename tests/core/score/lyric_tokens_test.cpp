@@ -148,6 +148,24 @@ TEST(LyricLinking, GivesEachSyllableItsSeparatorAndHowManyNotesItCovers)
         EXPECT_EQ(fields(rows[i]), fields(expected[i])) << rows[i].text;
 }
 
+// A new verse line goes back to the note where the innermost open refrain began; closing it goes on from there.
+TEST(LyricLinking, AVerseLineStartsAgainWhereItsRefrainBegan)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("a [b c %d e] f", score.Part()));
+    std::vector<std::tuple<std::string, const Figura*, int>> sung;
+    for (const Sillaba& syllable : lyrics.GetSyllables()) {
+        if (syllable.IsBound())
+            sung.emplace_back(syllable.text, syllable.start.Get(), syllable.line);
+    }
+    const auto note = [&](int index) -> const Figura* { return &score.Figure(1, index); };
+    EXPECT_THAT(sung, testing::ElementsAre(std::tuple("a", note(0), 1), std::tuple("b", note(1), 1),
+                                           std::tuple("c", note(2), 1), std::tuple("d", note(1), 2),
+                                           std::tuple("e", note(2), 2), std::tuple("f", note(3), 1)));
+}
+
 // Words on a lower staff are refused; a refrain or a verse line too many ends the linking and leaves no syllables.
 TEST(LyricLinking, StopsAtWhatTheNotesCannotCarry)
 {
