@@ -2657,6 +2657,22 @@ TEST(Printing, StretchesAnImageScoresPageOverItsBox)
     EXPECT_THAT(package.sizes, testing::ElementsAre(Size{-1, -1}, Size{-1, -1}));
 }
 
+/// The grey of each pixel weighs red, green and blue as the eye does; the line ends count the pixels of the whole
+/// picture, not those of its rows.
+TEST(Printing, WritesThePixelsOfAPictureAsGreysWithALineEndAfterEvery32ndOfTheWhole)
+{
+    std::vector<std::uint32_t> pixels(40, 0xFFFFFFFF);
+    pixels[0] = 0xFF0000FF;  // blue
+    pixels[1] = 0xFF00FF00;  // green
+    pixels[2] = 0xFFFF0000;  // red
+    pixels[3] = 0xFF646464;  // an even grey keeps its value
+    const Printout paper = PrintOnePage([&pixels](GPrint& printer) {
+        printer.DrawFitted({0, 0}, 20, 2, Picture{20, 2, pixels});
+    });
+    const std::string data = "1c964c64" + std::string(56, 'f') + "\n" + std::string(16, 'f') + "\n grestore\n";
+    EXPECT_THAT(paper.text, HasSubstr("bind image \n" + data));
+}
+
 TEST(Watermark, CarriesItsCodeWithCheckBytes)
 {
     const std::string digits = "123456789";
