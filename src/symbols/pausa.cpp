@@ -155,6 +155,21 @@ void Ripetizione::PlaceAt(int x)
         m_extents = GetMetrics(GetGlyph()).GetExtents();
 }
 
+void Ripetizione::SetPos(const DrawObject* staff, GPoint point)
+{
+    SetStaffStep(kMiddleLineStep);
+    Figura::SetPos(staff, point);
+    if (IsRepeatSign(GetKind()))
+        m_extents = GetMetrics(GetGlyph()).GetExtents();
+}
+
+LayoutPass Ripetizione::Layout(LayoutPass pass)
+{
+    if (IsRepeatSign(GetKind()) && pass == LayoutPass::UnderSlurs)
+        m_extents = GetMetrics(GetGlyph()).GetExtents();
+    return Figura::Layout(pass);
+}
+
 void Ripetizione::InitDefaults()
 {
     Figura::InitDefaults();

@@ -37,6 +37,11 @@ public:
     explicit Ripetizione(Kind kind = Kind::Figura);
 
     void PlaceAt(int x) override;
+    using Figura::SetPos;
+    /// Puts it on the middle line whatever step it had, and gives it the room of its glyph again.
+    void SetPos(const DrawObject* staff, GPoint point) override;
+    /// Takes the room of its glyph again before it stacks its signs.
+    LayoutPass Layout(LayoutPass pass) override;
     /// Takes the room of its glyph again; what a click hits stays the small box of a figure.
     void InitDefaults() override;
     void Draw() override;

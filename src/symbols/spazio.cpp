@@ -29,11 +29,20 @@ bool Spazio::GetShowSpaces()
     return Options().showSpaces;
 }
 
-LayoutPass Spazio::Layout(LayoutPass pass)
+void Spazio::PlaceBreath()
 {
+    // At one height above the staff's bottom line, whatever step the space stands on.
     constexpr int kBreathHeight = 33;
     if (Indicazione* breath = GetSign(SignSlot::Breath))
         breath->SetPos({GetPos().x, GetStaffY(GetStaff()) + kBreathHeight});
+}
+
+LayoutPass Spazio::Layout(LayoutPass pass)
+{
+    // A plain space takes the small box of a figure again; clefs and key signatures keep the room of their glyphs.
+    if (IsSpace() && pass == LayoutPass::UnderSlurs)
+        m_base = m_extents = kFigureExtents;
+    PlaceBreath();
     return Figura::Layout(pass);
 }
 
@@ -157,7 +166,9 @@ CommandResult Spazio::SymCommand(EditCommand& command)
 CommandResult Spazio::CmdSpazioPrFiato(EditCommand& command)
 {
     RemoveSigns(SignSlot::Breath);
-    return AttachFor(command, std::make_unique<PrFiato>(), Side::Above);
+    const CommandResult result = AttachFor(command, std::make_unique<PrFiato>(), Side::Above);
+    PlaceBreath();
+    return result;
 }
 
 void Spazio::FillLogEntry(EditCommand& entry) const

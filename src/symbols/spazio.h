@@ -49,6 +49,8 @@ protected:
     void UnhighlightBox();
 
 private:
+    void PlaceBreath();
+
     int m_size = 0;
 };
 

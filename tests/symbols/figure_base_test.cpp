@@ -708,6 +708,7 @@ TEST(SpaceSelection, APathFindsTheSpaceForANoteTooAndItsBreathMarkByKind)
                                           {7, Kind::None, 1, 1, nullptr},
                                           {8, Kind::None, 0, 0, nullptr},
                                           {7, Kind::PrFiato, 0, 1, numbered.breath},
+                                          {8, Kind::PrFiato, 0, 0, nullptr},  // another figure's mark
                                           {7, Kind::PrFiato, 4, 0, nullptr},
                                       });
 }

@@ -216,6 +216,37 @@ TEST(SpaceBreath, StandsAtOneHeightAboveTheStaffWhereverTheSpaceIs)
     EXPECT_THAT(heights, testing::ElementsAre(33, 33));
 }
 
+TEST(SpaceBreath, StandsAtItsHeightAsSoonAsItIsMade)
+{
+    TestScore score;
+    Spazio space;
+    space.SetStaffStep(-2);
+    space.PlaceAt(100);
+    EditCommand command = MakeCommand(Cmd::Breath);
+    ASSERT_EQ(space.CmdSpazioPrFiato(command), CommandResult::Done);
+    const Indicazione* breath = space.GetSign(SignSlot::Breath);
+    ASSERT_NE(breath, nullptr);
+    EXPECT_EQ(breath->GetPos(), (GPoint{100, space.GetPos().y + 2 * kStaffStep + 33}));
+}
+
+TEST(FigureLayout, ASpaceAndARepeatSignTakeTheirOwnRoomAgainWhenLaidOut)
+{
+    TestScore score;
+    Spazio space;
+    RipTempo repeat;
+    for (Figura* figure : std::initializer_list<Figura*>{&space, &repeat}) {
+        figure->PlaceAt(10);
+        figure->GrowExtents(20, 20);
+        figure->Layout(LayoutPass::UnderSlurs);
+    }
+    const auto sides = [](const Extents& extents) {
+        return std::vector<int>{extents.up, extents.down, extents.left, extents.right};
+    };
+    EXPECT_EQ(sides(space.GetExtents()), (std::vector<int>{3, 3, 4, 3}));
+    EXPECT_EQ(sides(space.GetBaseExtents()), (std::vector<int>{3, 3, 4, 3}));
+    EXPECT_EQ(sides(repeat.GetExtents()), sides(GetMetrics(kRepeatBeat).GetExtents()));
+}
+
 TEST(SpaceLog, WritesItsSizeAndTheLastNoteOfAGroupBeforeIt)
 {
     TestScore score;

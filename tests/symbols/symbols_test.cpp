@@ -529,6 +529,19 @@ TEST(RepeatSign, StandsOnTheMiddleLineWhereverItIsPut)
     }
 }
 
+TEST(RepeatSign, PutAtAPointOfAnyStepLandsOnTheMiddleLineInTheRoomOfItsGlyph)
+{
+    RipMezzaBattuta placed;
+    placed.PlaceAt(0);
+    const int middle = placed.GetPos().y;
+    RipMezzaBattuta sign;
+    sign.SetStaffStep(-3);
+    sign.SetPos(nullptr, {40, 0});
+    EXPECT_EQ(sign.GetStaffStep(), kMiddleLineStep);
+    EXPECT_EQ(sign.GetPos(), (GPoint{40, middle}));
+    EXPECT_EQ(sign.GetExtents().left, GetMetrics(glyph::kRepeatHalfMeasure).GetExtents().left);
+}
+
 TEST(RepeatSign, TakesTheRoomOfItsGlyphFromTheStartAndKeepsTheSmallBoxOfAFigure)
 {
     std::unique_ptr<Figura> signs[] = {std::make_unique<RipTempo>(), std::make_unique<RipBattuta>(),
