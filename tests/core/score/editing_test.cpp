@@ -3061,6 +3061,12 @@ TEST(Editing, TheMasterCarriesOutEachKindOfCommandALecternSends)
         command.Path1 = path;
         return command;
     };
+    // A spanner's command names its first figure in the first path and its last in the second.
+    const auto joining = [&](Cmd command, const Figura& first, const Figura& last) {
+        EditCommand joined = on(MakeCommand(command), first.GetPath());
+        joined.Path2 = last.GetPath();
+        return joined;
+    };
     const auto count = [](TestScore& s, MeasurePosition position) {
         return s.Measure(position).GetLayer(0).GetNested().size();
     };
@@ -3084,12 +3090,7 @@ TEST(Editing, TheMasterCarriesOutEachKindOfCommandALecternSends)
         {"82-88 the measure takes a bar line",
          [&](TestScore& s) { return on(MakeCommand(Cmd::DoubleBar), s.Measure(1).GetPath()); },
          [](TestScore& s) { return s.Measure(1).GetBarra().GetKind() != Kind::BSingola; }},
-        {"55 the part ties two notes",
-         [&](TestScore& s) {
-             EditCommand tie = on(MakeCommand(Cmd::Tie), s.Figure(2, 2).GetPath());
-             tie.Path2 = s.Figure(2, 3).GetPath();
-             return tie;
-         },
+        {"55 the part ties two notes", [&](TestScore& s) { return joining(Cmd::Tie, s.Figure(2, 2), s.Figure(2, 3)); },
          [](TestScore& s) { return !s.Figure(2, 2).GetSpanners().empty(); }},
         {"6 a part goes in",
          [&](TestScore&) {
@@ -3100,11 +3101,7 @@ TEST(Editing, TheMasterCarriesOutEachKindOfCommandALecternSends)
          [&](TestScore& s) { return on(MakeCommand(Cmd::DeleteMeasureColumn), s.Measure(2).GetPath()); },
          [](TestScore& s) { return s.Part().GetNumBattute() == 1; }},
         {"54-65 the part joins two figures",
-         [&](TestScore& s) {
-             EditCommand slur = on(MakeCommand(Cmd::Slur), s.Figure(2, 0).GetPath());
-             slur.Path2 = s.Figure(2, 1).GetPath();
-             return slur;
-         },
+         [&](TestScore& s) { return joining(Cmd::Slur, s.Figure(2, 0), s.Figure(2, 1)); },
          [](TestScore& s) { return !s.Figure(2, 0).GetSpanners().empty(); }},
         {"0 the symbol goes", [&](TestScore& s) { return on(MakeCommand(Cmd::Delete), s.Figure(2, 0).GetPath()); },
          [&](TestScore& s) { return count(s, 2) == 3; }},
