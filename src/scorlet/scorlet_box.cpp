@@ -160,6 +160,13 @@ void scorlet_box::scorlet_decode()
     }
 }
 
+void scorlet_box::scorlet_free()
+{
+    m_bitmap.reset();
+    arguments.clear();
+    command = nullptr;
+}
+
 void scorlet_box::scorlet_click(Point point, int)
 {
     if (!command)

@@ -15,6 +15,7 @@ class scorlet_box : public maxhost::Box {
 public:
     /// The size is clamped to what a score box may have.
     scorlet_box(maxhost::Patcher& patcher, maxhost::Rect rect);
+    ~scorlet_box() override { scorlet_free(); }
 
     // How the host asks a box for "assist", "update", "click" and "psave".
     std::string Assist(maxhost::Side side, int index) const override { return scorlet_assist(side, index); }
@@ -47,12 +48,15 @@ private:
     void scorlet_click(maxhost::Point point, int modifiers);
     void scorlet_psave(maxhost::Binbuf& binbuf) const;
     void scorlet_redraw();
+    /// Lets go of the drawing and of the stored command before the rest of the box goes.
+    void scorlet_free();
     void scorlet_makebitmap();
     void scorlet_decode();
     void scorlet_blit();
     bool IsSavedElsewhereSinceRead(const partora::Path& file) const;
 
-    /// None until the first drawing, and after the border has changed.
+    /// None until the first drawing, and after the border has changed. It is not made with the box: the drawing makes
+    /// it, so that a decoding never finds a bitmap without the pixels that it renders into.
     std::optional<maxhost::Bitmap> m_bitmap;
     /// Pixels on each side that the rendering does not paint.
     int m_border = 1;

@@ -62,6 +62,19 @@ bool AwaitRequestSocket(const EventLog& events, std::ptrdiff_t count)
     });
 }
 
+/// A peer whose clock has settled with the raw peer, and the raw peer's listener for the connections that come back
+/// for its offers. The listener opens after the clock has settled, so that no clock exchange waits there.
+struct ReceivingPeer {
+    /// Until the socket of the next request is bound.
+    bool Ready() { return AwaitRequestSocket(peer.events, ++requests); }
+
+    TestPeer peer{"a"};
+    RawPeer raw;
+    const bool settled = peer.AwaitRawPeerSettled();
+    P2PSocket files = ListenerAt(29007);
+    std::ptrdiff_t requests = 0;
+};
+
 TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
 {
     TestPeer peer("a nickname that is too long");
@@ -1176,11 +1189,36 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(path, empty));
     EXPECT_EQ(peer.manager.SendFile("raw", partora::PathToText(peer.folder / "absent"), true), -1);
 
+    // A file that has gone by the time its peer comes goes as an empty one, and completes.
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "gone.mid", "MThd"));
+    const std::string gone = partora::PathToText(peer.folder / "gone.mid");
+    EXPECT_EQ(peer.manager.SendFile("raw", gone, /*wait=*/false), 0);
+    NextDatagram(raw.offers);
+    EXPECT_EQ(NextDatagram(raw.offers), "gone.mid");
+    ASSERT_TRUE(std::filesystem::remove(peer.folder / "gone.mid"));
+    {
+        P2PSocket connection = ConnectTo(29000);
+        std::string bytes;
+        connection.Recv(bytes, 4, Patiently());
+        EXPECT_EQ(bytes, "\0\0\0\0"s);
+    }
+    ASSERT_TRUE(peer.events.Await("OnFileTransferComplete", gone));
+
+    // Only the start of a transfer bears the number of its sender.
+    for (const LayerEvent& event : peer.events.Named("OnFileTransferStart"))
+        EXPECT_NE(event.number, 0) << event.text;
+    for (const char* name : {"OnFileTransferComplete", "OnFileTransferAbort"}) {
+        for (const LayerEvent& event : peer.events.Named(name))
+            EXPECT_EQ(std::tuple(event.number, event.user, event.source), std::tuple(0, "raw"s, EventSource::P2P))
+                << name;
+    }
+
     // Disconnecting ends the wait for a peer that never comes.
     const std::jthread sender([&] { EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/true), 0); });
     NextDatagram(raw.offers);
     peer.manager.DoDisconnect();
     EXPECT_TRUE(peer.events.Await("OnFileTransferRefused", path));
+    EXPECT_EQ(peer.events.Named("OnFileTransferRefused").at(0).number, 0);
 }
 
 /// A peer that has offered the raw peer a file of more than a connection holds, so that the sender is held up by a
@@ -1466,19 +1504,16 @@ TEST_F(Peer, ReceivesAnEmptyFileAndFailsATransferWhoseConnectionBackFails)
 
 TEST_F(Peer, TellsWhichDatagramOfAnOfferWasBadAndNumbersAllItsReceptionsAlike)
 {
-    TestPeer peer("a");
-    RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeerSettled());
-    P2PSocket files = ListenerAt(29007);
-    std::ptrdiff_t requests = 0;
-    const auto ready = [&] { return AwaitRequestSocket(peer.events, ++requests); };
+    ReceivingPeer receiving;
+    ASSERT_TRUE(receiving.settled);
+    auto& [peer, raw, settled, files, requests] = receiving;
 
-    ASSERT_TRUE(ready());
+    ASSERT_TRUE(receiving.Ready());
     raw.offers.SendTo({kTestHost, 27000}, "abc");
-    ASSERT_TRUE(ready());
+    ASSERT_TRUE(receiving.Ready());
     raw.offers.SendTo({kTestHost, 27000}, "\x71\x4F");
     raw.offers.SendTo({kTestHost, 27000}, std::string(255, 'n'));
-    ASSERT_TRUE(ready());
+    ASSERT_TRUE(receiving.Ready());
     EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
                 ElementsAre("FileReceiver::AnalyzeRequest(), error on: Ricezione porta fallita",
                             "FileReceiver::AnalyzeRequest(), error on: Ricezione nome file fallita"));
@@ -1506,11 +1541,11 @@ TEST_F(Peer, TellsWhichDatagramOfAnOfferWasBadAndNumbersAllItsReceptionsAlike)
     files.Close();
     peer.manager.DoDisconnect();
     ASSERT_TRUE(peer.manager.SelectNetworkInterface(true));
-    ASSERT_TRUE(Eventually([&] {
-        return std::ranges::count(peer.events.TextsOf("OnDebugMessage"), "-1(30), --> valore finale: -1") >= 2;
+    ASSERT_TRUE(Eventually([&events = peer.events] {
+        return std::ranges::count(events.TextsOf("OnDebugMessage"), "-1(30), --> valore finale: -1") >= 2;
     }));
     files = ListenerAt(29007);
-    ASSERT_TRUE(ready());
+    ASSERT_TRUE(receiving.Ready());
     raw.Offer("two");
     AcceptFrom(files).Send("\1\0\0\0y"s, Patiently());
     ASSERT_TRUE(peer.events.Await("OnFileReceived", 2));
@@ -1519,10 +1554,9 @@ TEST_F(Peer, TellsWhichDatagramOfAnOfferWasBadAndNumbersAllItsReceptionsAlike)
 
 TEST_F(Peer, DropsWhatIsOfferedWhileAFileComesAndServesTheNextRequest)
 {
-    TestPeer peer("a");
-    RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeerSettled());
-    P2PSocket files = ListenerAt(29007);
+    ReceivingPeer receiving;
+    ASSERT_TRUE(receiving.settled);
+    auto& [peer, raw, settled, files, requests] = receiving;
 
     raw.Offer("first");
     {
@@ -1541,10 +1575,9 @@ TEST_F(Peer, DropsWhatIsOfferedWhileAFileComesAndServesTheNextRequest)
 
 TEST_F(Peer, ListensForTheNextOfferBeforeTheSenderSeesTheLastFileStored)
 {
-    TestPeer peer("a");
-    RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeerSettled());
-    P2PSocket files = ListenerAt(29007);
+    ReceivingPeer receiving;
+    ASSERT_TRUE(receiving.settled);
+    auto& [peer, raw, settled, files, requests] = receiving;
 
     // The sender offers its next file as soon as the receiver closes the connection of the last one, and the
     // receiver's thread is held right there.
@@ -1582,29 +1615,26 @@ TEST_F(Peer, WithoutAClientRefusesEveryFile)
 
 TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
 {
-    TestPeer peer("a");
+    ReceivingPeer receiving;
+    ASSERT_TRUE(receiving.settled);
+    auto& [peer, raw, settled, files, requests] = receiving;
     const partora::Path shared = peer.folder / "shared";
     ASSERT_TRUE(partora::WriteFile(shared / "kept", "old"));
     ASSERT_TRUE(partora::WriteFile(shared / "UP", "other"));
     std::filesystem::create_symlink("kept", shared / "link");
-    RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeerSettled());
-    P2PSocket files = ListenerAt(29007);
 
     // Each offer waits for the socket of its own request.
-    std::ptrdiff_t requests = 0;
-    const auto ready = [&] { return AwaitRequestSocket(peer.events, ++requests); };
     P2PSocket stranger = UdpAt(40000);
-    ASSERT_TRUE(ready());
+    ASSERT_TRUE(receiving.Ready());
     stranger.SendTo({kTestHost, 27000}, FileOffer::EncodePort(29008));
     stranger.SendTo({kTestHost, 27000}, "stranger");
     for (const std::string& name : {"unwanted"s, "cancel"s, "kept\0.exe"s}) {
-        ASSERT_TRUE(ready());
+        ASSERT_TRUE(receiving.Ready());
         raw.Offer(name);
     }
     for (const auto& [name, bytes] :
          {std::pair{"kept", "\11\0\0\0cut"s}, {"link", "\3\0\0\0new"s}, {"../up", "\3\0\0\0new"s}}) {
-        ASSERT_TRUE(ready());
+        ASSERT_TRUE(receiving.Ready());
         raw.Offer(name);
         AcceptFrom(files).Send(bytes, Patiently());
     }
@@ -1627,17 +1657,14 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
 
 TEST_F(Peer, RefusesAnOfferAtAPortOfNoPeerAndTakesOnlyTheAnnouncedLength)
 {
-    TestPeer peer("a");
+    ReceivingPeer receiving;
+    ASSERT_TRUE(receiving.settled);
+    auto& [peer, raw, settled, files, requests] = receiving;
     const partora::Path shared = peer.folder / "shared";
-    RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeerSettled());
-    P2PSocket files = ListenerAt(29007);
-    std::ptrdiff_t requests = 0;
-    const auto ready = [&] { return AwaitRequestSocket(peer.events, ++requests); };
 
     // A port below the file listeners names no peer of the table: the offer is told of and refused, and its name is
     // not taken for the port of another.
-    ASSERT_TRUE(ready());
+    ASSERT_TRUE(receiving.Ready());
     raw.offers.SendTo({kTestHost, 27000}, FileOffer::EncodePort(22));
     raw.offers.SendTo({kTestHost, 27000}, "low");
     ASSERT_TRUE(peer.events.Await("OnFileTransferRequest", "low"));
@@ -1649,7 +1676,7 @@ TEST_F(Peer, RefusesAnOfferAtAPortOfNoPeerAndTakesOnlyTheAnnouncedLength)
     // A length that is no length, one cut short, and more bytes than were announced.
     for (const auto& [name, bytes] :
          {std::pair{"negative", "\xFF\xFF\xFF\xFF"s}, {"cut", "\2\0"s}, {"/abs/olute", "\1\0\0\0xyz"s}}) {
-        ASSERT_TRUE(ready());
+        ASSERT_TRUE(receiving.Ready());
         raw.Offer(name);
         AcceptFrom(files).Send(bytes, Patiently());
     }
@@ -1665,7 +1692,9 @@ TEST_F(Peer, RefusesAnOfferAtAPortOfNoPeerAndTakesOnlyTheAnnouncedLength)
 
 TEST_F(Peer, GivesUpAFileThatTheDiskCannotHoldAndTakesTheNextOne)
 {
-    TestPeer peer("a");
+    ReceivingPeer receiving;
+    ASSERT_TRUE(receiving.settled);
+    auto& [peer, raw, settled, files, requests] = receiving;
     const partora::Path shared = peer.folder / "shared";
     // A disk of 64 KiB, in the mount table of this test's own namespace.
     ASSERT_EQ(mount("tmpfs", shared.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
@@ -1673,9 +1702,6 @@ TEST_F(Peer, GivesUpAFileThatTheDiskCannotHoldAndTakesTheNextOne)
         const partora::Path& at;
         ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
     } unmount{shared};
-    RawPeer raw;
-    ASSERT_TRUE(peer.AwaitRawPeerSettled());
-    P2PSocket files = ListenerAt(29007);
 
     raw.Offer("big");
     {
