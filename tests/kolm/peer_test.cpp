@@ -1343,8 +1343,14 @@ TEST_F(Peer, FailsAnOfferWhoseNameNoDatagramCanCarryAndFreesItsSocket)
 
     // The caller that waits is released at once.
     EXPECT_EQ(peer.manager.SendFile("raw", partora::PathToText(peer.folder / longest), /*wait=*/true), 0);
+    // A caller whose thread the system refuses the socket that the offer leaves from fails likewise, and is released.
+    std::jthread([&] {
+        ASSERT_TRUE(RefuseIPv4Sockets());
+        EXPECT_EQ(peer.manager.SendFile("raw", partora::PathToText(peer.folder / "one.mid"), /*wait=*/true), 0);
+    }).join();
     EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
-                ElementsAre("MakeSendingRequest: sendto() fallita", "GivingFile: Errore nella richiesta al peer"));
+                ElementsAre("MakeSendingRequest: sendto() fallita", "GivingFile: Errore nella richiesta al peer",
+                            "MakeSendingRequest: socket() fallita", "GivingFile: Errore nella richiesta al peer"));
     EXPECT_TRUE(peer.events.Named("OnFileTransferRefused").empty());
     EXPECT_EQ(peer.manager.SendFile("raw", partora::PathToText(peer.folder / "one.mid"), /*wait=*/false), 0);
     EXPECT_EQ(NextDatagram(raw.offers), "\x71\x48");
