@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -772,6 +774,80 @@ TEST(Spelling, KeepsEveryCandidateOfTheLeastCostAndThenTheFewestAccidentals)
             EXPECT_EQ(candidate->GetRanking(), ranking) << notes;
         }
         EXPECT_EQ(found, expected) << notes;
+    }
+}
+
+using Spelling = std::vector<Pitch>;
+
+/// Every spelling of every note, joined one note after another, and then the least cost and the fewest accidentals.
+std::set<Spelling> SpellSlowly(const Spelling& written)
+{
+    const auto cost = [](const Spelling& pitches) {
+        float sum = 0;
+        for (std::size_t i = 0; i < pitches.size(); ++i) {
+            for (std::size_t later = i + 1; later < pitches.size(); ++later) {
+                const int weight = IntervalWeight(pitches[i], pitches[later]);
+                if (weight >= kImpossibleWeight)
+                    return kImpossibleWeight;
+                sum += later == i + 1 ? static_cast<float>(weight) : static_cast<float>(weight) / 2;
+            }
+        }
+        return static_cast<int>(sum);
+    };
+    const auto accidentals = [](const Spelling& pitches) {
+        const auto voice = NewQueryVoice("");
+        for (const Pitch pitch : pitches)
+            voice->AppendNote(AnNote{pitch});
+        AccidentalCount(*voice);
+        return voice->GetRanking();
+    };
+
+    std::vector<Spelling> all = {{}};
+    for (Pitch pitch : written) {
+        while (const auto sharper = Respell(pitch, Towards::Sharps))
+            pitch = *sharper;
+        std::vector<Spelling> longer;
+        for (std::optional<Pitch> each = pitch; each; each = Respell(*each, Towards::Flats)) {
+            for (Spelling spelling : all) {
+                spelling.push_back(*each);
+                if (cost(spelling) < kImpossibleWeight)
+                    longer.push_back(std::move(spelling));
+            }
+        }
+        all = std::move(longer);
+    }
+    const auto rank = [&](const Spelling& spelling) { return std::pair(cost(spelling), accidentals(spelling)); };
+    const auto best = std::ranges::min_element(all, {}, rank);
+    std::set<Spelling> kept;
+    for (const Spelling& spelling : all) {
+        if (rank(spelling) == rank(*best))
+            kept.insert(spelling);
+    }
+    return kept;
+}
+
+TEST(Spelling, FindsWhatTryingEverySpellingWould)
+{
+    constexpr std::string_view kNames[] = {"C4",  "C#4", "Db4", "D4",  "D#4", "Eb4", "Fb4", "E4",  "E#4",  "F4",  "F#4",
+                                           "Gb4", "G#4", "Ab4", "A#4", "Bb4", "Cb5", "B4",  "B#4", "C##4", "Ebb4"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 250; ++round) {
+        std::string text;
+        for (int note = 0, count = 2 + round % 5; note < count; ++note)
+            text += std::string(kNames[random() % std::size(kNames)]) + ",;";
+        const auto voice = NewQueryVoice(text);
+        Spelling written;
+        for (const AnNote& note : voice->GetNotes())
+            written.push_back(note.pitch);
+
+        std::set<Spelling> found;
+        for (const auto& candidate : SpellingCandidates(*voice, 0, 6)) {
+            Spelling spelling;
+            for (const AnNote& note : candidate->GetNotes())
+                spelling.push_back(note.pitch);
+            found.insert(spelling);
+        }
+        EXPECT_EQ(found, SpellSlowly(written)) << text;
     }
 }
 
