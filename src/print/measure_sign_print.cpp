@@ -109,15 +109,21 @@ void Print(GPrint& printer, const Movimento& mark)
 void PrintSigns(GPrint& printer, const Battuta& measure)
 {
     printer.SetColor(Color::Black);
-    for (const DrawObject* sign : measure.GetShownSigns()) {
-        if (const auto* scansion = dynamic_cast<const Scansione*>(sign))
-            Print(printer, *scansion);
-        else if (const auto* mark = dynamic_cast<const Movimento*>(sign))
-            Print(printer, *mark);
-        else if (const auto* reference = dynamic_cast<const Riferimento*>(sign))
+    const std::vector<DrawObject*> signs = measure.GetShownSigns();
+    // Its numbers and texts first, its number among them, then the scansion of its beats, and its tempo last.
+    for (const DrawObject* sign : signs) {
+        if (const auto* reference = dynamic_cast<const Riferimento*>(sign))
             PrintReference(printer, *reference);
         else if (const auto* number = dynamic_cast<const NumBattuta*>(sign))
             Print(printer, *number);
+    }
+    for (const DrawObject* sign : signs) {
+        if (const auto* scansion = dynamic_cast<const Scansione*>(sign))
+            Print(printer, *scansion);
+    }
+    for (const DrawObject* sign : signs) {
+        if (const auto* mark = dynamic_cast<const Movimento*>(sign))
+            Print(printer, *mark);
     }
 }
 

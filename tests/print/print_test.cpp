@@ -508,7 +508,9 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
     for (const char* expected : {"%%Orientation: Landscape", "%%Page: 9 3 \n", "%%Pages: 3\n", "(7) 807 15 shti \n",
                                  ") 725 15 shti \n(8) 20 15 shti \n"})
         EXPECT_THAT(paper.text, HasSubstr(expected));
-    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Left margin overlapped")));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("   WARNING \n Left margin overlapped! Please verify printing parameters"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Message"));
     EXPECT_EQ(CurPartitura().range->first, 2);
     EXPECT_FALSE(CurView().IsPrintView());
 }
@@ -525,6 +527,7 @@ TEST(Printing, WarnsOnceARunThatStavesFallBelowThePaper)
         score.prompts.messages,
         ElementsAre("   WARNING \n Symbols out of page! Please verify printing parameters \n For example, reduce "
                     "staves number?"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Message"));
 }
 
 TEST(Printing, ThePageNumberAndTheFooterStandWhereTheRunAsks)
@@ -1566,6 +1569,8 @@ TEST(Printing, StaffLinesRunFromTheMiddleOutwardsAndTheLinesThatBeginTheSystemsA
 {
     EXPECT_THAT(StaffPrinter::GetLineHeights(4), ElementsAre(12, 18, 6, 0));
     EXPECT_THAT(StaffPrinter::GetLineHeights(1), ElementsAre(12));
+    EXPECT_THAT(StaffPrinter::GetLineHeights(3), ElementsAre(12, 18, 6));
+    EXPECT_THAT(StaffPrinter::GetLineHeights(6), ElementsAre(12, 18, 6, 24, 0, -6));
 
     TestScore score;
     WriteDuet(score);
@@ -3757,6 +3762,92 @@ TEST(Printing, PrintsTheBracketsSystemBySystem)
     for (std::size_t system = 0; system < score.Part(1).Systems().size(); ++system)
         expected += "QG";
     EXPECT_EQ(order, expected);
+}
+
+TEST(Printing, ABraceStandsWhereASquareBracketOfItsLevelWouldAndHasItsPenTwoUnitsLeftOfThat)
+{
+    TestScore score;
+    score.AddPart();
+    ParGraffa alone(score.Part(1), score.Part(1));
+    alone.Init(124);
+    alone.SetPos(nullptr, {100, 200});
+    EXPECT_EQ(PrintedAlone([&](GPrint& printer) {
+                  const Provide<GDevice> printing(printer);
+                  alone.Print();
+              }),
+              "1 1.000000 scale\n/Par /parfont2 findfont 95 PU scalefont def\n"
+              "(D) 98 PU 262.000000 PU Par setfont moveto show\n1 1.000000 scale\n");
+
+    // Laid out for a system, it takes the place of the square bracket beside it, which is as deep.
+    const Parentesi& brace = CurPartitura().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(2));
+    const Parentesi& bracket = CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+    const std::size_t last = score.Part(1).Systems().size() - 1;
+    const GRect top = score.Part(1).GetStavesRect(score.Part(1).Systems().at(last));
+    const GRect bottom = score.Part(2).GetStavesRect(score.Part(2).Systems().at(last));
+    const int steps = std::max(brace.level, bracket.level) - 1;
+    const Parentesi& inner = brace.level < bracket.level ? brace : bracket;
+    const Parentesi& outer = brace.level < bracket.level ? bracket : brace;
+    EXPECT_EQ(inner.GetPos(), (GPoint{top.left, bottom.bottom}));
+    EXPECT_EQ(outer.GetPos(), (GPoint{top.left - steps * Parentesi::kPitch, bottom.bottom - 3 * steps}));
+    EXPECT_EQ(brace.GetVU2Up(), top.top - bottom.bottom + 6 * (brace.level - 1));
+    const float stretch = static_cast<float>(brace.GetVU2Up()) * 0.008064516F;
+    const std::string page = paper.text.substr(paper.text.find("%%Page:"));
+    EXPECT_THAT(page, HasSubstr(Format("\n(D) %d PU %f PU Par setfont moveto show\n", brace.GetPos().x - 2,
+                                       (brace.GetPos().y + brace.GetVU2Up() / 2) / stretch)));
+}
+
+/// Blank systems that empty pages add have no bracket of their own: it is printed again where it stood.
+TEST(Printing, ABracketJoinsOnlyTheSystemsThatHoldMeasures)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(1);
+    CurPartitura().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    const Printout paper({.emptyPages = true});
+    const std::size_t systems = score.Part(1).Systems().size();
+    ASSERT_GE(systems, 2U);
+    std::set<std::string> places;
+    int strokes = 0;
+    for (const std::string_view line : SplitLines(paper.text)) {
+        if (line.starts_with(" 2 setlinewidth") && line.ends_with("nosetlnt ")) {
+            places.emplace(line);
+            ++strokes;
+        }
+    }
+    EXPECT_EQ(strokes, static_cast<int>(systems));
+    EXPECT_EQ(places.size(), 1U);
+}
+
+/// After the bar line: the numbers and texts of the measure, its own number among them, then the scansion of its
+/// beats, and its tempo last.
+TEST(Printing, AMeasurePrintsItsTempoAfterItsNumbersTextsAndScansion)
+{
+    TestScore score;
+    score.EnsureMeasures(60);
+    {
+        const Printout laidOut;
+    }
+    MeasurePosition numbered = 0;
+    for (MeasurePosition measure = 2; measure <= 60 && !numbered; ++measure)
+        numbered = score.Measure(measure).GetShownNumber() ? measure : 0;
+    ASSERT_NE(numbered, 0);
+    const EditCommand tempo = MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {2, 96}}, "Lento");
+    ASSERT_TRUE(score.Apply(tempo, score.Measure(numbered)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "Q"), score.Measure(numbered)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Scansion, {{kArgValue, 2}}), score.Measure(numbered)));
+    const Printout paper;
+    const MeasurePosition number = score.Measure(numbered).GetShownNumber();
+    ASSERT_NE(number, 0);
+    const std::size_t label = paper.text.find("\n(Q) ");
+    const std::size_t shown = paper.text.find(Format("\n(%d) ", number));
+    const std::size_t beats = paper.text.find(Format("\n%d PU setlinewidth", GetMetrics(glyph::kScansion).left), label);
+    const std::size_t words = paper.text.find("\n(Lento) ");
+    ASSERT_NE(words, std::string::npos);
+    EXPECT_LT(label, beats);
+    EXPECT_LT(shown, beats);
+    EXPECT_LT(beats, words);
 }
 
 TEST(Printing, DrawsABracketAsAStrokeWithTwoHooksAndABraceAsTheFontsStretchedLetter)

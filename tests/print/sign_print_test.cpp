@@ -365,6 +365,25 @@ TEST(SignPrinting, ANoteWritesItsTwoAccidentalsInTheOrderTheyWereAddedEachWithIt
     }
 }
 
+TEST(SignPrinting, ATurnPrintsItsAccidentalBelowThenItsGlyphThenItsAccidentalAbove)
+{
+    TestScore score;
+    for (const Kind kind : {Kind::GInferiore, Kind::GSuperiore, Kind::GSlash, Kind::GUp}) {
+        const std::unique_ptr<Indicazione> turn = At(std::make_unique<Abbellimento>(kind));
+        auto& ornament = static_cast<Abbellimento&>(*turn);
+        ASSERT_EQ(ornament.SetAlterazione(Kind::Bemolle, Side::Above), 1);
+        ASSERT_EQ(ornament.SetAlterazione(Kind::Diesis, Side::Below), 2);
+        const std::string below = Printed(*ornament.GetAlterazione(false));
+        const std::string above = Printed(*ornament.GetAlterazione(true));
+        const std::string printed = Printed(*turn);
+        ASSERT_TRUE(printed.starts_with(below)) << printed;
+        ASSERT_TRUE(printed.ends_with(above)) << printed;
+        const std::string glyph = printed.substr(below.size(), printed.size() - below.size() - above.size());
+        const std::string expected = Placed(ornament.GetGlyph(), kAt + kMoved.ToUnits());
+        EXPECT_TRUE(glyph.starts_with(expected)) << glyph;
+    }
+}
+
 TEST(SignPrinting, WritesEveryDynamicInTheFontOfItsRow)
 {
     TestScore score;

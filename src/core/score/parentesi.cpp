@@ -14,26 +14,41 @@ std::vector<GRect> Parentesi::GetRects() const
     return rects;
 }
 
-std::optional<GRect> Parentesi::GetRect(std::size_t system) const
+namespace {
+
+/// Where it stands in that system and how far it reaches, whatever its kind draws there.
+std::optional<GRect> GetSpan(const Parentesi& bracket, std::size_t system)
 {
+    const Handle<Spartito>& upper = bracket.upper;
+    const Handle<Spartito>& lower = bracket.lower;
     if (!upper || !lower || system >= std::min(upper->Systems().size(), lower->Systems().size()))
         return std::nullopt;
     // Paper counts the innermost bracket as level 0: its stroke stands on the line that begins the system, and it
     // reaches no further than the staves. The print view shows the page as paper has it.
-    const int steps = CurView().IsPrintView() ? level - 1 : level;
+    const int steps = CurView().IsPrintView() ? bracket.level - 1 : bracket.level;
     const GRect top = upper->GetStavesRect(upper->Systems()[system]);
     const GRect bottom = lower->GetStavesRect(lower->Systems()[system]);
-    const int x = bottom.left - steps * kPitch;
-    return GetFrame(x, top.top + steps * kStaffStep, bottom.bottom - steps * kStaffStep);
+    const int x = top.left - steps * Parentesi::kPitch;
+    return GRect{{x, top.top + steps * kStaffStep}, {x + Parentesi::kWidth, bottom.bottom - steps * kStaffStep}};
+}
+
+}  // namespace
+
+std::optional<GRect> Parentesi::GetRect(std::size_t system) const
+{
+    const std::optional<GRect> span = GetSpan(*this, system);
+    if (!span)
+        return std::nullopt;
+    return GetFrame(span->left, span->top, span->bottom);
 }
 
 bool Parentesi::LayOut(std::size_t system)
 {
-    const std::optional<GRect> rect = GetRect(system);
-    if (!rect)
+    const std::optional<GRect> span = GetSpan(*this, system);
+    if (!span)
         return false;
-    SetPos(nullptr, {rect->left, rect->bottom});
-    Init(rect->top - rect->bottom);
+    SetPos(nullptr, {span->left, span->bottom});
+    Init(span->top - span->bottom);
     return true;
 }
 
@@ -84,10 +99,10 @@ void ParQuadra::Print() const
 
 void ParGraffa::Print() const
 {
-    // Its place is the left edge of what the font's letter covers, its pen two units left of the systems' line.
+    // It stands where a square bracket of its level would, and its pen two units left of that.
     const GPoint at = GetPos();
     CurDevice().SetColor(GetShownColor());
-    CurDevice().DrawBrace({{at.x, at.y + GetHeight()}, {at.x + kPrintedBraceWidth, at.y}});
+    CurDevice().DrawBrace(PrintedBraceBox(at.x - 2, at.y + GetHeight(), at.y));
 }
 
 void ParGraffa::Init(int height)
@@ -218,8 +233,9 @@ void ListaParentesi::DrawAll() const
 void ListaParentesi::Print(std::size_t system) const
 {
     for (Parentesi& bracket : m_brackets) {
-        // A place from another page or an earlier print would join no staves.
-        if (bracket.LayOut(system) || bracket.GetPos() != GPoint{})
+        // A system without measures, as an empty page has, leaves it where it stood. A place from another page or
+        // an earlier print would join no staves.
+        if ((InUse(bracket, system) && bracket.LayOut(system)) || bracket.GetPos() != GPoint{})
             bracket.Print();
     }
 }
