@@ -343,18 +343,29 @@ void GPrint::DrawPicture(GPoint lowerLeft, const Picture& picture)
     DrawFitted(lowerLeft, picture.width, picture.height, picture);
 }
 
+namespace {
+
+/// The print size of a picture fitted into a box: the box's width when the picture, at the box's height, would be at
+/// least as wide, else the box's height.
+std::pair<double, double> FittedSize(const Picture& picture, int boxWidth, int boxHeight)
+{
+    const double widthAtBoxHeight = double(picture.width) * boxHeight / picture.height;
+    if (widthAtBoxHeight >= boxWidth)
+        return {double(boxWidth), double(picture.height) * boxWidth / picture.width};
+    return {widthAtBoxHeight, double(boxHeight)};
+}
+
+}  // namespace
+
 void GPrint::DrawFitted(Corner lowerLeft, int boxWidth, int boxHeight, const Picture& picture)
 {
     if (picture.pixels.empty() || boxWidth <= 0 || boxHeight <= 0)
         return;
-    const int width = picture.width;
-    const int height = picture.height;
-    const double factor = std::min(double(boxWidth) / width, double(boxHeight) / height);
     PrintLine("gsave");
-    PrintLine(Fixed{lowerLeft.x}, "PU", Fixed{lowerLeft.y + boxHeight - height * factor}, "PU translate",
+    PrintLine(Fixed{lowerLeft.x}, "PU",
+              Fixed{lowerLeft.y + boxHeight - FittedSize(picture, boxWidth, boxHeight).second}, "PU translate",
               kEndOfCommand);
-    PrintLine(Fixed{width * factor}, "PU", Fixed{height * factor}, "PU scale\n");
-    WriteGreyImage(picture);
+    ScaleAndWriteImage(picture, boxWidth, boxHeight, false);
 }
 
 void GPrint::DrawStretched(Corner lowerLeft, int boxWidth, int boxHeight, const Picture& picture)
@@ -363,7 +374,19 @@ void GPrint::DrawStretched(Corner lowerLeft, int boxWidth, int boxHeight, const 
         return;
     PrintLine("gsave");
     PrintLine(Fixed{lowerLeft.x}, Fixed{lowerLeft.y}, "translate", kEndOfCommand);
-    PrintLine(Fixed{double(boxWidth)}, Fixed{double(boxHeight)}, "scale");
+    ScaleAndWriteImage(picture, boxWidth, boxHeight, true);
+}
+
+void GPrint::ScaleAndWriteImage(const Picture& picture, int printWidth, int printHeight, bool stretched)
+{
+    if (picture.pixels.empty())
+        return;
+    if (stretched) {
+        PrintLine(Fixed{double(printWidth)}, Fixed{double(printHeight)}, "scale");
+    } else {
+        const auto [width, height] = FittedSize(picture, printWidth, printHeight);
+        PrintLine(Fixed{width}, "PU", Fixed{height}, "PU scale\n");
+    }
     WriteGreyImage(picture);
 }
 

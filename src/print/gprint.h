@@ -128,6 +128,10 @@ public:
     /// In grey, with all its pixels, over the whole box, whose corner and size are in points: an image score's
     /// page, as its index measured it.
     void DrawStretched(Corner lowerLeft, int boxWidth, int boxHeight, const Picture& picture);
+    /// What follows a picture's translation: its scale, over the whole print size of an image score's page or as
+    /// large as fits into it without changing its proportions, then the picture in grey and the end of the saved
+    /// state.
+    void ScaleAndWriteImage(const Picture& picture, int printWidth, int printHeight, bool stretched);
     /// A line of a text box with its base line from `pen`; a backslash makes the character after it a sign of the
     /// music font.
     void ShowBoxLine(Corner pen, std::string_view line, const SystemFont& font);

@@ -14,6 +14,7 @@
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/package_fixture.h"
 #include "packagefiles/score/symbolic_score.h"
+#include "print/gprint.h"
 #include "support/desktop_programs.h"
 #include "support/gui/gui_test.h"
 
@@ -149,6 +150,31 @@ TEST_F(Media, AnImageLoadsItsFileScaledAndNamesAFileItCannotUse)
     EXPECT_FALSE(image.LoadFile(root / "gone.png"));
     EXPECT_THAT(prompts.messages, ElementsAre("error 5 loading image file " + PathToText(root / "not.png"),
                                               "error 4 loading image file " + PathToText(root / "gone.png")));
+}
+
+/// A picture is written at the size that fits its print size, or over the whole of it as a page of an image score.
+TEST_F(Media, AnImageWritesItsBitmapFittedIntoItsPrintSizeOrOverItForAnImageScore)
+{
+    Image image;
+    ASSERT_TRUE(image.LoadFile(DropPicture("red.jpg", Color::Red).GetComponentFile(), 50, 50));
+    image.printWidth = 60;
+    image.printHeight = 20;
+    const auto printed = [&](bool isImageScore) {
+        image.isImageScore = isImageScore;
+        {
+            GPrint printer(root / "image.ps", {});
+            image.PrintPS(printer);
+            EXPECT_TRUE(printer.Finish());
+        }
+        return ReadFile(root / "image.ps").value_or("");
+    };
+    const std::string data = "\n50 25 8 [50 0 0 -25 0 25] {currentfile picstr readhexstring pop} bind image \n";
+    EXPECT_THAT(printed(false), HasSubstr("40.000000 PU 20.000000 PU scale\n\n/picstr 50 string def" + data));
+    EXPECT_THAT(printed(true), HasSubstr("60.000000 20.000000 scale\n/picstr 50 string def" + data));
+    EXPECT_THAT(printed(true), HasSubstr("\n grestore\n"));
+
+    image.bitmap.reset();
+    EXPECT_THAT(printed(false), Not(HasSubstr("picstr")));
 }
 
 TEST_F(Media, APictureOpensInAViewerOfTheToolkitsDefaultSizeUnderItsOwnName)

@@ -2,6 +2,7 @@
 
 #include "base/prompts.h"
 #include "base/text.h"
+#include "print/gprint.h"
 
 #include <Magick++.h>
 
@@ -94,6 +95,12 @@ bool Image::LoadFile(const Path& path, int height, int width)
     this->width = bitmap->width;
     this->height = bitmap->height;
     return true;
+}
+
+void Image::PrintPS(GPrint& printer) const
+{
+    if (bitmap)
+        printer.ScaleAndWriteImage(*bitmap, printWidth, printHeight, isImageScore);
 }
 
 }  // namespace partora

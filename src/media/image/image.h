@@ -4,7 +4,13 @@
 #include "base/files.h"
 #include "core/graphics/picture.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace partora {
+
+class GPrint;
 
 /// Scaled to fit into the width and height where they are not -1. None when the file is no picture.
 std::optional<Picture> ReadPicture(const Path& file, int width = -1, int height = -1);
@@ -23,6 +29,9 @@ struct Image {
     /// Scaled to the width and height unless they are -1. False, and the user is told, when the file cannot be read
     /// or is no picture; the image keeps no bitmap then.
     bool LoadFile(const Path& path, int height = -1, int width = -1);
+    /// The loaded bitmap into the print file, after its translation: stretched over the print size when it is a page
+    /// of an image score, else as large as fits into it; nothing when no bitmap is loaded.
+    void PrintPS(GPrint& printer) const;
 };
 
 }  // namespace partora
