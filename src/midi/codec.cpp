@@ -34,7 +34,8 @@ bool IsEndOfTrack(const Midi_struct& event)
 /// Reads the events of one track after another.
 class EventReader {
 public:
-    /// To the end: a track ends where the bytes end, and one that has none, or none left, is empty.
+    /// To the end: a track ends where the bytes end, and one that has none, or none left, is empty; a variable-length
+    /// quantity may be longer than four bytes.
     explicit EventReader(const Midi_buffer& file, bool toTheEnd = false) : m_file(file), m_toTheEnd(toTheEnd) {}
 
     /// Gives each event of the next track chunk to `take`. The chunks of other kinds that a file may hold are passed
@@ -106,10 +107,12 @@ private:
         m_position = position;
     }
 
+    /// Of at most four bytes; read to the end, as the import reads, of as many as carry the high bit, keeping the low
+    /// 32 bits of the value.
     std::uint32_t ReadVarLen()
     {
         std::uint32_t value = 0;
-        for (int i = 0; i < kLongestVarLen; ++i) {
+        for (int i = 0; m_toTheEnd || i < kLongestVarLen; ++i) {
             const int byte = ReadByte();
             value = value << 7 | (byte & kMidiDataMax);
             if (byte < kContinues)

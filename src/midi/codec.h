@@ -92,7 +92,8 @@ public:
     /// A song of a track for each track of the file.
     Midi_song Decode() const;
     /// As `Decode`, but a file that ends before its tracks do still gives them: each track ends where the bytes end,
-    /// without the event that they cut, and a track that has no bytes left, or none of its own, is empty.
+    /// without the event that they cut, and a track that has no bytes left, or none of its own, is empty. Its
+    /// variable-length quantities may be longer than four bytes.
     Midi_song DecodeToTheEnd() const;
 
 private:

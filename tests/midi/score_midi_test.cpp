@@ -536,6 +536,7 @@ TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
     const std::string single = FromHex("4D546864 00000006 0000 0001 01E0 4D54726B 0000000B 00903C40 83603C00 00FF2F00");
     EXPECT_FALSE(Imported(Midi_buffer(single.substr(0, single.size() - 2))));
     EXPECT_THAT(score.prompts.messages, ElementsAre("Reached the end of the buffer! "));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("ERROR"));
 }
 
 TEST(MidiImport, PassesOverAnSmpteOffsetSequencerDataAndMetaEventsThatItDoesNotKnow)
@@ -553,15 +554,48 @@ TEST(MidiImport, PassesOverAnSmpteOffsetSequencerDataAndMetaEventsThatItDoesNotK
 TEST(MidiImport, MakesAPartOfEachTrackAfterTheFirstNamedAfterItsInstrumentOrElseItself)
 {
     TestScore score;
-    // Track names "Fl" and "T", the second track's instrument "Ob".
-    const Midi_buffer file(FileOfHex({"00FF0302436F 00FF2F00", "00FF0302466C 00903C40 83603C00 00FF2F00",
-                                      "00FF030154 00FF04024F62 00903E40 83603E00 00FF2F00"}));
+    // Track names "Fl" and "T", the second track's instrument "Ob"; the third track's name has a double quote.
+    const Midi_buffer file(
+        FileOfHex({"00FF0302436F 00FF2F00", "00FF0302466C 00903C40 83603C00 00FF2F00",
+                   "00FF030154 00FF04024F62 00903E40 83603E00 00FF2F00", "00FF0303412242 00904040 83604000 00FF2F00"}));
     const auto imported = Imported(file);
     std::vector<std::string> names;
     for (const Spartito& part : imported.value().parts)
         names.push_back(part.GetNome());
-    EXPECT_THAT(names, ElementsAre("Fl", "Ob"));
+    EXPECT_THAT(names, ElementsAre("Fl", "Ob", "A B"));
     EXPECT_EQ(imported->marker, 1) << "a symbolic score, as the score text's \"BP\" marks one";
+}
+
+TEST(MidiImport, MakesAPartOfAFirstTrackThatPlaysAndLetsItConductAsWell)
+{
+    TestScore score;
+    // As many programs write a file: its first track names itself, sets a tempo and 3/4, and plays.
+    Midi_track first = TrackOf({{0, 1440, 67}});
+    first.insert(first.begin(), {Midi_struct::MetaEvent(0, Meta::TrackName, {'P', 'n'}), TempoEvent(0, 600'000),
+                                 Midi_struct::MetaEvent(0, Meta::TimeSignature, {3, 2, 24, 8})});
+    const Midi_buffer file = Midi_file::Encode({{first, TrackOf({{0, 2880, 60}})}}, SmfFormat::MultiTrack);
+
+    const auto imported = Imported(file);
+    ASSERT_EQ(imported.value().parts.GetCount(), 2);
+    for (const Spartito& part : imported->parts) {
+        const Battuta& measure = *part.GetMeasures().At(1);
+        EXPECT_EQ(part.GetNumBattute(), 2) << part.GetNome();
+        EXPECT_TRUE(measure.GetMeter().HasValuesOf(Meter{3, 4})) << part.GetNome();
+        ASSERT_TRUE(measure.GetMovimento()) << part.GetNome();
+        EXPECT_EQ(measure.GetMovimento()->GetMetronomo()->GetNumero(), 100) << part.GetNome();
+        const Figura& note = *measure.GetLayer(0)->GetFigures().GetFirst();
+        EXPECT_EQ(std::pair(note.GetKind(), note.GetDots()), std::pair(Kind::NMinima, 1)) << part.GetNome();
+    }
+    EXPECT_EQ(imported->parts.GetFirst()->GetNome(), "Pn");
+
+    // Chosen alone, the first track is track 1 and the second track 2.
+    const auto firstAlone = Imported(file, 1);
+    ASSERT_EQ(firstAlone.value().parts.GetCount(), 1);
+    EXPECT_EQ(firstAlone->parts.GetFirst()->GetNome(), "Pn");
+    const auto secondAlone = Imported(file, 2);
+    ASSERT_EQ(secondAlone.value().parts.GetCount(), 1);
+    EXPECT_EQ(secondAlone->parts.GetFirst()->GetNumBattute(), 2);
+    EXPECT_FALSE(Imported(file, 3));
 }
 
 TEST(MidiImport, TellsOnceHowManyNotesOfWhichPartsItCouldNotPlace)
@@ -602,6 +636,7 @@ TEST(MidiImport, AddsItsPartsAfterThoseOfTheScoreAndLengthensTheShorterOnes)
     file.SaveFile(folder / "song.mid");
 
     ASSERT_TRUE(ImportMidiInto(CurPartitura(), folder / "song.mid"));
+    EXPECT_EQ(score.prompts.openProgress, 0) << "the progress box is closed";
     ASSERT_EQ(CurPartitura().parts.GetCount(), 3);
     const Spartito& kept = score.Part(1);
     ASSERT_EQ(kept.GetNumBattute(), 3);

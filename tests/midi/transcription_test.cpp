@@ -152,6 +152,16 @@ TEST(Transcription, ReadsATrackThatTheFileCutsShortAsFarAsItGoes)
               "Reached the end of the buffer! ");
 }
 
+TEST(Transcription, ReadsVariableLengthQuantitiesOfAnyLength)
+{
+    // A text's length of 2 and a delta of 480, each padded to five bytes, which the codec refuses.
+    const Midi_decoder file(FileOfHex({"00FF2F00", "00FF03 8080808002 4142 00903C40 8080808360 803C00 00FF2F00"}));
+    const ImportPart part = Transcriber(file).TranscribeTrack(1);
+    EXPECT_EQ(Rhythm(part), "4(60) r2 r4");
+    EXPECT_EQ(part.name, "AB");
+    EXPECT_EQ(ErrorOf([&] { file.Decode(); }), "Delta Time decoding error ");
+}
+
 TEST(Transcription, ReadsAFileTimedInFramesAsIfAQuarterLastedHalfASecond)
 {
     // 25 frames a second of 40 ticks each: the note lasts a second.

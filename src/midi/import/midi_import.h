@@ -61,10 +61,11 @@ public:
     /// the durations.
     bool ReadHeader(bool headerOnly);
 
-    /// A part for each track after the first, appended to the score; the parts of the score that are shorter than
-    /// the longest of them get measures of whole rests up to its length.
+    /// A part for each track after the first, and for the first when it plays, appended to the score; the parts of the
+    /// score that are shorter than the longest of them get measures of whole rests up to its length.
     void ImportAll();
-    /// Tracks count from 1, after the conductor's. 0, with nothing added, when there is no such track.
+    /// Tracks count from 1, after the conductor's, or from the file's first when that plays too. 0, with nothing added,
+    /// when there is no such track.
     int ImportTrack(int track);
 
     int GetFormat() const { return m_format; }

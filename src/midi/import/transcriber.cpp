@@ -6,6 +6,7 @@
 #include "midi/midi_error.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace partora {
 namespace {
@@ -34,6 +35,11 @@ void CountQuartersOfFrames(Midi_song& song)
     }
 }
 
+bool Plays(const Midi_track& track)
+{
+    return std::ranges::any_of(track, [](const Midi_struct& event) { return event.Type() == MidiType::NoteOn; });
+}
+
 Midi_song ReadTracks(const Midi_decoder& file)
 {
     // The tracks of a file that ends too soon are read as far as it goes; the converter of one track takes no such
@@ -42,9 +48,15 @@ Midi_song ReadTracks(const Midi_decoder& file)
                          ? Midi_decoder(Midi_file::Convert(SmfFormat::MultiTrack, file).GetBytes()).Decode()
                          : file.DecodeToTheEnd();
     CountQuartersOfFrames(song);
-    // The first track only conducts, so one that is alone has to be there twice.
-    if (song.tracks.size() == 1)
-        song.tracks.push_back(Midi_track(song.tracks.front()));
+    // The first track conducts. Many programs also put music in it, and a track alone has to: then its notes make a
+    // part like those of any other track, and what conducts is a copy of its tempi, meters, keys and other events
+    // that no channel plays.
+    if (song.tracks.size() == 1 || Plays(song.tracks.front())) {
+        Midi_track conductor;
+        std::ranges::copy_if(song.tracks.front(), std::back_inserter(conductor),
+                             [](const Midi_struct& event) { return event.Type() == MidiType::System; });
+        song.tracks.insert(song.tracks.begin(), std::move(conductor));
+    }
 
     if (song.division < kFinestValuesPerQuarter) {
         song.division *= kFinestValuesPerQuarter;

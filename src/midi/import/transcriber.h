@@ -1,4 +1,5 @@
-/// Writes out the tracks of a MIDI file. The first track conducts; each of the others becomes a part.
+/// Writes out the tracks of a MIDI file. The first track conducts; each of the others becomes a part, and so does the
+/// first when it plays notes too.
 #pragma once
 
 #include "midi/codec.h"
@@ -16,7 +17,7 @@ public:
     explicit Transcriber(const Midi_decoder& file, std::optional<MidiKey> chosenKey = {}, bool keyForced = false);
 
     int PartCount() const { return static_cast<int>(m_song.tracks.size()) - 1; }
-    /// Tracks count from 1.
+    /// Tracks count from 1: the first is the file's second, or its first when that plays.
     ImportPart TranscribeTrack(int track) const;
     /// All parts, padded with whole rests to the length of the longest. `reading` is told of each track before it is
     /// read.
