@@ -3,6 +3,7 @@
 
 #include "package/identification.h"
 
+#include <deque>
 #include <vector>
 
 namespace partora {
@@ -14,6 +15,7 @@ struct Performer {
     std::string name;
     std::string role;
 };
+using PerformerLIST = std::vector<Performer>;
 
 class TDFClassificationR : public TDFTreeItemData {
 public:
@@ -50,7 +52,7 @@ public:
     std::string instrument;
     InstrumentTonality instrumentTonality = InstrumentTonality::None;
     std::string textualDescription;
-    std::vector<Performer> performers;
+    PerformerLIST performers;
 
     TDFClassificationR() : TDFTreeItemData(kKind) {}
     /// The fields that the dialog requires start as "-".
@@ -60,11 +62,14 @@ public:
 
     const std::string& GetLanguage() const { return language; }
     /// Takes the performers over in their order, in place of those it had.
-    void SetPerformers(std::vector<Performer> list) { performers = std::move(list); }
+    void SetPerformers(PerformerLIST list) { performers = std::move(list); }
 
     /// One field for the record page, by a key of any case.
     std::string GetFieldText(std::string_view key) const;
 };
+
+/// A component's classification records, one for each language. Adding one leaves references to the others valid.
+using TDFCRLIST = std::deque<TDFClassificationR>;
 
 /// "A", "B", "C" or "G"; empty for an index that names none of them.
 std::string InstrumentTonalityName(int index);

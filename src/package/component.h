@@ -4,8 +4,6 @@
 #include "base/files.h"
 #include "package/classification.h"
 
-#include <deque>
-
 namespace partora {
 
 struct WatermarkInfo {
@@ -19,8 +17,7 @@ constexpr const char* kNoDescriptor = "-";
 
 class TDFRefModel : public TDFTreeItemData {
 public:
-    /// One for each language. Adding one leaves references to the others valid.
-    std::deque<TDFClassificationR> classifications{TDFClassificationR("Italian")};
+    TDFCRLIST classifications{TDFClassificationR("Italian")};
     std::string checksum;
     int size = 0;
     /// Its descriptor has still to be read; loading the component on demand does so and clears this. A new component

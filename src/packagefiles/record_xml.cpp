@@ -154,7 +154,7 @@ XmlElement WriteRecord(const TDFClassificationR& record)
 void ReadRecord(const XmlElement& element, TDFClassificationR& record)
 {
     ClassificationFields(FieldReader(element), record);
-    std::vector<Performer> performers;
+    PerformerLIST performers;
     for (const XmlElement& performer : element.Child("Performers").children)
         performers.push_back({performer.text, performer.attributes.Get("ROLE")});
     record.SetPerformers(std::move(performers));

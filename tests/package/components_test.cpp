@@ -87,8 +87,9 @@ TEST(PackageComponents, ANewRecordingStartsBlankWithOneItalianClassificationAndI
     EXPECT_EQ(take.checksum, "");
     EXPECT_EQ(take.size, 0);
     EXPECT_TRUE(take.descriptorPending);
-    ASSERT_EQ(take.classifications.size(), 1U);
-    EXPECT_EQ(take.classifications.front().GetName(), "Italian");
+    const TDFCRLIST& records = take.classifications;
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records.front().GetName(), "Italian");
     const WatermarkInfo mark = take.GetWatermark();
     EXPECT_EQ(std::tie(mark.code, mark.algorithm, mark.parameter),
               std::tie("watermark", "watermark type", "watermark parameters"));

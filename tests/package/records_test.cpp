@@ -100,7 +100,12 @@ TEST(Records, AnswerTheirFieldsByKeysOfAnyCase)
     work.epochStart = 0;
     work.epochEnd = 1850;
     work.instrumentTonality = InstrumentTonality::G;
-    work.SetPerformers({{"Anna", "Soprano"}});
+    work.SetPerformers(PerformerLIST{{"Old", "Bass"}});
+    // The given list takes the place of the one it had, in its order.
+    work.SetPerformers(PerformerLIST{{"Anna", "Soprano"}, {"Bea", "Alto"}});
+    ASSERT_EQ(work.performers.size(), 2U);
+    EXPECT_EQ(work.performers[0].name + " " + work.performers[0].role + ", " + work.performers[1].name,
+              "Anna Soprano, Bea");
     for (const auto& [key, text] : {std::pair{"DATEOFCOMPOSITION-YMD", "1999/00/00"},
                                     {"DATEOFREVIEW-MDY", ""},
                                     {"EPOCH", "?-1850"},

@@ -162,6 +162,26 @@ TEST_F(Components, AFileNameThatLeadsOutOfThePackageIsNeitherFoundNorHandedOut)
     EXPECT_TRUE(packed.CheckAvailability());
 }
 
+TEST_F(Components, AFileThatHasGoneIsStillNamedInTheFolderAndAPackedOneIsFoundWhateverItsCase)
+{
+    DocKF& notes = Drop<DocKF>("notes.txt", "words");
+    ASSERT_TRUE(package.Save(Report::No));
+    const Path file = package.GetFolder() / "notes.txt";
+    ASSERT_TRUE(std::filesystem::remove(file));
+    EXPECT_FALSE(notes.CheckAvailability());
+    // Whoever opens it can say which file is missing.
+    EXPECT_EQ(notes.GetComponentFile(), file);
+    ASSERT_TRUE(WriteFile(file, "words"));
+    EXPECT_TRUE(notes.CheckAvailability());
+
+    // Packed, the notes are stored compressed, and a name in another case still finds them.
+    ASSERT_TRUE(package.Pack("Demo") && package.Load(demo));
+    DocKF& packed = *package.GetItems<DocKF>().at(0);
+    packed.fileName = "NOTES.TXT";
+    EXPECT_TRUE(packed.CheckAvailability());
+    EXPECT_EQ(ReadFile(packed.GetComponentFile()), "words");
+}
+
 TEST_F(Components, ANewLyricIsNamedAfterItsPartWithTheFirstNumberThatNoFileHas)
 {
     ASSERT_TRUE(package.Save(Report::No));
