@@ -220,6 +220,10 @@ TEST_F(Undoing, TellsTheViewsWhatADeletedSignComesBackOn)
         views.targets.clear();
         ASSERT_TRUE(m_log.UndoLast()) << static_cast<int>(sign);
         EXPECT_THAT(views.targets, ElementsAre(target, Symbol)) << static_cast<int>(sign);
+        // The inverse that ran, as it is kept and logged, is aimed the same way.
+        ASSERT_NE(m_log.GetCurrentCommand(), nullptr);
+        EXPECT_EQ(m_log.GetCurrentCommand()->SelObjType, target) << static_cast<int>(sign);
+        EXPECT_EQ(m_log.GetEntries().back().command.SelObjType, target) << static_cast<int>(sign);
         Delete(*holder->GetSigns().GetLast());
     }
 }
