@@ -671,6 +671,21 @@ TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
     EXPECT_EQ(host.docked, 0);
 }
 
+TEST_F(Frames, SeeingAndEditingLinksExcludeEachOtherInASeparateFrame)
+{
+    wxVORozodFrame& frame = Open();
+    const wxMenuBar& menus = frame.GetMenus();
+    for (const auto& [item, other] :
+         {std::pair{menu::kSeeLinks, menu::kEditLinks}, std::pair{menu::kEditLinks, menu::kSeeLinks}}) {
+        Choose(frame, item);
+        EXPECT_TRUE(menus.IsChecked(item)) << item;
+        EXPECT_FALSE(menus.IsEnabled(other)) << item;
+        Choose(frame, item);
+        EXPECT_FALSE(menus.IsChecked(item)) << item;
+        EXPECT_TRUE(menus.IsEnabled(other)) << item;
+    }
+}
+
 TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForTheCurrentView)
 {
     MEMenuBar bar;
