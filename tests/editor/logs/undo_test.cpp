@@ -735,6 +735,23 @@ TEST_F(Undoing, AnAccentWaitsForItsNote)
                 ElementsAre("Already delete", StartsWith("The Undo of this symbol depends on"), "ALREADY DONE"));
 }
 
+TEST_F(Undoing, ASpannerComesBackByTwoClicksOnItsFiguresThemselves)
+{
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, m_score.Figure(2, 0), m_score.Figure(2, 1)));
+    Delete(*m_score.Part().GetSpanners().begin());
+    ASSERT_NE(m_log.GetEntries().back().command.Path1.symbol, 0) << "the deletion names the slur";
+    ASSERT_TRUE(m_log.UndoLast());
+    const EditCommand* inverse = m_log.GetCurrentCommand();
+    ASSERT_NE(inverse, nullptr);
+    EXPECT_EQ(inverse->CommandId, Cmd::Slur);
+    EXPECT_EQ(inverse->SelectionType, SelectionType::TwoClicks);
+    EXPECT_EQ(inverse->SelObjType, SelObjType::Figure);
+    EXPECT_EQ(inverse->Path1.symbol, 0);
+    EXPECT_EQ(inverse->Path1, m_score.Figure(2, 0).GetPath());
+    EXPECT_EQ(inverse->Path2, m_score.Figure(2, 1).GetPath());
+    EXPECT_EQ(m_score.Part().GetSpanners().GetCount(), 1);
+}
+
 TEST_F(Undoing, RefusesASpannerWithoutItsEndsAndWhatIsGoneOrNoLongerTheSame)
 {
     Figura& first = m_score.Figure(2, 0);
