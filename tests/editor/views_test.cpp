@@ -1496,6 +1496,7 @@ TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAsked
 
 TEST_F(Frames, OpeningAllPalettesLeavesTheOpenOnesAsTheyAre)
 {
+    wxVORozodFrame& other = Open(1);
     wxVORozodFrame& frame = Open();
     Choose(frame, 78);
     const Palette* notes = FindPalette(PaletteId::Notes);
@@ -1510,8 +1511,10 @@ TEST_F(Frames, OpeningAllPalettesLeavesTheOpenOnesAsTheyAre)
     order.insert(order.end(), {99, 98, 100});
     EXPECT_EQ(opened, order) << "the pedals open before the strings";
     EXPECT_EQ(FindPalette(PaletteId::Notes), notes);
-    for (int id = 78; id <= 100; ++id)
+    for (int id = 78; id <= 100; ++id) {
         EXPECT_TRUE(id == 79 || frame.GetMenus().IsChecked(id)) << id;
+        EXPECT_TRUE(id == 79 || other.GetMenus().IsChecked(id)) << id << " in every frame";
+    }
 }
 
 TEST_F(Frames, AnImageWithoutItsPrintViewIsNeitherPrintedNorShownPaged)
@@ -1665,6 +1668,26 @@ TEST_F(Frames, AGaugeInTheStatusBarShowsProgressAndAnExecutionFixesTheSize)
     frame.UnlockSize();
     EXPECT_EQ(frame.GetMinSize(), wxDefaultSize);
     EXPECT_EQ(frame.GetMaxSize(), wxDefaultSize);
+}
+
+TEST_F(Frames, ADockedFrameLocksItsSizeByTheMediaViewsGrip)
+{
+    struct Grip : DockingHost {
+        void EnableResizeGrip(bool enabled) override { states.push_back(enabled); }
+        std::vector<bool> states;
+    };
+    Fresh<Grip, EditorHost> host;
+    ASSERT_TRUE(OpenSymbolicView(nullptr, 0));
+    wxVORozodFrame& docked = *Views().GetCurrentFrame();
+    ASSERT_TRUE(docked.IsDocked());
+    const wxSize least = docked.GetMinSize();
+    docked.LockSize();
+    docked.UnlockSize();
+    EXPECT_THAT(host.states, ElementsAre(false, true));
+    EXPECT_EQ(docked.GetMinSize(), least) << "the frame itself keeps its limits";
+    docked.StartGauge(10, "Reading");
+    EXPECT_EQ(docked.GetStatusBar(), nullptr) << "without a status bar there is no gauge";
+    docked.EndGauge();
 }
 
 TEST_F(Frames, TheChangesListFollowsTheLogAndUndoesAfterAPartViewHasClosed)
