@@ -411,6 +411,30 @@ TEST_F(Undoing, ANoteOfAChordIsLoggedWithTheChordsStemAndComesBackWithoutTurning
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
+TEST_F(Undoing, TheFirstNoteOfAChordIsTakenBackAloneAndLeavesTheOther)
+{
+    m_score.EnsureMeasures(3);
+    Battuta& measure = m_score.Measure(3);
+    ASSERT_TRUE(m_score.Apply(
+        MakeCommand(Cmd::FirstNote + 2, {{kArgAtStart, 1}, {kArgStep, 3}, {kArgStepIsPositive, 1}}), measure));
+    const std::size_t first = m_log.Count() - 1;
+    const int number = measure.GetLayer(0).GetNested().front()->GetSeqNumber();
+    ASSERT_TRUE(
+        m_score.Apply(MakeCommand(Cmd::FirstNote + 2,
+                                  {{kArgInto, 1}, {kArgReference, number}, {kArgStep, 7}, {kArgStepIsPositive, 1}}),
+                      measure));
+    ASSERT_EQ(measure.GetLayer(0).GetNested().front()->GetKind(), Kind::Accordo);
+    ASSERT_TRUE(m_log.UndoEntry(first));
+    std::vector<int> steps;
+    for (Figura* figure : measure.GetLayer(0).GetNested())
+        figure->ForSelfAndMembers([&](const Figura& one) {
+            if (one.GetMembers().IsEmpty())
+                steps.push_back(one.GetStaffStep());
+        });
+    EXPECT_THAT(steps, ElementsAre(7));
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, ANoteThatAChordWasMadeFromIsLeftAsItWasWhenTheChordIsUndone)
 {
     m_score.EnsureMeasures(4);
