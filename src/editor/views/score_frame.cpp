@@ -106,12 +106,12 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnMenu(event.GetId()); });
     Bind(wxEVT_CHAR_HOOK, &wxVORozodFrame::OnKeyDown, this);
     m_canvas->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
-        m_restKeyHeld = m_restKeyHeld && !IsRestKey(event);
+        m_restKeyModifier = m_restKeyModifier && !IsRestKey(event);
         event.Skip();
     });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnClose(); });
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
-        m_restKeyHeld = false;
+        m_restKeyModifier = false;
         // A command that waits for a dialog must find its view again.
         if (event.GetActive() && !wxVORozodCanvas::IsAnyActionRunning())
             m_canvas->SelectView();
@@ -156,10 +156,10 @@ void wxVORozodFrame::OnKeyDown(wxKeyEvent& event)
     bool used = false;
     m_canvas->RunForUser([&] {
         if (IsRestKey(event)) {
-            m_restKeyHeld = true;
+            m_restKeyModifier = true;
             used = IsEnter(event);
         } else {
-            used = RunShortcut(GetShortcutKey(event), m_restKeyHeld || event.ShiftDown());
+            used = RunShortcut(GetShortcutKey(event), m_restKeyModifier || event.ShiftDown());
         }
         // Then, whatever the key, the screen objects are offered it: the palettes take the function keys.
         const int key = event.GetKeyCode();
