@@ -16,6 +16,7 @@
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
 #include "editor/views/changes_list.h"
+#include "editor/views/lyric_frame.h"
 #include "editor/views/view_manager.h"
 #include "package/package.h"
 #include "symbols/measure_signs.h"
@@ -1622,8 +1623,9 @@ TEST_F(Frames, ThePointerOverAnotherFrameMakesItsViewCurrentWithoutAClick)
 TEST_F(Frames, ALyricEditorClosesWithItsFrame)
 {
     wxVORozodFrame& frame = Open();
-    frame.GetLyricEditor();
+    LyricFrame& editor = frame.GetLyricEditor();
     ASSERT_NE(FindTopWindow("lyric_editor"), nullptr);
+    EXPECT_EQ(&frame.GetLyricEditor(), &editor) << "the open one is brought forward";
     Choose(frame, 15);
     Settle();
     EXPECT_EQ(FindTopWindow("lyric_editor"), nullptr);
