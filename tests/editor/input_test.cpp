@@ -109,6 +109,8 @@ TEST_F(Writing, EnterOrShiftTurnsTheDigitsIntoRests)
     wxVORozodFrame& frame = Open();
     Arm(frame, "keydown Return key 8 keyup Return", Cmd{109});
     Arm(frame, "key 8", Cmd{99});
+    // Letting go of either key gives the digits back to the notes, though the other is still held.
+    Arm(frame, "keydown Return keydown shift keyup shift key 5 keyup Return", Cmd{102});
     Arm(frame, "key shift+0", Cmd{117});
     Arm(frame, "key ctrl+s", Cmd::Sharp);
     Arm(frame, "key KP_Subtract", Cmd::Flat);
@@ -116,6 +118,30 @@ TEST_F(Writing, EnterOrShiftTurnsTheDigitsIntoRests)
     Type(frame, "key b");
     WaitFor([&] { return !frame.GetMenus().IsChecked(menu::kAutoBeaming); });
     EXPECT_FALSE(m_options.AutoBeaming);
+}
+
+TEST_F(Writing, AKeyChoosesItsNoteAndThenGoesToTheScreenObjectsWhichMayTakeIt)
+{
+    class KeyTaker : public ScrObject {
+    public:
+        std::vector<int> keys;
+
+        Extents GetExtents() const override { return {}; }
+        void Draw() override {}
+        int KeyDown(int key) override
+        {
+            keys.push_back(key);
+            return 1;
+        }
+    };
+    wxVORozodFrame& frame = Open();
+    auto owned = std::make_unique<KeyTaker>();
+    KeyTaker& taker = *owned;
+    ScreenObjectList().InsertEnd(std::move(owned));
+    Arm(frame, "key 5", Cmd{102});
+    Type(frame, "key F2");
+    EXPECT_THAT(taker.keys, ElementsAre('5', kKeyF1 - 1));
+    ScreenObjectList().Delete(&taker);
 }
 
 TEST_F(Writing, EveryReleasedKeyIsPassedOn)

@@ -16,6 +16,7 @@
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
 #include "editor/views/changes_list.h"
+#include "editor/views/lyric_frame.h"
 #include "editor/views/view_manager.h"
 #include "package/package.h"
 #include "symbols/measure_signs.h"
@@ -669,6 +670,21 @@ TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
         << "a docked frame too stores where it stands";
     docked.Close();
     EXPECT_EQ(host.docked, 0);
+}
+
+TEST_F(Frames, SeeingAndEditingLinksExcludeEachOtherInASeparateFrame)
+{
+    wxVORozodFrame& frame = Open();
+    const wxMenuBar& menus = frame.GetMenus();
+    for (const auto& [item, other] :
+         {std::pair{menu::kSeeLinks, menu::kEditLinks}, std::pair{menu::kEditLinks, menu::kSeeLinks}}) {
+        Choose(frame, item);
+        EXPECT_TRUE(menus.IsChecked(item)) << item;
+        EXPECT_FALSE(menus.IsEnabled(other)) << item;
+        Choose(frame, item);
+        EXPECT_FALSE(menus.IsChecked(item)) << item;
+        EXPECT_TRUE(menus.IsEnabled(other)) << item;
+    }
 }
 
 TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForTheCurrentView)
@@ -1481,6 +1497,7 @@ TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAsked
 
 TEST_F(Frames, OpeningAllPalettesLeavesTheOpenOnesAsTheyAre)
 {
+    wxVORozodFrame& other = Open(1);
     wxVORozodFrame& frame = Open();
     Choose(frame, 78);
     const Palette* notes = FindPalette(PaletteId::Notes);
@@ -1495,8 +1512,10 @@ TEST_F(Frames, OpeningAllPalettesLeavesTheOpenOnesAsTheyAre)
     order.insert(order.end(), {99, 98, 100});
     EXPECT_EQ(opened, order) << "the pedals open before the strings";
     EXPECT_EQ(FindPalette(PaletteId::Notes), notes);
-    for (int id = 78; id <= 100; ++id)
+    for (int id = 78; id <= 100; ++id) {
         EXPECT_TRUE(id == 79 || frame.GetMenus().IsChecked(id)) << id;
+        EXPECT_TRUE(id == 79 || other.GetMenus().IsChecked(id)) << id << " in every frame";
+    }
 }
 
 TEST_F(Frames, AnImageWithoutItsPrintViewIsNeitherPrintedNorShownPaged)
@@ -1604,8 +1623,9 @@ TEST_F(Frames, ThePointerOverAnotherFrameMakesItsViewCurrentWithoutAClick)
 TEST_F(Frames, ALyricEditorClosesWithItsFrame)
 {
     wxVORozodFrame& frame = Open();
-    frame.GetLyricEditor();
+    LyricFrame& editor = frame.GetLyricEditor();
     ASSERT_NE(FindTopWindow("lyric_editor"), nullptr);
+    EXPECT_EQ(&frame.GetLyricEditor(), &editor) << "the open one is brought forward";
     Choose(frame, 15);
     Settle();
     EXPECT_EQ(FindTopWindow("lyric_editor"), nullptr);
@@ -1650,6 +1670,26 @@ TEST_F(Frames, AGaugeInTheStatusBarShowsProgressAndAnExecutionFixesTheSize)
     frame.UnlockSize();
     EXPECT_EQ(frame.GetMinSize(), wxDefaultSize);
     EXPECT_EQ(frame.GetMaxSize(), wxDefaultSize);
+}
+
+TEST_F(Frames, ADockedFrameLocksItsSizeByTheMediaViewsGrip)
+{
+    struct Grip : DockingHost {
+        void EnableResizeGrip(bool enabled) override { states.push_back(enabled); }
+        std::vector<bool> states;
+    };
+    Fresh<Grip, EditorHost> host;
+    ASSERT_TRUE(OpenSymbolicView(nullptr, 0));
+    wxVORozodFrame& docked = *Views().GetCurrentFrame();
+    ASSERT_TRUE(docked.IsDocked());
+    const wxSize least = docked.GetMinSize();
+    docked.LockSize();
+    docked.UnlockSize();
+    EXPECT_THAT(host.states, ElementsAre(false, true));
+    EXPECT_EQ(docked.GetMinSize(), least) << "the frame itself keeps its limits";
+    docked.StartGauge(10, "Reading");
+    EXPECT_EQ(docked.GetStatusBar(), nullptr) << "without a status bar there is no gauge";
+    docked.EndGauge();
 }
 
 TEST_F(Frames, TheChangesListFollowsTheLogAndUndoesAfterAPartViewHasClosed)

@@ -156,7 +156,7 @@ private:
     int Remove(EditCommand& command);
     int RefuseUnknown();
     template <typename Run>
-    int RunInverse(const EditCommand& inverse, SelObjType shownTarget, Run run);
+    int RunInverse(const EditCommand& inverse, Run run);
 
     std::optional<EditCommand> m_current;
     bool m_inverseRuns = false;

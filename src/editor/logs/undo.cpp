@@ -107,7 +107,6 @@ void AimAtHolder(EditCommand& command)
     command.Path1 = holder.GetPath();
     command.Path1.accidentalSlot = logged.accidentalSlot;
     command.Path1.accidentalCount = logged.accidentalCount;
-    command.SelObjType = SelObjType::SingleNote;
 }
 
 Refusal CheckEnds(const EditCommand& command)
@@ -148,9 +147,9 @@ void CarryOn(const EditCommand& logged, bool present)
                                            present ? other : own, present ? own : other);
 }
 
-/// What the views are told a re-inserted sign goes on: accidentals and fingers on one head, fermatas, glasses, dots
-/// and pedals on a figure, a breath mark on nothing, every other sign on a note. The command itself always names
-/// the head, from which it finds what it needs.
+/// What a re-inserted sign goes on, as its inverse command says and the views are told: accidentals and fingers on
+/// one head, fermatas, glasses, dots and pedals on a figure, a breath mark on the symbol itself, every other sign on
+/// a note or chord.
 SelObjType GetShownTarget(Kind sign)
 {
     if (IsAccidental(sign) || sign == Kind::Diteggiato)
@@ -215,10 +214,10 @@ int UndoLogFile::RefuseUnknown()
 /// arguments; afterwards every view shows what it changed, and no view has a pending command, whether the command
 /// succeeded or not.
 template <typename Run>
-int UndoLogFile::RunInverse(const EditCommand& inverse, SelObjType shownTarget, Run run)
+int UndoLogFile::RunInverse(const EditCommand& inverse, Run run)
 {
     ScoreViews& views = Use<ScoreViews>();
-    views.SendCommandToAll(EditCommand{inverse.CommandId, inverse.SelectionType, shownTarget});
+    views.SendCommandToAll(EditCommand{inverse.CommandId, inverse.SelectionType, inverse.SelObjType});
     SetCurrentCommand(inverse);
     m_inverseRuns = true;
     const bool ran = run();
@@ -265,7 +264,7 @@ int UndoLogFile::ReinsertFigure(EditCommand& command)
     command.CommandId = *insertion;
     command.SelectionType = SelectionType::Insertion;
     command.SelObjType = SelObjType::Measure;
-    return RunInverse(command, command.SelObjType, [&] {
+    return RunInverse(command, [&] {
         if (!Partitura().DoNetSymCmd(command))
             return false;
         CarryOn(command, true);
@@ -283,8 +282,8 @@ int UndoLogFile::ReinsertSign(EditCommand& command)
         AimAtHolder(command);
     command.CommandId = *insertion;
     command.SelectionType = SelectionType::Symbol;
-    return RunInverse(command, GetShownTarget(GetLoggedKind(command)),
-                      [&] { return held && Partitura().DoNetSymCmd(command); });
+    command.SelObjType = GetShownTarget(GetLoggedKind(command));
+    return RunInverse(command, [&] { return held && Partitura().DoNetSymCmd(command); });
 }
 
 int UndoLogFile::ReinsertSpanner(EditCommand& command)
@@ -298,7 +297,7 @@ int UndoLogFile::ReinsertSpanner(EditCommand& command)
     command.CommandId = *insertion;
     command.SelectionType = SelectionType::TwoClicks;
     command.SelObjType = SelObjType::Figure;
-    return RunInverse(command, command.SelObjType, [&] { return ended && Partitura().DoNetSymCmd(command); });
+    return RunInverse(command, [&] { return ended && Partitura().DoNetSymCmd(command); });
 }
 
 int UndoLogFile::RemoveFigure(EditCommand& command)
@@ -327,7 +326,7 @@ int UndoLogFile::Remove(EditCommand& command)
     command.SelectionType = SelectionType::Symbol;
     command.SelObjType = SelObjType::Symbol;
     const EditCommand blank{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
-    return RunInverse(command, command.SelObjType, [&] {
+    return RunInverse(command, [&] {
         if (!symbol)
             return false;
         // The word came to a sign that already held others: taking it back leaves them.

@@ -29,6 +29,12 @@ bool IsEnter(const wxKeyEvent& event)
     return event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
 }
 
+/// Held down, Enter or Shift turns the digits into rests.
+bool IsRestKey(const wxKeyEvent& event)
+{
+    return IsEnter(event) || event.GetKeyCode() == WXK_SHIFT;
+}
+
 /// Shift and a digit key is still that digit, whatever sign the keyboard has above it.
 int GetShortcutKey(const wxKeyEvent& event)
 {
@@ -100,12 +106,12 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnMenu(event.GetId()); });
     Bind(wxEVT_CHAR_HOOK, &wxVORozodFrame::OnKeyDown, this);
     m_canvas->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
-        m_enterHeld = m_enterHeld && !IsEnter(event);
+        m_restKeyModifier = m_restKeyModifier && !IsRestKey(event);
         event.Skip();
     });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnClose(); });
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
-        m_enterHeld = false;
+        m_restKeyModifier = false;
         // A command that waits for a dialog must find its view again.
         if (event.GetActive() && !wxVORozodCanvas::IsAnyActionRunning())
             m_canvas->SelectView();
@@ -145,20 +151,21 @@ void wxVORozodFrame::OnMenu(int id)
 
 void wxVORozodFrame::OnKeyDown(wxKeyEvent& event)
 {
-    const bool ours = wxGetTopLevelParent(static_cast<wxWindow*>(event.GetEventObject())) == this;
+    if (wxGetTopLevelParent(static_cast<wxWindow*>(event.GetEventObject())) != this)
+        return event.Skip();
     bool used = false;
-    // Every key goes to the screen objects first: the palettes take the function keys.
-    if (ours) {
+    m_canvas->RunForUser([&] {
+        if (IsRestKey(event)) {
+            m_restKeyModifier = true;
+            used = IsEnter(event);
+        } else {
+            used = RunShortcut(GetShortcutKey(event), m_restKeyModifier || event.ShiftDown());
+        }
+        // Then, whatever the key, the screen objects are offered it: the palettes take the function keys.
         const int key = event.GetKeyCode();
-        m_canvas->RunForUser([&] {
-            Screen().SetKey(key >= WXK_F1 && key < WXK_F1 + kFunctionKeys ? kKeyF1 - (key - WXK_F1) : key);
-            used = ScreenObjectList().DispatchEvent().answer != 0;
-        });
-    }
-    if (!used && ours && IsEnter(event))
-        used = m_enterHeld = true;
-    else if (!used && ours)
-        m_canvas->RunForUser([&] { used = RunShortcut(GetShortcutKey(event), m_enterHeld || event.ShiftDown()); });
+        Screen().SetKey(key >= WXK_F1 && key < WXK_F1 + kFunctionKeys ? kKeyF1 - (key - WXK_F1) : key);
+        used = ScreenObjectList().DispatchEvent().answer != 0 || used;
+    });
     event.Skip(!used);
 }
 

@@ -73,7 +73,7 @@ private:
     wxVORozodCanvas* m_canvas;
     SoundingNotes m_sounding;
     wxGauge* m_gauge = nullptr;
-    bool m_enterHeld = false;
+    bool m_restKeyModifier = false;  ///< Enter or Shift, since it was pressed in the frame
 };
 
 }  // namespace partora

@@ -220,6 +220,10 @@ TEST_F(Undoing, TellsTheViewsWhatADeletedSignComesBackOn)
         views.targets.clear();
         ASSERT_TRUE(m_log.UndoLast()) << static_cast<int>(sign);
         EXPECT_THAT(views.targets, ElementsAre(target, Symbol)) << static_cast<int>(sign);
+        // The inverse that ran, as it is kept and logged, is aimed the same way.
+        ASSERT_NE(m_log.GetCurrentCommand(), nullptr);
+        EXPECT_EQ(m_log.GetCurrentCommand()->SelObjType, target) << static_cast<int>(sign);
+        EXPECT_EQ(m_log.GetEntries().back().command.SelObjType, target) << static_cast<int>(sign);
         Delete(*holder->GetSigns().GetLast());
     }
 }
@@ -404,6 +408,30 @@ TEST_F(Undoing, ANoteOfAChordIsLoggedWithTheChordsStemAndComesBackWithoutTurning
         }
         ++measure;
     }
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+TEST_F(Undoing, TheFirstNoteOfAChordIsTakenBackAloneAndLeavesTheOther)
+{
+    m_score.EnsureMeasures(3);
+    Battuta& measure = m_score.Measure(3);
+    ASSERT_TRUE(m_score.Apply(
+        MakeCommand(Cmd::FirstNote + 2, {{kArgAtStart, 1}, {kArgStep, 3}, {kArgStepIsPositive, 1}}), measure));
+    const std::size_t first = m_log.Count() - 1;
+    const int number = measure.GetLayer(0).GetNested().front()->GetSeqNumber();
+    ASSERT_TRUE(
+        m_score.Apply(MakeCommand(Cmd::FirstNote + 2,
+                                  {{kArgInto, 1}, {kArgReference, number}, {kArgStep, 7}, {kArgStepIsPositive, 1}}),
+                      measure));
+    ASSERT_EQ(measure.GetLayer(0).GetNested().front()->GetKind(), Kind::Accordo);
+    ASSERT_TRUE(m_log.UndoEntry(first));
+    std::vector<int> steps;
+    for (Figura* figure : measure.GetLayer(0).GetNested())
+        figure->ForSelfAndMembers([&](const Figura& one) {
+            if (one.GetMembers().IsEmpty())
+                steps.push_back(one.GetStaffStep());
+        });
+    EXPECT_THAT(steps, ElementsAre(7));
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
@@ -729,6 +757,23 @@ TEST_F(Undoing, AnAccentWaitsForItsNote)
     EXPECT_FALSE(m_log.UndoEntry(kAccent));
     EXPECT_THAT(m_score.prompts.messages,
                 ElementsAre("Already delete", StartsWith("The Undo of this symbol depends on"), "ALREADY DONE"));
+}
+
+TEST_F(Undoing, ASpannerComesBackByTwoClicksOnItsFiguresThemselves)
+{
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, m_score.Figure(2, 0), m_score.Figure(2, 1)));
+    Delete(*m_score.Part().GetSpanners().begin());
+    ASSERT_NE(m_log.GetEntries().back().command.Path1.symbol, 0) << "the deletion names the slur";
+    ASSERT_TRUE(m_log.UndoLast());
+    const EditCommand* inverse = m_log.GetCurrentCommand();
+    ASSERT_NE(inverse, nullptr);
+    EXPECT_EQ(inverse->CommandId, Cmd::Slur);
+    EXPECT_EQ(inverse->SelectionType, SelectionType::TwoClicks);
+    EXPECT_EQ(inverse->SelObjType, SelObjType::Figure);
+    EXPECT_EQ(inverse->Path1.symbol, 0);
+    EXPECT_EQ(inverse->Path1, m_score.Figure(2, 0).GetPath());
+    EXPECT_EQ(inverse->Path2, m_score.Figure(2, 1).GetPath());
+    EXPECT_EQ(m_score.Part().GetSpanners().GetCount(), 1);
 }
 
 TEST_F(Undoing, RefusesASpannerWithoutItsEndsAndWhatIsGoneOrNoLongerTheSame)
