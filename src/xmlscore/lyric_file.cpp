@@ -112,9 +112,11 @@ constexpr SyllableLayout kSyllableLayouts[] = {
 
 void ReadMarks(Element element, const SyllableLayout& layout, Sillaba& syllable)
 {
+    // The first character is the mark; a refrain of one syllable is written "[]".
     const std::string& refrain = element.Text("REFRAIN");
-    syllable.opening = refrain == kWholeVerse || refrain.starts_with('%') ? '%' : refrain.starts_with('[') ? '[' : ' ';
-    syllable.closes = refrain == kWholeVerse || refrain.ends_with(']');
+    const char mark = refrain.empty() ? ' ' : refrain.front();
+    syllable.opening = mark == kWholeVerse.front() ? '%' : mark == '[' || mark == '%' ? mark : ' ';
+    syllable.closes = mark == ']' || mark == kWholeVerse.front() || refrain == "[]";
 
     const std::string& separators = element.Text(layout.separators);
     char separator = separators.empty() ? kNoSeparator : separators.front();

@@ -1,5 +1,6 @@
 #include "xmlscore/lyric_file.h"
 
+#include "base/text.h"
 #include "core/score/lyric_tokens.h"
 
 #include "symbols/nota.h"
@@ -237,6 +238,30 @@ TEST(LyricFile, TheOlderLayoutTakesItsTokenLetterForLetterAndOtherElementsAreSki
         read.emplace_back(syllable.text, syllable.IsBound(), syllable.separator);
     EXPECT_THAT(read, testing::ElementsAre(std::tuple("no", false, 'e'), std::tuple("la", true, 'n'),
                                            std::tuple("lo", true, '\n')));
+}
+
+TEST(LyricFile, TakesTheRefrainMarkFromTheFirstCharacter)
+{
+    TestScore score;
+    score.Write("C4/4");
+    struct Case {
+        const char* refrain;
+        char opening;
+        char mark;
+    };
+    for (const auto& [refrain, opening, mark] :
+         {Case{"", ' ', ' '}, Case{"[", '[', '['}, Case{"]x", ' ', ']'}, Case{"%]", '%', '%'}, Case{"2x", '%', '2'},
+          Case{"[]", '[', ']'}, Case{"[x]", '[', '['}}) {
+        for (const char* layout : {R"(<syllable LINE="1" SEP=" " REFRAIN="%s"><text>la</text>)"
+                                   R"(<start MEASURE="1" LAYER="1" FIGURE="1"/></syllable>)",
+                                   R"(<Element SCORE.LINE="1" TOKEN=" " REFRAIN="%s"><Syllable>la</Syllable>)"
+                                   R"(<Address MEASURE="1" LAYER="1" FIGURE="1"/></Element>)"}) {
+            const auto lyrics = ReadLyr("<LKF>" + Format(layout, refrain) + "</LKF>", &score.Part());
+            ASSERT_EQ(lyrics.value().GetSyllables().size(), 1U);
+            const Sillaba& syllable = lyrics->GetSyllables().front();
+            EXPECT_EQ(std::pair(syllable.opening, syllable.GetRefrainMark()), std::pair(opening, mark)) << refrain;
+        }
+    }
 }
 
 TEST(LyricFile, RefusesThatOfAnotherPartAndABrokenOne)
