@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         part.GetLyrics() = std::move(*lyrics);
         Exercise(*score);
         part.GetMeasures().DeleteBattuta(*part.GetMeasures().At(1));
-        if (!ReadLyr(SalvaLyr(part.GetLyrics(), {1}), &part))
+        // Every syllable still stands on a figure of the part, and the file reads back.
+        const std::optional<std::string> file = SalvaLyr(part.GetLyrics(), {1});
+        if (!file || !ReadLyr(*file, &part))
             std::abort();
     }
     return 0;

@@ -36,8 +36,9 @@ bool LyrKF::Open()
     if (!Prepare("Open"))
         return false;
     const PackageScore* score = GetOwner().GetScore();
-    const auto words =
-        score && score->HoldsLyric(*this) ? score->WriteLyric(*this) : GetOwner().ReadComponentFile(*this, secondText);
+    std::optional<std::string> words = score && score->HoldsLyric(*this) ? score->WriteLyric(*this) : std::nullopt;
+    if (!words)
+        words = GetOwner().ReadComponentFile(*this, secondText);
     const Path page = GetOwnTempDir() / "lyric.htm";
     // A new lyric has no file until the package is saved: it has no words yet.
     if (!Use<ScoreStore>().ExportLyricHtml(words.value_or(""), page))

@@ -97,6 +97,8 @@ private:
     void MatchPartItemsToScore();
     std::optional<Texts> RenderTexts() const;
     bool RenderText(const TDFRefModel& component, Texts& texts) const;
+    /// After a write that the package now is: the words that its score sings are stored.
+    void NoteLyricsStored();
     FileList ListComponentFiles() const;
     std::vector<std::string> ListLooseFiles(const FileList& files) const;
     std::vector<std::string> ListDueRemovals() const;

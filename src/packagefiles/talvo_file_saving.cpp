@@ -87,6 +87,7 @@ bool TalvoFile::Save(Report report)
     m_state.headerSeen = m_written;
     m_state.removals.clear();
     m_state.modified = false;
+    NoteLyricsStored();
 
     if (report == Report::Yes) {
         std::string gone;
@@ -162,6 +163,7 @@ bool TalvoFile::BecomeCopy(const std::string& name, const Path& givenFolder, Pac
     m_state.readOnly.clear();
     m_state.removals.clear();
     m_state.modified = false;
+    NoteLyricsStored();
     NoteFolderSeen();
     for (TDFRefModel* component : GetItems<TDFRefModel>())
         component->CheckAvailability();
@@ -374,13 +376,24 @@ bool TalvoFile::RenderText(const TDFRefModel& component, Texts& texts) const
     if (const auto descriptor = SaveDescriptor(component))
         return put(*descriptor, "");
     if (const auto* lyric = dynamic_cast<const LyrKF*>(&component)) {
-        if (score && score->HoldsLyric(*lyric))
-            return put("", score->WriteLyric(*lyric));
+        // Words that cannot all be written leave the file as it was.
+        if (score && score->HoldsLyric(*lyric)) {
+            const std::optional<std::string> words = score->WriteLyric(*lyric);
+            return put("",
+                       words ? words : ReadComponentFile(*lyric, lyric->secondText).value_or(EmptyLyricFile(*lyric)));
+        }
         const bool neverWritten =
             !IsRemote() && lyric->available && !FindInFolder(lyric->secondText) && !OpenFile(*lyric, lyric->secondText);
         return !neverWritten || put("", EmptyLyricFile(*lyric));
     }
     return true;
+}
+
+void TalvoFile::NoteLyricsStored()
+{
+    const PackageScore* score = GetScore();
+    for (LyrKF* lyric : GetItems<LyrKF>())
+        lyric->modified = lyric->modified && !(score && score->HoldsLyric(*lyric) && score->WriteLyric(*lyric));
 }
 
 TalvoFile::FileList TalvoFile::ListComponentFiles() const

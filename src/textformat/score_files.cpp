@@ -201,8 +201,10 @@ bool WriteScoreFiles(const ScoreContent& score, const Path& main)
     std::vector<std::pair<Path, std::string>> files;
     for (int place = 1; place <= score.parts.GetCount(); ++place) {
         const ListaSillabe& lyrics = score.parts.GetAt(place - 1)->GetLyrics();
-        if (const Path file = GetLyricPath(main, place); !lyrics.IsEmpty() || FileExists(file))
-            files.emplace_back(file, SalvaLyr(lyrics, {place, name}));
+        if (const Path file = GetLyricPath(main, place); !lyrics.IsEmpty() || FileExists(file)) {
+            if (std::optional<std::string> text = SalvaLyr(lyrics, {place, name}))
+                files.emplace_back(file, std::move(*text));
+        }
     }
     for (auto& [file, text] : WriteVDS(score, name))
         files.emplace_back(main.parent_path() / PathFromText(file), std::move(text));

@@ -25,6 +25,7 @@ std::string FormatSeparators(const Sillaba& syllable)
     return std::string(separator == kNoSeparator ? 0 : std::max(syllable.separatorCount, 1), shown);
 }
 
+/// A refrain of one syllable keeps both of its marks: written as its end alone, it would begin no refrain when read.
 std::string FormatRefrain(const Sillaba& syllable)
 {
     const std::string marks = std::string(syllable.opening != ' ', syllable.opening) + (syllable.closes ? "]" : "");
@@ -61,11 +62,26 @@ std::string AddressLine(std::string_view name, const Figura& figure)
     return Tag(2, name, attributes, true);
 }
 
-std::string SyllableLines(const Sillaba& syllable)
+/// Whether the figure stands in a measure of its part, so that its address leads back to it.
+bool IsLocated(const Figura& figure)
 {
-    if (!syllable.IsBound()) {
-        const std::string text = syllable.GetTokenText();
-        return text.empty() ? "" : TextLine(1, "text", text);
+    const Battuta* measure = figure.GetBattuta();
+    const Spartito* part = measure ? measure->GetSpartito() : nullptr;
+    return part && part->GetMeasures().At(measure->Position()) == measure && measure->LayerOf(figure) >= 0;
+}
+
+/// None, after a word on the standard output, when a figure of the syllable stands in no measure.
+std::optional<std::string> SyllableLines(const Sillaba& syllable)
+{
+    if (!syllable.IsBound())
+        return TextLine(1, "text", syllable.GetTokenText());
+    if (!IsLocated(*syllable.start)) {
+        std::fputs("Errore in SalvaLyr,mancanza prima figura\n", stdout);
+        return std::nullopt;
+    }
+    if (syllable.IsExtended() && !IsLocated(*syllable.end)) {
+        std::fputs("Errore in SalvaLyr,mancanza seconda figura\n", stdout);
+        return std::nullopt;
     }
     std::vector<std::pair<const char*, std::string>> attributes{{"LINE", std::to_string(syllable.line)}};
     if (std::string refrain = FormatRefrain(syllable); !refrain.empty())
@@ -96,9 +112,11 @@ constexpr SyllableLayout kSyllableLayouts[] = {
 
 void ReadMarks(Element element, const SyllableLayout& layout, Sillaba& syllable)
 {
+    // The first character is the mark; a refrain of one syllable is written "[]".
     const std::string& refrain = element.Text("REFRAIN");
-    syllable.opening = refrain == kWholeVerse || refrain.starts_with('%') ? '%' : refrain.starts_with('[') ? '[' : ' ';
-    syllable.closes = refrain == kWholeVerse || refrain.ends_with(']');
+    const char mark = refrain.empty() ? ' ' : refrain.front();
+    syllable.opening = mark == kWholeVerse.front() ? '%' : mark == '[' || mark == '%' ? mark : ' ';
+    syllable.closes = mark == ']' || mark == kWholeVerse.front() || refrain == "[]";
 
     const std::string& separators = element.Text(layout.separators);
     char separator = separators.empty() ? kNoSeparator : separators.front();
@@ -180,8 +198,9 @@ void AddKeepingWords(ListaSillabe& lyrics, Sillaba syllable)
 
 }  // namespace
 
-std::string SalvaLyr(const ListaSillabe& lyrics, const LyricHead& head)
+std::optional<std::string> SalvaLyr(const ListaSillabe& lyrics, const LyricHead& head)
 {
+    // An empty lyric is still written whole, so that words taken away do not come back from the file before.
     if (lyrics.IsEmpty())
         std::fputs("NON E' PRESENTE ALCUNA LIRICA \n", stdout);
     std::vector<std::pair<const char*, std::string>> attributes{{"SCOREID", std::to_string(head.partNumber)}};
@@ -192,8 +211,12 @@ std::string SalvaLyr(const ListaSillabe& lyrics, const LyricHead& head)
     }
     std::string file = std::string(kXmlDeclaration) + "\n" + Tag(0, "LKF", attributes);
     file += TextLine(1, "TDFCID", head.componentId) + TextLine(1, "language", head.language);
-    for (const Sillaba& syllable : lyrics.GetSyllables())
-        file += SyllableLines(syllable);
+    for (const Sillaba& syllable : lyrics.GetSyllables()) {
+        const std::optional<std::string> lines = SyllableLines(syllable);
+        if (!lines)
+            return std::nullopt;
+        file += *lines;
+    }
     return file + "</LKF>\n";
 }
 

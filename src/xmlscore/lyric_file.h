@@ -13,8 +13,9 @@ struct LyricHead {
     std::string language;
 };
 
-/// The whole file.
-std::string SalvaLyr(const ListaSillabe& lyrics, const LyricHead& head);
+/// The whole file. None, after a word on the standard output, when a syllable's figure stands in no measure of its
+/// part: the file that its address would lead to is not written.
+std::optional<std::string> SalvaLyr(const ListaSillabe& lyrics, const LyricHead& head);
 
 /// Binds the syllables to the figures of `part`; without one the lyric stands alone. None for a text that is not well
 /// formed and, after a message, for the lyric of another part.

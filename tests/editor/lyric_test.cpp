@@ -202,6 +202,49 @@ TEST_F(Lyrics, APartAddedToItsFileAloneNamesItsLyric)
     EXPECT_THAT(*ReadFile(file), HasSubstr(" LYRIC=\"" + item->GetComponentId().ToString() + "\"><origin "));
 }
 
+// Saving the package writes the words, so that giving them up afterwards has nothing left to store.
+TEST_F(Lyrics, ASavedLyricIsNoLongerChanged)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    ASSERT_TRUE(m_package.Save(Report::No));
+    const LyrKF* item = SymbolicScore::Of(m_package)->GetLyricItem(Part());
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->modified);
+    m_prompts.messages.clear();
+    OnPart(58);
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+    EXPECT_TRUE(PartLyrics().IsEmpty());
+}
+
+// A syllable whose note stands in no measure has no address: the file keeps what it had, and the words stay to be
+// saved.
+TEST_F(Lyrics, WordsThatCannotAllBeWrittenLeaveTheirFileAndStayWithThePart)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    ASSERT_TRUE(m_package.Save(Report::No));
+    const LyrKF* item = SymbolicScore::Of(m_package)->GetLyricItem(Part());
+    ASSERT_NE(item, nullptr);
+    const std::optional<std::string> stored = m_package.ReadComponentFile(*item, item->secondText);
+    ASSERT_TRUE(stored);
+
+    Nota loose(Kind::NSemiminima, 2);
+    Part().GetLyrics().Add({.text = "lost", .start = &loose, .end = &loose});
+    SymbolicScore::Of(m_package)->MarkLyricChanged(Part());
+    m_package.SetModified();
+    EXPECT_TRUE(m_package.Save(Report::No)) << "the rest of the package is saved";
+    EXPECT_EQ(m_package.ReadComponentFile(*item, item->secondText), stored);
+    EXPECT_TRUE(item->modified);
+
+    OnPart(58);
+    EXPECT_EQ(PartLyrics().GetSyllables().size(), 4U);
+    EXPECT_TRUE(item->modified);
+    EXPECT_EQ(m_package.ReadComponentFile(*item, item->secondText), stored);
+}
+
 TEST_F(Lyrics, OpeningTheEditorAgainLeavesNothingToSave)
 {
     const WindowDriver editor = NewLyric();

@@ -227,7 +227,7 @@ TEST_F(ScoreText, EachPartTakesTheLyricFileOfItsNumberFromAFolder)
     score.Write("C4/2 D4", {.place = 1});
     score.Write("C4/2 D4", {.place = 2});
     ASSERT_TRUE(score.Part(2).GetLyrics().LinkLyricText("la-la", score.Part(2)));
-    Put("2.lyric.xml", SalvaLyr(score.Part(2).GetLyrics(), {.partNumber = 2}));
+    Put("2.lyric.xml", SalvaLyr(score.Part(2).GetLyrics(), {.partNumber = 2}).value());
     score.Part(2).GetLyrics().DeleteAll();
     ASSERT_TRUE(score.Part(1).GetLyrics().LinkLyricText("do re", score.Part(1)));
     Put("1.lyric.xml", "<LKF");

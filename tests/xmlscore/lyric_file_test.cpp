@@ -1,6 +1,9 @@
 #include "xmlscore/lyric_file.h"
 
+#include "base/text.h"
 #include "core/score/lyric_tokens.h"
+
+#include "symbols/nota.h"
 
 #include "support/score/sample_files.h"
 #include "support/score/test_score.h"
@@ -60,7 +63,7 @@ TEST(LyricFile, WritesTheRefrainBeforeTheSeparatorsAndTheDistanceInItsShortestFo
 	</syllable>
 </LKF>
 )");
-    const auto read = ReadLyr(SalvaLyr(lyrics, {1}), &score.Part());
+    const auto read = ReadLyr(SalvaLyr(lyrics, {1}).value(), &score.Part());
     ASSERT_TRUE(read);
     const Sillaba& first = read->GetSyllables().front();
     EXPECT_EQ(std::tuple(first.separator, first.separatorCount, first.opening), std::tuple('\t', 1, '['));
@@ -90,6 +93,38 @@ TEST(LyricFile, WritesATextElementWithItsEndTagEvenWhenItIsEmpty)
 )");
 }
 
+TEST(LyricFile, WritesAnEmptyFreeTextAsAnEmptyElement)
+{
+    ListaSillabe lyrics;
+    lyrics.Add({.text = "", .separator = '\0'});
+    EXPECT_EQ(SalvaLyr(lyrics, {1}), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LKF SCOREID=\"1\">\n"
+                                     "\t<TDFCID></TDFCID>\n\t<language></language>\n\t<text></text>\n</LKF>\n");
+}
+
+// A figure that its address cannot lead back to stops the file, which is then not written at all.
+TEST(LyricFile, WritesNoFileForAFigureThatStandsInNoMeasure)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4");
+    Nota loose(Kind::NSemiminima, 2);
+    struct Case {
+        Figura* start;
+        Figura* end;
+        const char* said;
+    };
+    for (const auto& [start, end, said] :
+         {Case{&loose, &loose, "Errore in SalvaLyr,mancanza prima figura\n"},
+          Case{&score.Figure(1, 1), &loose, "Errore in SalvaLyr,mancanza seconda figura\n"}}) {
+        ListaSillabe lyrics;
+        lyrics.Add({.text = "one", .start = &score.Figure(1, 0), .end = &score.Figure(1, 0)});
+        lyrics.Add({.text = "two", .start = start, .end = end, .span = 1});
+        ASSERT_EQ(lyrics.GetSyllables().size(), 2U);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(SalvaLyr(lyrics, {1}), std::nullopt);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), said);
+    }
+}
+
 TEST(LyricFile, SaysOnTheStandardOutputThatALyricHasNoSyllables)
 {
     for (const auto& [text, said] : {std::pair("", "NON E' PRESENTE ALCUNA LIRICA \n"), std::pair("la", "")}) {
@@ -111,9 +146,9 @@ TEST(LyricFile, KeepsTheTokenTextThroughRepeatedSaves)
         ListaSillabe& lyrics = score.Part().GetLyrics();
         ASSERT_TRUE(lyrics.LinkLyricText(text, score.Part())) << text;
         const std::string tokens = lyrics.GetTokenText();
-        const std::string file = SalvaLyr(lyrics, {1});
+        const std::string file = SalvaLyr(lyrics, {1}).value();
         for (int round = 0; round < 2; ++round)
-            lyrics = ReadLyr(SalvaLyr(lyrics, {1}), &score.Part()).value();
+            lyrics = ReadLyr(SalvaLyr(lyrics, {1}).value(), &score.Part()).value();
         EXPECT_EQ(lyrics.GetTokenText(), tokens);
         EXPECT_EQ(SalvaLyr(lyrics, {1}), file);
         EXPECT_EQ(ReadLyr(file)->GetTokenText(), tokens) << "standing alone";
@@ -129,7 +164,7 @@ TEST(LyricFile, ReadsTheOlderLayoutAndKeepsWordsWhoseNotesAreGone)
     EXPECT_EQ(lyrics->GetSyllables().front().end, &score.Figure(1, 2));
     EXPECT_FALSE(lyrics->GetSyllables().back().IsBound());
     EXPECT_EQ(lyrics->lineDistance, 0.5);
-    EXPECT_EQ(ReadLyr(SalvaLyr(*lyrics, {1}))->GetTokenText(), "[la--a+e_ {note} %mi]/");
+    EXPECT_EQ(ReadLyr(SalvaLyr(*lyrics, {1}).value())->GetTokenText(), "[la--a+e_ {note} %mi]/");
 }
 
 TEST(LyricFile, FindsItsNotesAfterTheyWereBeamedAnew)
@@ -142,11 +177,11 @@ TEST(LyricFile, FindsItsNotesAfterTheyWereBeamedAnew)
         return ReadLyr(file, &score.Part()).value().GetSyllables().back().start.Get();
     };
 
-    const std::string beamed = SalvaLyr(score.Part().GetLyrics(), {1});
+    const std::string beamed = SalvaLyr(score.Part().GetLyrics(), {1}).value();
     layer.DissolveGroups();
     EXPECT_EQ(secondNote(beamed), &score.Figure(1, 1));
 
-    const std::string unbeamed = SalvaLyr(score.Part().GetLyrics(), {1});
+    const std::string unbeamed = SalvaLyr(score.Part().GetLyrics(), {1}).value();
     ASSERT_TRUE(layer.Note2GruppoNote(score.Figure(1, 0), score.Figure(1, 1)));
     EXPECT_EQ(secondNote(unbeamed), &score.Figure(1, 1));
 }
@@ -203,6 +238,30 @@ TEST(LyricFile, TheOlderLayoutTakesItsTokenLetterForLetterAndOtherElementsAreSki
         read.emplace_back(syllable.text, syllable.IsBound(), syllable.separator);
     EXPECT_THAT(read, testing::ElementsAre(std::tuple("no", false, 'e'), std::tuple("la", true, 'n'),
                                            std::tuple("lo", true, '\n')));
+}
+
+TEST(LyricFile, TakesTheRefrainMarkFromTheFirstCharacter)
+{
+    TestScore score;
+    score.Write("C4/4");
+    struct Case {
+        const char* refrain;
+        char opening;
+        char mark;
+    };
+    for (const auto& [refrain, opening, mark] :
+         {Case{"", ' ', ' '}, Case{"[", '[', '['}, Case{"]x", ' ', ']'}, Case{"%]", '%', '%'}, Case{"2x", '%', '2'},
+          Case{"[]", '[', ']'}, Case{"[x]", '[', '['}}) {
+        for (const char* layout : {R"(<syllable LINE="1" SEP=" " REFRAIN="%s"><text>la</text>)"
+                                   R"(<start MEASURE="1" LAYER="1" FIGURE="1"/></syllable>)",
+                                   R"(<Element SCORE.LINE="1" TOKEN=" " REFRAIN="%s"><Syllable>la</Syllable>)"
+                                   R"(<Address MEASURE="1" LAYER="1" FIGURE="1"/></Element>)"}) {
+            const auto lyrics = ReadLyr("<LKF>" + Format(layout, refrain) + "</LKF>", &score.Part());
+            ASSERT_EQ(lyrics.value().GetSyllables().size(), 1U);
+            const Sillaba& syllable = lyrics->GetSyllables().front();
+            EXPECT_EQ(std::pair(syllable.opening, syllable.GetRefrainMark()), std::pair(opening, mark)) << refrain;
+        }
+    }
 }
 
 TEST(LyricFile, RefusesThatOfAnotherPartAndABrokenOne)

@@ -1099,7 +1099,7 @@ ScoreContent Reloaded(const ScoreContent& score)
     ScoreContent loaded = Load(FilesOf(score));
     for (const Spartito& part : score.parts) {
         Spartito& copy = *loaded.parts.GetSpartito(part.GetNumero());
-        copy.GetLyrics() = ReadLyr(SalvaLyr(part.GetLyrics(), {part.GetNumero()}), &copy).value();
+        copy.GetLyrics() = ReadLyr(SalvaLyr(part.GetLyrics(), {part.GetNumero()}).value(), &copy).value();
     }
     return loaded;
 }

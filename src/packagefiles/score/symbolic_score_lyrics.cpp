@@ -86,7 +86,11 @@ bool SymbolicScore::SaveLyric(Spartito& part)
         return true;
     if (item->modified) {
         MessageBox("saving lyric:" + item->GetSecondText(), "");
-        if (!m_package->WriteComponentFile(item->secondText, *WriteLyric(*item))) {
+        // Words that cannot all be written stay with the part, and the file keeps what it had.
+        const std::optional<std::string> words = WriteLyric(*item);
+        if (!words)
+            return false;
+        if (!m_package->WriteComponentFile(item->secondText, *words)) {
             InfoBox("Can't open file");
             return false;
         }
@@ -102,10 +106,10 @@ bool SymbolicScore::StoreLyric(const Spartito& part)
     const LyrKF* item = GetLyricItem(part);
     if (!item || part.GetLyrics().IsEmpty())
         return true;
-    const std::string text = *WriteLyric(*item);
-    if (text == m_package->ReadComponentFile(*item, item->secondText))
+    const std::optional<std::string> text = WriteLyric(*item);
+    if (!text || text == m_package->ReadComponentFile(*item, item->secondText))
         return true;
-    if (!m_package->WriteComponentFile(item->secondText, text)) {
+    if (!m_package->WriteComponentFile(item->secondText, *text)) {
         InfoBox("Can't open file");
         return false;
     }
