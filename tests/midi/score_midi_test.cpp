@@ -526,6 +526,10 @@ TEST(MidiOrchestration, APartConfirmedWithoutAnInstrumentIsAskedForOneAgain)
 
 TEST(MidiSettings, MarkOnlyTheValuesThatChooseSomething)
 {
+    const MidiInfo fresh;
+    EXPECT_EQ(std::tuple(fresh.GetName(), fresh.GetCode(), fresh.GetVolume(), fresh.GetChannel(), fresh.mute,
+                         fresh.GetSolo(), fresh.IsCodeSet(), fresh.IsChannelSet(), fresh.IsVolumeSet()),
+              std::tuple("", 0, 127, 0, false, false, false, false, false));
     struct Case {
         int value;
         bool codeSet, channelSet;
