@@ -63,10 +63,10 @@ TEST(MidiExport, WritesAConductorAndFourVoicesForAStaff)
     TestScore score;
     score.Write("C4/4");
     score.Part().midi.SetCode(40);
-    const std::string_view silent = "00C028 00B0077F 00FF59020001 00FF2F00";
+    const std::string_view silent = "00C028 00B0077F 00FF59020000 00FF2F00";
     EXPECT_EQ(EncodeScore(CurPartitura(), SmfFormat::MultiTrack).GetBytes(),
               FileOfHex({"00FF580404021808 00FF510316E360 00FF2F00",
-                         "00C028 00B0077F 00FF59020001 00903C7F 8360803C00 00FF2F00", silent, silent, silent}));
+                         "00C028 00B0077F 00FF59020000 00903C7F 8360803C00 00FF2F00", silent, silent, silent}));
 
     score.AddPart(2);
     EXPECT_EQ(Exported().tracks.size(), 13U);
@@ -300,6 +300,22 @@ TEST(MidiExport, WritesTheBeatOfAHalfNoteMarkAFlatKeyAndDropsANoteThatOverrunsIt
         1);
     // The half note and the quarter after it find no room; a step beyond 999 is read as the bottom line.
     EXPECT_EQ(NotesOf(song.tracks[1]), (Notes{{0, 1440, 60}, {1920, 2400, 63}}));
+}
+
+TEST(MidiExport, KeySignaturesTellMajorKeysFromMinorOnes)
+{
+    TestScore score;
+    score.Write("C4/1 | C4/1 | C4/1 | C4/1 | C4/1");
+    int position = 1;
+    for (const int key : {0, 15, 23, 10, 10})
+        score.Measure(position++).GetIntestazione(0).SetTipoArmatura(key);
+    std::vector<std::pair<int, int>> keys;
+    const Midi_song song = Exported();
+    for (const Midi_struct& event : song.tracks[1]) {
+        if (event.Is(Meta::KeySignature))
+            keys.emplace_back(static_cast<std::int8_t>(event.Byte(2)), event.Byte(3));
+    }
+    EXPECT_THAT(keys, ElementsAre(std::pair(0, 0), std::pair(0, 1), std::pair(-1, 1), std::pair(-3, 0)));
 }
 
 TEST(MidiExport, AMetronomeMarkWithoutItsNoteOrItsNumberLeavesWhatItCannotGive)
