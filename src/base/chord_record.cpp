@@ -139,9 +139,9 @@ std::optional<std::string> ReadChordLine(std::FILE* file)
 
 int CollectChordTonics(const ChordRecordWalk& walk, int strings, std::vector<std::string>& tonics, std::size_t most)
 {
-    tonics.clear();
     if (strings == 0)
         return -1;
+    tonics.clear();
     walk([&](const ChordRecord& record) {
         if (std::cmp_equal(record.shape.frets.size(), strings) && tonics.size() < most &&
             std::ranges::count(tonics, record.shape.GetTonic()) == 0)
@@ -152,9 +152,9 @@ int CollectChordTonics(const ChordRecordWalk& walk, int strings, std::vector<std
 
 int CollectChordNames(const ChordRecordWalk& walk, int strings, std::string_view tonic, std::vector<std::string>& names)
 {
-    names.clear();
     if (strings == 0 || tonic.empty())
         return -1;
+    names.clear();
     walk([&](const ChordRecord& record) {
         if (std::cmp_equal(record.shape.frets.size(), strings) && record.shape.GetTonic() == tonic &&
             record.variant == 1)

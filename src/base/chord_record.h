@@ -63,7 +63,7 @@ std::optional<std::string> ReadChordLine(std::FILE* file);
 /// Hands every record of a chords file that is not deleted, in file order, to the visitor.
 using ChordRecordWalk = std::function<void(const std::function<void(const ChordRecord&)>&)>;
 /// The distinct tonics of the records of so many strings, in the order of their first appearance and at most `most`
-/// of them; -1 for 0 strings.
+/// of them; -1 for 0 strings, and then the list is left as it was. The same for the names.
 int CollectChordTonics(const ChordRecordWalk& walk, int strings, std::vector<std::string>& tonics,
                        std::size_t most = SIZE_MAX);
 /// The names of the first variants of that tonic and number of strings, in file order; -1 for 0 strings or no tonic.

@@ -131,6 +131,7 @@ TEST(DitaFile, CountsAndListsWithTheirCodes)
                                           {file.CountVariants(0, "Am"), -1},
                                           {file.CountVariants(6, ""), -1}})
         EXPECT_EQ(count, expected);
+    EXPECT_THAT(listed, ElementsAre("Am")) << "a refused query leaves the list as it was";
 }
 
 TEST(DitaFile, WritesTheLowestFreeVariantAndWithoutAStreamAnswersMinusOne)

@@ -63,10 +63,10 @@ TEST(MidiExport, WritesAConductorAndFourVoicesForAStaff)
     TestScore score;
     score.Write("C4/4");
     score.Part().midi.SetCode(40);
-    const std::string_view silent = "00C028 00B0077F 00FF59020001 00FF2F00";
+    const std::string_view silent = "00C028 00B0077F 00FF59020000 00FF2F00";
     EXPECT_EQ(EncodeScore(CurPartitura(), SmfFormat::MultiTrack).GetBytes(),
               FileOfHex({"00FF580404021808 00FF510316E360 00FF2F00",
-                         "00C028 00B0077F 00FF59020001 00903C7F 8360803C00 00FF2F00", silent, silent, silent}));
+                         "00C028 00B0077F 00FF59020000 00903C7F 8360803C00 00FF2F00", silent, silent, silent}));
 
     score.AddPart(2);
     EXPECT_EQ(Exported().tracks.size(), 13U);
@@ -91,9 +91,40 @@ TEST(MidiExport, TakesEveryShownPartWithAMutedOneAtVolumeNought)
         table.emplace_back(part.program, part.volume, part.channel, part.staves);
     EXPECT_THAT(table, ElementsAre(std::tuple(40, 127, 3, 1), std::tuple(0, 0, 0, 2)));
 
+    writer.WriteMidi();
+    EXPECT_EQ(writer.GetConductor(), &score.Part(1));
+}
+
+TEST(MidiExport, AScoreOfMutedPartsKeepsItsTimeInTheConductorsTrackAlone)
+{
+    TestScore score;
+    score.AddPart();
+    score.Write("C4/4 | D4/1");
+    score.Write("E4/1 | F4/1", {.place = 2});
+    score.Part(1).midi.SetCode(1);
+    score.Part(2).midi.SetCode(1);
     score.Part(1).midi.mute = true;
+    VeltaMidiWrite writer;
     writer.Setup(CurPartitura());
-    EXPECT_THROW(writer.WriteMidi(), MidiError) << "no part is heard";
+    writer.WriteMidi();
+    EXPECT_EQ(std::tuple(writer.GetSong().tracks.size(), writer.GetConductor()), std::tuple(5U, &score.Part(2)))
+        << "the first part that is heard conducts";
+
+    score.Part(2).midi.mute = true;
+    VeltaMidiWrite silent;
+    silent.Setup(CurPartitura());
+    silent.WriteMidi();
+    ASSERT_EQ(silent.GetSong().tracks.size(), 1U);
+    EXPECT_EQ(silent.GetSong().tracks[0].back().time, 480 + 1920) << "the upbeat and the measure after it";
+    EXPECT_EQ(silent.GetConductor(), &score.Part(1));
+    EXPECT_EQ(Exported().tracks.size(), 1U);
+    EXPECT_NE(MakeSequencer(CurPartitura(), PlaybackListener()), nullptr);
+    EXPECT_THAT(score.prompts.messages, testing::Not(testing::Contains("No events to play !")));
+
+    score.Part(1).shown = score.Part(2).shown = false;
+    VeltaMidiWrite none;
+    none.Setup(CurPartitura());
+    EXPECT_THROW(none.WriteMidi(), MidiError) << "no part is shown";
 }
 
 TEST(MidiExport, ReadsTheClefsStepsButNotTheirOctaveSigns)
@@ -269,6 +300,49 @@ TEST(MidiExport, WritesTheBeatOfAHalfNoteMarkAFlatKeyAndDropsANoteThatOverrunsIt
         1);
     // The half note and the quarter after it find no room; a step beyond 999 is read as the bottom line.
     EXPECT_EQ(NotesOf(song.tracks[1]), (Notes{{0, 1440, 60}, {1920, 2400, 63}}));
+}
+
+TEST(MidiExport, KeySignaturesTellMajorKeysFromMinorOnes)
+{
+    TestScore score;
+    score.Write("C4/1 | C4/1 | C4/1 | C4/1 | C4/1");
+    int position = 1;
+    for (const int key : {0, 15, 23, 10, 10})
+        score.Measure(position++).GetIntestazione(0).SetTipoArmatura(key);
+    std::vector<std::pair<int, int>> keys;
+    const Midi_song song = Exported();
+    for (const Midi_struct& event : song.tracks[1]) {
+        if (event.Is(Meta::KeySignature))
+            keys.emplace_back(static_cast<std::int8_t>(event.Byte(2)), event.Byte(3));
+    }
+    EXPECT_THAT(keys, ElementsAre(std::pair(0, 0), std::pair(0, 1), std::pair(-1, 1), std::pair(-3, 0)));
+}
+
+TEST(MidiExport, AMetronomeMarkWithoutItsNoteOrItsNumberLeavesWhatItCannotGive)
+{
+    TestScore score;
+    score.Write("C4/4 | D4/4 | E4/4 | F4/4");
+    const auto mark = [&score](MeasurePosition position, std::optional<std::pair<Kind, int>> metronome) {
+        auto movimento = std::make_unique<Movimento>("mark");
+        movimento->SetMetronomo();
+        if (metronome)
+            movimento->SetMovimento("mark", metronome->first, false, metronome->second);
+        score.Measure(position).SetSign(MeasureSlot::TempoMark, std::move(movimento));
+    };
+    mark(1, std::nullopt);                     // no note: neither beat nor tempo
+    mark(2, std::pair{Kind::NMinima, 0});      // a note without its number: the beat alone
+    mark(3, std::pair{Kind::NMinima, 60});     // both
+    mark(4, std::pair{Kind::NSemiminima, 0});  // the beat alone, at the tempo in force
+    std::vector<std::tuple<Ticks, int, MidiTempo>> beats;
+    const Midi_song song = Exported();
+    for (const Midi_struct& event : song.tracks[0]) {
+        if (event.Is(Meta::TimeSignature))
+            beats.emplace_back(event.time, event.Byte(4), 0);
+        else if (event.GetTempo())
+            std::get<2>(beats.back()) = *event.GetTempo();
+    }
+    EXPECT_THAT(beats, ElementsAre(std::tuple(0, 24, 1'500'000), std::tuple(480, 48, 1'500'000),
+                                   std::tuple(2400, 48, 500'000), std::tuple(4320, 24, 500'000)));
 }
 
 TEST(MidiExport, KeepsWhatItSendsWithinMidi)
@@ -468,6 +542,10 @@ TEST(MidiOrchestration, APartConfirmedWithoutAnInstrumentIsAskedForOneAgain)
 
 TEST(MidiSettings, MarkOnlyTheValuesThatChooseSomething)
 {
+    const MidiInfo fresh;
+    EXPECT_EQ(std::tuple(fresh.GetName(), fresh.GetCode(), fresh.GetVolume(), fresh.GetChannel(), fresh.mute,
+                         fresh.GetSolo(), fresh.IsCodeSet(), fresh.IsChannelSet(), fresh.IsVolumeSet()),
+              std::tuple("", 0, 127, 0, false, false, false, false, false));
     struct Case {
         int value;
         bool codeSet, channelSet;

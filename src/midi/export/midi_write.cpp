@@ -11,24 +11,27 @@ namespace {
 constexpr int kClocksPerQuarter = 24;
 constexpr int kThirtySecondsPerQuarter = 8;
 
-/// The first measure may be an upbeat. It lasts as long as the first part's first two voices, or as any note sounds.
-Ticks MeasureFirst(std::span<const PlayedPart> parts)
+/// The first measure may be an upbeat. It lasts as long as the conductor's first two voices, or as any note of the
+/// parts that are heard sounds.
+Ticks MeasureFirst(const PlayedPart& conductor, std::span<const PlayedPart> parts)
 {
     Ticks longest = 0;
-    for (const PlayedPart& part : parts) {
+    const auto measure = [&longest](const PlayedPart& part, bool conducts) {
         if (part.measures.empty())
-            continue;
-        const Battuta& measure = *part.measures.front();
-        for (const Layer& layer : measure.GetLayers()) {
-            const bool conducts = &part == &parts.front() && layer.GetIndex() < 2;
+            return;
+        const Battuta& first = *part.measures.front();
+        for (const Layer& layer : first.GetLayers()) {
             Ticks end = 0;
             for (const Figura* figure : layer.GetNested()) {
-                end = std::min(end + TicksOf(*figure, measure), TicksOf(measure));
-                if (conducts || figure->IsNota())
+                end = std::min(end + TicksOf(*figure, first), TicksOf(first));
+                if ((conducts && layer.GetIndex() < 2) || figure->IsNota())
                     longest = std::max(longest, end);
             }
         }
-    }
+    };
+    measure(conductor, true);
+    for (const PlayedPart& part : parts)
+        measure(part, false);
     return longest;
 }
 
@@ -54,9 +57,15 @@ void VeltaMidiWrite::Beat::Follow(const Battuta& measure)
     const Movimento* mark = measure.GetMovimento();
     if (!mark || !mark->GetMetronomo())
         return;
-    const double wholes = mark->GetMetronomo()->GetBeatDuration();
+    // A mark without its note gives no beat, and one without its number no tempo: what is in force stays.
+    const Metronomo& metronome = *mark->GetMetronomo();
+    const double wholes = metronome.GetNota() ? metronome.GetBeatDuration() : 0;
+    if (wholes <= 0)
+        return;
     clocksPerClick = std::clamp(static_cast<int>(wholes * 4 * kClocksPerQuarter), 1, UINT8_MAX);
-    const double microseconds = 15e6 / (mark->GetMetronomo()->GetNumero() * wholes);
+    if (metronome.GetNumero() <= 0)
+        return;
+    const double microseconds = 15e6 / (metronome.GetNumero() * wholes);
     tempo = static_cast<MidiTempo>(std::clamp<double>(microseconds, 1, kSlowestTempo));
 }
 
@@ -80,9 +89,10 @@ void VeltaMidiWrite::WriteMidi()
     std::vector<PlayedPart> heard;
     std::ranges::copy_if(m_partTable, std::back_inserter(heard),
                          [](const PlayedPart& part) { return part.volume > 0; });
-    if (heard.empty())
+    if (m_partTable.empty())
         throw MidiError("No events to play !");
-    WriteParts(heard);
+    // A muted part sounds at volume 0: a score of muted parts still keeps its time.
+    WriteParts(heard.empty() ? m_partTable.front() : heard.front(), heard);
 }
 
 void VeltaMidiWrite::WriteSong(const ListaSpartiti& /*parts*/)
@@ -90,19 +100,23 @@ void VeltaMidiWrite::WriteSong(const ListaSpartiti& /*parts*/)
     WriteMidi();
 }
 
-void VeltaMidiWrite::WriteParts(std::span<const PlayedPart> parts)
+void VeltaMidiWrite::WriteParts(const PlayedPart& conductor, std::span<const PlayedPart> parts)
 {
     std::size_t tracks = 1;
     for (const PlayedPart& part : parts)
         tracks += static_cast<std::size_t>(part.staves * kLayersPerStaff);
     Init(1, tracks, kScoreDivision);
-    m_firstMeasureLength = MeasureFirst(parts);
+    m_firstMeasureLength = MeasureFirst(conductor, parts);
+    m_conductor = conductor.source;
+    const auto write = [this](const PlayedPart& part, int voice) {
+        const Pointing<const PlayedPart> current(m_current, &part);
+        m_voice = voice;
+        part.source->WriteMidi(*this);
+    };
+    write(conductor, -1);
     for (const PlayedPart& part : parts) {
-        for (int voice = &part == &parts.front() ? -1 : 0; voice < part.staves * kLayersPerStaff; ++voice) {
-            const Pointing<const PlayedPart> current(m_current, &part);
-            m_voice = voice;
-            part.source->WriteMidi(*this);
-        }
+        for (int voice = 0; voice < part.staves * kLayersPerStaff; ++voice)
+            write(part, voice);
     }
 }
 

@@ -34,8 +34,11 @@ public:
     void Setup(const ScoreContent& score);
     /// One entry for each shown part.
     const std::vector<PlayedPart>& GetPartTable() const { return m_partTable; }
-    /// Writes the parts that `Setup` took and that are heard. Throws a `MidiError` when none is.
+    /// Writes the parts that `Setup` took and that are heard. When every one is muted, the song holds only the
+    /// conductor's track, from the first of them. Throws a `MidiError` when `Setup` took no part.
     void WriteMidi();
+    /// The part whose measures gave the conductor's track of the last song written; null before one is written.
+    const Spartito* GetConductor() const { return m_conductor.Get(); }
 
     /// Adds what a key signature of that kind does to each letter: 1..7 sharpen F, C, G, D, A, E, B in that order,
     /// 8..14 flatten B, E, A, D, G, C, F; any other kind changes nothing.
@@ -74,12 +77,12 @@ private:
         bool operator==(const Beat&) const = default;
     };
 
-    /// The first part, which there must be, conducts.
-    void WriteParts(std::span<const PlayedPart> parts);
+    void WriteParts(const PlayedPart& conductor, std::span<const PlayedPart> parts);
     const PlayedPart* FindPlayed(const Spartito& part) const;
 
     std::vector<Ticks> m_measureStarts;
     std::vector<PlayedPart> m_partTable;
+    Handle<const Spartito> m_conductor;
     DynamicVolumes m_dynamics{};
     std::array<int, kLetters> m_alterations{};
 

@@ -8,7 +8,8 @@ namespace {
 
 constexpr Ticks kTicksPerWhole = 4 * kScoreDivision;
 constexpr int kVelocity = 127;
-constexpr int kKeyMode = 1;
+constexpr int kMajor = 0;
+constexpr int kMinor = 1;
 
 /// The marks run from pppppp to ffffff, two more at each end than there are levels; then come the accents.
 int PercentOfDynamic(int mark, const DynamicVolumes& volumes)
@@ -61,9 +62,13 @@ void VoiceWriter::End()
 void VoiceWriter::WriteMeasure(const Battuta& measure)
 {
     const Ticks length = std::exchange(m_started, true) ? TicksOf(measure) : m_firstMeasureLength;
-    const int sharps = KeyToFifths(measure.GetIntestazione(0).GetTipoArmatura());
-    if (std::exchange(m_sharps, sharps) != sharps)
-        m_writer.KeySignature(sharps, kKeyMode);
+    // The score's keys 0 to 14 are major, 15 to 29 minor; a file states which.
+    constexpr int kFirstMinorKey = 15;
+    constexpr int kKeyKinds = 30;
+    const int kind = measure.GetIntestazione(0).GetTipoArmatura();
+    const std::pair key(KeyToFifths(kind), kind >= kFirstMinorKey && kind < kKeyKinds ? kMinor : kMajor);
+    if (std::exchange(m_key, key) != key)
+        m_writer.KeySignature(key.first, key.second);
 
     m_end = m_writer.GetTime() + length;
     if (const Layer* layer = measure.GetLayers().GetAt(m_voice); layer && !layer->IsEmpty()) {

@@ -53,8 +53,8 @@ private:
     int m_voice;
     const DynamicVolumes& m_dynamics;
     Ticks m_firstMeasureLength;
-    bool m_started = false;  ///< Once the first measure is written.
-    std::optional<int> m_sharps;
+    bool m_started = false;                    ///< Once the first measure is written.
+    std::optional<std::pair<int, int>> m_key;  ///< Its sharps and mode.
     std::vector<Sounding> m_sounding;
     std::vector<Sounding> m_struck;  ///< The notes of the figure being written.
 
