@@ -1157,6 +1157,11 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     score.AddPart(2);
     CurView().ShowPart(2);
     Battuta& measure = score.Measure(1, 2);
+    struct CountingViews : ScoreViews {
+        void RefreshViews(int part) override { refreshed.push_back(part); }
+        std::vector<int> refreshed;
+    } views;
+    const Provide<ScoreViews> provided{views};
     measure.Inspect();
     Window window = Opened("editmeasuredlg");
     EXPECT_EQ(window.Value("statictext2"), "N. staff lines Staff 1");
@@ -1169,6 +1174,7 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     EXPECT_EQ(measure.GetStaff(1).GetLines(), 25);
     EXPECT_EQ(measure.GetIntestazione(0).GetTimeDisplay(), TimeDisplay::Hidden) << "on every staff";
     EXPECT_EQ(measure.GetIntestazione(1).GetTimeDisplay(), TimeDisplay::Hidden);
+    EXPECT_THAT(views.refreshed, ElementsAre(0)) << "every view";
     Settle();
 
     measure.Inspect();
@@ -1183,6 +1189,7 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     EXPECT_THAT(measure.lineBreak.slots, ElementsAre(false, false, true, false)) << "Cancel writes nothing";
     EXPECT_EQ(measure.GetStaff(0).GetLines(), 5);
     EXPECT_EQ(measure.GetIntestazione(0).GetTimeDisplay(), TimeDisplay::Hidden);
+    EXPECT_THAT(views.refreshed, ElementsAre(0));
 }
 
 /// The measure dialog's four line-break boxes: which are offered, then which are ticked.
@@ -1523,6 +1530,7 @@ TEST_F(DialogAnswers, TheCheckDialogNamesEveryControlAndLabel)
     };
     ExpectControls(window, kControls, true);
     EXPECT_EQ(window.Title(), "Checking Measures");
+    EXPECT_EQ(window.Value("startmeasure") + "|" + window.Value("endmeasure"), "1|2");
     EXPECT_TRUE(window.Window().HasFlag(wxCAPTION) && window.Window().HasFlag(wxSYSTEM_MENU));
     EXPECT_FALSE(window.Window().HasFlag(wxRESIZE_BORDER));
     const wxRect screen = wxDisplay(&window.Window()).GetGeometry();
