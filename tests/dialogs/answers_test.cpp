@@ -196,6 +196,12 @@ TEST_F(DialogAnswers, TheFigureMeasureAndSlurDialogsNameEveryLabelAndBoxAndKeepT
         if (dialog == "editnote" || dialog == "editrest") {
             EXPECT_TRUE(dynamic_cast<wxSpinCtrl*>(&window.Control("wxSpinCtrl"))) << "the staff step";
         }
+        if (dialog == "EditSlurDialog") {
+            const wxWindow& picture = window.Control("message");
+            EXPECT_TRUE(dynamic_cast<const wxStaticBitmap*>(&picture));
+            EXPECT_GT(picture.GetScreenPosition().y, window.Control("text_p1y").GetScreenRect().GetBottom())
+                << "the picture of the knots is under their fields";
+        }
         wxCloseEvent close(wxEVT_CLOSE_WINDOW);
         frame.GetEventHandler()->ProcessEvent(close);
         Settle();
@@ -1499,6 +1505,8 @@ TEST_F(DialogAnswers, TheCheckDialogValidatesAndChecksEachModeOfItsPart)
     EXPECT_FALSE(dialog->Validate(RangeMode::Range));
     EXPECT_TRUE(dialog->Validate(RangeMode::Single));
     EXPECT_THAT(score.prompts.messages, ElementsAre("End Measure value out of range\n"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Error!"));
+    EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::None)) << "a plain box with its OK button";
     dialog->Check(RangeMode::Single);
     EXPECT_THAT(window.Items("log"), ElementsAre("Measure 2, Layer 1, Gap -2.0000"));
     window.Type("startmeasure", "3");
