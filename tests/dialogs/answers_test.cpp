@@ -196,6 +196,9 @@ TEST_F(DialogAnswers, TheFigureMeasureAndSlurDialogsNameEveryLabelAndBoxAndKeepT
         if (dialog == "editnote" || dialog == "editrest") {
             EXPECT_TRUE(dynamic_cast<wxSpinCtrl*>(&window.Control("wxSpinCtrl"))) << "the staff step";
         }
+        if (dialog == "editmeasuredlg") {
+            EXPECT_TRUE(frame.HasFlag(wxRAISED_BORDER));
+        }
         if (dialog == "EditSlurDialog") {
             const wxWindow& picture = window.Control("message");
             EXPECT_TRUE(dynamic_cast<const wxStaticBitmap*>(&picture));
