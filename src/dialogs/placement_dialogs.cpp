@@ -178,7 +178,8 @@ private:
         first.Set(start.k1 < kTallestKnot ? Format("%10f", start.k1) : "");
         second.Set(start.k2 < kTallestKnot ? Format("%10f", start.k2) : "");
         m_readers.push_back([=, this] {
-            const SlurShape shape{start.dx1, LeadingReal(first.Get()), start.dx2, LeadingReal(second.Get())};
+            // Kept in single precision, as every real that a dialog reads.
+            const SlurShape shape{start.dx1, first.GetReal(), start.dx2, second.GetReal()};
             if (m_values.shape || shape != start)
                 m_values.shape = shape;
         });

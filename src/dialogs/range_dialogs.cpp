@@ -36,7 +36,7 @@ MeasureRange RangeFields::Get(RangeMode mode, int part) const
 }
 
 CheckDlg::CheckDlg(std::function<void(MeasurePosition)> show)
-    : Dialog("CheckMeasure", "Checking Measures"),
+    : Dialog("CheckMeasure", "Checking Measures", nullptr, kFixedDialogStyle),
       m_range(Body().Box({"Check Control", {"staticbox2", 6002}}), 6006, 106)
 {
     Body().Label("Check Log:", {"statictext4", 6004});
@@ -72,10 +72,10 @@ void CheckDlg::Check(RangeMode mode)
     m_log.SetItems(texts);
 }
 
-bool OpenCheckDlg(std::function<void(MeasurePosition)> show, std::function<bool()> viewExists)
+bool OpenCheckDlg(ScoreContent& score, std::function<void(MeasurePosition)> show, std::function<bool()> viewExists)
 {
     auto* dialog = new CheckDlg(std::move(show));
-    dialog->SetScore(CurPartitura());
+    dialog->SetScore(score);
     dialog->KeepOpenWhile(std::move(viewExists));
     dialog->Open();
     return dialog->IsShown();

@@ -52,8 +52,9 @@ private:
     std::vector<TimeReportLine> m_lines;
 };
 
-/// Opens the check for the part of the current view, and keeps it open as long as `viewExists`. True when shown.
-bool OpenCheckDlg(std::function<void(MeasurePosition)> show, std::function<bool()> viewExists);
+/// Opens the check of the score for the part of the current view, and keeps it open as long as `viewExists`. True
+/// when shown.
+bool OpenCheckDlg(ScoreContent& score, std::function<void(MeasurePosition)> show, std::function<bool()> viewExists);
 
 /// Modal: the measures, and the part or the full score, for beaming or stem directions.
 class SelectMeasureDlg : public Dialog {

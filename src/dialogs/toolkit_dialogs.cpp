@@ -261,6 +261,7 @@ void ToolkitDialogs::RunCheckDlg()
 {
     const Handle<wxVORozodFrame> frame = &CurFrame();
     OpenCheckDlg(
+        CurPartitura(),
         [frame](MeasurePosition measure) {
             frame->OpenCanvasDC();
             frame->ScrollToMeasure(measure);

@@ -121,6 +121,8 @@ TEST_F(DialogAnswers, TheFigureMeasureAndSlurDialogsNameEveryLabelAndBoxAndKeepT
         const char* dialog;
         bool systemMenu;
         std::vector<std::string> controls;  // name, identifier and label
+        std::string title = {};
+        std::vector<std::pair<const char*, Items>> lists = {};
     };
     const Case cases[] = {
         {[&] { note.Inspect(); },
@@ -139,13 +141,39 @@ TEST_F(DialogAnswers, TheFigureMeasureAndSlurDialogsNameEveryLabelAndBoxAndKeepT
          false,
          {"statictext2 101 N. staff lines Staff 1", "statictext4 103 Staff 1", "staticbox6 105 N. Staff Lines",
           "statictext9 108 Staff 2", "statictext10 109 Staff 3", "staticbox7 6001 Line Break",
-          "statictext13 6007 Main Score", "statictext14 6008 Part", "staticbox2 6010 Time Signature Visibility"}},
+          "statictext13 6007 Main Score", "statictext14 6008 Part", "staticbox2 6010 Time Signature Visibility",
+          "staff1 102 ", "staff2 110 ", "staff3 111 ", "ID_BUTTONOK 106 OK", "ID_BUTTONCANC 107 Cancel",
+          "cb1 6002 Print View", "cb2 6003 Comp. View", "cb3 6004 Print View", "cb4 6005 Comp. View",
+          "timesignature 6009 "},
+         "Edit Measure",
+         {{"staff1", NumberedItems(1, 25)},
+          {"staff3", NumberedItems(1, 25)},
+          {"timesignature", {"Normal", "Hidden", "Always Visible"}}}},
         {[&] { slur->Inspect(); },
          "EditSlurDialog",
          true,
-         {"staticbox5 6005 Knot 1", "staticbox6 6006 Knot 2", "staticbox1 6012 Parameters", "statictext2 6013 LineType",
-          "radioUpDown 6016 Draw", "statictext5 6021 dx left", "statictext6 6022 dy left", "statictext7 6023 dy right",
-          "statictext8 6024 dx right", "staticbox9 6025 Vertex delta x,y"}},
+         {"staticbox5 6005 Knot 1",
+          "staticbox6 6006 Knot 2",
+          "staticbox1 6012 Parameters",
+          "statictext2 6013 LineType",
+          "radioUpDown 6016 Draw",
+          "statictext5 6021 dx left",
+          "statictext6 6022 dy left",
+          "statictext7 6023 dy right",
+          "statictext8 6024 dx right",
+          "staticbox9 6025 Vertex delta x,y",
+          "text_p1y 110 ",
+          "text_p2y 112 ",
+          "buttonCancel 114 Cancel",
+          "buttonOk 117 Ok",
+          "buttonApply 6001 Apply",
+          "comboLine 6014 ",
+          "dyleft 6017 ",
+          "dyright 6018 ",
+          "dxleft 6019 ",
+          "dxright 6020 "},
+         "Edit Slur ",
+         {{"comboLine", {"Continuous", "Dashed", "Dotted"}}, {"radioUpDown", {"Up", "Down"}}}},
     };
     for (const Case& one : cases) {
         one.open();
@@ -155,6 +183,11 @@ TEST_F(DialogAnswers, TheFigureMeasureAndSlurDialogsNameEveryLabelAndBoxAndKeepT
             const wxWindow& control = window.Control(name);
             EXPECT_EQ(Format("%s %d %s", name, control.GetId(), FromWx(control.GetLabel())), expected) << one.dialog;
         }
+        if (!one.title.empty()) {
+            EXPECT_EQ(window.Title(), one.title);
+        }
+        for (const auto& [list, items] : one.lists)
+            EXPECT_EQ(window.Items(list), items) << one.dialog << " " << list;
         wxWindow& frame = window.Window();
         EXPECT_TRUE(frame.HasFlag(wxCAPTION)) << one.dialog;
         EXPECT_EQ(frame.HasFlag(wxSYSTEM_MENU), one.systemMenu) << one.dialog;
@@ -162,6 +195,15 @@ TEST_F(DialogAnswers, TheFigureMeasureAndSlurDialogsNameEveryLabelAndBoxAndKeepT
         const std::string dialog = one.dialog;
         if (dialog == "editnote" || dialog == "editrest") {
             EXPECT_TRUE(dynamic_cast<wxSpinCtrl*>(&window.Control("wxSpinCtrl"))) << "the staff step";
+        }
+        if (dialog == "editmeasuredlg") {
+            EXPECT_TRUE(frame.HasFlag(wxRAISED_BORDER));
+        }
+        if (dialog == "EditSlurDialog") {
+            const wxWindow& picture = window.Control("message");
+            EXPECT_TRUE(dynamic_cast<const wxStaticBitmap*>(&picture));
+            EXPECT_GT(picture.GetScreenPosition().y, window.Control("text_p1y").GetScreenRect().GetBottom())
+                << "the picture of the knots is under their fields";
         }
         wxCloseEvent close(wxEVT_CLOSE_WINDOW);
         frame.GetEventHandler()->ProcessEvent(close);
@@ -437,6 +479,9 @@ TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
     window.Select("comboLine", "Dashed");
     window.Click("buttonApply");
     EXPECT_EQ(slur->GetShape(), (SlurShape{1, 0, 3, 5}));
+    window.Type("text_p2y", "1234.5678");
+    window.Click("buttonApply");
+    EXPECT_EQ(slur->GetShape().k2, static_cast<double>(1234.5678F)) << "kept in single precision";
     window.Click("buttonCancel");
     EXPECT_EQ(slur->GetShape(), (SlurShape{1, 2000, 3, 5}));
     EXPECT_EQ(slur->GetLineStyle(), LineStyle::Solid);
@@ -508,6 +553,11 @@ TEST_F(DialogAnswers, AnAutomaticSlurKeepsItsInsetsWhenItsKnotsAreMoved)
     const SlurShape drawn = slur.GetShape();
     ASSERT_FALSE(slur.HasUserShape());
     ASSERT_NE(drawn.dx1, 0);
+    slur.Inspect();
+    Opened("EditSlurDialog").Select("comboLine", "Dashed");
+    Opened("EditSlurDialog").Click("buttonOk");
+    Settle();
+    EXPECT_FALSE(slur.HasUserShape()) << "only its line changed";
     slur.Inspect();
     Window window = Opened("EditSlurDialog");
     EXPECT_EQ(window.Value("text_p1y") + "|" + window.Value("text_p2y"), "  1.000000|  1.000000");
@@ -1116,6 +1166,11 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     score.AddPart(2);
     CurView().ShowPart(2);
     Battuta& measure = score.Measure(1, 2);
+    struct CountingViews : ScoreViews {
+        void RefreshViews(int part) override { refreshed.push_back(part); }
+        std::vector<int> refreshed;
+    } views;
+    const Provide<ScoreViews> provided{views};
     measure.Inspect();
     Window window = Opened("editmeasuredlg");
     EXPECT_EQ(window.Value("statictext2"), "N. staff lines Staff 1");
@@ -1128,6 +1183,7 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     EXPECT_EQ(measure.GetStaff(1).GetLines(), 25);
     EXPECT_EQ(measure.GetIntestazione(0).GetTimeDisplay(), TimeDisplay::Hidden) << "on every staff";
     EXPECT_EQ(measure.GetIntestazione(1).GetTimeDisplay(), TimeDisplay::Hidden);
+    EXPECT_THAT(views.refreshed, ElementsAre(0)) << "every view";
     Settle();
 
     measure.Inspect();
@@ -1142,6 +1198,7 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     EXPECT_THAT(measure.lineBreak.slots, ElementsAre(false, false, true, false)) << "Cancel writes nothing";
     EXPECT_EQ(measure.GetStaff(0).GetLines(), 5);
     EXPECT_EQ(measure.GetIntestazione(0).GetTimeDisplay(), TimeDisplay::Hidden);
+    EXPECT_THAT(views.refreshed, ElementsAre(0));
 }
 
 /// The measure dialog's four line-break boxes: which are offered, then which are ticked.
@@ -1421,7 +1478,8 @@ TEST_F(DialogAnswers, ADoubleClickOnTheTimeReportShowsThatMeasure)
     score.Part().SetNome("Horn 1, 2");
     score.Write("C5/1 | C5/2");
     MeasurePosition shown = 0;
-    EXPECT_TRUE(OpenCheckDlg([&](MeasurePosition measure) { shown = measure; }, [] { return true; }));
+    EXPECT_TRUE(OpenCheckDlg(
+        CurPartitura(), [&](MeasurePosition measure) { shown = measure; }, [] { return true; }));
     Window window = Opened("CheckMeasure");
     window.Click("checkbutton");
     window.DoubleClick("log", 0);
@@ -1450,6 +1508,8 @@ TEST_F(DialogAnswers, TheCheckDialogValidatesAndChecksEachModeOfItsPart)
     EXPECT_FALSE(dialog->Validate(RangeMode::Range));
     EXPECT_TRUE(dialog->Validate(RangeMode::Single));
     EXPECT_THAT(score.prompts.messages, ElementsAre("End Measure value out of range\n"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Error!"));
+    EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::None)) << "a plain box with its OK button";
     dialog->Check(RangeMode::Single);
     EXPECT_THAT(window.Items("log"), ElementsAre("Measure 2, Layer 1, Gap -2.0000"));
     window.Type("startmeasure", "3");
@@ -1463,7 +1523,8 @@ TEST_F(DialogAnswers, TheCheckDialogValidatesAndChecksEachModeOfItsPart)
 TEST_F(DialogAnswers, TheCheckDialogNamesEveryControlAndLabel)
 {
     score.Write("C5/1 | C5/1");
-    OpenCheckDlg([](MeasurePosition) {}, [] { return true; });
+    OpenCheckDlg(
+        CurPartitura(), [](MeasurePosition) {}, [] { return true; });
     Window window = Opened("CheckMeasure");
     const char* const kControls[] = {
         "startmeasure 102 ",
@@ -1479,7 +1540,14 @@ TEST_F(DialogAnswers, TheCheckDialogNamesEveryControlAndLabel)
         "infotext 6006 N\xB0 of measures = 2",
     };
     ExpectControls(window, kControls, true);
+    EXPECT_EQ(window.Title(), "Checking Measures");
+    EXPECT_EQ(window.Value("startmeasure") + "|" + window.Value("endmeasure"), "1|2");
     EXPECT_TRUE(window.Window().HasFlag(wxCAPTION) && window.Window().HasFlag(wxSYSTEM_MENU));
+    EXPECT_FALSE(window.Window().HasFlag(wxRESIZE_BORDER));
+    const wxRect screen = wxDisplay(&window.Window()).GetGeometry();
+    const wxPoint middle = window.Window().GetScreenRect().GetPosition() + window.Window().GetSize() / 2;
+    EXPECT_LE(std::abs(middle.x - screen.GetWidth() / 2) + std::abs(middle.y - screen.GetHeight() / 2), 2)
+        << "centred on the screen both ways";
     window.Click("SingleChoice");
     EXPECT_EQ(window.Value("endmeasure"), "");
     window.Click("SingleChoice");
@@ -1490,7 +1558,8 @@ TEST_F(DialogAnswers, TheCheckDialogNamesEveryControlAndLabel)
 TEST_F(DialogAnswers, TheCheckDialogKeepsTheMeasureCountOfItsOpening)
 {
     score.Write("C5/1 | C5/1");
-    OpenCheckDlg([](MeasurePosition) {}, [] { return true; });
+    OpenCheckDlg(
+        CurPartitura(), [](MeasurePosition) {}, [] { return true; });
     Window window = Opened("CheckMeasure");
     score.EnsureMeasures(3);
     window.Type("endmeasure", "3");

@@ -128,7 +128,10 @@ TEST_F(DialogGallery, EveryModelessDialogOpensAndCloses)
         {"edithorizontal", "Edit of Horizontals", "buttonCancel",
          [&] { Inspect(std::make_unique<LineSpanner>(Kind::ModifOttava)); }},
         {"CheckMeasure", "Checking Measures", "closebutton",
-         [] { OpenCheckDlg([](MeasurePosition) {}, [] { return true; }); },
+         [] {
+             OpenCheckDlg(
+                 CurPartitura(), [](MeasurePosition) {}, [] { return true; });
+         },
          [](const WindowDriver& window) { window.Click("checkbutton"); }},
         {"tableedit", "Table of Font Details ", "buttoncancel", [&] { dialogs.EditFontDetails(FontSlot::Music); },
          [](const WindowDriver& window) { window.Select("symbol_list", window.Items("symbol_list").at(12)); }},

@@ -10,6 +10,7 @@
 #include "dialogs/edits/performance_names.h"
 #include "dialogs/jump_dialogs.h"
 #include "dialogs/save_ett_dialog.h"
+#include "dialogs/toolkit_dialogs.h"
 #include "editor/bars/menu_bar.h"
 #include "editor/bars/palette_frame.h"
 #include "editor/bars/welcome.h"
@@ -298,6 +299,24 @@ void ExpectMadeByName(const char* name)
     EXPECT_EQ(wxString(info->GetBaseClassName1()), "wxScrolledWindow");
     const std::unique_ptr<wxObject> made(info->CreateObject());
     EXPECT_NE(dynamic_cast<Canvas*>(made.get()), nullptr);
+}
+
+TEST_F(Frames, AMeasureDoubleClickedInTheTimeCheckBecomesTheFirstThatTheScoreShows)
+{
+    const ToolkitDialogs dialogs;
+    wxVORozodFrame& frame = Open();
+    ASSERT_TRUE(CurWindow().Shows(&Measure(1, 1)));
+    Choose(frame, 102);
+    const WindowDriver check(*FindTopWindow("CheckMeasure"));
+    check.Type("startmeasure", "6");
+    check.Type("endmeasure", "6");
+    check.Click("checkbutton");
+    ASSERT_EQ(check.Items("log").at(0), "Flute, measure 6, Layer 1, Gap -4.0000");
+    check.DoubleClick("log", 0);
+    EXPECT_TRUE(CurWindow().Shows(&Measure(1, 6)) && CurWindow().Shows(&Measure(2, 6)));
+    EXPECT_FALSE(CurWindow().Shows(&Measure(1, 5)) || CurWindow().Shows(&Measure(2, 1)));
+    check.Click("closebutton");
+    Settle();
 }
 
 TEST_F(Frames, AScoreIsDrawnOnAWhiteSunkenPanelThatCanBeMadeByName)

@@ -39,7 +39,8 @@ Verdict CheckMeasureRange(std::string_view start, std::optional<std::string> end
     std::string lines;
     for (const auto& [failed, line] : checks)
         lines += failed ? line : "";
-    return lines.empty() ? Verdict() : Complaint{lines, "Error!"};
+    // A plain box with its OK button.
+    return lines.empty() ? Verdict() : Complaint{lines, "Error!", Icon::None};
 }
 
 Verdict CheckMeasureText(std::string_view text, int measures)

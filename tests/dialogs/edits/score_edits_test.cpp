@@ -180,5 +180,39 @@ TEST(TimeReport, AFullSecondVoiceOverAnEmptyFirstFailsWithoutAGap)
     EXPECT_EQ(count(false), 1U);
 }
 
+TEST(TimeReport, GapsAreInBeatsOfTheMeterAndAMeasureRestOrATupletFillsItsMeasure)
+{
+    struct Case {
+        const char* meter;
+        const char* first;
+        const char* second;  // the second layer
+        const char* report;
+    };
+    const Case cases[] = {
+        {"4/4", "C5/4 D5 E5", "", "Measure 1, Layer 1, Gap -1.0000"},
+        {"3/4", "", "", "Measure 1, Layer 1, Gap -3.0000"},
+        {"3/4", "r/1", "", "Measure is time consistent"},
+        {"3/4", "K2 C5/2.", "", "Measure is time consistent"},
+        {"2/4", "C5/8 D5 E5 F5/4", "", "Measure is time consistent"},
+        {"2/4", "C5/8 D5 E5 F5/4", "C4/4", "Measure 1, Layer 2, Gap -1.0000"},
+        {"6/8", "C5/4. D5/8", "", "Measure 1, Layer 1, Gap -2.0000"},
+    };
+    for (const Case& one : cases) {
+        TestScore score;
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, one.meter), score.Measure(1)));
+        if (*one.first)
+            score.Write(one.first);
+        if (*one.second)
+            score.Write(one.second, {.layer = 1});
+        if (std::string_view(one.first).starts_with("C5/8 D5 E5")) {
+            ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, 0), score.Figure(1, 2)));
+        }
+        std::vector<std::string> lines;
+        for (const TimeReportLine& line : ReportTime({1, 1, 1, true}, true))
+            lines.push_back(line.text);
+        EXPECT_THAT(lines, ElementsAre(one.report)) << one.meter << " " << one.first;
+    }
+}
+
 }  // namespace
 }  // namespace partora
