@@ -204,7 +204,7 @@ protected:
         wxVORozodFrame& frame = *Views().GetFrames().back();
         Choose(frame, 135);
         ExecTable table = Window().GetTable();
-        table.audioFile = "take.wav";
+        table.SetAudioFile("take.wav");
         EXPECT_TRUE(Window().LoadPerformance(table));
         return frame;
     }
@@ -699,6 +699,18 @@ TEST_F(Performing, APauseTakesEffectFromTheFifthTickBeforeTheEndOfTheMeasure)
     m_timer.Advance(40ms);
     EXPECT_EQ(Window().GetTicksLeft(), 5);
     EXPECT_TRUE(Window().AtPausePoint());
+}
+
+TEST(PerformanceName, ATableNamesTheRecordingThatItFollowsInItsFirstLine)
+{
+    ExecTable table;
+    table.AllocExecTable(1);
+    EXPECT_EQ(table.GetAudioFile(), "noaudio");
+    EXPECT_FALSE(table.HasAudio());
+    table.SetAudioFile("take.wav");
+    EXPECT_EQ(table.GetAudioFile(), "take.wav");
+    EXPECT_TRUE(table.HasAudio());
+    EXPECT_EQ(table.ToText(), "SYNC sym \"take.wav\" 1\n0 0 0\n");
 }
 
 TEST(PerformanceName, IsTheScoresFileNameUpToItsExtension)

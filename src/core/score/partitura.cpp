@@ -197,13 +197,17 @@ bool Partitura::ShowMeasure(MeasurePosition position)
 
 bool Partitura::IsAtEnd() const
 {
-    return CurPartitura().range->end > CountViewedMeasures();
+    // A shorter part may end in sight while the others go on.
+    if (CurPartitura().GetViewedPart())
+        return CurPartitura().range->end > CountViewedMeasures();
+    return CurPartitura().parts.AnyPartAtEnd();
 }
 
 bool Partitura::PageForward()
 {
+    // Only once every part has shown its last measure is there no page to turn to.
     ViewRange& range = *CurPartitura().range;
-    if (IsAtEnd() || range.end <= range.first)
+    if (range.end > CountViewedMeasures() || range.end <= range.first)
         return false;
     range.earlierPages.push_back(std::exchange(range.first, range.end));
     ++range.page;
@@ -450,7 +454,7 @@ void Partitura::RemoveLabel(char letter)
 
 bool Partitura::Load(const std::string& name)
 {
-    const std::optional<Path> path = FindScoreText(name, CurSession().scoreDir);
+    const std::optional<Path> path = FindScoreText(name, CurSession().loadDir);
     if (!path) {
         // Without a score-text directory the program is not set up to find scores, and the caller says so.
         if (GetConfiguredDir(kScoreDirVariable))
@@ -466,9 +470,18 @@ bool Partitura::Load(const std::string& name)
     CurSession().seenFile = std::filesystem::absolute(*path);
     CurSession().seenVersion = version;
     CurSession().fileName = CurSession().loadFile = name;
-    CurSession().loadDir = CurSession().scoreDir;
+    CurSession().scoreDir = CurSession().loadDir;
     ShowName(name);
     return true;
+}
+
+void Partitura::CopyNames(const ScoreSession& other)
+{
+    ScoreSession& names = CurSession();
+    names.loadFile = other.loadFile;
+    names.loadDir = other.loadDir;
+    names.fileName = other.fileName;
+    names.scoreDir = other.scoreDir;
 }
 
 bool Partitura::ReadImageSection()

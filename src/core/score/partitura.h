@@ -144,6 +144,7 @@ public:
     /// In the print view back by as many lines as a page of the format holds, though never before the page that was
     /// turned from, and to the page before; on the screen back by one line.
     bool PageBack();
+    /// Whether the range of some part that the view shows reaches the last measure of that part.
     bool IsAtEnd() const;
 
     /// Lines are those of the view's last layout. The view shows the measure to the end of its line.
@@ -216,6 +217,8 @@ public:
     static const std::string& GetFileName() { return CurSession().fileName; }
     static void SetScoreDir(const std::string& dir) { CurSession().scoreDir = dir; }
     static const std::string& GetScoreDir() { return CurSession().scoreDir; }
+    /// Takes the four names that another score holds.
+    static void CopyNames(const ScoreSession& other);
 
     /// An empty score of one part, which the current view shows whole from its first page.
     void Reset();
@@ -238,7 +241,8 @@ public:
     static void RefreshParts() { CurPartitura().parts.RebuildAllSpannerTables(); }
     /// Takes the place of the open score.
     void Adopt(ScoreContent content);
-    /// A name within the score-text directory, or a path. A failure leaves the open score as it is.
+    /// A path, or a name within the load directory of the score-text directory, which becomes the score directory.
+    /// A failure leaves the open score as it is.
     bool Load(const std::string& name);
     /// Reads the score text that was loaded last again, for the image score that its image section starts afresh
     /// (`SetImageScoreTarget`). The open score, which every view shares, stays as it is with its edits. False when

@@ -45,6 +45,9 @@ struct ExecTable {
     /// so is a table without steps, which writes nothing.
     bool SaveETT(const Path& path) const;
 
+    /// The recording that the table follows; `kNoAudio` for none.
+    void SetAudioFile(std::string name) { audioFile = std::move(name); }
+    const std::string& GetAudioFile() const { return audioFile; }
     bool HasAudio() const { return audioFile != kNoAudio; }
     int GetExecCount() const { return static_cast<int>(steps.size()); }
     /// -1 for a step that it does not have; 0, after a report, when it has none at all.

@@ -160,6 +160,16 @@ TEST(PartList, TheScoreKnowsTheNamesItWasReadFromAndIsSavedUnderAndCountsMeasure
     Partitura::SetScoreDir("out/");
     EXPECT_EQ(Partitura::GetLoadFile() + Partitura::GetLoadDir() + Partitura::GetFileName() + Partitura::GetScoreDir(),
               "old.vdsin/new.vdsout/");
+    ScoreSession other;
+    other.loadFile = "a.vds";
+    other.loadDir = "b/";
+    other.fileName = "c.vds";
+    other.scoreDir = "d/";
+    other.compileState = ScoreSession::CompileState::Positioned;
+    Partitura::CopyNames(other);
+    EXPECT_EQ(Partitura::GetLoadFile() + Partitura::GetLoadDir() + Partitura::GetFileName() + Partitura::GetScoreDir(),
+              "a.vdsb/c.vdsd/");
+    EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed) << "the names alone";
     score.Part(2).GetMeasures().DeleteBattuta(score.Measure(3, 2));
     EXPECT_EQ(std::vector({Partitura::GetScoreNumBattute(0), Partitura::GetScoreNumBattute(1),
                            Partitura::GetScoreNumBattute(2)}),
@@ -2217,6 +2227,29 @@ TEST(PartList, TheEndOfTheScoreIsThatOfTheFirstPart)
         score.Part(2).GetMeasures().AddBattuta(score.Part(2).GetNumBattute() + 1);
     score.editor.GotoLast();
     EXPECT_EQ(CurPartitura().range->first, 5);
+}
+
+TEST(PartList, TheViewIsAtTheEndOnceAnyOfItsPartsShowsItsLastMeasure)
+{
+    TestScore score;
+    score.EnsureMeasures(200);
+    Spartito& shorter = score.AddPart();
+    while (shorter.GetNumBattute() > 3)
+        shorter.GetMeasures().DeleteBattuta(*shorter.GetMeasures().At(shorter.GetNumBattute()));
+    score.editor.GotoTop();
+    const ViewRange& range = *CurPartitura().range;
+    ASSERT_GT(range.end, 4);
+    ASSERT_LE(range.end, 200);
+    EXPECT_TRUE(score.editor.IsAtEnd());
+    EXPECT_TRUE(score.editor.ShowMeasure(2)) << "a measure in sight is brought to the start of the view";
+    EXPECT_EQ(range.first, 2);
+    EXPECT_TRUE(score.editor.PageForward()) << "the longer part goes on";
+    EXPECT_GT(range.first, 2);
+
+    const ViewGuard view;
+    CurView().ShowPart(2);
+    score.editor.GotoTop();
+    EXPECT_TRUE(score.editor.IsAtEnd()) << "a view of one part ends where that part ends";
 }
 
 TEST(Spanner, EachFigureTellsWhichSpannersStartGoOnOrEndThereInThatOrder)

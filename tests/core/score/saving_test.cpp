@@ -114,6 +114,19 @@ TEST_F(Saving, ARelativeNameIsReadFromTheWorkingFolderBeforeTheScoreTextDirector
     EXPECT_THAT(m_files.read, testing::ElementsAre(Path("song.vds"), Path("here.vds"), Path("here.vds")));
 }
 
+TEST_F(Saving, ANameIsReadFromTheLoadDirectoryWhichBecomesTheScoreDirectory)
+{
+    ASSERT_EQ(EnsureDir(m_folder / "in"), DirReady::Yes);
+    ASSERT_TRUE(WriteFile(m_folder / "in" / "other.vds", "BP\nEP\n"));
+    Partitura::SetLoadDir("in/");
+    Partitura::SetScoreDir("out/");
+    m_files.read.clear();
+    ASSERT_TRUE(m_score.editor.Load("other.vds"));
+    EXPECT_THAT(m_files.read, testing::ElementsAre(m_folder / "in" / "other.vds"));
+    EXPECT_EQ(Partitura::GetLoadFile() + " " + Partitura::GetLoadDir(), "other.vds in/");
+    EXPECT_EQ(Partitura::GetFileName() + " " + Partitura::GetScoreDir(), "other.vds in/") << "saved where it was read";
+}
+
 TEST_F(Saving, ALoadOrImportWithoutANameOrAnExportNotMadeIsOneFaultOfTheCommand)
 {
     for (const Cmd command : {Cmd::Load, Cmd::ImportMidi, Cmd::ExportMidi}) {
