@@ -1196,6 +1196,15 @@ TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareT
 
 TEST_F(Frames, AToolBarShowsOnlyTheGroupOfTheModeItIsNamedAndItsModeButtonKnowsOnlyTheTwoModes)
 {
+    struct Jumps : EditorDialogs {
+        int asked = 0;
+        std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int) override
+        {
+            ++asked;
+            return std::nullopt;
+        }
+    };
+    Fresh<Jumps, EditorDialogs> jumps;
     wxVORozodFrame& frame = Open();
     const auto build = [&](const std::string& mode) {
         return new ToolBar(mode, frame, wxID_ANY, wxDefaultPosition, {-1, ToolBar::kHeight}, wxBORDER_SIMPLE, "probe");
@@ -1215,12 +1224,17 @@ TEST_F(Frames, AToolBarShowsOnlyTheGroupOfTheModeItIsNamedAndItsModeButtonKnowsO
     for (const ToolId id : {ToolId::Layer, ToolId::Delete, ToolId::Initialise, ToolId::Faster})
         EXPECT_FALSE(shown(*other, id)) << static_cast<int>(id);
     EXPECT_TRUE(shown(*other, ToolId::Jump));
-    wxButton& mode = other->GetTool(ToolId::Mode);
-    wxCommandEvent press(wxEVT_BUTTON, mode.GetId());
-    mode.ProcessWindowEvent(press);
+    for (const ToolId id : {ToolId::Mode, ToolId::Jump}) {
+        wxButton& tool = other->GetTool(id);
+        wxCommandEvent press(wxEVT_BUTTON, tool.GetId());
+        tool.ProcessWindowEvent(press);
+    }
     EXPECT_EQ(other->GetMode(), "rehearsal");
     EXPECT_EQ(Views().GetExecFrame(), nullptr);
     EXPECT_TRUE(m_prompts.messages.empty());
+    EXPECT_EQ(jumps.asked, 0) << "the jump tool asks only in editing mode";
+    Press(frame, ToolId::Jump);
+    EXPECT_EQ(jumps.asked, 1);
     other->Destroy();
 }
 

@@ -203,7 +203,7 @@ void ToolBar::AddNavigationTools()
             return;
         if (IsInExecution())
             KeboMenu::JumpInExecution();
-        else
+        else if (IsInEditing())
             CurWindow().JumpDialog();
     });
 }
