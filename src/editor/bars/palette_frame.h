@@ -32,7 +32,7 @@ private:
 
 class wxMEMenuFrame : public wxMiniFrame, public ScreenWindow {
 public:
-    /// A window of no parent, at the place asked for: the window system may still put it elsewhere.
+    /// At the place asked for, which the window system may still change.
     wxMEMenuFrame(Menu& palette, wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size);
 
     wxMEMenuCanvas& GetCanvas() const { return *m_canvas; }
