@@ -199,6 +199,11 @@ TEST_F(Commands, AToolChangesOnlyItsOwnArgumentOfThePendingCommand)
     EXPECT_EQ(m_frame.GetTools().GetTool(ToolId::Layer).GetBackgroundColour(),
               wxColour(first >> 16, first >> 8 & 0xFF, first & 0xFF))
         << "the colour of the first layer again";
+    // Past the last layer, whichever it is, the tool starts again at the first.
+    m_input.CurLayer = 13;
+    Press(m_frame, ToolId::Layer);
+    EXPECT_EQ(m_input.CurLayer, 1);
+    EXPECT_EQ(m_frame.GetTools().GetTool(ToolId::Layer).GetLabel(), "L1");
     EXPECT_EQ(m_frame.GetTools().HeadIndex(), 0);
     // The head tool's places skip the pictures that it never shows.
     for (const auto& [head, place] :

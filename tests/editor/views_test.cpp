@@ -399,6 +399,25 @@ TEST_F(Frames, ThePointerMarkerFollowsTheMouseWithoutAButton)
     EXPECT_EQ(ledgerBlack(first, Measure(1, 2)), 0) << "the marker has left the first place";
 }
 
+TEST_F(Frames, APaletteWindowTakesTheParentTitlePlaceAndSizeItIsMadeWith)
+{
+    wxVORozodFrame& score = Open();
+    Palette palette(GetPalette(PaletteId::Rests), true);
+    auto* window = new wxMEMenuFrame(palette, &score, "Probe", {40, 50}, {120, 90});
+    EXPECT_EQ(window->GetParent(), &score);
+    EXPECT_EQ(window->GetTitle(), "Probe");
+    EXPECT_EQ(window->GetName(), "frame");
+    EXPECT_EQ(window->GetId() < 0, true) << "an identifier of the toolkit's choice";
+    EXPECT_EQ(window->GetPosition(), wxPoint(40, 50));
+    EXPECT_EQ(window->GetSize(), wxSize(120, 90));
+    EXPECT_EQ(window->GetCanvas().GetPosition(), wxPoint(0, 0));
+    window->Destroy();
+
+    // The editor's own palettes stand alone.
+    KeboMenu::CreateRestsMenu();
+    EXPECT_EQ(FindPalette(PaletteId::Rests)->GetFrame().GetParent(), nullptr);
+}
+
 TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClickCameTo)
 {
     ExpectMadeByName<wxMEMenuCanvas>("wxMEMenuCanvas");
@@ -1144,7 +1163,7 @@ TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareT
     struct Row {
         int id;
         const char* name;  ///< Null where the control keeps the toolkit's name.
-        int width;         ///< 0 for a picture's own width; a label may need more than the width given.
+        int width;         ///< 0 for a picture's own width.
     };
     const Row kBoth[] = {{2, nullptr, 160}, {3, "editexec", 47}, {4, nullptr, 0},  {5, nullptr, 0},
                          {6, nullptr, 0},   {7, nullptr, 0},     {8, nullptr, 0},  {9, nullptr, 0},
@@ -1172,7 +1191,7 @@ TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareT
             EXPECT_EQ(rect.y, 0) << row.id;
             EXPECT_EQ(rect.height, 29) << row.id;
             if (row.width) {
-                EXPECT_GE(rect.width, row.width) << row.id;
+                EXPECT_EQ(rect.width, row.width) << row.id;
             }
             if (row.name) {
                 EXPECT_EQ(control(row.id).GetName(), row.name) << row.id;
@@ -1189,6 +1208,17 @@ TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareT
     checkRow(groups, kExecution);
     EXPECT_EQ(tools.GetSize().y, 30);
     EXPECT_FALSE(control(15).IsShown());
+    // Within those widths every label that a tool may show is whole.
+    constexpr int kPaddingAndBorder = 6;
+    for (const auto& [id, label] : {std::pair{3, "--> Exec"},
+                                    {3, "--> Edit"},
+                                    {23, "L12"},
+                                    {26, "Color"},
+                                    {28, "down"},
+                                    {28, "auto"},
+                                    {28, "up"},
+                                    {31, "edit"}})
+        EXPECT_LE(control(id).GetTextExtent(label).x + kPaddingAndBorder, control(id).GetSize().x) << label;
 
     Press(frame, ToolId::Mode);
     EXPECT_EQ(tools.GetMode(), "execution");
@@ -1197,6 +1227,73 @@ TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareT
     Press(frame, ToolId::Mode);
     EXPECT_EQ(tools.GetMode(), "editing");
     EXPECT_TRUE(control(23).IsShown());
+}
+
+TEST_F(Frames, AToolBarShowsOnlyTheGroupOfTheModeItIsNamedAndItsModeButtonKnowsOnlyTheTwoModes)
+{
+    struct Jumps : EditorDialogs {
+        int asked = 0;
+        std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int) override
+        {
+            ++asked;
+            return std::nullopt;
+        }
+    };
+    Fresh<Jumps, EditorDialogs> jumps;
+    wxVORozodFrame& frame = Open();
+    const auto build = [&](const std::string& mode) {
+        return new ToolBar(mode, frame, wxID_ANY, wxDefaultPosition, {-1, ToolBar::kHeight}, wxBORDER_SIMPLE, "probe");
+    };
+    const auto shown = [](const ToolBar& tools, ToolId id) { return tools.GetTool(id).IsShown(); };
+
+    ToolBar* executing = build("execution");
+    EXPECT_EQ(FromWx(executing->GetPromptField().GetValue()), " Execution");
+    EXPECT_EQ(executing->GetTool(ToolId::Mode).GetLabel(), "--> Edit");
+    EXPECT_TRUE(shown(*executing, ToolId::Initialise));
+    EXPECT_FALSE(shown(*executing, ToolId::Layer));
+    executing->Destroy();
+
+    // A mode of another name shows neither group, says nothing, and the mode button leaves it as it is.
+    ToolBar* other = build("rehearsal");
+    EXPECT_EQ(FromWx(other->GetPromptField().GetValue()), "");
+    for (const ToolId id : {ToolId::Layer, ToolId::Delete, ToolId::Initialise, ToolId::Faster})
+        EXPECT_FALSE(shown(*other, id)) << static_cast<int>(id);
+    EXPECT_TRUE(shown(*other, ToolId::Jump));
+    for (const ToolId id : {ToolId::Mode, ToolId::Jump}) {
+        wxButton& tool = other->GetTool(id);
+        wxCommandEvent press(wxEVT_BUTTON, tool.GetId());
+        tool.ProcessWindowEvent(press);
+    }
+    EXPECT_EQ(other->GetMode(), "rehearsal");
+    EXPECT_EQ(Views().GetExecFrame(), nullptr);
+    EXPECT_TRUE(m_prompts.messages.empty());
+    EXPECT_EQ(jumps.asked, 0) << "the jump tool asks only in editing mode";
+    Press(frame, ToolId::Jump);
+    EXPECT_EQ(jumps.asked, 1);
+    other->Destroy();
+}
+
+TEST_F(Frames, WhatOneFramesToolsChooseShowsInTheToolBarsOfEveryFrame)
+{
+    // One input state serves all frames, and no tool bar shows another than the one that the next click uses.
+    wxVORozodFrame& first = Open();
+    wxVORozodFrame& second = Open();
+    Press(first, ToolId::Layer);
+    Press(first, ToolId::Stem);
+    for (int press = 0; press < 3; ++press)
+        Press(first, ToolId::Head);
+    Press(first, ToolId::LineStyle);
+    for (const wxVORozodFrame* frame : {&first, &second}) {
+        const ToolBar& tools = frame->GetTools();
+        EXPECT_EQ(tools.GetTool(ToolId::Layer).GetLabel(), "L2");
+        EXPECT_EQ(tools.GetTool(ToolId::Stem).GetLabel(), "down");
+        EXPECT_EQ(tools.HeadIndex(), 3);
+        EXPECT_EQ(tools.LineStyleIndex(), 1);
+    }
+    // The other frame's head tool goes on from the head in use.
+    Press(second, ToolId::Head);
+    EXPECT_EQ(m_input.HeadKind, 8);
+    EXPECT_EQ(first.GetTools().HeadIndex(), 4);
 }
 
 TEST_F(Frames, TheCounterFieldsKeepTheirWidthAndShowAThreeDigitValueWhole)

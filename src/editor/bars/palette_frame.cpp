@@ -122,8 +122,8 @@ private:
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxMEMenuCanvas, wxScrolledWindow);
 
-wxMEMenuCanvas::wxMEMenuCanvas(wxWindow& parent)
-    : wxScrolledWindow(&parent, kCanvasId, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN, "panel")
+wxMEMenuCanvas::wxMEMenuCanvas(wxWindow& parent, const wxPoint& position, const wxSize& size)
+    : wxScrolledWindow(&parent, kCanvasId, position, size, wxBORDER_SUNKEN, "panel")
 {
     SetBackgroundColour(*wxLIGHT_GREY);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -178,12 +178,13 @@ void wxMEMenuCanvas::OnMouseEvent(wxMouseEvent& event)
     });
 }
 
-wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
-    : wxMiniFrame(nullptr, wxID_ANY, ToWx(palette.GetTitle()), wxDefaultPosition, wxDefaultSize,
+wxMEMenuFrame::wxMEMenuFrame(Menu& palette, wxWindow* parent, const wxString& title, const wxPoint& position,
+                             const wxSize& size)
+    : wxMiniFrame(parent, wxID_ANY, title, position, size,
                   wxSTAY_ON_TOP | wxSYSTEM_MENU | wxTINY_CAPTION | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR |
                       wxCAPTION | wxCLOSE_BOX,
                   "frame"),
-      m_id(static_cast<PaletteId>(palette.GetId())), m_canvas(new wxMEMenuCanvas(*this))
+      m_id(static_cast<PaletteId>(palette.GetId())), m_canvas(new wxMEMenuCanvas(*this, {0, 0}, size))
 {
     m_image.SetChangeHandler([this] { m_canvas->Refresh(false); });
     Bind(wxEVT_CLOSE_WINDOW, &wxMEMenuFrame::OnClose, this);
@@ -276,10 +277,14 @@ void Palette::StorePosition() const
 wxMEMenuFrame& ViewManager::OpenPaletteFrame(Palette& palette, GPoint at) const
 {
     static PalettesMakeWayForDialogs yielding;
-    auto* frame = new wxMEMenuFrame(palette);
+    const bool placeGiven = at.x >= 0 && at.y >= 0;
+    auto* frame = new wxMEMenuFrame(palette, nullptr, ToWx(palette.GetTitle()),
+                                    placeGiven ? wxPoint(at.x, at.y) : wxDefaultPosition,
+                                    {palette.GetWidth() + kRoom, palette.GetHeight() + kRoom});
     palette.SetFrame(*frame);
+    // The palette's room is inside the window's borders and caption.
     frame->FitPalette(palette);
-    const wxPoint place = at.x < 0 || at.y < 0 ? FindFreePlace(*frame) : wxPoint(at.x, at.y);
+    const wxPoint place = placeGiven ? wxPoint(at.x, at.y) : FindFreePlace(*frame);
     frame->Move(place);
     frame->ShowWithoutActivating();
     // A window manager may put a window that it maps where its own rule says, and the next palette would then go

@@ -15,7 +15,7 @@ namespace partora {
 class wxMEMenuCanvas : public wxScrolledWindow {
 public:
     wxMEMenuCanvas() = default;
-    explicit wxMEMenuCanvas(wxWindow& parent);
+    wxMEMenuCanvas(wxWindow& parent, const wxPoint& position, const wxSize& size);
 
     void OnPaint(wxPaintEvent& event);
     void OnDraw(wxDC& context) override;
@@ -32,7 +32,8 @@ private:
 
 class wxMEMenuFrame : public wxMiniFrame, public ScreenWindow {
 public:
-    explicit wxMEMenuFrame(Menu& palette);
+    /// At the place asked for, which the window system may still change.
+    wxMEMenuFrame(Menu& palette, wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size);
 
     wxMEMenuCanvas& GetCanvas() const { return *m_canvas; }
     Canvas& GetImage() { return m_image; }

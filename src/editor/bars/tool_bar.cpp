@@ -9,6 +9,8 @@
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 
+#include <algorithm>
+
 namespace partora {
 namespace {
 
@@ -54,6 +56,18 @@ public:
     }
 };
 
+/// The padding and border of a compact button.
+constexpr int kLabelMargin = 6;
+
+/// Every label that a labelled tool shows, and the tool's width.
+struct LabelRoom {
+    int width;
+    const char* label;
+};
+
+constexpr LabelRoom kLabelRooms[] = {{47, "--> Exec"}, {47, "--> Edit"}, {29, "L12"}, {35, "Color"},
+                                     {35, "down"},     {35, "auto"},     {35, "up"},  {31, "edit"}};
+
 bool RequireComputerView()
 {
     if (CurView().IsPrintView())
@@ -76,11 +90,13 @@ ToolBar::ToolBar(const std::string& mode, wxVORozodFrame& frame, wxWindowID id, 
                  const wxSize& size, long style, const wxString& name)
     : wxSashLayoutWindow(&frame, id, position, size, style, name), m_mode(mode), m_frame(frame)
 {
+    // The labelled tools keep their widths; their labels take a font in which every one of them shows whole.
+    m_labelFont = FitLabelFont();
     AddField(ToolId::Prompt, 160);
     AddTextTool(ToolId::Mode, "editexec", 47, "--> Exec", "Switch between editing and execution", [this] {
         if (IsInExecution())
             LeaveExecution();
-        else
+        else if (IsInEditing())
             EnterExecution();
     });
     AddNavigationTools();
@@ -134,13 +150,30 @@ void ToolBar::AddIconTool(ToolId id, const char* icon, const wxString& tip, std:
     Place(tool, {tool.GetBestSize().x, kToolHeight});
 }
 
-void ToolBar::AddTextTool(ToolId id, const char* name, int width, const wxString& widest, const wxString& tip,
+wxFont ToolBar::FitLabelFont() const
+{
+    constexpr double kSmallest = 6;
+    constexpr double kStep = 0.5;
+    wxFont font = GetFont();
+    const auto fits = [&] {
+        return std::ranges::all_of(kLabelRooms, [&](const LabelRoom& room) {
+            int width = 0;
+            GetTextExtent(room.label, &width, nullptr, nullptr, nullptr, &font);
+            return width + kLabelMargin <= room.width;
+        });
+    };
+    while (!fits() && font.GetFractionalPointSize() - kStep >= kSmallest)
+        font.SetFractionalPointSize(font.GetFractionalPointSize() - kStep);
+    return font;
+}
+
+void ToolBar::AddTextTool(ToolId id, const char* name, int width, const wxString& label, const wxString& tip,
                           std::function<void()> action)
 {
-    constexpr int kLabelMargin = 6;  // the padding and border of a compact button
     wxButton& tool = AddTool(id, tip, std::move(action), name);
-    tool.SetLabel(widest);
-    Place(tool, {std::max(width, tool.GetTextExtent(widest).x + kLabelMargin), kToolHeight});
+    tool.SetFont(m_labelFont);
+    tool.SetLabel(label);
+    Place(tool, {width, kToolHeight});
 }
 
 wxTextCtrl& ToolBar::AddField(ToolId id, int width)
@@ -170,7 +203,7 @@ void ToolBar::AddNavigationTools()
             return;
         if (IsInExecution())
             KeboMenu::JumpInExecution();
-        else
+        else if (IsInEditing())
             CurWindow().JumpDialog();
     });
 }
@@ -254,6 +287,11 @@ bool ToolBar::IsInExecution() const
     return m_mode == "execution";
 }
 
+bool ToolBar::IsInEditing() const
+{
+    return m_mode == "editing";
+}
+
 bool ToolBar::EnterExecution()
 {
     if (Views().GetExecFrame()) {
@@ -281,11 +319,15 @@ void ToolBar::LeaveExecution()
 
 void ToolBar::ShowMode()
 {
+    // A mode of any other name shows neither group.
+    const bool editing = IsInEditing();
     const bool execution = IsInExecution();
-    GetTool(ToolId::Mode).SetLabel(execution ? "--> Edit" : "--> Exec");
-    ShowModePrompt();
+    if (editing || execution) {
+        GetTool(ToolId::Mode).SetLabel(execution ? "--> Edit" : "--> Exec");
+        ShowModePrompt();
+    }
     for (wxWindow* tool : m_editingTools)
-        tool->Show(!execution);
+        tool->Show(editing);
     for (wxWindow* tool : m_executionTools)
         tool->Show(execution);
 }

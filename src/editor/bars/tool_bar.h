@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/button.h>
+#include <wx/font.h>
 #include <wx/laywin.h>
 #include <wx/textctrl.h>
 
@@ -101,8 +102,10 @@ private:
                       InView view = InView::Own);
     void AddIconTool(ToolId id, const char* icon, const wxString& tip, std::function<void()> action,
                      InView view = InView::Own);
-    /// At least that wide; wider only where the widest of its labels would not fit.
-    void AddTextTool(ToolId id, const char* name, int width, const wxString& widest, const wxString& tip,
+    /// The largest font, up to the bar's own, that holds each label within its tool.
+    wxFont FitLabelFont() const;
+    /// Exactly that wide.
+    void AddTextTool(ToolId id, const char* name, int width, const wxString& label, const wxString& tip,
                      std::function<void()> action);
     wxTextCtrl& AddField(ToolId id, int width);
     void Place(wxWindow& control, wxSize size);
@@ -111,12 +114,14 @@ private:
     void AddExecutionTools();
 
     bool IsInExecution() const;
+    bool IsInEditing() const;
     bool EnterExecution();
     void LeaveExecution();
     void ShowMode();
 
     std::string m_mode = "editing";
     wxVORozodFrame& m_frame;
+    wxFont m_labelFont;
     std::vector<wxWindow*> m_editingTools;
     std::vector<wxWindow*> m_executionTools;
     std::vector<wxWindow*>* m_group = nullptr;  ///< that the controls being made join

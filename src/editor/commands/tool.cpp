@@ -137,7 +137,7 @@ void ShowPrompt(const std::string& text)
 
 int NextLayer()
 {
-    Input().CurLayer = Input().CurLayer % kInputLayers + 1;
+    Input().CurLayer = Input().CurLayer >= kInputLayers ? 1 : Input().CurLayer + 1;
     Resend(InputValue::Layer);
     return 1;
 }
