@@ -63,7 +63,7 @@ protected:
         // The walks below start in the normal layout; a first start would show the media view.
         Use<WorkSpace>().SetMMView(false);
         EXPECT_TRUE(Use<TdfSettings>().Load() && Use<ErrorManager>().LoadErrFiles());
-        frame = new TDFFrame;
+        frame = new TDFFrame("TALVO Editor", wxDefaultPosition, wxDefaultSize);
         services.emplace(*frame);
         frame->Start();
         frame->Show();
@@ -186,6 +186,16 @@ TEST_F(MainWindow, ANewPackageShowsItsCategoriesAndItsScore)
                                       "Main Score", "Single Part", "Score Images", "Other Scores", "Audio", "Video",
                                       "Lyrics", "Performance", "Documents", "Images"));
     EXPECT_EQ(Status(), "FULL OBJECT");
+}
+
+TEST_F(MainWindow, IsMadeWithTheTitlePlaceAndSizeItIsGiven)
+{
+    auto* other = new TDFFrame("Other", {30, 40}, {300, 500});
+    EXPECT_EQ(other->GetTitle(), "Other");
+    EXPECT_EQ(other->GetName(), "frame");
+    EXPECT_EQ(other->GetRect(), wxRect(30, 40, 300, 500));
+    other->Destroy();
+    Settle();
 }
 
 TEST_F(MainWindow, TheWindowHoldsItsStatusLineAutosaveTimerAndDropTargetWithTheMediaViewHidden)
@@ -2428,7 +2438,7 @@ TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
 
 TEST_F(MainWindow, TheMainWindowTakesTheRectangleOfTheWorkspaceWhateverBordersItWasGivenFirst)
 {
-    auto* next = new TDFFrame;
+    auto* next = new TDFFrame("TALVO Editor", wxDefaultPosition, wxDefaultSize);
     next->Start();
     Settle();
     // So the toolkit sizes it when it reckons with a dialog's thinner borders until the window manager tells the
@@ -2645,7 +2655,7 @@ TEST_F(MainWindow, TheUsageBoxAndAMissingHelpBookStandAlone)
     TDFFrame::ShowUsage();
     const TemporaryFolder noHelp;
     StoreDirVariable(kErrorDirVariable, noHelp.GetPath());
-    auto* other = new TDFFrame;
+    auto* other = new TDFFrame("TALVO Editor", wxDefaultPosition, wxDefaultSize);
     other->Start();
     StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
     EXPECT_THAT(prompts.messages, ElementsAre("TALVO Editor\nplease use the following syntax:\n\n"
@@ -2662,7 +2672,7 @@ TEST_F(MainWindow, TheHelpBooksIndexIsKeptBesideTheBook)
     const TemporaryFolder messages;
     std::filesystem::copy(DataDir() / "errmsg/helpfiles", messages / "helpfiles");
     StoreDirVariable(kErrorDirVariable, messages.GetPath());
-    auto* other = new TDFFrame;
+    auto* other = new TDFFrame("TALVO Editor", wxDefaultPosition, wxDefaultSize);
     other->Start();
     StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
     EXPECT_TRUE(FileExists(messages / "helpfiles/main.hhp.cached"));
