@@ -202,6 +202,8 @@ TEST_F(MainWindow, TheWindowHoldsItsStatusLineAutosaveTimerAndDropTargetWithTheM
 {
     const wxStatusBar& status = *frame->GetStatusBar();
     EXPECT_EQ(status.GetId(), 0);
+    EXPECT_EQ(status.GetFieldsCount(), 3);
+    EXPECT_EQ(status.GetName(), "status_line");
     EXPECT_TRUE(status.HasFlag(wxSTB_SIZEGRIP));
     EXPECT_EQ(FromWx(status.GetStatusText(0)), "");
     EXPECT_EQ(frame->GetAutosaveTimer().GetOwner(), frame);
