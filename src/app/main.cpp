@@ -73,7 +73,10 @@ bool TDFApp::OpenMainWindow()
     InitEditor(EditorStage::Start);
     // Before any package opens: a packed one is unpacked into the temporary folder.
     CleanTempDir();
-    auto* frame = new TDFFrame;
+    // A value that was never saved leaves the place or size to the toolkit.
+    const WindowRect rect = Use<WorkSpace>().GetWindowRect(kMainWindowName).value_or(kMainWindowDefaultRect);
+    const wxSize size = rect.w > 0 && rect.h > 0 ? wxSize(rect.w, rect.h) : wxDefaultSize;
+    auto* frame = new TDFFrame("TALVO Editor", {rect.x, rect.y}, size);
     SetTopWindow(frame);
     m_services.emplace(*frame);
     // The welcome picture stands over whatever the start has to tell, until a command closes it.

@@ -189,8 +189,8 @@ TalvoFile* GetOpenPackage()
     return frame ? &frame->GetPackage() : nullptr;
 }
 
-TDFFrame::TDFFrame()
-    : wxFrame(nullptr, wxID_ANY, "TALVO Editor"),
+TDFFrame::TDFFrame(const wxString& title, const wxPoint& position, const wxSize& size)
+    : wxFrame(nullptr, wxID_ANY, title, position, size),
       m_tree(new TDFTreeCtrl(this, TDFTreeCtrl::kId, wxDefaultPosition, GetClientSize())),
       m_mediaCanvas(new TMMCanvas(this))
 {
@@ -330,6 +330,8 @@ void TDFFrame::OnBestView(wxCommandEvent&)
 void TDFFrame::OnSaveWorkspace(wxCommandEvent&)
 {
     SaveLayout();
+    // In the media view the normal layout's rectangle stays as it was kept when the view was entered: the view's own
+    // size would otherwise bring the normal layout back at that size.
     StoreLayout();
     Use<WorkSpace>().Save();
 }

@@ -24,7 +24,8 @@ namespace partora {
 
 class TDFFrame : public wxFrame, public MediaViewFrame {
 public:
-    TDFFrame();
+    /// The package editor's window, shown by the caller.
+    TDFFrame(const wxString& title, const wxPoint& position, const wxSize& size);
 
     /// Takes the layout that was last used. Due once the application's services are in place.
     void Start();

@@ -130,6 +130,7 @@ bool TDFFrame::OpenAtStart(const Path& location)
 {
     if (!m_package.Load(location, PreferHeaderOnly::Yes))
         return false;
+    // With the autosave timer too: a package opened at start is kept as safe as one opened later.
     ShowPackage();
     CallAfter(&TDFFrame::ShowOpeningContent);
     return true;

@@ -72,11 +72,15 @@ void WorkSpace::ReadConfiguration()
 
 void WorkSpace::Import(const Clause& clause)
 {
+    // Of two clauses for one window or palette, the first is the one that is asked and stored.
     if (clause.functor == "menu") {
-        m_menus[clause.GetInt("itemID")] = {clause.GetInt("x"), clause.GetInt("y"), clause.GetInt("orizzontal") != 0};
+        m_menus.try_emplace(clause.GetInt("itemID"),
+                            MenuPosition{clause.GetInt("x"), clause.GetInt("y"), clause.GetInt("orizzontal") != 0});
     } else if (clause.functor == "window" && IsPlainName(clause.GetText("name"))) {
+        WindowRect rect;
         for (const auto& [key, member] : kRectKeys)
-            m_windows[Latin1ToUtf8(clause.GetText("name"))].*member = clause.GetInt(key);
+            rect.*member = clause.GetInt(key);
+        m_windows.try_emplace(Latin1ToUtf8(clause.GetText("name")), rect);
     }
 }
 

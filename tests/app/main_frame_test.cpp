@@ -63,7 +63,7 @@ protected:
         // The walks below start in the normal layout; a first start would show the media view.
         Use<WorkSpace>().SetMMView(false);
         EXPECT_TRUE(Use<TdfSettings>().Load() && Use<ErrorManager>().LoadErrFiles());
-        frame = new TDFFrame;
+        frame = new TDFFrame("TALVO Editor", wxDefaultPosition, wxDefaultSize);
         services.emplace(*frame);
         frame->Start();
         frame->Show();
@@ -188,10 +188,22 @@ TEST_F(MainWindow, ANewPackageShowsItsCategoriesAndItsScore)
     EXPECT_EQ(Status(), "FULL OBJECT");
 }
 
+TEST_F(MainWindow, IsMadeWithTheTitlePlaceAndSizeItIsGiven)
+{
+    auto* other = new TDFFrame("Other", {30, 40}, {300, 500});
+    EXPECT_EQ(other->GetTitle(), "Other");
+    EXPECT_EQ(other->GetName(), "frame");
+    EXPECT_EQ(other->GetRect(), wxRect(30, 40, 300, 500));
+    other->Destroy();
+    Settle();
+}
+
 TEST_F(MainWindow, TheWindowHoldsItsStatusLineAutosaveTimerAndDropTargetWithTheMediaViewHidden)
 {
     const wxStatusBar& status = *frame->GetStatusBar();
     EXPECT_EQ(status.GetId(), 0);
+    EXPECT_EQ(status.GetFieldsCount(), 3);
+    EXPECT_EQ(status.GetName(), "status_line");
     EXPECT_TRUE(status.HasFlag(wxSTB_SIZEGRIP));
     EXPECT_EQ(FromWx(status.GetStatusText(0)), "");
     EXPECT_EQ(frame->GetAutosaveTimer().GetOwner(), frame);
@@ -2428,7 +2440,7 @@ TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
 
 TEST_F(MainWindow, TheMainWindowTakesTheRectangleOfTheWorkspaceWhateverBordersItWasGivenFirst)
 {
-    auto* next = new TDFFrame;
+    auto* next = new TDFFrame("TALVO Editor", wxDefaultPosition, wxDefaultSize);
     next->Start();
     Settle();
     // So the toolkit sizes it when it reckons with a dialog's thinner borders until the window manager tells the
@@ -2645,7 +2657,7 @@ TEST_F(MainWindow, TheUsageBoxAndAMissingHelpBookStandAlone)
     TDFFrame::ShowUsage();
     const TemporaryFolder noHelp;
     StoreDirVariable(kErrorDirVariable, noHelp.GetPath());
-    auto* other = new TDFFrame;
+    auto* other = new TDFFrame("TALVO Editor", wxDefaultPosition, wxDefaultSize);
     other->Start();
     StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
     EXPECT_THAT(prompts.messages, ElementsAre("TALVO Editor\nplease use the following syntax:\n\n"
@@ -2662,7 +2674,7 @@ TEST_F(MainWindow, TheHelpBooksIndexIsKeptBesideTheBook)
     const TemporaryFolder messages;
     std::filesystem::copy(DataDir() / "errmsg/helpfiles", messages / "helpfiles");
     StoreDirVariable(kErrorDirVariable, messages.GetPath());
-    auto* other = new TDFFrame;
+    auto* other = new TDFFrame("TALVO Editor", wxDefaultPosition, wxDefaultSize);
     other->Start();
     StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
     EXPECT_TRUE(FileExists(messages / "helpfiles/main.hhp.cached"));

@@ -504,6 +504,22 @@ TEST_F(Settings, AnImportedLayoutIsAllThatItsStartKnowsAndTheNextStartAddsTheSta
     EXPECT_TRUE(next.GetMMView());
 }
 
+TEST_F(Settings, OfTwoClausesForOneWindowOrPaletteTheFirstCountsNowAndAtTheNextStart)
+{
+    ASSERT_TRUE(WriteFile(programFolder / "workspcw.con", R"(window(name = "Extra", x = 1, y = 2, w = 3, h = 4).
+        window(name = "Extra", x = 5, y = 6, w = 7, h = 8).
+        menu(itemID = 80, x = 10, y = 20, orizzontal = 0). menu(itemID = 80, x = 30, y = 40, orizzontal = 1).)"));
+    WorkSpace imported;
+    imported.Load(programFolder.GetPath());
+    EXPECT_EQ(imported.GetWindowRect("Extra"), (WindowRect{1, 2, 3, 4}));
+    EXPECT_EQ(imported.GetMenuPosition(80, 1280, 1024), (MenuPosition{10, 20, false}));
+
+    WorkSpace next;
+    next.Load(programFolder.GetPath());
+    EXPECT_EQ(next.GetWindowRect("Extra"), (WindowRect{1, 2, 3, 4}));
+    EXPECT_EQ(next.GetMenuPosition(80, 1280, 1024), (MenuPosition{10, 20, false}));
+}
+
 TEST_F(Settings, AWorkspaceKnowsNothingUntilLoadedAndAStandardWindowStoredAsAValueGetsNoDefault)
 {
     WorkSpace unloaded;
