@@ -432,6 +432,7 @@ public:
 
     using DrawObject::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level);
+    /// The staff whose middle line lies nearest that height; of two as near, the lower.
     int GetStaffAt(int y) const;
     /// The staff into which a click at that height inserts.
     int GetInsertionStaff(int y) const;

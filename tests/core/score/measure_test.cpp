@@ -2255,5 +2255,20 @@ TEST(EditCommand, AClearedCommandKeepsOnlyItsNumberAndHowItIsAimed)
     static_assert(EditCommand::kMaxText == 200);
 }
 
+TEST(Measure, AClickOnItTakesTheStaffOfItsBandAndABorderGoesToTheLowerStaff)
+{
+    for (const int staves : {2, 3}) {
+        TestScore score(staves);
+        score.Write("C5/1");
+        const Battuta& measure = score.Measure(1);
+        const GRect rect = measure.GetRect();
+        // Each staff has the measure's height above its first staff on each side of its lines.
+        const int band = 2 * measure.GetVU2Up() - (kStaffSpace * measure.GetStaff(0).GetLines() - kStaffSpace);
+        for (int y = rect.bottom; y <= rect.top; ++y)
+            ASSERT_EQ(measure.GetStaffAt(y), (measure.GetPos().y + measure.GetVU2Up() - y) / band)
+                << staves << " " << y;
+    }
+}
+
 }  // namespace
 }  // namespace partora
