@@ -126,6 +126,9 @@ void Battuta::SetTempo(std::string_view text)
 {
     for (Intestazione& header : m_headers)
         header.SetTempoText(text);
+    // A staff that comes back has the meter of those that stayed.
+    for (const std::unique_ptr<Intestazione>& header : m_setAside)
+        header->SetTempoText(text);
 }
 
 Tempo& Battuta::GetTempo(Tempo& into) const

@@ -95,7 +95,7 @@ public:
     void SetIntestazioneSpazio(int staff, int key) { SetTipoArmatura(staff, key); }
     /// The key code of the staff's header.
     int GetArmatura(int staff) const { return GetIntestazione(staff).GetTipoArmatura(); }
-    /// The meter of every staff, as "4/4" writes it.
+    /// The meter of every staff, also of those set aside by a lower staff count, as "4/4" writes it.
     void SetTempo(std::string_view text);
     /// Copies the first staff's time signature into `into`.
     Tempo& GetTempo(Tempo& into) const;
@@ -432,6 +432,7 @@ public:
 
     using DrawObject::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level);
+    /// The staff whose middle line lies nearest that height; of two as near, the lower.
     int GetStaffAt(int y) const;
     /// The staff into which a click at that height inserts.
     int GetInsertionStaff(int y) const;

@@ -292,10 +292,16 @@ DrawObject* Battuta::SelectAt(GPoint point, SelObjType level)
 
 int Battuta::GetStaffAt(int y) const
 {
-    const auto distance = [&](const Intestazione& header) {
-        return std::abs(header.GetPos().y + kMiddleLineStep * kStaffStep - y);
+    const auto distance = [&](int staff) {
+        return std::abs(GetIntestazione(staff).GetPos().y + kMiddleLineStep * kStaffStep - y);
     };
-    return m_headers.IndexOf(&*std::ranges::min_element(m_headers, {}, distance));
+    // Halfway between two staves a click belongs to the lower one.
+    int nearest = 0;
+    for (int staff = 1; staff < GetNumPentagrammi(); ++staff) {
+        if (distance(staff) <= distance(nearest))
+            nearest = staff;
+    }
+    return nearest;
 }
 
 /// From the top of the measure down, each staff takes its lines and twice the distance that the measure keeps

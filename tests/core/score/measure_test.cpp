@@ -100,9 +100,12 @@ TEST(Measure, GainsStavesWithTheirClefsAndTheFirstMeterAndGetsBackThoseItGaveUp)
     for (const int count : {4, 0})
         measure.SetNumPentagrammi(count);
     EXPECT_EQ(measure.GetNumPentagrammi(), 1);
+    measure.SetTempo("5/8");
     measure.SetNumPentagrammi(3);
     EXPECT_EQ(&measure.GetIntestazione(2), third);
     EXPECT_EQ(measure.GetIntestazione(2).GetTipoArmatura(), 3);
+    EXPECT_TRUE(measure.GetIntestazione(2).GetMeter().HasValuesOf(*Meter::FromText("5/8")))
+        << "a staff given back has the meter that was set while it was away";
 }
 
 TEST(Measure, EndsWithTheLastClefOfItsStaffLayerByLayer)
@@ -154,13 +157,42 @@ TEST(Measure, FindsWhatACommandActsOn)
         {Cmd::FirstClef + 3, {}, &header.GetChiave()},
         {Cmd::FirstClef + 6, {}, nullptr},
         {Cmd::FirstKey + 2, {}, &header.GetArmatura()},
+        {Cmd::LastKey,
+         {{kArgSpaceCode, static_cast<int>(Cmd::LastKey)}, {kArgSequenceNumber, clef.GetSeqNumber()}},
+         &clef},
         {Cmd::TimeSignature, {}, &header.GetTempo()},
+        {Cmd::RepeatBeat, {{kArgReference, 2}}, &second},
+        {Cmd::RepeatHalfMeasure, {{kArgReference, 2}}, &second},
         {Cmd::Delete, {}, nullptr},
     };
     for (const Case& row : cases)
         EXPECT_EQ(measure.FindCommandTarget(MakeCommand(row.id, row.args), 0), row.target) << static_cast<int>(row.id);
-    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "A"), measure));
-    EXPECT_EQ(measure.FindCommandTarget(MakeCommand(Cmd::Label), 0), measure.GetSign(MeasureSlot::Label));
+    for (auto code = Cmd::SingleBar; code <= Cmd::RepeatSignBar; code = code + 1) {
+        const DrawObject* bar = code == Cmd::InvisibleBar + 1 ? nullptr : &measure.GetBarra();
+        EXPECT_EQ(measure.FindCommandTarget(MakeCommand(code), 0), bar) << static_cast<int>(code);
+    }
+
+    const EditCommand signs[] = {
+        MakeCommand(Cmd::Label, {}, "A"),
+        MakeCommand(Cmd::MeasureCount, {}, "4"),
+        MakeCommand(Cmd::JumpText, {}, "D.S."),
+        MakeCommand(Cmd::Segno),
+        MakeCommand(Cmd::Scansion, {{kArgValue, 3}}),
+        MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {1, 0}, {2, 96}}, "Andante"),
+    };
+    for (const EditCommand& command : signs)
+        ASSERT_TRUE(score.Apply(command, measure)) << static_cast<int>(command.CommandId);
+    // The segno and the coda share one slot, which the command between the jump text and the segno names too.
+    const std::pair<Cmd, MeasureSlot> slots[] = {
+        {Cmd::MeasureCount, MeasureSlot::Count},       {Cmd::JumpText, MeasureSlot::Jump},
+        {Cmd::JumpText + 1, MeasureSlot::SegnoOrCoda}, {Cmd::Segno, MeasureSlot::SegnoOrCoda},
+        {Cmd::Coda, MeasureSlot::SegnoOrCoda},         {Cmd::Label, MeasureSlot::Label},
+        {Cmd::Scansion, MeasureSlot::Scansion},        {Cmd::TempoMark, MeasureSlot::TempoMark},
+    };
+    for (const auto& [id, slot] : slots) {
+        ASSERT_NE(measure.GetSign(slot), nullptr) << static_cast<int>(id);
+        EXPECT_EQ(measure.FindCommandTarget(MakeCommand(id), 0), measure.GetSign(slot)) << static_cast<int>(id);
+    }
 }
 
 TEST(Measure, KeepsTheSpacingOfEachLayerForEachLayoutAndViewKind)
@@ -2221,6 +2253,21 @@ TEST(EditCommand, AClearedCommandKeepsOnlyItsNumberAndHowItIsAimed)
     EXPECT_FALSE(command.IsUndo);
     static_assert(std::is_same_v<decltype(command.ArgV)::value_type, std::int16_t>);
     static_assert(EditCommand::kMaxText == 200);
+}
+
+TEST(Measure, AClickOnItTakesTheStaffOfItsBandAndABorderGoesToTheLowerStaff)
+{
+    for (const int staves : {2, 3}) {
+        TestScore score(staves);
+        score.Write("C5/1");
+        const Battuta& measure = score.Measure(1);
+        const GRect rect = measure.GetRect();
+        // Each staff has the measure's height above its first staff on each side of its lines.
+        const int band = 2 * measure.GetVU2Up() - (kStaffSpace * measure.GetStaff(0).GetLines() - kStaffSpace);
+        for (int y = rect.bottom; y <= rect.top; ++y)
+            ASSERT_EQ(measure.GetStaffAt(y), (measure.GetPos().y + measure.GetVU2Up() - y) / band)
+                << staves << " " << y;
+    }
 }
 
 }  // namespace
