@@ -31,6 +31,10 @@ public:
 
     using TypedNode::TypedNode;
 
+    /// Key, name and clef from the score part's first measure, a voice from each of its first two layers with every
+    /// note's accidental in force filled in, and all of it moved into the key of the score the part belongs to.
+    void BuildFromSpartito(const Spartito& source);
+
     std::string GetName() const override { return GetAttribute(kInstrumentKey).value_or(""); }
     /// A part without a name is called after its number.
     void SetInstrument(std::string_view name);
