@@ -347,9 +347,10 @@ TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)
     EXPECT_THAT(listed, testing::ElementsAre("6/8", "3/4", "2/4")) << "6/8 is not reduced";
 
     an_measure alone;
-    alone.SetTimeSignature({3, 4});
+    alone.SetTimeSignature(3, 4);
     EXPECT_EQ(alone.GetChildren().size(), 1u) << "without a tree it is its own root";
-    for (const auto& [text, numerator, denominator] : {std::tuple{"5", 5, 1}, {"/4", 1, 4}, {"7/8", 7, 8}}) {
+    for (const auto& [text, numerator, denominator] :
+         {std::tuple{"5", 5, 1}, {"/4", 1, 4}, {"7/8", 7, 8}, {"2/0", 2, 1}}) {
         alone.ApplyAttribute("TimeSignature", text);
         EXPECT_EQ(alone.GetTimeSignature().numerator, numerator) << text;
         EXPECT_EQ(alone.GetTimeSignature().denominator, denominator) << text;
