@@ -570,5 +570,23 @@ TEST(Nodes, AnAccidentalHoldsFromItsPlaceToTheEndOfTheMeasureInEitherVoice)
             << position.Numerator() << "/" << position.Denominator() << " in " << measure;
 }
 
+TEST(Nodes, AskingForTheAccidentalInForceGivesEachEarlierNoteOfTheLetterItsOwn)
+{
+    an_part part;
+    part.SetKeySignature(AnKeySignature("G Major"));
+    an_voice& upper = part.Add<an_voice>(0);
+    an_voice& lower = part.Add<an_voice>(1);
+    for (const auto& [voice, notes] : {std::pair{&upper, "F4,1/4;G4,1/4;F5,1/4;F4,1/4;"}, {&lower, "F3,1/1;"}}) {
+        voice->AddMeasure({4, 4}).SetLength(1);
+        AppendNotesOf(*voice, NewQueryVoice(notes).get(), 0, 4);
+        voice->Rebar();
+        for (int index = 0; index < voice->GetLength(); ++index)  // as read from a score: no sign written
+            voice->SetPitch(index, {voice->GetNotes()[index].pitch.octave, voice->GetNotes()[index].pitch.letter});
+    }
+    EXPECT_EQ(part.EffectiveAccidental(ParseNote("F4,1/4"), {3, 4}, 0), Accidental::Sharp);
+    EXPECT_EQ(upper.GetContent(), "F#4,1/4,;G4,1/4,;F#5,1/4,;F4,1/4,;") << "the notes before it, and only those";
+    EXPECT_EQ(lower.GetContent(), "F#3,1/1,;");
+}
+
 }  // namespace
 }  // namespace partora::analysis

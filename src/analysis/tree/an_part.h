@@ -59,8 +59,9 @@ public:
 
     /// The accidental that a note without a sign has at that time of that measure: that of the last earlier note of
     /// the measure with its letter, in any octave, or else that of the first voice's key there. The second voice
-    /// decides over the first.
-    Accidental EffectiveAccidental(const AnNote& note, Fraction position, int measure) const;
+    /// decides over the first. Each earlier note of the letter in that measure that has no sign yet is given its
+    /// own on the way.
+    Accidental EffectiveAccidental(const AnNote& note, Fraction position, int measure);
     /// The same for the note at its own place, with another key for the measure, as a copy written elsewhere has.
     Accidental EffectiveAccidental(const AnNote& note, AnKeySignature key) const;
     /// Gives that accidental to every note that has none.
