@@ -265,6 +265,16 @@ TEST_F(ScoreAnalysis, APartOfAScoreIsBuiltFromItsScorePartIntoTheKeyOfTheScore)
     EXPECT_EQ(part.GetVoice(0)->GetContent(), "C4,1/2,;E4,1/2,;Eb4,1/2,;E4,1/2,;");
     EXPECT_EQ(part.GetVoice(1)->GetContent(), "~,1/1,;E4,1/1,;");
     EXPECT_EQ(part.GetVoice(1)->GetMeasure(1)->GetKeySignature().GetName(), "C Major");
+
+    an_part& single = tree.Add<an_part>(4);
+    Spartito& flute = score->AddPart("C4/1 | D4/1");
+    flute.SetNome("Flute");
+    single.BuildFromSpartito(flute);
+    EXPECT_EQ(single.GetName(), "Flute");
+    EXPECT_EQ(single.GetAttribute("Key"), "G2");
+    ASSERT_EQ(single.GetVoices().size(), 2u) << "a voice also for the layer that holds nothing";
+    EXPECT_EQ(single.GetVoice(1)->GetMeasures().size(), 2u);
+    EXPECT_EQ(single.GetVoice(1)->GetLength(), 0);
 }
 
 TEST_F(ScoreAnalysis, TheKeyOfMostPartsWinsAndOnATieThatWithMoreFlats)
