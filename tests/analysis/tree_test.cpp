@@ -345,6 +345,9 @@ TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)
             listed.push_back(child->GetAttribute("value").value_or(""));
     }
     EXPECT_THAT(listed, testing::ElementsAre("6/8", "3/4", "2/4")) << "6/8 is not reduced";
+    voice.GetMeasure(1)->SetKeySignature(AnKeySignature("D Major"));
+    EXPECT_EQ(tree.CountChildren(an_measure::kKeySignature), 2) << "C Major once for all four, then D Major";
+    EXPECT_NE(tree.FindChild(an_measure::kKeySignature, "value", "D Major"), nullptr);
 
     an_measure alone;
     alone.SetTimeSignature(3, 4);
