@@ -249,6 +249,34 @@ TEST_F(ScoreAnalysis, EveryPartNamedFiguredBassIsDescribedInTheReduction)
                                  "</metric>\n<Reduction>\n</Reduction>\n</score>\n");
 }
 
+TEST_F(ScoreAnalysis, APartOfAScoreIsBuiltFromItsScorePartIntoTheKeyOfTheScore)
+{
+    Spartito& source = score->AddPart("D4/2 F4/2 | Fn4/2 F4/2", {.key = 2, .clef = Kind::CBasso});
+    score->Fill(source, 1, "r/1 | F4/1");
+    an_score tree;  // in C major
+    an_part& part = tree.Add<an_part>(3);
+    part.BuildFromSpartito(source);
+    EXPECT_EQ(part.GetAttribute("Instrument"), "Instrument 3");
+    EXPECT_EQ(part.GetAttribute("Key"), "F4");
+    EXPECT_EQ(part.GetKeySignature().GetName(), "D Major") << "as written";
+    ASSERT_EQ(part.GetVoices().size(), 2u);
+    // The key's sharp and the written natural are in force before the part is moved two fifths down; the second
+    // voice's F, which takes the key's sharp, decides over the natural of the first.
+    EXPECT_EQ(part.GetVoice(0)->GetContent(), "C4,1/2,;E4,1/2,;Eb4,1/2,;E4,1/2,;");
+    EXPECT_EQ(part.GetVoice(1)->GetContent(), "~,1/1,;E4,1/1,;");
+    EXPECT_EQ(part.GetVoice(1)->GetMeasure(1)->GetKeySignature().GetName(), "C Major");
+
+    an_part& single = tree.Add<an_part>(4);
+    Spartito& flute = score->AddPart("C4/1 | D4/1");
+    flute.SetNome("Flute");
+    single.BuildFromSpartito(flute);
+    EXPECT_EQ(single.GetName(), "Flute");
+    EXPECT_EQ(single.GetAttribute("Key"), "G2");
+    ASSERT_EQ(single.GetVoices().size(), 2u) << "a voice also for the layer that holds nothing";
+    EXPECT_EQ(single.GetVoice(1)->GetMeasures().size(), 2u);
+    EXPECT_EQ(single.GetVoice(1)->GetLength(), 0);
+}
+
 TEST_F(ScoreAnalysis, TheKeyOfMostPartsWinsAndOnATieThatWithMoreFlats)
 {
     constexpr int kOneFlat = 8;

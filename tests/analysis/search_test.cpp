@@ -469,7 +469,7 @@ TEST_F(Search, UnderWholeNotesAStretchOfAVoiceIsFoundOnlyWhereItsNotesStartAsThe
         constexpr std::array kWhole = {CriterionKind::Voice};
         std::string found;
         for (const Occurrence& one : FindOccurrences(voices, voices.front()->GetNotes().subspan(1, 2), kWhole, 1))
-            found += Format("%d:%d+%d ", one.owner->GetPart()->GetNumber(), one.start, one.length);
+            found += Format("%d:%d+%d ", one.Voice()->GetPart()->GetNumber(), one.start, one.length);
         EXPECT_EQ(found, expected) << other;
     }
 }
@@ -636,6 +636,29 @@ TEST(Occurrences, JoinTheirTextsAndKeepAShortDescriptionAndTheFirstAttributeOfAK
     const Occurrence copy = found;
     EXPECT_EQ(copy.text, "A;B");
     EXPECT_EQ(copy.GetAttribute("rule"), &first);
+}
+
+TEST(Occurrences, BelongToTheNodeWhoseRepresentationTheyWereFoundIn)
+{
+    an_textcontainer query("descriptor");
+    query.SetContent("ab");
+    OccurrenceList found;
+    std::vector<std::unique_ptr<an_textcontainer>> texts;
+    for (int copy = 0; copy < 2; ++copy) {
+        an_textcontainer& text = *texts.emplace_back(std::make_unique<an_textcontainer>("descriptor"));
+        text.SetContent("xab");
+        found.AddCopies(text.GetRepresentation()->FindAll(*query.GetRepresentation()));
+    }
+    ASSERT_EQ(found.Count(), 2);
+    EXPECT_EQ(found.At(0).Owner(), texts[0].get());
+    EXPECT_EQ(found.At(0).start, 1);
+    EXPECT_EQ(found.At(0).Voice(), nullptr);
+    EXPECT_TRUE(found.At(0).GetNotes().empty());
+    found.HighlightAll(true);
+    found.At(0).Annotate("A");
+    EXPECT_EQ(found.At(0).text, "A") << "a node without notes keeps nothing of it, the occurrence does";
+    found.RemoveDuplicates();
+    EXPECT_EQ(found.Count(), 2) << "one start in two owners";
 }
 
 TEST(Occurrences, ListsDropLaterOccurrencesOfOneVoiceAtOneStart)

@@ -345,11 +345,15 @@ TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)
             listed.push_back(child->GetAttribute("value").value_or(""));
     }
     EXPECT_THAT(listed, testing::ElementsAre("6/8", "3/4", "2/4")) << "6/8 is not reduced";
+    voice.GetMeasure(1)->SetKeySignature(AnKeySignature("D Major"));
+    EXPECT_EQ(tree.CountChildren(an_measure::kKeySignature), 2) << "C Major once for all four, then D Major";
+    EXPECT_NE(tree.FindChild(an_measure::kKeySignature, "value", "D Major"), nullptr);
 
     an_measure alone;
-    alone.SetTimeSignature({3, 4});
+    alone.SetTimeSignature(3, 4);
     EXPECT_EQ(alone.GetChildren().size(), 1u) << "without a tree it is its own root";
-    for (const auto& [text, numerator, denominator] : {std::tuple{"5", 5, 1}, {"/4", 1, 4}, {"7/8", 7, 8}}) {
+    for (const auto& [text, numerator, denominator] :
+         {std::tuple{"5", 5, 1}, {"/4", 1, 4}, {"7/8", 7, 8}, {"2/0", 2, 1}}) {
         alone.ApplyAttribute("TimeSignature", text);
         EXPECT_EQ(alone.GetTimeSignature().numerator, numerator) << text;
         EXPECT_EQ(alone.GetTimeSignature().denominator, denominator) << text;
@@ -567,6 +571,24 @@ TEST(Nodes, AnAccidentalHoldsFromItsPlaceToTheEndOfTheMeasureInEitherVoice)
     for (const auto& [position, measure, accidental] : cases)
         EXPECT_EQ(part.EffectiveAccidental(f, position, measure), accidental)
             << position.Numerator() << "/" << position.Denominator() << " in " << measure;
+}
+
+TEST(Nodes, AskingForTheAccidentalInForceGivesEachEarlierNoteOfTheLetterItsOwn)
+{
+    an_part part;
+    part.SetKeySignature(AnKeySignature("G Major"));
+    an_voice& upper = part.Add<an_voice>(0);
+    an_voice& lower = part.Add<an_voice>(1);
+    for (const auto& [voice, notes] : {std::pair{&upper, "F4,1/4;G4,1/4;F5,1/4;F4,1/4;"}, {&lower, "F3,1/1;"}}) {
+        voice->AddMeasure({4, 4}).SetLength(1);
+        AppendNotesOf(*voice, NewQueryVoice(notes).get(), 0, 4);
+        voice->Rebar();
+        for (int index = 0; index < voice->GetLength(); ++index)  // as read from a score: no sign written
+            voice->SetPitch(index, {voice->GetNotes()[index].pitch.octave, voice->GetNotes()[index].pitch.letter});
+    }
+    EXPECT_EQ(part.EffectiveAccidental(ParseNote("F4,1/4"), {3, 4}, 0), Accidental::Sharp);
+    EXPECT_EQ(upper.GetContent(), "F#4,1/4,;G4,1/4,;F#5,1/4,;F4,1/4,;") << "the notes before it, and only those";
+    EXPECT_EQ(lower.GetContent(), "F#3,1/1,;");
 }
 
 }  // namespace

@@ -25,8 +25,11 @@ void Highlights::HighlightAll(std::span<const Occurrence> occurrences)
     // Repetitive music has very many long occurrences over the same notes, so only their reach is noted.
     std::map<const an_voice*, std::vector<int>> reaches;
     for (const Occurrence& occurrence : occurrences) {
-        std::vector<int>& reach = reaches[occurrence.owner];
-        reach.resize(occurrence.owner->GetLength());
+        const an_voice* voice = occurrence.Voice();
+        if (!voice)
+            continue;
+        std::vector<int>& reach = reaches[voice];
+        reach.resize(voice->GetLength());
         reach[occurrence.start] = std::max(reach[occurrence.start], occurrence.End());
     }
     for (const auto& [voice, reach] : reaches) {

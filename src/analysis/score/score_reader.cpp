@@ -148,29 +148,14 @@ private:
     bool m_tied = false;
 };
 
-void ReadSignatures(const Spartito& source, an_part& part)
-{
-    part.SetKeyFromSpartito(source);
-    part.SetInstrument(source.GetNome());
-    if (const Battuta* first = source.GetMeasures().At(1))
-        part.SetClef(first->GetIntestazione(0).GetChiave().GetKind());
-}
-
-void ReadVoices(const Spartito& source, an_part& part)
-{
-    for (int layer = 0; layer < kVoices; ++layer)
-        BuildFromSpartito(part.Add<an_voice>(layer), source, layer + 1);
-    part.CompleteAccidentals();
-    part.TransposeAll(part.KeyDifference());
-}
-
 void ReadParts(an_score& score, const ListaSpartiti& sources)
 {
+    // Each part is moved into the key that most parts share, so every key is known before any part is read.
     for (int index = 0; index < sources.GetCount(); ++index)
-        ReadSignatures(*sources.GetAt(index), score.Add<an_part>(index));
+        score.Add<an_part>(index).SetKeyFromSpartito(*sources.GetAt(index));
     score.ComputeKeySignature();
     for (an_part* part : score.GetParts())
-        ReadVoices(*sources.GetAt(part->GetNumber()), *part);
+        part->BuildFromSpartito(*sources.GetAt(part->GetNumber()));
 }
 
 }  // namespace
@@ -201,11 +186,22 @@ std::unique_ptr<an_score> BuildFromScore(const ScoreContent& source)
     return score;
 }
 
+void an_part::BuildFromSpartito(const Spartito& source)
+{
+    SetKeyFromSpartito(source);
+    SetInstrument(source.GetNome());
+    if (const Battuta* first = source.GetMeasures().At(1))
+        SetClef(first->GetIntestazione(0).GetChiave().GetKind());
+    for (int layer = 0; layer < kVoices; ++layer)
+        analysis::BuildFromSpartito(Add<an_voice>(layer), source, layer + 1);
+    CompleteAccidentals();
+    TransposeAll(KeyDifference());
+}
+
 std::unique_ptr<an_part> BuildFromSpartito(const Spartito& source)
 {
     auto part = std::make_unique<an_part>();
-    ReadSignatures(source, *part);
-    ReadVoices(source, *part);
+    part->BuildFromSpartito(source);
     return part;
 }
 

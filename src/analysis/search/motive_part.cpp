@@ -114,8 +114,8 @@ MotiveLayout BuildMotivePart(const an_score& score, KindFilter kinds)
             occurrence.AppendText(numbered);
             AddTimes(occurrence, grid);
             layout.occurrences.push_back(occurrence);
-            if (labelled.insert({occurrence.owner, occurrence.start}).second)
-                layout.labels.push_back({occurrence.owner, occurrence.start, numbered});
+            if (labelled.insert({occurrence.Voice(), occurrence.start}).second)
+                layout.labels.push_back({occurrence.Voice(), occurrence.start, numbered});
         }
     }
 

@@ -4,7 +4,10 @@ namespace partora::analysis {
 
 std::span<const AnNote> Occurrence::GetNotes() const
 {
-    return owner->GetNotes().subspan(start, std::min(length, owner->GetLength() - start));
+    const an_voice* voice = Voice();
+    if (!voice)
+        return {};
+    return voice->GetNotes().subspan(start, std::min(length, voice->GetLength() - start));
 }
 
 void Occurrence::SetText(std::optional<std::string_view> replacement)

@@ -20,8 +20,8 @@ struct OccurrenceAttribute {
 struct Occurrence {
     static constexpr std::size_t kDescriptionLength = 31;
 
-    const an_voice* owner;
-    CriterionKind kind;  ///< The criterion under which it was found.
+    const an_node* owner;  ///< Whose representation it was found in; none for one that no node holds.
+    CriterionKind kind;    ///< The criterion under which it was found.
     int start;
     int length;
     int count = 0;                    ///< For a motive, how often it occurs in its voice.
@@ -29,8 +29,11 @@ struct Occurrence {
     std::optional<std::string> text;  ///< What users or rules attached, joined by ";".
     std::vector<OccurrenceAttribute> attributes;
 
-    const an_voice* Owner() const { return owner; }
+    const an_node* Owner() const { return owner; }
+    /// The owner when it is a voice, which only the notes of a voice have; null otherwise.
+    const an_voice* Voice() const { return dynamic_cast<const an_voice*>(owner); }
     int End() const { return start + length; }
+    /// Nothing for an occurrence outside a voice.
     std::span<const AnNote> GetNotes() const;
     /// Asks the voice again, as the score may have changed since the search; at most 31 characters.
     std::string Description() const

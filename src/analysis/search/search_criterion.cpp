@@ -418,7 +418,7 @@ std::optional<Occurrence> SearchCriterion::FindNext(int& position, const SearchC
     position = Find(position, query, length);
     if (position < 0)
         return std::nullopt;
-    return Occurrence{dynamic_cast<const an_voice*>(m_owner), GetKind(), position, length};
+    return Occurrence{m_owner, GetKind(), position, length};
 }
 
 OccurrenceList SearchCriterion::FindAll(const SearchCriterion& query) const

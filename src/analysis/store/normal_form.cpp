@@ -60,7 +60,7 @@ std::unique_ptr<an_textcontainer> BuildNormalForm(const an_score& score)
     AddSignatures(form->Add<an_textcontainer>("tonality"), "keysignature", score, an_measure::kKeySignature);
     AddSignatures(form->Add<an_textcontainer>("metric"), "TimeSignature", score, an_measure::kTimeSignature);
     for (const Occurrence& motive : FindMotives(score, kMotiveKinds))
-        AddDescriptors(form->Add<an_textcontainer>("thematicelement"), *motive.owner, motive.start, motive.length);
+        AddDescriptors(form->Add<an_textcontainer>("thematicelement"), *motive.Voice(), motive.start, motive.length);
 
     auto& reduction = form->Add<an_textcontainer>("Reduction");
     for (const an_voice* voice : score.GetVoices()) {

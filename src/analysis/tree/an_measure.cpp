@@ -24,6 +24,7 @@ RawRatio ParseTimeSignature(std::string_view text)
 
 void an_measure::SetTimeSignature(RawRatio signature)
 {
+    // A stored "2/0" would give beats of no length, and the harmony grid would step through the measure forever.
     m_timeSignature = {signature.numerator, std::max(signature.denominator, 1)};
     SetSignature(kTimeSignature, Format("%i/%i", m_timeSignature.numerator, m_timeSignature.denominator));
 }
@@ -77,10 +78,7 @@ void an_measure::SetSignature(std::string_view kind, std::string_view text)
 {
     SetAttribute(kind, text);
     an_node& root = GetRoot();
-    const bool listed = std::ranges::any_of(root.GetChildren(), [&](const auto& child) {
-        return child->GetAttribute("value") == text && child->GetTagName() == kind;
-    });
-    if (!listed)
+    if (!root.FindChild(kind, "value", text))
         root.Add<an_textcontainer>(kind).SetAttribute("value", text);
 }
 

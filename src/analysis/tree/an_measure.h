@@ -24,6 +24,7 @@ public:
 
     RawRatio GetTimeSignature() const { return m_timeSignature; }
     void SetTimeSignature(RawRatio signature);
+    void SetTimeSignature(int numerator, int denominator) { SetTimeSignature(RawRatio{numerator, denominator}); }
     AnKeySignature GetKeySignature() const { return m_key; }
     void SetKeySignature(AnKeySignature key);
     /// The key of the score measure's first staff, then its time signature.

@@ -112,8 +112,27 @@ FifthsInterval an_part::KeyDifference() const
     return {score ? score->GetKeySignature().GetIndex() - m_key.GetIndex() : 0};
 }
 
-Accidental an_part::EffectiveAccidental(const AnNote& note, Fraction position, int measure) const
+Accidental an_part::EffectiveAccidental(const AnNote& note, Fraction position, int measure)
 {
+    const Letter letter = note.pitch.letter;
+    for (an_voice* voice : GetVoices()) {
+        const an_measure* bar = voice->GetMeasure(measure);
+        if (!bar)
+            continue;
+        const std::span<const AnNote> notes = voice->GetNotes(*bar);
+        const int first = static_cast<int>(notes.data() - voice->GetNotes().data());
+        for (int index = first; index < first + std::ssize(notes); ++index) {
+            const AnNote& earlier = voice->GetNotes()[index];
+            if (earlier.onset >= position)
+                break;
+            if (earlier.pitch.letter != letter || !earlier.pitch.Sounds() ||
+                earlier.pitch.accidental != Accidental::Unset)
+                continue;
+            Pitch pitch = earlier.pitch;
+            pitch.accidental = EffectiveAccidental(earlier, earlier.onset, measure);
+            voice->SetPitch(index, pitch);
+        }
+    }
     const an_measure* bar = GetVoice(0) ? GetVoice(0)->GetMeasure(measure) : nullptr;
     return AccidentalInForce(note, position, measure, bar ? bar->GetKeySignature() : AnKeySignature());
 }

@@ -31,6 +31,10 @@ public:
 
     using TypedNode::TypedNode;
 
+    /// Key, name and clef from the score part's first measure, a voice from each of its first two layers with every
+    /// note's accidental in force filled in, and all of it moved into the key of the score the part belongs to.
+    void BuildFromSpartito(const Spartito& source);
+
     std::string GetName() const override { return GetAttribute(kInstrumentKey).value_or(""); }
     /// A part without a name is called after its number.
     void SetInstrument(std::string_view name);
@@ -55,8 +59,9 @@ public:
 
     /// The accidental that a note without a sign has at that time of that measure: that of the last earlier note of
     /// the measure with its letter, in any octave, or else that of the first voice's key there. The second voice
-    /// decides over the first.
-    Accidental EffectiveAccidental(const AnNote& note, Fraction position, int measure) const;
+    /// decides over the first. Each earlier note of the letter in that measure that has no sign yet is given its
+    /// own on the way.
+    Accidental EffectiveAccidental(const AnNote& note, Fraction position, int measure);
     /// The same for the note at its own place, with another key for the measure, as a copy written elsewhere has.
     Accidental EffectiveAccidental(const AnNote& note, AnKeySignature key) const;
     /// Gives that accidental to every note that has none.
