@@ -771,6 +771,19 @@ TEST(Thread, KeepsTheAnswerOfABodyThatEndsByItself)
         std::this_thread::yield();
     EXPECT_EQ(brief.GetExitCode(), 7);
     EXPECT_TRUE(brief.IsCreated()) << "the owner has not ended it";
+
+    // The body of the base class does nothing and answers 0.
+    Thread plain;
+    plain.Resume();
+    while (plain.GetExitCode() == Thread::kStillActive)
+        std::this_thread::yield();
+    EXPECT_EQ(plain.GetExitCode(), 0);
+
+    // Ending a thread that was never made only marks it ended.
+    Thread unmade;
+    unmade.Terminate();
+    EXPECT_FALSE(unmade.IsCreated());
+    EXPECT_EQ(unmade.GetSuspendCount(), -1);
 }
 
 TEST(Mutex, IsTakenAgainByItsHolderAndFreedByAsManyUnlocks)
