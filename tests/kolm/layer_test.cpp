@@ -319,6 +319,39 @@ TEST(Listeners, AQueueProcessesTheEventsOfItsNamesAndPassesOnTheRest)
     EXPECT_THAT(passedOn, ElementsAre("OnFatalError", "OnUserAdded", "OnAddpeer"));
 }
 
+/// Turns a received message into a report of its own, as the core does with some codes.
+class Renaming : public PeerListenerQueue {
+public:
+    explicit Renaming(EventHandler& above) : PeerListenerQueue(&above) {}
+
+    std::vector<std::string> heard;
+
+private:
+    bool OnMsgRcv(LayerEvent& event) override
+    {
+        heard.push_back("message");
+        event.name = "OnInfoMessage";
+        return true;
+    }
+    bool OnInfoMessage(LayerEvent&) override
+    {
+        heard.push_back("info");
+        return true;
+    }
+};
+
+TEST(Listeners, CallOneOperationForAnEventThatItsOperationRenames)
+{
+    Top top;
+    const BelowAClient below;
+    Renaming layer(top);
+    layer.SendEvent({.name = "OnMsgRcv"});
+    layer.SendEvent({.name = "OnInfoMessage"});
+    EXPECT_THAT(layer.heard, ElementsAre("message", "info"));
+    ASSERT_EQ(top.events.size(), 2U);
+    EXPECT_EQ(top.events[0].name, "OnInfoMessage");
+}
+
 /// Hears every one of the network's events and writes down which operation was called.
 class HearingAll : public PeerListenerQueue {
 public:
