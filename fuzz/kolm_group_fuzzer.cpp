@@ -13,6 +13,9 @@ class Sink : public kolm::EventHandler {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // As below a client, the facade works in this thread; its peer manager switches the threads on again.
+    kolm::CommandQueue::threadForNextQueue = false;
+    kolm::EventQueue::threadForNextQueue = false;
     Sink sink;
     kolm::cscwLayer layer(sink);
     layer.SetTarget("quartet", "violin");

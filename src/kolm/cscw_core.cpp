@@ -11,10 +11,14 @@ CscwCore::CscwCore(EventHandler& above, const Timings& timings) : PeerListenerQu
 {
     SetLayerBelow(m_peers);
     m_peers.SetClient(*this);
+    StartEvents();
+    StartCommands();
 }
 
 CscwCore::~CscwCore()
 {
+    StopCommands();
+    StopEvents();
     m_peers.DoDisconnect();
 }
 

@@ -8,7 +8,7 @@
 
 namespace kolm {
 
-class CscwCore : public PeerListenerQueue, public CommandHandler, private PeerManagerClient {
+class CscwCore : public PeerListenerQueue, public CommandQueue, private PeerManagerClient {
 public:
     CscwCore(EventHandler& above, const Timings& timings);
     ~CscwCore() override;

@@ -26,9 +26,17 @@ std::string Addressed(const std::string& target, const std::string& text)
 
 }  // namespace
 
-cscwLayer::cscwLayer(EventHandler& client, const Timings& timings) : EventHandler(&client), m_core(*this, timings)
+cscwLayer::cscwLayer(EventHandler& client, const Timings& timings) : EventQueue(&client), m_core(*this, timings)
 {
     SetLayerBelow(m_core);
+    StartEvents();
+    StartCommands();
+}
+
+cscwLayer::~cscwLayer()
+{
+    StopCommands();
+    StopEvents();
 }
 
 void cscwLayer::SetTarget(const std::string&, std::string target)

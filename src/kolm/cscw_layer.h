@@ -10,9 +10,11 @@ namespace kolm {
 /// Stands before the target's name, which a blank ends.
 constexpr char kTargetMark = '\xB1';
 
-class cscwLayer : public EventHandler, public CommandHandler, private CscwListener {
+/// Its two queues have threads only when it is the top of a stack; below a client they work in the caller's thread.
+class cscwLayer : public EventQueue, public CommandQueue, private CscwListener {
 public:
     explicit cscwLayer(EventHandler& client, const Timings& timings = {});
+    ~cscwLayer() override;
 
     /// Set at each join or create, and kept when the group is left; the group's name is not kept. An object without
     /// a target hears everything, with the target in front.

@@ -1,5 +1,6 @@
 // The tables of the cooperative layer, what its facade answers, and how the core takes the group protocol, all
 // without a network: the messages are handed to the core as the peer manager would hand them.
+#include "kolm/below_client.h"
 #include "kolm/cscw_layer.h"
 
 #include <filesystem>
@@ -113,6 +114,7 @@ struct Stack {
     }
 
     Top top;
+    BelowAClient below;
     cscwLayer layer{top};
 };
 

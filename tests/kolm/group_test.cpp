@@ -1,5 +1,6 @@
 // Groups of several peers, driven through the facade.
 #include "base/files.h"
+#include "kolm/below_client.h"
 #include "kolm/cscw_layer.h"
 #include "kolm/network_fixture.h"
 
@@ -68,6 +69,7 @@ struct User {
     std::string name;
     partora::TemporaryFolder folder;
     EventLog events;
+    BelowAClient below;
     cscwLayer layer{events, kQuick};
     CscwCore& core = layer.Core();
 };
@@ -425,6 +427,7 @@ TEST_F(Groups, KnowTheUserByTheSecondFieldOfTheLoginAndKeepItUntilTheLogout)
     // The tests after this one need the network back.
     const std::shared_ptr<void> restore(nullptr, [](void*) { EXPECT_EQ(std::system("ip link set veth0 up"), 0); });
     EventLog events;
+    const BelowAClient below;
     cscwLayer layer(events, kQuick);
     layer.SendCommand({"Login", "KOLM\xB7"
                                 "anna\xB7"
@@ -485,6 +488,7 @@ TEST_F(Groups, LeaveTheAnnouncementToTheAdministratorUntilTheRolePasses)
 TEST_F(Groups, TakeTheInterfaceChosenBeforeAnyLogin)
 {
     EventLog events;
+    const BelowAClient below;
     cscwLayer layer(events, kQuick);
     LayerCommand choice{.name = "SetNetworkInterface", .text = "10.77.0.1"};
     layer.SendCommand(choice);

@@ -1,5 +1,6 @@
 // Addresses, the facade's targets and the tables, checked without a network.
 #include "base/text.h"
+#include "kolm/below_client.h"
 #include "kolm/cscw_layer.h"
 #include "kolm/p2p/address.h"
 #include "kolm/p2p/layer_queue.h"
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <sys/resource.h>
 #include <thread>
+#include <type_traits>
 
 #include <gmock/gmock.h>
 
@@ -216,6 +218,7 @@ TEST(Targets, DecideWhichObjectHearsAMessage)
     for (const Case& c : cases) {
         for (const char* name : {"OnExtMessage", "OnExtCommand"}) {
             Top top;
+            const BelowAClient below;
             cscwLayer layer(top);
             layer.SetTarget("quartet", c.own);
             layer.SendEvent({.name = name, .text = c.text});
@@ -228,6 +231,7 @@ TEST(Targets, DecideWhichObjectHearsAMessage)
         }
     }
     Top top;
+    const BelowAClient below;
     cscwLayer layer(top);
     layer.SetTarget("quartet", "cello");
     layer.SendEvent({.name = "OnUserAdded",
@@ -302,6 +306,7 @@ private:
 TEST(Listeners, AQueueProcessesTheEventsOfItsNamesAndPassesOnTheRest)
 {
     Top top;
+    const BelowAClient below;
     ListeningLayer layer(top);
     layer.SendEvent({.name = "OnFatalError", .text = "no offset", .kind = EventKind::Error});
     layer.SendEvent({.name = "OnAddPeer", .user = "bob"});
@@ -312,6 +317,39 @@ TEST(Listeners, AQueueProcessesTheEventsOfItsNamesAndPassesOnTheRest)
     for (const LayerEvent& event : top.events)
         passedOn.push_back(event.name);
     EXPECT_THAT(passedOn, ElementsAre("OnFatalError", "OnUserAdded", "OnAddpeer"));
+}
+
+/// Turns a received message into a report of its own, as the core does with some codes.
+class Renaming : public PeerListenerQueue {
+public:
+    explicit Renaming(EventHandler& above) : PeerListenerQueue(&above) {}
+
+    std::vector<std::string> heard;
+
+private:
+    bool OnMsgRcv(LayerEvent& event) override
+    {
+        heard.push_back("message");
+        event.name = "OnInfoMessage";
+        return true;
+    }
+    bool OnInfoMessage(LayerEvent&) override
+    {
+        heard.push_back("info");
+        return true;
+    }
+};
+
+TEST(Listeners, CallOneOperationForAnEventThatItsOperationRenames)
+{
+    Top top;
+    const BelowAClient below;
+    Renaming layer(top);
+    layer.SendEvent({.name = "OnMsgRcv"});
+    layer.SendEvent({.name = "OnInfoMessage"});
+    EXPECT_THAT(layer.heard, ElementsAre("message", "info"));
+    ASSERT_EQ(top.events.size(), 2U);
+    EXPECT_EQ(top.events[0].name, "OnInfoMessage");
 }
 
 /// Hears every one of the network's events and writes down which operation was called.
@@ -435,6 +473,7 @@ TEST(Listeners, EachOfTheSeventeenNamesReachesItsOwnOperationAndNoNearName)
                                             "OnFatalError"};
     for (const std::string& name : names) {
         Top top;
+        const BelowAClient below;
         HearingAll layer(top);
         layer.SendEvent({.name = name});
         EXPECT_THAT(layer.heard, ElementsAre(name));
@@ -517,6 +556,7 @@ namespace {
 TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)
 {
     Top top;
+    const BelowAClient below;
     cscwLayer layer(top);
     const auto receive = [&](const std::string& sender, const std::string& text) {
         top.events.clear();
@@ -737,6 +777,10 @@ TEST(Thread, IsMadeSuspendedRunsOnlyWithoutSuspensionsAndEndsWhenTerminated)
     EXPECT_FALSE(counter.IsRunning());
     EXPECT_EQ(counter.GetSuspendCount(), -1);
     EXPECT_EQ(counter.GetExitCode(), 0);
+    counter.Resume();
+    EXPECT_FALSE(counter.IsCreated()) << "an ended thread is not made again";
+    EXPECT_EQ(counter.GetSuspendCount(), -1);
+    EXPECT_EQ(counter.GetExitCode(), 0);
 
     // Made without being resumed, it has not begun; ended while suspended, it never begins.
     Counter idle;
@@ -760,6 +804,19 @@ TEST(Thread, KeepsTheAnswerOfABodyThatEndsByItself)
         std::this_thread::yield();
     EXPECT_EQ(brief.GetExitCode(), 7);
     EXPECT_TRUE(brief.IsCreated()) << "the owner has not ended it";
+
+    // The body of the base class does nothing and answers 0.
+    Thread plain;
+    plain.Resume();
+    while (plain.GetExitCode() == Thread::kStillActive)
+        std::this_thread::yield();
+    EXPECT_EQ(plain.GetExitCode(), 0);
+
+    // Ending a thread that was never made only marks it ended.
+    Thread unmade;
+    unmade.Terminate();
+    EXPECT_FALSE(unmade.IsCreated());
+    EXPECT_EQ(unmade.GetSuspendCount(), -1);
 }
 
 TEST(Mutex, IsTakenAgainByItsHolderAndFreedByAsManyUnlocks)
@@ -978,6 +1035,26 @@ TEST_F(LayerQueues, GiveThreadsToTheTopOfEachStackOnly)
     QueuedLayer nextTop;
     EXPECT_TRUE(nextTop.HasCommandThread());
     EXPECT_TRUE(nextTop.HasEventThread());
+}
+
+TEST_F(LayerQueues, ThreadTheFacadeAndTheCoreOnlyAtTheTopOfAStack)
+{
+    static_assert(std::is_base_of_v<EventQueue, PeerListenerQueue>);
+    static_assert(std::is_base_of_v<CommandQueue, CscwCore>);
+    SwitchQueueThreads(true);
+    Top top;
+    {
+        const QueuedLayer client;
+        const cscwLayer below(top);
+        EXPECT_TRUE(client.HasCommandThread());
+        EXPECT_FALSE(below.HasCommandThread());
+        EXPECT_FALSE(below.HasEventThread());
+    }
+    cscwLayer alone(top);
+    EXPECT_TRUE(alone.HasCommandThread());
+    EXPECT_TRUE(alone.HasEventThread());
+    EXPECT_FALSE(alone.Core().HasCommandThread());
+    EXPECT_FALSE(alone.Core().HasEventThread());
 }
 
 TEST_F(LayerQueues, AThreadedQueueTakesWhatIsPostedAndWhatIsSentUnhandled)

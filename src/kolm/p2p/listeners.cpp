@@ -35,8 +35,12 @@ bool ReportListener::Dispatch(LayerEvent& event)
 
 void PeerListenerQueue::ProcessEvent(LayerEvent& event)
 {
+    // One operation at most, chosen by the name that the event arrived with: one that renames its event does not
+    // hand it to the operation of the new name.
+    const std::string arrived = event.name;
     PeerListener::Dispatch(event);
-    ReportListener::Dispatch(event);
+    if (event.name == arrived)
+        ReportListener::Dispatch(event);
 }
 
 }  // namespace kolm

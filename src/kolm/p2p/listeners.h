@@ -3,7 +3,7 @@
 /// An operation that a layer leaves alone does nothing and answers false.
 #pragma once
 
-#include "kolm/p2p/layer.h"
+#include "kolm/p2p/layer_queue.h"
 
 #include <span>
 
@@ -42,11 +42,11 @@ private:
     virtual bool OnFatalError(LayerEvent&) { return false; }
 };
 
-/// A layer that reacts to the network's events: its processing calls the operation that bears the event's name, and
-/// an event of any other name goes on untouched.
-class PeerListenerQueue : public EventHandler, public PeerListener, public ReportListener {
+/// The event queue of a layer that reacts to the network's events: its processing calls the operation that bears the
+/// event's name, and an event of any other name goes on untouched.
+class PeerListenerQueue : public EventQueue, public PeerListener, public ReportListener {
 public:
-    using EventHandler::EventHandler;
+    using EventQueue::EventQueue;
 
 protected:
     void ProcessEvent(LayerEvent& event) override;

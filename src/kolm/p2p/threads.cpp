@@ -83,6 +83,7 @@ bool Thread::Create()
     guard.unlock();
     if (m_priority != kNormalPriority)
         ApplyPriority();
+    m_made = true;
     m_created = true;
     m_suspendCount = 1;
     return true;
@@ -124,7 +125,10 @@ void Thread::ApplyPriority() const
 
 void Thread::Resume()
 {
-    if (!m_thread.joinable() && !Create())
+    // A thread that has been ended stays ended; only one never made is made here.
+    if (!m_made && !Create())
+        return;
+    if (!m_thread.joinable())
         return;
     int previous = 0;
     {

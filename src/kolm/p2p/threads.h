@@ -111,7 +111,7 @@ public:
     bool Create();
     /// Steps above normal lower the thread's nice value by as many, which the system may refuse.
     void SetPriority(int priority);
-    /// Makes the thread first if need be.
+    /// Makes the thread first if it was never made; one that has been ended is not started again.
     void Resume();
     /// Answers the suspensions before this one.
     int Suspend();
@@ -144,6 +144,8 @@ private:
     int m_baseNice = 0;
     int m_suspendCount = 0;
     bool m_created = false;
+    /// Once made, the thread is never made again by `Resume`.
+    bool m_made = false;
     std::atomic<std::uint32_t> m_threadId = 0;
     std::atomic<int> m_exitCode = kStillActive;
     std::mutex m_lock;
