@@ -90,6 +90,16 @@ bool Intestazione::IsPointIn(GPoint point) const
     return m_clef.IsPointIn(point) || m_key.IsPointIn(point) || m_time.IsPointIn(point);
 }
 
+int Intestazione::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    found = nullptr;
+    for (DrawObject* sign : std::initializer_list<DrawObject*>{&m_clef, &m_key, &m_time}) {
+        if (sign->SelectAt(point, flag, found, path) == 1)
+            return 1;
+    }
+    return 0;
+}
+
 bool Intestazione::Holds(Cmd command) const
 {
     return GetCommandFor(command) == command;

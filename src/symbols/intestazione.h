@@ -73,6 +73,8 @@ public:
     Extents GetExtents() const override { return {36, 12, 0, m_shown->width}; }
     /// Whether the point lies on its clef, key or meter, shown in this measure or not.
     bool IsPointIn(GPoint point) const override;
+    /// Asks its clef, then its key, then its meter, shown or not; the first hit answers 1 and may be `found`.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
     void Draw() override;
     CommandResult SymCommand(EditCommand& command) override;
 

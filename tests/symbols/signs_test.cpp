@@ -310,10 +310,20 @@ TEST(MeasureHeader, AnswersAHitOnItsClefKeyOrMeterShownOrNot)
     EXPECT_FALSE(first.IsPointIn(first.GetPos() + GPoint{2, 12})) << "the gap before the clef holds no sign";
 
     // Inside the line only the new key shows; its clef, hidden, ends where the header begins.
-    const Intestazione& second = score.Measure(2).GetIntestazione(0);
+    Intestazione& second = score.Measure(2).GetIntestazione(0);
     ASSERT_FALSE(second.ShowsClef());
     EXPECT_TRUE(second.IsPointIn(middle(second.GetChiave())));
     EXPECT_TRUE(second.IsPointIn(middle(second.GetArmatura())));
+
+    // Chosen, it answers with the sign that was hit.
+    DrawObject* found = nullptr;
+    SelectionPath path;
+    EXPECT_EQ(second.SelectAt(middle(second.GetChiave()), 0, found, path), 1);
+    EXPECT_EQ(found, &second.GetChiave());
+    EXPECT_EQ(first.SelectAt(middle(first.GetTempo()), 0, found, path), 1);
+    EXPECT_EQ(found, &first.GetTempo());
+    EXPECT_EQ(first.SelectAt(first.GetPos() + GPoint{2, 12}, 0, found, path), 0);
+    EXPECT_EQ(found, nullptr);
 }
 
 TEST(MeasureHeader, HandsOutCopiesOfItsSignsAndTakesAMeterFromAText)
