@@ -261,6 +261,20 @@ TEST(MeasureHeader, AnswersWhetherAClefKeyOrMeterCommandChangedIt)
     EXPECT_EQ(answer(meter("4/4")), CommandResult::Refused);
     for (const int other : {122, 171})
         EXPECT_EQ(answer(MakeCommand(static_cast<Cmd>(other))), CommandResult::Unknown) << other;
+
+    // Each clef command gives its own class, at normal size.
+    const Kind clefs[] = {
+        Kind::CViolino,  Kind::CViolino8,  Kind::CViolino8Sopra, Kind::CBasso,   Kind::CBasso8,    Kind::CBasso8Sopra,
+        Kind::CBassoOld, Kind::CBaritono,  Kind::CTenore,        Kind::CTenore8, Kind::CContralto, Kind::CMezzoSoprano,
+        Kind::CSoprano,  Kind::CPercusBox, Kind::CPercus2Lines,  Kind::CTab,     Kind::CVuota};
+    int command = 123;
+    for (const Kind clef : clefs) {
+        header.GetChiave().SetSmall(true);
+        EXPECT_EQ(answer(MakeCommand(static_cast<Cmd>(command))), CommandResult::Done) << command;
+        EXPECT_EQ(header.GetChiave().GetKind(), clef) << command;
+        EXPECT_FALSE(header.GetChiave().IsSmall()) << command;
+        EXPECT_EQ(answer(MakeCommand(static_cast<Cmd>(command++))), CommandResult::Refused) << "the same again";
+    }
 }
 
 TEST(MeasureHeader, SetsClefKeyAndMeterSideBySide)
