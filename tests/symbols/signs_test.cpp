@@ -543,7 +543,7 @@ TEST(Meter, PlacesItsNumeralsWhenItIsPlaced)
 TEST(Meter, DrawsItsSymbolOrItsNumeralsInItsColour)
 {
     TestScore score;
-    for (const auto& [text, glyph] : {std::pair{"c", glyph::kCommonTime}, std::pair{"C", glyph::kCutTime}}) {
+    for (const auto& [text, symbol] : {std::pair{"c", glyph::kCommonTime}, std::pair{"C", glyph::kCutTime}}) {
         Tempo meter;
         ASSERT_TRUE(meter.SetText(text));
         meter.SetPos({100, 50});
@@ -551,8 +551,8 @@ TEST(Meter, DrawsItsSymbolOrItsNumeralsInItsColour)
         meter.SetColor(Color::Red);
         RecordingDevice device;
         meter.Draw();
-        ASSERT_EQ(device.Codes(), std::vector{static_cast<int>(glyph.code)}) << text;
-        EXPECT_EQ(device.glyphs[0].point + GetMetrics(glyph).ref, (GPoint{100, 56})) << "the user's move not counted";
+        ASSERT_EQ(device.Codes(), std::vector{static_cast<int>(symbol.code)}) << text;
+        EXPECT_EQ(device.glyphs[0].point + GetMetrics(symbol).ref, (GPoint{100, 56})) << "the user's move not counted";
         EXPECT_EQ(device.color, Color::Red) << text;
     }
 
