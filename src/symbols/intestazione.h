@@ -25,11 +25,13 @@ class Intestazione : public DrawObject {
 public:
     Chiave& GetChiave() { return m_clef; }
     const Chiave& GetChiave() const { return m_clef; }
-    /// Takes the class and the size of `clef`.
+    /// Takes `clef` in place of the clef it had: its class, size, colour and the user's moves.
     void SetChiave(const Chiave& clef)
     {
         m_clef.SetClef(clef.GetKind());
         m_clef.SetSmall(clef.IsSmall());
+        m_clef.SetColor(clef.GetKeptColor());
+        m_clef.Displacements() = clef.Displacements();
     }
     int GetTipoArmatura() const { return m_key.GetTipo(); }
     void SetTipoArmatura(int key) { m_key.SetTipo(key); }

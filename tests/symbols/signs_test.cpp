@@ -346,8 +346,18 @@ TEST(MeasureHeader, HandsOutCopiesOfItsSignsAndTakesAMeterFromAText)
     score.Write("C5/4 D5 E5 F5");
     Intestazione& header = score.Measure(1).GetIntestazione(0);
     header.SetTipoArmatura(3);
+    header.GetChiave().SetColor(Color::Red);
     header.SetChiave(Chiave(Kind::CBasso));
     EXPECT_EQ(header.GetChiave().GetKind(), Kind::CBasso);
+    EXPECT_EQ(header.GetChiave().GetColor(), kForeColor) << "the clef given replaces the one it had";
+    Chiave moved(Kind::CTenore, true);
+    moved.SetColor(Color::Green);
+    *moved.Displacements() = Displacement{1, -1};
+    header.SetChiave(moved);
+    EXPECT_TRUE(header.GetChiave().IsSmall());
+    EXPECT_EQ(header.GetChiave().GetColor(), Color::Green);
+    EXPECT_EQ(*header.GetChiave().Displacements(), (Displacement{1, -1}));
+    header.SetChiave(Chiave(Kind::CBasso));
     ArmaturaChiave key;
     header.CopyArmatura(key);
     EXPECT_EQ(key.GetTipo(), 3);
