@@ -16,6 +16,13 @@ public:
 
     bool IsBracketed() const { return m_bracketed; }
     void SetSmall(bool small) { m_small = small; }
+    /// How many staff steps it stands above where it is placed; 0 unless its owner gives it some.
+    int GetStaffStep() const { return m_staffStep; }
+    void SetStaffStep(int step) { m_staffStep = step; }
+
+    using Indicazione::SetPos;
+    /// Lifted by its staff step.
+    void SetPos(GPoint point) override { Indicazione::SetPos(point + GPoint{0, kStaffStep * m_staffStep}); }
 
     Glyph GetGlyph() const override;
     Extents GetExtents() const override;
@@ -24,6 +31,7 @@ public:
 private:
     bool m_bracketed;
     bool m_small = false;
+    int m_staffStep = 0;
 };
 
 using DoppioDiesis = OfKind<Alterazione, Kind::DoppioDiesis>;

@@ -16,9 +16,9 @@ void Intestazione::Copy(const StaffContext& context)
         m_clef.SetSmall(false);
     }
     SetTipoArmatura(context.key);
-    Meter meter = context.meter;
-    meter.shown.clear();
-    SetMeter(meter);
+    Tempo copied;
+    copied.SetMeter(context.meter);
+    m_time.SetTempo(copied);
 }
 
 void Intestazione::SetTempoText(std::string_view text)
@@ -58,9 +58,9 @@ void Intestazione::Update(LineKind place, const std::optional<StaffContext>& pre
                   (shown.key ? kBeforeKey + m_key.GetWidth() : 0) + (shown.time ? kBeforeTime + m_time.GetWidth() : 0);
 }
 
-void Intestazione::Place(GPoint origin)
+void Intestazione::SetPos(GPoint origin)
 {
-    SetPos(origin);
+    DrawObject::SetPos(origin);
     if (m_shown->clef) {
         m_clef.PlaceOnStaff(origin + GPoint{kBeforeClef + m_clef.MeasureGlyph().left, 0});
         origin.x += kBeforeClef + m_clef.GetWidth();
@@ -90,6 +90,16 @@ bool Intestazione::IsPointIn(GPoint point) const
     return m_clef.IsPointIn(point) || m_key.IsPointIn(point) || m_time.IsPointIn(point);
 }
 
+int Intestazione::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    found = nullptr;
+    for (DrawObject* sign : std::initializer_list<DrawObject*>{&m_clef, &m_key, &m_time}) {
+        if (sign->SelectAt(point, flag, found, path) == 1)
+            return 1;
+    }
+    return 0;
+}
+
 bool Intestazione::Holds(Cmd command) const
 {
     return GetCommandFor(command) == command;
@@ -114,9 +124,8 @@ CommandResult Intestazione::SymCommand(EditCommand& command)
         SetTipoArmatura(id - Cmd::FirstKey);
         return DoneIf(context.key != GetTipoArmatura());
     } else if (id == Cmd::TimeSignature) {
-        // A text that gives no meter changes nothing, and is answered so.
-        const std::optional<Meter> meter = Meter::FromText(command.Text);
-        if (!meter || m_time.Equals(*meter))
+        // Compared as its numerals show it. A text that gives no meter changes nothing, and is answered so.
+        if (m_time.Equals(command.Text) || !Meter::FromText(command.Text))
             return CommandResult::Refused;
         SetTempoText(command.Text);
     } else {

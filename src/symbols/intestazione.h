@@ -25,11 +25,13 @@ class Intestazione : public DrawObject {
 public:
     Chiave& GetChiave() { return m_clef; }
     const Chiave& GetChiave() const { return m_clef; }
-    /// Takes the class and the size of `clef`.
+    /// Takes `clef` in place of the clef it had: its class, size, colour and the user's moves.
     void SetChiave(const Chiave& clef)
     {
         m_clef.SetClef(clef.GetKind());
         m_clef.SetSmall(clef.IsSmall());
+        m_clef.SetColor(clef.GetKeptColor());
+        m_clef.Displacements() = clef.Displacements();
     }
     int GetTipoArmatura() const { return m_key.GetTipo(); }
     void SetTipoArmatura(int key) { m_key.SetTipo(key); }
@@ -56,18 +58,25 @@ public:
     /// The clef command, or the key command as `like` is one, that gives what it has now.
     Cmd GetCommandFor(Cmd like) const;
     /// Takes a normal-size clef of that kind (a kind that is no clef leaves the clef as it is), the key, and the
-    /// meter's values: a compound meter's shown numerals stay with the header that was given them.
+    /// meter's values: a compound meter's shown numerals stay with the header that was given them. The meter is
+    /// drawn in the default colour again, as a copied time signature is.
     void Copy(const StaffContext& context);
+    /// The same from another header's clef, key and meter; what it shows and its time display stay its own.
+    void Copy(const Intestazione& other) { Copy(other.GetContext()); }
 
     /// Shows what the place in the line calls for, and what differs from the end of the measure before; a place of
     /// any other code keeps what was shown before.
     void Update(LineKind place, const std::optional<StaffContext>& previous);
-    /// `origin` lies on the bottom line.
-    void Place(GPoint origin);
+    using DrawObject::SetPos;
+    /// Places the header with its shown signs side by side from `origin`, which lies on the bottom line; a hidden
+    /// clef before a shown key ends where the header begins.
+    void SetPos(GPoint origin) override;
 
     Extents GetExtents() const override { return {36, 12, 0, m_shown->width}; }
     /// Whether the point lies on its clef, key or meter, shown in this measure or not.
     bool IsPointIn(GPoint point) const override;
+    /// Asks its clef, then its key, then its meter, shown or not; the first hit answers 1 and may be `found`.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
     void Draw() override;
     CommandResult SymCommand(EditCommand& command) override;
 

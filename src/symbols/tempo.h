@@ -42,7 +42,8 @@ struct Meter {
 
 class Tempo : public DrawObject {
 public:
-    enum class TextForm { Invalid, Plain, Compound };
+    /// The check's answer codes: 0 refused, 1 plain or a symbol, 2 a compound numerator.
+    enum class TextForm { Invalid = 0, Plain = 1, Compound = 2 };
 
     Tempo() : DrawObject(Kind::Tempo) { SetMeter(m_meter); }
 

@@ -81,6 +81,9 @@ TEST(Meter, TakesTheFormsOfATypedTextAndNoOther)
           Form{"/4", Plain}, Form{" 3/4", Compound}, Form{"c3/4", Compound}, Form{"3C/4", Compound},
           Form{"3/ 4", Invalid}, Form{"3/4c", Invalid}})
         EXPECT_EQ(Tempo::CheckText(text), form) << text;
+    EXPECT_EQ(static_cast<int>(Tempo::CheckText("3\3062/8")), 2);
+    EXPECT_EQ(static_cast<int>(Tempo::CheckText("5/8")), 1);
+    EXPECT_EQ(static_cast<int>(Tempo::CheckText("x")), 0);
 }
 
 TEST(Meter, CommonTimeEqualsItsNumeralsButNotTheOtherWayRound)
@@ -251,6 +254,27 @@ TEST(MeasureHeader, AnswersWhetherAClefKeyOrMeterCommandChangedIt)
     }
     EXPECT_EQ(answer(meter("c")), CommandResult::Done);
     EXPECT_TRUE(header.GetMeter().symbol);
+    EXPECT_EQ(answer(meter("4/4")), CommandResult::Refused) << "the symbol is not compared with numerals";
+    EXPECT_TRUE(header.GetMeter().symbol);
+    EXPECT_EQ(answer(meter("04/4")), CommandResult::Done) << "what the numerals would show differs";
+    EXPECT_FALSE(header.GetMeter().symbol);
+    EXPECT_EQ(answer(meter("4/4")), CommandResult::Refused);
+    for (const int other : {122, 171})
+        EXPECT_EQ(answer(MakeCommand(static_cast<Cmd>(other))), CommandResult::Unknown) << other;
+
+    // Each clef command gives its own class, at normal size.
+    const Kind clefs[] = {
+        Kind::CViolino,  Kind::CViolino8,  Kind::CViolino8Sopra, Kind::CBasso,   Kind::CBasso8,    Kind::CBasso8Sopra,
+        Kind::CBassoOld, Kind::CBaritono,  Kind::CTenore,        Kind::CTenore8, Kind::CContralto, Kind::CMezzoSoprano,
+        Kind::CSoprano,  Kind::CPercusBox, Kind::CPercus2Lines,  Kind::CTab,     Kind::CVuota};
+    int command = 123;
+    for (const Kind clef : clefs) {
+        header.GetChiave().SetSmall(true);
+        EXPECT_EQ(answer(MakeCommand(static_cast<Cmd>(command))), CommandResult::Done) << command;
+        EXPECT_EQ(header.GetChiave().GetKind(), clef) << command;
+        EXPECT_FALSE(header.GetChiave().IsSmall()) << command;
+        EXPECT_EQ(answer(MakeCommand(static_cast<Cmd>(command++))), CommandResult::Refused) << "the same again";
+    }
 }
 
 TEST(MeasureHeader, SetsClefKeyAndMeterSideBySide)
@@ -300,10 +324,20 @@ TEST(MeasureHeader, AnswersAHitOnItsClefKeyOrMeterShownOrNot)
     EXPECT_FALSE(first.IsPointIn(first.GetPos() + GPoint{2, 12})) << "the gap before the clef holds no sign";
 
     // Inside the line only the new key shows; its clef, hidden, ends where the header begins.
-    const Intestazione& second = score.Measure(2).GetIntestazione(0);
+    Intestazione& second = score.Measure(2).GetIntestazione(0);
     ASSERT_FALSE(second.ShowsClef());
     EXPECT_TRUE(second.IsPointIn(middle(second.GetChiave())));
     EXPECT_TRUE(second.IsPointIn(middle(second.GetArmatura())));
+
+    // Chosen, it answers with the sign that was hit.
+    DrawObject* found = nullptr;
+    SelectionPath path;
+    EXPECT_EQ(second.SelectAt(middle(second.GetChiave()), 0, found, path), 1);
+    EXPECT_EQ(found, &second.GetChiave());
+    EXPECT_EQ(first.SelectAt(middle(first.GetTempo()), 0, found, path), 1);
+    EXPECT_EQ(found, &first.GetTempo());
+    EXPECT_EQ(first.SelectAt(first.GetPos() + GPoint{2, 12}, 0, found, path), 0);
+    EXPECT_EQ(found, nullptr);
 }
 
 TEST(MeasureHeader, HandsOutCopiesOfItsSignsAndTakesAMeterFromAText)
@@ -312,8 +346,18 @@ TEST(MeasureHeader, HandsOutCopiesOfItsSignsAndTakesAMeterFromAText)
     score.Write("C5/4 D5 E5 F5");
     Intestazione& header = score.Measure(1).GetIntestazione(0);
     header.SetTipoArmatura(3);
+    header.GetChiave().SetColor(Color::Red);
     header.SetChiave(Chiave(Kind::CBasso));
     EXPECT_EQ(header.GetChiave().GetKind(), Kind::CBasso);
+    EXPECT_EQ(header.GetChiave().GetColor(), kForeColor) << "the clef given replaces the one it had";
+    Chiave moved(Kind::CTenore, true);
+    moved.SetColor(Color::Green);
+    *moved.Displacements() = Displacement{1, -1};
+    header.SetChiave(moved);
+    EXPECT_TRUE(header.GetChiave().IsSmall());
+    EXPECT_EQ(header.GetChiave().GetColor(), Color::Green);
+    EXPECT_EQ(*header.GetChiave().Displacements(), (Displacement{1, -1}));
+    header.SetChiave(Chiave(Kind::CBasso));
     ArmaturaChiave key;
     header.CopyArmatura(key);
     EXPECT_EQ(key.GetTipo(), 3);
@@ -382,6 +426,51 @@ TEST(MeasureHeader, ACopyCountsTheCompoundMeterButShowsItsValues)
     const int copied = score.Measure(1).GetIntestazione(0).GetMeter().shown.empty() ? 1 : 2;
     EXPECT_EQ(score.Measure(copied).GetIntestazione(0).GetMeter().shown, "") << "the new measure shows 5 over 8";
     EXPECT_EQ(score.Measure(3 - copied).GetIntestazione(0).GetMeter().shown, "3\3062/8");
+}
+
+TEST(MeasureHeader, CopiesAnotherHeadersClefKeyAndMeterInTheDefaultColour)
+{
+    TestScore score;
+    Intestazione other;
+    other.SetChiave(Chiave(Kind::CTenore, true));
+    other.SetTipoArmatura(4);
+    ASSERT_TRUE(other.GetTempo().SetText("3\3062/8\2655/8"));
+    other.SetTimeDisplay(TimeDisplay::Shown);
+    other.Update(LineKind::PartStart, std::nullopt);
+
+    Intestazione header;
+    header.GetTempo().SetColor(Color::Red);
+    header.Update(LineKind::Inside, std::nullopt);
+    header.Copy(other);
+    EXPECT_EQ(header.GetChiave().GetKind(), Kind::CTenore);
+    EXPECT_FALSE(header.GetChiave().IsSmall());
+    EXPECT_EQ(header.GetTipoArmatura(), 4);
+    EXPECT_TRUE(header.GetMeter().HasValuesOf({5, 8}));
+    EXPECT_EQ(header.GetTempo().GetNumerals(), (std::pair<std::string, std::string>{"5", "8"}));
+    EXPECT_EQ(header.GetTempo().GetColor(), kForeColor) << "a copied time signature takes the default colour";
+    EXPECT_EQ(header.GetTimeDisplay(), TimeDisplay::Automatic);
+    EXPECT_FALSE(header.ShowsClef() || header.ShowsKey() || header.ShowsTime()) << "what it shows is its own";
+    EXPECT_EQ(header.GetVU2Rgt(), 0);
+}
+
+TEST(MeasureHeader, PlacesItsSignsWhenItIsPlaced)
+{
+    TestScore score;
+    Intestazione header;
+    header.SetTipoArmatura(2);
+    header.Update(LineKind::PartStart, std::nullopt);
+    EXPECT_EQ(header.GetVU2Up(), 36);
+    EXPECT_EQ(header.GetVU2Dwn(), 12);
+    EXPECT_EQ(header.GetVU2Lft(), 0);
+
+    static_cast<DrawObject&>(header).SetPos(nullptr, {100, 50});
+    const Extents glyph = header.GetChiave().MeasureGlyph();
+    const ArmaturaChiave& key = header.GetArmatura();
+    const int keyX = glyph.left + glyph.right + 10 + 5;
+    EXPECT_EQ(header.GetPos(), (GPoint{100, 50}));
+    EXPECT_EQ(header.GetChiave().GetPos().x, 100 + glyph.left + 10);
+    EXPECT_EQ(key.GetPos().x, 100 + keyX + key.GetVU2Lft());
+    EXPECT_EQ(header.GetTempo().GetPos(), (GPoint{100 + keyX + key.GetWidth() + 10, 50}));
 }
 
 TEST(KeySignature, LaysOutMinorKeysAsTheirMajorAndCMajorAsNothing)
@@ -459,6 +548,36 @@ TEST(Meter, PlacesItsNumeralsWhenItIsPlaced)
     ASSERT_GT(upper, lower);
     EXPECT_EQ(meter.GetNumerator().GetPos(), (GPoint{100, 62}));
     EXPECT_EQ(meter.GetDenominator().GetPos(), (GPoint{100 + (upper - lower) / 2, 50}));
+}
+
+TEST(Meter, DrawsItsSymbolOrItsNumeralsInItsColour)
+{
+    TestScore score;
+    for (const auto& [text, symbol] : {std::pair{"c", glyph::kCommonTime}, std::pair{"C", glyph::kCutTime}}) {
+        Tempo meter;
+        ASSERT_TRUE(meter.SetText(text));
+        meter.SetPos({100, 50});
+        *meter.Displacements() = Displacement{2, 2};
+        meter.SetColor(Color::Red);
+        RecordingDevice device;
+        meter.Draw();
+        ASSERT_EQ(device.Codes(), std::vector{static_cast<int>(symbol.code)}) << text;
+        EXPECT_EQ(device.glyphs[0].point + GetMetrics(symbol).ref, (GPoint{100, 56})) << "the user's move not counted";
+        EXPECT_EQ(device.color, Color::Red) << text;
+    }
+
+    Tempo meter;
+    ASSERT_TRUE(meter.SetText("12/16"));
+    EXPECT_EQ(meter.GetVU2Dwn(), 0);
+    EXPECT_EQ(meter.GetVU2Lft(), 0);
+    meter.SetPos({100, 50});
+    meter.SetColor(Color::Green);
+    RecordingDevice device;
+    meter.Draw();
+    EXPECT_EQ(device.texts, (std::vector<std::string>{"12", "16"}));
+    EXPECT_EQ(device.textColors, (std::vector{Color::Green, Color::Green}));
+    EXPECT_EQ(meter.GetNumerator().GetColor(), Color::Green);
+    EXPECT_EQ(meter.GetDenominator().GetColor(), Color::Green);
 }
 
 TEST(Clef, StandsOnItsLineAndTheNormalBassClefAsksForLessRoomBelow)

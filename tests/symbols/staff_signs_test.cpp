@@ -539,6 +539,25 @@ TEST(Accidental, ComesBackFromTheLogWithItsBracketsAndItsPlace)
     EXPECT_EQ(flat.Path1.accidentalSlot, 1) << "and is logged where it stands";
 }
 
+TEST(Accidental, StandsItsStaffStepsAboveWhereItIsPlaced)
+{
+    Alterazione sharp(Kind::Diesis);
+    EXPECT_EQ(sharp.GetStaffStep(), 0);
+    sharp.SetPos({60, 30});
+    EXPECT_EQ(sharp.GetPos(), (GPoint{60, 30}));
+    sharp.SetStaffStep(4);
+    sharp.SetPos({60, 30});
+    EXPECT_EQ(sharp.GetPos(), (GPoint{60, 42}));
+
+    Alterazione reference(Kind::Bemolle);
+    reference.SetPos({20, 10});
+    Alterazione copy = sharp;
+    EXPECT_EQ(copy.GetStaffStep(), 4);
+    copy.SetStaffStep(-2);
+    copy.SetPos(&reference, {5, 0});
+    EXPECT_EQ(copy.GetPos(), (GPoint{25, 4}));
+}
+
 TEST(Accidental, TakesTheSizeOfItsNote)
 {
     TestScore score;

@@ -100,7 +100,7 @@ public:
     /// Copies the first staff's time signature into `into`.
     Tempo& GetTempo(Tempo& into) const;
     /// The staff's header takes the clef, key and meter of `header`.
-    void CopyIntestazione(int staff, const Intestazione& header) { GetIntestazione(staff).Copy(header.GetContext()); }
+    void CopyIntestazione(int staff, const Intestazione& header) { GetIntestazione(staff).Copy(header); }
     /// The same for each of its staves, from the first, as far as `headers` reaches.
     void CopyIntestazioni(std::span<const Intestazione* const> headers);
 

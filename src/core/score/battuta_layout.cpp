@@ -103,7 +103,7 @@ void Battuta::Place(GPoint origin, int headerWidth, int width, int staffDistance
             const int added = staff - 1 < static_cast<int>(spread.size()) ? spread[staff - 1] : 0;
             y -= GetStaff(staff - 1).GetDrop() + 2 * staffDistance + added + GetStaff(staff).GetTopLine();
         }
-        GetIntestazione(staff).Place({origin.x, y});
+        GetIntestazione(staff).SetPos({origin.x, y});
     }
     const int top = GetStaff(0).GetTopLine();
     const int depth = origin.y - y + GetStaff(GetNumPentagrammi() - 1).GetDrop();
