@@ -36,6 +36,11 @@ void cscwLayer::SetTarget(const std::string&, std::string target)
     m_target.Set(std::move(target));
 }
 
+void cscwLayer::SetTarget(const std::string& group, std::string target, const std::vector<std::string>&)
+{
+    SetTarget(group, std::move(target));
+}
+
 void cscwLayer::AddTargetToMessage(LayerCommand& command)
 {
     const auto [message, argument, target] = ThreeFields(command.text);

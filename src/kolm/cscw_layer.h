@@ -17,6 +17,8 @@ public:
     /// Set at each join or create, and kept when the group is left; the group's name is not kept. An object without
     /// a target hears everything, with the target in front.
     void SetTarget(const std::string& group, std::string target);
+    /// When the group is created: its files do not change the target.
+    void SetTarget(const std::string& group, std::string target, const std::vector<std::string>& files);
     /// From the fields message, argument and target.
     static void AddTargetToMessage(LayerCommand& command);
     /// From the fields command, target and delay.

@@ -72,7 +72,10 @@ void KolmClient::ProcessCommand(LayerCommand& command)
         command.handled = !m_wantsNetwork;
     } else if (command.name == "JoinGroup" || command.name == "CreateGroup") {
         const auto [group, target] = SplitAt(command.text, kFieldSeparator);
-        m_layer.SetTarget(group, target);
+        if (command.name == "CreateGroup")
+            m_layer.SetTarget(group, target, command.payload);
+        else
+            m_layer.SetTarget(group, target);
         command.text = group;
     } else if (command.name == "SendExtMessage") {
         cscwLayer::AddTargetToMessage(command);
