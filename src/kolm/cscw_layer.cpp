@@ -77,11 +77,11 @@ void cscwLayer::ProcessCommand(LayerCommand& command)
     command.handled = true;
 }
 
-void cscwLayer::FilterByTarget(LayerEvent& event) const
+bool cscwLayer::FilterByTarget(LayerEvent& event) const
 {
     event.text = SplitAt(event.text, kFieldSeparator).first;
     if (!event.text.starts_with(kTargetMark))
-        return;
+        return true;
     event.text.erase(0, 1);
     const auto [addressed, bare] = SplitAt(event.text, ' ');
     const std::string own = m_target.Get();
@@ -89,6 +89,7 @@ void cscwLayer::FilterByTarget(LayerEvent& event) const
         event.text = bare;
     else if (!own.empty())
         event.handled = true;
+    return true;
 }
 
 }  // namespace kolm

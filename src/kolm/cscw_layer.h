@@ -36,9 +36,9 @@ public:
 private:
     void ProcessCommand(LayerCommand& command) override;
     void ProcessEvent(LayerEvent& event) override { CscwListener::Dispatch(event); }
-    void OnExtMessage(LayerEvent& event) override { FilterByTarget(event); }
-    void OnExtCommand(LayerEvent& event) override { FilterByTarget(event); }
-    void FilterByTarget(LayerEvent& event) const;
+    bool OnExtMessage(LayerEvent& event) override { return FilterByTarget(event); }
+    bool OnExtCommand(LayerEvent& event) override { return FilterByTarget(event); }
+    bool FilterByTarget(LayerEvent& event) const;
 
     GuardedValue<std::string> m_target;
     CscwCore m_core;

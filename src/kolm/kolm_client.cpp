@@ -107,35 +107,43 @@ bool KolmClient::OnPeerDisconnected(LayerEvent&)
     return true;
 }
 
-void KolmClient::OnUserAdded(LayerEvent& event)
+bool KolmClient::OnUserAdded(LayerEvent& event)
 {
     ++m_userCount;
     OutputStatus();
     Print("Aggiunto utente: " + event.text);
+    return true;
 }
 
-void KolmClient::OnUserRemoved(LayerEvent& event)
+bool KolmClient::OnUserRemoved(LayerEvent& event)
 {
     --m_userCount;
     if (event.text != m_layer.GetLocalUser())
         OutputStatus();
     Print("Rimosso utente: " + event.text);
+    return true;
 }
 
-void KolmClient::OnGroupCreated(LayerEvent& event)
+bool KolmClient::OnGroupCreated(LayerEvent& event)
 {
     Print("Creato gruppo: " + SplitAt(event.text, kFieldSeparator).first);
+    return true;
 }
 
-void KolmClient::OnExtMessage(LayerEvent& event)
+bool KolmClient::OnExtMessage(LayerEvent& event)
 {
-    Deliver(m_outlets.messages, event.text, {});
+    if (!event.text.empty())
+        Deliver(m_outlets.messages, event.text, {});
+    return true;
 }
 
-void KolmClient::OnExtCommand(LayerEvent& event)
+bool KolmClient::OnExtCommand(LayerEvent& event)
 {
+    if (event.text.empty())
+        return true;
     const std::chrono::microseconds left(WrappingDifference(event.when, m_layer.GetTime()));
     Deliver(m_outlets.commands, event.text, std::chrono::duration_cast<Milliseconds>(left));
+    return true;
 }
 
 void KolmClient::Print(const std::string& line)

@@ -56,12 +56,16 @@ private:
     bool OnSelectNetworkIntrface(LayerEvent& event) override;
     bool OnPeerConnected(LayerEvent& event) override;
     bool OnPeerDisconnected(LayerEvent& event) override;
-    void OnUserAdded(LayerEvent& event) override;
-    void OnUserRemoved(LayerEvent& event) override;
-    void OnGroupCreated(LayerEvent& event) override;
-    void OnGroupRemoved(LayerEvent& event) override { Print("Rimosso gruppo: " + event.text); }
-    void OnExtMessage(LayerEvent& event) override;
-    void OnExtCommand(LayerEvent& event) override;
+    bool OnUserAdded(LayerEvent& event) override;
+    bool OnUserRemoved(LayerEvent& event) override;
+    bool OnGroupCreated(LayerEvent& event) override;
+    bool OnGroupRemoved(LayerEvent& event) override
+    {
+        Print("Rimosso gruppo: " + event.text);
+        return true;
+    }
+    bool OnExtMessage(LayerEvent& event) override;
+    bool OnExtCommand(LayerEvent& event) override;
     bool OnCommunicationError(LayerEvent& event) override
     {
         Print("CommunicationError: " + event.text);
