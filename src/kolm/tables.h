@@ -85,7 +85,7 @@ struct Group : GroupEntry {
     void Clear();
 
     std::string UserListText() const;
-    /// Items that lack a nickname or a name are left out.
+    /// Items without a field separator name no member and are left out.
     void SetUsersFromText(std::string_view text);
 
     std::vector<UserEntry> users;

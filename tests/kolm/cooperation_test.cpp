@@ -72,6 +72,27 @@ TEST(MessageLog, KeepsTheVotesAndAnswersOfACompleteEntry)
               std::tuple(1, "m1"s, "a"s, 0U, 0));
 }
 
+TEST(Group, RebuildsFromItsListEveryMemberThatTheListNames)
+{
+    Group group;
+    group.AddUser("old", "Olga");
+    // A member whose user name is empty is a member still, as in the list of the one who wrote it.
+    group.SetUsersFromText("A\xB7"
+                           "Anna\xA6"
+                           "B\xB7\xA6"
+                           "C\xB7"
+                           "Carl");
+    std::vector<std::string> listed;
+    for (const UserEntry& user : group.GetUsers())
+        listed.push_back(user.nickname + "=" + user.name);
+    EXPECT_THAT(listed, ElementsAre("A=Anna", "B=", "C=Carl"));
+    EXPECT_EQ(group.UserListText(), "A\xB7"
+                                    "Anna\xA6"
+                                    "B\xB7\xA6"
+                                    "C\xB7"
+                                    "Carl");
+}
+
 TEST(Context, KeepsItsFilesInTheOrderOfAddition)
 {
     ContextList context;
