@@ -37,6 +37,13 @@ bool KolmClient::Login(std::string_view applicationWord, const Membership& membe
     return true;
 }
 
+bool KolmClient::Login(std::string_view applicationWord, const std::string& userName)
+{
+    Membership membership = m_membership.Get();
+    membership.user = userName;
+    return Login(applicationWord, membership);
+}
+
 void KolmClient::Logout()
 {
     // The user's name still heads the lines that report the leaving.

@@ -32,6 +32,8 @@ public:
     /// Once the network is up, the client joins the group, or creates it if nobody has announced it. The answer is
     /// always true: the outcome arrives later, as lines and events.
     bool Login(std::string_view applicationWord, const Membership& membership);
+    /// Keeps the group and target of the last membership.
+    bool Login(std::string_view applicationWord, const std::string& userName);
     void Logout();
     /// An empty target addresses everybody.
     void SendExtMessage(const std::string& message, const std::string& argument, const std::string& target);
