@@ -44,6 +44,11 @@ void cscwLayer::SetTarget(const std::string&, std::string target)
     m_target.Set(std::move(target));
 }
 
+void cscwLayer::SetTarget(const std::string& group, std::string target, const std::vector<std::string>&)
+{
+    SetTarget(group, std::move(target));
+}
+
 void cscwLayer::AddTargetToMessage(LayerCommand& command)
 {
     const auto [message, argument, target] = ThreeFields(command.text);
@@ -80,11 +85,11 @@ void cscwLayer::ProcessCommand(LayerCommand& command)
     command.handled = true;
 }
 
-void cscwLayer::FilterByTarget(LayerEvent& event) const
+bool cscwLayer::FilterByTarget(LayerEvent& event) const
 {
     event.text = SplitAt(event.text, kFieldSeparator).first;
     if (!event.text.starts_with(kTargetMark))
-        return;
+        return true;
     event.text.erase(0, 1);
     const auto [addressed, bare] = SplitAt(event.text, ' ');
     const std::string own = m_target.Get();
@@ -92,6 +97,7 @@ void cscwLayer::FilterByTarget(LayerEvent& event) const
         event.text = bare;
     else if (!own.empty())
         event.handled = true;
+    return true;
 }
 
 }  // namespace kolm

@@ -19,6 +19,8 @@ public:
     /// Set at each join or create, and kept when the group is left; the group's name is not kept. An object without
     /// a target hears everything, with the target in front.
     void SetTarget(const std::string& group, std::string target);
+    /// When the group is created: its files do not change the target.
+    void SetTarget(const std::string& group, std::string target, const std::vector<std::string>& files);
     /// From the fields message, argument and target.
     static void AddTargetToMessage(LayerCommand& command);
     /// From the fields command, target and delay.
@@ -36,9 +38,9 @@ public:
 private:
     void ProcessCommand(LayerCommand& command) override;
     void ProcessEvent(LayerEvent& event) override { CscwListener::Dispatch(event); }
-    void OnExtMessage(LayerEvent& event) override { FilterByTarget(event); }
-    void OnExtCommand(LayerEvent& event) override { FilterByTarget(event); }
-    void FilterByTarget(LayerEvent& event) const;
+    bool OnExtMessage(LayerEvent& event) override { return FilterByTarget(event); }
+    bool OnExtCommand(LayerEvent& event) override { return FilterByTarget(event); }
+    bool FilterByTarget(LayerEvent& event) const;
 
     GuardedValue<std::string> m_target;
     CscwCore m_core;

@@ -2,9 +2,9 @@
 
 namespace kolm {
 
-void CscwListener::Dispatch(LayerEvent& event)
+bool CscwListener::Dispatch(LayerEvent& event)
 {
-    static constexpr Route<CscwListener, void> kRoutes[] = {
+    static constexpr Route<CscwListener> kRoutes[] = {
         {"OnUserAdded", &CscwListener::OnUserAdded},
         {"OnUserRemoved", &CscwListener::OnUserRemoved},
         {"OnJoinError", &CscwListener::OnJoinError},
@@ -16,7 +16,7 @@ void CscwListener::Dispatch(LayerEvent& event)
         {"OnRemoveFromContext", &CscwListener::OnRemoveFromContext},
         {"OnValidationRequest", &CscwListener::OnValidationRequest},
     };
-    Follow<CscwListener, void>(kRoutes, *this, event);
+    return Follow<CscwListener, bool>(kRoutes, *this, event);
 }
 
 }  // namespace kolm

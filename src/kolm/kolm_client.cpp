@@ -37,6 +37,13 @@ bool KolmClient::Login(std::string_view applicationWord, const Membership& membe
     return true;
 }
 
+bool KolmClient::Login(std::string_view applicationWord, const std::string& userName)
+{
+    Membership membership = m_membership.Get();
+    membership.user = userName;
+    return Login(applicationWord, membership);
+}
+
 void KolmClient::Logout()
 {
     // The user's name still heads the lines that report the leaving.
@@ -72,7 +79,10 @@ void KolmClient::ProcessCommand(LayerCommand& command)
         command.handled = !m_wantsNetwork;
     } else if (command.name == "JoinGroup" || command.name == "CreateGroup") {
         const auto [group, target] = SplitAt(command.text, kFieldSeparator);
-        m_layer.SetTarget(group, target);
+        if (command.name == "CreateGroup")
+            m_layer.SetTarget(group, target, command.payload);
+        else
+            m_layer.SetTarget(group, target);
         command.text = group;
     } else if (command.name == "SendExtMessage") {
         cscwLayer::AddTargetToMessage(command);
@@ -104,35 +114,43 @@ bool KolmClient::OnPeerDisconnected(LayerEvent&)
     return true;
 }
 
-void KolmClient::OnUserAdded(LayerEvent& event)
+bool KolmClient::OnUserAdded(LayerEvent& event)
 {
     ++m_userCount;
     OutputStatus();
     Print("Aggiunto utente: " + event.text);
+    return true;
 }
 
-void KolmClient::OnUserRemoved(LayerEvent& event)
+bool KolmClient::OnUserRemoved(LayerEvent& event)
 {
     --m_userCount;
     if (event.text != m_layer.GetLocalUser())
         OutputStatus();
     Print("Rimosso utente: " + event.text);
+    return true;
 }
 
-void KolmClient::OnGroupCreated(LayerEvent& event)
+bool KolmClient::OnGroupCreated(LayerEvent& event)
 {
     Print("Creato gruppo: " + SplitAt(event.text, kFieldSeparator).first);
+    return true;
 }
 
-void KolmClient::OnExtMessage(LayerEvent& event)
+bool KolmClient::OnExtMessage(LayerEvent& event)
 {
-    Deliver(m_outlets.messages, event.text, {});
+    if (!event.text.empty())
+        Deliver(m_outlets.messages, event.text, {});
+    return true;
 }
 
-void KolmClient::OnExtCommand(LayerEvent& event)
+bool KolmClient::OnExtCommand(LayerEvent& event)
 {
+    if (event.text.empty())
+        return true;
     const std::chrono::microseconds left(WrappingDifference(event.when, m_layer.GetTime()));
     Deliver(m_outlets.commands, event.text, std::chrono::duration_cast<Milliseconds>(left));
+    return true;
 }
 
 void KolmClient::Print(const std::string& line)

@@ -32,6 +32,8 @@ public:
     /// Once the network is up, the client joins the group, or creates it if nobody has announced it. The answer is
     /// always true: the outcome arrives later, as lines and events.
     bool Login(std::string_view applicationWord, const Membership& membership);
+    /// Keeps the group and target of the last membership.
+    bool Login(std::string_view applicationWord, const std::string& userName);
     void Logout();
     /// An empty target addresses everybody.
     void SendExtMessage(const std::string& message, const std::string& argument, const std::string& target);
@@ -56,12 +58,16 @@ private:
     bool OnSelectNetworkIntrface(LayerEvent& event) override;
     bool OnPeerConnected(LayerEvent& event) override;
     bool OnPeerDisconnected(LayerEvent& event) override;
-    void OnUserAdded(LayerEvent& event) override;
-    void OnUserRemoved(LayerEvent& event) override;
-    void OnGroupCreated(LayerEvent& event) override;
-    void OnGroupRemoved(LayerEvent& event) override { Print("Rimosso gruppo: " + event.text); }
-    void OnExtMessage(LayerEvent& event) override;
-    void OnExtCommand(LayerEvent& event) override;
+    bool OnUserAdded(LayerEvent& event) override;
+    bool OnUserRemoved(LayerEvent& event) override;
+    bool OnGroupCreated(LayerEvent& event) override;
+    bool OnGroupRemoved(LayerEvent& event) override
+    {
+        Print("Rimosso gruppo: " + event.text);
+        return true;
+    }
+    bool OnExtMessage(LayerEvent& event) override;
+    bool OnExtCommand(LayerEvent& event) override;
     bool OnCommunicationError(LayerEvent& event) override
     {
         Print("CommunicationError: " + event.text);

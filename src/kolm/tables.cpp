@@ -123,9 +123,10 @@ void Group::SetUsersFromText(std::string_view text)
 {
     users.clear();
     for (const std::string_view item : partora::Split(text, kItemSeparator)) {
-        const auto [nickname, userName] = SplitAt(item, kFieldSeparator);
-        if (!nickname.empty() && !userName.empty())
-            users.push_back({nickname, userName});
+        if (item.find(kFieldSeparator) != std::string_view::npos) {
+            auto [nickname, userName] = SplitAt(item, kFieldSeparator);
+            users.push_back({std::move(nickname), std::move(userName)});
+        }
     }
 }
 

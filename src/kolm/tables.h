@@ -25,6 +25,10 @@ struct GroupEntry {
 class GroupTable {
 public:
     void Add(GroupEntry entry) { m_entries.push_back(std::move(entry)); }
+    void Add(std::string admin, std::string name, int count)
+    {
+        Add(GroupEntry{std::move(admin), std::move(name), count});
+    }
     /// The oldest entry of that name; false when there is none.
     bool Remove(const std::string& name);
     /// Answers the name of the group that it removed; empty when there was none.
@@ -81,7 +85,7 @@ struct Group : GroupEntry {
     void Clear();
 
     std::string UserListText() const;
-    /// Items that lack a nickname or a name are left out.
+    /// Items without a field separator name no member and are left out.
     void SetUsersFromText(std::string_view text);
 
     std::vector<UserEntry> users;
@@ -92,6 +96,10 @@ struct MessageEntry {
     Stamp stamp = 0;
     std::string message;
     std::string argument;
+    /// What each member made of it: 0 no answer yet, 1 accepted, -1 refused.
+    std::map<std::string, int> votes;
+    /// How many answers have come in.
+    int answers = 0;
 
     /// From message and argument, joined by the field separator.
     static MessageEntry FromText(Stamp stamp, std::string_view text);

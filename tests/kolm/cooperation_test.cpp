@@ -41,6 +41,59 @@ TEST(Group, AnswersForItsMembersByNicknameOrUserName)
               std::tuple(""s, ""s, 5, 0U));
 }
 
+TEST(GroupTable, TakesAnAnnouncementFromItsThreeFields)
+{
+    GroupTable groups;
+    groups.Add("ann", "quartet", 4);
+    groups.Add("bob", "quartet", 7);
+    EXPECT_EQ(groups.Count(), 2U);
+    EXPECT_EQ(groups.GetAdmin("quartet"), "bob");
+    EXPECT_EQ(groups.GetCount("ann"), 4);
+    EXPECT_EQ(groups.GetCount("bob"), 7);
+    groups.Clear();
+    EXPECT_EQ(groups.Count(), 0U);
+}
+
+TEST(MessageLog, KeepsTheVotesAndAnswersOfACompleteEntry)
+{
+    MessageList log;
+    log.Add("m1", "a", 1);
+    MessageEntry voted{.stamp = 2, .message = "m2", .argument = "b"};
+    voted.votes = {{"ann", 1}, {"bob", -1}, {"carl", 0}};
+    voted.answers = 2;
+    log.Add(voted);
+
+    const std::optional<MessageEntry> newest = log.PopFront();
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->votes, voted.votes);
+    EXPECT_EQ(newest->answers, 2);
+    const std::optional<MessageEntry> built = log.PopFront();
+    ASSERT_TRUE(built);
+    EXPECT_EQ(std::tuple(built->stamp, built->message, built->argument, built->votes.size(), built->answers),
+              std::tuple(1, "m1"s, "a"s, 0U, 0));
+}
+
+TEST(Group, RebuildsFromItsListEveryMemberThatTheListNames)
+{
+    Group group;
+    group.AddUser("old", "Olga");
+    // A member whose user name is empty is a member still, as in the list of the one who wrote it.
+    group.SetUsersFromText("A\xB7"
+                           "Anna\xA6"
+                           "B\xB7\xA6"
+                           "C\xB7"
+                           "Carl");
+    std::vector<std::string> listed;
+    for (const UserEntry& user : group.GetUsers())
+        listed.push_back(user.nickname + "=" + user.name);
+    EXPECT_THAT(listed, ElementsAre("A=Anna", "B=", "C=Carl"));
+    EXPECT_EQ(group.UserListText(), "A\xB7"
+                                    "Anna\xA6"
+                                    "B\xB7\xA6"
+                                    "C\xB7"
+                                    "Carl");
+}
+
 TEST(Context, KeepsItsFilesInTheOrderOfAddition)
 {
     ContextList context;
@@ -140,6 +193,16 @@ TEST(Facade, AnswersForTheCore)
                              "cello hi"});
     ASSERT_EQ(stack.top.events.size(), 1U);
     EXPECT_EQ(stack.top.events[0].text, "hi");
+
+    // Creating a group sets the target too; its files are no business of the target.
+    layer.SetTarget("trio", "violin", std::vector<std::string>{"a.txt"});
+    stack.top.events.clear();
+    layer.SendEvent({.name = "OnExtCommand", .text = "\xB1violin go"});
+    layer.SendEvent({.name = "OnExtCommand",
+                     .text = "\xB1"
+                             "cello go"});
+    ASSERT_EQ(stack.top.events.size(), 1U);
+    EXPECT_EQ(stack.top.events[0].text, "go");
 }
 
 TEST(GroupProtocol, RemovesAGroupOnlyAtItsAdministratorsWordAndPassesOnTheUnknown)

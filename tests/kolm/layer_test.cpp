@@ -495,6 +495,34 @@ TEST(Listeners, EachOfTheSeventeenNamesReachesItsOwnOperationAndNoNearName)
     }
 }
 
+/// Answers true for the one group event that it hears.
+class HearingGroupEvents : public CscwListener {
+public:
+    std::vector<std::string> heard;
+
+private:
+    bool OnValidationRequest(LayerEvent& event) override
+    {
+        heard.push_back(event.name);
+        return true;
+    }
+};
+
+TEST(Listeners, GroupEventsGiveTheAnswerOfTheirOperation)
+{
+    HearingGroupEvents listener;
+    std::vector<bool> answers;
+    for (const char* name : {"OnUserAdded", "OnUserRemoved", "OnJoinError", "OnGroupCreated", "OnGroupRemoved",
+                             "OnExtMessage", "OnExtCommand", "OnAddToContext", "OnRemoveFromContext",
+                             "OnValidationRequest", "onValidationRequest", "OnMsgRcv"}) {
+        LayerEvent event{.name = name};
+        answers.push_back(listener.Dispatch(event));
+    }
+    EXPECT_THAT(listener.heard, ElementsAre("OnValidationRequest"));
+    EXPECT_THAT(answers,
+                ElementsAre(false, false, false, false, false, false, false, false, false, true, false, false));
+}
+
 }  // namespace
 }  // namespace kolm
 

@@ -1,5 +1,6 @@
 // The module, loaded into the host and running at its real pace.
 #include "kolm/call_filter.h"
+#include "kolm/kolm_client.h"
 #include "kolm/network_fixture.h"
 #include "support/patched_object.h"
 
@@ -182,6 +183,19 @@ TEST_F(KolmObject, TakesTheFirstOfTwoInterfacesAndCanRetryAFailedJoin)
     // The failed first join came up before these lines, and the object keeps it to itself.
     EXPECT_THAT(host.Console(), testing::Not(testing::Contains(testing::HasSubstr("create_offset() failed"))));
     EXPECT_EQ(std::system("ip address delete 10.78.0.1/24 dev veth1"), 0);
+}
+
+TEST_F(KolmObject, AClientLoggedInByItsUserNameAloneHeadsItsLinesWithIt)
+{
+    maxhost::Object object;
+    maxhost::Outlet status, messages, commands;
+    {
+        KolmClient client(object, {status, messages, commands});
+        EXPECT_TRUE(client.Login("KOLM", "anna"));
+        EXPECT_TRUE(Prints("anna) Connected."));
+        client.Logout();
+        EXPECT_TRUE(Prints("anna) Disconnected."));
+    }
 }
 
 }  // namespace
