@@ -2,6 +2,7 @@
 
 #include "base/prompts.h"
 #include "core/score/battuta.h"
+#include "core/score/page_layout.h"
 #include "core/score/partitura.h"
 #include "core/score/score_services.h"
 #include "symbols/gruppo_note.h"
@@ -562,6 +563,9 @@ void Spartito::Draw() const
 {
     DrawStaves();
     DrawMusic();
+    // A part shown alone goes without its name.
+    if (CurView().CurPartView == 0)
+        DrawPartName(CurPartitura(), *this);
 }
 
 void Spartito::DrawPage()
@@ -620,6 +624,11 @@ bool Spartito::SelectRect(const GRect& band, int layer, SelectionPath& first, Se
 
 std::pair<DrawObject*, Battuta*> Spartito::SelectAt(GPoint point, SelObjType level) const
 {
+    // At the level of parts a click anywhere in the room of its systems names the part itself.
+    if (level == SelObjType::Part) {
+        auto* self = const_cast<Spartito*>(this);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+        return {FindSystemAt(point) ? self : nullptr, nullptr};
+    }
     if (IntEsteso* spanner = level == SelObjType::Symbol ? m_spanners.SelectAt(point) : nullptr)
         return {spanner, nullptr};
     for (const System& system : Systems()) {

@@ -342,6 +342,7 @@ public:
     void ClearNPValues();
     /// False when two measures in a row each begin a line of the current view.
     bool CheckLineKinds() const;
+    /// Its staves and music, and in the full score its name (`DrawPartName`).
     void Draw() const;
     void Draw() override { std::as_const(*this).Draw(); }
     /// With the boxes of its own page that the current view shows, when it has that page.
@@ -376,7 +377,8 @@ public:
     /// Empties every layer of the measure, with the spanners and syllables of its figures.
     void ClearBattuta(Battuta& measure);
     using DrawObject::SelectAt;
-    /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none.
+    /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none; at the
+    /// level of parts, the part itself wherever its systems reach (`FindSystemAt`).
     std::pair<DrawObject*, Battuta*> SelectAt(GPoint point, SelObjType level) const;
 
 private:

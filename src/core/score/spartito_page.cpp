@@ -75,8 +75,6 @@ void Spartito::LayoutAndDrawMain()
 {
     PlaceOnPage();
     Draw();
-    if (CurView().CurPartView == 0)
-        DrawPartName(CurPartitura(), *this);
 }
 
 void Spartito::LayoutShownFigures()

@@ -1102,6 +1102,32 @@ TEST(Part, AnswersEachCommandOfItsTableAndNoOther)
     }
 }
 
+TEST(Part, AMeasureCommandWhosePathNamesAnotherPartOrListFindsNoMeasure)
+{
+    for (const Cmd id : {Cmd::ClearMeasure, Cmd::AddMeasure, Cmd::DeleteMeasure, Cmd::DeleteFigureColumn,
+                         Cmd::TimeSignature, ClefCommand(Kind::CBasso)}) {
+        TestScore score;
+        score.Write("C5/2 D5 | r/1");
+        const Kind clef = score.Measure(1).GetIntestazione(0).GetChiave().GetKind();
+        EditCommand command = MakeCommand(id, {}, id == Cmd::TimeSignature ? "3/4" : "");
+        SelectionPath elsewhere = score.Measure(1).GetPath();
+        elsewhere.part = static_cast<std::int16_t>(score.Part().GetNumero() + 1);
+        SelectionPath spanners = score.Measure(1).GetPath();
+        spanners.container = PathContainer::Spanners;
+        for (const SelectionPath& path : {elsewhere, spanners}) {
+            command.Path1 = path;
+            EXPECT_EQ(score.Part().SymCommand(command), CommandResult::Refused) << static_cast<int>(id);
+        }
+        EXPECT_EQ(score.Part().GetNumBattute(), 2) << static_cast<int>(id);
+        EXPECT_EQ(score.Measure(1).GetNested().size(), 2U) << static_cast<int>(id);
+        EXPECT_EQ(score.Measure(1).GetMeter().ToText(), "4/4") << static_cast<int>(id);
+        EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetChiave().GetKind(), clef) << static_cast<int>(id);
+
+        command.Path1 = score.Measure(1).GetPath();
+        EXPECT_EQ(score.Part().SymCommand(command), CommandResult::Done) << "its own path " << static_cast<int>(id);
+    }
+}
+
 TEST(Part, DeletingTheLyricsTakesEverySyllableAndLeavesTheMusic)
 {
     TestScore score;
@@ -2824,6 +2850,35 @@ TEST(PartList, NamesEachPartOnTheBottomLineOfItsFirstStaff)
     }
 }
 
+TEST(PartList, APartDrawnInTheFullScoreShowsItsNameOnceAndAPartViewOnlyItsMusic)
+{
+    TestScore score(1, "Oboe");
+    score.Write("C5/1");
+    const ViewGuard view;
+    const auto names = [](const RecordingDevice& device) { return std::ranges::count(device.texts, "Oboe"); };
+    {
+        RecordingDevice device;
+        score.editor.Redraw();
+        EXPECT_EQ(names(device), 1) << "the page names the part once";
+    }
+    const Spartito& part = score.Part();
+    {
+        RecordingDevice device;
+        part.Draw();
+        ASSERT_EQ(names(device), 1);
+        const GPoint pen = device.textPens.at(std::ranges::find(device.texts, "Oboe") - device.texts.begin());
+        EXPECT_EQ(pen.y, part.Systems().front().origin.y);
+        EXPECT_LT(pen.x, part.Systems().front().origin.x);
+        EXPECT_FALSE(device.glyphs.empty());
+    }
+    CurView().ShowPart(1);
+    score.editor.Redraw();
+    RecordingDevice device;
+    part.Draw();
+    EXPECT_EQ(names(device), 0);
+    EXPECT_FALSE(device.glyphs.empty());
+}
+
 /// A track named with a sentence would otherwise push the music into a sliver at the right of the page, which the
 /// print then shrinks until it fits.
 TEST(PartList, ANameTakesAtMostAThirdOfTheLineAndIsCutShortWithAnEllipsis)
@@ -2875,6 +2930,30 @@ TEST(Staff, AClickOnThePartCountsAsFarAsItsStavesReach)
     EXPECT_FALSE(hits(7 + distance));
     EXPECT_TRUE(hits(1 - distance));
     EXPECT_FALSE(hits(-distance));
+}
+
+TEST(Part, AtTheLevelOfPartsAClickAnywhereOnItsSystemsAnswersThePartItself)
+{
+    TestScore score;
+    score.editor.SetArea({400, 2000});
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/1", {.from = position});
+    const ViewGuard view;
+    CurView().ShowPart(1);
+    score.editor.GotoTop();
+    const Spartito& part = score.Part();
+    ASSERT_GE(part.Systems().size(), 2U);
+    for (const System& system : part.Systems()) {
+        const auto [object, measure] = part.SelectAt(system.origin + GPoint{system.length / 2, 12}, SelObjType::Part);
+        EXPECT_EQ(object, &part);
+        EXPECT_EQ(measure, nullptr);
+    }
+    const System& last = part.Systems().back();
+    EXPECT_EQ(part.SelectAt(last.origin - GPoint{0, 1000}, SelObjType::Part).first, nullptr);
+    // Looking for a measure, the same click finds the measure.
+    const GPoint onFirst = part.Systems().front().origin + GPoint{part.Systems().front().length / 2, 12};
+    EXPECT_EQ(Partitura::HitTest(onFirst, SelObjType::Part).part, &part);
+    EXPECT_NE(dynamic_cast<Battuta*>(part.SelectAt(onFirst, SelObjType::Measure).first), nullptr);
 }
 
 TEST(Layers, ALayerMovesAndIsMarkedInEveryMeasureOfThePart)
