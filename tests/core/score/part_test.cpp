@@ -2952,8 +2952,27 @@ TEST(Part, AtTheLevelOfPartsAClickAnywhereOnItsSystemsAnswersThePartItself)
     EXPECT_EQ(part.SelectAt(last.origin - GPoint{0, 1000}, SelObjType::Part).first, nullptr);
     // Looking for a measure, the same click finds the measure.
     const GPoint onFirst = part.Systems().front().origin + GPoint{part.Systems().front().length / 2, 12};
-    EXPECT_EQ(Partitura::HitTest(onFirst, SelObjType::Part).part, &part);
+    const Selection named = Partitura::HitTest(onFirst, SelObjType::Part);
+    EXPECT_EQ(named.part, &part);
+    EXPECT_EQ(named.path.part, part.GetNumero());
     EXPECT_NE(dynamic_cast<Battuta*>(part.SelectAt(onFirst, SelObjType::Measure).first), nullptr);
+}
+
+TEST(Part, AClickAtTheLevelOfMeasuresNamesTheStaffThatItWasNearest)
+{
+    TestScore score(2);
+    score.Write("C5/1");
+    score.editor.Redraw();
+    const Battuta& measure = score.Measure(1);
+    const int x = measure.GetPos().x + measure.GetWidth() / 2;
+    for (const int staff : {0, 1}) {
+        const GPoint middle{x, measure.GetIntestazione(staff).GetPos().y + 12};
+        const Selection hit = Partitura::HitTest(middle, SelObjType::Measure);
+        EXPECT_EQ(hit.object, &measure) << staff;
+        EXPECT_EQ(hit.path.measure, measure.Key()) << staff;
+        EXPECT_EQ(hit.path.container, PathContainer::Measures) << staff;
+        EXPECT_EQ(hit.path.staffPosition, staff) << staff;
+    }
 }
 
 TEST(Layers, ALayerMovesAndIsMarkedInEveryMeasureOfThePart)
