@@ -640,6 +640,32 @@ std::pair<DrawObject*, Battuta*> Spartito::SelectAt(GPoint point, SelObjType lev
     return {};
 }
 
+int Spartito::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    const auto level = static_cast<SelObjType>(flag);
+    Casella* box = level == SelObjType::Symbol ? setup.pages.FindCasella(point, CurPartitura().range->page) : nullptr;
+    const auto [object, measure] = box ? std::pair<DrawObject*, Battuta*>(box, nullptr) : SelectAt(point, level);
+    found = object;
+    if (!object)
+        return 0;
+    Selection selection = object == this || object == box ? Selection() : Partitura::Select(*object);
+    if (!selection.part && measure) {
+        selection.path = measure->GetPath();
+        selection.path.staffPosition = static_cast<std::int16_t>(measure->GetStaffAt(point.y));
+        selection.path.symbol = object == measure ? 0 : static_cast<std::int16_t>(ToInt(object->GetKind()));
+    } else if (!selection.part) {
+        selection.path = {.part = static_cast<std::int16_t>(m_number)};
+    }
+    path = selection.path;
+    return 1;
+}
+
+int Spartito::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    found = SelectByKind(path, static_cast<SelObjType>(flag)).first;
+    return found ? 1 : 0;
+}
+
 void Spartito::ClearNPValues()
 {
     for (Battuta& measure : m_measures)

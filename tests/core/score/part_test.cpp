@@ -520,6 +520,23 @@ TEST(PartLines, EndFlushWithTheLineAndAfterAMeasureMarkedToBreakIt)
     EXPECT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
 }
 
+TEST(PartLines, AMeasureInsideALineIsAsWideAsItsPartAnswersWhenPreparingIt)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/2 E5 | F5/4 G5 A5 B5 | C6/1");
+    const ViewGuard view;
+    CurView().ShowPart(1);
+    CurView().LineBreakMode = false;
+    score.editor.Redraw();
+    ASSERT_EQ(score.Measure(3).GetLineKind(), LineKind::Inside);
+    const int placed = score.Measure(3).GetWidth();
+    const NextBattuta next = score.Part().PrepareNextBattuta(3, LineKind::Inside, true);
+    ASSERT_TRUE(next);
+    EXPECT_GT(next.width, next.headerWidth);
+    EXPECT_EQ(next.width, placed) << "its natural width, header included";
+    EXPECT_FALSE(score.Part().PrepareNextBattuta(5, LineKind::Inside, true));
+}
+
 TEST(PartLines, AFailedFitLeavesThePageWholeWithNaturalWidths)
 {
     TestScore score;
@@ -2956,6 +2973,50 @@ TEST(Part, AtTheLevelOfPartsAClickAnywhereOnItsSystemsAnswersThePartItself)
     EXPECT_EQ(named.part, &part);
     EXPECT_EQ(named.path.part, part.GetNumero());
     EXPECT_NE(dynamic_cast<Battuta*>(part.SelectAt(onFirst, SelObjType::Measure).first), nullptr);
+}
+
+TEST(Part, AsADrawableItAnswersAClickOrAPathByTheLevelGivenAsItsFlag)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    score.editor.Redraw();
+    Spartito& part = score.Part();
+    DrawObject& drawable = part;
+    const auto click = [&](GPoint point, SelObjType level) {
+        DrawObject* found = nullptr;
+        SelectionPath path;
+        const int answer = drawable.SelectAt(point, static_cast<int>(level), found, path);
+        return std::tuple(answer, found, path);
+    };
+    const Figura& note = score.Figure(1, 1);
+    const GPoint onNote = note.GetRect().Center();
+    EXPECT_EQ(click(onNote, SelObjType::Symbol), std::tuple(1, &score.Figure(1, 1), note.GetPath()));
+    const auto [atPart, part1, partPath] = click(onNote, SelObjType::Part);
+    EXPECT_EQ(std::tuple(atPart, part1, partPath.part), std::tuple(1, &drawable, part.GetNumero()));
+    const auto [atMeasure, measure, measurePath] = click(onNote, SelObjType::Measure);
+    EXPECT_EQ(std::tuple(atMeasure, measure, measurePath.measure, measurePath.container),
+              std::tuple(1, &score.Measure(1), score.Measure(1).Key(), PathContainer::Measures));
+    EXPECT_EQ(std::get<0>(click({-500, -500}, SelObjType::Symbol)), 0);
+
+    // A box of the page that the view shows comes before the music under it.
+    Casella& box = part.AddPageBox(std::make_unique<CasellaTxt>(), CurPartitura().range->page);
+    box.width = 20;
+    box.height = 20;
+    box.SetPos(onNote - GPoint{5, 5});
+    ASSERT_TRUE(box.IsPointIn(onNote));
+    const auto [atBox, found, boxPath] = click(onNote, SelObjType::Symbol);
+    EXPECT_EQ(std::tuple(atBox, found, boxPath.part), std::tuple(1, &box, part.GetNumero()));
+    EXPECT_EQ(std::get<1>(click(onNote, SelObjType::Figure)), &score.Figure(1, 1)) << "only for any symbol";
+
+    DrawObject* named = nullptr;
+    EXPECT_EQ(drawable.SelectByKind(note.GetPath(), static_cast<int>(SelObjType::Symbol), named), 1);
+    EXPECT_EQ(named, &score.Figure(1, 1));
+    EXPECT_EQ(drawable.SelectByKind(note.GetPath(), static_cast<int>(SelObjType::Part), named), 1);
+    EXPECT_EQ(named, &drawable);
+    SelectionPath other = note.GetPath();
+    other.part = static_cast<std::int16_t>(part.GetNumero() + 1);
+    EXPECT_EQ(drawable.SelectByKind(other, static_cast<int>(SelObjType::Part), named), 0);
+    EXPECT_EQ(named, nullptr);
 }
 
 TEST(Part, AClickAtTheLevelOfMeasuresNamesTheStaffThatItWasNearest)
