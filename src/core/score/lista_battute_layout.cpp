@@ -64,12 +64,11 @@ ListaBattute::LineMeasures ListaBattute::CollectLine(MeasurePosition start, std:
             m_part.PrepareNextBattuta(position, taken.measures.empty() ? first : LineKind::Inside, leadsSystem);
         if (!next)
             return taken;
-        const int width = next.headerWidth + GetNaturalWidth(std::array{next.measure});
-        if (used + width > room && !taken.measures.empty())
+        if (used + next.width > room && !taken.measures.empty())
             break;
         broken = *next.measure->lineBreak;
-        taken.measures.push_back({next.measure, next.headerWidth, width});
-        used += width;
+        taken.measures.push_back({next.measure, next.headerWidth, next.width});
+        used += next.width;
         position += next.span;
     }
     if (At(position))

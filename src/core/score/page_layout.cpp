@@ -672,8 +672,6 @@ std::optional<GRect> MeasureInk(ScoreContent& score)
         for (Spartito* part : parts)
             part->Draw();
         DrawSystemFrames(score);
-        if (CurView().CurPartView == 0)
-            DrawNames(parts, GetMargins(score).leftMargin);
     });
 }
 
@@ -966,8 +964,6 @@ void ListaSpartiti::DrawAll(ScoreContent& score) const
     for (Spartito* part : score.GetViewedParts())
         part->Draw();
     DrawSystemFrames(score);
-    if (CurView().CurPartView == 0)
-        DrawNames(score.GetViewedParts(), GetMargins(score).leftMargin);
     if (CurView().IsPrintView())
         score.GetViewedSetup().pages.DrawPagina(score.range->page);
 }

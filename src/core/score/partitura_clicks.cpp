@@ -35,7 +35,7 @@ Battuta* GetRealMeasure(const Spartito& part, Battuta* shown)
 Selection SelectPartAt(GPoint point)
 {
     for (Spartito* part : CurPartitura().GetViewedParts()) {
-        if (part->FindSystemAt(point))
+        if (part->SelectAt(point, SelObjType::Part).first)
             return {part, nullptr, nullptr, {static_cast<std::int16_t>(part->GetNumero())}};
     }
     return {};

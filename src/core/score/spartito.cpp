@@ -2,6 +2,7 @@
 
 #include "base/prompts.h"
 #include "core/score/battuta.h"
+#include "core/score/page_layout.h"
 #include "core/score/partitura.h"
 #include "core/score/score_services.h"
 #include "symbols/gruppo_note.h"
@@ -562,6 +563,9 @@ void Spartito::Draw() const
 {
     DrawStaves();
     DrawMusic();
+    // A part shown alone goes without its name.
+    if (CurView().CurPartView == 0)
+        DrawPartName(CurPartitura(), *this);
 }
 
 void Spartito::DrawPage()
@@ -620,6 +624,11 @@ bool Spartito::SelectRect(const GRect& band, int layer, SelectionPath& first, Se
 
 std::pair<DrawObject*, Battuta*> Spartito::SelectAt(GPoint point, SelObjType level) const
 {
+    // At the level of parts a click anywhere in the room of its systems names the part itself.
+    if (level == SelObjType::Part) {
+        auto* self = const_cast<Spartito*>(this);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+        return {FindSystemAt(point) ? self : nullptr, nullptr};
+    }
     if (IntEsteso* spanner = level == SelObjType::Symbol ? m_spanners.SelectAt(point) : nullptr)
         return {spanner, nullptr};
     for (const System& system : Systems()) {
@@ -629,6 +638,32 @@ std::pair<DrawObject*, Battuta*> Spartito::SelectAt(GPoint point, SelObjType lev
         }
     }
     return {};
+}
+
+int Spartito::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    const auto level = static_cast<SelObjType>(flag);
+    Casella* box = level == SelObjType::Symbol ? setup.pages.FindCasella(point, CurPartitura().range->page) : nullptr;
+    const auto [object, measure] = box ? std::pair<DrawObject*, Battuta*>(box, nullptr) : SelectAt(point, level);
+    found = object;
+    if (!object)
+        return 0;
+    Selection selection = object == this || object == box ? Selection() : Partitura::Select(*object);
+    if (!selection.part && measure) {
+        selection.path = measure->GetPath();
+        selection.path.staffPosition = static_cast<std::int16_t>(measure->GetStaffAt(point.y));
+        selection.path.symbol = object == measure ? 0 : static_cast<std::int16_t>(ToInt(object->GetKind()));
+    } else if (!selection.part) {
+        selection.path = {.part = static_cast<std::int16_t>(m_number)};
+    }
+    path = selection.path;
+    return 1;
+}
+
+int Spartito::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    found = SelectByKind(path, static_cast<SelObjType>(flag)).first;
+    return found ? 1 : 0;
 }
 
 void Spartito::ClearNPValues()

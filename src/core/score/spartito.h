@@ -28,6 +28,7 @@ struct NextBattuta {
     Battuta* measure = nullptr;  ///< null at the end of the part
     int span = 1;                ///< measures that a multi-measure rest stands for
     int headerWidth = 0;         ///< with room for a tie that it takes up at accidentals
+    int width = 0;               ///< with that header, at its natural spacing
     explicit operator bool() const { return measure != nullptr; }
 };
 
@@ -342,6 +343,7 @@ public:
     void ClearNPValues();
     /// False when two measures in a row each begin a line of the current view.
     bool CheckLineKinds() const;
+    /// Its staves and music, and in the full score its name (`DrawPartName`).
     void Draw() const;
     void Draw() override { std::as_const(*this).Draw(); }
     /// With the boxes of its own page that the current view shows, when it has that page.
@@ -357,10 +359,11 @@ public:
     /// takes one in up to the next where it takes none; in each measure up to the first figure after them that it
     /// leaves out. False, with the paths as they were, when it takes in none.
     bool SelectRect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const;
-    using DrawObject::SelectByKind;
-    /// What a path of this part names at `level`, and the measure that its element names: a spanner, a measure, a
-    /// figure, or a sign of either. Nothing for another part's path. The part itself is the score's to answer.
+    /// What a path of this part names at `level`, and the measure that its element names: the part itself at the
+    /// level of parts, else a spanner, a measure, a figure, or a sign of either. Nothing for another part's path.
     std::pair<DrawObject*, Battuta*> SelectByKind(const SelectionPath& path, SelObjType level) const;
+    /// The drawable's form of the same, with the level as `flag`: 1 when it finds something.
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
     /// Deletes every measure, spanner and syllable, and starts again from one fresh measure, which the current view
     /// shows first.
     void Reset();
@@ -375,9 +378,13 @@ public:
     void RemoveSymbolRefs(DrawObject& symbol);
     /// Empties every layer of the measure, with the spanners and syllables of its figures.
     void ClearBattuta(Battuta& measure);
-    using DrawObject::SelectAt;
-    /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none.
+    /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none; at the
+    /// level of parts, the part itself wherever its systems reach (`FindSystemAt`).
     std::pair<DrawObject*, Battuta*> SelectAt(GPoint point, SelObjType level) const;
+    /// The drawable's form of the same, with the level as `flag`, where looking for any symbol first asks the boxes of
+    /// its own page that the view shows. 1 on a hit, with the path that names what it hit: for the part itself, or a
+    /// box, only the part's number.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
 
 private:
     /// Signs below the first staff give way to its words.

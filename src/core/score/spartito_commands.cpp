@@ -85,7 +85,8 @@ CommandResult Spartito::SymCommand(EditCommand& command)
         if (!IsBetween(id, Cmd::FirstClef, Cmd::TimeSignature))
             return CommandResult::Unknown;
     }
-    Battuta* measure = m_measures.FindBattuta(command.Path1.measure);
+    // Only a path of its own, into its measure list, names one of its measures.
+    auto* measure = dynamic_cast<Battuta*>(SelectByKind(command.Path1, SelObjType::Measure).first);
     return measure ? ChangeMeasures(command, *measure) : CommandResult::Refused;
 }
 

@@ -1,10 +1,13 @@
 // A part's side of the page: its systems and the measures on them, turning the view, the boxes of its own pages and
 // the ledger-line preview.
 #include "core/graphics/gscreen.h"
+#include "core/score/justification.h"
 #include "core/score/lista_battute.h"
 #include "core/score/page_layout.h"
 #include "core/score/partitura.h"
 #include "core/score/spartito.h"
+
+#include <array>
 
 namespace partora {
 namespace {
@@ -50,7 +53,8 @@ NextBattuta Spartito::PrepareNextBattuta(MeasurePosition position, LineKind plac
     if (CurView().CurPartView != 0)
         m_measures.JustifyForPart(*measure);
     const bool tieRoom = place != LineKind::Inside && TakesUpTieAtAccidentals(*measure);
-    return {measure, span, measure->GetHeaderWidth() + (tieRoom ? kCarriedTieRoom : 0)};
+    const int headerWidth = measure->GetHeaderWidth() + (tieRoom ? kCarriedTieRoom : 0);
+    return {measure, span, headerWidth, headerWidth + GetNaturalWidth(std::array{measure})};
 }
 
 void Spartito::PlaceNextBattuta(Battuta& measure, int x, int headerWidth, int width, std::size_t system)
@@ -75,8 +79,6 @@ void Spartito::LayoutAndDrawMain()
 {
     PlaceOnPage();
     Draw();
-    if (CurView().CurPartView == 0)
-        DrawPartName(CurPartitura(), *this);
 }
 
 void Spartito::LayoutShownFigures()

@@ -530,6 +530,23 @@ TEST(PartLines, EndFlushWithTheLineAndAfterAMeasureMarkedToBreakIt)
     EXPECT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
 }
 
+TEST(PartLines, AMeasureInsideALineIsAsWideAsItsPartAnswersWhenPreparingIt)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/2 E5 | F5/4 G5 A5 B5 | C6/1");
+    const ViewGuard view;
+    CurView().ShowPart(1);
+    CurView().LineBreakMode = false;
+    score.editor.Redraw();
+    ASSERT_EQ(score.Measure(3).GetLineKind(), LineKind::Inside);
+    const int placed = score.Measure(3).GetWidth();
+    const NextBattuta next = score.Part().PrepareNextBattuta(3, LineKind::Inside, true);
+    ASSERT_TRUE(next);
+    EXPECT_GT(next.width, next.headerWidth);
+    EXPECT_EQ(next.width, placed) << "its natural width, header included";
+    EXPECT_FALSE(score.Part().PrepareNextBattuta(5, LineKind::Inside, true));
+}
+
 TEST(PartLines, AFailedFitLeavesThePageWholeWithNaturalWidths)
 {
     TestScore score;
@@ -1109,6 +1126,32 @@ TEST(Part, AnswersEachCommandOfItsTableAndNoOther)
         const int notes = static_cast<int>(std::ranges::count_if(score.Measure(1).GetNested(), &Figura::IsNota));
         EXPECT_EQ(notes, notesLeft) << static_cast<int>(id);
         EXPECT_EQ(score.Part().GetSpanners().GetCount(), notesLeft == 2 ? 1 : 0) << "the slur goes with its note";
+    }
+}
+
+TEST(Part, AMeasureCommandWhosePathNamesAnotherPartOrListFindsNoMeasure)
+{
+    for (const Cmd id : {Cmd::ClearMeasure, Cmd::AddMeasure, Cmd::DeleteMeasure, Cmd::DeleteFigureColumn,
+                         Cmd::TimeSignature, ClefCommand(Kind::CBasso)}) {
+        TestScore score;
+        score.Write("C5/2 D5 | r/1");
+        const Kind clef = score.Measure(1).GetIntestazione(0).GetChiave().GetKind();
+        EditCommand command = MakeCommand(id, {}, id == Cmd::TimeSignature ? "3/4" : "");
+        SelectionPath elsewhere = score.Measure(1).GetPath();
+        elsewhere.part = static_cast<std::int16_t>(score.Part().GetNumero() + 1);
+        SelectionPath spanners = score.Measure(1).GetPath();
+        spanners.container = PathContainer::Spanners;
+        for (const SelectionPath& path : {elsewhere, spanners}) {
+            command.Path1 = path;
+            EXPECT_EQ(score.Part().SymCommand(command), CommandResult::Refused) << static_cast<int>(id);
+        }
+        EXPECT_EQ(score.Part().GetNumBattute(), 2) << static_cast<int>(id);
+        EXPECT_EQ(score.Measure(1).GetNested().size(), 2U) << static_cast<int>(id);
+        EXPECT_EQ(score.Measure(1).GetMeter().ToText(), "4/4") << static_cast<int>(id);
+        EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetChiave().GetKind(), clef) << static_cast<int>(id);
+
+        command.Path1 = score.Measure(1).GetPath();
+        EXPECT_EQ(score.Part().SymCommand(command), CommandResult::Done) << "its own path " << static_cast<int>(id);
     }
 }
 
@@ -2857,6 +2900,35 @@ TEST(PartList, NamesEachPartOnTheBottomLineOfItsFirstStaff)
     }
 }
 
+TEST(PartList, APartDrawnInTheFullScoreShowsItsNameOnceAndAPartViewOnlyItsMusic)
+{
+    TestScore score(1, "Oboe");
+    score.Write("C5/1");
+    const ViewGuard view;
+    const auto names = [](const RecordingDevice& device) { return std::ranges::count(device.texts, "Oboe"); };
+    {
+        RecordingDevice device;
+        score.editor.Redraw();
+        EXPECT_EQ(names(device), 1) << "the page names the part once";
+    }
+    const Spartito& part = score.Part();
+    {
+        RecordingDevice device;
+        part.Draw();
+        ASSERT_EQ(names(device), 1);
+        const GPoint pen = device.textPens.at(std::ranges::find(device.texts, "Oboe") - device.texts.begin());
+        EXPECT_EQ(pen.y, part.Systems().front().origin.y);
+        EXPECT_LT(pen.x, part.Systems().front().origin.x);
+        EXPECT_FALSE(device.glyphs.empty());
+    }
+    CurView().ShowPart(1);
+    score.editor.Redraw();
+    RecordingDevice device;
+    part.Draw();
+    EXPECT_EQ(names(device), 0);
+    EXPECT_FALSE(device.glyphs.empty());
+}
+
 /// A track named with a sentence would otherwise push the music into a sliver at the right of the page, which the
 /// print then shrinks until it fits.
 TEST(PartList, ANameTakesAtMostAThirdOfTheLineAndIsCutShortWithAnEllipsis)
@@ -2908,6 +2980,93 @@ TEST(Staff, AClickOnThePartCountsAsFarAsItsStavesReach)
     EXPECT_FALSE(hits(7 + distance));
     EXPECT_TRUE(hits(1 - distance));
     EXPECT_FALSE(hits(-distance));
+}
+
+TEST(Part, AtTheLevelOfPartsAClickAnywhereOnItsSystemsAnswersThePartItself)
+{
+    TestScore score;
+    score.editor.SetArea({400, 2000});
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/1", {.from = position});
+    const ViewGuard view;
+    CurView().ShowPart(1);
+    score.editor.GotoTop();
+    const Spartito& part = score.Part();
+    ASSERT_GE(part.Systems().size(), 2U);
+    for (const System& system : part.Systems()) {
+        const auto [object, measure] = part.SelectAt(system.origin + GPoint{system.length / 2, 12}, SelObjType::Part);
+        EXPECT_EQ(object, &part);
+        EXPECT_EQ(measure, nullptr);
+    }
+    const System& last = part.Systems().back();
+    EXPECT_EQ(part.SelectAt(last.origin - GPoint{0, 1000}, SelObjType::Part).first, nullptr);
+    // Looking for a measure, the same click finds the measure.
+    const GPoint onFirst = part.Systems().front().origin + GPoint{part.Systems().front().length / 2, 12};
+    const Selection named = Partitura::HitTest(onFirst, SelObjType::Part);
+    EXPECT_EQ(named.part, &part);
+    EXPECT_EQ(named.path.part, part.GetNumero());
+    EXPECT_NE(dynamic_cast<Battuta*>(part.SelectAt(onFirst, SelObjType::Measure).first), nullptr);
+}
+
+TEST(Part, AsADrawableItAnswersAClickOrAPathByTheLevelGivenAsItsFlag)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    score.editor.Redraw();
+    Spartito& part = score.Part();
+    DrawObject& drawable = part;
+    const auto click = [&](GPoint point, SelObjType level) {
+        DrawObject* found = nullptr;
+        SelectionPath path;
+        const int answer = drawable.SelectAt(point, static_cast<int>(level), found, path);
+        return std::tuple(answer, found, path);
+    };
+    const Figura& note = score.Figure(1, 1);
+    const GPoint onNote = note.GetRect().Center();
+    EXPECT_EQ(click(onNote, SelObjType::Symbol), std::tuple(1, &score.Figure(1, 1), note.GetPath()));
+    const auto [atPart, part1, partPath] = click(onNote, SelObjType::Part);
+    EXPECT_EQ(std::tuple(atPart, part1, partPath.part), std::tuple(1, &drawable, part.GetNumero()));
+    const auto [atMeasure, measure, measurePath] = click(onNote, SelObjType::Measure);
+    EXPECT_EQ(std::tuple(atMeasure, measure, measurePath.measure, measurePath.container),
+              std::tuple(1, &score.Measure(1), score.Measure(1).Key(), PathContainer::Measures));
+    EXPECT_EQ(std::get<0>(click({-500, -500}, SelObjType::Symbol)), 0);
+
+    // A box of the page that the view shows comes before the music under it.
+    Casella& box = part.AddPageBox(std::make_unique<CasellaTxt>(), CurPartitura().range->page);
+    box.width = 20;
+    box.height = 20;
+    box.SetPos(onNote - GPoint{5, 5});
+    ASSERT_TRUE(box.IsPointIn(onNote));
+    const auto [atBox, found, boxPath] = click(onNote, SelObjType::Symbol);
+    EXPECT_EQ(std::tuple(atBox, found, boxPath.part), std::tuple(1, &box, part.GetNumero()));
+    EXPECT_EQ(std::get<1>(click(onNote, SelObjType::Figure)), &score.Figure(1, 1)) << "only for any symbol";
+
+    DrawObject* named = nullptr;
+    EXPECT_EQ(drawable.SelectByKind(note.GetPath(), static_cast<int>(SelObjType::Symbol), named), 1);
+    EXPECT_EQ(named, &score.Figure(1, 1));
+    EXPECT_EQ(drawable.SelectByKind(note.GetPath(), static_cast<int>(SelObjType::Part), named), 1);
+    EXPECT_EQ(named, &drawable);
+    SelectionPath other = note.GetPath();
+    other.part = static_cast<std::int16_t>(part.GetNumero() + 1);
+    EXPECT_EQ(drawable.SelectByKind(other, static_cast<int>(SelObjType::Part), named), 0);
+    EXPECT_EQ(named, nullptr);
+}
+
+TEST(Part, AClickAtTheLevelOfMeasuresNamesTheStaffThatItWasNearest)
+{
+    TestScore score(2);
+    score.Write("C5/1");
+    score.editor.Redraw();
+    const Battuta& measure = score.Measure(1);
+    const int x = measure.GetPos().x + measure.GetWidth() / 2;
+    for (const int staff : {0, 1}) {
+        const GPoint middle{x, measure.GetIntestazione(staff).GetPos().y + 12};
+        const Selection hit = Partitura::HitTest(middle, SelObjType::Measure);
+        EXPECT_EQ(hit.object, &measure) << staff;
+        EXPECT_EQ(hit.path.measure, measure.Key()) << staff;
+        EXPECT_EQ(hit.path.container, PathContainer::Measures) << staff;
+        EXPECT_EQ(hit.path.staffPosition, staff) << staff;
+    }
 }
 
 TEST(Layers, ALayerMovesAndIsMarkedInEveryMeasureOfThePart)
