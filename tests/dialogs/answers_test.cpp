@@ -2438,6 +2438,7 @@ TEST_F(DialogAnswers, ARangeOutsideTheScoreOrOfOneMeasureIsToldAndNotAdded)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Error: From value must be lower than To!",
                                                     "Error: To value is bigger than number of measures!"));
     EXPECT_THAT(score.prompts.captions, Each("Message"));
+    EXPECT_THAT(score.prompts.icons, Each(Icon::None)) << "a plain box";
 }
 
 TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
