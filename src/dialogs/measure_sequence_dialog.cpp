@@ -16,8 +16,8 @@ void EnableAll(std::initializer_list<wxWindow*> controls, bool on)
 
 }  // namespace
 
-EttMeasureDlg::EttMeasureDlg(int measures)
-    : Dialog({"ettmeasuredlg", 109}, "Edit Measure Sequence", nullptr, kDialogStyle | wxRAISED_BORDER),
+EttMeasureDlg::EttMeasureDlg(MeasureSequenceTable& table, int measures)
+    : Dialog({"ettmeasuredlg", 109}, "Edit Measure Sequence", nullptr, kDialogStyle | wxRAISED_BORDER), m_table(table),
       m_measures(measures)
 {
     Form columns = Body().Box({"Measures", {"staticbox11", 110}}).Row();
@@ -37,17 +37,25 @@ EttMeasureDlg::EttMeasureDlg(int measures)
     EnableAll({m_save, m_delete, &*m_from, &*m_to}, false);
 }
 
-void EttMeasureDlg::LoadSequence(const std::vector<int>& sequence)
+void EttMeasureDlg::LoadSequence()
 {
+    std::vector<int> sequence;
+    for (const std::string& step : m_table.GetMeasureSequence())
+        sequence.push_back(LeadingInt(step));
     m_runs = CompressSequence(sequence);
     m_list->Clear();
     for (const auto [from, to] : m_runs)
         m_list.Append(Format("%d-%d", from, to));
 }
 
-std::optional<std::vector<int>> EttMeasureDlg::StoreSequence() const
+void EttMeasureDlg::StoreSequence()
 {
-    return m_runs.empty() ? std::nullopt : std::optional(ExpandSequence(m_runs));
+    if (m_runs.empty())
+        return;
+    std::vector<std::string> steps;
+    for (const int measure : ExpandSequence(m_runs))
+        steps.push_back(Format("%d", measure));
+    m_table.SetMeasureSequence(steps);
 }
 
 bool EttMeasureDlg::Validate() const
@@ -136,11 +144,39 @@ void EttMeasureDlg::Delete()
     }
 }
 
+bool RunEttMeasureDlg(MeasureSequenceTable& table, int measures)
+{
+    EttMeasureDlg dialog(table, measures);
+    dialog.LoadSequence();
+    if (!dialog.Run())
+        return false;
+    dialog.StoreSequence();
+    return true;
+}
+
 std::optional<std::vector<int>> RunEttMeasureDlg(const std::vector<int>& sequence, int measures)
 {
-    EttMeasureDlg dialog(measures);
-    dialog.LoadSequence(sequence);
-    return dialog.Run() ? dialog.StoreSequence().value_or(sequence) : std::optional<std::vector<int>>();
+    // A table of its own, which holds the sequence as it came until the dialog gives it another.
+    class Steps : public MeasureSequenceTable {
+    public:
+        explicit Steps(const std::vector<int>& sequence) : m_sequence(sequence) {}
+        std::vector<std::string> GetMeasureSequence() const override
+        {
+            std::vector<std::string> steps;
+            for (const int measure : m_sequence)
+                steps.push_back(Format("%d", measure));
+            return steps;
+        }
+        void SetMeasureSequence(const std::vector<std::string>& steps) override
+        {
+            m_sequence.clear();
+            for (const std::string& step : steps)
+                m_sequence.push_back(LeadingInt(step));
+        }
+        std::vector<int> m_sequence;
+    };
+    Steps table(sequence);
+    return RunEttMeasureDlg(table, measures) ? std::optional(table.m_sequence) : std::nullopt;
 }
 
 }  // namespace partora

@@ -211,12 +211,8 @@ void AudioSyncFrame::SetMeasureSequence(const std::vector<std::string>& texts)
 
 void AudioSyncFrame::EditSequence()
 {
-    const auto sequence = RunEttMeasureDlg(m_subject.sequence, m_subject.reorderableMeasures);
-    if (!sequence)
+    if (!RunEttMeasureDlg(*this, m_subject.reorderableMeasures))
         return;
-    std::vector<std::string> texts;
-    std::ranges::transform(*sequence, std::back_inserter(texts), [](int measure) { return Format("%d", measure); });
-    SetMeasureSequence(texts);
     ShowSteps();
     Save();
 }

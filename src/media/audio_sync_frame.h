@@ -1,6 +1,7 @@
 /// The synchroniser: while a recording plays, the user marks where each measure or slide starts.
 #pragma once
 
+#include "dialogs/measure_sequence_dialog.h"
 #include "media/sound/sync_table.h"
 #include "media/transport_bar.h"
 #include "package/audio_component.h"
@@ -10,7 +11,7 @@ class wxListView;
 
 namespace partora {
 
-class AudioSyncFrame : public wxFrame {
+class AudioSyncFrame : public wxFrame, public MeasureSequenceTable {
 public:
     /// These two show it. Null, and the user is told, when the recording cannot be played.
     static AudioSyncFrame* OpenForScore(wxWindow* parent, AudioKF& recording, int measures, SyncedScore score);
@@ -19,10 +20,10 @@ public:
     static void CloseAll();
 
     /// The measure of each step after the start of the recording, in playing order.
-    std::vector<std::string> GetMeasureSequence() const;
+    std::vector<std::string> GetMeasureSequence() const override;
     /// A new table with one step for each measure; the marks hold as far as the new sequence starts like the old
     /// one. A text that is no measure number is left out; without any number the table stays as it was.
-    void SetMeasureSequence(const std::vector<std::string>& sequence);
+    void SetMeasureSequence(const std::vector<std::string>& sequence) override;
 
 private:
     /// What is being timed.

@@ -64,6 +64,15 @@ using testing::Not;
 using Window = const WindowDriver&;
 using DialogAnswers = DialogTest;
 
+/// A performance's order of measures, and every sequence it was given.
+struct SequenceTable : MeasureSequenceTable {
+    std::vector<std::string> steps;
+    std::vector<std::vector<std::string>> given;
+
+    std::vector<std::string> GetMeasureSequence() const override { return steps; }
+    void SetMeasureSequence(const std::vector<std::string>& sequence) override { given.push_back(steps = sequence); }
+};
+
 /// The texts of the labels in a window and in its boxes.
 std::vector<std::string> LabelsOf(const wxWindow& window)
 {
@@ -1653,7 +1662,8 @@ TEST_F(DialogAnswers, TheJumpImportSequenceAndTextDialogsNameTheirLabelsAndBoxes
                                   "current Current", "selected Selected", "button14 OK", "button15 Cancel"});
     controls(MoveLayerDlg(8), {"staticbox3 Select Layers", "statictext6 First Layer", "statictext7 Second Layer"});
 
-    const EttMeasureDlg sequence(9);
+    SequenceTable table;
+    const EttMeasureDlg sequence(table, 9);
     ExpectControls(WindowDriver(const_cast<EttMeasureDlg&>(sequence)),
                    std::vector{"staticbox11 110 Measures", "statictext23 122 From", "statictext24 123 To"}, true);
 
@@ -2317,7 +2327,8 @@ TEST_F(DialogAnswers, TheJustificationShowsItsLawAndRangeAsLastTakenAndEnterOnly
 
 TEST_F(DialogAnswers, ASequenceIsShownAsItsRunsAndComesBackWholeOnOkOnly)
 {
-    const EttMeasureDlg empty(9);
+    SequenceTable table;
+    const EttMeasureDlg empty(table, 9);
     EXPECT_EQ(empty.GetId(), 109);
     EXPECT_TRUE(empty.HasFlag(wxRAISED_BORDER) && empty.HasFlag(wxCAPTION) && empty.HasFlag(wxRESIZE_BORDER) &&
                 empty.HasFlag(wxSYSTEM_MENU));
@@ -2346,6 +2357,42 @@ TEST_F(DialogAnswers, ASequenceIsShownAsItsRunsAndComesBackWholeOnOkOnly)
         window.Click("cancel");
     });
     EXPECT_EQ(RunEttMeasureDlg({1, 2, 5}, 9), std::nullopt);
+}
+
+TEST_F(DialogAnswers, TheDialogReadsItsTableAndHandsItTheRangesWrittenOut)
+{
+    SequenceTable table;
+    table.steps = {"1", "2", "3", "7"};
+    EttMeasureDlg dialog(table, 9);
+    dialog.LoadSequence();
+    const WindowDriver window(dialog);
+    EXPECT_EQ(window.Items("lb"), (std::vector<std::string>{"1-3", "7-7"}));
+    EXPECT_TRUE(table.given.empty()) << "loading changes nothing";
+    window.SelectRow("lb", 1);
+    window.Type("from", "4");
+    window.Type("to", "5");
+    window.Click("save");
+    dialog.StoreSequence();
+    EXPECT_THAT(table.given, ElementsAre(ElementsAre("1", "2", "3", "4", "5")));
+    for (int ranges = 2; ranges-- > 0;) {
+        window.SelectRow("lb", 0);
+        window.Click("delete");
+    }
+    dialog.StoreSequence();
+    EXPECT_EQ(table.given.size(), 1U) << "without ranges the table keeps its sequence";
+
+    InNextDialog([](Window opened) { opened.Click("cancel"); });
+    EXPECT_FALSE(RunEttMeasureDlg(table, 9));
+    InNextDialog([](Window opened) {
+        opened.SelectRow("lb", 0);
+        opened.Click("delete");
+        opened.Click("ok");
+    });
+    EXPECT_TRUE(RunEttMeasureDlg(table, 9));
+    EXPECT_EQ(table.given.size(), 1U) << "neither Cancel nor OK without ranges gives it a sequence";
+    InNextDialog([](Window opened) { opened.Click("ok"); });
+    EXPECT_TRUE(RunEttMeasureDlg(table, 9));
+    EXPECT_THAT(table.given.back(), ElementsAre("1", "2", "3", "4", "5"));
 }
 
 TEST_F(DialogAnswers, TheSelectedRepeatOfASequenceIsTheOneChanged)
@@ -2438,6 +2485,7 @@ TEST_F(DialogAnswers, ARangeOutsideTheScoreOrOfOneMeasureIsToldAndNotAdded)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Error: From value must be lower than To!",
                                                     "Error: To value is bigger than number of measures!"));
     EXPECT_THAT(score.prompts.captions, Each("Message"));
+    EXPECT_THAT(score.prompts.icons, Each(Icon::None)) << "a plain box";
 }
 
 TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)

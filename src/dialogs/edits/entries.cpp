@@ -65,8 +65,9 @@ Verdict CheckSequenceRange(std::string_view from, std::string_view to, int measu
         {LeadingInt(to) > measures, "Error: To value is bigger than number of measures!"},
     };
     for (const auto& [failed, text] : checks) {
+        // A plain box with its OK button.
         if (failed)
-            return Complaint{text};
+            return Complaint{text, "Message", Icon::None};
     }
     return std::nullopt;
 }
