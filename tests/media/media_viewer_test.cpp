@@ -573,6 +573,25 @@ TEST_F(Media, TheSlideEditorKeepsAnUpdatedFadingAndGivesANewSlideNoneInTheColour
     EXPECT_EQ(show.slideShow->GetSlide(2).GetFading(), (Slide::Fade{Fading::None, {200, 0, 0}}));
 }
 
+TEST_F(Media, ANewSlideShowReplacesThePerformancesSlidesAtOnceAndFollowsNoRecordingYet)
+{
+    const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(1));
+    ExecKF& show = AddSlideShow(recording);
+    show.fileName = recording.fileName;
+    show.slideShow->AddSlide(SlideOf(DropPicture("cover.png", Color::Orange)));
+
+    OpenSlideShowDialog(true, show);
+    ASSERT_TRUE(show.IsSlideShow());
+    EXPECT_EQ(show.slideShow->GetCount(), 0);
+    EXPECT_EQ(show.slideShow->GetPackage(), &package);
+    const WindowDriver editor(*FindTopWindow("EditImageSequence"));
+    EXPECT_THAT(editor.Items("imgsequence"), testing::IsEmpty());
+    // The recording chosen is the one the show follows, not the one the performance was read with.
+    EXPECT_EQ(editor.Value("audiofile"), "");
+    editor.Click("BCancel");
+    Settle();
+}
+
 TEST_F(Media, TheSlideEditorOfAShowWhoseRecordingHasGoneChoosesNoRecording)
 {
     Drop<AudioKF>("take.wav", MakeTone(1));
