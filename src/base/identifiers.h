@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace partora {
 
@@ -55,6 +56,9 @@ struct ComponentId {
     std::string ToString() const { return publisher + kind + number; }
     bool operator==(const ComponentId&) const = default;
 };
+
+/// The identifiers of the components that a print record prints or a group holds.
+using TDFCIDLIST = std::vector<ComponentId>;
 
 /// The code that printing can work into a score: the score's identifier and the local distributor's.
 class WatermarkCode {

@@ -73,9 +73,9 @@ private:
             const std::string& label = slide.GetLabel();
             m_sequence.Append(label.substr(std::min(label.find(' '), label.size() - 1) + 1));
         }
-        m_audioFile.Set(
-            std::ranges::find(m_recordings, m_performance->GetAudioFile(), [](auto& one) { return one->fileName; }) -
-            m_recordings.begin());
+        const std::string followed = m_performance->slideShow->GetAudioFile();
+        m_audioFile.Set(std::ranges::find(m_recordings, followed, [](auto& one) { return one->fileName; }) -
+                        m_recordings.begin());
     }
 
     void AddLists(Form row)
@@ -254,8 +254,16 @@ private:
 
 void OpenSlideShowDialog(ExecKF& performance)
 {
-    if (performance.IsSlideShow())
-        (new ImageSequenceDlg(performance))->Open();
+    OpenSlideShowDialog(false, performance);
+}
+
+void OpenSlideShowDialog(bool isNew, ExecKF& performance)
+{
+    if (!performance.IsSlideShow())
+        return;
+    if (isNew)
+        performance.slideShow.emplace(performance.GetOwner());
+    (new ImageSequenceDlg(performance))->Open();
 }
 
 }  // namespace partora

@@ -24,7 +24,7 @@ struct ComponentGroup {
     GroupType type;
     std::string name;
     std::string packName;
-    std::vector<ComponentId> ids;  ///< Each at most once.
+    TDFCIDLIST ids;  ///< Each at most once.
 
     ComponentGroup(const ComponentId& first, GroupType groupType, std::string pack);
     ComponentGroup(ComponentGroup&&) noexcept;

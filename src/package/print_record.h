@@ -15,7 +15,7 @@ public:
     static constexpr ItemKind kKind = ItemKind::Print;
 
     ComponentId componentId;  ///< The record's own.
-    std::vector<ComponentId> components;
+    TDFCIDLIST components;
     PrintParams params;
     PrintType printType = PrintType::Symbolic;
     bool isPart = false;

@@ -113,6 +113,15 @@ public:
     static constexpr std::size_t kSlideLimit = 100;
     static constexpr const char* kSyncKind = "slideshow";
 
+    SlideShow() = default;
+    /// A new, empty show of the package's images.
+    explicit SlideShow(const Package& package) : m_package(&package) {}
+
+    /// The package whose images and recordings it shows; null for a show made without one.
+    const Package* GetPackage() const { return m_package; }
+    /// -1 for a new show, 0 once it has been cleared. The playback keeps its own.
+    int GetCurrentIndex() const { return m_current; }
+
     /// The file name of the recording's component.
     std::string GetAudioFile() const { return m_audioFile; }
     void SetAudioFile(std::string name) { m_audioFile = std::move(name); }
@@ -123,7 +132,12 @@ public:
     /// `index` lies below `GetCount`.
     Slide& GetSlide(int index) { return m_slides[static_cast<std::size_t>(index)]; }
     const Slide& GetSlide(int index) const { return m_slides[static_cast<std::size_t>(index)]; }
-    void Clear() { m_slides.clear(); }
+    /// Forgets every slide and goes back to the first place.
+    void Clear()
+    {
+        m_slides.clear();
+        m_current = 0;
+    }
     void RelinkSlides(const ComponentId& oldId, const ComponentId& newId);
     /// The slide that is due; -1 when there are none.
     int SlideIndexAt(int position) const;
@@ -136,9 +150,15 @@ public:
     bool ReadSync(const Path& path);
     bool ReadSyncText(std::string_view file);
 
-    bool operator==(const SlideShow&) const = default;
+    /// Equal when they would write the same SYNC file.
+    bool operator==(const SlideShow& other) const
+    {
+        return m_audioFile == other.m_audioFile && m_slides == other.m_slides;
+    }
 
 private:
+    const Package* m_package = nullptr;
+    int m_current = -1;
     std::string m_audioFile;
     std::vector<Slide> m_slides;
 };

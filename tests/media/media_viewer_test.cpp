@@ -18,15 +18,19 @@
 #include "support/desktop_programs.h"
 #include "support/gui/gui_test.h"
 
+#include <functional>
 #include <gst/gst.h>
 #include <limits>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <wx/colordlg.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/mimetype.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 
 namespace partora {
 namespace {
@@ -571,6 +575,70 @@ TEST_F(Media, TheSlideEditorKeepsAnUpdatedFadingAndGivesANewSlideNoneInTheColour
     EXPECT_EQ(show.slideShow->GetSlide(0).GetFading(), (Slide::Fade{Fading::Left, {200, 0, 0}}));
     EXPECT_EQ(show.slideShow->GetSlide(1).GetFading(), (Slide::Fade{Fading::None, {}}));
     EXPECT_EQ(show.slideShow->GetSlide(2).GetFading(), (Slide::Fade{Fading::None, {200, 0, 0}}));
+}
+
+TEST_F(Media, TheSlideEditorNamesNumbersAndLabelsItsControls)
+{
+    ExecKF& show = AddSlideShow(Drop<AudioKF>("take.wav", MakeTone(1)));
+    OpenSlideShowDialog(show);
+    const WindowDriver editor(*FindTopWindow("EditImageSequence"));
+    EXPECT_EQ(editor.Title(), "Editing Image Sequence");
+    for (const auto& [name, id, label] : {std::tuple{"BNew", 6011, ">"},
+                                          {"BDelete", 6010, "<"},
+                                          {"Sync", 6025, "Synchronisation"},
+                                          {"BSetColor", 6009, "Set Color"},
+                                          {"Accept", 6029, "Update"},
+                                          {"BOK", 105, "OK"},
+                                          {"BCancel", 6012, "Cancel"},
+                                          {"audiofile", 6035, ""},
+                                          {"objectimages", 104, ""},
+                                          {"imgsequence", 6026, ""},
+                                          {"winx", 6005, ""},
+                                          {"winy", 6006, ""},
+                                          {"imgx", 6007, ""},
+                                          {"imgy", 6008, ""},
+                                          {"Color", 6018, ""},
+                                          {"fading", 6036, ""}}) {
+        const wxWindow& control = editor.Control(name);
+        EXPECT_EQ(control.GetId(), id) << name;
+        if (dynamic_cast<const wxButton*>(&control)) {
+            EXPECT_EQ(control.GetLabel().utf8_string(), label) << name;
+        }
+    }
+    EXPECT_EQ(editor.Items("fading"), (std::vector<std::string>{"None", "Left", "Right", "Xor", "Over"}));
+    std::vector<std::string> texts;
+    const std::function<void(const wxWindow&)> collect = [&](const wxWindow& window) {
+        for (const wxWindow* child : window.GetChildren()) {
+            if (dynamic_cast<const wxStaticText*>(child) || dynamic_cast<const wxStaticBox*>(child))
+                texts.push_back(child->GetLabel().utf8_string());
+            collect(*child);
+        }
+    };
+    collect(editor.Window());
+    for (const char* text :
+         {"Audio File", "Object Images", "Image Sequence", "Image Details", "Win X", "Y", "Image X", "Fading Style   "})
+        EXPECT_THAT(texts, testing::Contains(text));
+    editor.Click("BCancel");
+    Settle();
+}
+
+TEST_F(Media, ANewSlideShowReplacesThePerformancesSlidesAtOnceAndFollowsNoRecordingYet)
+{
+    const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(1));
+    ExecKF& show = AddSlideShow(recording);
+    show.fileName = recording.fileName;
+    show.slideShow->AddSlide(SlideOf(DropPicture("cover.png", Color::Orange)));
+
+    OpenSlideShowDialog(true, show);
+    ASSERT_TRUE(show.IsSlideShow());
+    EXPECT_EQ(show.slideShow->GetCount(), 0);
+    EXPECT_EQ(show.slideShow->GetPackage(), &package);
+    const WindowDriver editor(*FindTopWindow("EditImageSequence"));
+    EXPECT_THAT(editor.Items("imgsequence"), testing::IsEmpty());
+    // The recording chosen is the one the show follows, not the one the performance was read with.
+    EXPECT_EQ(editor.Value("audiofile"), "");
+    editor.Click("BCancel");
+    Settle();
 }
 
 TEST_F(Media, TheSlideEditorOfAShowWhoseRecordingHasGoneChoosesNoRecording)

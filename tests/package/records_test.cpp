@@ -1,6 +1,7 @@
 #include "base/text.h"
 #include "package/classification.h"
 #include "package/component.h"
+#include "package/component_groups.h"
 #include "package/file_types.h"
 #include "package/print_record.h"
 
@@ -8,6 +9,7 @@
 
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace partora {
@@ -259,6 +261,12 @@ TEST(Records, ANewPrintRecordPrintsNothingYet)
     EXPECT_EQ(record.GetName(), "Parts for the concert");
     EXPECT_EQ(record.secondText, "");
     EXPECT_TRUE(record.components.empty());
+    // The identifiers it prints are a list of their own type, which groups share.
+    static_assert(std::is_same_v<decltype(record.components), TDFCIDLIST>);
+    static_assert(std::is_same_v<decltype(ComponentGroup::ids), TDFCIDLIST>);
+    TDFCIDLIST printed = record.components;
+    printed.push_back(ComponentId());
+    EXPECT_EQ(printed.size(), 1U);
     EXPECT_EQ(record.componentId, ComponentId());
     EXPECT_EQ(record.params, PrintParams());
     EXPECT_EQ(record.printType, PrintType::Symbolic);

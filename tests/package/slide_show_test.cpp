@@ -140,6 +140,21 @@ TEST(SlideShow, TurnsAwayTheSlideBeyondItsLimitWithAnInformationBox)
     EXPECT_THAT(prompts.icons, testing::ElementsAre(Icon::Information));
 }
 
+TEST(SlideShow, BelongsToItsPackageAndStandsBeforeItsFirstSlideUntilCleared)
+{
+    RecordsOnlyPackage package;
+    SlideShow show(package);
+    EXPECT_EQ(show.GetPackage(), &package);
+    EXPECT_EQ(show.GetCurrentIndex(), -1);
+    EXPECT_EQ(SlideShow().GetPackage(), nullptr);
+    show.AddSlide(TimedSlide(10));
+    show.Clear();
+    EXPECT_EQ(show.GetCount(), 0);
+    EXPECT_EQ(show.GetCurrentIndex(), 0);
+    // Only what the SYNC file holds makes two shows equal.
+    EXPECT_EQ(show, SlideShow());
+}
+
 TEST(SlideShow, ShowsTheLastSlideWhoseTimeHasCome)
 {
     EXPECT_EQ(SlideShow().SlideIndexAt(0), -1);

@@ -50,7 +50,21 @@ Form TDFDialog::AddPage(const char* name, std::string_view tab)
 
 bool TDFDialog::OnOK()
 {
-    return IsViewOnly() || CheckInput();
+    if (IsViewOnly() || CheckInput())
+        return true;
+    std::string errors;
+    for (const std::string& error : m_errors)
+        errors += error + "\n";
+    MessageBox(errors, "Not valid input", Icon::Warning);
+    // The page that holds the control at fault comes forward, and the control takes the focus.
+    if (m_focusControl) {
+        for (std::size_t page = 0; m_notebook && page < m_notebook->GetPageCount(); ++page) {
+            if (m_notebook->GetPage(page)->IsDescendant(m_focusControl))
+                m_notebook->SetSelection(page);
+        }
+        m_focusControl->SetFocus();
+    }
+    return false;
 }
 
 void TDFDialog::OnKeyUp(wxKeyEvent& key)
@@ -145,24 +159,15 @@ void TDFDialog::Require(std::string message, std::vector<TextField> fields)
 
 bool TDFDialog::CheckInput()
 {
-    std::string errors;
-    wxWindow* first = nullptr;
+    m_errors.clear();
+    m_focusControl = nullptr;
     for (const auto& [message, offender] : m_rules) {
         if (wxWindow* control = offender()) {
-            errors += message + "\n";
-            first = first ? first : control;
+            m_errors.push_back(message);
+            m_focusControl = m_focusControl ? m_focusControl : control;
         }
     }
-    if (!first)
-        return true;
-
-    MessageBox(errors, "Not valid input", Icon::Warning);
-    for (std::size_t page = 0; m_notebook && page < m_notebook->GetPageCount(); ++page) {
-        if (m_notebook->GetPage(page)->IsDescendant(first))
-            m_notebook->SetSelection(page);
-    }
-    first->SetFocus();
-    return false;
+    return m_errors.empty();
 }
 
 bool TDFDialog::Edit()

@@ -5,6 +5,9 @@
 #include "base/ui/dialog.h"
 #include "dialogs/records/record_dialogs.h"
 
+#include <string>
+#include <vector>
+
 class wxNotebook;
 
 namespace partora {
@@ -42,6 +45,13 @@ public:
     /// The first of the fields that is empty is at fault.
     void Require(std::string message, std::vector<TextField> fields);
 
+    /// Runs every rule: the messages of those that fail, in order, and the first control at fault stay for OK to
+    /// show. True when all pass.
+    virtual bool CheckInput();
+    const std::vector<std::string>& GetErrors() const { return m_errors; }
+    /// Null until a check has failed.
+    wxWindow* GetFocusControl() const { return m_focusControl; }
+
     /// Shows the dialog modally. True after OK, which writes the fields back; viewing writes back what it showed.
     bool Edit();
 
@@ -61,7 +71,6 @@ public:
 private:
     /// Viewing closes at once; editing only when every rule passes.
     bool OnOK();
-    bool CheckInput();
     /// Page Up and Page Down, when released, turn the notebook's pages, wherever the focus is.
     void OnKeyUp(wxKeyEvent& key);
     void ListenForPageKeys(wxWindow& window);
@@ -73,6 +82,8 @@ private:
     std::vector<Action> m_fills;
     std::vector<Action> m_stores;
     std::vector<std::pair<std::string, std::function<wxWindow*()>>> m_rules;
+    std::vector<std::string> m_errors;
+    wxWindow* m_focusControl = nullptr;
 };
 
 template <class Enum>

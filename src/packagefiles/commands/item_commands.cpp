@@ -59,7 +59,7 @@ TDFTreeItemData* NewSlideShow(Package& package)
         return nullptr;
     auto performance = std::make_unique<ExecKF>(*description);
     performance->secondText = *description + ".ett";
-    performance->slideShow.emplace();
+    performance->slideShow.emplace(package);
     performance->AttachToPackage(package);
     performance->SetComponentId(package.NewComponentId(performance->GetIdKind()));
     package.GetIdentification()->SetModified();

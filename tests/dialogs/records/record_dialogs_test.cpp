@@ -199,6 +199,28 @@ TEST_F(RecordDialogs, TheRecordFrameAddsItsMarginsAndTheBandOfItsButtonsToWhatIt
     EXPECT_EQ(dialog.GetPosition(), wxPoint(40, 60));
 }
 
+TEST_F(RecordDialogs, ACheckKeepsTheMessagesOfTheFailedRulesInOrderAndTheFirstControlAtFault)
+{
+    TDFDialog dialog(DialogMode::Edit, "Rules", kRecordDialogId);
+    wxWindow first(&dialog, wxID_ANY);
+    wxWindow second(&dialog, wxID_ANY);
+    bool filled = false;
+    dialog.AddRule("Title is missing", [&]() -> wxWindow* { return filled ? nullptr : &first; });
+    dialog.AddRule("Never missing", []() -> wxWindow* { return nullptr; });
+    dialog.AddRule("Year is missing", [&]() -> wxWindow* { return filled ? nullptr : &second; });
+    EXPECT_EQ(dialog.GetFocusControl(), nullptr);
+
+    EXPECT_FALSE(dialog.CheckInput());
+    EXPECT_THAT(dialog.GetErrors(), ElementsAre("Title is missing", "Year is missing"));
+    EXPECT_EQ(dialog.GetFocusControl(), &first);
+    EXPECT_THAT(prompts.messages, testing::IsEmpty()) << "only OK shows them";
+
+    filled = true;
+    EXPECT_TRUE(dialog.CheckInput());
+    EXPECT_THAT(dialog.GetErrors(), testing::IsEmpty());
+    EXPECT_EQ(dialog.GetFocusControl(), nullptr);
+}
+
 TEST_F(RecordDialogs, ViewingClosesUncheckedAndTheButtonsStandAboutTheMiddle)
 {
     const auto middle = [](Window window) { return window.Window().GetClientSize().x / 2; };
