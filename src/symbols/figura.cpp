@@ -374,6 +374,29 @@ void Figura::MoveAttachedFrom(Figura& other, const std::function<bool(SignSlot)>
         m_link = std::move(other.m_link);
 }
 
+void Figura::MoveAttachedFrom(Figura& other)
+{
+    constexpr SignSlot kMoved[] = {SignSlot::Articulation, SignSlot::Ornament,     SignSlot::Instrument,
+                                   SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart,
+                                   SignSlot::BowPosition,  SignSlot::Fermata,      SignSlot::Dynamic,
+                                   SignSlot::Text,         SignSlot::Annotation,   SignSlot::Mute,
+                                   SignSlot::Accidental};
+    std::unique_ptr<Indicazione> dots;
+    if (const Indicazione* own = other.GetSign(SignSlot::Dots))
+        dots = other.TakeSign(*own);
+    // The link is copied: the note left behind keeps its own.
+    const std::string link = other.GetLink();
+    MoveAttachedFrom(other, [&](SignSlot slot) { return std::ranges::find(kMoved, slot) != std::end(kMoved); });
+    if (!link.empty()) {
+        SetLink(link);
+        other.SetLink(link);
+    }
+    if (dots) {
+        SetPuntoValore(std::unique_ptr<PuntoValore>(static_cast<PuntoValore*>(dots.release())), true);
+        other.SetPuntoValore(nullptr, true);
+    }
+}
+
 const std::string& Figura::GetLink() const
 {
     static const std::string none;
