@@ -470,6 +470,11 @@ bool Figura::DeleteSym(const DrawObject& symbol)
         } else if (sign.GetSlot() == SignSlot::Dots) {
             (m_container && m_container->IsNota() ? m_container : this)->SetDots(0);
             return true;
+        } else if (auto* bowing = dynamic_cast<Arco*>(&sign); bowing && bowing->IsArcoShown() && HoldsBowSigns()) {
+            // The bow's signs stay: only the word goes, and the sign goes with the last of them. A sign that shows
+            // no word any more goes whole.
+            bowing->ShowArco(false);
+            return true;
         } else {
             const std::span<const SignSlot> held = Indicazione::GetHeldSlots(sign.GetKind());
             const SignSlot slot = sign.GetSlot();
@@ -482,12 +487,17 @@ bool Figura::DeleteSym(const DrawObject& symbol)
     return std::ranges::any_of(m_members, [&](Figura& member) { return member.DeleteSym(symbol); });
 }
 
+bool Figura::HoldsBowSigns() const
+{
+    return std::ranges::any_of(Indicazione::GetHeldSlots(Kind::Arco),
+                               [this](SignSlot slot) { return GetSign(slot) != nullptr; });
+}
+
 void Figura::DropEmptyBowing(SignSlot removed)
 {
     const std::span<const SignSlot> held = Indicazione::GetHeldSlots(Kind::Arco);
     const auto* bowing = dynamic_cast<const Arco*>(GetSign(SignSlot::Instrument));
-    if (bowing && !bowing->IsArcoShown() && std::ranges::find(held, removed) != held.end() &&
-        std::ranges::none_of(held, [this](SignSlot slot) { return GetSign(slot) != nullptr; }))
+    if (bowing && !bowing->IsArcoShown() && std::ranges::find(held, removed) != held.end() && !HoldsBowSigns())
         m_signs.Remove(bowing);
 }
 

@@ -348,6 +348,8 @@ protected:
     Extents m_extents = m_base;
 
 private:
+    /// Whether it has any of the signs that a bowing sign holds.
+    bool HoldsBowSigns() const;
     /// A bowing sign that shows no word goes once the last sign that it holds is deleted.
     void DropEmptyBowing(SignSlot removed);
     friend class IntEsteso;

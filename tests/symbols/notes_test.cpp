@@ -229,6 +229,37 @@ TEST(NoteReplacement, TheNewNoteTakesTheSignsThatGoWithTheValueAndLeavesTheRest)
     EXPECT_EQ(old.GetLink(), "page2") << "the link is copied";
 }
 
+TEST(NoteDeletion, OfTheBowingSignTakesOnlyItsWordWhileItHoldsABowSign)
+{
+    TestScore score;
+    score.Write("C5/4 D5/4 E5/4");
+    Nota& held = score.Note(1, 0);
+    ASSERT_TRUE(score.ApplyEach({Cmd::Arco, Cmd::UpBow}, held));
+    auto& bowing = static_cast<Arco&>(*held.GetSign(SignSlot::Instrument));
+    Indicazione& direction = *held.GetSign(SignSlot::BowDirection);
+    EXPECT_TRUE(held.DeleteSym(bowing));
+    ASSERT_EQ(held.GetSign(SignSlot::Instrument), &bowing);
+    EXPECT_FALSE(bowing.IsArcoShown());
+    EXPECT_EQ(held.GetSign(SignSlot::BowDirection), &direction);
+    EXPECT_TRUE(held.DeleteSym(direction));
+    EXPECT_EQ(held.GetSign(SignSlot::Instrument), nullptr) << "the last sign it held takes it away";
+    ASSERT_TRUE(score.Apply(Cmd::UpBow, held));
+    ASSERT_FALSE(static_cast<const Arco&>(*held.GetSign(SignSlot::Instrument)).IsArcoShown());
+    EXPECT_TRUE(held.DeleteSym(*held.GetSign(SignSlot::Instrument)));
+    EXPECT_TRUE(held.GetSigns().IsEmpty()) << "a sign without its word goes whole with all it holds";
+
+    Nota& alone = score.Note(1, 1);
+    ASSERT_TRUE(score.Apply(Cmd::Arco, alone));
+    EXPECT_TRUE(alone.DeleteSym(*alone.GetSign(SignSlot::Instrument)));
+    EXPECT_TRUE(alone.GetSigns().IsEmpty()) << "a word that holds nothing goes whole";
+
+    Nota& plucked = score.Note(1, 2);
+    ASSERT_TRUE(score.ApplyEach({Cmd::Pizzicato, Cmd::FirstString + 1}, plucked));
+    ASSERT_NE(plucked.GetSign(SignSlot::StringNumber), nullptr);
+    EXPECT_TRUE(plucked.DeleteSym(*plucked.GetSign(SignSlot::Instrument)));
+    EXPECT_TRUE(plucked.GetSigns().IsEmpty()) << "a pizzicato takes its string number with it";
+}
+
 TEST(NoteFlag, IsStoredForTheValuesWithFlagsAndFollowsWhereTheNoteStands)
 {
     NCroma fresh;
