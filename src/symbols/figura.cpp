@@ -374,6 +374,29 @@ void Figura::MoveAttachedFrom(Figura& other, const std::function<bool(SignSlot)>
         m_link = std::move(other.m_link);
 }
 
+void Figura::MoveAttachedFrom(Figura& other)
+{
+    constexpr SignSlot kMoved[] = {SignSlot::Articulation, SignSlot::Ornament,     SignSlot::Instrument,
+                                   SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart,
+                                   SignSlot::BowPosition,  SignSlot::Fermata,      SignSlot::Dynamic,
+                                   SignSlot::Text,         SignSlot::Annotation,   SignSlot::Mute,
+                                   SignSlot::Accidental};
+    std::unique_ptr<Indicazione> dots;
+    if (const Indicazione* own = other.GetSign(SignSlot::Dots))
+        dots = other.TakeSign(*own);
+    // The link is copied: the note left behind keeps its own.
+    const std::string link = other.GetLink();
+    MoveAttachedFrom(other, [&](SignSlot slot) { return std::ranges::find(kMoved, slot) != std::end(kMoved); });
+    if (!link.empty()) {
+        SetLink(link);
+        other.SetLink(link);
+    }
+    if (dots) {
+        SetPuntoValore(std::unique_ptr<PuntoValore>(static_cast<PuntoValore*>(dots.release())), true);
+        other.SetPuntoValore(nullptr, true);
+    }
+}
+
 const std::string& Figura::GetLink() const
 {
     static const std::string none;
@@ -447,6 +470,11 @@ bool Figura::DeleteSym(const DrawObject& symbol)
         } else if (sign.GetSlot() == SignSlot::Dots) {
             (m_container && m_container->IsNota() ? m_container : this)->SetDots(0);
             return true;
+        } else if (auto* bowing = dynamic_cast<Arco*>(&sign); bowing && bowing->IsArcoShown() && HoldsBowSigns()) {
+            // The bow's signs stay: only the word goes, and the sign goes with the last of them. A sign that shows
+            // no word any more goes whole.
+            bowing->ShowArco(false);
+            return true;
         } else {
             const std::span<const SignSlot> held = Indicazione::GetHeldSlots(sign.GetKind());
             const SignSlot slot = sign.GetSlot();
@@ -459,12 +487,17 @@ bool Figura::DeleteSym(const DrawObject& symbol)
     return std::ranges::any_of(m_members, [&](Figura& member) { return member.DeleteSym(symbol); });
 }
 
+bool Figura::HoldsBowSigns() const
+{
+    return std::ranges::any_of(Indicazione::GetHeldSlots(Kind::Arco),
+                               [this](SignSlot slot) { return GetSign(slot) != nullptr; });
+}
+
 void Figura::DropEmptyBowing(SignSlot removed)
 {
     const std::span<const SignSlot> held = Indicazione::GetHeldSlots(Kind::Arco);
     const auto* bowing = dynamic_cast<const Arco*>(GetSign(SignSlot::Instrument));
-    if (bowing && !bowing->IsArcoShown() && std::ranges::find(held, removed) != held.end() &&
-        std::ranges::none_of(held, [this](SignSlot slot) { return GetSign(slot) != nullptr; }))
+    if (bowing && !bowing->IsArcoShown() && std::ranges::find(held, removed) != held.end() && !HoldsBowSigns())
         m_signs.Remove(bowing);
 }
 

@@ -195,6 +195,10 @@ public:
     void PutFirstOfSlot(const Indicazione& sign);
     /// Takes over the link and those signs of `other` whose slot is `wanted`.
     void MoveAttachedFrom(Figura& other, const std::function<bool(SignSlot)>& wanted);
+    /// Takes over the signs of a note that a new one of another value replaces: its articulations, ornament,
+    /// technique sign with all it holds, fermata, dynamic, text, annotation, mute, accidentals and dots, and a copy
+    /// of its link. Glasses, chord diagram, fingering, harmonics and stem strokes stay where they are.
+    void MoveAttachedFrom(Figura& other);
     int GetDots() const;
     /// For a chord, also on each of its notes. 0 removes them. A measure given has its layers checked again.
     void SetDots(int count, Battuta* measure = nullptr);
@@ -344,6 +348,8 @@ protected:
     Extents m_extents = m_base;
 
 private:
+    /// Whether it has any of the signs that a bowing sign holds.
+    bool HoldsBowSigns() const;
     /// A bowing sign that shows no word goes once the last sign that it holds is deleted.
     void DropEmptyBowing(SignSlot removed);
     friend class IntEsteso;

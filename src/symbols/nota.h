@@ -69,6 +69,8 @@ public:
     explicit Nota(Kind value, int step = 0);
     /// A note of no value class, which only takes the time given.
     explicit Nota(double nominal);
+    /// Of no value class and no time, as a chord begins.
+    Nota() : Nota(0.0) {}
 
     /// For a chord, that of its notes.
     Kind GetValue() const { return m_value; }

@@ -152,6 +152,9 @@ void Nota::UpdateStemExtents()
         extents.right = IsSmall() ? 2 : GetMetrics(kWholeHead).right;
         return SetBaseExtents(extents);
     }
+    // A breve measures the breve head of its size, whatever head it was given.
+    if (m_value == Kind::NBreve)
+        return SetBaseExtents(GetMetrics(IsSmall() ? kSmallBreveHead : kBreveHead).GetExtents());
     Extents extents = GetHeadExtents();
     AddStemExtents(extents);
     SetBaseExtents(extents);

@@ -161,6 +161,105 @@ TEST(NoteValues, TakeThePlainStemOfTheirSizeAndASlashThatMakesThemSmall)
     EXPECT_TRUE(eighth.IsSmall()) << "taking the slash away leaves the size";
 }
 
+TEST(NoteValues, APlainNoteBeginsWithoutValueTimeStemOrFlag)
+{
+    const Nota plain;
+    EXPECT_EQ(ToInt(plain.GetKind()), 55);
+    EXPECT_TRUE(plain.IsNota());
+    EXPECT_EQ(plain.GetDuration(), 0.0F);
+    EXPECT_EQ(plain.GetStemLength(), 0);
+    EXPECT_FALSE(plain.GetFlag());
+    EXPECT_FALSE(plain.IsTieStart());
+}
+
+TEST(NoteExtents, OfABreveAreThoseOfTheBreveHeadOfItsSizeWhateverItsHead)
+{
+    TestScore score;
+    struct Case {
+        bool small;
+        HeadKind head;
+        GlyphCode glyph;
+    };
+    for (const auto& [small, head, glyph] :
+         {Case{false, HeadKind::Classic, 164}, Case{true, HeadKind::Classic, 174}, Case{false, HeadKind::Alphanum, 164},
+          Case{true, HeadKind::AlphanumSquare, 174}}) {
+        NBreve breve;
+        breve.SetSmall(small);
+        breve.SetHeadKind(head);
+        breve.SetHeadCode("ABC");
+        breve.UpdateStemExtents();
+        const Extents expected = GetMetrics({glyph}).GetExtents();
+        const Extents& base = breve.GetBaseExtents();
+        EXPECT_EQ(std::tie(base.up, base.down, base.left, base.right),
+                  std::tie(expected.up, expected.down, expected.left, expected.right))
+            << glyph << " head kind " << static_cast<int>(head);
+    }
+}
+
+TEST(NoteReplacement, TheNewNoteTakesTheSignsThatGoWithTheValueAndLeavesTheRest)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8");
+    Nota& old = score.Note(1, 0);
+    for (const Cmd id : {Cmd::Staccato, Cmd::Trill, Cmd::FirstFermata, Cmd::FirstDynamic, Cmd::GenericText,
+                         Cmd::Annotation, Cmd::MuteOnStrings, Cmd::Sharp, Cmd::OneDot, Cmd::Glasses, Cmd::FirstFinger,
+                         Cmd::HarmonicStrings, Cmd::StemStrokes, Cmd::Arco, Cmd::UpBow})
+        ASSERT_TRUE(score.Apply(MakeCommand(id, {{kArgSide, 1}}, "lento"), old)) << static_cast<int>(id);
+    old.SetLink("page2");
+    std::vector<const Indicazione*> moved;
+    for (const SignSlot slot : {SignSlot::Articulation, SignSlot::Ornament, SignSlot::Fermata, SignSlot::Dynamic,
+                                SignSlot::Text, SignSlot::Annotation, SignSlot::Mute, SignSlot::Accidental,
+                                SignSlot::Dots, SignSlot::Instrument, SignSlot::BowDirection}) {
+        ASSERT_NE(old.GetSign(slot), nullptr) << static_cast<int>(slot);
+        moved.push_back(old.GetSign(slot));
+    }
+
+    NCroma replacement;
+    replacement.MoveAttachedFrom(old);
+    for (const Indicazione* sign : moved) {
+        EXPECT_EQ(replacement.GetSign(sign->GetSlot()), sign) << static_cast<int>(sign->GetSlot());
+        EXPECT_EQ(old.GetSign(sign->GetSlot()), nullptr) << static_cast<int>(sign->GetSlot());
+    }
+    EXPECT_EQ(replacement.GetDots(), 1);
+    for (const SignSlot slot : {SignSlot::Glasses, SignSlot::Fingering, SignSlot::Harmonic, SignSlot::StemStrokes}) {
+        EXPECT_EQ(replacement.GetSign(slot), nullptr) << static_cast<int>(slot);
+        EXPECT_NE(old.GetSign(slot), nullptr) << static_cast<int>(slot);
+    }
+    EXPECT_EQ(replacement.GetLink(), "page2");
+    EXPECT_EQ(old.GetLink(), "page2") << "the link is copied";
+}
+
+TEST(NoteDeletion, OfTheBowingSignTakesOnlyItsWordWhileItHoldsABowSign)
+{
+    TestScore score;
+    score.Write("C5/4 D5/4 E5/4");
+    Nota& held = score.Note(1, 0);
+    ASSERT_TRUE(score.ApplyEach({Cmd::Arco, Cmd::UpBow}, held));
+    auto& bowing = static_cast<Arco&>(*held.GetSign(SignSlot::Instrument));
+    Indicazione& direction = *held.GetSign(SignSlot::BowDirection);
+    EXPECT_TRUE(held.DeleteSym(bowing));
+    ASSERT_EQ(held.GetSign(SignSlot::Instrument), &bowing);
+    EXPECT_FALSE(bowing.IsArcoShown());
+    EXPECT_EQ(held.GetSign(SignSlot::BowDirection), &direction);
+    EXPECT_TRUE(held.DeleteSym(direction));
+    EXPECT_EQ(held.GetSign(SignSlot::Instrument), nullptr) << "the last sign it held takes it away";
+    ASSERT_TRUE(score.Apply(Cmd::UpBow, held));
+    ASSERT_FALSE(static_cast<const Arco&>(*held.GetSign(SignSlot::Instrument)).IsArcoShown());
+    EXPECT_TRUE(held.DeleteSym(*held.GetSign(SignSlot::Instrument)));
+    EXPECT_TRUE(held.GetSigns().IsEmpty()) << "a sign without its word goes whole with all it holds";
+
+    Nota& alone = score.Note(1, 1);
+    ASSERT_TRUE(score.Apply(Cmd::Arco, alone));
+    EXPECT_TRUE(alone.DeleteSym(*alone.GetSign(SignSlot::Instrument)));
+    EXPECT_TRUE(alone.GetSigns().IsEmpty()) << "a word that holds nothing goes whole";
+
+    Nota& plucked = score.Note(1, 2);
+    ASSERT_TRUE(score.ApplyEach({Cmd::Pizzicato, Cmd::FirstString + 1}, plucked));
+    ASSERT_NE(plucked.GetSign(SignSlot::StringNumber), nullptr);
+    EXPECT_TRUE(plucked.DeleteSym(*plucked.GetSign(SignSlot::Instrument)));
+    EXPECT_TRUE(plucked.GetSigns().IsEmpty()) << "a pizzicato takes its string number with it";
+}
+
 TEST(NoteFlag, IsStoredForTheValuesWithFlagsAndFollowsWhereTheNoteStands)
 {
     NCroma fresh;

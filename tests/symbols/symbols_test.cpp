@@ -655,7 +655,7 @@ TEST(Bowing, AnotherDirectionReplacesTheFirstAndTheSameChangesNothing)
     EXPECT_FALSE(score.Apply(Cmd::Pizzicato, note)) << "a second pizzicato";
 }
 
-TEST(Bowing, TheArcoTakesWhatItHoldsWhenDeletedAndIsPlacedAnewWhenRepeated)
+TEST(Bowing, TheArcoLosesOnlyItsWordWhenDeletedWhileItHoldsOthersAndIsPlacedAnewWhenRepeated)
 {
     TestScore score;
     Nota& note = FirstNote(score, "G4/1");
@@ -672,7 +672,11 @@ TEST(Bowing, TheArcoTakesWhatItHoldsWhenDeletedAndIsPlacedAnewWhenRepeated)
         ASSERT_TRUE(note.GetSign(slot)) << static_cast<int>(slot);
 
     ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::Instrument)));
-    EXPECT_TRUE(note.GetSigns().IsEmpty()) << "its direction, bow part, position and string number go with it";
+    ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr);
+    EXPECT_FALSE(static_cast<Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown()) << "only its word goes";
+    EXPECT_EQ(note.GetSigns().GetCount(), 5) << "its direction, bow part, position and string number stay";
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::Instrument)));
+    EXPECT_TRUE(note.GetSigns().IsEmpty()) << "without its word it goes with all it holds";
 
     // Its signs taken away one by one, it stays while it shows its word.
     mark();

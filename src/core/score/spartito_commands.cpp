@@ -259,8 +259,11 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
 bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& deletion)
 {
     symbol.FillLogEntry(deletion);
-    if (const auto* sign = dynamic_cast<const Indicazione*>(&symbol); sign && sign->GetOwner()) {
-        // What the sign holds goes with it, each logged first so that its undoing brings it back.
+    // A bowing sign that shows its word keeps what it holds and only loses the word; what any other sign holds goes
+    // with it, each logged first so that its undoing brings it back.
+    const auto* bowing = dynamic_cast<const Arco*>(&symbol);
+    if (const auto* sign = dynamic_cast<const Indicazione*>(&symbol);
+        sign && sign->GetOwner() && !(bowing && bowing->IsArcoShown())) {
         for (const SignSlot slot : Indicazione::GetHeldSlots(sign->GetKind())) {
             if (const Indicazione* held = sign->GetOwner()->GetSign(slot)) {
                 EditCommand entry = deletion;

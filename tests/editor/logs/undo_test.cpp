@@ -669,14 +669,16 @@ TEST_F(Undoing, ASpaceThatANoteTookThePlaceOfComesBackWithItsSpanners)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
-TEST_F(Undoing, ADeletedBowingSignComesBackWithWhatItHeld)
+TEST_F(Undoing, TheDeletedWordOfABowingSignComesBackOverTheSignsItHeld)
 {
     Figura& note = m_score.Figure(2, 1);
     for (const Cmd id : {Cmd::Arco, Cmd::UpBow, Cmd::BowFrog, Cmd::Bridge, Cmd::FirstString + 2})
         ASSERT_TRUE(m_score.Apply(id, note)) << static_cast<int>(id);
     const std::string marked = Describe(CurPartitura());
     Delete(*note.GetSign(SignSlot::Instrument));
-    EXPECT_TRUE(note.GetSigns().IsEmpty());
+    ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr) << "the bow's signs keep it";
+    EXPECT_FALSE(static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
+    EXPECT_EQ(note.GetSigns().GetCount(), 5);
     ASSERT_TRUE(m_log.UndoLast());
     ASSERT_NE(note.GetSign(SignSlot::Instrument), nullptr);
     EXPECT_TRUE(static_cast<const Arco&>(*note.GetSign(SignSlot::Instrument)).IsArcoShown());
