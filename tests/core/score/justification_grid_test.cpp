@@ -138,6 +138,41 @@ TEST(JustificationGrid, EachStoreWritesItsOwnSpacingOfTheCurrentViewKind)
     }
 }
 
+TEST(JustificationGrid, AJustifyingStoreTakesBackTheUserSpacingOfAJustifiedMeasureOnly)
+{
+    struct Case {
+        void (GrigliaGiust::*store)() const;
+        ViewScope scope;
+        bool takesBack;
+    };
+    for (const Case& test : {
+             Case{&GrigliaGiust::StoreMain, ViewScope::FullScore, true},
+             Case{&GrigliaGiust::StorePart, ViewScope::Part, true},
+             Case{&GrigliaGiust::StoreBreak, ViewScope::FullScore, false},
+             Case{&GrigliaGiust::StoreWidth, ViewScope::Part, false},
+         }) {
+        for (const bool justified : {false, true}) {
+            TestScore score;
+            score.Write("C5/4 D5 E5 F5");
+            Battuta& measure = score.Measure(1);
+            const LayoutSlot slot = GetLayoutSlot(test.scope, CurView().CurViewKind);
+            measure.justification[slot].done = justified;
+            measure.GetLayers().GetAt(0)->Offsets()[slot].user = 300;
+            for (int index = 0; index < 4; ++index)
+                score.Figure(1, index).Spacings()[slot].user = 200;
+            GrigliaGiust grid;
+            Build(grid, measure);
+            grid.SpaceLinear(12000);
+            (grid.*test.store)();
+            const bool cleared = test.takesBack && justified;
+            EXPECT_EQ(measure.GetLayers().GetAt(0)->Offsets()[slot].user, cleared ? 0 : 300)
+                << static_cast<int>(slot) << " " << justified;
+            for (int index = 0; index < 4; ++index)
+                EXPECT_EQ(score.Figure(1, index).Spacings()[slot].user, cleared ? 0 : 200) << index;
+        }
+    }
+}
+
 TEST(JustificationGrid, OfNoRowsDoesNothing)
 {
     TestScore score;
