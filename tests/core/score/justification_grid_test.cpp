@@ -25,12 +25,13 @@ void Build(GrigliaGiust& grid, Battuta& measure)
 }
 
 /// The first measure of that music, its first note a grace note, and of the second layer's when given, laid out.
-void WriteGracedFirst(TestScore& score, const char* music, const char* second = nullptr)
+void WriteGracedFirst(TestScore& score, const char* music, const char* second = nullptr,
+                      FigureStatus status = FigureStatus::Graced)
 {
     score.Write(music);
     if (second)
         score.Write(second, {.layer = 1});
-    score.Figure(1, 0).SetStatus(FigureStatus::Graced);
+    score.Figure(1, 0).SetStatus(status);
     score.Measure(1).MusicChanged();
     score.editor.Redraw();
 }
@@ -69,18 +70,22 @@ TEST(JustificationGrid, ANarrowSpacingStillLeavesEachFigureItsRightExtentAndSeve
 
 TEST(JustificationGrid, AGraceNoteBeforeTheFirstNoteTakesARowOfItsOwnAndTheOtherLayersStartAfterIt)
 {
-    TestScore score;
-    WriteGracedFirst(score, "D5/8 C5/1", "E4/1");
-    Battuta& measure = score.Measure(1);
-    GrigliaGiust grid;
-    Build(grid, measure);
-    EXPECT_THAT(grid.GetRowTimes(), ElementsAre(0, 0));
-    grid.SpaceLinear(12000);
-    grid.StoreMain();
-    const Figura& grace = score.Figure(1, 0);
-    const int row = grace.Spacings()[LayoutSlot::Main].automatic;
-    EXPECT_GE(row, static_cast<int>(grace.GetWidth() * 100 * 1.2)) << "a fifth wider than the grace note";
-    EXPECT_EQ(measure.GetMainOffset(1) - measure.GetMainOffset(0), row) << "the other layer waits for the grace row";
+    // A ghosted figure takes no time either.
+    for (const FigureStatus status : {FigureStatus::Graced, FigureStatus::Ghosted}) {
+        TestScore score;
+        WriteGracedFirst(score, "D5/8 C5/1", "E4/1", status);
+        Battuta& measure = score.Measure(1);
+        GrigliaGiust grid;
+        Build(grid, measure);
+        EXPECT_THAT(grid.GetRowTimes(), ElementsAre(0, 0));
+        grid.SpaceLinear(12000);
+        grid.StoreMain();
+        const Figura& grace = score.Figure(1, 0);
+        const int row = grace.Spacings()[LayoutSlot::Main].automatic;
+        EXPECT_GE(row, static_cast<int>(grace.GetWidth() * 100 * 1.2)) << "a fifth wider than the grace note";
+        EXPECT_EQ(measure.GetMainOffset(1) - measure.GetMainOffset(0), row)
+            << "the other layer waits for the grace row";
+    }
 }
 
 TEST(JustificationGrid, AFirstFigureThatSticksOutToTheLeftMovesTheStartOfEveryLayer)
