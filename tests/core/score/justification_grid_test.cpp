@@ -54,6 +54,24 @@ TEST(JustificationGrid, AHalfNoteAgainstTwoQuartersTakesBothRowsOfTheLinearSpaci
     EXPECT_EQ(score.Figure(1, 1, 1).Spacings()[LayoutSlot::Main].automatic, 3000);
 }
 
+TEST(JustificationGrid, FiguresThatStartWithinATimeToleranceShareARow)
+{
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/8 D5 E5 F5/4 G5/2");
+    ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, 0), score.Figure(1, 2)));
+    score.Write("E4/4 F4 G4/2", {.layer = 1});
+    Battuta& measure = score.Measure(1);
+    measure.ApplyTimeSignature();
+    GrigliaGiust grid;
+    Build(grid, measure);
+    const std::vector<float> times = grid.GetRowTimes();
+    ASSERT_EQ(times.size(), 5U) << "the triplet's end and the second quarter";
+    EXPECT_NEAR(times[1], 1.0 / 12, 0.001);
+    EXPECT_NEAR(times[3], 0.25, 0.001);
+    EXPECT_NEAR(times[4], 0.5, 0.001);
+}
+
 TEST(JustificationGrid, ANarrowSpacingStillLeavesEachFigureItsRightExtentAndSevenUnits)
 {
     TestScore score;
@@ -85,6 +103,31 @@ TEST(JustificationGrid, AGraceNoteBeforeTheFirstNoteTakesARowOfItsOwnAndTheOther
         EXPECT_GE(row, static_cast<int>(grace.GetWidth() * 100 * 1.2)) << "a fifth wider than the grace note";
         EXPECT_EQ(measure.GetMainOffset(1) - measure.GetMainOffset(0), row)
             << "the other layer waits for the grace row";
+    }
+}
+
+TEST(JustificationGrid, GraceNotesBeforeALaterNoteShareTheRowJustAboveIt)
+{
+    for (const bool bothGraced : {false, true}) {
+        TestScore score;
+        score.Write("C5/2 D5/8 E5/2");
+        score.Write(bothGraced ? "E4/2 F4/8 G4/2" : "E4/2 G4/2", {.layer = 1});
+        score.Figure(1, 1).SetStatus(FigureStatus::Graced);
+        if (bothGraced)
+            score.Figure(1, 1, 1).SetStatus(FigureStatus::Graced);
+        score.Measure(1).MusicChanged();
+        score.editor.Redraw();
+        GrigliaGiust grid;
+        Build(grid, score.Measure(1));
+        EXPECT_THAT(grid.GetRowTimes(), ElementsAre(0, 0.5, 0.5)) << bothGraced;
+        grid.SpaceLinear(12000);
+        grid.StoreMain();
+        const int grace = score.Figure(1, 1).Spacings()[LayoutSlot::Main].automatic;
+        EXPECT_GE(grace, static_cast<int>(score.Figure(1, 1).GetWidth() * 100 * 1.2));
+        EXPECT_EQ(score.Figure(1, 0).Spacings()[LayoutSlot::Main].automatic + grace,
+                  score.Figure(1, 0, 1).Spacings()[LayoutSlot::Main].automatic +
+                      (bothGraced ? score.Figure(1, 1, 1).Spacings()[LayoutSlot::Main].automatic : 0))
+            << "the notes after the graces stand together";
     }
 }
 
