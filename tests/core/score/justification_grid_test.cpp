@@ -54,6 +54,20 @@ TEST(JustificationGrid, AHalfNoteAgainstTwoQuartersTakesBothRowsOfTheLinearSpaci
     EXPECT_EQ(score.Figure(1, 1, 1).Spacings()[LayoutSlot::Main].automatic, 3000);
 }
 
+TEST(JustificationGrid, TheLogarithmicSpacingGivesEachHalvingOfTheValue720Hundredths)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 E5 F5/2");
+    GrigliaGiust grid;
+    Build(grid, score.Measure(1));
+    grid.SpaceLog(10);
+    grid.StoreMain();
+    // (halvings above the eighth + 10) x 720, each row rounded up to whole units.
+    const int expected[] = {8000, 7200, 7200, 8700};
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(score.Figure(1, index).Spacings()[LayoutSlot::Main].automatic, expected[index]) << index;
+}
+
 TEST(JustificationGrid, FiguresThatStartWithinATimeToleranceShareARow)
 {
     TestScore score;
