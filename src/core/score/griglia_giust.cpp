@@ -80,7 +80,7 @@ void GrigliaGiust::Fill(Battuta& measure)
         if (layer.IsEmpty())
             continue;
         layer.SpreadTuplets();
-        std::vector<Cell>& cells = m_voices.emplace_back(Voice{&layer, {}}).cells;
+        std::vector<Cell>& cells = m_voices.emplace_back(Voice{&measure, &layer, {}}).cells;
         float time = 0;
         for (Figura* figure : layer.GetNested()) {
             if (figure->IsSpace())
@@ -288,9 +288,20 @@ int GrigliaGiust::SumWidths(std::size_t from, std::size_t to) const
 }
 
 /// Advances are differences of rounded places, so that no voice drifts away from the others.
-void GrigliaGiust::Store(int Spacing::*member, ViewScope scope) const
+void GrigliaGiust::Store(int Spacing::*member, ViewScope scope, bool takeBackUser) const
 {
-    const LayoutSlot slot = GetLayoutSlot(scope, CurView().CurViewKind);
+    const ViewKind kind = CurView().CurViewKind;
+    const LayoutSlot slot = GetLayoutSlot(scope, kind);
+    if (takeBackUser) {
+        const int layout = scope == ViewScope::Part ? 1 : 0;
+        for (const Voice& voice : m_voices) {
+            if (!voice.measure->IsJustified(layout, kind))
+                continue;
+            voice.layer->Offsets()[slot].user = 0;
+            for (const Cell& cell : voice.cells)
+                cell.figure->Spacings()[slot].user = 0;
+        }
+    }
     int overhang = 0;
     for (const Voice& voice : m_voices)
         overhang = std::max(overhang, voice.cells.empty() ? 0 : (voice.cells.front().extents.left - 2) * kHundredths);

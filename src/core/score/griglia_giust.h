@@ -39,8 +39,10 @@ public:
 
     /// Each writes the result for the current view kind: the justification of a full-score or a part view, or the
     /// spacing that breaks the lines of the full score or fills a line of a part.
-    void StoreMain() const { Store(&Spacing::automatic, ViewScope::FullScore); }
-    void StorePart() const { Store(&Spacing::automatic, ViewScope::Part); }
+    /// The two justifying ones also take back the user's spacing of the layers and figures of each measure that is
+    /// marked justified for that layout.
+    void StoreMain() const { Store(&Spacing::automatic, ViewScope::FullScore, true); }
+    void StorePart() const { Store(&Spacing::automatic, ViewScope::Part, true); }
     void StoreBreak() const { Store(&Spacing::lineBreaking, ViewScope::FullScore); }
     void StoreWidth() const { Store(&Spacing::lineBreaking, ViewScope::Part); }
     /// Writes the result into one member of the current spacing of every figure and layer.
@@ -74,6 +76,7 @@ private:
         std::size_t row = 0;
     };
     struct Voice {
+        Battuta* measure;
         Layer* layer;
         std::vector<Cell> cells;
     };
@@ -84,7 +87,7 @@ private:
         std::size_t to;
     };
 
-    void Store(int Spacing::*member, ViewScope scope) const;
+    void Store(int Spacing::*member, ViewScope scope, bool takeBackUser = false) const;
     void ChooseGoverningDurations();
     void FindCloseNeighbours();
     void AvoidCollisions();

@@ -25,12 +25,13 @@ void Build(GrigliaGiust& grid, Battuta& measure)
 }
 
 /// The first measure of that music, its first note a grace note, and of the second layer's when given, laid out.
-void WriteGracedFirst(TestScore& score, const char* music, const char* second = nullptr)
+void WriteGracedFirst(TestScore& score, const char* music, const char* second = nullptr,
+                      FigureStatus status = FigureStatus::Graced)
 {
     score.Write(music);
     if (second)
         score.Write(second, {.layer = 1});
-    score.Figure(1, 0).SetStatus(FigureStatus::Graced);
+    score.Figure(1, 0).SetStatus(status);
     score.Measure(1).MusicChanged();
     score.editor.Redraw();
 }
@@ -53,6 +54,38 @@ TEST(JustificationGrid, AHalfNoteAgainstTwoQuartersTakesBothRowsOfTheLinearSpaci
     EXPECT_EQ(score.Figure(1, 1, 1).Spacings()[LayoutSlot::Main].automatic, 3000);
 }
 
+TEST(JustificationGrid, TheLogarithmicSpacingGivesEachHalvingOfTheValue720Hundredths)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 E5 F5/2");
+    GrigliaGiust grid;
+    Build(grid, score.Measure(1));
+    grid.SpaceLog(10);
+    grid.StoreMain();
+    // (halvings above the eighth + 10) x 720, each row rounded up to whole units.
+    const int expected[] = {8000, 7200, 7200, 8700};
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(score.Figure(1, index).Spacings()[LayoutSlot::Main].automatic, expected[index]) << index;
+}
+
+TEST(JustificationGrid, FiguresThatStartWithinATimeToleranceShareARow)
+{
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/8 D5 E5 F5/4 G5/2");
+    ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, 0), score.Figure(1, 2)));
+    score.Write("E4/4 F4 G4/2", {.layer = 1});
+    Battuta& measure = score.Measure(1);
+    measure.ApplyTimeSignature();
+    GrigliaGiust grid;
+    Build(grid, measure);
+    const std::vector<float> times = grid.GetRowTimes();
+    ASSERT_EQ(times.size(), 5U) << "the triplet's end and the second quarter";
+    EXPECT_NEAR(times[1], 1.0 / 12, 0.001);
+    EXPECT_NEAR(times[3], 0.25, 0.001);
+    EXPECT_NEAR(times[4], 0.5, 0.001);
+}
+
 TEST(JustificationGrid, ANarrowSpacingStillLeavesEachFigureItsRightExtentAndSevenUnits)
 {
     TestScore score;
@@ -69,18 +102,47 @@ TEST(JustificationGrid, ANarrowSpacingStillLeavesEachFigureItsRightExtentAndSeve
 
 TEST(JustificationGrid, AGraceNoteBeforeTheFirstNoteTakesARowOfItsOwnAndTheOtherLayersStartAfterIt)
 {
-    TestScore score;
-    WriteGracedFirst(score, "D5/8 C5/1", "E4/1");
-    Battuta& measure = score.Measure(1);
-    GrigliaGiust grid;
-    Build(grid, measure);
-    EXPECT_THAT(grid.GetRowTimes(), ElementsAre(0, 0));
-    grid.SpaceLinear(12000);
-    grid.StoreMain();
-    const Figura& grace = score.Figure(1, 0);
-    const int row = grace.Spacings()[LayoutSlot::Main].automatic;
-    EXPECT_GE(row, static_cast<int>(grace.GetWidth() * 100 * 1.2)) << "a fifth wider than the grace note";
-    EXPECT_EQ(measure.GetMainOffset(1) - measure.GetMainOffset(0), row) << "the other layer waits for the grace row";
+    // A ghosted figure takes no time either.
+    for (const FigureStatus status : {FigureStatus::Graced, FigureStatus::Ghosted}) {
+        TestScore score;
+        WriteGracedFirst(score, "D5/8 C5/1", "E4/1", status);
+        Battuta& measure = score.Measure(1);
+        GrigliaGiust grid;
+        Build(grid, measure);
+        EXPECT_THAT(grid.GetRowTimes(), ElementsAre(0, 0));
+        grid.SpaceLinear(12000);
+        grid.StoreMain();
+        const Figura& grace = score.Figure(1, 0);
+        const int row = grace.Spacings()[LayoutSlot::Main].automatic;
+        EXPECT_GE(row, static_cast<int>(grace.GetWidth() * 100 * 1.2)) << "a fifth wider than the grace note";
+        EXPECT_EQ(measure.GetMainOffset(1) - measure.GetMainOffset(0), row)
+            << "the other layer waits for the grace row";
+    }
+}
+
+TEST(JustificationGrid, GraceNotesBeforeALaterNoteShareTheRowJustAboveIt)
+{
+    for (const bool bothGraced : {false, true}) {
+        TestScore score;
+        score.Write("C5/2 D5/8 E5/2");
+        score.Write(bothGraced ? "E4/2 F4/8 G4/2" : "E4/2 G4/2", {.layer = 1});
+        score.Figure(1, 1).SetStatus(FigureStatus::Graced);
+        if (bothGraced)
+            score.Figure(1, 1, 1).SetStatus(FigureStatus::Graced);
+        score.Measure(1).MusicChanged();
+        score.editor.Redraw();
+        GrigliaGiust grid;
+        Build(grid, score.Measure(1));
+        EXPECT_THAT(grid.GetRowTimes(), ElementsAre(0, 0.5, 0.5)) << bothGraced;
+        grid.SpaceLinear(12000);
+        grid.StoreMain();
+        const int grace = score.Figure(1, 1).Spacings()[LayoutSlot::Main].automatic;
+        EXPECT_GE(grace, static_cast<int>(score.Figure(1, 1).GetWidth() * 100 * 1.2));
+        EXPECT_EQ(score.Figure(1, 0).Spacings()[LayoutSlot::Main].automatic + grace,
+                  score.Figure(1, 0, 1).Spacings()[LayoutSlot::Main].automatic +
+                      (bothGraced ? score.Figure(1, 1, 1).Spacings()[LayoutSlot::Main].automatic : 0))
+            << "the notes after the graces stand together";
+    }
 }
 
 TEST(JustificationGrid, AFirstFigureThatSticksOutToTheLeftMovesTheStartOfEveryLayer)
@@ -134,6 +196,41 @@ TEST(JustificationGrid, EachStoreWritesItsOwnSpacingOfTheCurrentViewKind)
                         << static_cast<int>(kind) << " " << static_cast<int>(slot);
                 }
             }
+        }
+    }
+}
+
+TEST(JustificationGrid, AJustifyingStoreTakesBackTheUserSpacingOfAJustifiedMeasureOnly)
+{
+    struct Case {
+        void (GrigliaGiust::*store)() const;
+        ViewScope scope;
+        bool takesBack;
+    };
+    for (const Case& test : {
+             Case{&GrigliaGiust::StoreMain, ViewScope::FullScore, true},
+             Case{&GrigliaGiust::StorePart, ViewScope::Part, true},
+             Case{&GrigliaGiust::StoreBreak, ViewScope::FullScore, false},
+             Case{&GrigliaGiust::StoreWidth, ViewScope::Part, false},
+         }) {
+        for (const bool justified : {false, true}) {
+            TestScore score;
+            score.Write("C5/4 D5 E5 F5");
+            Battuta& measure = score.Measure(1);
+            const LayoutSlot slot = GetLayoutSlot(test.scope, CurView().CurViewKind);
+            measure.justification[slot].done = justified;
+            measure.GetLayers().GetAt(0)->Offsets()[slot].user = 300;
+            for (int index = 0; index < 4; ++index)
+                score.Figure(1, index).Spacings()[slot].user = 200;
+            GrigliaGiust grid;
+            Build(grid, measure);
+            grid.SpaceLinear(12000);
+            (grid.*test.store)();
+            const bool cleared = test.takesBack && justified;
+            EXPECT_EQ(measure.GetLayers().GetAt(0)->Offsets()[slot].user, cleared ? 0 : 300)
+                << static_cast<int>(slot) << " " << justified;
+            for (int index = 0; index < 4; ++index)
+                EXPECT_EQ(score.Figure(1, index).Spacings()[slot].user, cleared ? 0 : 200) << index;
         }
     }
 }
