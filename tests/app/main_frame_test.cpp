@@ -3039,7 +3039,11 @@ TEST_F(MainWindow, TheSettingsDialogsControlsCarryTheirNamesAndNumbersAndEachBut
     dialog.OnBrowse(6162);  // cancelled
     ASSERT_EQ(prompts.requests.size(), 4U);
     EXPECT_EQ(prompts.requests[0].title, "Browse");
+    EXPECT_EQ(prompts.requests[0].wildcard, "*.*");
+    EXPECT_EQ(prompts.requests[0].folder, Path());
+    EXPECT_EQ(prompts.requests[0].name, "");
     EXPECT_EQ(prompts.requests[1].title, "Choose directory");
+    EXPECT_EQ(prompts.requests[1].folder, Path());
     EXPECT_EQ(text(0, 6045), "/opt/editor");
     EXPECT_EQ(text(1, 6158), "/srv/fonts");
     EXPECT_EQ(text(0, 6120), "/usr/bin/browser");
@@ -3056,6 +3060,22 @@ TEST_F(MainWindow, TheSettingsDialogsControlsCarryTheirNamesAndNumbersAndEachBut
     EXPECT_TRUE(settings.autosave);
     dialog.FillControls();
     EXPECT_EQ(text(0, 6045), "/opt/editor");
+}
+
+TEST_F(MainWindow, TheSettingsDialogSaysWhenItsSettingsCouldNotBeSavedAndKeepsAnEditorItDoesNotList)
+{
+    TdfSettings settings;
+    settings.defaultEditor = 1;
+    TDFConfigDlg dialog(settings);
+    auto& notebook = dynamic_cast<wxNotebook&>(*dialog.FindWindow("notebook"));
+    dynamic_cast<wxTextCtrl&>(*notebook.GetPage(0)->FindWindow(6120)).ChangeValue("unsaved browser");
+    // A folder where the settings file belongs cannot be written over.
+    std::filesystem::remove(ConfigDir() / "settings.ini");
+    std::filesystem::create_directories(ConfigDir() / "settings.ini");
+    dialog.StoreControls();
+    EXPECT_THAT(prompts.messages, ElementsAre("The settings could not be saved"));
+    EXPECT_EQ(settings.defaultEditor, 1);
+    std::filesystem::remove(ConfigDir() / "settings.ini");
 }
 
 }  // namespace
