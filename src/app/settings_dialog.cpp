@@ -76,7 +76,7 @@ void NameBox(const Form& form, const ControlName& name)
 }  // namespace
 
 TDFConfigDlg::TDFConfigDlg(TdfSettings& settings)
-    : TDFDialog(DialogMode::Edit, "Settings dialog", 1), m_settings(settings)
+    : TDFDialog(DialogMode::Edit, "Settings dialog", 1, nullptr, wxDEFAULT_DIALOG_STYLE), m_settings(settings)
 {
     AddProgramPage();
     AddEditorPage();

@@ -3062,6 +3062,43 @@ TEST_F(MainWindow, TheSettingsDialogsControlsCarryTheirNamesAndNumbersAndEachBut
     EXPECT_EQ(text(0, 6045), "/opt/editor");
 }
 
+TEST_F(MainWindow, TheSettingsDialogShowsTheHeldSettingsAndEveryButtonFillsItsOwnField)
+{
+    TdfSettings settings;
+    settings.language = "FR";
+    settings.autosave = true;
+    settings.autosaveMinutes = 25;
+    TDFConfigDlg dialog(settings);
+    EXPECT_EQ(dialog.GetWindowStyleFlag() & ~wxTAB_TRAVERSAL, wxDEFAULT_DIALOG_STYLE);
+    auto& notebook = dynamic_cast<wxNotebook&>(*dialog.FindWindow("notebook"));
+    const WindowDriver programs(*notebook.GetPage(0));
+    const WindowDriver editor(*notebook.GetPage(1));
+    EXPECT_EQ(dynamic_cast<wxChoice&>(programs.Control("c1")).GetStringSelection(), "FR");
+    EXPECT_EQ(dynamic_cast<wxChoice&>(editor.Control("c1")).GetSelection(), 0);
+    EXPECT_TRUE(dynamic_cast<wxCheckBox&>(editor.Control("cb1")).GetValue());
+    EXPECT_EQ(editor.Value("tc5"), "25");
+    EXPECT_TRUE(editor.Control("tc5").IsEnabled());
+    editor.Click("cb1");
+    EXPECT_FALSE(editor.Control("tc5").IsEnabled());
+
+    // Folders for bu1 to bu4, programs for the others.
+    std::vector<std::tuple<const WindowDriver*, std::string, std::string, bool>> buttons = {
+        {&programs, "bu1", "tc0", true},
+        {&editor, "bu2", "tc2", true},
+        {&editor, "bu3", "tc3", true},
+        {&editor, "bu4", "tc4", true}};
+    for (int slot = 1; slot <= 16; ++slot)
+        buttons.emplace_back(&programs, Format("b%d", slot), Format("tc%d", slot), false);
+    for (const auto& [page, button, field, folder] : buttons) {
+        prompts.requests.clear();
+        prompts.paths = {Path("/chosen/" + button)};
+        page->Click(button);
+        ASSERT_EQ(prompts.requests.size(), 1U) << button;
+        EXPECT_EQ(prompts.requests[0].title, folder ? "Choose directory" : "Browse") << button;
+        EXPECT_EQ(page->Value(field), "/chosen/" + button) << button;
+    }
+}
+
 TEST_F(MainWindow, TheSettingsDialogSaysWhenItsSettingsCouldNotBeSavedAndKeepsAnEditorItDoesNotList)
 {
     TdfSettings settings;
@@ -3074,6 +3111,8 @@ TEST_F(MainWindow, TheSettingsDialogSaysWhenItsSettingsCouldNotBeSavedAndKeepsAn
     std::filesystem::create_directories(ConfigDir() / "settings.ini");
     dialog.StoreControls();
     EXPECT_THAT(prompts.messages, ElementsAre("The settings could not be saved"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Error!"));
+    EXPECT_THAT(prompts.icons, ElementsAre(Icon::Warning));
     EXPECT_EQ(settings.defaultEditor, 1);
     std::filesystem::remove(ConfigDir() / "settings.ini");
 }
