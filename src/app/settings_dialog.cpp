@@ -76,7 +76,7 @@ void NameBox(const Form& form, const ControlName& name)
 }  // namespace
 
 TDFConfigDlg::TDFConfigDlg(TdfSettings& settings)
-    : TDFDialog(DialogMode::Edit, "Settings dialog", 1), m_settings(settings)
+    : TDFDialog(DialogMode::Edit, "Settings dialog", 1, nullptr, wxDEFAULT_DIALOG_STYLE), m_settings(settings)
 {
     AddProgramPage();
     AddEditorPage();
@@ -166,6 +166,7 @@ void TDFConfigDlg::StoreControls()
     m_settings.language = m_language.GetSelectedText();
     for (const auto& [field, variable] : m_directories)
         StoreDirVariable(variable, PathFromWx(field->GetValue()));
+    // An editor that the choice does not list shows no selection; OK keeps it rather than storing none.
     if (m_editor.Get() >= 0)
         m_settings.defaultEditor = m_editor.Get();
     m_settings.autosaveMinutes = m_minutes.GetInt();
@@ -182,7 +183,7 @@ void TDFConfigDlg::OnBrowse(int buttonId)
     if (browsed == m_browsed.end())
         return;
     const auto chosen = browsed->chooser == Chooser::Folder ? Use<Prompts>().AskFolder({"Choose directory"})
-                                                            : Use<Prompts>().AskFileToOpen({"Browse"});
+                                                            : Use<Prompts>().AskFileToOpen({"Browse", "*.*"});
     if (chosen && !chosen->empty())
         browsed->field->ChangeValue(PathToWx(*chosen));
 }

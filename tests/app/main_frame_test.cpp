@@ -3051,7 +3051,11 @@ TEST_F(MainWindow, TheSettingsDialogsControlsCarryTheirNamesAndNumbersAndEachBut
     dialog.OnBrowse(6162);  // cancelled
     ASSERT_EQ(prompts.requests.size(), 4U);
     EXPECT_EQ(prompts.requests[0].title, "Browse");
+    EXPECT_EQ(prompts.requests[0].wildcard, "*.*");
+    EXPECT_EQ(prompts.requests[0].folder, Path());
+    EXPECT_EQ(prompts.requests[0].name, "");
     EXPECT_EQ(prompts.requests[1].title, "Choose directory");
+    EXPECT_EQ(prompts.requests[1].folder, Path());
     EXPECT_EQ(text(0, 6045), "/opt/editor");
     EXPECT_EQ(text(1, 6158), "/srv/fonts");
     EXPECT_EQ(text(0, 6120), "/usr/bin/browser");
@@ -3068,6 +3072,61 @@ TEST_F(MainWindow, TheSettingsDialogsControlsCarryTheirNamesAndNumbersAndEachBut
     EXPECT_TRUE(settings.autosave);
     dialog.FillControls();
     EXPECT_EQ(text(0, 6045), "/opt/editor");
+}
+
+TEST_F(MainWindow, TheSettingsDialogShowsTheHeldSettingsAndEveryButtonFillsItsOwnField)
+{
+    TdfSettings settings;
+    settings.language = "FR";
+    settings.autosave = true;
+    settings.autosaveMinutes = 25;
+    TDFConfigDlg dialog(settings);
+    EXPECT_EQ(dialog.GetWindowStyleFlag() & ~wxTAB_TRAVERSAL, wxDEFAULT_DIALOG_STYLE);
+    auto& notebook = dynamic_cast<wxNotebook&>(*dialog.FindWindow("notebook"));
+    const WindowDriver programs(*notebook.GetPage(0));
+    const WindowDriver editor(*notebook.GetPage(1));
+    EXPECT_EQ(dynamic_cast<wxChoice&>(programs.Control("c1")).GetStringSelection(), "FR");
+    EXPECT_EQ(dynamic_cast<wxChoice&>(editor.Control("c1")).GetSelection(), 0);
+    EXPECT_TRUE(dynamic_cast<wxCheckBox&>(editor.Control("cb1")).GetValue());
+    EXPECT_EQ(editor.Value("tc5"), "25");
+    EXPECT_TRUE(editor.Control("tc5").IsEnabled());
+    editor.Click("cb1");
+    EXPECT_FALSE(editor.Control("tc5").IsEnabled());
+
+    // Folders for bu1 to bu4, programs for the others.
+    std::vector<std::tuple<const WindowDriver*, std::string, std::string, bool>> buttons = {
+        {&programs, "bu1", "tc0", true},
+        {&editor, "bu2", "tc2", true},
+        {&editor, "bu3", "tc3", true},
+        {&editor, "bu4", "tc4", true}};
+    for (int slot = 1; slot <= 16; ++slot)
+        buttons.emplace_back(&programs, Format("b%d", slot), Format("tc%d", slot), false);
+    for (const auto& [page, button, field, folder] : buttons) {
+        prompts.requests.clear();
+        prompts.paths = {Path("/chosen/" + button)};
+        page->Click(button);
+        ASSERT_EQ(prompts.requests.size(), 1U) << button;
+        EXPECT_EQ(prompts.requests[0].title, folder ? "Choose directory" : "Browse") << button;
+        EXPECT_EQ(page->Value(field), "/chosen/" + button) << button;
+    }
+}
+
+TEST_F(MainWindow, TheSettingsDialogSaysWhenItsSettingsCouldNotBeSavedAndKeepsAnEditorItDoesNotList)
+{
+    TdfSettings settings;
+    settings.defaultEditor = 1;
+    TDFConfigDlg dialog(settings);
+    auto& notebook = dynamic_cast<wxNotebook&>(*dialog.FindWindow("notebook"));
+    dynamic_cast<wxTextCtrl&>(*notebook.GetPage(0)->FindWindow(6120)).ChangeValue("unsaved browser");
+    // A folder where the settings file belongs cannot be written over.
+    std::filesystem::remove(ConfigDir() / "settings.ini");
+    std::filesystem::create_directories(ConfigDir() / "settings.ini");
+    dialog.StoreControls();
+    EXPECT_THAT(prompts.messages, ElementsAre("The settings could not be saved"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Error!"));
+    EXPECT_THAT(prompts.icons, ElementsAre(Icon::Warning));
+    EXPECT_EQ(settings.defaultEditor, 1);
+    std::filesystem::remove(ConfigDir() / "settings.ini");
 }
 
 }  // namespace
