@@ -256,22 +256,28 @@ void PrintSegm(GPrint& printer, const Legatura& slur, const Segm& segment)
     }
 }
 
+void PrintSegm(GPrint& printer, IntEsteso& spanner, const Segm& segment)
+{
+    if (spanner.GetKind() == Kind::LegatQuadra)
+        PrintTupletBracket(printer, static_cast<const LegatQuadra&>(spanner), GetPiece(spanner, segment));
+    else if (IsLineSpanner(spanner.GetKind()))
+        PrintPiece(printer, static_cast<const LineSpanner&>(spanner), GetPiece(spanner, segment));
+    else
+        PrintSegm(printer, static_cast<const Legatura&>(spanner), segment);
+}
+
+/// Each segment is the active one while it prints; none is once the last has printed.
 void Print(GPrint& printer, IntEsteso& spanner)
 {
-    if (spanner.GetKind() == Kind::LegatQuadra) {
-        for (const Segm& segment : spanner.Segments())
-            PrintTupletBracket(printer, static_cast<const LegatQuadra&>(spanner), GetPiece(spanner, segment));
+    if (spanner.Segments().empty())
         return;
-    }
-    if (!IsLineSpanner(spanner.GetKind())) {
+    if (spanner.GetKind() != Kind::LegatQuadra && !IsLineSpanner(spanner.GetKind()))
         printer.SetColor(spanner.GetShownColor());
-        for (const Segm& segment : spanner.Segments())
-            PrintSegm(printer, static_cast<const Legatura&>(spanner), segment);
-        return;
+    spanner.GoFirstSegm();
+    for (const Segm& segment : spanner.Segments()) {
+        PrintSegm(printer, spanner, segment);
+        spanner.GoNextActiveSegm();
     }
-    const auto& line = static_cast<const LineSpanner&>(spanner);
-    for (const Segm& segment : spanner.Segments())
-        PrintPiece(printer, line, GetPiece(spanner, segment));
 }
 
 }  // namespace partora

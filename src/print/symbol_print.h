@@ -78,6 +78,8 @@ void Print(GPrint& printer, const DitaCorde& diagram);
 void Print(GPrint& printer, IntEsteso& spanner);
 /// One system's segment of a slur or a tie.
 void PrintSegm(GPrint& printer, const Legatura& slur, const Segm& segment);
+/// One system's segment of any spanner, drawn as its kind draws it.
+void PrintSegm(GPrint& printer, IntEsteso& spanner, const Segm& segment);
 /// The lyrics of the part on the systems of the page: laid out, then printed.
 void PrintLyrics(GPrint& printer, const Spartito& part);
 /// The syllables as their last layout placed them: first every tie under a "+" that joins two words, then the words

@@ -28,6 +28,7 @@
 #include "symbols/figure_text.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/legat_quadra.h"
+#include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 #include "symbols/tempo.h"
@@ -3871,6 +3872,63 @@ TEST(Printing, DrawsABracketAsAStrokeWithTwoHooksAndABraceAsTheFontsStretchedLet
     // A brace as tall as the font's own is not stretched at all.
     EXPECT_THAT(page, HasSubstr("1 1.000000 scale\n/Par /parfont2 findfont 95 PU scalefont def\n"
                                 "(D) 98 PU 262.000000 PU Par setfont moveto show\n1 1.000000 scale\n"));
+}
+
+TEST(Printing, DrawsEachSegmentOfASpannerAsItsKindDrawsIt)
+{
+    TestScore score;
+    const auto printed = [](IntEsteso& spanner, std::vector<Segm> segments) {
+        spanner.Segments() = std::move(segments);
+        return PrintedAlone([&spanner](GPrint& printer) { Print(printer, spanner); });
+    };
+    const auto line = [](GPoint from, GPoint to) {
+        return Format(" %d PU %d PU %d PU %d PU lnt \n\n", from.x, from.y, to.x, to.y);
+    };
+    const std::string end = "stroke\n[] 0 setdash\n";
+
+    // A crescendo comes to its point where it starts and goes on half open on the next system.
+    Forcella crescendo(true);
+    const GlyphMetrics& hairpin = GetMetrics(glyph::kHairpin);
+    const int a = std::clamp(hairpin.down + 12, kLowestSegment, kHighestSegment) - hairpin.up;
+    EXPECT_EQ(printed(crescendo, {Segm{.pos = {100, 200}, .width = 60, .height = 20, .starts = true},
+                                  Segm{.pos = {40, 300}, .width = 80, .height = 20, .ends = true}}),
+              "[] 0 setdash\n" + line({100, 200 + a / 2}, {160, 200 + a}) + line({100, 200 + a / 2}, {160, 200}) + end +
+                  "[] 0 setdash\n" + line({40, 300 + static_cast<int>(0.75 * a)}, {120, 300 + a}) +
+                  line({40, 300 + static_cast<int>(0.25 * a)}, {120, 300}) + end);
+    // None is active once the last has printed.
+    crescendo.GoFirstSegm();
+    printed(crescendo, {Segm{.pos = {100, 200}, .width = 60, .height = 20}});
+    EXPECT_EQ(crescendo.GetAbsPos(), GPoint{});
+    EXPECT_EQ(printed(crescendo, {}), "");
+
+    // The head of an arrow is two thirds of its length, 20 at most; one segment prints alone.
+    Freccia arrow;
+    for (const auto& [width, head] : {std::pair{31, 20}, std::pair{24, 16}}) {
+        const Segm segment{.pos = {100, 200}, .width = width, .height = 10};
+        const GPoint tip{100 + width, 205};
+        EXPECT_EQ(PrintedAlone([&](GPrint& printer) { PrintSegm(printer, arrow, segment); }),
+                  line(tip, {100, 205}) + line(tip, {tip.x - head, 200}) + line(tip, {tip.x - head, 210}) + end);
+    }
+
+    // An 8vb line is below whatever its flag says; too short for a dash, it still has its hook.
+    ModifOttava octave(1);
+    octave.SetUpDown(true);
+    const GlyphMetrics& sign = GetMetrics(glyph::kOctave8vb);
+    const int width = sign.left + sign.right + 8;
+    const std::string octavePrinted = printed(octave, {Segm{.pos = {100, 200}, .width = width, .height = 10}});
+    const GPoint hook = GPoint{100 + width, 200 - sign.up - sign.down} + GetMetrics(glyph::kOctaveLineBelow).ref;
+    EXPECT_THAT(octavePrinted,
+                testing::EndsWith(line(hook, {hook.x, hook.y + 9}) + line(hook, {hook.x - 9, hook.y}) + end));
+    EXPECT_EQ(std::ranges::count(SplitLines(octavePrinted), true,
+                                 [](std::string_view text) { return text.ends_with(" lnt "); }),
+              2);
+
+    // A tuplet without its line prints only its number.
+    LegatQuadra tuplet(3, false);
+    const std::string tupletPrinted = printed(tuplet, {Segm{.pos = {100, 200}, .width = 60, .height = 10}});
+    EXPECT_THAT(tupletPrinted, HasSubstr("(3)"));
+    EXPECT_THAT(tupletPrinted, Not(HasSubstr("lnt")));
+    EXPECT_THAT(tupletPrinted, testing::EndsWith(end));
 }
 
 }  // namespace
