@@ -261,6 +261,18 @@ void Accordo::PlaceAccidentals()
     }
 }
 
+void Accordo::SetHeadCodes()
+{
+    for (Figura& member : GetMembers()) {
+        auto& note = static_cast<Nota&>(member);
+        if (!IsAlphanumeric(note.GetHeadKind())) {
+            note.ChooseHead();
+            m_headGlyph = note.m_headGlyph;
+        }
+        note.m_stemSides = m_stemSides;
+    }
+}
+
 void Accordo::PlaceAccidentalsAndDots()
 {
     PlaceAccidentals();

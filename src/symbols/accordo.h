@@ -59,6 +59,9 @@ public:
     /// The heads about a stem going up from the lowest note, or down from the highest, and the box that they give.
     void ArrangeStemUp() { ArrangeAlongStem(false); }
     void ArrangeStemDown() { ArrangeAlongStem(true); }
+    /// Each note with a glyph for a head takes the one that the rules choose, and the chord that of the highest; every
+    /// note takes the chord's foot of the stem.
+    void SetHeadCodes();
     /// The accidentals of its notes from the highest down, then their dots beside the heads.
     void PlaceAccidentalsAndDots();
     /// Arranges its notes about the stem again, and takes the box that they give.

@@ -2703,6 +2703,14 @@ TEST(Chord, GivesEachOfItsNotesTheDotsThatItTakesAndTheHeadsThatTheRulesChoose)
     score.editor.Redraw();
     ASSERT_NE(chord.GetLastNota().GetHeadGlyph(), 0);
     EXPECT_EQ(chord.GetHeadGlyph(), chord.GetLastNota().GetHeadGlyph());
+
+    Accordo loose(Kind::NMinima);
+    for (const int step : {2, 4})
+        loose.AddNota(std::make_unique<Nota>(Kind::NMinima, step));
+    loose.SetHeadCodes();
+    EXPECT_EQ(loose.GetHeadGlyph(), chord.GetHeadGlyph()) << "by the rules, as in a measure";
+    for (const Figura& note : loose.GetMembers())
+        EXPECT_EQ(static_cast<const Nota&>(note).GetHeadGlyph(), chord.GetHeadGlyph());
 }
 
 TEST(Chord, StacksTheFingeringsOfItsNotesAboveFromTheLowestOrBelowFromTheHighest)
