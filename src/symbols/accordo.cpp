@@ -124,12 +124,12 @@ void Accordo::SetPuntiValore(int count, bool reset)
     ForSelfAndMembers([&](Figura& figure) { figure.SetPuntoValore(std::make_unique<PuntoValore>(count), reset); });
 }
 
-std::vector<Nota*> Accordo::GetNotesAlongStem() const
+std::vector<Nota*> Accordo::GetNotesAlongStem(bool down) const
 {
     std::vector<Nota*> notes;
     for (Figura& note : GetMembers())
         notes.push_back(&static_cast<Nota&>(note));
-    if (GetStemLength() < 0)
+    if (down)
         std::ranges::reverse(notes);
     return notes;
 }
@@ -153,7 +153,14 @@ void Accordo::UpdateStemExtents()
 /// foot of the stem, stretched to the tip of the stem and its flags and to the other heads.
 void Accordo::ArrangeHeads()
 {
-    const bool down = GetStemLength() < 0;
+    if (GetStemLength() < 0)
+        ArrangeStemDown();
+    else
+        ArrangeStemUp();
+}
+
+void Accordo::ArrangeAlongStem(bool down)
+{
     // A head without a stem is wider than the gap beside a stem: a whole note or a breve moves by its own width.
     const bool wide = GetValue() < Kind::NMinima;
     const int besideStem = IsSmall() ? 4 : (down ? 7 : 8);
@@ -162,7 +169,8 @@ void Accordo::ArrangeHeads()
 
     const Nota* onStem = nullptr;
     int shift = 0;
-    for (Nota* note : GetNotesAlongStem()) {
+    const std::vector<Nota*> notes = GetNotesAlongStem(down);
+    for (Nota* note : notes) {
         // Notes on different staves are never a second apart, however their steps compare.
         const bool displaced = onStem && onStem->GetStaff() == note->GetStaff() &&
                                std::abs(onStem->GetStaffStep() - note->GetStaffStep()) == 1;
@@ -182,8 +190,8 @@ void Accordo::ArrangeHeads()
             m_headGlyph = note.m_headGlyph;
     }
 
-    const Nota& foot = *GetNotesAlongStem().front();
-    const Nota& tip = *GetNotesAlongStem().back();
+    const Nota& foot = *notes.front();
+    const Nota& tip = *notes.back();
     const Extents& head = foot.GetBaseExtents();
     constexpr int kRoomWithoutFlag = 5;
     const bool flagged = GetFlag();
@@ -251,6 +259,24 @@ void Accordo::PlaceAccidentals()
         // A column further left must not be forgotten when the next one comes back beside the heads.
         m_extents.left = std::max(m_extents.left, left);
     }
+}
+
+void Accordo::SetHeadCodes()
+{
+    for (Figura& member : GetMembers()) {
+        auto& note = static_cast<Nota&>(member);
+        if (!IsAlphanumeric(note.GetHeadKind())) {
+            note.ChooseHead();
+            m_headGlyph = note.m_headGlyph;
+        }
+        note.m_stemSides = m_stemSides;
+    }
+}
+
+void Accordo::PlaceAccidentalsAndDots()
+{
+    PlaceAccidentals();
+    PlaceDots();
 }
 
 void Accordo::PlaceDots()
@@ -523,7 +549,13 @@ CommandResult Accordo::SymCommand(EditCommand& command)
     }
     if (!IsBetween(command.CommandId, Cmd::Arpeggio, Cmd::ArpeggioDown))
         return Nota::SymCommand(command);
-    const auto direction = static_cast<ArpeggioDirection>(command.CommandId - Cmd::Arpeggio);
+    if (command.CommandId == Cmd::ArpeggioUp)
+        return CmdAccordoArpeggioUp(command);
+    return CmdAccordoArpeggio(command, static_cast<ArpeggioDirection>(command.CommandId - Cmd::Arpeggio));
+}
+
+CommandResult Accordo::CmdAccordoArpeggio(EditCommand& command, ArpeggioDirection direction)
+{
     if (GetSign(SignSlot::Arpeggio))
         return CommandResult::Refused;
     auto* arpeggio = static_cast<Arpeggio*>(Attach(std::make_unique<Arpeggio>(direction)));

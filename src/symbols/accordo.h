@@ -3,6 +3,7 @@
 #pragma once
 
 #include "symbols/nota.h"
+#include "symbols/value_signs.h"
 
 namespace partora {
 
@@ -37,6 +38,12 @@ public:
     CommandResult MakeNormal();
     /// Only for a chord of eighth notes whose flag shows and is not slashed yet: small, with every note slashed.
     CommandResult MakeAcciaccatura();
+    /// A new arpeggio as high as the chord; `Refused` where it has one already.
+    CommandResult CmdAccordoArpeggio(EditCommand& command, ArpeggioDirection direction = ArpeggioDirection::None);
+    CommandResult CmdAccordoArpeggioUp(EditCommand& command)
+    {
+        return CmdAccordoArpeggio(command, ArpeggioDirection::Up);
+    }
 
     /// The side of the stem of the note that the chord was made from. The note that is left when the others go takes
     /// it again, so that a chord made and taken back leaves the note as it was. Automatic for a chord that was read.
@@ -49,6 +56,14 @@ public:
     void InitDefaults() override;
 
     void PlaceAt(int x) override;
+    /// The heads about a stem going up from the lowest note, or down from the highest, and the box that they give.
+    void ArrangeStemUp() { ArrangeAlongStem(false); }
+    void ArrangeStemDown() { ArrangeAlongStem(true); }
+    /// Each note with a glyph for a head takes the one that the rules choose, and the chord that of the highest; every
+    /// note takes the chord's foot of the stem.
+    void SetHeadCodes();
+    /// The accidentals of its notes from the highest down, then their dots beside the heads.
+    void PlaceAccidentalsAndDots();
     /// Arranges its notes about the stem again, and takes the box that they give.
     void UpdateStemExtents() override;
     /// A chord's heads may change sides with its stem's length, so it is placed again whole.
@@ -82,7 +97,9 @@ private:
     void Resize(bool small);
     Nota* FindNota(const SelectionPath& path) const;
     /// From the foot of the stem to its tip.
-    std::vector<Nota*> GetNotesAlongStem() const;
+    std::vector<Nota*> GetNotesAlongStem() const { return GetNotesAlongStem(GetStemLength() < 0); }
+    std::vector<Nota*> GetNotesAlongStem(bool down) const;
+    void ArrangeAlongStem(bool down);
     void FollowNotes();
     void ArrangeHeads() override;
     void PlaceAccidentals() override;

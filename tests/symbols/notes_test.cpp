@@ -2802,6 +2802,14 @@ TEST(Chord, GivesEachOfItsNotesTheDotsThatItTakesAndTheHeadsThatTheRulesChoose)
     score.editor.Redraw();
     ASSERT_NE(chord.GetLastNota().GetHeadGlyph(), 0);
     EXPECT_EQ(chord.GetHeadGlyph(), chord.GetLastNota().GetHeadGlyph());
+
+    Accordo loose(Kind::NMinima);
+    for (const int step : {2, 4})
+        loose.AddNota(std::make_unique<Nota>(Kind::NMinima, step));
+    loose.SetHeadCodes();
+    EXPECT_EQ(loose.GetHeadGlyph(), chord.GetHeadGlyph()) << "by the rules, as in a measure";
+    for (const Figura& note : loose.GetMembers())
+        EXPECT_EQ(static_cast<const Nota&>(note).GetHeadGlyph(), chord.GetHeadGlyph());
 }
 
 TEST(Chord, StacksTheFingeringsOfItsNotesAboveFromTheLowestOrBelowFromTheHighest)
@@ -2993,6 +3001,66 @@ TEST(Chord, SlashesEveryNoteOfAGraceChordAndTakesOneArpeggio)
 
     ASSERT_TRUE(score.Apply(Cmd::Arpeggio, chord));
     EXPECT_FALSE(score.Apply(Cmd::Arpeggio + 1, chord)) << "a second arpeggio";
+}
+
+TEST(Chord, ArrangesItsHeadsByNameForAStemUpOrDown)
+{
+    TestScore score;
+    score.Write("G4+A4+B4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    score.editor.Redraw();
+    chord.SetStemUp();
+    chord.ArrangeStemUp();
+    EXPECT_EQ(GetOffsetsFromTheChord(chord), (std::vector<int>{0, 8, 0}));
+    EXPECT_EQ(chord.GetBaseExtents().right, chord.GetFirstNota().GetBaseExtents().right + 8);
+    chord.SetStemDown();
+    chord.ArrangeStemDown();
+    EXPECT_EQ(GetOffsetsFromTheChord(chord), (std::vector<int>{0, -7, 0}));
+    EXPECT_EQ(chord.GetBaseExtents().left, chord.GetLastNota().GetBaseExtents().left + 7);
+}
+
+TEST(Chord, PlacesTheAccidentalsAndDotsOfItsNotesAgainByName)
+{
+    TestScore score;
+    score.Write("F#4+A4+C#5/4. r/8 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    score.editor.Redraw();
+    std::vector<Indicazione*> signs;
+    for (const Figura& note : chord.GetMembers()) {
+        for (const SignSlot slot : {SignSlot::Accidental, SignSlot::Dots}) {
+            for (Indicazione* sign : note.GetSigns(slot))
+                signs.push_back(sign);
+        }
+    }
+    ASSERT_EQ(signs.size(), 5U);
+    std::vector<GPoint> placed;
+    for (Indicazione* sign : signs) {
+        placed.push_back(sign->GetPos());
+        sign->SetPos({0, 0});
+    }
+    chord.PlaceAccidentalsAndDots();
+    for (std::size_t i = 0; i < signs.size(); ++i) {
+        EXPECT_EQ(signs[i]->GetPos().x, placed[i].x) << i;
+        EXPECT_EQ(signs[i]->GetPos().y, placed[i].y) << i;
+    }
+}
+
+TEST(Chord, TakesAnArpeggioByItsOwnOperationsOnlyOnce)
+{
+    for (const bool up : {false, true}) {
+        TestScore score;
+        score.Write("G4+B4+D5/4 r/4 r/2");
+        auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+        EditCommand command;
+        command.CommandId = up ? Cmd::ArpeggioUp : Cmd::Arpeggio;
+        ASSERT_EQ(up ? chord.CmdAccordoArpeggioUp(command) : chord.CmdAccordoArpeggio(command), CommandResult::Done);
+        const auto* arpeggio = static_cast<const Arpeggio*>(chord.GetSign(SignSlot::Arpeggio));
+        ASSERT_NE(arpeggio, nullptr);
+        EXPECT_EQ(arpeggio->GetDirection(), up ? ArpeggioDirection::Up : ArpeggioDirection::None);
+        EXPECT_EQ(chord.CmdAccordoArpeggio(command, ArpeggioDirection::Down), CommandResult::Refused);
+        EXPECT_EQ(chord.GetSign(SignSlot::Arpeggio), arpeggio);
+        EXPECT_EQ(arpeggio->GetDirection(), up ? ArpeggioDirection::Up : ArpeggioDirection::None);
+    }
 }
 
 }  // namespace
