@@ -54,6 +54,16 @@ protected:
         return WindowDriver(*FindTopWindow("lyric_editor"));
     }
 
+    /// The words of a new lyric linked to the notes, and the package saved: the lyric's item then, or none.
+    const LyrKF* SaveLinkedLyric()
+    {
+        const WindowDriver editor = NewLyric();
+        editor.Type("text", "Hel-lo you");
+        Run(editor, kLink);
+        EXPECT_TRUE(m_package.Save(Report::No));
+        return SymbolicScore::Of(m_package)->GetLyricItem(Part());
+    }
+
     static void Run(const WindowDriver& editor, int id) { static_cast<wxFrame&>(editor.Window()).ProcessCommand(id); }
     static Spartito& Part() { return *CurPartitura().parts.GetFirst(); }
     static const ListaSillabe& PartLyrics() { return Part().GetLyrics(); }
@@ -205,11 +215,7 @@ TEST_F(Lyrics, APartAddedToItsFileAloneNamesItsLyric)
 // Saving the package writes the words, so that giving them up afterwards has nothing left to store.
 TEST_F(Lyrics, ASavedLyricIsNoLongerChanged)
 {
-    const WindowDriver editor = NewLyric();
-    editor.Type("text", "Hel-lo you");
-    Run(editor, kLink);
-    ASSERT_TRUE(m_package.Save(Report::No));
-    const LyrKF* item = SymbolicScore::Of(m_package)->GetLyricItem(Part());
+    const LyrKF* item = SaveLinkedLyric();
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->modified);
     m_prompts.messages.clear();
@@ -222,11 +228,7 @@ TEST_F(Lyrics, ASavedLyricIsNoLongerChanged)
 // saved.
 TEST_F(Lyrics, WordsThatCannotAllBeWrittenLeaveTheirFileAndStayWithThePart)
 {
-    const WindowDriver editor = NewLyric();
-    editor.Type("text", "Hel-lo you");
-    Run(editor, kLink);
-    ASSERT_TRUE(m_package.Save(Report::No));
-    const LyrKF* item = SymbolicScore::Of(m_package)->GetLyricItem(Part());
+    const LyrKF* item = SaveLinkedLyric();
     ASSERT_NE(item, nullptr);
     const std::optional<std::string> stored = m_package.ReadComponentFile(*item, item->secondText);
     ASSERT_TRUE(stored);

@@ -52,6 +52,16 @@ using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 using Frames = EditorTest;
 
+/// Counts how often the jump dialog is asked for, and is always cancelled.
+struct CountedJumps : EditorDialogs {
+    int asked = 0;
+    std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int) override
+    {
+        ++asked;
+        return std::nullopt;
+    }
+};
+
 std::vector<int> DisabledItems(const wxMenuBar& bar)
 {
     std::vector<int> ids;
@@ -1046,15 +1056,7 @@ TEST_F(Frames, ThePageToolsTurnThePagesOfTheFrameWorkedInLastWhicheverToolBarHol
 
 TEST_F(Frames, EachMeasureToolSaysWhereItGoesAndTheJumpToolAsksWithoutAPromptOnlyWhileNothingRuns)
 {
-    struct Jumps : EditorDialogs {
-        int asked = 0;
-        std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int) override
-        {
-            ++asked;
-            return std::nullopt;
-        }
-    };
-    Fresh<Jumps, EditorDialogs> jumps;
+    Fresh<CountedJumps, EditorDialogs> jumps;
     wxVORozodFrame& frame = Open();
     const std::pair<ToolId, const char*> kPrompts[] = {
         {ToolId::FirstMeasure, "Move to first measure"}, {ToolId::PageBack, "Move one page before"},
@@ -1231,15 +1233,7 @@ TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareT
 
 TEST_F(Frames, AToolBarShowsOnlyTheGroupOfTheModeItIsNamedAndItsModeButtonKnowsOnlyTheTwoModes)
 {
-    struct Jumps : EditorDialogs {
-        int asked = 0;
-        std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int) override
-        {
-            ++asked;
-            return std::nullopt;
-        }
-    };
-    Fresh<Jumps, EditorDialogs> jumps;
+    Fresh<CountedJumps, EditorDialogs> jumps;
     wxVORozodFrame& frame = Open();
     const auto build = [&](const std::string& mode) {
         return new ToolBar(mode, frame, wxID_ANY, wxDefaultPosition, {-1, ToolBar::kHeight}, wxBORDER_SIMPLE, "probe");
