@@ -185,24 +185,18 @@ TEST(Facade, AnswersForTheCore)
     const Stamp before = layer.Core().GetTime();
     EXPECT_LE(WrappingDifference(layer.GetTime(), before), 1'000'000);
 
+    // Of a word addressed to the violin and one to the cello, only the target's goes up, without its address.
+    const auto heardByTarget = [&](const std::string& event, const std::string& word) {
+        stack.top.events.clear();
+        for (const std::string target : {"violin", "cello"})
+            layer.SendEvent({.name = event, .text = "\xB1" + target + " " + word});
+        return stack.top.events.size() == 1 ? stack.top.events[0].text : std::string();
+    };
     layer.SetTarget("quartet", "cello");
-    stack.top.events.clear();
-    layer.SendEvent({.name = "OnExtMessage", .text = "\xB1violin hi"});
-    layer.SendEvent({.name = "OnExtMessage",
-                     .text = "\xB1"
-                             "cello hi"});
-    ASSERT_EQ(stack.top.events.size(), 1U);
-    EXPECT_EQ(stack.top.events[0].text, "hi");
-
+    EXPECT_EQ(heardByTarget("OnExtMessage", "hi"), "hi");
     // Creating a group sets the target too; its files are no business of the target.
     layer.SetTarget("trio", "violin", std::vector<std::string>{"a.txt"});
-    stack.top.events.clear();
-    layer.SendEvent({.name = "OnExtCommand", .text = "\xB1violin go"});
-    layer.SendEvent({.name = "OnExtCommand",
-                     .text = "\xB1"
-                             "cello go"});
-    ASSERT_EQ(stack.top.events.size(), 1U);
-    EXPECT_EQ(stack.top.events[0].text, "go");
+    EXPECT_EQ(heardByTarget("OnExtCommand", "go"), "go");
 }
 
 TEST(GroupProtocol, RemovesAGroupOnlyAtItsAdministratorsWordAndPassesOnTheUnknown)
