@@ -118,7 +118,7 @@ inline P2PSocket ListenerAt(std::uint16_t port)
 {
     P2PSocket socket;
     socket.OpenTcp();
-    EXPECT_EQ(socket.Bind({kTestHost, port}), kSocketOk);
+    EXPECT_EQ(socket.Bind({kTestHost, port}, /*reuse=*/true), kSocketOk);
     socket.Listen();
     return socket;
 }

@@ -619,30 +619,32 @@ int HighestOpenFile()
 
 TEST_F(Peer, TriesThreeTimesToConnectWhenTheSystemTakesItsSocketAway)
 {
-    // A socket that the system has taken away fails to open, and its connection fails likewise, with 10038.
+    // A socket that the system has taken away fails to connect with 10038.
     EventLog events;
     PeerManager manager(events, kQuick);
-    int opened = 0;
+    int connected = 0;
     int takenAway = 0;
-    PeerComunicator communicator(manager, [&](P2PSocket& socket, IPv4 local) {
-        ++opened;
-        return opened <= takenAway ? kNotASocket : socket.OpenTcpFrom(local);
-    });
+    PeerComunicator communicator(
+        manager, [](P2PSocket& socket, IPv4 local) { return socket.OpenTcpFrom(local); },
+        [&](P2PSocket& socket, Endpoint remote, const Deadline& deadline) {
+            ++connected;
+            return connected <= takenAway ? kNotASocket : socket.AConnect(remote, deadline);
+        });
     const PeerAddress far{kTestHost, 9};
 
     takenAway = 3;
     EXPECT_FALSE(communicator.Send("lost", far, 1));
-    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(connected, 3);
     EXPECT_THAT(events.TextsOf("OnCommunicationError"),
                 ElementsAre("PeerComunicator, sock.AConnect error: 10038, vIP: 10.77.0.1:9, "
                             "reached max num of attempt (3)"));
     EXPECT_EQ(events.Named("OnRemovePeer").size(), 1u);
 
     P2PSocket listener = ListenerAt(26009);
-    opened = 0;
+    connected = 0;
     takenAway = 2;
     EXPECT_TRUE(communicator.Send("found", far, 2));
-    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(connected, 3);
     std::string frame;
     AcceptFrom(listener).RecvToEnd(frame, MessageFrame::kMaxSize, Patiently());
     EXPECT_EQ(frame, "0\xB7"
@@ -650,12 +652,53 @@ TEST_F(Peer, TriesThreeTimesToConnectWhenTheSystemTakesItsSocketAway)
                      "found");
     EXPECT_EQ(events.Named("OnCommunicationError").size(), 1u);
 
-    // Any other failure to open is reported once and keeps the peer.
+    // A socket taken away as it opens is not retried: its first option fails with the same number. Any other
+    // failure to open is reported as such. Both keep the peer.
+    int opened = 0;
+    PeerComunicator takenAtOnce(manager, [&](P2PSocket&, IPv4) {
+        ++opened;
+        return kNotASocket;
+    });
+    EXPECT_FALSE(takenAtOnce.Send("lost", far, 3));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(events.TextsOf("OnCommunicationError").back(), "PeerComunicator, sock.setreusableaddress err: 10038");
     PeerComunicator starved(manager, [](P2PSocket&, IPv4) { return SocketError{10024}; });
-    EXPECT_FALSE(starved.Send("lost", far, 3));
+    EXPECT_FALSE(starved.Send("lost", far, 4));
     EXPECT_EQ(events.TextsOf("OnCommunicationError").back(), "PeerComunicator, sock.open err: 10024");
-    EXPECT_EQ(events.Named("OnCommunicationError").size(), 2u);
+    EXPECT_EQ(events.Named("OnCommunicationError").size(), 3u);
     EXPECT_EQ(events.Named("OnRemovePeer").size(), 1u);
+}
+
+TEST_F(Peer, AMessageListenerStartedWithoutASocketBindsItsOwnAndTellsWhichStepFailed)
+{
+    TestPeer peer("owner");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    {
+        // The peer's own listener holds the port.
+        PeerComunicator second(peer.manager);
+        second.Start();
+        EXPECT_TRUE(peer.events.Await("OnCommunicationError", "PeerComunicator, sock.bind err: 10048"));
+    }
+    peer.manager.DoDisconnect();
+
+    // Free, the port is taken; a message from a peer in the table is heard there.
+    PeerComunicator alone(peer.manager);
+    alone.Start();
+    const std::string listening = "PeerComunicator, listening on port: 26000";
+    ASSERT_TRUE(Eventually([&] { return std::ranges::count(peer.events.TextsOf("OnDebugMessage"), listening) >= 3; }));
+    peer.manager.AddPeer({kTestHost, 7}, "seven");
+    ASSERT_TRUE(Eventually([&] {
+        P2PSocket sender;
+        sender.OpenTcpFrom(kTestHost);
+        return sender.AConnect({kTestHost, 26000}, {{}, 1s}) == kSocketOk && sender.Send("7\xB7"
+                                                                                         "5\xA6"
+                                                                                         "hello",
+                                                                                         Patiently()) == kSocketOk;
+    }));
+    EXPECT_TRUE(peer.events.Await("OnMsgRcv", "hello"));
+    EXPECT_EQ(peer.events.Named("OnMsgRcv").back().user, "seven");
+    EXPECT_EQ(peer.events.Named("OnCommunicationError").size(), 1u);
+    alone.Stop();
 }
 
 TEST_F(Peer, ReportsWhenItCannotOpenTheSocketsOfAnOffset)
@@ -721,21 +764,24 @@ TEST_F(Peer, CannotConnectWhereTheSystemGivesNoSockets)
     EXPECT_TRUE(Startup());
 }
 
-TEST_F(Peer, DiscoveryTellsWhenItCannotOpenASocketOfItsOwn)
+TEST_F(Peer, DiscoveryAndMessagesTellWhenTheyCannotOpenASocketOfTheirOwn)
 {
     if (std::getenv(kSecondProgram)) {
         ASSERT_TRUE(RefuseIPv4Sockets());
         EventLog events;
         PeerManager manager(events, kQuick);
         Explorer explorer(manager);
+        PeerComunicator communicator(manager);
         explorer.StartReceiver("r");
         explorer.StartSender("s");
-        ASSERT_TRUE(events.Await("OnCommunicationError", 2));
+        communicator.Start();
+        ASSERT_TRUE(events.Await("OnCommunicationError", 3));
         explorer.SendDisconnect();
         using testing::StartsWith;
         EXPECT_THAT(events.TextsOf("OnCommunicationError"),
                     testing::UnorderedElementsAre(StartsWith("PulseReceiver, sock.open err: "),
                                                   StartsWith("PulseSender, sock.open err: "),
+                                                  StartsWith("PeerComunicator, sock.open err: "),
                                                   StartsWith("Explorer SendDisconnect, sock.open err: ")));
         return;
     }
@@ -819,13 +865,21 @@ TEST_F(Peer, PassesUpOnlyMessagesWithATextFromAKnownSender)
 {
     EventLog events;
     PeerManager manager(events, kQuick);
-    manager.ReportMessage("bob", "", 1);
-    manager.ReportMessage("", "from nobody", 2);
-    manager.ReportMessage("bob", "hi", 3);
-    ASSERT_EQ(events.Named("OnMsgRcv").size(), 1U);
+    manager.PassUpMessage("bob", "", 1);
+    manager.PassUpMessage("", "from nobody", 2);
+    manager.PassUpMessage("bob", "hi", 3);
+    // By the sender's address, whose nickname the peer table gives.
+    const PeerAddress bob{kTestHost, 3};
+    manager.AddPeer(bob, "bob");
+    manager.ReportMessage(bob, "", 4);
+    manager.ReportMessage({kTestHost, 4}, "from nobody", 5);
+    manager.ReportMessage(bob, "again", 6);
+    ASSERT_EQ(events.Named("OnMsgRcv").size(), 2U);
     const LayerEvent message = events.Named("OnMsgRcv").front();
     EXPECT_EQ(std::tuple(message.user, message.text, message.time, message.kind),
               std::tuple("bob"s, "hi"s, 3, EventKind::Event));
+    const LayerEvent byAddress = events.Named("OnMsgRcv").back();
+    EXPECT_EQ(std::tuple(byAddress.user, byAddress.text, byAddress.time), std::tuple("bob"s, "again"s, 6));
 }
 
 /// Brings an interface of the calling thread's network up or down.
@@ -921,7 +975,7 @@ void PushClock(Stamp reading)
     P2PSocket server = ConnectTo(29000);
     std::string answer;
     server.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
-    server.Recv(answer, 18, Patiently());
+    server.RecvExactly(answer, 18, Patiently());
     EXPECT_EQ(answer, "roundsync \1\2\3\4\0\0\0\0"s);
     server.Send("end__sync " + EncodeInt32(reading) + "\5\6\7\10", Patiently());
     server.RecvToEnd(answer, 18, Patiently());
@@ -1087,12 +1141,12 @@ TEST_F(Peer, PushesItsClockInFourFramesAndTellsWhomItCannotReach)
     P2PSocket listener = ListenerAt(29007);
     P2PSocket clock = AcceptFrom(listener);
     std::string start;
-    clock.Recv(start, 18, Patiently());
+    clock.RecvExactly(start, 18, Patiently());
     EXPECT_EQ(start.substr(0, 10), "startsync ");
     EXPECT_EQ(start.substr(14), "\0\0\0\0"s);
     clock.Send("roundsync " + start.substr(10, 4) + "\0\0\0\0"s, Patiently());
     std::string end;
-    clock.Recv(end, 18, Patiently());
+    clock.RecvExactly(end, 18, Patiently());
     // Its clock as it should read when the frame arrives, and its own timer.
     EXPECT_EQ(end.substr(0, 10), "end__sync ");
     EXPECT_NEAR(DecodeInt32(end.substr(10, 4)), peer.manager.GetTime(), 1'000'000);
@@ -1119,7 +1173,7 @@ TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
         std::string answer;
         if (startsWell) {
             server.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
-            server.Recv(answer, 18, Patiently());
+            server.RecvExactly(answer, 18, Patiently());
             answer.clear();
         }
         server.Send((startsWell ? "checksync " : "roundsync ") + EncodeInt32(2'000'000'000) + "\0\0\0\0"s, Patiently());
@@ -1159,7 +1213,7 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
         {
             P2PSocket connection = ConnectTo(29000);
             std::string bytes;
-            connection.Recv(bytes, 8, Patiently());
+            connection.RecvExactly(bytes, 8, Patiently());
             EXPECT_EQ(bytes, "\4\0\0\0MThd"s);
             if (!stored)
                 connection.ResetOnClose();
@@ -1183,7 +1237,7 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
         EXPECT_EQ(NextDatagram(raw.offers), "empty.mid");
         P2PSocket connection = ConnectTo(29000);
         std::string bytes;
-        connection.Recv(bytes, 4, Patiently());
+        connection.RecvExactly(bytes, 4, Patiently());
         EXPECT_EQ(bytes, "\0\0\0\0"s);
     }
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(path, empty));
@@ -1199,7 +1253,7 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     {
         P2PSocket connection = ConnectTo(29000);
         std::string bytes;
-        connection.Recv(bytes, 4, Patiently());
+        connection.RecvExactly(bytes, 4, Patiently());
         EXPECT_EQ(bytes, "\0\0\0\0"s);
     }
     ASSERT_TRUE(peer.events.Await("OnFileTransferComplete", gone));
@@ -1251,17 +1305,17 @@ TEST_F(Peer, GivesItsFileToTheConnectionThatNeverSpeaksAndNotToALateClockExchang
     // The raw peer's clock exchange connects first and is slow to speak, so the file goes there at first.
     P2PSocket exchange = ConnectTo(29000);
     std::string bytes;
-    ASSERT_EQ(exchange.Recv(bytes, 4, Patiently()), kSocketOk);
+    ASSERT_EQ(exchange.RecvExactly(bytes, 4, Patiently()), kSocketOk);
     EXPECT_EQ(bytes, length);
     P2PSocket connection = ConnectTo(29000);
     // As a server of the clock does: its first frame, one frame read, and a close that resets the connection when
     // more has come than it read.
     exchange.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
-    exchange.Recv(bytes, 18, Patiently());
+    exchange.RecvExactly(bytes, 18, Patiently());
     exchange.Close();
 
     // Its frame shows what it was, and the file goes whole to the connection that came for it.
-    ASSERT_EQ(connection.Recv(bytes, 4 + file.size(), Patiently()), kSocketOk);
+    ASSERT_EQ(connection.RecvExactly(bytes, 4 + file.size(), Patiently()), kSocketOk);
     EXPECT_TRUE(bytes == length + file);
     connection.Close();
     ASSERT_TRUE(peer.events.Await("OnFileTransferComplete", path));
@@ -1278,19 +1332,19 @@ TEST_F(Peer, AnswersAClockExchangeThatSpeaksLateWhileItsHostTakesAFile)
     auto& [peer, raw, file, path, ready] = offer;
     P2PSocket connection = ConnectTo(29000);
     std::string bytes;
-    ASSERT_EQ(connection.Recv(bytes, 4, Patiently()), kSocketOk);
+    ASSERT_EQ(connection.RecvExactly(bytes, 4, Patiently()), kSocketOk);
 
     // The file waits while the clock exchange, slow to begin, is served to its end.
     P2PSocket exchange = ConnectTo(29000);
     Sleep({}, 2 * kQuick.firstFrame);
     exchange.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
-    ASSERT_EQ(exchange.Recv(bytes, 18, Patiently()), kSocketOk);
+    ASSERT_EQ(exchange.RecvExactly(bytes, 18, Patiently()), kSocketOk);
     EXPECT_EQ(bytes, "roundsync \1\2\3\4\0\0\0\0"s);
     exchange.Send("end__sync \0\0\0\0\5\6\7\10"s, Patiently());
     EXPECT_EQ(exchange.RecvToEnd(bytes, 18, Patiently()), kSocketOk);
     EXPECT_EQ(bytes, "checksync \5\6\7\10\0\0\0\0"s);
 
-    ASSERT_EQ(connection.Recv(bytes, file.size(), Patiently()), kSocketOk);
+    ASSERT_EQ(connection.RecvExactly(bytes, file.size(), Patiently()), kSocketOk);
     EXPECT_TRUE(bytes == file);
     connection.Close();
     ASSERT_TRUE(peer.events.Await("OnFileTransferComplete", path));
@@ -1405,7 +1459,7 @@ TEST_F(Peer, AbortsAFileWhoseReceiverHangsUpHalfWayAndOffersTheNext)
     {
         P2PSocket connection = ConnectTo(29000);
         std::string bytes;
-        connection.Recv(bytes, 4 + 1000, Patiently());
+        connection.RecvExactly(bytes, 4 + 1000, Patiently());
         EXPECT_EQ(bytes.substr(0, 4), "\0\0\0\1"s);
         connection.ResetOnClose();
     }
@@ -1443,7 +1497,7 @@ TEST_F(Peer, AbortsAFileThatShrinksWhileItIsSent)
     PushClock(0);
     P2PSocket connection = ConnectTo(29000);
     std::string bytes;
-    connection.Recv(bytes, 4 + 1000, Patiently());
+    connection.RecvExactly(bytes, 4 + 1000, Patiently());
     EXPECT_EQ(bytes.substr(0, 4), "\0\0\0\1"s);
     // The sender is held up by the full connection when the file loses most of its bytes.
     ASSERT_TRUE(Eventually([&] { return peer.manager.GetOutgoingTransfer().GetBytesDone() > 0; }));
@@ -1933,7 +1987,7 @@ TEST_F(Sockets, TellWhetherTheOtherSideHasSpokenAndKeepItsResetForTheNextReceive
             far.Send("startsync "s, Patiently());
         near.Send("\4\0\0\0MThd"s, Patiently());
         std::string bytes;
-        far.Recv(bytes, 8, Patiently());
+        far.RecvExactly(bytes, 8, Patiently());
         far.ResetOnClose();
         far.Close();
         ASSERT_EQ(near.AwaitInput(Patiently()), kSocketOk);
@@ -1941,6 +1995,44 @@ TEST_F(Sockets, TellWhetherTheOtherSideHasSpokenAndKeepItsResetForTheNextReceive
         EXPECT_EQ(near.HasData(), speaks);
         EXPECT_EQ(near.RecvToEnd(bytes, 100, Patiently()), kConnectionReset) << speaks;
         EXPECT_EQ(bytes, speaks ? "startsync " : "") << speaks;
+    }
+}
+
+TEST_F(Sockets, ReceiveOnceIntoABufferOfZerosThatKeepsItsLength)
+{
+    P2PSocket listener = ListenerAt(26009);
+    P2PSocket near = ConnectTo(26009);
+    P2PSocket far = AcceptFrom(listener);
+    std::string buffer = "old contents here";
+    ASSERT_EQ(far.Send("hi", Patiently()), kSocketOk);
+    ASSERT_EQ(near.Recv(buffer, 10, {{}, 5s}), kSocketOk);
+    EXPECT_EQ(buffer, "hi" + std::string(8, '\0'));
+
+    // The end of the data is no failure, and leaves nothing but zeros.
+    buffer = "old";
+    ASSERT_EQ(far.ShutdownSend(), kSocketOk);
+    EXPECT_EQ(near.Recv(buffer, 4, {{}, 5s}), kSocketOk);
+    EXPECT_EQ(buffer, std::string(4, '\0'));
+}
+
+TEST_F(Sockets, AnswerForClosingAndSwitchingAndReuseOnlyWhenAsked)
+{
+    P2PSocket socket;
+    EXPECT_EQ(socket.SetNonBlocking(true), kNotASocket);
+    EXPECT_TRUE(socket.IsNonBlocking()) << "the mode is kept for the next socket";
+    EXPECT_EQ(socket.Close(), kNotASocket);
+    ASSERT_EQ(socket.OpenTcp(), kSocketOk);
+    EXPECT_EQ(socket.SetNonBlocking(false), kSocketOk);
+    EXPECT_EQ(socket.Close(), kSocketOk);
+    EXPECT_EQ(socket.Close(), kNotASocket);
+
+    // A stream socket reuses its address only when asked: two that are asked may share a port until one listens.
+    for (const bool reuse : {false, true}) {
+        P2PSocket first, second;
+        ASSERT_EQ(first.OpenTcp(), kSocketOk);
+        ASSERT_EQ(second.OpenTcp(), kSocketOk);
+        ASSERT_EQ(first.Bind({kTestHost, 23003}, reuse), kSocketOk);
+        EXPECT_EQ(second.Bind({kTestHost, 23003}, reuse), reuse ? kSocketOk : kAddressInUse) << reuse;
     }
 }
 

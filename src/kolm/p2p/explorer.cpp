@@ -143,6 +143,8 @@ void Explorer::ReceivePulses(const std::stop_token& stop, const std::string& nic
         if (const SocketError error = socket.RecvFrom(datagram, Pulse::kSize, Deadline(stop));
             error && error != kTooLong) {
             ReportError("PulseReceiver, sock.recvfrom err: ", error);
+            // Goes on hearing: ending here would leave every peer to age out of the table, and their messages to be
+            // dropped as strangers'.
             Sleep(stop, m_manager.GetTimings().backOff);
         } else if (const std::optional<Pulse> pulse = Pulse::Parse(datagram.bytes)) {
             Hear(*pulse, datagram.source, nickname, socket);

@@ -258,7 +258,7 @@ bool FileReceiver::ReceivingFile(const std::string& directory, const std::string
 
     m_manager.ReportDebug(debug + "Sto ricevendo il file");
     std::string piece;
-    if (connection.Recv(piece, kInt32Size, patience()) || DecodeInt32(piece) < 0)
+    if (connection.RecvExactly(piece, kInt32Size, patience()) || DecodeInt32(piece) < 0)
         return fail("FileReceiver::ReceivingFile(), error on: Ricezione lunghezza file fallita");
     const std::size_t length = DecodeInt32(piece);
     SetFileLength(static_cast<std::int32_t>(length));
@@ -270,7 +270,7 @@ bool FileReceiver::ReceivingFile(const std::string& directory, const std::string
     partora::SafeFileWriter file(*path);
     m_manager.ReportDebug(debug + "ReceivingFile: File aperto per la scrittura");
     for (std::size_t left = length; left > 0; left -= piece.size()) {
-        if (connection.Recv(piece, std::min(left, kFilePiece), patience()) || !file.Write(piece))
+        if (connection.RecvExactly(piece, std::min(left, kFilePiece), patience()) || !file.Write(piece))
             return fail(failure);
         AddBytesDone(piece.size());
     }

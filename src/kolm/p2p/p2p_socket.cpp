@@ -149,8 +149,7 @@ SocketError P2PSocket::OpenUdp()
 
 SocketError P2PSocket::OpenTcp()
 {
-    const SocketError error = Open(SOCK_STREAM, IPPROTO_TCP);
-    return error ? error : SetReusableAddress();
+    return Open(SOCK_STREAM, IPPROTO_TCP);
 }
 
 SocketError P2PSocket::OpenTcpFrom(IPv4 local)
@@ -162,10 +161,11 @@ SocketError P2PSocket::OpenTcpFrom(IPv4 local)
     return Bind({local});
 }
 
-void P2PSocket::Close()
+SocketError P2PSocket::Close()
 {
-    if (m_descriptor >= 0)
-        close(std::exchange(m_descriptor, -1));
+    if (m_descriptor < 0)
+        return kNotASocket;
+    return Check(close(std::exchange(m_descriptor, -1)));
 }
 
 SocketError P2PSocket::Bind(Endpoint local, bool reuse)
@@ -335,7 +335,13 @@ SocketError P2PSocket::RecvSome(std::string& bytes, std::size_t count, const Dea
     return error;
 }
 
-SocketError P2PSocket::Recv(std::string& bytes, std::size_t count, const Deadline& deadline)
+SocketError P2PSocket::Recv(std::string& buffer, std::size_t length, const Deadline& deadline)
+{
+    buffer.assign(length, '\0');
+    return Retry(POLLIN, deadline, [&] { return recv(m_descriptor, buffer.data(), length, 0); });
+}
+
+SocketError P2PSocket::RecvExactly(std::string& bytes, std::size_t count, const Deadline& deadline)
 {
     bytes.clear();
     while (bytes.size() < count) {

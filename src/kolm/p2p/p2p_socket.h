@@ -47,14 +47,15 @@ public:
     /// An IPv4 socket of that type and protocol, as `socket` takes them.
     SocketError Open(int type, int protocol);
     SocketError OpenUdp();
-    /// The port of a stream socket can be bound again while its last connections are still dying.
     SocketError OpenTcp();
     /// For a connection that leaves from the given address, by which peers recognise the sender.
     SocketError OpenTcpFrom(IPv4 local);
-    void Close();
+    /// `kNotASocket` when there is no socket to close.
+    SocketError Close();
     bool IsOpen() const { return m_descriptor >= 0; }
 
-    /// With `reuse`, binds nothing when the address cannot be made reusable.
+    /// With `reuse`, binds nothing when the address cannot be made reusable. A reusable port of a stream socket can
+    /// be bound again while its last connections are still dying.
     SocketError Bind(Endpoint local, bool reuse = false);
     SocketError SetReusableAddress();
     SocketError Listen(int backlog = SOMAXCONN);
@@ -64,8 +65,13 @@ public:
     SocketError SetLinger(bool on, std::uint16_t seconds);
     /// Makes closing reset the connection: the other side sees an error, and the ports are free at once.
     SocketError ResetOnClose() { return SetLinger(true, 0); }
-    /// A non-blocking socket answers `kWouldBlock` where it would otherwise wait for its deadline.
-    void SetNonBlocking(bool nonBlocking) { m_nonBlocking = nonBlocking; }
+    /// A non-blocking socket answers `kWouldBlock` where it would otherwise wait for its deadline. The mode is kept
+    /// even when there is no socket to apply it to, which answers `kNotASocket`.
+    SocketError SetNonBlocking(bool nonBlocking)
+    {
+        m_nonBlocking = nonBlocking;
+        return IsOpen() ? kSocketOk : kNotASocket;
+    }
     bool IsNonBlocking() const { return m_nonBlocking; }
     SocketError ShutdownSend();
     SocketError ShutdownRecv();
@@ -81,15 +87,19 @@ public:
     SocketError Accept(P2PSocket& connection, Endpoint& source, const Deadline& deadline);
     /// Waits as long as the system tries.
     SocketError Connect(Endpoint remote);
-    /// A refused connection answers `kRefused` at once. The socket is blocking afterwards.
+    /// A refused connection answers `kRefused` at once, rather than waiting out the deadline as if nobody were there.
+    /// The socket is blocking afterwards.
     SocketError AConnect(Endpoint remote, const Deadline& deadline);
     /// Where a bound or connected socket is.
     Endpoint LocalEndpoint() const;
 
     /// Sends all of the bytes.
     SocketError Send(std::string_view bytes, const Deadline& deadline);
+    /// One receive into a buffer of `length` zero bytes, which keeps its length: what came stands at its start. The
+    /// end of the data fills nothing and succeeds.
+    SocketError Recv(std::string& buffer, std::size_t length, const Deadline& deadline);
     /// Reads `count` bytes; an earlier end of the data counts as a reset.
-    SocketError Recv(std::string& bytes, std::size_t count, const Deadline& deadline);
+    SocketError RecvExactly(std::string& bytes, std::size_t count, const Deadline& deadline);
     /// Appends up to `count` bytes; none means the end of the data.
     SocketError RecvSome(std::string& bytes, std::size_t count, const Deadline& deadline);
     /// Reads until the other side has finished, which must be within `limit` bytes.

@@ -18,7 +18,7 @@ void PeerComunicator::Start(P2PSocket listener)
     m_accepting = 0;
     m_ownPorts.clear();
     m_arrivals.Start([this](const Arrival& arrival) {
-        m_manager.ReportMessage(arrival.nickname, arrival.frame.text, arrival.frame.stamp);
+        m_manager.PassUpMessage(arrival.nickname, arrival.frame.text, arrival.frame.stamp);
         --m_underway;
     });
     m_halt = {};
@@ -62,11 +62,14 @@ bool PeerComunicator::Send(const std::string& text, PeerAddress to, Stamp stamp)
     for (int attempt = 1;; ++attempt) {
         if (const SocketError error = m_open(socket, own.ip); error && error != kNotASocket)
             return fail("sock.open err: ", error);
-        if (const SocketError error = socket.SetReusableAddress(); error && error != kNotASocket)
+        // A socket that failed to open with 10038 fails here with the same number.
+        if (const SocketError error = socket.SetReusableAddress())
             return fail("sock.setreusableaddress err: ", error);
-        if (const SocketError error = socket.SetNoDelay(); error && error != kNotASocket)
+        // No linger of no time: closing at once after the last send would throw away what has not left yet, and
+        // cut a long message short.
+        if (const SocketError error = socket.SetNoDelay())
             return fail("sock.SetNoDelay err: ", error);
-        const SocketError error = socket.AConnect(to.At(Port::Communicator), {stop, timings.connect});
+        const SocketError error = m_connect(socket, to.At(Port::Communicator), {stop, timings.connect});
         if (error == kSocketOk)
             break;
         if (error == kStopped)
@@ -103,11 +106,12 @@ void PeerComunicator::AwaitArrived(const Deadline& deadline) const
 {
     // A connection that has said nothing is no message yet, and is not waited for.
     const auto arriving = [&] {
+        // A message leaves the pending list under this lock only once it counts as underway, so both are read
+        // under it: otherwise a message could be between the two when they are read. The listener may be opened
+        // under it too.
+        const std::lock_guard guard(m_pendingLock);
         if (m_listener.AwaitInput({deadline.stop, {}}) == kSocketOk)
             return true;
-        // A message leaves the pending list under this lock only once it counts as underway, so both are read
-        // under it: otherwise a message could be between the two when they are read.
-        const std::lock_guard guard(m_pendingLock);
         return m_underway > 0 ||
                std::ranges::any_of(m_pending, [](const Pending& entry) { return entry.finished || HasSaid(entry); });
     };
@@ -145,6 +149,8 @@ int PeerComunicator::run()
     constexpr std::size_t kMostReadings = 64;
     const Endpoint own = m_manager.GetOwnAddress().At(Port::Communicator);
     m_manager.ReportDebug("PeerComunicator, listening on port: " + std::to_string(own.port));
+    if (!OpenListener())
+        return 0;
     // Ends before this function returns: its destruction stops and joins every reading.
     std::list<Reading> readings;
     for (;;) {
@@ -182,6 +188,27 @@ int PeerComunicator::run()
         });
     }
     return 0;
+}
+
+bool PeerComunicator::OpenListener()
+{
+    if (m_listener.IsOpen())
+        return true;
+    P2PSocket listener;
+    const auto failed = [&](const std::string& step, SocketError error) {
+        listener.Close();
+        m_manager.ReportCommunicationError("PeerComunicator, " + step, error);
+        return false;
+    };
+    if (const SocketError error = listener.OpenTcp())
+        return failed("sock.open err: ", error);
+    if (const SocketError error = listener.Bind(m_manager.GetOwnAddress().At(Port::Communicator), /*reuse=*/true))
+        return failed("sock.bind err: ", error);
+    if (const SocketError error = listener.Listen())
+        return failed("sock.listen err: ", error);
+    const std::lock_guard guard(m_pendingLock);
+    m_listener = std::move(listener);
+    return true;
 }
 
 bool PeerComunicator::Accept(Pending& pending, const std::stop_token& stop)

@@ -31,18 +31,21 @@ public:
     /// The listener's, above normal.
     static constexpr int kPriority = 1;
 
-    /// Opens the socket of one message, leaving from the given address of this peer. It can be replaced, so that a
-    /// system that takes sockets away can be played.
+    /// Open the socket of one message, leaving from the given address of this peer, and connect it. They can be
+    /// replaced, so that a system that takes sockets away can be played.
     using SocketOpener = std::function<SocketError(P2PSocket&, IPv4 local)>;
+    using SocketConnector = std::function<SocketError(P2PSocket&, Endpoint remote, const Deadline&)>;
 
-    explicit PeerComunicator(PeerManager& manager, SocketOpener open = &OpenMessageSocket)
-        : m_manager(manager), m_open(std::move(open))
+    explicit PeerComunicator(PeerManager& manager, SocketOpener open = &OpenMessageSocket,
+                             SocketConnector connect = &ConnectMessageSocket)
+        : m_manager(manager), m_open(std::move(open)), m_connect(std::move(connect))
     {
     }
     ~PeerComunicator() override { Stop(); }
 
-    /// Starts the listener on the socket that the peer manager bound.
-    void Start(P2PSocket listener);
+    /// Starts the listener on the socket that the peer manager bound, or without one on a socket that the listener
+    /// opens, binds and listens on itself, telling which step failed.
+    void Start(P2PSocket listener = {});
     void Stop();
 
     /// In the caller's thread. A peer that cannot be reached is dropped from the peer table.
@@ -57,6 +60,10 @@ public:
 
 private:
     static SocketError OpenMessageSocket(P2PSocket& socket, IPv4 local) { return socket.OpenTcpFrom(local); }
+    static SocketError ConnectMessageSocket(P2PSocket& socket, Endpoint remote, const Deadline& deadline)
+    {
+        return socket.AConnect(remote, deadline);
+    }
 
     struct Arrival {
         /// The sender's name when its message came, which it keeps should the sender leave before it is handed on.
@@ -93,6 +100,8 @@ private:
 
     /// The listener's thread.
     int run() override;
+    /// Opens, binds and readies the listener when none was handed over; false, reported, when a step fails.
+    bool OpenListener();
     bool Accept(Pending& pending, const std::stop_token& stop);
     /// The nickname of the peer that sent the frame; empty for a stranger.
     std::string SenderOf(const Pending& pending, const MessageFrame& frame) const;
@@ -112,6 +121,7 @@ private:
 
     PeerManager& m_manager;
     const SocketOpener m_open;
+    const SocketConnector m_connect;
     P2PSocket m_listener;
     /// Connections being taken from the listener's backlog, and messages handed on and not yet processed.
     std::atomic<int> m_underway = 0;

@@ -252,7 +252,7 @@ void PeerManager::CheckPeers()
         RemovePeer(address);
 }
 
-void PeerManager::ReportMessage(const std::string& nickname, const std::string& text, Stamp stamp)
+void PeerManager::PassUpMessage(const std::string& nickname, const std::string& text, Stamp stamp)
 {
     if (!nickname.empty() && !text.empty())
         PostEvent({.name = "OnMsgRcv", .user = nickname, .text = text, .time = stamp});

@@ -104,8 +104,14 @@ public:
     void RemovePeer(PeerAddress address);
     /// Ends a pulse cycle, and removes the peers that have fallen silent.
     void CheckPeers();
-    /// Hands on a message from the peer of that name; an empty message, or one from nobody, is dropped.
-    void ReportMessage(const std::string& nickname, const std::string& text, Stamp stamp);
+    /// Hands on a message from the peer at that address; an empty message, or one from a peer that is not in the
+    /// table, is dropped.
+    void ReportMessage(PeerAddress sender, const std::string& text, Stamp stamp)
+    {
+        PassUpMessage(GetNicknameOf(sender), text, stamp);
+    }
+    /// The same for a sender known by the name it had when its message came; one from nobody is dropped.
+    void PassUpMessage(const std::string& nickname, const std::string& text, Stamp stamp);
     void AwaitArrivedMessages(const std::stop_token& stop) const;
     bool AskAcceptFile(const std::string& nickname, const std::string& fileName);
     int NewTransferNumber() { return ++m_transfers; }

@@ -47,7 +47,7 @@ public:
     std::optional<SynchroFrame> Expect(Word word)
     {
         std::string bytes;
-        if (!Check("recv() ", m_socket.Recv(bytes, SynchroFrame::kSize, m_deadline)))
+        if (!Check("recv() ", m_socket.RecvExactly(bytes, SynchroFrame::kSize, m_deadline)))
             return std::nullopt;
         const std::optional<SynchroFrame> frame = SynchroFrame::Parse(bytes);
         return frame && frame->word == word ? frame : std::nullopt;

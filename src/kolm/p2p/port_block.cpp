@@ -18,9 +18,9 @@ bool PortBlock::Bind(PeerAddress own)
     // address of the host.
     const PeerAddress anywhere{kAnyAddress, own.offset};
     return !transponder.Bind(anywhere.At(Port::Transponder)) && !tempester.Bind(own.At(Port::Tempester)) &&
-           !fileTransfer.Bind(own.At(Port::FileTransfer)) && !communicator.Bind(own.At(Port::Communicator)) &&
-           !communicator.Listen() && !synchro.Bind(anywhere.At(Port::Synchro), /*reuse=*/true) &&
-           !synchro.Listen(kSynchroBacklog);
+           !fileTransfer.Bind(own.At(Port::FileTransfer)) &&
+           !communicator.Bind(own.At(Port::Communicator), /*reuse=*/true) && !communicator.Listen() &&
+           !synchro.Bind(anywhere.At(Port::Synchro), /*reuse=*/true) && !synchro.Listen(kSynchroBacklog);
 }
 
 }  // namespace kolm
