@@ -606,6 +606,11 @@ TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
     EXPECT_THAT(a.events.TextsOf("OnCommunicationError"),
                 ElementsAre("PeerComunicator, sock.AConnect error: 10061, vIP: 10.77.0.1:5"));
     EXPECT_EQ(a.manager.GetNicknameOf({kTestHost, 5}), "");
+
+    // A text that no receiver could take whole is not sent, and keeps the peer.
+    EXPECT_FALSE(a.manager.SendToPeer("b", std::string(MessageFrame::kMaxText + 1, 'x')));
+    EXPECT_EQ(a.events.TextsOf("OnCommunicationError").back(), "PeerComunicator, sock.send err: 10040");
+    EXPECT_EQ(a.manager.GetNicknameOf(b.manager.GetOwnAddress()), "b");
 }
 
 /// The highest file descriptor that the process holds.
@@ -939,6 +944,31 @@ TEST_F(Peer, ConnectsOnlyWhenThereIsAnInterfaceToTake)
         EXPECT_TRUE(manager.SelectNetworkInterface(false));
         EXPECT_EQ(manager.GetOwnAddress().ToString(), "127.0.0.1:0");
         EXPECT_TRUE(events.Await("OnPeerConnected"));
+    });
+}
+
+TEST_F(Peer, ListsAtMostTwentyInterfacesInTheSystemsOrder)
+{
+    std::jthread([] {
+        ASSERT_EQ(unshare(CLONE_NEWNET), 0);
+        BringUpLoopback();
+        // Further addresses of the loopback interface, each listed as an interface of its own.
+        const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        std::vector<IPv4> expected{0x7F000001};
+        for (unsigned alias = 1; alias <= 24; ++alias) {
+            ifreq request{};
+            std::snprintf(request.ifr_name, sizeof request.ifr_name, "lo:%u", alias);
+            const IPv4 address = 0x7F010000 | alias;
+            sockaddr_in where{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(address)}, .sin_zero = {}};
+            std::memcpy(&request.ifr_addr, &where, sizeof where);
+            ASSERT_EQ(ioctl(descriptor, SIOCSIFADDR, &request), 0) << alias;
+            expected.push_back(address);
+        }
+        close(descriptor);
+        expected.resize(kMostInterfaces);
+        std::vector<IPv4> listed;
+        std::ranges::transform(GetInterfaceList(), std::back_inserter(listed), &InterfaceRecord::address);
+        EXPECT_EQ(listed, expected);
     });
 }
 

@@ -65,6 +65,9 @@ TEST(PeerTable, ListsAndFindsPeersInTheOrderOfTheirAddressTexts)
     EXPECT_FALSE(table.Remove(ten));
     EXPECT_EQ(table.GetNickname(ten), "");
     EXPECT_EQ(table.FindAddressByNickname("twin"), two);
+    table.Clear();
+    EXPECT_TRUE(table.GetAddresses().empty());
+    EXPECT_EQ(table.GetNickname(two), "");
 }
 
 /// What a peer manager tells the layer above about the peers it hears, before it has a network of its own.
