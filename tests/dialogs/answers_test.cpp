@@ -1778,6 +1778,7 @@ TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
     EXPECT_EQ(CurPartitura().midiKeyText, "MIDI key not coded");
     EXPECT_FALSE(dialogs.RunMidiImportDlg("Import MIDI File"));
     EXPECT_THAT(score.prompts.captions, ElementsAre("ERROR"));
+    EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::None)) << "the reading error in a plain box";
 }
 
 TEST_F(DialogAnswers, ASingleMeasureBeyondTheScoreIsNeitherBeamedNorTurned)
@@ -1816,6 +1817,64 @@ TEST_F(DialogAnswers, ASingleMeasureOfOnePartIsBeamedWithoutAProgressBox)
     });
     dialogs.RunStemRangeDlg();
     EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1")) << "all parts";
+}
+
+TEST_F(DialogAnswers, ARangeEndsWithinTheLongestPartAndCancelGivesNoRange)
+{
+    score.AddPart(1, "Oboe");
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    score.Write("C5/1", {.place = 2});
+    struct Case {
+        const char* start;
+        const char* end;
+        bool single;
+        const char* refusal;  // empty when accepted
+    };
+    const Case cases[] = {
+        {"1", "3", false, "End Measure value out of range\n"},
+        {"0", "3", false, "Values must be positive\nEnd Measure value out of range\n"},
+        {"1", "2", false, ""},
+        {"2", "", true, ""},
+    };
+    for (const auto& [start, end, single, refusal] : cases) {
+        score.prompts.messages.clear();
+        score.prompts.captions.clear();
+        InNextDialog([&, start = start, end = end, single = single](Window window) {
+            EXPECT_EQ(window.Value("infotext"), "N\xB0 of measures = 2");
+            if (single)
+                window.Click("SingleChoice");
+            window.Type("startmeasure", start);
+            window.Type("endmeasure", end);
+            window.Click("okbutton");
+            if (window.IsOpen())
+                window.Click("cancelbutton");
+        });
+        const std::optional<MeasureRange> range = RunStemRangeDlg();
+        SCOPED_TRACE(Format("%s-%s", start, end));
+        EXPECT_EQ(range.has_value(), !*refusal);
+        if (*refusal) {
+            EXPECT_THAT(score.prompts.messages, ElementsAre(refusal));
+            EXPECT_THAT(score.prompts.captions, ElementsAre("Error!"));
+        } else {
+            EXPECT_EQ(std::tie(range->first, range->single), std::make_tuple(LeadingInt(start), single));
+        }
+    }
+}
+
+TEST_F(DialogAnswers, AHiddenFigureAppliedWithoutAColourIsRedAgain)
+{
+    score.Write("C5/4 r/4 D5 E5");
+    for (const int figure : {0, 1}) {
+        Figura& hidden = score.Figure(1, figure);
+        hidden.SetStatus(figure == 0 ? FigureStatus::Ghosted : FigureStatus::Hidden);
+        hidden.SetColor(Color::Blue);
+        hidden.Inspect();
+        Window window = Opened(figure == 0 ? "editnote" : "editrest");
+        EXPECT_FALSE(window.IsEnabled("comboColor"));
+        window.Click("buttonOK");
+        Settle();
+        EXPECT_EQ(hidden.GetColor(), kHighlightColor) << "the colour that the status gives";
+    }
 }
 
 TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
@@ -2851,6 +2910,7 @@ TEST_F(DialogAnswers, ThePageBoxChecksComeInTheirOrderAndATextBoxNeedsAnAlignmen
                 ElementsAre("Empty Coordinates!", "Empty Coordinates!", "Empty Dimension!", "Empty Dimension!",
                             "Empty File name!", "Empty File name!", "Invalid Dimension!"));
     EXPECT_THAT(score.prompts.captions, Each(testing::Eq("Message")));
+    EXPECT_THAT(score.prompts.icons, Each(Icon::None)) << "plain boxes with their OK button";
 
     score.prompts.messages.clear();
     CasellaTxtDlg text;
@@ -2868,6 +2928,17 @@ TEST_F(DialogAnswers, ThePageBoxChecksComeInTheirOrderAndATextBoxNeedsAnAlignmen
     EXPECT_EQ(text.Ask(), BoxAnswer::Ok);
     EXPECT_EQ(text.GetAlign(), 2);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Specify the Alignment!"));
+
+    score.prompts.icons.clear();
+    text.SetText("");
+    text.SetX("");
+    InNextDialog([](Window window) {
+        window.Click("button18");
+        EXPECT_FALSE(window.IsOpen()) << "an empty text is told and taken";
+    });
+    EXPECT_EQ(text.Ask(), BoxAnswer::Ok);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Specify the Alignment!", "Empy Text!"));
+    EXPECT_THAT(score.prompts.icons, Each(Icon::None));
 }
 
 TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
@@ -3046,7 +3117,7 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
     picture.SetPath(folder / "logo.png");
     InNextDialog([](Window window) {
         EXPECT_EQ(std::tuple(window.Value("x"), window.Value("width")), std::tuple("12.500000", "40"));
-        for (const char* refused : {"4", "abc"}) {
+        for (const char* refused : {"4", "abc", "10001"}) {
             window.Type("width", refused);
             window.Click("button18");
             EXPECT_TRUE(window.IsOpen()) << refused;
@@ -3057,7 +3128,7 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
     });
     // Drag ends the dialog without the checks of OK.
     EXPECT_EQ(picture.Ask(), BoxAnswer::Drag);
-    EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid Dimension!", "Invalid Dimension!"));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid Dimension!", "Invalid Dimension!", "Invalid Dimension!"));
     picture.SetX("12.500000");
     EXPECT_EQ(std::tuple(picture.GetX(), picture.GetY(), picture.GetWidth(), picture.GetHeight(), picture.GetPath()),
               std::tuple(12.5F, 30.0F, 64, 20, folder / "logo.png"));
