@@ -44,6 +44,7 @@
 #include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/font.h>
+#include <wx/fontdlg.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/radiobox.h>
@@ -3155,6 +3156,33 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
               std::tuple(7.0F, 2, std::string("Allegro"), std::string("Courier")));
     EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::Box) << "a marker hangs from the pointer";
     GetMouse().ResetMode();
+}
+
+TEST_F(DialogAnswers, ATextBoxsFontIsChosenFromItsOwnAndShownInItsText)
+{
+    CasellaTxtDlg text;
+    text.SetFont({.face = "Courier", .pointSize = 9});
+    const auto choose = [&](bool accept) {
+        InNextDialog([&](Window window) {
+            InNextDialog([&](Window chooser) {
+                auto& fonts = dynamic_cast<wxFontDialog&>(const_cast<wxWindow&>(chooser.Window()));
+                const wxFont initial = fonts.GetFontData().GetInitialFont();
+                EXPECT_EQ(std::pair(FromWx(initial.GetFaceName()), initial.GetPointSize()),
+                          std::pair(std::string("Courier"), 9));
+                fonts.GetFontData().SetChosenFont(wxFontInfo(20).FaceName("Serif").Bold());
+                fonts.EndModal(accept ? wxID_OK : wxID_CANCEL);
+            });
+            window.Click("font");
+            EXPECT_EQ(window.Control("testo").GetFont().GetPointSize(), accept ? 20 : 9);
+            window.Click("button19");
+        });
+        text.Ask();
+    };
+    choose(false);
+    EXPECT_EQ(std::pair(text.GetFont().face, text.GetFont().pointSize), std::pair(std::string("Courier"), 9));
+    choose(true);
+    EXPECT_EQ(std::tuple(text.GetFont().face, text.GetFont().pointSize, text.GetFont().weight),
+              std::tuple(std::string("Serif"), 20, FontWeight::Bold));
 }
 
 TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
