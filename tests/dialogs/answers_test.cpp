@@ -815,6 +815,33 @@ TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
     }
 }
 
+TEST_F(DialogAnswers, ANoteOfAGroupOrChordGivenAnotherValueIsStillTheOneEdited)
+{
+    score.Write("C5/8 D5 E5 F5 G5+B5/2");
+    Nota& member = score.Note(1, 1);
+    ASSERT_EQ(member.GetContainer()->GetKind(), Kind::GruppoNote);
+    auto& chord = static_cast<Nota&>(score.Figure(1, 4));
+    Nota& chordNote = *static_cast<Nota*>(chord.GetMembers().GetFirst());
+    for (Nota* note : {&member, &chordNote}) {
+        const Kind start = note->GetValue();
+        note->Inspect();
+        Window window = Opened("editnote");
+        window.Select("comboDuration", "1/4 - Semiminima");
+        window.Click("buttonApply");
+        EXPECT_EQ(note->GetValue(), Kind::NSemiminima);
+        window.Select("comboStatus", "Graced");
+        window.Select("radioSize", "Small");
+        window.Click("buttonApply");
+        EXPECT_TRUE(note->GetStatus() == FigureStatus::Graced && note->IsSmall());
+        window.Click("buttonCancel");
+        Settle();
+        EXPECT_EQ(note->GetValue(), start);
+        EXPECT_TRUE(note->GetStatus() == FigureStatus::Normal && !note->IsSmall());
+    }
+    EXPECT_EQ(chord.GetValue(), Kind::NMinima) << "the chord's value is its notes'";
+    EXPECT_EQ(member.GetContainer()->GetKind(), Kind::GruppoNote) << "the group is beamed again";
+}
+
 TEST_F(DialogAnswers, TheSlashOfANoteInABeamedGroupIsLeftAsItIs)
 {
     score.Write("C5/8 D5 E5 F5 G5/2");
