@@ -77,7 +77,7 @@ std::optional<EditorDialogs::MidiImport> RunMidiImportDlg(const std::string& tit
             return std::nullopt;
         return EditorDialogs::MidiImport{*path, dialog.GetTrack(), dialog.GetKey()};
     } catch (const MidiError& error) {
-        MessageBox(error.what(), "ERROR", Icon::Error);
+        error.Show();
         return std::nullopt;
     }
 }

@@ -31,7 +31,7 @@ void BoxDialog::AddPosition(Form form, int dragId)
 
 Verdict BoxDialog::CheckPosition() const
 {
-    return m_x.Get().empty() || m_y.Get().empty() ? Complaint{"Empty Coordinates!"} : Verdict();
+    return m_x.Get().empty() || m_y.Get().empty() ? Complaint{"Empty Coordinates!", "Message", Icon::None} : Verdict();
 }
 
 CasellaTxtDlg::CasellaTxtDlg() : BoxDialog("casellatxtdlg", "Page Text"), m_font{.face = "Arial", .pointSize = 14}
@@ -61,7 +61,8 @@ bool CasellaTxtDlg::Accept()
 {
     if (GetText().empty())
         MessageBox("Empy Text!");
-    else if (!Passes(CheckPosition()) || !Passes(m_align.Get() < 0 ? Complaint{"Specify the Alignment!"} : Verdict()))
+    else if (!Passes(CheckPosition()) ||
+             !Passes(m_align.Get() < 0 ? Complaint{"Specify the Alignment!", "Message", Icon::None} : Verdict()))
         return false;
     return true;
 }

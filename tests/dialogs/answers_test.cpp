@@ -44,6 +44,7 @@
 #include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/font.h>
+#include <wx/fontdlg.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/radiobox.h>
@@ -812,6 +813,33 @@ TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
         window.Click("buttonCancel");
         Settle();
     }
+}
+
+TEST_F(DialogAnswers, ANoteOfAGroupOrChordGivenAnotherValueIsStillTheOneEdited)
+{
+    score.Write("C5/8 D5 E5 F5 G5+B5/2");
+    Nota& member = score.Note(1, 1);
+    ASSERT_EQ(member.GetContainer()->GetKind(), Kind::GruppoNote);
+    auto& chord = static_cast<Nota&>(score.Figure(1, 4));
+    Nota& chordNote = *static_cast<Nota*>(chord.GetMembers().GetFirst());
+    for (Nota* note : {&member, &chordNote}) {
+        const Kind start = note->GetValue();
+        note->Inspect();
+        Window window = Opened("editnote");
+        window.Select("comboDuration", "1/4 - Semiminima");
+        window.Click("buttonApply");
+        EXPECT_EQ(note->GetValue(), Kind::NSemiminima);
+        window.Select("comboStatus", "Graced");
+        window.Select("radioSize", "Small");
+        window.Click("buttonApply");
+        EXPECT_TRUE(note->GetStatus() == FigureStatus::Graced && note->IsSmall());
+        window.Click("buttonCancel");
+        Settle();
+        EXPECT_EQ(note->GetValue(), start);
+        EXPECT_TRUE(note->GetStatus() == FigureStatus::Normal && !note->IsSmall());
+    }
+    EXPECT_EQ(chord.GetValue(), Kind::NMinima) << "the chord's value is its notes'";
+    EXPECT_EQ(member.GetContainer()->GetKind(), Kind::GruppoNote) << "the group is beamed again";
 }
 
 TEST_F(DialogAnswers, TheSlashOfANoteInABeamedGroupIsLeftAsItIs)
@@ -1778,6 +1806,7 @@ TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
     EXPECT_EQ(CurPartitura().midiKeyText, "MIDI key not coded");
     EXPECT_FALSE(dialogs.RunMidiImportDlg("Import MIDI File"));
     EXPECT_THAT(score.prompts.captions, ElementsAre("ERROR"));
+    EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::None)) << "the reading error in a plain box";
 }
 
 TEST_F(DialogAnswers, ASingleMeasureBeyondTheScoreIsNeitherBeamedNorTurned)
@@ -1816,6 +1845,64 @@ TEST_F(DialogAnswers, ASingleMeasureOfOnePartIsBeamedWithoutAProgressBox)
     });
     dialogs.RunStemRangeDlg();
     EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1")) << "all parts";
+}
+
+TEST_F(DialogAnswers, ARangeEndsWithinTheLongestPartAndCancelGivesNoRange)
+{
+    score.AddPart(1, "Oboe");
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    score.Write("C5/1", {.place = 2});
+    struct Case {
+        const char* start;
+        const char* end;
+        bool single;
+        const char* refusal;  // empty when accepted
+    };
+    const Case cases[] = {
+        {"1", "3", false, "End Measure value out of range\n"},
+        {"0", "3", false, "Values must be positive\nEnd Measure value out of range\n"},
+        {"1", "2", false, ""},
+        {"2", "", true, ""},
+    };
+    for (const auto& [start, end, single, refusal] : cases) {
+        score.prompts.messages.clear();
+        score.prompts.captions.clear();
+        InNextDialog([&, start = start, end = end, single = single](Window window) {
+            EXPECT_EQ(window.Value("infotext"), "N\xB0 of measures = 2");
+            if (single)
+                window.Click("SingleChoice");
+            window.Type("startmeasure", start);
+            window.Type("endmeasure", end);
+            window.Click("okbutton");
+            if (window.IsOpen())
+                window.Click("cancelbutton");
+        });
+        const std::optional<MeasureRange> range = RunStemRangeDlg();
+        SCOPED_TRACE(Format("%s-%s", start, end));
+        EXPECT_EQ(range.has_value(), !*refusal);
+        if (*refusal) {
+            EXPECT_THAT(score.prompts.messages, ElementsAre(refusal));
+            EXPECT_THAT(score.prompts.captions, ElementsAre("Error!"));
+        } else {
+            EXPECT_EQ(std::tie(range->first, range->single), std::make_tuple(LeadingInt(start), single));
+        }
+    }
+}
+
+TEST_F(DialogAnswers, AHiddenFigureAppliedWithoutAColourIsRedAgain)
+{
+    score.Write("C5/4 r/4 D5 E5");
+    for (const int figure : {0, 1}) {
+        Figura& hidden = score.Figure(1, figure);
+        hidden.SetStatus(figure == 0 ? FigureStatus::Ghosted : FigureStatus::Hidden);
+        hidden.SetColor(Color::Blue);
+        hidden.Inspect();
+        Window window = Opened(figure == 0 ? "editnote" : "editrest");
+        EXPECT_FALSE(window.IsEnabled("comboColor"));
+        window.Click("buttonOK");
+        Settle();
+        EXPECT_EQ(hidden.GetColor(), kHighlightColor) << "the colour that the status gives";
+    }
 }
 
 TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
@@ -2851,6 +2938,7 @@ TEST_F(DialogAnswers, ThePageBoxChecksComeInTheirOrderAndATextBoxNeedsAnAlignmen
                 ElementsAre("Empty Coordinates!", "Empty Coordinates!", "Empty Dimension!", "Empty Dimension!",
                             "Empty File name!", "Empty File name!", "Invalid Dimension!"));
     EXPECT_THAT(score.prompts.captions, Each(testing::Eq("Message")));
+    EXPECT_THAT(score.prompts.icons, Each(Icon::None)) << "plain boxes with their OK button";
 
     score.prompts.messages.clear();
     CasellaTxtDlg text;
@@ -2868,6 +2956,17 @@ TEST_F(DialogAnswers, ThePageBoxChecksComeInTheirOrderAndATextBoxNeedsAnAlignmen
     EXPECT_EQ(text.Ask(), BoxAnswer::Ok);
     EXPECT_EQ(text.GetAlign(), 2);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Specify the Alignment!"));
+
+    score.prompts.icons.clear();
+    text.SetText("");
+    text.SetX("");
+    InNextDialog([](Window window) {
+        window.Click("button18");
+        EXPECT_FALSE(window.IsOpen()) << "an empty text is told and taken";
+    });
+    EXPECT_EQ(text.Ask(), BoxAnswer::Ok);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Specify the Alignment!", "Empy Text!"));
+    EXPECT_THAT(score.prompts.icons, Each(Icon::None));
 }
 
 TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
@@ -3046,7 +3145,7 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
     picture.SetPath(folder / "logo.png");
     InNextDialog([](Window window) {
         EXPECT_EQ(std::tuple(window.Value("x"), window.Value("width")), std::tuple("12.500000", "40"));
-        for (const char* refused : {"4", "abc"}) {
+        for (const char* refused : {"4", "abc", "10001"}) {
             window.Type("width", refused);
             window.Click("button18");
             EXPECT_TRUE(window.IsOpen()) << refused;
@@ -3057,7 +3156,7 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
     });
     // Drag ends the dialog without the checks of OK.
     EXPECT_EQ(picture.Ask(), BoxAnswer::Drag);
-    EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid Dimension!", "Invalid Dimension!"));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid Dimension!", "Invalid Dimension!", "Invalid Dimension!"));
     picture.SetX("12.500000");
     EXPECT_EQ(std::tuple(picture.GetX(), picture.GetY(), picture.GetWidth(), picture.GetHeight(), picture.GetPath()),
               std::tuple(12.5F, 30.0F, 64, 20, folder / "logo.png"));
@@ -3084,6 +3183,33 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
               std::tuple(7.0F, 2, std::string("Allegro"), std::string("Courier")));
     EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::Box) << "a marker hangs from the pointer";
     GetMouse().ResetMode();
+}
+
+TEST_F(DialogAnswers, ATextBoxsFontIsChosenFromItsOwnAndShownInItsText)
+{
+    CasellaTxtDlg text;
+    text.SetFont({.face = "Courier", .pointSize = 9});
+    const auto choose = [&](bool accept) {
+        InNextDialog([&](Window window) {
+            InNextDialog([&](Window chooser) {
+                auto& fonts = dynamic_cast<wxFontDialog&>(const_cast<wxWindow&>(chooser.Window()));
+                const wxFont initial = fonts.GetFontData().GetInitialFont();
+                EXPECT_EQ(std::pair(FromWx(initial.GetFaceName()), initial.GetPointSize()),
+                          std::pair(std::string("Courier"), 9));
+                fonts.GetFontData().SetChosenFont(wxFontInfo(20).FaceName("Serif").Bold());
+                fonts.EndModal(accept ? wxID_OK : wxID_CANCEL);
+            });
+            window.Click("font");
+            EXPECT_EQ(window.Control("testo").GetFont().GetPointSize(), accept ? 20 : 9);
+            window.Click("button19");
+        });
+        text.Ask();
+    };
+    choose(false);
+    EXPECT_EQ(std::pair(text.GetFont().face, text.GetFont().pointSize), std::pair(std::string("Courier"), 9));
+    choose(true);
+    EXPECT_EQ(std::tuple(text.GetFont().face, text.GetFont().pointSize, text.GetFont().weight),
+              std::tuple(std::string("Serif"), 20, FontWeight::Bold));
 }
 
 TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)

@@ -83,15 +83,17 @@ Verdict CheckImageBox(std::string_view width, std::string_view height, bool file
 {
     const auto isSize = [](std::string_view size) {
         constexpr int kSmallest = 5;
+        // The picture is scaled to its box, and a larger one would want more memory than there is.
         constexpr int kLargest = 10'000;
         return IsNumber(size) && LeadingInt(size) >= kSmallest && LeadingInt(size) <= kLargest;
     };
+    // Plain boxes with their OK button.
     if (width.empty() || height.empty())
-        return Complaint{"Empty Dimension!"};
+        return Complaint{"Empty Dimension!", "Message", Icon::None};
     if (!fileExists)
-        return Complaint{"Empty File name!"};
+        return Complaint{"Empty File name!", "Message", Icon::None};
     if (!isSize(width) || !isSize(height))
-        return Complaint{"Invalid Dimension!"};
+        return Complaint{"Invalid Dimension!", "Message", Icon::None};
     return std::nullopt;
 }
 
