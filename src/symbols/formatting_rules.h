@@ -130,7 +130,7 @@ public:
     /// In drawing units; for a beamed group, the slope of its beam.
     virtual float RuskaStemLength(const Figura&, bool /*up*/) const { return 0; }
     /// Into how many beaming units the measure falls.
-    virtual float RuskaAutoBeaming(const Battuta&, int /*layer*/) const { return 0; }
+    virtual double RuskaAutoBeaming(const Battuta&, int /*layer*/) const { return 0; }
     virtual bool RuskaBeamTuplets(const Battuta&, int /*layer*/) const { return false; }
     virtual GlyphCode RuskaNoteHead(const Nota&) const { return 0; }
     /// On which sides of the head the stem starts; only the signs count.

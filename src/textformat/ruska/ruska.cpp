@@ -171,10 +171,10 @@ float Ruska::RuskaStemLength(const Figura& figure, bool up) const
     }
 }
 
-float Ruska::RuskaAutoBeaming(const Battuta& measure, int layer) const
+double Ruska::RuskaAutoBeaming(const Battuta& measure, int layer) const
 {
     const RuskaPosAction* action = LookupBeaming(measure, layer, "AUTO BEAMING");
-    return action ? static_cast<float>(action->length) : 0;
+    return action ? action->length : 0;
 }
 
 bool Ruska::RuskaBeamTuplets(const Battuta& measure, int layer) const

@@ -629,15 +629,17 @@ TEST(RuleEngine, AnswersTheLayoutsOtherQuestions)
     Nota& note = score.Note(1, 0);
     struct Case {
         const char* rules;
-        float beats;
+        double beats;
         bool tuplets;
     };
+    // The count is the number as the file writes it, in double precision.
     for (const auto& [text, beats, tuplets] :
-         {Case{"RULEPOS m MEASURE RELSTAFF NBEAT=1.5 GTinBEAT=ON; posIF TIME=4;4 THEN m;", 1.5F, true},
+         {Case{"RULEPOS m MEASURE RELSTAFF NBEAT=1.5 GTinBEAT=ON; posIF TIME=4;4 THEN m;", 1.5, true},
+          Case{"RULEPOS m MEASURE RELSTAFF NBEAT=1.1; posIF TIME=4;4 THEN m;", 1.1, false},
           Case{"RULEPOS m MEASURE RELSTAFF NBEAT=3 GTinBEAT=OFF; posIF TIME=4;4 THEN m;", 3, false},
           Case{"RULEPOS m MEASURE RELSTAFF NBEAT=3; posIF TIME=3;4 THEN m;", 0, false}}) {
         const Ruska rules = MakeRules(text);
-        EXPECT_FLOAT_EQ(rules.RuskaAutoBeaming(score.Measure(1), 0), beats) << text;
+        EXPECT_EQ(rules.RuskaAutoBeaming(score.Measure(1), 0), beats) << text;
         EXPECT_EQ(rules.RuskaBeamTuplets(score.Measure(1), 0), tuplets) << text;
     }
 
