@@ -42,7 +42,7 @@ public:
     float RuskaStemLength(const Figura& figure, bool up) const override;
     double RuskaAutoBeaming(const Battuta& measure, int layer) const override;
     bool RuskaBeamTuplets(const Battuta& measure, int layer) const override;
-    GlyphCode RuskaNoteHead(const Nota& note) const override;
+    int RuskaNoteHead(const Nota& note) const override;
     std::optional<GPoint> RuskaStemStart(const Nota& note) const override;
     std::optional<SignPlacement> RuskaPosLookupFor(const Indicazione& sign, const Nota& note) const override;
     GPoint RuskaOffset(const Indicazione& sign, const Nota& note) const override;

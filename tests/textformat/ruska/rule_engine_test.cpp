@@ -648,6 +648,8 @@ TEST(RuleEngine, AnswersTheLayoutsOtherQuestions)
     EXPECT_EQ(heads.RuskaNoteHead(note), 0);
     note.SetHeadKind(HeadKind::Diamond);
     EXPECT_EQ(heads.RuskaNoteHead(note), 77);
+    EXPECT_EQ(MakeRules("RULEPOS h HEAD RELNOTE CODE=300; posIF HEAD DIAMOND THEN h;").RuskaNoteHead(note), 300)
+        << "the code as the rule gives it; the note keeps one byte of it";
     EXPECT_EQ(heads.RuskaStemLength(score.Note(1, 1), true), 2226) << "VAR stands for 371 spaces";
 
     // The side opposite to the stem, and on its side, follow the stem the note has.
