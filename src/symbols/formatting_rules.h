@@ -130,9 +130,10 @@ public:
     /// In drawing units; for a beamed group, the slope of its beam.
     virtual float RuskaStemLength(const Figura&, bool /*up*/) const { return 0; }
     /// Into how many beaming units the measure falls.
-    virtual float RuskaAutoBeaming(const Battuta&, int /*layer*/) const { return 0; }
+    virtual double RuskaAutoBeaming(const Battuta&, int /*layer*/) const { return 0; }
     virtual bool RuskaBeamTuplets(const Battuta&, int /*layer*/) const { return false; }
-    virtual GlyphCode RuskaNoteHead(const Nota&) const { return 0; }
+    /// The glyph code that the rule gives, 0 when none applies.
+    virtual int RuskaNoteHead(const Nota&) const { return 0; }
     /// On which sides of the head the stem starts; only the signs count.
     virtual std::optional<GPoint> RuskaStemStart(const Nota&) const { return std::nullopt; }
     virtual std::optional<SignPlacement> RuskaPosLookupFor(const Indicazione&, const Nota&) const

@@ -52,7 +52,7 @@ void Nota::ChooseHead()
     const bool traced = IsTraced();
     ShowStemLengthRule();
     if (!IsAlphanumeric(m_headKind))
-        m_headGlyph = Rules().RuskaNoteHead(*this);
+        m_headGlyph = static_cast<GlyphCode>(Rules().RuskaNoteHead(*this));
     // A breve draws a head of its own whatever the rules answer; they are asked all the same, as their trace shows.
     if (m_value == Kind::NBreve)
         m_headGlyph = (IsSmall() ? kSmallBreveHead : kBreveHead).code;

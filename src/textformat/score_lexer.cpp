@@ -3,6 +3,8 @@
 #include "base/text.h"
 #include "textformat/keywords.h"
 
+#include <fstream>
+
 namespace partora::vds {
 namespace {
 
@@ -232,6 +234,9 @@ std::optional<std::pair<Path, std::string>> ScoreLexer::ReadIncluded(std::string
         if (const std::optional<Path> path = SafeJoin(folder, name); path && FileExists(*path)) {
             if (std::optional<std::string> text = ReadFile(*path))
                 return std::pair(*path, std::move(*text));
+            // A file that opens and then cannot be read is not looked for elsewhere.
+            if (std::ifstream(*path).is_open())
+                Fail("input in flex scanner failed");
         }
     }
     return std::nullopt;
@@ -247,9 +252,10 @@ void ScoreLexer::Include()
     if (m_mode == Mode::IncludeName)
         return;
     const std::string_view line = Trim(Rest().substr(0, Rest().find('\n')));
+    const std::string_view word = line.substr(0, line.find_first_of(" \t\r"));
     if (m_inputs.size() > kDeepestInclude || ++m_included > kMostIncludes)
         Fail("Includes nested too deeply");
-    for (const std::string_view name : {line, line.substr(0, line.find_first_of(" \t\r"))}) {
+    for (const std::string_view name : {line, word}) {
         // Messages name an included file by the path where it was found.
         if (auto found = ReadIncluded(name)) {
             Take(name.size());
@@ -257,7 +263,7 @@ void ScoreLexer::Include()
             return;
         }
     }
-    Fail(Format("il file %s non puo' essere aperto", std::string(line)));
+    Fail(Format("il file %s non puo' essere aperto", std::string(word)));
 }
 
 }  // namespace partora::vds

@@ -101,6 +101,28 @@ TEST(ScoreLexer, ReadsTenNestedIncludesAndRefusesAnEleventh)
     }
 }
 
+// A missing file is named by the word after the keyword; one that opens and then fails to read is not looked for
+// any further.
+TEST(ScoreLexer, AnIncludeThatFailsNamesTheMissingFileOrTheFailedInput)
+{
+    const TemporaryFolder folder;
+    const std::pair<const char*, std::string> cases[] = {
+        {"SRC missing BM\nEP", "il file missing non puo' essere aperto"},
+        {"SOURCE missing\tBM", "il file missing non puo' essere aperto"},
+        // The kernel opens this file and fails the first read of it.
+        {"SRC mem\nEP", "input in flex scanner failed"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            ScoreLexer in(text, "song.vds", {folder.GetPath(), "/proc/self"});
+            ADD_FAILURE() << text;
+        } catch (const SyntaxError& error) {
+            EXPECT_EQ(error.message, message) << text;
+            EXPECT_EQ(error.line, 1) << text;
+        }
+    }
+}
+
 TEST(ScoreLexer, AnIncludedFileCountsFromItsFirstLineAndItsIncluderGoesOn)
 {
     TemporaryFolder folder;

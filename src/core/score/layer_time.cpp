@@ -94,7 +94,7 @@ float Layer::TupletRunDuration(std::span<Figura* const> figures, std::size_t& at
 
 void Layer::AutoBeam()
 {
-    const float units = Rules().RuskaAutoBeaming(m_measure, m_index);
+    const auto units = static_cast<float>(Rules().RuskaAutoBeaming(m_measure, m_index));
     const bool tupletsJoin = Rules().RuskaBeamTuplets(m_measure, m_index);
     // A figure that reaches a unit's end, or runs over it as a syncopated rest may, ends the run: no beam crosses
     // from one unit into the next. Thirds of a beat do not add up exactly, hence the tolerance.

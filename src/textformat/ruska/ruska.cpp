@@ -171,10 +171,10 @@ float Ruska::RuskaStemLength(const Figura& figure, bool up) const
     }
 }
 
-float Ruska::RuskaAutoBeaming(const Battuta& measure, int layer) const
+double Ruska::RuskaAutoBeaming(const Battuta& measure, int layer) const
 {
     const RuskaPosAction* action = LookupBeaming(measure, layer, "AUTO BEAMING");
-    return action ? static_cast<float>(action->length) : 0;
+    return action ? action->length : 0;
 }
 
 bool Ruska::RuskaBeamTuplets(const Battuta& measure, int layer) const
@@ -183,10 +183,10 @@ bool Ruska::RuskaBeamTuplets(const Battuta& measure, int layer) const
     return action && action->TupletsInBeat();
 }
 
-GlyphCode Ruska::RuskaNoteHead(const Nota& note) const
+int Ruska::RuskaNoteHead(const Nota& note) const
 {
     const RuskaPosAction* action = LookupPosition(Token::Head, Describe(note, &note, note.IsStemUp()), "NOTE HEAD");
-    return static_cast<GlyphCode>(action ? action->code : 0);
+    return action ? action->code : 0;
 }
 
 std::optional<GPoint> Ruska::RuskaStemStart(const Nota& note) const

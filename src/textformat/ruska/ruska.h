@@ -40,9 +40,9 @@ public:
     RuleDirection RuskaStemDir(Kind kind, const Figura& figure) const override;
     bool RuskaGenericPlacement(Glyph symbol, const Figura& figure) const override;
     float RuskaStemLength(const Figura& figure, bool up) const override;
-    float RuskaAutoBeaming(const Battuta& measure, int layer) const override;
+    double RuskaAutoBeaming(const Battuta& measure, int layer) const override;
     bool RuskaBeamTuplets(const Battuta& measure, int layer) const override;
-    GlyphCode RuskaNoteHead(const Nota& note) const override;
+    int RuskaNoteHead(const Nota& note) const override;
     std::optional<GPoint> RuskaStemStart(const Nota& note) const override;
     std::optional<SignPlacement> RuskaPosLookupFor(const Indicazione& sign, const Nota& note) const override;
     GPoint RuskaOffset(const Indicazione& sign, const Nota& note) const override;

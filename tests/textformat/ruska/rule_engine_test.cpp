@@ -629,15 +629,17 @@ TEST(RuleEngine, AnswersTheLayoutsOtherQuestions)
     Nota& note = score.Note(1, 0);
     struct Case {
         const char* rules;
-        float beats;
+        double beats;
         bool tuplets;
     };
+    // The count is the number as the file writes it, in double precision.
     for (const auto& [text, beats, tuplets] :
-         {Case{"RULEPOS m MEASURE RELSTAFF NBEAT=1.5 GTinBEAT=ON; posIF TIME=4;4 THEN m;", 1.5F, true},
+         {Case{"RULEPOS m MEASURE RELSTAFF NBEAT=1.5 GTinBEAT=ON; posIF TIME=4;4 THEN m;", 1.5, true},
+          Case{"RULEPOS m MEASURE RELSTAFF NBEAT=1.1; posIF TIME=4;4 THEN m;", 1.1, false},
           Case{"RULEPOS m MEASURE RELSTAFF NBEAT=3 GTinBEAT=OFF; posIF TIME=4;4 THEN m;", 3, false},
           Case{"RULEPOS m MEASURE RELSTAFF NBEAT=3; posIF TIME=3;4 THEN m;", 0, false}}) {
         const Ruska rules = MakeRules(text);
-        EXPECT_FLOAT_EQ(rules.RuskaAutoBeaming(score.Measure(1), 0), beats) << text;
+        EXPECT_EQ(rules.RuskaAutoBeaming(score.Measure(1), 0), beats) << text;
         EXPECT_EQ(rules.RuskaBeamTuplets(score.Measure(1), 0), tuplets) << text;
     }
 
@@ -646,6 +648,8 @@ TEST(RuleEngine, AnswersTheLayoutsOtherQuestions)
     EXPECT_EQ(heads.RuskaNoteHead(note), 0);
     note.SetHeadKind(HeadKind::Diamond);
     EXPECT_EQ(heads.RuskaNoteHead(note), 77);
+    EXPECT_EQ(MakeRules("RULEPOS h HEAD RELNOTE CODE=300; posIF HEAD DIAMOND THEN h;").RuskaNoteHead(note), 300)
+        << "the code as the rule gives it; the note keeps one byte of it";
     EXPECT_EQ(heads.RuskaStemLength(score.Note(1, 1), true), 2226) << "VAR stands for 371 spaces";
 
     // The side opposite to the stem, and on its side, follow the stem the note has.
