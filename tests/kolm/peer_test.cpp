@@ -791,6 +791,20 @@ TEST_F(Peer, DiscoveryAndMessagesTellWhenTheyCannotOpenASocketOfTheirOwn)
                                                   StartsWith("PulseSender, sock.open err: "),
                                                   StartsWith("PeerComunicator, sock.open err: "),
                                                   StartsWith("Explorer SendDisconnect, sock.open err: ")));
+
+        // Nor can either end of the clock.
+        OfferSocket offer;
+        PeerSynchro synchro(manager, offer);
+        manager.AddPeer({kTestHost, 5}, "five");
+        synchro.ServerStart();
+        synchro.ClientStart();
+        synchro.SynchroWithPeer({kTestHost, 5});
+        EXPECT_TRUE(events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+        synchro.Stop();
+        EXPECT_THAT(
+            events.TextsOf("OnConnectionError"),
+            testing::IsSupersetOf({"P2PLib, SynchroClient::Prepare(), error on method: Socket.Open() 10047",
+                                   "P2PLib, SynchroServer::SendSynchroMsg(), error on method: socket() 10047"}));
         return;
     }
 
