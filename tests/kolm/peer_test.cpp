@@ -182,6 +182,12 @@ TEST_F(Peer, TakesTheFirstFreeOffsetPulsesItsOwnPortLastAndSaysGoodbyeToAll)
     TestPeer peer("tapped");
     ASSERT_EQ(peer.manager.GetPortOffset(), 5);
     EXPECT_THAT(peer.events.TextsOf("OnDebugMessage"), Contains("PeerManager, port offset: 5"));
+    // It holds the five ports of that offset.
+    for (const std::uint16_t port : {24005, 25005, 26005, 27005, 29005}) {
+        P2PSocket other;
+        EXPECT_EQ(port == 26005 || port == 29005 ? other.OpenTcp() : other.OpenUdp(), kSocketOk);
+        EXPECT_EQ(other.Bind({kTestHost, port}, /*reuse=*/true), kAddressInUse) << port;
+    }
     const Endpoint pulses{kTestHost, 25005};
     const std::string nickname = "tapped" + std::string(10, '\0');
     const IPv4 everyHost = peer.manager.GetBroadcastAddress();
