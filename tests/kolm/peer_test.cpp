@@ -2038,6 +2038,34 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
     EXPECT_LT(restarted, 1'000'000);
 }
 
+TEST_F(Peer, StopsItsFilesAndClockBeforeDiscoveryAndMessagesWhenItDisconnects)
+{
+    Wiretap tap;
+    ASSERT_TRUE(tap.IsOpen());
+    TestPeer peer("a");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    peer.events.HoldAt("PeerSynchro::ClientStop...");
+    std::jthread disconnecting([&] { peer.manager.DoDisconnect(); });
+    ASSERT_TRUE(peer.events.AwaitHeld());
+    // The port of file offers is free, and the clock's; the farewell is still to come, and messages are still taken.
+    for (const std::uint16_t port : {27000, 29000}) {
+        P2PSocket other;
+        port == 27000 ? other.OpenUdp() : other.OpenTcp();
+        EXPECT_EQ(other.Bind({kTestHost, port}), kSocketOk) << port;
+    }
+    EXPECT_FALSE(tap.Next("goodbye ", 300ms));
+    {
+        P2PSocket message;
+        message.OpenTcp();
+        EXPECT_EQ(message.AConnect({kTestHost, 26000}, Patiently()), kSocketOk);
+    }
+    EXPECT_THAT(peer.events.Named("OnPeerDisconnected"), ElementsAre());
+    peer.events.Release();
+    disconnecting.join();
+    EXPECT_TRUE(tap.Next("goodbye "));
+    EXPECT_EQ(peer.events.Named("OnPeerDisconnected").size(), 1U);
+}
+
 /// Notes what the peer has reported by the time it is asked for its nickname.
 class Witness : public PeerManagerClient {
 public:
