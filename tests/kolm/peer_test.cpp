@@ -182,6 +182,12 @@ TEST_F(Peer, TakesTheFirstFreeOffsetPulsesItsOwnPortLastAndSaysGoodbyeToAll)
     TestPeer peer("tapped");
     ASSERT_EQ(peer.manager.GetPortOffset(), 5);
     EXPECT_THAT(peer.events.TextsOf("OnDebugMessage"), Contains("PeerManager, port offset: 5"));
+    // It holds the five ports of that offset.
+    for (const std::uint16_t port : {24005, 25005, 26005, 27005, 29005}) {
+        P2PSocket other;
+        EXPECT_EQ(port == 26005 || port == 29005 ? other.OpenTcp() : other.OpenUdp(), kSocketOk);
+        EXPECT_EQ(other.Bind({kTestHost, port}, /*reuse=*/true), kAddressInUse) << port;
+    }
     const Endpoint pulses{kTestHost, 25005};
     const std::string nickname = "tapped" + std::string(10, '\0');
     const IPv4 everyHost = peer.manager.GetBroadcastAddress();
@@ -318,9 +324,12 @@ TEST_F(Peer, TenFitOnAHostEvenWhenTheyConnectTogether)
 /// The second of two programs on one host: a copy of this test program, told so by its environment.
 constexpr const char* kSecondProgram = "KOLM_SECOND_PROGRAM";
 
-pid_t StartSecondProgram()
+/// With a further setting in its environment, when one is given.
+pid_t StartSecondProgram(const std::string& setting = {})
 {
     std::vector<std::string> environment{kSecondProgram + "=1"s};
+    if (!setting.empty())
+        environment.push_back(setting);
     for (char** entry = environ; *entry; ++entry)
         environment.emplace_back(*entry);
     std::vector<char*> envp;
@@ -788,6 +797,20 @@ TEST_F(Peer, DiscoveryAndMessagesTellWhenTheyCannotOpenASocketOfTheirOwn)
                                                   StartsWith("PulseSender, sock.open err: "),
                                                   StartsWith("PeerComunicator, sock.open err: "),
                                                   StartsWith("Explorer SendDisconnect, sock.open err: ")));
+
+        // Nor can either end of the clock.
+        OfferSocket offer;
+        PeerSynchro synchro(manager, offer);
+        manager.AddPeer({kTestHost, 5}, "five");
+        synchro.ServerStart();
+        synchro.ClientStart();
+        synchro.SynchroWithPeer({kTestHost, 5});
+        EXPECT_TRUE(events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+        synchro.Stop();
+        EXPECT_THAT(
+            events.TextsOf("OnConnectionError"),
+            testing::IsSupersetOf({"P2PLib, SynchroClient::Prepare(), error on method: Socket.Open() 10047",
+                                   "P2PLib, SynchroServer::SendSynchroMsg(), error on method: socket() 10047"}));
         return;
     }
 
@@ -999,10 +1022,12 @@ TEST_F(Peer, DiscoveryKnowsPeersByHostAndOffset)
     EXPECT_EQ(events.Named("OnDebugMessage").front().time, 7);
 }
 
-/// Pushes a clock reading to the peer at offset 0, by hand.
-void PushClock(Stamp reading)
+/// Pushes a clock reading to the peer at offset 0, by hand, from a host of its peer table.
+void PushClock(Stamp reading, IPv4 from = kTestHost)
 {
-    P2PSocket server = ConnectTo(29000);
+    P2PSocket server;
+    server.OpenTcpFrom(from);
+    ASSERT_EQ(server.AConnect({kTestHost, 29000}, Patiently()), kSocketOk);
     std::string answer;
     server.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
     server.RecvExactly(answer, 18, Patiently());
@@ -1090,9 +1115,10 @@ TEST_F(Peer, ListensAtItsClockPortByItselfWhenGivenNoListener)
     });
     EXPECT_GE(failedAccepts, 10) << "about one every 10 ms";
 
-    // Free, the port is taken on every address of the host.
+    // Free, the port is taken on every address of the host, and serves a host of the peer table.
     PeerSynchro synchro(manager, offer);
     synchro.ClientStart();
+    manager.AddPeer({kTestHost, 5}, "five");
     PushClock(0);
     P2PSocket local;
     local.OpenTcp();
@@ -1132,6 +1158,8 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
     EXPECT_EQ(early.manager.GetSynchroInterval(), 60'000ms);
     early.manager.SetSynchroInterval(100ms);
     EXPECT_EQ(early.manager.GetSynchroInterval(), 100ms);
+    // Its clock takes exchanges from its own host once it has heard itself.
+    ASSERT_TRUE(early.events.Await("OnPeerConnected"));
     PushClock(5 * kSecond);
     PushClock(0);
     const Stamp pushedAt = MachineStamp();
@@ -1198,6 +1226,20 @@ TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
     timings.synchroInterval = 20ms;
     TestPeer peer("a", timings);
     ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    {
+        // A frame that the network cuts in two is read whole.
+        P2PSocket server = ConnectTo(29000);
+        server.Send("startsync \1\2"s, Patiently());
+        Sleep({}, 100ms);
+        server.Send("\3\4\0\0\0\0"s, Patiently());
+        std::string answer;
+        server.RecvExactly(answer, 18, Patiently());
+        EXPECT_EQ(answer, "roundsync \1\2\3\4\0\0\0\0"s);
+        // An earlier clock ends the exchange well, and moves nothing.
+        server.Send("end__sync \0\0\0\0\5\6\7\10"s, Patiently());
+        server.RecvToEnd(answer, 18, Patiently());
+        EXPECT_EQ(answer, "checksync \5\6\7\10\0\0\0\0"s);
+    }
     for (const bool startsWell : {false, true}) {
         P2PSocket server = ConnectTo(29000);
         std::string answer;
@@ -1224,6 +1266,131 @@ TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
     Sleep({}, 200ms);
     for (const std::string& text : peer.events.TextsOf("OnDebugMessage"))
         EXPECT_EQ(text.find("valore finale"), std::string::npos) << text;
+}
+
+/// A second address of the test network on this host, for as long as it lives.
+class SecondHost {
+public:
+    static constexpr IPv4 kAddress = kTestHost + 1;
+
+    SecondHost()
+    {
+        const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ifreq request{};
+        std::strcpy(request.ifr_name, kLabel);
+        for (const auto& [command, value] :
+             {std::pair(SIOCSIFADDR, kAddress), std::pair(SIOCSIFNETMASK, 0xFFFFFF00U)}) {
+            const sockaddr_in where{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(value)}, .sin_zero = {}};
+            std::memcpy(&request.ifr_addr, &where, sizeof where);
+            EXPECT_EQ(ioctl(descriptor, command, &request), 0);
+        }
+        close(descriptor);
+    }
+    ~SecondHost() { SetInterfaceUp(kLabel, false); }
+    SecondHost(const SecondHost&) = delete;
+    SecondHost& operator=(const SecondHost&) = delete;
+
+private:
+    static constexpr const char* kLabel = "veth0:2";
+};
+
+TEST_F(Peer, AdoptsNoClockFromAHostThatIsNoPeer)
+{
+    TestPeer peer("a");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    const SecondHost stranger;
+    P2PSocket server;
+    server.OpenTcpFrom(SecondHost::kAddress);
+    ASSERT_EQ(server.AConnect({kTestHost, 29000}, Patiently()), kSocketOk);
+    server.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+    std::string answer;
+    server.RecvToEnd(answer, 18, Patiently());
+    EXPECT_EQ(answer, "");
+
+    // Once it is heard as a peer, it is served.
+    P2PSocket pulses = UdpAt(25003, SecondHost::kAddress);
+    ASSERT_TRUE(Eventually([&] {
+        pulses.SendTo({kTestHost, 24000}, RawPulse("sensing ", "b"));
+        return peer.manager.GetNicknameOf({SecondHost::kAddress, 3}) == "b";
+    }));
+    PushClock(0, SecondHost::kAddress);
+}
+
+TEST_F(Peer, SynchronisesAtOnceWithEveryNewPeerOfItsTable)
+{
+    TestPeer peer("a");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    P2PSocket clock = ListenerAt(29006);
+    // Even with one that has no nickname.
+    for (int pulse = 0; pulse < 3; ++pulse)
+        peer.manager.AddPeer({kTestHost, 6}, "");
+    ASSERT_EQ(peer.events.Named("OnAddPeer").size(), 1U);
+    P2PSocket connection;
+    Endpoint source;
+    EXPECT_EQ(clock.Accept(connection, source, {{}, 5s}), kSocketOk);
+}
+
+TEST_F(Peer, PausesTheWholeIntervalAfterEachPass)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr Milliseconds kInterval = 600ms;
+    Timings timings = kQuick;
+    timings.synchroInterval = kInterval;
+    timings.exchange = 400ms;
+    TestPeer peer("a", timings);
+    // The raw peer's clock takes each exchange and never answers it.
+    P2PSocket clock = ListenerAt(29007);
+    const RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    // The first exchange is the newcomer's; the passes follow.
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> exchanges;
+    for (int exchange = 0; exchange < 3; ++exchange) {
+        P2PSocket connection = AcceptFrom(clock);
+        const Clock::time_point begun = Clock::now();
+        std::string frames;
+        connection.RecvToEnd(frames, 100, Patiently());
+        exchanges.emplace_back(begun, Clock::now());
+    }
+    EXPECT_GE(exchanges[2].first - exchanges[1].second, kInterval - 100ms);
+}
+
+/// What a peer's clock shows beyond the machine's timer, which all programs on a host share.
+Stamp OffsetOf(const PeerManager& manager)
+{
+    return WrappingDifference(manager.GetTime(), MachineStamp());
+}
+
+/// The offset of the first program's clock, for the second.
+constexpr const char* kFirstOffset = "KOLM_FIRST_OFFSET";
+
+TEST_F(Peer, TwoProgramsShareTheClockOfTheOneThatConnectedFirst)
+{
+    constexpr Stamp kError = 20'000;
+    if (const char* first = std::getenv(kFirstOffset)) {
+        TestPeer second("second");
+        const Stamp adopted = static_cast<Stamp>(std::stol(first));
+        EXPECT_GT(std::abs(WrappingDifference(OffsetOf(second.manager), adopted)), 500'000) << "its own clock at first";
+        EXPECT_TRUE(
+            Eventually([&] { return std::abs(WrappingDifference(OffsetOf(second.manager), adopted)) < kError; }));
+        // Until its own server has pushed its clock to the first.
+        EXPECT_TRUE(second.events.Await("OnAddPeer", "first"));
+        EXPECT_TRUE(Eventually([&] {
+            return std::ranges::any_of(second.events.TextsOf("OnDebugMessage"), [](const std::string& text) {
+                return text.find("valore finale") != std::string::npos;
+            });
+        }));
+        return;
+    }
+
+    TestPeer first("first");
+    ASSERT_TRUE(first.events.Await("OnPeerConnected"));
+    Sleep({}, 1s);
+    const Stamp offset = OffsetOf(first.manager);
+    const pid_t second = StartSecondProgram(kFirstOffset + "="s + std::to_string(offset));
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(EndsWith(second, 0));
+    // The second's clock was the earlier one, so the first keeps its own.
+    EXPECT_LT(std::abs(WrappingDifference(OffsetOf(first.manager), offset)), kError);
 }
 
 TEST_F(Peer, OffersAFileAtThePortOfItsClock)
@@ -1824,7 +1991,8 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
     EXPECT_TRUE(manager.SelectNetworkInterface(false));
     ASSERT_EQ(events.Named("OnSelectNetworkIntrface").size(), 1U);
     const LayerEvent choice = events.Named("OnSelectNetworkIntrface").front();
-    EXPECT_EQ(choice.kind, EventKind::Event);
+    EXPECT_EQ(std::tuple(choice.kind, choice.user, choice.text, choice.source, choice.number),
+              std::tuple(EventKind::Event, ""s, ""s, EventSource::P2P, 0));
     EXPECT_THAT(choice.candidates, Contains(testing::Key("127.0.0.1")));
     EXPECT_THAT(choice.candidates, Contains(testing::Key("10.77.0.1")));
     EXPECT_FALSE(manager.IsConnected());
@@ -1852,6 +2020,15 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
                 testing::IsSupersetOf({"PeerManager, port offset: 0", "PeerSynchro::ServerStart...",
                                        "PeerSynchro::ClientStart...", "PeerSynchro::ServerStop...",
                                        "PeerSynchro::ClientStop..."}));
+    // Its own events and those of its clock's starts and stops bear its running time.
+    for (const char* name : {"OnSelectNetworkIntrface", "OnFatalError", "OnPeerDisconnected", "OnDebugMessage"}) {
+        for (const LayerEvent& event : events.Named(name)) {
+            if (event.name == "OnDebugMessage" && !event.text.starts_with("Peer"))
+                continue;
+            EXPECT_GT(event.time, 0) << event.text;
+            EXPECT_LE(event.time, manager.GetRunningTime()) << event.text;
+        }
+    }
 
     // The clock starts from 0 at each connection.
     Sleep({}, 1s);
@@ -1859,6 +2036,34 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
     const Stamp restarted = manager.GetTime();
     EXPECT_GE(restarted, 0);
     EXPECT_LT(restarted, 1'000'000);
+}
+
+TEST_F(Peer, StopsItsFilesAndClockBeforeDiscoveryAndMessagesWhenItDisconnects)
+{
+    Wiretap tap;
+    ASSERT_TRUE(tap.IsOpen());
+    TestPeer peer("a");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    peer.events.HoldAt("PeerSynchro::ClientStop...");
+    std::jthread disconnecting([&] { peer.manager.DoDisconnect(); });
+    ASSERT_TRUE(peer.events.AwaitHeld());
+    // The port of file offers is free, and the clock's; the farewell is still to come, and messages are still taken.
+    for (const std::uint16_t port : {27000, 29000}) {
+        P2PSocket other;
+        port == 27000 ? other.OpenUdp() : other.OpenTcp();
+        EXPECT_EQ(other.Bind({kTestHost, port}), kSocketOk) << port;
+    }
+    EXPECT_FALSE(tap.Next("goodbye ", 300ms));
+    {
+        P2PSocket message;
+        message.OpenTcp();
+        EXPECT_EQ(message.AConnect({kTestHost, 26000}, Patiently()), kSocketOk);
+    }
+    EXPECT_THAT(peer.events.Named("OnPeerDisconnected"), ElementsAre());
+    peer.events.Release();
+    disconnecting.join();
+    EXPECT_TRUE(tap.Next("goodbye "));
+    EXPECT_EQ(peer.events.Named("OnPeerDisconnected").size(), 1U);
 }
 
 /// Notes what the peer has reported by the time it is asked for its nickname.
@@ -1871,12 +2076,12 @@ public:
     Texts asked;
 
 private:
-    /// The first proposal is empty, and so is asked for again.
+    /// The first proposal is empty, and so is asked for again; the second is longer than a nickname may be.
     std::string MakeNickname(const std::string& previous) override
     {
         asked.push_back(previous);
         reported = m_events.TextsOf("OnDebugMessage");
-        return asked.size() == 1 ? "" : "witness";
+        return asked.size() == 1 ? "" : "witness_of_the_names";
     }
     bool AcceptFile(const std::string&, const std::string&) override { return false; }
 
@@ -1894,7 +2099,7 @@ TEST_F(Peer, NamesItselfOnceItsClockRunsAndLeavesUnannouncedWhenItsOwnerNeverDis
         manager.SetClient(witness);
         ASSERT_TRUE(manager.DoConnect(IpToString(kTestHost)));
         ASSERT_TRUE(events.Await("OnPeerConnected"));
-        EXPECT_EQ(manager.GetOwnNickname(), "witness");
+        EXPECT_EQ(manager.GetOwnNickname(), "witness_of_the_");
     }
     EXPECT_THAT(witness.asked, ElementsAre("", ""));
     EXPECT_THAT(witness.reported,

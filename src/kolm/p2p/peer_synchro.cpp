@@ -44,6 +44,8 @@ public:
 
     bool Send(const SynchroFrame& frame) { return Check("send() ", m_socket.Send(frame.Encode(), m_deadline)); }
 
+    /// Reads the frame whole, however the network cuts it. One receive may miss the bytes of its times, and the zeros
+    /// in their place would put the clock of the other side far ahead, where it would stay.
     std::optional<SynchroFrame> Expect(Word word)
     {
         std::string bytes;
@@ -100,22 +102,28 @@ int SynchroServer::run()
 {
     const std::stop_token stop = m_halt.get_token();
     while (!stop.stop_requested()) {
+        // The whole interval passes between two passes, however long the last one took; newcomers are served
+        // meanwhile, as they are asked for.
         const auto nextPass = Deadline::Clock::now() + GetInterval();
         while (const std::optional<PeerAddress> peer = TakeRequest(stop, nextPass)) {
-            if (*peer != m_manager.GetOwnAddress() && !m_manager.GetNicknameOf(*peer).empty())
+            if (*peer != m_manager.GetOwnAddress() && std::ranges::count(m_manager.GetPeerAddresses(), *peer) > 0)
                 ComputeOffset(*peer, stop);
         }
-        SynchroAll();
+        if (!stop.stop_requested())
+            SynchroAll();
     }
     return 0;
 }
 
 void SynchroServer::SynchroAll()
 {
+    const std::stop_token stop = m_halt.get_token();
     const PeerAddress own = m_manager.GetOwnAddress();
     for (const PeerAddress peer : m_manager.GetPeerAddresses()) {
+        if (stop.stop_requested())
+            return;
         if (peer != own)
-            SynchroWithPeer(peer);
+            ComputeOffset(peer, stop);
     }
 }
 
@@ -242,10 +250,15 @@ int SynchroClient::run()
                 m_offer.AcceptFailed();
         } else if (m_offer.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.firstFrame}) == kTimedOut)
             m_offer.Connected(source.ip, std::move(connection));
-        else if (m_manager.GetInterface().Reaches(source.ip))
+        else if (m_manager.GetInterface().Reaches(source.ip) && IsPeerHost(source.ip))
             WaitForSynchro(connection, stop);
     } while (kolm::Sleep(stop, timings.synchroPause));
     return 0;
+}
+
+bool SynchroClient::IsPeerHost(IPv4 host) const
+{
+    return std::ranges::any_of(m_manager.GetPeerAddresses(), [host](PeerAddress peer) { return peer.ip == host; });
 }
 
 int SynchroClient::WaitForSynchro(P2PSocket& connection, const std::stop_token& stop)

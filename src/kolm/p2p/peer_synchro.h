@@ -51,9 +51,10 @@ public:
     /// With the interval that every server starts with.
     void Start();
     void Stop();
-    /// Only asks the server's thread for it, so a silent peer does not hold up the caller.
+    /// Only asks the server's thread for it, so a silent peer does not hold up the caller. An address that is no
+    /// longer in the peer table by then is passed over.
     void SynchroWithPeer(PeerAddress peer);
-    /// Asks for an exchange with every known peer but this one, in the order of the peer table.
+    /// On the server's thread: an exchange with every known peer but this one, in the order of the peer table.
     void SynchroAll();
 
     /// Takes effect after the pause that is running.
@@ -94,6 +95,8 @@ public:
 
 private:
     int run() override;
+    /// Only a host that some peer of the table is on may move this clock.
+    bool IsPeerHost(IPv4 host) const;
     /// 0 after a whole exchange, -1 otherwise.
     int WaitForSynchro(P2PSocket& connection, const std::stop_token& stop);
 
