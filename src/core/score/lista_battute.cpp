@@ -111,7 +111,7 @@ void ListaBattute::DeleteBattuta(Battuta& measure)
 
 Battuta* ListaBattute::CmdAddBattuta(const Battuta* reference, bool after)
 {
-    return reference ? &AddBattuta(reference->Position() + (after ? 1 : 0)) : nullptr;
+    return reference && HasFreeKey() ? &AddBattuta(reference->Position() + (after ? 1 : 0)) : nullptr;
 }
 
 void ListaBattute::Init()

@@ -52,8 +52,10 @@ public:
     /// An empty measure that goes on from the one before it, or at the start a fresh one. At the end it takes over the
     /// final bar line.
     Battuta& AddBattuta(MeasurePosition position);
-    /// An empty measure after, or before, `reference`; null when there is no reference.
+    /// An empty measure after, or before, `reference`; null when there is no reference or no key is left.
     Battuta* CmdAddBattuta(const Battuta* reference, bool after);
+    /// Whether another measure can be added: each takes a key of its own, and there are only so many.
+    bool HasFreeKey() const { return GetCount() < kMostMeasures; }
     /// The last one left is replaced by a new first measure.
     void DeleteBattuta(Battuta& measure);
     void DeleteAllBattute();
