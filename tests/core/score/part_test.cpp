@@ -846,6 +846,9 @@ TEST(MeasureList, FindsItsMeasuresByPlaceFigureAndPathAndDeletesASignThroughThem
     ListaBattute& measures = score.Part().GetMeasures();
     EXPECT_EQ(measures.FindBattutaById(2), &score.Measure(2));
     EXPECT_EQ(measures.FindBattutaById(4), nullptr);
+    EXPECT_EQ(measures.GetAt(0), &score.Measure(1)) << "by index from 0";
+    EXPECT_EQ(measures.GetAt(3), nullptr);
+    EXPECT_EQ(measures.GetAt(-1), nullptr);
     EXPECT_EQ(measures.FindBattutaOf(score.Figure(2, 1)), &score.Measure(2));
     Nota stray(Kind::NSemibreve);
     EXPECT_EQ(measures.FindBattutaOf(stray), nullptr);
@@ -2524,6 +2527,12 @@ TEST_F(Brackets, ABraceBuildsItsShapeForEachNewHeightAndDrawsItLeftOfAPoint)
     EXPECT_EQ(rows[5], 1U << 6);
     EXPECT_EQ(rows[15], (1U << 0) | (1U << 1));
     EXPECT_EQ(rows[20], 1U << 6);
+
+    // Rows where the single-precision steps decide between two columns.
+    brace.Init(4510);
+    EXPECT_EQ(brace.GetShape().at(1932), (1U << 1) | (1U << 2));
+    brace.Init(6610);
+    EXPECT_EQ(brace.GetShape().at(486), 1U << 5);
 }
 
 TEST_F(Brackets, StandByTheirLevelAndOnlyWhereTheirUpperPartHasMeasures)
