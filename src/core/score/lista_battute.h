@@ -38,6 +38,8 @@ public:
     /// Both in constant time; null when there is none.
     Battuta* FindBattuta(MeasureKey key) const;
     Battuta* At(MeasurePosition position) const { return m_measures.GetAt(position - 1); }
+    /// By its index in the list, from 0; null past the end.
+    Battuta* GetAt(int index) const { return m_measures.GetAt(index); }
     /// The place of the measure whose identifier is `number`, else of the first in order whose identifier is higher;
     /// past the last when none is. A measure inserted later carries a higher identifier than those around it.
     MeasurePosition FirstNumberedFrom(int number) const;
