@@ -752,7 +752,12 @@ bool Partitura::DoCommandImmediate()
         PostNetCommand(command);
         Reset();
         break;
-    case Cmd::Load: changed = !command.Text.empty() && Load(command.Text); break;
+    case Cmd::Load:
+        changed = !command.Text.empty() && Load(command.Text);
+        // The score that it read leaves the command pending as it was given.
+        if (changed)
+            m_command = command;
+        break;
     case Cmd::ImportMidi: changed = !command.Text.empty() && ImportPendingMidi(); break;
     // A dialog cancelled before it justified anything leaves the score as it was.
     case Cmd::Justify:
