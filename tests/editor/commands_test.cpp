@@ -953,6 +953,20 @@ TEST_F(Commands, EveryCommandFunctionAnswersThatItHandledItsItem)
     }
 }
 
+TEST_F(Commands, ANewScoreALoadAndTheMidiFilesAreDrawnInTheCurrentWindowAgain)
+{
+    Canvas elsewhere{8, 8};
+    for (const Cmd id : {Cmd::NewScore, Cmd::Load, Cmd::ImportMidi, Cmd::ExportMidi}) {
+        bool current = false;
+        m_frame.GetCanvas().RunForUser([&] {
+            Screen().GSelectWindow(&elsewhere);
+            SendImmediate(id);
+            current = !Screen().GetOtherWindow() && CurView().CurCanvas == &CurView().CurWindow->GetClientImage();
+        });
+        EXPECT_TRUE(current) << static_cast<int>(id);
+    }
+}
+
 TEST_F(Commands, JoiningAndMergingAskForAsManyPartsAsTheyTake)
 {
     Choose(m_frame, 23);

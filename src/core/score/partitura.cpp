@@ -733,6 +733,13 @@ bool Partitura::DoCommandImmediate()
         return true;
     }
 
+    // A new score, a load and the MIDI files are drawn in the current window again, whatever window a palette last
+    // drew in.
+    if ((command.CommandId == Cmd::NewScore || command.CommandId == Cmd::Load || command.CommandId == Cmd::ImportMidi ||
+         command.CommandId == Cmd::ExportMidi) &&
+        CurView().CurWindow)
+        Screen().GSelectCurrentWindow();
+
     bool changed = true;
     switch (command.CommandId) {
     // Parts that cannot be put together are left as they are, and the command ends like one carried out.
