@@ -140,6 +140,8 @@ int ListaBattute::CountRun(const Battuta& first) const
 {
     if (HasNotes(first))
         return 1;
+    // A run also ends before whatever its rest would hide from the player: a change of clef, key or meter, a tempo
+    // mark, a rehearsal label, a segno or coda; and after a jump.
     const Battuta* last = &first;
     for (const Battuta* next; HasPlainBar(*last) && (next = At(last->Position() + 1)); last = next) {
         if (HasNotes(*next) || !first.SameHeader(*next) || first.GetMeter().Differs(next->GetMeter()) ||

@@ -1048,6 +1048,22 @@ TEST(MeasureList, ARunOfEmptyMeasuresEndsWithTheFirstThatHasAnotherBarLineAndThe
     EXPECT_EQ(measures.ShownBattuta(1).second, 1);
 }
 
+TEST(MeasureList, ARunOfEmptyMeasuresEndsBeforeAChangeOfKeyOrMeterOrALabelThatItsRestWouldHide)
+{
+    TestScore score;
+    score.EnsureMeasures(8);
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 2, score.Measure(3)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "A"), score.Measure(5)));
+    score.Measure(7).GetIntestazione(0).Copy({Kind::CViolino, 2, Meter{.numerator = 3, .denominator = 4}});
+    ASSERT_TRUE(score.Apply(Cmd::DoubleBar, score.Measure(7)));
+    ListaBattute& measures = score.Part().GetMeasures();
+    measures.CompressBatt(true);
+    std::vector<int> runs;
+    for (MeasurePosition position = 1; position <= measures.GetCount(); position += runs.back())
+        runs.push_back(measures.ShownBattuta(position).second);
+    EXPECT_THAT(runs, ElementsAre(2, 2, 2, 1, 1)) << "the 3/4 measure with its double bar ends no run of 4/4";
+}
+
 TEST(MeasureList, DeletingTheLastMeasureAtTheTopOfTheViewShowsTheLineBeforeIt)
 {
     TestScore score;
