@@ -873,7 +873,7 @@ TEST_F(Commands, AnImageViewTakesTheLinkSpaceAndMetronomeCommandsOfItsPages)
     run([] { KeboMenu::FitImageToWindow(); });
     m_frame.GetCanvas().RunForUser([] { KeboMenu::FitImageToWindow(); });
     EXPECT_THAT(pages.noted, ElementsAre("217 6 4", "218 6 4", "220 6 4", "220 6 4", "171 6 4", "172 6 4",
-                                         "metronome 59 1 60", "98 6 2 0=59 1=1 2=60 Largo", "fit"));
+                                         "98 6 2 0=59 1=1 2=60 Largo", "metronome 59 1 60", "fit"));
 }
 
 TEST_F(Commands, GenericTextsGoAboveAndAnnotationsBelowToEveryView)
@@ -950,6 +950,20 @@ TEST_F(Commands, EveryCommandFunctionAnswersThatItHandledItsItem)
         int answer = 0;
         m_frame.GetCanvas().RunForUser([&] { answer = command(false); });
         EXPECT_EQ(answer, 1);
+    }
+}
+
+TEST_F(Commands, ANewScoreALoadAndTheMidiFilesAreDrawnInTheCurrentWindowAgain)
+{
+    Canvas elsewhere{8, 8};
+    for (const Cmd id : {Cmd::NewScore, Cmd::Load, Cmd::ImportMidi, Cmd::ExportMidi}) {
+        bool current = false;
+        m_frame.GetCanvas().RunForUser([&] {
+            Screen().GSelectWindow(&elsewhere);
+            SendImmediate(id);
+            current = !Screen().GetOtherWindow() && CurView().CurCanvas == &CurView().CurWindow->GetClientImage();
+        });
+        EXPECT_TRUE(current) << static_cast<int>(id);
     }
 }
 

@@ -742,6 +742,43 @@ TEST_F(ScoreText, APartWithNoRoomForAnotherMeasureStopsTheLoad)
     EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Classe : Partitura")));
 }
 
+/// Whether each measure of the part is the one that its key finds.
+bool KeysAreTheirOwn(const Spartito& part)
+{
+    return std::ranges::all_of(part.GetMeasures(),
+                               [&](const Battuta& measure) { return part.FindBattuta(measure.Key()) == &measure; });
+}
+
+TEST_F(ScoreText, NoCommandAddsAMeasureToAPartWhoseKeysAreAllTakenAndAColumnThenAddsNone)
+{
+    score.AddPart(1, "B");
+    score.EnsureMeasures(kMostMeasures);
+    score.Part(1).GetMeasures().DeleteBattuta(score.Measure(kMostMeasures, 1));
+    const auto counts = [this] { return std::pair(score.Part(1).GetNumBattute(), score.Part(2).GetNumBattute()); };
+    const auto column = [](Cmd id) {
+        EditCommand command = MakeCommand(id, {{1, 1}});
+        command.SelObjType = SelObjType::MeasureByX;
+        return command;
+    };
+    const std::pair before(kMostMeasures - 1, kMostMeasures);
+    ASSERT_EQ(counts(), before);
+
+    ASSERT_TRUE(score.Apply(Cmd::CopyMeasureColumn, score.Measure(1)));
+    EXPECT_FALSE(score.Apply(column(Cmd::AddMeasureColumn), score.Measure(1))) << "the second part has no key left";
+    EXPECT_FALSE(score.Apply(Cmd::PasteMeasureColumn, score.Measure(1)));
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 1}}), score.Measure(1, 2)));
+    ASSERT_TRUE(score.Apply(Cmd::CopySingleMeasure, score.Measure(1, 2)));
+    EXPECT_FALSE(score.Apply(Cmd::PasteSingleMeasure, score.Measure(2, 2)));
+    EXPECT_EQ(counts(), before) << "nothing added, in neither part";
+    EXPECT_TRUE(KeysAreTheirOwn(score.Part(1)));
+    EXPECT_TRUE(KeysAreTheirOwn(score.Part(2)));
+
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 1}}), score.Measure(1)));
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 0}}), score.Measure(1))) << "now the first is full";
+    EXPECT_EQ(counts(), std::pair(kMostMeasures, kMostMeasures));
+    EXPECT_TRUE(KeysAreTheirOwn(score.Part(1)));
+}
+
 TEST_F(ScoreText, RandomScoresAreWrittenTheSameAfterALoad)
 {
     score.Write("C4/8 D4 E4 F4 G4+B4/4 r | C5/2 D5/16 E5 F5 G5 r/4 | E4/1");

@@ -480,20 +480,24 @@ void GScreen::DrawPicture(GPoint lowerLeft, const Picture& picture)
 std::vector<std::uint32_t> GetBraceShape(int half, int width)
 {
     constexpr float kBulge = 6.6666665F;
+    constexpr float kThird = 0.33333334F;
     constexpr int kMostColumns = 32;
     width = std::clamp(width, 1, kMostColumns);
+    // In single precision and in this order, so that every height gets the same columns wherever it is drawn.
+    const float outer = static_cast<float>(width) * kBulge;
+    const float inner = static_cast<float>(width - 1) * kBulge;
     std::vector<std::uint32_t> rows(std::max(half, 0) + 1);
     for (int row = 0; row <= std::max(half, 0); ++row) {
         // A brace of a single row is only its middle, whose point lies at the far left.
-        const float t = half > 0 ? (4.0F * static_cast<float>(row) / static_cast<float>(half) - 1) / 3 : -1.0F / 3;
-        const float bend = t * t * (1 - t) * kBulge;
-        const auto column = [&](int columns) {
-            return std::clamp(width - 1 - static_cast<int>(bend * static_cast<float>(columns)), 0, width - 1);
+        const float t = half > 0 ? (4.0F * static_cast<float>(row) / static_cast<float>(half) - 1) * kThird : -kThird;
+        const float bend = t * t * (1 - t);
+        const auto column = [&](float reach) {
+            return std::clamp(width - 1 - static_cast<int>(bend * reach), 0, width - 1);
         };
-        rows[row] = 1U << column(width);
+        rows[row] = 1U << column(outer);
         // The arms of its upper end are a column thicker.
         if (t > 0)
-            rows[row] |= 1U << column(width - 1);
+            rows[row] |= 1U << column(inner);
     }
     return rows;
 }

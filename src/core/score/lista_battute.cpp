@@ -111,7 +111,7 @@ void ListaBattute::DeleteBattuta(Battuta& measure)
 
 Battuta* ListaBattute::CmdAddBattuta(const Battuta* reference, bool after)
 {
-    return reference ? &AddBattuta(reference->Position() + (after ? 1 : 0)) : nullptr;
+    return reference && HasFreeKey() ? &AddBattuta(reference->Position() + (after ? 1 : 0)) : nullptr;
 }
 
 void ListaBattute::Init()
@@ -140,6 +140,8 @@ int ListaBattute::CountRun(const Battuta& first) const
 {
     if (HasNotes(first))
         return 1;
+    // A run also ends before whatever its rest would hide from the player: a change of clef, key or meter, a tempo
+    // mark, a rehearsal label, a segno or coda; and after a jump.
     const Battuta* last = &first;
     for (const Battuta* next; HasPlainBar(*last) && (next = At(last->Position() + 1)); last = next) {
         if (HasNotes(*next) || !first.SameHeader(*next) || first.GetMeter().Differs(next->GetMeter()) ||

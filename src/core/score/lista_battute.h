@@ -38,6 +38,8 @@ public:
     /// Both in constant time; null when there is none.
     Battuta* FindBattuta(MeasureKey key) const;
     Battuta* At(MeasurePosition position) const { return m_measures.GetAt(position - 1); }
+    /// By its index in the list, from 0; null past the end.
+    Battuta* GetAt(int index) const { return m_measures.GetAt(index); }
     /// The place of the measure whose identifier is `number`, else of the first in order whose identifier is higher;
     /// past the last when none is. A measure inserted later carries a higher identifier than those around it.
     MeasurePosition FirstNumberedFrom(int number) const;
@@ -52,8 +54,10 @@ public:
     /// An empty measure that goes on from the one before it, or at the start a fresh one. At the end it takes over the
     /// final bar line.
     Battuta& AddBattuta(MeasurePosition position);
-    /// An empty measure after, or before, `reference`; null when there is no reference.
+    /// An empty measure after, or before, `reference`; null when there is no reference or no key is left.
     Battuta* CmdAddBattuta(const Battuta* reference, bool after);
+    /// Whether another measure can be added: each takes a key of its own, and there are only so many.
+    bool HasFreeKey() const { return GetCount() < kMostMeasures; }
     /// The last one left is replaced by a new first measure.
     void DeleteBattuta(Battuta& measure);
     void DeleteAllBattute();

@@ -733,6 +733,13 @@ bool Partitura::DoCommandImmediate()
         return true;
     }
 
+    // A new score, a load and the MIDI files are drawn in the current window again, whatever window a palette last
+    // drew in.
+    if ((command.CommandId == Cmd::NewScore || command.CommandId == Cmd::Load || command.CommandId == Cmd::ImportMidi ||
+         command.CommandId == Cmd::ExportMidi) &&
+        CurView().CurWindow)
+        Screen().GSelectCurrentWindow();
+
     bool changed = true;
     switch (command.CommandId) {
     // Parts that cannot be put together are left as they are, and the command ends like one carried out.
@@ -752,7 +759,12 @@ bool Partitura::DoCommandImmediate()
         PostNetCommand(command);
         Reset();
         break;
-    case Cmd::Load: changed = !command.Text.empty() && Load(command.Text); break;
+    case Cmd::Load:
+        changed = !command.Text.empty() && Load(command.Text);
+        // The score that it read leaves the command pending as it was given.
+        if (changed)
+            m_command = command;
+        break;
     case Cmd::ImportMidi: changed = !command.Text.empty() && ImportPendingMidi(); break;
     // A dialog cancelled before it justified anything leaves the score as it was.
     case Cmd::Justify:

@@ -99,7 +99,15 @@ void TidyCopy(Spartito& part, MeasurePosition position)
     }
 }
 
-/// A column goes in after the target; a single measure takes its place.
+/// Whether each of these measures' parts can take another measure.
+bool HaveFreeKeys(const std::vector<Battuta*>& measures)
+{
+    return std::ranges::all_of(measures,
+                               [](const Battuta* one) { return one->GetSpartito()->GetMeasures().HasFreeKey(); });
+}
+
+/// A column goes in after the target; a single measure takes its place. A part that has given every key a measure
+/// can have takes neither, and a column then goes into no part.
 bool PasteMeasure(Battuta& target, bool column)
 {
     Battuta* source = CurSession().copiedMeasure.Get();
@@ -114,6 +122,8 @@ bool PasteMeasure(Battuta& target, bool column)
             ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", "Partitura", "ImmediateSel()");
             return false;
         }
+        if (!HaveFreeKeys(sources))
+            return false;
         std::vector<ScoreFiles::MeasureCopy> copies;
         std::vector<MeasurePosition> places;
         for (Battuta* one : sources) {
@@ -127,7 +137,8 @@ bool PasteMeasure(Battuta& target, bool column)
         return true;
     }
     Spartito& part = *target.GetSpartito();
-    if (part.GetNumPentagrammi() > 1 || !Use<ScoreFiles>().PasteMeasures({{source, &part}}, position))
+    if (part.GetNumPentagrammi() > 1 || !HaveFreeKeys({&target}) ||
+        !Use<ScoreFiles>().PasteMeasures({{source, &part}}, position))
         return false;
     TidyCopy(part, position);
     part.GetMeasures().At(position)->TakeMissingSigns(target, {MeasureSlot::Label});
@@ -458,6 +469,15 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
     std::vector<Battuta*> column = GetColumn(measure.Position());
     if (upwards)
         std::ranges::reverse(column);
+    // A new column goes into every part that it is meant for, or into none.
+    if (id == Cmd::AddMeasureColumn) {
+        std::vector<Battuta*> taking = column;
+        if (!everyPart)
+            std::erase_if(taking,
+                          [&](const Battuta* one) { return one->GetSpartito()->GetNumero() != command.Path1.part; });
+        if (!HaveFreeKeys(taking))
+            return false;
+    }
     bool done = false;
     for (Battuta* one : column) {
         if (!everyPart && one->GetSpartito()->GetNumero() != command.Path1.part)

@@ -147,6 +147,8 @@ CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
     case Cmd::AddMeasure:
     case Cmd::AddMeasureColumn: {
         const Battuta* added = m_measures.CmdAddBattuta(&measure, command.ArgV[1] != 0);
+        if (!added)
+            return CommandResult::Refused;
         // Only the full score's changes are logged, and the log finds the new measure by these.
         if (!CurView().PartWindowActive()) {
             command.ArgV[kArgSequenceNumber] = ToInt(added->Key());

@@ -119,23 +119,31 @@ int Metronome()
     std::string& reply = Input().TextReply;
     reply.clear();
     const auto answer = Dialogs().RunMetronomeDlg();
-    CurWindow().MarkerOff();
-    if (!answer)
+    if (!answer) {
+        CurWindow().MarkerOff();
         return 1;
+    }
     reply = answer->substr(0, kTextLength);
 
     const std::size_t star = reply.rfind('*');
     Tool tool{" Metronome: Select Measure", Cmd::TempoMark, kMeasure, CurrentView, {}, reply.substr(0, star)};
-    if (star != std::string::npos) {
-        const auto mark = ParseMetronomeMark(std::string_view(reply).substr(star + 1));
-        if (!mark)
-            return 1;
-        reply = *tool.text;
-        tool.arguments = {{0, static_cast<int>(mark->beat)}, {1, mark->dotted}, {2, mark->perMinute}};
-        if (ImageScore* image = CurWindow().GetImageScore())
-            image->SetMetronome(mark->beat, mark->dotted, mark->perMinute);
+    if (star == std::string::npos) {
+        tool();
+        return 1;
     }
+    const auto mark = ParseMetronomeMark(std::string_view(reply).substr(star + 1));
+    if (!mark) {
+        CurWindow().MarkerOff();
+        return 1;
+    }
+    reply = *tool.text;
+    tool.arguments = {{0, static_cast<int>(mark->beat)}, {1, mark->dotted}, {2, mark->perMinute}};
+    // The scanned pages take the mark once the score has been asked for its measure.
+    tool.after = AfterSending::KeepMarker;
     tool();
+    if (ImageScore* image = CurWindow().GetImageScore())
+        image->SetMetronome(mark->beat, mark->dotted, mark->perMinute);
+    CurWindow().MarkerOff();
     return 1;
 }
 

@@ -846,6 +846,9 @@ TEST(MeasureList, FindsItsMeasuresByPlaceFigureAndPathAndDeletesASignThroughThem
     ListaBattute& measures = score.Part().GetMeasures();
     EXPECT_EQ(measures.FindBattutaById(2), &score.Measure(2));
     EXPECT_EQ(measures.FindBattutaById(4), nullptr);
+    EXPECT_EQ(measures.GetAt(0), &score.Measure(1)) << "by index from 0";
+    EXPECT_EQ(measures.GetAt(3), nullptr);
+    EXPECT_EQ(measures.GetAt(-1), nullptr);
     EXPECT_EQ(measures.FindBattutaOf(score.Figure(2, 1)), &score.Measure(2));
     Nota stray(Kind::NSemibreve);
     EXPECT_EQ(measures.FindBattutaOf(stray), nullptr);
@@ -1043,6 +1046,22 @@ TEST(MeasureList, ARunOfEmptyMeasuresEndsWithTheFirstThatHasAnotherBarLineAndThe
     EXPECT_EQ(measures.ShownBattuta(6).second, 3) << "the measure after the double bar starts a run of its own";
     measures.CompressBatt(false);
     EXPECT_EQ(measures.ShownBattuta(1).second, 1);
+}
+
+TEST(MeasureList, ARunOfEmptyMeasuresEndsBeforeAChangeOfKeyOrMeterOrALabelThatItsRestWouldHide)
+{
+    TestScore score;
+    score.EnsureMeasures(8);
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 2, score.Measure(3)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "A"), score.Measure(5)));
+    score.Measure(7).GetIntestazione(0).Copy({Kind::CViolino, 2, Meter{.numerator = 3, .denominator = 4}});
+    ASSERT_TRUE(score.Apply(Cmd::DoubleBar, score.Measure(7)));
+    ListaBattute& measures = score.Part().GetMeasures();
+    measures.CompressBatt(true);
+    std::vector<int> runs;
+    for (MeasurePosition position = 1; position <= measures.GetCount(); position += runs.back())
+        runs.push_back(measures.ShownBattuta(position).second);
+    EXPECT_THAT(runs, ElementsAre(2, 2, 2, 1, 1)) << "the 3/4 measure with its double bar ends no run of 4/4";
 }
 
 TEST(MeasureList, DeletingTheLastMeasureAtTheTopOfTheViewShowsTheLineBeforeIt)
@@ -2524,6 +2543,12 @@ TEST_F(Brackets, ABraceBuildsItsShapeForEachNewHeightAndDrawsItLeftOfAPoint)
     EXPECT_EQ(rows[5], 1U << 6);
     EXPECT_EQ(rows[15], (1U << 0) | (1U << 1));
     EXPECT_EQ(rows[20], 1U << 6);
+
+    // Rows where the single-precision steps decide between two columns.
+    brace.Init(4510);
+    EXPECT_EQ(brace.GetShape().at(1932), (1U << 1) | (1U << 2));
+    brace.Init(6610);
+    EXPECT_EQ(brace.GetShape().at(486), 1U << 5);
 }
 
 TEST_F(Brackets, StandByTheirLevelAndOnlyWhereTheirUpperPartHasMeasures)

@@ -412,6 +412,8 @@ TEST_F(Saving, OnlyACommandCarriedOutLeavesNothingToSelect)
         EXPECT_EQ(m_score.editor.GetCommand().SelectionType,
                   command == Cmd::Load && done ? SelectionType::None : SelectionType::Symbol)
             << "a save, like a failure, leaves the command as it was: " << text;
+        EXPECT_EQ(m_score.editor.GetCommand().CommandId, command) << "the command stays pending: " << text;
+        EXPECT_EQ(m_score.editor.GetCommand().Text, text) << "with its text: " << text;
     }
 }
 
