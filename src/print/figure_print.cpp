@@ -184,7 +184,7 @@ void PrintFlags(GPrint& printer, const Nota& note, GPoint stem, int length)
 }
 
 /// `foot` is where a chord's stem leaves its farthest head.
-void PrintStem(GPrint& printer, const Nota& note, GPoint foot)
+void PrintStemLine(GPrint& printer, const Nota& note, GPoint foot)
 {
     const int length = note.GetStemLength();
     if (length == 0)
@@ -211,6 +211,20 @@ void PrintLedgersAndHead(GPrint& printer, const Nota& note)
     PrintHead(printer, note);
 }
 
+/// A note of a chord, with the stem that `stem` has from `foot` after its head and that stem's flags last. A hidden
+/// note leaves only the stem.
+void PrintInChord(GPrint& printer, const Nota& note, const Nota* stem, GPoint foot)
+{
+    if (note.IsVisible())
+        PrintLedgersAndHead(printer, note);
+    if (stem)
+        PrintStemLine(printer, *stem, foot);
+    if (note.IsVisible())
+        PrintSigns(printer, note, kChordNoteSigns);
+    if (stem)
+        PrintOwnFlags(printer, *stem);
+}
+
 class FigurePrinter final : public SymbolVisitor {
 public:
     explicit FigurePrinter(GPrint& printer) : m_printer(printer) {}
@@ -221,7 +235,7 @@ public:
             return;
         PrintSigns(m_printer, note, kFigureSigns);
         PrintLedgersAndHead(m_printer, note);
-        PrintStem(m_printer, note, note.GetStemStart());
+        PrintStemLine(m_printer, note, note.GetStemStart());
         PrintSigns(m_printer, note, kNoteSigns);
         PrintOwnFlags(m_printer, note);
     }
@@ -241,17 +255,8 @@ public:
         // The stem, which this model keeps on the chord, is the last note's: it follows that note's head, and its
         // flags follow what that note carries.
         const GPoint foot = notes.front()->GetStemStart();
-        for (const Nota* note : notes) {
-            const bool last = note == notes.back();
-            if (note->IsVisible())
-                PrintLedgersAndHead(m_printer, *note);
-            if (last)
-                PrintStem(m_printer, chord, foot);
-            if (note->IsVisible())
-                PrintSigns(m_printer, *note, kChordNoteSigns);
-            if (last)
-                PrintOwnFlags(m_printer, chord);
-        }
+        for (const Nota* note : notes)
+            PrintInChord(m_printer, *note, note == notes.back() ? &chord : nullptr, foot);
         PrintSigns(m_printer, chord, kChordSigns);
     }
 
@@ -320,6 +325,11 @@ void Print(GPrint& printer, const Figura& figure)
 {
     FigurePrinter visitor(printer);
     figure.Accept(visitor);
+}
+
+void PrintStem(GPrint& printer, const Nota& note)
+{
+    PrintInChord(printer, note, &note, note.GetStemStart());
 }
 
 void Print(GPrint& printer, Intestazione& header)

@@ -34,6 +34,7 @@ class Corona;
 class FigureText;
 class Metronomo;
 class Movimento;
+class Nota;
 class PuntoValore;
 class Scansione;
 class TDinamico;
@@ -50,6 +51,9 @@ void Print(GPrint& printer, const Tempo& time);
 /// `staves` are the heights of the bottom lines of the staves that its dots or repeat sign stand on.
 void Print(GPrint& printer, const Barra& bar, std::span<const int> staves);
 void Print(GPrint& printer, const Figura& figure);
+/// A note as a chord prints it: its ledger lines, head and stem, then its accidentals, dots and fingering, and its
+/// flags when it has its own. A hidden note leaves only its stem.
+void PrintStem(GPrint& printer, const Nota& note);
 void Print(GPrint& printer, const Indicazione& sign);
 /// The accidentals of a note, in the order in which they were added.
 void Print(GPrint& printer, const AlterazComposta& accidentals);

@@ -41,12 +41,13 @@ std::unique_ptr<DitaCorde> DitaFile::ReadCorde(int* variant, std::string* commen
     std::optional<Read> read = ReadRecord();
     if (!read)
         return nullptr;
+    // A deleted record has neither variant nor comment to give.
+    if (read->deleted)
+        return std::make_unique<DitaCorde>(kDeletedName, 1, "", "", 0, "");
     if (variant)
         *variant = read->record.variant;
     if (comment)
         *comment = std::move(read->record.comment);
-    if (read->deleted)
-        return std::make_unique<DitaCorde>(kDeletedName, 1, "", "", 0, "");
     return std::make_unique<DitaCorde>(std::move(read->record.shape));
 }
 

@@ -24,8 +24,8 @@ public:
     /// 1 when nothing more can be read, -1 without a file, otherwise 0; the position is unchanged.
     int IsEnd() override;
     /// The diagram of the next line, with its variant number and comment where asked. A deleted record reads as the
-    /// diagram named `kDeletedName`, of one string without frets, fingers or barre. None without a file, at the end,
-    /// and for a line that is empty or does not name one to nine strings.
+    /// diagram named `kDeletedName`, of one string without frets, fingers or barre, and leaves both as they were.
+    /// None without a file, at the end, and for a line that is empty or does not name one to nine strings.
     std::unique_ptr<DitaCorde> ReadCorde(int* variant = nullptr, std::string* comment = nullptr);
 
     /// For each record of exactly that name and number of strings, in file order, its comment, its variant number

@@ -2407,6 +2407,48 @@ TEST(Printing, AChordPrintsItsNotesTowardsItsStem)
     }
 }
 
+/// A note of a chord prints its ledger lines, head, stem, accidentals, dots and fingering, and its own flags last;
+/// what the chord carries is the chord's to print.
+TEST(Printing, ANoteOfAChordPrintsItsHeadStemAccidentalsDotsAndFingering)
+{
+    TestScore score;
+    score.Write("C#4+G4/4. r/8 r/2 | A5/8 r/8 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    Nota& low = chord.GetFirstNota().GetStaffStep() < chord.GetLastNota().GetStaffStep() ? chord.GetFirstNota()
+                                                                                         : chord.GetLastNota();
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstFinger + 2, {{kArgSide, 0}}), low));
+    ASSERT_TRUE(score.Apply(Cmd::Staccato, chord));
+    const auto find = [](const std::string& text, const std::string& word) { return text.find(word); };
+
+    const std::string printed = PrintedAlone([&](GPrint& printer) { PrintStem(printer, low); });
+    const std::size_t head = find(printed, Format("(%c) ", low.GetHeadGlyph()));
+    const std::size_t ledger = find(printed, " PU lnt \n");
+    const std::size_t sharp = find(printed, "(#) ");
+    const std::size_t dot = find(printed, "(.) ");
+    const std::size_t finger = find(printed, "(2) ");
+    ASSERT_NE(head, std::string::npos);
+    EXPECT_LT(ledger, head) << "middle C's ledger line first";
+    EXPECT_LT(head, sharp);
+    EXPECT_LT(sharp, dot);
+    EXPECT_LT(dot, finger);
+    EXPECT_NE(finger, std::string::npos);
+    EXPECT_EQ(find(printed, Format("(%c) ", glyph::kStaccato.code)), std::string::npos) << "the chord's";
+
+    // A note that draws its own flags ends with them, after its stem.
+    const auto& eighth = static_cast<const Nota&>(score.Figure(2, 0));
+    ASSERT_TRUE(eighth.GetFlag());
+    ASSERT_LT(eighth.GetStemLength(), 0);
+    const std::string alone = PrintedAlone([&](GPrint& printer) { PrintStem(printer, eighth); });
+    const GPoint stem = eighth.GetStemStart();
+    const std::size_t line =
+        find(alone, Format("%d PU %d PU %d PU %d PU lnt \n", stem.x, stem.y, stem.x, stem.y + eighth.GetStemLength()));
+    const std::size_t flag = find(alone, Format("(%c) ", glyph::kFlagDown.code));
+    ASSERT_NE(line, std::string::npos);
+    ASSERT_NE(flag, std::string::npos);
+    EXPECT_LT(find(alone, Format("(%c) ", eighth.GetHeadGlyph())), line);
+    EXPECT_LT(line, flag);
+}
+
 TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)
 {
     TestScore score;

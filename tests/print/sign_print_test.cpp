@@ -485,6 +485,34 @@ TEST(SignPrinting, ATremoloOfNoStrokesDrawsNoneAndFromTheEighthOnEachIsRaisedByS
     EXPECT_EQ(Printed([&](GPrint& printer) { Print(printer, unplaced); }), "");
 }
 
+/// One wave for every ten units of its length, from the foot up, the arrow on the top one or the foot one.
+TEST(SignPrinting, AnArpeggioPrintsItsWavesAndArrowAndNothingForADirectionOfNoName)
+{
+    TestScore score;
+    struct Case {
+        ArpeggioDirection direction;
+        std::vector<Glyph> elements;
+    };
+    using namespace glyph;
+    const Case kCases[] = {
+        {ArpeggioDirection::None, {kArpeggioWave, kArpeggioWave, kArpeggioWave}},
+        {ArpeggioDirection::Up, {kArpeggioWave, kArpeggioWave, kArpeggioTop}},
+        {ArpeggioDirection::Down, {kArpeggioBottom, kArpeggioWave, kArpeggioWave}},
+        {static_cast<ArpeggioDirection>(3), {}},
+    };
+    for (const Case& row : kCases) {
+        auto arpeggio = At(std::make_unique<Arpeggio>(row.direction));
+        static_cast<Arpeggio&>(*arpeggio).SetHeight(35);
+        const GPoint at = arpeggio->GetShownPos();
+        std::string expected;
+        for (std::size_t i = 0; i < row.elements.size(); ++i) {
+            const GPoint pen{at.x + GetMetrics(kArpeggioWave).ref.x, at.y + 10 * static_cast<int>(i) - 10};
+            expected += Shown(row.elements[i].code, pen, "shms");
+        }
+        EXPECT_EQ(Printed(*arpeggio), expected) << static_cast<int>(row.direction);
+    }
+}
+
 TEST(SignPrinting, WritesEachBarLineWithItsStrokesAndDots)
 {
     TestScore score;

@@ -49,13 +49,19 @@ TEST_F(ChordDiagramFile, ReadsARecordWithItsVariantAndComment)
 TEST_F(ChordDiagramFile, SkipsDeletedRecordsWhenItLooksForOne)
 {
     DitaFile file(Put(std::string(kDeleted) + "\nC; 6; 1; x32o1o; 0; 732717;\nD; 6; 1; xxo232; 0; 777132;\n"));
-    const std::unique_ptr<DitaCorde> deleted = file.ReadCorde();
+    int variant = 5;
+    std::string comment = "kept";
+    const std::unique_ptr<DitaCorde> deleted = file.ReadCorde(&variant, &comment);
     ASSERT_TRUE(deleted);
     EXPECT_EQ(deleted->GetShape(), (ChordShape{DitaFile::kDeletedName, "", "", 0, ""}));
+    EXPECT_EQ(variant, 5) << "a deleted record gives no variant";
+    EXPECT_EQ(comment, "kept") << "nor a comment";
     const Extents oneString = deleted->GetExtents();
     EXPECT_EQ(oneString.left, -7) << "one string, at the nut";
     EXPECT_EQ(oneString.right, 7);
-    EXPECT_FALSE(file.ReadCorde()) << "an empty line";
+    EXPECT_FALSE(file.ReadCorde(&variant, &comment)) << "an empty line";
+    EXPECT_EQ(variant, 5);
+    EXPECT_EQ(comment, "kept");
 
     ASSERT_EQ(file.GoToRecord(0), 0);
     EXPECT_EQ(file.ReadCorde()->GetShape().name, "C");
