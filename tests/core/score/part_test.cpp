@@ -2787,6 +2787,15 @@ TEST(Links, AreShownNoteByNoteAndFadeWhenTheDisplayEnds)
     EXPECT_EQ(score.Figure(2, 2).GetShownColor(), kForeColor);
     score.Part().MarkLinkedFigures(false);
     EXPECT_EQ(score.Figure(2, 3).GetShownColor(), kForeColor);
+
+    // A linked chord shows the colour in its notes, and not in the chord with its stem.
+    chord.SetLink("TdfCid:0001-01-0003");
+    score.Measure(1).MarkLinkedFigures(true);
+    EXPECT_EQ(lower.GetShownColor(), Color::Blue);
+    EXPECT_EQ(upper.GetShownColor(), Color::Blue);
+    EXPECT_EQ(chord.GetShownColor(), kForeColor);
+    score.Measure(1).MarkLinkedFigures(false);
+    EXPECT_EQ(lower.GetShownColor(), kForeColor);
 }
 
 TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
