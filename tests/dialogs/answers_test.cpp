@@ -2913,6 +2913,26 @@ TEST_F(DialogAnswers, MoveLayerOffersTheLayersInTwoListsAndAnswersTheChosenPairF
     EXPECT_EQ(RunMoveLayerDlg(8), std::nullopt);
 }
 
+TEST_F(DialogAnswers, SplittingAPartOffersEachLayerOfItsStavesAndAnswersThoseChosenFromZero)
+{
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Splitting Part");
+        EXPECT_THAT(LabelsOf(window.Window()), Contains("Select Layer"));
+        EXPECT_THAT(window.Items("layers"), ElementsAre("Layer 1", "Layer 2", "Layer 3", "Layer 4", "Layer 5",
+                                                        "Layer 6", "Layer 7", "Layer 8"));
+        window.Select("layers", "Layer 2");
+        window.Select("layers", "Layer 7");
+        window.Click("ok");
+    });
+    EXPECT_THAT(ChooseLayers(8), ElementsAre(1, 6));
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Items("layers").size(), 4U);
+        window.Select("layers", "Layer 3");
+        window.Click("cancel");
+    });
+    EXPECT_THAT(ChooseLayers(4), testing::IsEmpty()) << "cancelled";
+}
+
 TEST_F(DialogAnswers, ThePageBoxChecksComeInTheirOrderAndATextBoxNeedsAnAlignment)
 {
     const TemporaryFolder folder;

@@ -54,6 +54,9 @@ int GetSoundingOffset(Kind clef)
     return GetClefInfo(clef).offset + (lower ? -kOctave : clef == CViolino8Sopra || clef == CBasso8Sopra ? kOctave : 0);
 }
 
+/// Of the figures that carry a link, while the links are shown.
+constexpr Color kLinkColour = Color::Blue;
+
 /// The clefs that a transposition changes to, by the index of the dialog's choice.
 constexpr Kind kTransposeClefs[] = {Kind::CViolino,   Kind::CBasso,        Kind::CBaritono, Kind::CTenore,
                                     Kind::CContralto, Kind::CMezzoSoprano, Kind::CSoprano};
@@ -79,9 +82,17 @@ bool EndsClefChange(const Figura& figure)
     return IsBetween(figure.GetKind(), Kind::CViolino, Kind::CSoprano);
 }
 
+/// A chord shows the colour in its notes; its stem keeps the colour of the music.
 void Tint(Figura& figure, bool on, Color color)
 {
-    figure.ForSelfAndMembers([&](Figura& one) { one.SetTint(on ? std::optional(color) : std::nullopt); });
+    const std::optional<Color> tint = on ? std::optional(color) : std::nullopt;
+    if (figure.GetKind() != Kind::Accordo) {
+        figure.ForSelfAndMembers([&](Figura& one) { one.SetTint(tint); });
+        return;
+    }
+    figure.SetTint(std::nullopt);
+    for (Figura& note : figure.GetMembers())
+        note.SetTint(tint);
 }
 
 }  // namespace
@@ -200,9 +211,13 @@ void Battuta::MarkLinkedFigures(bool marked)
     // The notes of a chord each by their own link, or by the chord's.
     for (Figura* figure : GetNested()) {
         const bool linked = !figure->GetLink().empty();
-        figure->ForSelfAndMembers([&](Figura& one) {
-            one.SetTint(marked && (linked || !one.GetLink().empty()) ? std::optional(Color::Blue) : std::nullopt);
-        });
+        if (figure->GetKind() != Kind::Accordo) {
+            Tint(*figure, marked && linked, kLinkColour);
+            continue;
+        }
+        figure->SetTint(std::nullopt);
+        for (Figura& note : figure->GetMembers())
+            Tint(note, marked && (linked || !note.GetLink().empty()), kLinkColour);
     }
 }
 

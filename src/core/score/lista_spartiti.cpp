@@ -213,7 +213,7 @@ bool ListaSpartiti::StepForward() const
 
 std::pair<MeasurePosition, MeasurePosition> ListaSpartiti::GetShownRange() const
 {
-    const Spartito* part = CurView().CurPartView != 0 ? GetAt(CurView().CurPartView - 1) : GetFirst();
+    const Spartito* part = GetFirst();
     return part ? part->GetViewRangeIds() : std::pair(0, 0);
 }
 

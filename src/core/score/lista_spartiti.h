@@ -92,8 +92,8 @@ public:
     bool StepBack() const;
     /// The page that the range's view counts itself at.
     static void SetCurrentPage(ViewRange& range, int page) { range.page = page; }
-    /// The identifiers of the first and the last measure that the view shows of the part it shows, or of the first
-    /// part in the full score; (0, 0) when it shows none.
+    /// The identifiers of the first and the last measure that the view shows of the first part, also in a part view
+    /// (`Partitura::GetShownRange` asks the part shown there); (0, 0) when it shows none.
     std::pair<MeasurePosition, MeasurePosition> GetShownRange() const;
 
     /// The page of the current view from the first measure of its range, whose end it sets: the systems are placed,

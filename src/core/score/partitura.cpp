@@ -306,7 +306,7 @@ void Partitura::Clear(bool closePartItems)
         Use<ScorePackage>().NotifyPartRemoved(place);
     score.brackets = {};
     score.parts.DeleteAllParts();
-    score.setup.pages = {};
+    score.setup = {};
     score.addedLabels.clear();
     CurSession().partOnClipboard = false;
 }
@@ -315,6 +315,9 @@ void Partitura::InitParts()
 {
     CurPartitura().brackets = {};
     CurPartitura().parts.Init();
+    CurPartitura().setup.print = {};
+    CurPartitura().setup.screen = {};
+    CurSession().partOnClipboard = false;
     // A new score is shown whole, from its first page in every view.
     CurPartitura().range = {};
     CurView().ShowPart(0);
@@ -657,6 +660,13 @@ bool Partitura::MergeParts(int first, int second)
         return false;
     GotoTop();
     return true;
+}
+
+std::pair<MeasurePosition, MeasurePosition> Partitura::GetShownRange()
+{
+    const ScoreContent& score = CurPartitura();
+    const Spartito* part = CurView().CurPartView != 0 ? score.GetViewedPart() : score.parts.GetFirst();
+    return part ? part->GetViewRangeIds() : std::pair(0, 0);
 }
 
 bool Partitura::CanMerge(int first, int second)

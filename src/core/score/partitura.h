@@ -225,10 +225,11 @@ public:
     /// Empties the program's log of edits, as starting, loading or committing a score does.
     static void ClearLog();
     /// Deletes the parts, brackets and page boxes, and with `closePartItems` the package's items of the parts; the
-    /// clipboard no longer holds a part of this score. Whatever is left asks for `InitParts`.
+    /// score's page formats start again from their defaults, and the clipboard no longer holds a part of this score.
+    /// Whatever is left asks for `InitParts`.
     static void Clear(bool closePartItems);
-    /// A score as new: one empty part of one staff, no brackets and the first volumes of the dynamics, not yet
-    /// compiled, shown whole from its first page.
+    /// A score as new: one empty part of one staff, no brackets, the page formats and the first volumes of the
+    /// dynamics of a new score, no part of it on the clipboard, not yet compiled, shown whole from its first page.
     static void InitParts();
     /// Appends it below the last part.
     static Spartito& AddSpartito(std::unique_ptr<Spartito> part)
@@ -278,6 +279,9 @@ public:
     /// A new last part holds the voices of both as its layers, and the view shows the top.
     bool MergeParts(int first, int second);
     static bool CanMerge(int first, int second);
+    /// The identifiers of the first and the last measure that the view shows of the part of the part view, or of the
+    /// first part in the full score; (0, 0) when it shows none.
+    static std::pair<MeasurePosition, MeasurePosition> GetShownRange();
     /// The layers that the user chooses move to a new last part; then the view shows the top.
     bool SplitPartByLayer(Spartito& part);
     /// Each staff becomes a part, at the end; then the view shows the top.

@@ -801,6 +801,7 @@ TEST(MovingLayers, ALayerTakesItsColourOrTheDefaultBackAndAChordColoursItsNotes)
     EXPECT_EQ(score.Figure(1, 0, 3).GetShownColor(), Color::SeaGreen);
     EXPECT_EQ(chord.GetMembers().GetFirst()->GetShownColor(), Color::SeaGreen);
     EXPECT_EQ(chord.GetMembers().GetLast()->GetShownColor(), Color::SeaGreen);
+    EXPECT_EQ(chord.GetShownColor(), kForeColor) << "its notes take the colour, not the chord with its stem";
     measure.ColourLayer(false, 3);
     EXPECT_EQ(score.Figure(1, 0, 3).GetShownColor(), kForeColor);
     EXPECT_EQ(chord.GetMembers().GetFirst()->GetShownColor(), kForeColor);

@@ -364,7 +364,7 @@ TEST(PartList, KeepsAPlayingVolumeForEachOfTheTenDynamicLevels)
         EXPECT_EQ(CurPartitura().GetDynamicVolume(level), 100) << level;
 }
 
-TEST(PartList, TheShownRangeIsThatOfTheFirstPartInTheFullScore)
+TEST(PartList, TheShownRangeIsThatOfTheFirstPartOrOfThePartOfAPartView)
 {
     TestScore score;
     score.EnsureMeasures(60);
@@ -376,15 +376,21 @@ TEST(PartList, TheShownRangeIsThatOfTheFirstPartInTheFullScore)
     score.editor.GotoMeasure(60);
     EXPECT_EQ(GetListaSpartiti().GetShownRange(), std::pair(60, 60));
 
-    // A view of one part asks that part, here one of eight measures.
+    // The score asks the part of a part view, here one of eight measures; the part list asks its first part always.
     Spartito& second = score.AddPart();
     while (second.GetNumBattute() > 8)
         second.GetMeasures().DeleteBattuta(*second.GetMeasures().At(second.GetNumBattute()));
     CurPartitura().range->first = 5;
     CurPartitura().range->end = 30;
     EXPECT_EQ(GetListaSpartiti().GetShownRange(), std::pair(5, 29));
+    EXPECT_EQ(Partitura::GetShownRange(), std::pair(5, 29));
     CurView().ShowPart(2);
-    EXPECT_EQ(GetListaSpartiti().GetShownRange(), std::pair(5, 8));
+    CurPartitura().range->first = 5;
+    CurPartitura().range->end = 30;
+    EXPECT_EQ(Partitura::GetShownRange(), std::pair(5, 8));
+    EXPECT_EQ(GetListaSpartiti().GetShownRange(), std::pair(5, 29));
+    CurView().ShowPart(3);
+    EXPECT_EQ(Partitura::GetShownRange(), std::pair(0, 0)) << "a part view of no part shows nothing";
 }
 
 TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)
@@ -2204,8 +2210,12 @@ TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
     Partitura::RefreshParts();
     EXPECT_TRUE(score.Figure(1, 0).GetSpannerRef(0)) << "the slur's start is known again";
     CurSession().partOnClipboard = true;
+    CurPartitura().setup.print.first.topMargin = 77;
+    CurPartitura().setup.screen.first.staffDistance = 12;
 
     Partitura::Clear(false);
+    EXPECT_EQ(CurPartitura().setup.print, PrintParams()) << "the formats of a new score";
+    EXPECT_EQ(CurPartitura().setup.screen, PrintParams());
     EXPECT_TRUE(package.removed.empty());
     EXPECT_EQ(CurPartitura().parts.GetCount(), 0);
     EXPECT_EQ(std::ranges::distance(CurPartitura().brackets), 0) << "the brace of the piano part";
@@ -2217,8 +2227,14 @@ TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
 
     CurSession().compileState = ScoreSession::CompileState::Compiled;
     CurPartitura().SetDynamicVolume(5, 12);
+    CurSession().partOnClipboard = true;
+    CurPartitura().setup.print.others.leftMargin = 5;
+    CurPartitura().setup.screen.first.rightMargin = 6;
     Partitura::InitParts();
     EXPECT_EQ(CurPartitura().GetDynamicVolume(5), 60) << "the volumes of a new score";
+    EXPECT_FALSE(CurSession().partOnClipboard);
+    EXPECT_EQ(CurPartitura().setup.print, PrintParams());
+    EXPECT_EQ(CurPartitura().setup.screen, PrintParams());
     ASSERT_EQ(CurPartitura().parts.GetCount(), 1);
     EXPECT_EQ(CurPartitura().parts.GetFirst()->GetNumPentagrammi(), 1);
     EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed);
@@ -2796,6 +2812,15 @@ TEST(Links, AreShownNoteByNoteAndFadeWhenTheDisplayEnds)
     EXPECT_EQ(score.Figure(2, 2).GetShownColor(), kForeColor);
     score.Part().MarkLinkedFigures(false);
     EXPECT_EQ(score.Figure(2, 3).GetShownColor(), kForeColor);
+
+    // A linked chord shows the colour in its notes, and not in the chord with its stem.
+    chord.SetLink("TdfCid:0001-01-0003");
+    score.Measure(1).MarkLinkedFigures(true);
+    EXPECT_EQ(lower.GetShownColor(), Color::Blue);
+    EXPECT_EQ(upper.GetShownColor(), Color::Blue);
+    EXPECT_EQ(chord.GetShownColor(), kForeColor);
+    score.Measure(1).MarkLinkedFigures(false);
+    EXPECT_EQ(lower.GetShownColor(), kForeColor);
 }
 
 TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
