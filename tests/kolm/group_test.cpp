@@ -482,6 +482,8 @@ TEST_F(Groups, LeaveTheAnnouncementToTheAdministratorUntilTheRolePasses)
     const auto next = [&] { return MessageFrame::Parse(raw.NextFrame())->text; };
     EXPECT_EQ(next(), "REF");
     const std::size_t refreshes = bob.events.Named("REF").size();
+    // Nor does a member answer a request to join.
+    raw.Say("JOI mallory");
     raw.Say("REF");
     ASSERT_TRUE(bob.events.Await("REF", refreshes + 1));
     bob.core.Peers().SendToPeer(RawPeer::kNickname, "SYN");
