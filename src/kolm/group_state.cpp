@@ -173,9 +173,15 @@ void GroupState::ElectAdministrator()
     if (users.empty())
         return;
     m_core.SendInfo("The administrator left...");
-    admin = users.front().nickname;
+    // An entry without a nickname names no peer that could take the role.
+    const auto successor = std::ranges::find_if(users, [](const UserEntry& user) { return !user.nickname.empty(); });
+    if (successor == users.end()) {
+        admin.clear();
+        return;
+    }
+    admin = successor->nickname;
     if (!IsAdministrator())
-        return m_core.SendInfo("New administrator: " + admin + " - " + users.front().name);
+        return m_core.SendInfo("New administrator: " + admin + " - " + successor->name);
     m_core.SendInfo("You are the new administrator!");
     ChangeAdministrator(name, admin);
 }

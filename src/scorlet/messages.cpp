@@ -39,10 +39,12 @@ Atoms SymbolsByIndex(long count, const std::function<std::string(long)>& textAt)
 
 // Questions, which take no arguments and change nothing.
 
+/// The decoder is asked in the order of the getters: a braced list, unlike the arguments of a call, is evaluated
+/// from left to right.
 template <auto... getters>
 Answer Numbers(const Decoder& decoder)
 {
-    return Longs((decoder.*getters)()...);
+    return Atoms{static_cast<long>((decoder.*getters)())...};
 }
 
 template <auto getter, bool change>

@@ -424,6 +424,60 @@ TEST(PeerLoss, KeepsAGroupThatLivesOnUnderItsSuccessor)
     EXPECT_FALSE(stack.layer.GroupExists("quartet"));
 }
 
+TEST(PeerLoss, ElectsTheFirstRemainingMemberThatHasANickname)
+{
+    struct Case {
+        const char* list;
+        const char* successor;
+        bool kept;
+    } const cases[] = {
+        {"\xB7Ghost\xA6"
+         "ann\xB7"
+         "Anna\xA6"
+         "cid\xB7"
+         "Cid",
+         "New administrator: cid - Cid", true},
+        // Nobody is left who could speak for the group.
+        {"\xB7Ghost\xA6"
+         "ann\xB7"
+         "Anna",
+         nullptr, false},
+    };
+    for (const Case& c : cases) {
+        Stack stack;
+        stack.JoinAnnsGroup("quartet");
+        stack.Receive("ann", "USR "s + c.list);
+        stack.top.events.clear();
+        stack.layer.Core().SendEvent({.name = "OnRemovePeer", .user = "ann"});
+        const std::string left = "User 'Anna' left the group 'quartet'.";
+        std::vector<std::string> told;
+        for (const LayerEvent& event : stack.top.events) {
+            if (event.name == "OnInfoMessage" && event.text != "RemovePeer ann")
+                told.push_back(event.text);
+        }
+        if (c.successor)
+            EXPECT_THAT(told, ElementsAre("The administrator left...", c.successor, left)) << c.list;
+        else
+            EXPECT_THAT(told, ElementsAre("The administrator left...", left)) << c.list;
+        EXPECT_EQ(stack.layer.GroupExists("quartet"), c.kept) << c.list;
+    }
+}
+
+TEST(Core, RefusesAGroupWithAnUnreadableFileBeforeLookingAtItsNameAndWithoutAWord)
+{
+    Stack stack;
+    stack.Receive("ann", "WKG quartet\xB7"
+                         "0");
+    const std::string absent = (std::filesystem::path(testing::TempDir()) / "kolm-core-absent").string();
+    std::filesystem::remove(absent);
+    stack.top.events.clear();
+    EXPECT_FALSE(stack.layer.Core().CreateGroup("quartet", {absent}));
+    EXPECT_TRUE(stack.top.events.empty());
+    EXPECT_FALSE(stack.layer.Core().CreateGroup("quartet", {}));
+    ASSERT_EQ(stack.top.events.size(), 1U);
+    EXPECT_EQ(stack.top.events[0].text, "Errore - Gruppo gia' presente nella lista.");
+}
+
 TEST(Core, PassesUpUnchangedWhatThePeerManagerReportsAndTellsOfEachNewcomer)
 {
     Stack stack;

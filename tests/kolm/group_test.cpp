@@ -93,6 +93,9 @@ TEST_F(Groups, AdmitInOrderAndRefuseBadNames)
         EXPECT_TRUE(user->events.Await("OnJoinError", reason)) << user->name;
     }
     EXPECT_THAT(alice.core.GetUserNames(), ElementsAre("alice", "bob"));
+    // A refused peer keeps the group in mind and may ask again.
+    EXPECT_TRUE(twin.core.JoinGroup("quartet"));
+    EXPECT_TRUE(twin.events.Await("OnJoinError", 2));
 
     EXPECT_FALSE(bob.core.JoinGroup("quartet") || bob.core.JoinGroup("trio") || bob.core.CreateGroup("quartet", {}) ||
                  bob.core.Login("again"));
@@ -160,6 +163,12 @@ TEST_F(Groups, PassToTheFirstRemainingMemberWithTheirLog)
     ASSERT_TRUE(dave.events.Await("ADC"));
     dave.Join(bob);
     EXPECT_THAT(dave.core.GetUserNames(), ElementsAre("bob", "carol", "dave"));
+    // Only the successor speaks; each member hears once of each newcomer, a newcomer of everyone before it.
+    EXPECT_EQ(dave.events.Named("ADC").size(), 1U);
+    ASSERT_TRUE(bob.events.Await("OnUserAdded", "dave") && carol.events.Await("OnUserAdded", "dave"));
+    EXPECT_THAT(bob.events.TextsOf("OnUserAdded"), ElementsAre("alice", "bob", "carol", "dave"));
+    EXPECT_THAT(carol.events.TextsOf("OnUserAdded"), ElementsAre("alice", "bob", "carol", "dave"));
+    EXPECT_THAT(dave.events.TextsOf("OnUserAdded"), ElementsAre("bob", "carol", "dave"));
     EXPECT_THAT(dave.events.TextsOf("OnExtMessage"), ElementsAre("first", "second"));
 
     // An administrator that vanishes without leaving is replaced too.
@@ -473,6 +482,8 @@ TEST_F(Groups, LeaveTheAnnouncementToTheAdministratorUntilTheRolePasses)
     const auto next = [&] { return MessageFrame::Parse(raw.NextFrame())->text; };
     EXPECT_EQ(next(), "REF");
     const std::size_t refreshes = bob.events.Named("REF").size();
+    // Nor does a member answer a request to join.
+    raw.Say("JOI mallory");
     raw.Say("REF");
     ASSERT_TRUE(bob.events.Await("REF", refreshes + 1));
     bob.core.Peers().SendToPeer(RawPeer::kNickname, "SYN");
