@@ -543,6 +543,47 @@ TEST(XmlFigureReader, NotesRestsAndChordsTakeTheirOwnAttributes)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// The size comes before the grace slash, which makes an eighth small whatever size the file gives it; a size that
+// the format does not have leaves the figure as it is.
+TEST(XmlFigureReader, AGraceSlashMakesItsNotesSmall)
+{
+    using figures::Figures;
+    using figures::ReadLayer;
+    struct Case {
+        const char* attributes;
+        bool small;
+        bool slashed;
+    };
+    const Case cases[] = {
+        {R"(DURATION="D1_8" ACCIACCATURA="TRUE")", true, true},
+        {R"(DURATION="D1_8" SIZE="NORMAL" ACCIACCATURA="TRUE")", true, true},
+        {R"(DURATION="D1_8" SIZE="LARGE" ACCIACCATURA="TRUE")", true, true},
+        {R"(DURATION="D1_8" SIZE="SMALL" ACCIACCATURA="FALSE")", true, false},
+        {R"(DURATION="D1_8" SIZE="LARGE")", false, false},
+        {R"(DURATION="D1_4" ACCIACCATURA="TRUE")", false, false},
+    };
+    const char* const figures[] = {
+        R"(<note ID="1" HEIGHT="2" %s/>)",
+        R"(<chord ID="1" %s><chordnote ID="1" HEIGHT="2"/><chordnote ID="2" HEIGHT="4"/></chord>)",
+    };
+    TestScore score;
+    for (const Case& one : cases) {
+        for (const char* figure : figures) {
+            const auto part = ReadLayer(Format(figure, one.attributes));
+            ASSERT_EQ(Figures(*part).GetCount(), 1) << one.attributes;
+            const Figura& read = *Figures(*part).GetFirst();
+            std::vector<const Figura*> notes{&read};
+            for (const Figura& note : read.GetMembers())
+                notes.push_back(&note);
+            for (const Figura* note : notes) {
+                EXPECT_EQ(note->IsSmall(), one.small) << one.attributes << " " << static_cast<int>(note->GetKind());
+                EXPECT_EQ(static_cast<const Nota&>(*note).IsAcciaccatura(), one.slashed) << one.attributes;
+            }
+        }
+    }
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 // Changes of clef and key, spaces and repeat signs; a name that the format lacks makes nothing but a key change.
 TEST(XmlFigureReader, ReadsTheFiguresThatAreNoNotes)
 {
