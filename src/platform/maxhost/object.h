@@ -59,7 +59,7 @@ void addmess(Class& objectClass, const std::string& name, std::vector<ArgType> t
                                  }};
 }
 
-/// Declares a message that only the host sends.
+/// Declares a message that only the host sends: `ArgType::HostOnly`.
 void addmess(Class& objectClass, const std::string& name, ArgType hostOnly);
 
 /// Holds the patch cords that leave it.
