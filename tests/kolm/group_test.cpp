@@ -364,13 +364,13 @@ TEST_F(Groups, KeepTheFilesOfTheirMembersFromAPeerOutsideTheGroup)
     User alice("alice"), bob("bob"), mallory("mallory");
     alice.Create();
     bob.Join(alice);
-    ASSERT_TRUE(partora::WriteFile(bob.folder / "part", "saved edit"));
-    ASSERT_TRUE(partora::WriteFile(mallory.folder / "part", "forged"));
+    ASSERT_TRUE(partora::WriteFile(bob.folder / "score", "saved edit"));
+    ASSERT_TRUE(partora::WriteFile(mallory.folder / "score", "forged"));
     ASSERT_TRUE(
         Eventually([&] { return !mallory.core.Peers().GetNicknameOf(bob.core.Peers().GetOwnAddress()).empty(); }));
-    EXPECT_EQ(mallory.core.Peers().SendFile(bob.Nickname(), PathToText(mallory.folder / "part"), /*wait=*/true), 0);
+    EXPECT_EQ(mallory.core.Peers().SendFile(bob.Nickname(), PathToText(mallory.folder / "score"), /*wait=*/true), 0);
     EXPECT_TRUE(mallory.events.Await("OnFileTransferRefused"));
-    EXPECT_EQ(partora::ReadFile(bob.folder / "part"), "saved edit");
+    EXPECT_EQ(partora::ReadFile(bob.folder / "score"), "saved edit");
     EXPECT_THAT(bob.events.Named("OnFileReceived"), IsEmpty());
 }
 
