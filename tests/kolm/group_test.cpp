@@ -14,7 +14,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 struct User {
-    explicit User(const std::string& userName) : name(userName)
+    explicit User(const std::string& userName, const Timings& pace = kQuick) : name(userName), timings(pace)
     {
         core.Peers().CheckSharedDirectory(PathToText(folder.GetPath()));
         layer.SendCommand({"Login", "KOLM\xB7" + name});
@@ -70,7 +70,8 @@ struct User {
     partora::TemporaryFolder folder;
     EventLog events;
     BelowAClient below;
-    cscwLayer layer{events, kQuick};
+    Timings timings;
+    cscwLayer layer{events, timings};
     CscwCore& core = layer.Core();
 };
 
@@ -361,7 +362,9 @@ TEST_F(Groups, KeepTheirFilesFromAMembersNextGroup)
 
 TEST_F(Groups, KeepTheFilesOfTheirMembersFromAPeerOutsideTheGroup)
 {
-    User alice("alice"), bob("bob"), mallory("mallory");
+    Timings impatient = kQuick;
+    impatient.offer = 1s;
+    User alice("alice"), bob("bob"), mallory("mallory", impatient);
     alice.Create();
     bob.Join(alice);
     ASSERT_TRUE(partora::WriteFile(bob.folder / "score", "saved edit"));
