@@ -180,8 +180,10 @@ std::string CscwCore::MakeNickname(const std::string&)
 
 bool CscwCore::AcceptFile(const std::string& nickname, const std::string&)
 {
+    // A received file replaces the one of that name in the shared directory, so no peer outside the group may send
+    // one; while a context arrives, only its sender may.
     const std::lock_guard guard(m_lock);
-    return !m_contextOwner || m_contextOwner->nickname == nickname;
+    return m_contextOwner ? m_contextOwner->nickname == nickname : m_groupState.HasMember(nickname);
 }
 
 void CscwCore::AddPeer(const std::string& nickname)

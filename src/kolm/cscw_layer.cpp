@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace kolm {
@@ -83,6 +84,35 @@ void cscwLayer::ProcessCommand(LayerCommand& command)
     else
         return;
     command.handled = true;
+}
+
+void cscwLayer::ProcessEvent(LayerEvent& event)
+{
+    enum class Side { Report, Peer, Group };
+    // In the order in which the names are tried. Any other name goes on untouched: the fatal error, and those that
+    // only the core acts on.
+    static constexpr std::pair<std::string_view, Side> kRoutes[] = {
+        {"OnConnectionError", Side::Report},     {"OnCommunicationError", Side::Report},
+        {"OnDebugMessage", Side::Report},        {"OnInfoMessage", Side::Report},
+        {"OnPeerConnected", Side::Peer},         {"OnPeerDisconnected", Side::Peer},
+        {"OnGroupCreated", Side::Group},         {"OnUserAdded", Side::Group},
+        {"OnUserRemoved", Side::Group},          {"OnGroupRemoved", Side::Group},
+        {"OnFileTransferRequest", Side::Peer},   {"OnFileTransferRefused", Side::Peer},
+        {"OnFileTransferStart", Side::Peer},     {"OnFileTransferComplete", Side::Peer},
+        {"OnFileReceived", Side::Peer},          {"OnFileTransferAbort", Side::Peer},
+        {"OnSelectNetworkIntrface", Side::Peer}, {"OnExtMessage", Side::Group},
+        {"OnExtCommand", Side::Group},           {"OnJoinError", Side::Group},
+        {"OnAddToContext", Side::Group},         {"OnRemoveFromContext", Side::Group},
+        {"OnValidationRequest", Side::Group},
+    };
+    const auto* route = std::ranges::find(kRoutes, event.name, &std::pair<std::string_view, Side>::first);
+    if (route == std::end(kRoutes))
+        return;
+    switch (route->second) {
+    case Side::Report: ReportListener::Dispatch(event); break;
+    case Side::Peer: PeerListener::Dispatch(event); break;
+    case Side::Group: CscwListener::Dispatch(event); break;
+    }
 }
 
 bool cscwLayer::FilterByTarget(LayerEvent& event) const

@@ -11,7 +11,11 @@ namespace kolm {
 constexpr char kTargetMark = '\xB1';
 
 /// Its two queues have threads only when it is the top of a stack; below a client they work in the caller's thread.
-class cscwLayer : public EventQueue, public CommandQueue, private CscwListener {
+class cscwLayer : public EventQueue,
+                  private PeerListener,
+                  private ReportListener,
+                  private CscwListener,
+                  public CommandQueue {
 public:
     explicit cscwLayer(EventHandler& client, const Timings& timings = {});
     ~cscwLayer() override;
@@ -37,7 +41,8 @@ public:
 
 private:
     void ProcessCommand(LayerCommand& command) override;
-    void ProcessEvent(LayerEvent& event) override { CscwListener::Dispatch(event); }
+    /// Hands the event to the operation of its name; only those of messages and commands do anything here.
+    void ProcessEvent(LayerEvent& event) override;
     bool OnExtMessage(LayerEvent& event) override { return FilterByTarget(event); }
     bool OnExtCommand(LayerEvent& event) override { return FilterByTarget(event); }
     bool FilterByTarget(LayerEvent& event) const;

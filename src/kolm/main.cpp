@@ -123,6 +123,7 @@ int main()
             return nullptr;
         }
     });
+    addmess(kolmClass, "assist", ArgType::HostOnly);
     addmess<KolmObject>(kolmClass, "anything", {ArgType::Any}, &KolmObject::Anything);
     addmess<KolmObject>(kolmClass, "join", {ArgType::Symbol, ArgType::Symbol, ArgType::OptionalSymbol},
                         &KolmObject::Join);

@@ -166,6 +166,15 @@ struct Stack {
                        "Anna");
     }
 
+    /// Ann's list then names bea as a member too.
+    void AlsoHearOfBea()
+    {
+        Receive("ann", "USR ann\xB7"
+                       "Anna\xA6"
+                       "bea\xB7"
+                       "Bea");
+    }
+
     Top top;
     BelowAClient below;
     cscwLayer layer{top};
@@ -258,30 +267,43 @@ TEST(GroupProtocol, OnlyARefusalForWantOfTheContextEndsItsReception)
 {
     Stack stack;
     stack.JoinAnnsGroup("quartet");
+    stack.AlsoHearOfBea();
     PeerManager& peers = stack.layer.Core().Peers();
-    EXPECT_TRUE(peers.AskAcceptFile("zed", "a.txt"));
+    EXPECT_TRUE(peers.AskAcceptFile("bea", "a.txt"));
     stack.Receive("ann", "CSS Anna");
     EXPECT_TRUE(peers.AskAcceptFile("ann", "a.txt"));
-    EXPECT_FALSE(peers.AskAcceptFile("zed", "a.txt"));
+    EXPECT_FALSE(peers.AskAcceptFile("bea", "a.txt"));
     for (const char* reason : {"1", "2"}) {
         const std::vector<LayerEvent> up = stack.Receive("ann", "NJO "s + reason);
         ASSERT_EQ(up.size(), 1U);
         EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("OnJoinError"s, reason));
-        EXPECT_FALSE(peers.AskAcceptFile("zed", "a.txt")) << reason;
+        EXPECT_FALSE(peers.AskAcceptFile("bea", "a.txt")) << reason;
     }
     stack.Receive("ann", "NJO 3");
-    EXPECT_TRUE(peers.AskAcceptFile("zed", "a.txt"));
+    EXPECT_TRUE(peers.AskAcceptFile("bea", "a.txt"));
 }
 
-TEST(Core, TakesFilesFromAnyPeerAgainOnceItLeavesAGroupWhoseContextWasArriving)
+TEST(Core, TakesFilesOnlyFromTheMembersOfItsGroup)
+{
+    Stack stack;
+    PeerManager& peers = stack.layer.Core().Peers();
+    EXPECT_FALSE(peers.AskAcceptFile("ann", "a.txt"));
+    stack.JoinAnnsGroup("quartet");
+    EXPECT_TRUE(peers.AskAcceptFile("ann", "a.txt"));
+    EXPECT_FALSE(peers.AskAcceptFile("zed", "a.txt"));
+}
+
+TEST(Core, EndsTheArrivalOfAContextWhenItLeavesTheGroup)
 {
     Stack stack;
     stack.JoinAnnsGroup("quartet");
+    stack.AlsoHearOfBea();
     PeerManager& peers = stack.layer.Core().Peers();
     stack.Receive("ann", "CSS Anna");
-    ASSERT_FALSE(peers.AskAcceptFile("zed", "a.txt"));
+    ASSERT_FALSE(peers.AskAcceptFile("bea", "a.txt"));
+    // Never admitted, it has no group to leave and keeps the administrator's list, but waits for no context.
     stack.layer.SendCommand({"LeaveGroup"});
-    EXPECT_TRUE(peers.AskAcceptFile("zed", "a.txt"));
+    EXPECT_TRUE(peers.AskAcceptFile("bea", "a.txt"));
 }
 
 TEST(GroupProtocol, ReadsAnEmptyNumberAsZeroButDropsAMessageWithoutItsField)

@@ -14,7 +14,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 struct User {
-    explicit User(const std::string& userName) : name(userName)
+    explicit User(const std::string& userName, const Timings& pace = kQuick) : name(userName), timings(pace)
     {
         core.Peers().CheckSharedDirectory(PathToText(folder.GetPath()));
         layer.SendCommand({"Login", "KOLM\xB7" + name});
@@ -70,7 +70,8 @@ struct User {
     partora::TemporaryFolder folder;
     EventLog events;
     BelowAClient below;
-    cscwLayer layer{events, kQuick};
+    Timings timings;
+    cscwLayer layer{events, timings};
     CscwCore& core = layer.Core();
 };
 
@@ -366,6 +367,23 @@ TEST_F(Groups, KeepTheirFilesFromAMembersNextGroup)
     bob.Join(alice);
     bob.core.LeaveGroup();
     EXPECT_FALSE(bob.core.RemoveFromContext(bob.events.TextsOf("OnAddToContext").at(0)));
+}
+
+TEST_F(Groups, KeepTheFilesOfTheirMembersFromAPeerOutsideTheGroup)
+{
+    Timings impatient = kQuick;
+    impatient.offer = 1s;
+    User alice("alice"), bob("bob"), mallory("mallory", impatient);
+    alice.Create();
+    bob.Join(alice);
+    ASSERT_TRUE(partora::WriteFile(bob.folder / "score", "saved edit"));
+    ASSERT_TRUE(partora::WriteFile(mallory.folder / "score", "forged"));
+    ASSERT_TRUE(
+        Eventually([&] { return !mallory.core.Peers().GetNicknameOf(bob.core.Peers().GetOwnAddress()).empty(); }));
+    EXPECT_EQ(mallory.core.Peers().SendFile(bob.Nickname(), PathToText(mallory.folder / "score"), /*wait=*/true), 0);
+    EXPECT_TRUE(mallory.events.Await("OnFileTransferRefused"));
+    EXPECT_EQ(partora::ReadFile(bob.folder / "score"), "saved edit");
+    EXPECT_THAT(bob.events.Named("OnFileReceived"), IsEmpty());
 }
 
 TEST_F(Groups, ReleaseAValidationOnlyWhenAllApprove)

@@ -242,6 +242,51 @@ TEST(Targets, DecideWhichObjectHearsAMessage)
                                   "b");
 }
 
+TEST(Facade, HandsEachEventToTheOperationOfItsNameAndPassesOnTheRestUntouched)
+{
+    static_assert(std::is_base_of_v<PeerListener, cscwLayer> && std::is_base_of_v<ReportListener, cscwLayer> &&
+                  std::is_base_of_v<CscwListener, cscwLayer>);
+    Top top;
+    const BelowAClient below;
+    cscwLayer layer(top);
+    layer.SetTarget("quartet", "cello");
+    const std::string addressed = "\xB1violin a\xB7"
+                                  "b";
+    for (const char* name : {"OnConnectionError",
+                             "OnCommunicationError",
+                             "OnDebugMessage",
+                             "OnInfoMessage",
+                             "OnPeerConnected",
+                             "OnPeerDisconnected",
+                             "OnGroupCreated",
+                             "OnUserAdded",
+                             "OnUserRemoved",
+                             "OnGroupRemoved",
+                             "OnFileTransferRequest",
+                             "OnFileTransferRefused",
+                             "OnFileTransferStart",
+                             "OnFileTransferComplete",
+                             "OnFileReceived",
+                             "OnFileTransferAbort",
+                             "OnSelectNetworkIntrface",
+                             "OnJoinError",
+                             "OnAddToContext",
+                             "OnRemoveFromContext",
+                             "OnValidationRequest",
+                             "OnFatalError",
+                             "OnMsgRcv",
+                             "OnAddPeer",
+                             "OnRemovePeer",
+                             "OnGroupLeft",
+                             "JOI"}) {
+        top.events.clear();
+        layer.SendEvent({.name = name, .user = "u", .text = addressed, .time = 5, .number = 2});
+        ASSERT_EQ(top.events.size(), 1U) << name;
+        const LayerEvent& up = top.events[0];
+        EXPECT_EQ(std::tuple(up.name, up.user, up.text, up.time, up.number), std::tuple(name, "u"s, addressed, 5, 2));
+    }
+}
+
 class Listener : public PeerListener, public ReportListener {
 public:
     std::vector<std::string> heard;

@@ -80,6 +80,7 @@ TEST_F(KolmObject, SaysWhatIsWrongWithAMessage)
         {kMessages, "ALL \xB1violin x", "kolm: reserved character in \xB1violin"},
         {kCommands, "ALL 1 x\xB7y", "kolm: reserved character in x\xB7y"},
         {kCommands, "ALL 2147484 start", "kolm: delay longer than 2147483 ms"},
+        {kMessages, "assist 1 2", "kolm: doesn't understand \"assist\""},
     };
     for (const auto& [inlet, text, complaint] : cases) {
         host.Console().clear();

@@ -53,6 +53,11 @@ Class& setup(NewFunction create, MenuFunction menu)
     return Host::Current().Register(create, menu);
 }
 
+void addmess(Class& objectClass, const std::string& name, ArgType hostOnly)
+{
+    objectClass.methods[name] = {{hostOnly}, {}};
+}
+
 Object::~Object()
 {
     Host::Current().GetScheduler().Cancel(this);
@@ -69,7 +74,8 @@ void Object::Send(int inlet, const Message& message)
     auto method = m_class->methods.find(selector);
     if (method == m_class->methods.end())
         method = m_class->methods.find("anything");
-    if (method == m_class->methods.end() || inlet < 0 || inlet >= m_inletCount)
+    // A message that only the host sends has no handler here.
+    if (method == m_class->methods.end() || !method->second.handler || inlet < 0 || inlet >= m_inletCount)
         return post("%s: doesn't understand \"%s\"", ClassName().c_str(), selector);
 
     const std::optional<Atoms> arguments = FitArguments(message.atoms, method->second.types);

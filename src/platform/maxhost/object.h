@@ -24,7 +24,9 @@ struct Message {
 };
 
 /// A missing optional argument arrives as 0 or as the empty symbol. `Any` stands alone and takes all atoms unchecked.
-enum class ArgType { Long = 1, Symbol = 3, OptionalLong = 5, OptionalSymbol = 7, Any = 8 };
+/// `HostOnly` stands alone too: only the host sends that message, through the object's own operation (`Assist`, and a
+/// box's `Click`, `Update` and `Psave`), and a patch that sends it is not understood.
+enum class ArgType { Long = 1, Symbol = 3, OptionalLong = 5, OptionalSymbol = 7, Any = 8, HostOnly = 9 };
 
 using Handler = std::function<void(Object&, const Message&)>;
 /// May refuse its arguments by answering null.
@@ -56,6 +58,9 @@ void addmess(Class& objectClass, const std::string& name, std::vector<ArgType> t
                                      std::invoke(handler, static_cast<Record&>(object), message);
                                  }};
 }
+
+/// Declares a message that only the host sends: `ArgType::HostOnly`.
+void addmess(Class& objectClass, const std::string& name, ArgType hostOnly);
 
 /// Holds the patch cords that leave it.
 struct Outlet {

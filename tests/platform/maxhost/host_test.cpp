@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
+
 namespace {
 
 using namespace maxhost;
@@ -89,6 +91,45 @@ TEST(MaxHost, RunsATaskOnceHoweverOftenItWasSet)
     qelem_set(task);
     host.Pump();
     EXPECT_EQ(runs, 2);
+}
+
+TEST(MaxHost, KeepsOneSymbolForEachTextAndAnswersTheLockoutBefore)
+{
+    Host host;
+    Symbol* here = gensym("violin");
+    Symbol* there = nullptr;
+    std::jthread([&there] { there = gensym("violin"); }).join();
+    EXPECT_EQ(here, there);
+    EXPECT_EQ(here->name, "violin");
+    EXPECT_NE(gensym("viola"), here);
+
+    EXPECT_EQ(lockout_set(1), 0);
+    EXPECT_TRUE(host.IsLockedOut());
+    EXPECT_EQ(lockout_set(0), 1);
+}
+
+TEST(MaxHost, RunsDeferredCallsOnItsOwnThreadAfterTheirDelay)
+{
+    using namespace std::chrono_literals;
+    Host host;
+    Object object;
+    std::vector<std::string> ran;
+    std::thread::id where;
+    schedule_delay(
+        object, [&ran] { ran.push_back("late"); }, 50ms);
+    std::jthread([&] {
+        defer_low(object, [&] {
+            ran.push_back("soon");
+            where = std::this_thread::get_id();
+        });
+    }).join();
+    schedule_delay(
+        object, [&ran] { ran.push_back("past"); }, -5ms);
+    host.Pump();
+    EXPECT_THAT(ran, ElementsAre("soon", "past"));
+    EXPECT_EQ(where, std::this_thread::get_id());
+    EXPECT_TRUE(host.RunUntil([&ran] { return ran.size() == 3; }, 5s));
+    EXPECT_EQ(ran.back(), "late");
 }
 
 }  // namespace
