@@ -142,6 +142,17 @@ void Accordo::PlaceAt(int x)
     ArrangeHeads();
 }
 
+int Accordo::PlaceOnStaff(const DrawObject* staff, GPoint point)
+{
+    if (GetMembers().IsEmpty() || !GetBattuta())
+        return Nota::PlaceOnStaff(staff, point);
+    FollowNotes();
+    const int reference = (GetStemLength() < 0 ? GetFirstNota() : GetLastNota()).GetStaff();
+    const int lift = GetStaffLift();
+    SetPos({point.x, GetStaffY(reference) + lift});
+    return lift;
+}
+
 void Accordo::UpdateStemExtents()
 {
     if (!GetMembers().IsEmpty())

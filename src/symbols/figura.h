@@ -266,7 +266,7 @@ public:
     virtual void SetPos(const DrawObject* staff, GPoint point);
     /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step; answers how far that
     /// raised it. Its extents stay as they are.
-    int PlaceOnStaff(const DrawObject* staff, GPoint point);
+    virtual int PlaceOnStaff(const DrawObject* staff, GPoint point);
     /// How far placing it on a staff raises it: its staff step.
     virtual int GetStaffLift() const;
     /// Answers the pass it ran.

@@ -112,12 +112,12 @@ void OpenLink(const std::string& link)
 
 void Figura::FollowLink()
 {
-    // A visited link stays marked, and is saved so.
-    SetColor(Color::Violet);
     if (m_link)
         OpenLink(*m_link);
     else if (m_measure)
         Use<LinkOpener>().OpenImageScore(CurView().CurPartView, *m_measure);
+    // Whatever came of it, a visited link stays marked, and is saved so.
+    SetColor(Color::Violet);
 }
 
 DrawObject* Figura::GetAttachedFor(const EditCommand& command)

@@ -198,5 +198,34 @@ TEST(FigureCommands, AFigureWithoutALinkOpensTheImageScoreAtItsMeasureAndTheLink
     EXPECT_EQ(dialogs.asked, std::vector<Figura*>{&note});
 }
 
+TEST(FigureCommands, AFollowedLinkIsMarkedVisitedOnceItHasBeenOpened)
+{
+    struct Opener : LinkOpener {
+        const Figura* figure = nullptr;
+        std::vector<Color> seen;  ///< the figure's colour as each link was opened
+        bool OpenComponent(const std::string& /*id*/) override
+        {
+            seen.push_back(figure->GetColor());
+            return false;
+        }
+        void OpenWithAssociatedProgram(const std::string& /*address*/) override { seen.push_back(figure->GetColor()); }
+    } opener;
+    const Provide<LinkOpener> provided(opener);
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    opener.figure = &note;
+    const Color unvisited = note.GetColor();
+    ASSERT_NE(unvisited, Color::Violet);
+    for (const char* link : {"https://example.org", "TdfCid:DEMO09"}) {
+        note.SetColor(unvisited);
+        note.SetLink(link);
+        ASSERT_TRUE(score.Apply(Cmd::FollowLink, note)) << link;
+        EXPECT_EQ(note.GetColor(), Color::Violet) << link;
+    }
+    EXPECT_THAT(opener.seen, testing::ElementsAre(unvisited, unvisited));
+    EXPECT_THAT(score.prompts.messages, testing::ElementsAre("Cannot find: DEMO09"));
+}
+
 }  // namespace
 }  // namespace partora
