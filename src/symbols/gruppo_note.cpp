@@ -150,23 +150,15 @@ void GruppoNote::SetNotesStemUp()
 
 void GruppoNote::SetSmall(bool small)
 {
-    std::vector<Nota*> resized;
-    ForSelfAndMembers([&](Figura& member) {
-        if (member.GetKind() == Kind::Accordo && member.IsSmall() != small)
-            resized.push_back(static_cast<Nota*>(&member));
-    });
-    Figura::SetSmall(small);
-    for (Nota* chord : resized) {
-        chord->ForSelfAndMembers([small](Figura& member) {
-            auto& note = static_cast<Nota&>(member);
-            if (!small)
-                note.SetAcciaccatura(false);
-            if (note.GetStemLength() > 0)
-                note.SetStemUp();
-            else if (note.GetStemLength() < 0)
-                note.SetStemDown();
-        });
+    for (Figura& member : GetMembers()) {
+        if (member.GetKind() != Kind::Accordo)
+            member.SetSmall(small);
+        else if (auto& chord = static_cast<Accordo&>(member); small)
+            chord.MakeSmall();
+        else
+            chord.MakeNormal();
     }
+    SetOwnSize(small);
 }
 
 void GruppoNote::SetNotesStemDown()

@@ -44,8 +44,8 @@ public:
     std::unique_ptr<Figura> RemoveFigura(const Figura& member);
     /// The size of the beam, which a file may give apart from that of its notes.
     void SetBeamSize(bool small) { SetOwnSize(small); }
-    /// Of the group and all its members. A chord that changes size does so as on its own: its stems take the plain
-    /// length of the new size on the side they had, and at normal size its notes lose the grace slash.
+    /// Of the group and all its members. A chord changes size by its own operations: its stems take the plain length
+    /// of the new size on the side they had, and at normal size its notes lose the grace slash.
     void SetSmall(bool small) override;
 
     std::vector<Nota*> GetNotes() const;

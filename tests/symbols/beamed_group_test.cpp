@@ -604,10 +604,12 @@ TEST(BeamedGroup, ResizesEachOfItsChordsAsTheChordResizesItself)
     group.SetSmall(true);
     EXPECT_TRUE(chord.IsAcciaccatura()) << "a chord of that size already is left alone";
 
+    chord.SetStatus(FigureStatus::Graced);
     group.SetSmall(false);
     EXPECT_FALSE(chord.IsSmall());
     EXPECT_EQ(chord.GetStemLength(), -Nota::kPlainStem);
     chord.ForSelfAndMembers([](Figura& note) { EXPECT_FALSE(static_cast<Nota&>(note).IsAcciaccatura()); });
+    EXPECT_EQ(chord.GetStatus(), FigureStatus::Normal) << "made normal as a chord is on its own, it plays again";
 }
 
 // The layer counts a group as the figures that it holds.
