@@ -85,6 +85,10 @@ TEST(FigureCommands, APedalTakesThePlaceOfAnyTechniqueSignAndARefusedDynamicIsRe
     ASSERT_FALSE(score.prompts.messages.empty());
     EXPECT_THAT(score.prompts.messages.back(), AllOf(HasSubstr("Area generale"), HasSubstr("Command_not_carried_out"),
                                                      HasSubstr("Figura"), HasSubstr("CmdFiguraTDinamico()")));
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::ChordDiagram, {}, "no chord at all"), note));
+    EXPECT_THAT(score.prompts.messages.back(),
+                AllOf(HasSubstr("Command_not_carried_out"), HasSubstr("Figura"), HasSubstr("CmdFiguraDitaCorde()")));
+    EXPECT_EQ(note.GetSign(SignSlot::ChordDiagram), nullptr);
 }
 
 TEST(FigureCommands, DeletingASignEmptiesItsSlotAndDeletingTheDotsGivesTheRoomBack)
