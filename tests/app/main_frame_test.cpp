@@ -1159,10 +1159,16 @@ TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
     ASSERT_EQ(tree->shown.size(), 4U);
     EXPECT_EQ(tree->shown.back(),
               std::to_string(label.GetRight() + 4) + "," + std::to_string(label.GetTop()) + ":Hide/Show|");
+    // The keys' menu of a score that loads automatically shows its check as the mouse's does.
+    tree->UnselectAll();
+    tree->SelectItem(NodeLabelled(*tree, "Main Score"));
+    ReleaseReturn(*tree, true);
+    ASSERT_EQ(tree->shown.size(), 5U);
+    EXPECT_EQ(entries(), "Open...|Info View...|Info Edit...|Rename|Hide/Show|Auto Load*|");
     // With two nodes selected it shows nothing.
     selectBoth();
     ReleaseReturn(*tree, true);
-    EXPECT_EQ(tree->shown.size(), 4U);
+    EXPECT_EQ(tree->shown.size(), 5U);
     tree->Destroy();
 }
 
