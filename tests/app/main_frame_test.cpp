@@ -1895,6 +1895,39 @@ TEST_F(MainWindow, APackageOpenedFromAnAddressOffersItsEditingEntriesAndItsComma
     EXPECT_FALSE(frame->GetPackage().IsModified());
 }
 
+/// A dropped file's category comes back at its place, though its items are all hidden and nothing new is added to it,
+/// and stays until the tree is filled again or the category hidden.
+TEST_F(MainWindow, ADropBringsBackTheCategoryOfItsFile)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.pdf");
+    Choose("a.pdf", menu::ItemHideShow);
+    EXPECT_THAT(Labels(), Not(Contains("Documents")));
+
+    wxArrayString names;
+    names.Add(PathToWx(GetTempDir() / "a.pdf"));
+    prompts.messages.clear();
+    prompts.answers = {Answer::No};
+    EXPECT_TRUE(dynamic_cast<wxFileDropTarget&>(*frame->GetDropTarget()).OnDropFiles(0, 0, names));
+    Settle();
+    EXPECT_THAT(prompts.messages, ElementsAre("The file is already present in the project, overwrite it?"));
+    const std::vector<std::string> labels = Labels();
+    const auto documents = std::ranges::find(labels, "Documents");
+    ASSERT_NE(documents, labels.end());
+    EXPECT_EQ(*std::prev(documents), "Performance");
+    EXPECT_EQ(*std::next(documents), "Images");
+    const TDFTreeCtrl& tree = frame->GetTree();
+    const wxTreeItemId node = NodeLabelled(tree, "Documents");
+    EXPECT_EQ(tree.GetItemImage(node), 2);
+    EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Selected), 3);
+    EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Expanded), 4);
+    // Other commands leave it; hiding it takes it away.
+    Choose(menu::ExpandAll);
+    EXPECT_THAT(Labels(), Contains("Documents"));
+    Choose("Documents", menu::ItemHideShow);
+    EXPECT_THAT(Labels(), Not(Contains("Documents")));
+}
+
 TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
 {
     EXPECT_TRUE(WriteFile(GetTempDir() / "a.txt", "words"));
