@@ -1159,10 +1159,16 @@ TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
     ASSERT_EQ(tree->shown.size(), 4U);
     EXPECT_EQ(tree->shown.back(),
               std::to_string(label.GetRight() + 4) + "," + std::to_string(label.GetTop()) + ":Hide/Show|");
+    // The keys' menu of a score that loads automatically shows its check as the mouse's does.
+    tree->UnselectAll();
+    tree->SelectItem(NodeLabelled(*tree, "Main Score"));
+    ReleaseReturn(*tree, true);
+    ASSERT_EQ(tree->shown.size(), 5U);
+    EXPECT_EQ(entries(), "Open...|Info View...|Info Edit...|Rename|Hide/Show|Auto Load*|");
     // With two nodes selected it shows nothing.
     selectBoth();
     ReleaseReturn(*tree, true);
-    EXPECT_EQ(tree->shown.size(), 4U);
+    EXPECT_EQ(tree->shown.size(), 5U);
     tree->Destroy();
 }
 
@@ -1887,6 +1893,39 @@ TEST_F(MainWindow, APackageOpenedFromAnAddressOffersItsEditingEntriesAndItsComma
                             "A Protected TALVOObject cannot be modified"));
     EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
     EXPECT_FALSE(frame->GetPackage().IsModified());
+}
+
+/// A dropped file's category comes back at its place, though its items are all hidden and nothing new is added to it,
+/// and stays until the tree is filled again or the category hidden.
+TEST_F(MainWindow, ADropBringsBackTheCategoryOfItsFile)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.pdf");
+    Choose("a.pdf", menu::ItemHideShow);
+    EXPECT_THAT(Labels(), Not(Contains("Documents")));
+
+    wxArrayString names;
+    names.Add(PathToWx(GetTempDir() / "a.pdf"));
+    prompts.messages.clear();
+    prompts.answers = {Answer::No};
+    EXPECT_TRUE(dynamic_cast<wxFileDropTarget&>(*frame->GetDropTarget()).OnDropFiles(0, 0, names));
+    Settle();
+    EXPECT_THAT(prompts.messages, ElementsAre("The file is already present in the project, overwrite it?"));
+    const std::vector<std::string> labels = Labels();
+    const auto documents = std::ranges::find(labels, "Documents");
+    ASSERT_NE(documents, labels.end());
+    EXPECT_EQ(*std::prev(documents), "Performance");
+    EXPECT_EQ(*std::next(documents), "Images");
+    const TDFTreeCtrl& tree = frame->GetTree();
+    const wxTreeItemId node = NodeLabelled(tree, "Documents");
+    EXPECT_EQ(tree.GetItemImage(node), 2);
+    EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Selected), 3);
+    EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Expanded), 4);
+    // Other commands leave it; hiding it takes it away.
+    Choose(menu::ExpandAll);
+    EXPECT_THAT(Labels(), Contains("Documents"));
+    Choose("Documents", menu::ItemHideShow);
+    EXPECT_THAT(Labels(), Not(Contains("Documents")));
 }
 
 TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
