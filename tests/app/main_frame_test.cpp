@@ -1403,11 +1403,62 @@ TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
     EXPECT_THAT(prompts.messages, ElementsAre());
 }
 
+/// What showing the hidden items puts back stands at the end of its category, so the node beside another need not be
+/// the next item of the package.
+TEST_F(MainWindow, WhileHiddenItemsAreShownAMoveTakesTheNodeBesideIt)
+{
+    Choose(menu::New, "Demo");
+    frame->GetPackage().Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("Italian")));
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        Drop(name);
+    Settle();
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto node = [&](const char* label) { return NodeLabelled(tree, label); };
+    const auto documents = [&] {
+        Settle();
+        std::string shown;
+        wxTreeItemIdValue cursor;
+        for (wxTreeItemId child = tree.GetFirstChild(node("Documents"), cursor); child.IsOk();
+             child = tree.GetNextSibling(child))
+            shown += FromWx(tree.GetItemText(child)) + " ";
+        shown += "|";
+        for (const TDFTreeItemData* item : frame->GetPackage().GetItemsOfKind(ItemKind::Document))
+            shown += " " + item->GetName();
+        return shown;
+    };
+    Choose("a.txt", menu::ItemHideShow);
+    frame->GetMenuBar()->Check(menu::ShowHidden, true);
+    Choose(menu::ShowHidden);
+    ASSERT_EQ(documents(), "b.txt c.txt a.txt | a.txt b.txt c.txt");
+
+    EXPECT_TRUE(tree.MoveItemDown(node("c.txt")));
+    EXPECT_EQ(documents(), "b.txt a.txt c.txt | c.txt b.txt a.txt");
+    EXPECT_THAT(SelectedLabels(tree), ElementsAre("a.txt"));
+    EXPECT_FALSE(tree.MoveItemUp(node("b.txt")));
+    EXPECT_TRUE(tree.MoveItemUp(node("a.txt")));
+    EXPECT_EQ(documents(), "a.txt b.txt c.txt | c.txt a.txt b.txt");
+    EXPECT_TRUE(tree.MoveItemDown(node("b.txt")));
+    EXPECT_EQ(documents(), "a.txt c.txt b.txt | b.txt a.txt c.txt");
+
+    // A record that is its category's node has no neighbour, even with the group record's category beside it.
+    frame->GetMenuBar()->Check(menu::ShowHidden, false);
+    Choose(menu::ShowHidden);
+    Choose("Italian", menu::ItemHideShow);
+    Settle();
+    ASSERT_EQ(FromWx(tree.GetItemText(tree.GetNextSibling(node("Identification")))), "Groups");
+    EXPECT_FALSE(tree.MoveItemDown(node("Identification")));
+    EXPECT_FALSE(tree.MoveItemUp(node("Groups")));
+    EXPECT_EQ(frame->GetPackage().GetItems().at(0), frame->GetPackage().GetIdentification());
+}
+
 /// The score moves a part behind the part at the place it is moved to, and the tree shows the new order.
 TEST_F(MainWindow, APartThatTheScoreMovesFollowsInTheTree)
 {
     Choose(menu::New, "Demo");
     TalvoFile& package = frame->GetPackage();
+    ASSERT_TRUE(package.Save(Report::No));
+    frame->GetTree().MovePartItem(1, 1);
+    EXPECT_TRUE(package.IsModified()) << "whether or not a part moved";
     package.InsertPartItem(2, "Violin");
     package.InsertPartItem(3, "Viola");
     frame->GetTree().RequestRefill();
