@@ -527,13 +527,29 @@ ExtKF* TDFTreeCtrl::FindItemByFile(const Path& file) const
     return m_package ? partora::FindItemByFile(*m_package, file) : nullptr;
 }
 
+/// The neighbour is the node beside it, as the next fill shows them: what showing the hidden items put back stands
+/// after the rest, and changes places with the node beside it too.
 bool TDFTreeCtrl::MoveItemAt(const wxTreeItemId& id, MoveDirection direction)
 {
-    TDFTreeItemData* item = NodeAt(id).item.Get();
-    TDFTreeItemData* other = item ? MoveItem(*item, direction, m_showHidden) : nullptr;
-    if (other)
-        SelectAfterRefill(*other);
-    return other != nullptr;
+    const TreeNode node = NodeAt(id);
+    if (!m_package || node.category || !node.item)
+        return false;
+    bool hasItems = false;
+    std::vector<TDFTreeItemData*> shown = GetShownItems(node.item->GetCategory(), hasItems);
+    if (direction == MoveDirection::Up)
+        std::ranges::reverse(shown);
+    const auto at = std::ranges::find(shown, node.item.Get());
+    if (at == shown.end() || at + 1 == shown.end() || !ExchangeItems(*node.item, **(at + 1)))
+        return false;
+    TDFTreeItemData& other = **(at + 1);
+    for (Handle<TDFTreeItemData>& back : m_putBack) {
+        if (back == node.item.Get())
+            back = &other;
+        else if (back == &other)
+            back = node.item.Get();
+    }
+    SelectAfterRefill(other);
+    return true;
 }
 
 int TDFTreeCtrl::GetChildPosition(int category, const wxTreeItemId& id) const
