@@ -6,9 +6,10 @@
 namespace partora {
 namespace {
 
+/// A plain box, without an icon.
 bool Require(bool condition, const char* otherwise)
 {
-    return condition || Passes(Complaint{otherwise, "Error!"});
+    return condition || Passes(Complaint{otherwise, "Error!", Icon::None});
 }
 
 /// The callers' refusal of a score without labels.

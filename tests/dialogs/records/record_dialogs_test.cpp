@@ -888,9 +888,17 @@ TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
         [&] { return ShowDocKFDialog(DialogMode::Edit, document); },
         [&] { return ShowLyrKFDialog(DialogMode::Edit, lyrics); },
     };
+    const char* const titles[] = {"Audio dialog", "Video dialog", "Bitmap dialog", "Documents dialog", "Lyrics dialog"};
     for (int shown = 0; const auto& show : shows) {
         for (const char* end : {"ok_b", "cancel_b"}) {
-            InNextDialog([=](Window window) {
+            InNextDialog([=, title = titles[shown]](Window window) {
+                // A title bar with its window menu, at a fixed size; the toolkit adds the traversal by Tab.
+                EXPECT_EQ(window.Title(), title);
+                EXPECT_EQ(window.Window().GetWindowStyleFlag() & ~wxTAB_TRAVERSAL,
+                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+                    << title;
+                EXPECT_EQ(std::pair(window.Window().GetName(), window.Window().GetId()),
+                          std::pair(wxString("dialogBox"), 1));
                 // Without pages the page keys do nothing.
                 wxKeyEvent pageDown(wxEVT_KEY_UP);
                 pageDown.m_keyCode = WXK_PAGEDOWN;
