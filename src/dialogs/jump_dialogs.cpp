@@ -52,6 +52,11 @@ std::optional<JumpKind> JumpChoice::Ask()
     return m_chosen;
 }
 
+std::string_view JumpChoice::GetAnswer() const
+{
+    return m_chosen ? kJumpAnswers[static_cast<std::size_t>(*m_chosen)] : std::string_view();
+}
+
 DJump::DJump(const std::string& title)
     : JumpChoice("jump", title, "staticbox15", {"button3", "button4", "button5", "button6"})
 {

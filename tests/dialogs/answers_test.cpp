@@ -2712,6 +2712,27 @@ TEST_F(DialogAnswers, EachJumpButtonLeadsToItsOwnQuestion)
     EXPECT_EQ(score.prompts.messages.back(), "Label already exists");
 }
 
+TEST_F(DialogAnswers, EachJumpButtonAnswersWithItsCode)
+{
+    for (const auto& [button, code] :
+         {std::pair("button3", "LAB"), {"button4", "BAT"}, {"button5", "TOP"}, {"button6", "BOT."}}) {
+        DJump jump("Jump in Score");
+        InNextDialog([button = button](Window window) { window.Click(button); });
+        jump.Ask();
+        EXPECT_EQ(jump.GetAnswer(), code) << button;
+    }
+    for (const auto& [button, code] : {std::pair("label", "LAB"), {"measure", "BAT"}}) {
+        DJumpInExec jump;
+        InNextDialog([button = button](Window window) { window.Click(button); });
+        jump.Ask();
+        EXPECT_EQ(jump.GetAnswer(), code) << button;
+    }
+    DJump closed;
+    InNextDialog([](Window window) { window.Window().Close(); });
+    EXPECT_EQ(closed.Ask(), std::nullopt);
+    EXPECT_EQ(closed.GetAnswer(), "");
+}
+
 TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
 {
     for (const char* typed : {"A", " x", ""}) {
