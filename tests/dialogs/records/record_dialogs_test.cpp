@@ -888,9 +888,35 @@ TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
         [&] { return ShowDocKFDialog(DialogMode::Edit, document); },
         [&] { return ShowLyrKFDialog(DialogMode::Edit, lyrics); },
     };
+    const char* const titles[] = {"Audio dialog", "Video dialog", "Bitmap dialog", "Documents dialog", "Lyrics dialog"};
+    const std::string recording = "st1 Director|st2 Place of recording|st3 Condition of recording|st5 Duration|";
+    const std::string writing = "st1 Dimension|";
+    const std::string labels[] = {recording, recording, "st1 Place of recording|st3 Condition of recording|", writing,
+                                  writing};
     for (int shown = 0; const auto& show : shows) {
         for (const char* end : {"ok_b", "cancel_b"}) {
-            InNextDialog([=](Window window) {
+            InNextDialog([=, title = titles[shown], named = labels[shown]](Window window) {
+                std::string shownLabels;
+                for (const char* label : {"st1", "st2", "st3", "st5"}) {
+                    if (window.Window().FindWindow(label))
+                        shownLabels += std::string(label) + " " + window.Value(label) + "|";
+                }
+                EXPECT_EQ(shownLabels, named) << title;
+                // The film's, the documents' and the lyrics' fields stand in a panel with a double border.
+                const bool doubled = std::string(title) == "Video dialog" || std::string(title) == "Documents dialog" ||
+                                     std::string(title) == "Lyrics dialog";
+                const long border = window.Control("tc1").GetParent()->GetWindowStyleFlag() & wxBORDER_MASK;
+                EXPECT_EQ(border == wxBORDER_DOUBLE, doubled) << title;
+                if (std::string(end) == "ok_b") {
+                    EXPECT_TRUE(EndsCentredOnScreen(window.Window())) << title;
+                }
+                // A title bar with its window menu, at a fixed size; the toolkit adds the traversal by Tab.
+                EXPECT_EQ(window.Title(), title);
+                EXPECT_EQ(window.Window().GetWindowStyleFlag() & ~wxTAB_TRAVERSAL,
+                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+                    << title;
+                EXPECT_EQ(std::pair(window.Window().GetName(), window.Window().GetId()),
+                          std::pair(wxString("dialogBox"), 1));
                 // Without pages the page keys do nothing.
                 wxKeyEvent pageDown(wxEVT_KEY_UP);
                 pageDown.m_keyCode = WXK_PAGEDOWN;
