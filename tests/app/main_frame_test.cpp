@@ -2766,6 +2766,34 @@ TEST_F(MainWindow, TheUsageBoxAndAMissingHelpBookStandAlone)
     Settle();
 }
 
+/// Without its book the help window still opens, on no page; a main window that goes while it is open closes it.
+TEST_F(MainWindow, AMainWindowThatGoesWhileItsHelpIsOpenClosesItAndKeepsItsSize)
+{
+    const TemporaryFolder noHelp;
+    StoreDirVariable(kErrorDirVariable, noHelp.GetPath());
+    auto* other = new TDFFrame("TALVO Editor", wxDefaultPosition, wxDefaultSize);
+    other->Start();
+    StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+    other->ShowHelpContents();
+    Settle();
+    const auto help = std::ranges::find_if(wxTopLevelWindows, [](const wxWindow* window) {
+        return window->IsShown() && dynamic_cast<const wxHtmlHelpFrame*>(window);
+    });
+    ASSERT_NE(help, wxTopLevelWindows.end());
+    EXPECT_EQ(static_cast<wxHtmlHelpFrame*>(*help)->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage(), "");
+    (*help)->SetSize(500, 300);
+    Settle();
+    other->Destroy();
+    Settle();
+    EXPECT_EQ(std::ranges::count_if(wxTopLevelWindows,
+                                    [](const wxWindow* window) {
+                                        return window->IsShown() && dynamic_cast<const wxHtmlHelpFrame*>(window);
+                                    }),
+              0);
+    EXPECT_EQ(Config().Read("/hcW"), "500");
+    EXPECT_EQ(Config().Read("/hcH"), "300");
+}
+
 TEST_F(MainWindow, TheHelpBooksIndexIsKeptBesideTheBook)
 {
     const TemporaryFolder messages;

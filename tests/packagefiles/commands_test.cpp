@@ -117,6 +117,24 @@ TEST_F(Commands, EachAddFileOperationMakesItsOwnSortOfComponent)
     }
 }
 
+TEST_F(Commands, OnlyAnAddedDocumentBringsTheCompanionFolderOfAWebPage)
+{
+    struct Case {
+        ExtKF* (*add)(Package&, const Path&);
+        const char* page;
+        bool brought;
+    };
+    for (const Case& row : {Case{AddDocumentFile, "doc.HTM", true}, Case{AddVideoFile, "film.htm", false},
+                            Case{AddAudioFile, "sound.html", false}, Case{AddScoreFile, "score.html", false},
+                            Case{AddBitmapFile, "picture.html", false}}) {
+        const std::string folder = BaseNameOf(row.page) + "_file";
+        Outside(folder + "/logo.gif", "logo");
+        ASSERT_NE(row.add(package, Outside(row.page)), nullptr) << row.page;
+        EXPECT_EQ(ReadFile(demo / row.page), "bytes");
+        EXPECT_EQ(FileExists(demo / folder / "logo.gif"), row.brought) << row.page;
+    }
+}
+
 TEST_F(Commands, ADocumentAddedAgainIsTakenQuietlyAsThere)
 {
     ASSERT_NE(AddDocumentFile(package, Outside("notes.txt", "first")), nullptr);
