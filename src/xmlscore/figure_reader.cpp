@@ -26,10 +26,16 @@ void ReadColour(Element element, Figura& figure)
         figure.SetColor(static_cast<Color>(element.Int("COLOR", 0, INT16_MAX)));
 }
 
+/// "SMALL" and "NORMAL" give the size; any other value leaves the size that the figure has.
+void ReadSize(Element element, Figura& figure)
+{
+    if (const auto small = ValueOf(kSizes, element.Text("SIZE")))
+        figure.SetSmall(*small);
+}
+
 /// What notes, chords and rests have in common; a chord takes no colour from the file, as its notes give their own.
 void ReadAppearance(Element element, Figura& figure)
 {
-    figure.SetSmall(element.Text("SIZE") == "SMALL");
     figure.SetLink(element.Text("LINK"));
     figure.SetStatus(ReadStatus(element));
     if (figure.GetKind() != Kind::Accordo)
@@ -44,7 +50,8 @@ void ReadHead(Element element, Nota& note)
         note.SetHeadCode(element.Text("HEAD_ALPHANUM"));
 }
 
-/// Only the direction is stored; the length comes from the rules when the measure is whole.
+/// Only the direction is stored; the length comes from the rules when the measure is whole. The grace slash comes after
+/// the size, and makes the note small whatever size the file gave it.
 void ReadStem(Element element, Nota& note)
 {
     if (const auto up = ValueOf(kSides, element.Text("STEM")))
@@ -202,6 +209,7 @@ private:
             return nullptr;
         auto note = std::make_unique<Nota>(*value);
         ReadHead(element, *note);
+        ReadSize(element, *note);
         ReadStem(element, *note);
         ReadAppearance(element, *note);
         return note;
@@ -220,6 +228,7 @@ private:
             return nullptr;
         }
         auto chord = std::make_unique<Accordo>(*value);
+        ReadSize(element, *chord);
         ReadStem(element, *chord);
         ReadAppearance(element, *chord);
         chord->SetFingeringSide(element.Text("FINGERING") != "DOWN");
@@ -255,6 +264,7 @@ private:
             SetCount(Kind::NumPausa, std::to_string(element.Int("MEASURES")));
         auto rest = std::make_unique<Pausa>(*value);
         rest->SetStaffStep(element.Int("HEIGHT"));
+        ReadSize(element, *rest);
         ReadAppearance(element, *rest);
         return rest;
     }

@@ -177,7 +177,14 @@ int KeyFromType(const std::string& type)
     return key.value_or(0);
 }
 
-std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses, int& layer)
+bool IsMeasureContent(std::string_view name)
+{
+    const std::string text(name);
+    return BelongsToMeasure(text) || IsFigure(text) || name == "userspacing";
+}
+
+std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses, int& layer,
+                                     const std::vector<Element>& before, const std::vector<Element>& after)
 {
     const int own = element.Int("NUMBEROFSTAFFS");
     auto measure = std::make_unique<Battuta>(own < 1 ? staves : own);
@@ -214,8 +221,10 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
         ReadIntoLayer({child}, *measure, element.Int("ID"), layer, addresses, numbers);
         ReadMeasureSignsWithin(child.Children(), name == "beam", [&](const Element sign) { self(sign, self); });
     };
-    for (const Element child : element.ScoreChildren())
-        read(child, read);
+    for (const std::vector<Element>& children : {before, element.ScoreChildren(), after}) {
+        for (const Element child : children)
+            read(child, read);
+    }
     for (int index = 0; index < kMostLayers; ++index)
         numbers[index].Finish(*measure, index);
     measure->ArrangeLayers();

@@ -87,8 +87,10 @@ void WriteBarLine(std::string& out, const Barra& bar)
 void SaveXML(std::string& out, const Battuta& measure, const LinkTranslation& translate)
 {
     const int staves = measure.GetNumPentagrammi();
+    // A measure of one staff in a part of more says so, as a reader gives a measure without a count its part's.
+    const bool fewer = measure.GetSpartito() && staves < measure.GetSpartito()->GetNumPentagrammi();
     out += Format(R"(<measure PROGRESSIVE="%d" ID="%d"%s>)", measure.Position(), measure.Key(),
-                  staves > 1 ? Format(R"( NUMBEROFSTAFFS="%d")", staves) : "");
+                  staves > 1 || fewer ? Format(R"( NUMBEROFSTAFFS="%d")", staves) : "");
     WriteJustification(out, measure);
     WriteReferences(out, measure);
     for (int staff = 0; staff < staves; ++staff)

@@ -26,15 +26,44 @@ void ReadMidiSettings(Element element, MidiInfo& midi)
     midi.SetChannel(within("CHANNEL", 15, 0));
 }
 
+/// A measure element, with what the part holds outside every measure that is read within it.
+struct MeasureElements {
+    Element measure;
+    std::vector<Element> before = {};
+    std::vector<Element> after = {};
+};
+
 /// A measure that another program nests within it follows it.
-void AppendMeasure(Element element, Spartito& part, xml::FileAddresses& addresses, int& layer)
+void AppendMeasure(const MeasureElements& elements, Spartito& part, xml::FileAddresses& addresses, int& layer)
 {
     if (part.GetNumBattute() == kMostMeasures)
         throw XmlStop{"a part has too many measures"};
-    part.GetMeasures().Append(xml::ReadMeasure(element, part.GetNumPentagrammi(), addresses, layer),
-                              static_cast<MeasureKey>(element.Int("ID")));
+    const Element element = elements.measure;
+    part.GetMeasures().Append(
+        xml::ReadMeasure(element, part.GetNumPentagrammi(), addresses, layer, elements.before, elements.after),
+        static_cast<MeasureKey>(element.Int("ID")));
     for (const Element nested : xml::FindAll(element, "measure"))
-        AppendMeasure(nested, part, addresses, layer);
+        AppendMeasure({nested}, part, addresses, layer);
+}
+
+/// The part's measures in file order. What another program puts in the part outside every measure goes with the
+/// measure before it, or with the first; a part without measures has it in `unwritten`, the one measure it gets.
+std::vector<MeasureElements> GatherMeasures(Element score, const XmlElement& unwritten)
+{
+    std::vector<MeasureElements> measures;
+    std::vector<Element> leading;
+    for (const Element element : score.ScoreChildren()) {
+        if (element.Name() == "measure")
+            measures.push_back({element});
+        else if (xml::IsMeasureContent(element.Name()))
+            (measures.empty() ? leading : measures.back().after).push_back(element);
+    }
+    if (leading.empty())
+        return measures;
+    if (measures.empty())
+        measures.push_back({unwritten});
+    measures.front().before = std::move(leading);
+    return measures;
 }
 
 bool ComesAfter(const Figura& first, const Figura& second)
@@ -156,10 +185,10 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
     part->GetMeasures().DeleteAllBattute();
     const std::vector<Element> spanners = xml::FindAll(score, "horizontal");
     xml::FileAddresses addresses(!spanners.empty());
-    for (const Element element : score.ScoreChildren()) {
-        if (element.Name() == "measure")
-            AppendMeasure(element, *part, addresses, layer);
-    }
+    XmlElement unwritten;
+    unwritten.name = "measure";
+    for (const MeasureElements& measure : GatherMeasures(score, unwritten))
+        AppendMeasure(measure, *part, addresses, layer);
     if (part->GetNumBattute() == 0)
         part->GetMeasures().AddBattuta(1);
     if (!mainScore) {

@@ -62,8 +62,12 @@ using MeasureNumbers = std::array<LayerNumbers, kMostLayers>;
 /// Throws `XmlStop` for a layer that no measure can have, or one of more figures than numbers tell apart. Each figure
 /// read is added to `addresses`. A measure that gives no count of staves of its own has the part's `staves`. A figure
 /// that stands outside any layer goes to `layer`, the layer that the file named last (1 before any), which holds from
-/// one measure and part to the next. A measure nested within it is not its own.
-std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses, int& layer);
+/// one measure and part to the next. A measure nested within it is not its own. `before` and `after` are read as if
+/// they stood first and last within it.
+std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses, int& layer,
+                                     const std::vector<Element>& before = {}, const std::vector<Element>& after = {});
+/// Whether it is something that a measure holds: a sign of the measure, a header, a layer or a figure.
+bool IsMeasureContent(std::string_view name);
 /// The figures, beams and spacing among `elements` go to the layer numbered `layer` (1 to 12); anything else is
 /// passed over.
 void ReadIntoLayer(const std::vector<Element>& elements, Battuta& measure, int measureId, int layer,

@@ -123,6 +123,36 @@ TEST(XmlMeasureReader, AMeasureWithinAnotherFollowsIt)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// What another program puts in the part outside every measure belongs to the measure before it, or to the first one;
+// a part of such music alone has it in one measure.
+TEST(XmlMeasureReader, MusicOutsideEveryMeasureGoesToTheMeasureBeforeIt)
+{
+    TestScore score;
+    const auto quarter = [](int id) { return Format(R"(<note ID="%d" DURATION="D1_4" HEIGHT="2"/>)", id); };
+    std::unique_ptr<Spartito> part =
+        ReadPart(R"(<score ID="1"><layer NUMBER="1">)" + quarter(1) + R"(</layer><measure ID="4">)" + quarter(2) +
+                 R"(</measure><label TYPE="TEXT">B</label><layer NUMBER="2">)" + quarter(3) +
+                 R"(</layer><measure ID="5"/>)" + quarter(4) + "</score>");
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->GetNumBattute(), 2);
+    Battuta& first = *part->GetMeasures().At(1);
+    EXPECT_EQ(ToInt(first.Key()), 4);
+    EXPECT_EQ(first.GetLayer(0).GetFigures().GetCount(), 2);
+    EXPECT_EQ(first.GetLayer(1).GetFigures().GetCount(), 1);
+    EXPECT_EQ(first.GetSignText(MeasureSlot::Label), "B");
+    Battuta& second = *part->GetMeasures().At(2);
+    EXPECT_EQ(ToInt(second.Key()), 5);
+    EXPECT_EQ(second.GetLayer(1).GetFigures().GetCount(), 1) << "the layer named last";
+
+    part = ReadPart(R"(<score ID="1"><layer NUMBER="1">)" + quarter(1) + quarter(2) +
+                    R"(</layer><barline TYPE="END"/></score>)");
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->GetNumBattute(), 1);
+    EXPECT_EQ(part->GetMeasures().At(1)->GetLayer(0).GetFigures().GetCount(), 2);
+    EXPECT_EQ(part->GetMeasures().At(1)->GetBarra().GetBarKind(), 2);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 // A compound meter shows its numerals with the music font's plus sign and counts by the time it gives within.
 TEST(XmlMeasureReader, ReadsACompoundMeterWithTheMusicFontsPlusSign)
 {
@@ -540,6 +570,47 @@ TEST(XmlFigureReader, NotesRestsAndChordsTakeTheirOwnAttributes)
     score.prompts.messages.clear();
     // A chord's note outside a chord is nothing.
     EXPECT_EQ(Figures(*ReadLayer(R"(<chordnote ID="1" HEIGHT="2"/>)")).GetCount(), 0);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+// The size comes before the grace slash, which makes an eighth small whatever size the file gives it; a size that
+// the format does not have leaves the figure as it is.
+TEST(XmlFigureReader, AGraceSlashMakesItsNotesSmall)
+{
+    using figures::Figures;
+    using figures::ReadLayer;
+    struct Case {
+        const char* attributes;
+        bool small;
+        bool slashed;
+    };
+    const Case cases[] = {
+        {R"(DURATION="D1_8" ACCIACCATURA="TRUE")", true, true},
+        {R"(DURATION="D1_8" SIZE="NORMAL" ACCIACCATURA="TRUE")", true, true},
+        {R"(DURATION="D1_8" SIZE="LARGE" ACCIACCATURA="TRUE")", true, true},
+        {R"(DURATION="D1_8" SIZE="SMALL" ACCIACCATURA="FALSE")", true, false},
+        {R"(DURATION="D1_8" SIZE="LARGE")", false, false},
+        {R"(DURATION="D1_4" ACCIACCATURA="TRUE")", false, false},
+    };
+    const char* const figures[] = {
+        R"(<note ID="1" HEIGHT="2" %s/>)",
+        R"(<chord ID="1" %s><chordnote ID="1" HEIGHT="2"/><chordnote ID="2" HEIGHT="4"/></chord>)",
+    };
+    TestScore score;
+    for (const Case& one : cases) {
+        for (const char* figure : figures) {
+            const auto part = ReadLayer(Format(figure, one.attributes));
+            ASSERT_EQ(Figures(*part).GetCount(), 1) << one.attributes;
+            const Figura& read = *Figures(*part).GetFirst();
+            std::vector<const Figura*> notes{&read};
+            for (const Figura& note : read.GetMembers())
+                notes.push_back(&note);
+            for (const Figura* note : notes) {
+                EXPECT_EQ(note->IsSmall(), one.small) << one.attributes << " " << static_cast<int>(note->GetKind());
+                EXPECT_EQ(static_cast<const Nota&>(*note).IsAcciaccatura(), one.slashed) << one.attributes;
+            }
+        }
+    }
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 

@@ -160,9 +160,14 @@ TEST(XmlScore, ABeamAndAMeasureMayGiveTheirOwnSizeAndStaves)
                              R"(<measure ID="2" NUMBEROFSTAFFS="1"/><measure ID="3" NUMBEROFSTAFFS="3"/>)"
                              R"(<measure ID="4" NUMBEROFSTAFFS="7"/></score></SKF_Part>)",
                              "<SKF_Main/>"}));
-    for (const auto& [position, staves] : {std::pair(1, 2), std::pair(2, 1), std::pair(3, 3), std::pair(4, 1)})
+    const std::pair<int, int> counts[] = {{1, 2}, {2, 1}, {3, 3}, {4, 1}};
+    for (const auto& [position, staves] : counts)
         EXPECT_EQ(score.Measure(position).GetNumPentagrammi(), staves) << position;
     score.Look("measures_of_their_own_staves");
+    // Saved and read again, a measure of fewer staves than its part keeps them.
+    const ScoreContent reread = Load(FilesOf(CurPartitura()));
+    for (const auto& [position, staves] : counts)
+        EXPECT_EQ(reread.parts.GetFirst()->GetMeasures().At(position)->GetNumPentagrammi(), staves) << position;
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
