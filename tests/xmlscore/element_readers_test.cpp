@@ -573,6 +573,36 @@ TEST(XmlFigureReader, NotesRestsAndChordsTakeTheirOwnAttributes)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// A colour and a finger come back as they were written, over the whole range that the figure or sign can hold: -1
+// is the colour that no one chose.
+TEST(XmlFigureReader, ColoursAndFingersReadBackAsWritten)
+{
+    const char* colours[] = {"-1", "-32768", "0", "5", "32767"};
+    for (const char* colour : colours) {
+        SCOPED_TRACE(colour);
+        TestScore score;
+        const auto part = figures::ReadLayer(
+            Format(R"(<note ID="1" DURATION="D1_4" HEIGHT="2" COLOR="%s"/><rest ID="2" DURATION="D1_4" COLOR="%s"/>)"
+                   R"(<chord ID="3" DURATION="D1_4"><chordnote ID="1" HEIGHT="2" COLOR="%s"/></chord>)",
+                   colour, colour, colour));
+        ASSERT_TRUE(part);
+        const std::string written = SaveXML(*part);
+        const std::string attribute = Format(R"(COLOR="%s")", colour);
+        std::size_t count = 0;
+        for (std::size_t at = written.find(attribute); at != std::string::npos; at = written.find(attribute, at + 1))
+            ++count;
+        EXPECT_EQ(count, 3U) << written;
+    }
+    for (const char* finger : {"0", "5", "12", "255"}) {
+        SCOPED_TRACE(finger);
+        TestScore score;
+        const auto part =
+            ReadMeasure(NoteWith(Format(R"(<fingering FINGER="%s" UPDOWN="UP" TYPE="NORMAL"/>)", finger)));
+        ASSERT_TRUE(part);
+        EXPECT_THAT(SaveXML(*part), testing::HasSubstr(Format(R"(<fingering FINGER="%s" )", finger)));
+    }
+}
+
 // The size comes before the grace slash, which makes an eighth small whatever size the file gives it; a size that
 // the format does not have leaves the figure as it is.
 TEST(XmlFigureReader, AGraceSlashMakesItsNotesSmall)
