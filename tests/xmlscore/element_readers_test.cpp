@@ -387,6 +387,45 @@ TEST(XmlSignReader, ReadsWhatTheWriterSeldomWrites)
     }
 }
 
+// What a change of clef or key, a space or a repeat sign takes from its file, it keeps through a save and a reading.
+TEST(XmlSignReader, TheSignsOfFiguresThatAreNoNotesSurviveASave)
+{
+    const char* figures[] = {
+        R"(<changeclef ID="1" TYPE="BASS" SIZE="NORMAL" STAFF="0">%s</changeclef>)",
+        R"(<changekeysignature ID="1" TYPE="REM" STAFF="0">%s</changekeysignature>)",
+        R"(<anchorage ID="1" STAFF="0" SIZE="40">%s</anchorage>)",
+        R"(<repetition ID="1" TYPE="BEAT" STAFF="0">%s</repetition>)",
+    };
+    const char* signs[] = {
+        R"(<piano TYPE="PEDALDOWN" UPDOWN="DOWN" MAINDX=" 2.00" />)",
+        R"(<fermata UPDOWN="UP" TYPE="LONG" />)",
+        R"(<dynamictext DYNAMIC="MF" UPDOWN="DOWN" />)",
+        R"(<text UPDOWN="UP" >dolce</text>)",
+        R"(<annotation UPDOWN="DOWN" >a tempo</annotation>)",
+        R"(<glasses UPDOWN="UP" />)",
+        R"(<fretboard UPDOWN="UP" NUMBER="6" NAME="E" FRETS="022100" FINGERS="777777" BARRE="00" HEAD="0"/>)",
+        R"(<augmentation DOTS="1" />)",
+    };
+    for (const char* figure : figures) {
+        for (const char* sign : signs) {
+            SCOPED_TRACE(Format(figure, sign));
+            TestScore score;
+            const std::unique_ptr<Spartito> part =
+                ReadMeasure(R"(<layer NUMBER="1">)" + Format(figure, sign) + "</layer>");
+            ASSERT_TRUE(part);
+            const int read = FirstFigure(*part).GetSigns().GetCount();
+            const std::string written = SaveXML(*part);
+            EXPECT_EQ(written.find(sign) != std::string::npos, read == 1) << read;
+            const std::string body = written.substr(written.find("<layer"));
+            const std::unique_ptr<Spartito> again = ReadMeasure(body.substr(0, body.find("</measure>")));
+            ASSERT_TRUE(again);
+            EXPECT_EQ(FirstFigure(*again).GetSigns().GetCount(), read);
+            EXPECT_EQ(SaveXML(*again), written);
+            EXPECT_THAT(score.prompts.messages, IsEmpty());
+        }
+    }
+}
+
 // A generic articulation is the symbol that the formatting rules declare under its name in double quotes.
 TEST(XmlSignReader, AGenericArticulationIsTheSymbolOfItsName)
 {
