@@ -126,7 +126,7 @@ wxSizer* MakeKeyboard(wxWindow* parent, const std::function<void(const std::stri
 class MelodicQueryDialog : public Dialog {
 public:
     MelodicQueryDialog()
-        : Dialog({"dialogmelodic", 6023}, "Search melody"),
+        : Dialog({"dialogmelodic", 6023}, "Search melody", nullptr, wxCAPTION | wxNO_BORDER),
           m_editor(WriteIn("Arial", *this), 6027, NotationFont(kMelodyFontFace, 36), PitchGlyphText)
     {
         SetBackgroundColour(kQueryBackground);
@@ -145,7 +145,8 @@ private:
 class RhythmQueryDialog : public Dialog {
 public:
     RhythmQueryDialog()
-        : Dialog({"dialog6", 6202}, "Search rhythm"), m_font(NotationFont(kRhythmFontFace, 18)),
+        : Dialog({"dialog6", 6202}, "Search rhythm", nullptr, wxCAPTION | wxRAISED_BORDER),
+          m_font(NotationFont(kRhythmFontFace, 18)),
           m_editor(WriteIn("MS Sans Serif", *this), 6203, m_font, RhythmGlyphText)
     {
         SetBackgroundColour(kQueryBackground);
