@@ -110,13 +110,12 @@ TEST_F(AnalysisDialogs, EveryKeyAppendsItsNoteOrValueAndEachQueryDialogHasItsFra
         std::vector<std::string> appended;  ///< In the order of the keys' identifiers.
     };
     const Case cases[] = {
-        {RunMelodicQueryDialog,
-         wxCAPTION | wxNO_BORDER,
-         6029,
-         {"G3,;",  "A3,;",  "B3,;",  "C4,;",  "D4,;",  "E4,;",  "F4,;",  "G4,;",  "A4,;",  "B4,;",  "C5,;",
-          "D5,;",  "E5,;",  "F5,;",  "G5,;",  "A5,;",  "B5,;",  "C6,;",  "G#3,;", "Ab3,;", "A#3,;", "Bb3,;",
-          "C#4,;", "Db4,;", "D#4,;", "Eb4,;", "F#4,;", "Gb4,;", "G#4,;", "Ab4,;", "A#4,;", "Bb4,;", "C#5,;",
-          "Db5,;", "D#5,;", "Eb5,;", "F#5,;", "Gb5,;", "G#5,;", "Ab5,;", "A#5,;", "Bb5,;"}},
+        {RunMelodicQueryDialog, wxCAPTION, 6029, {"G3,;",  "A3,;",  "B3,;",  "C4,;",  "D4,;",  "E4,;",  "F4,;",
+                                                  "G4,;",  "A4,;",  "B4,;",  "C5,;",  "D5,;",  "E5,;",  "F5,;",
+                                                  "G5,;",  "A5,;",  "B5,;",  "C6,;",  "G#3,;", "Ab3,;", "A#3,;",
+                                                  "Bb3,;", "C#4,;", "Db4,;", "D#4,;", "Eb4,;", "F#4,;", "Gb4,;",
+                                                  "G#4,;", "Ab4,;", "A#4,;", "Bb4,;", "C#5,;", "Db5,;", "D#5,;",
+                                                  "Eb5,;", "F#5,;", "Gb5,;", "G#5,;", "Ab5,;", "A#5,;", "Bb5,;"}},
         {RunRhythmQueryDialog,
          wxCAPTION | wxRAISED_BORDER,
          6204,
@@ -125,6 +124,12 @@ TEST_F(AnalysisDialogs, EveryKeyAppendsItsNoteOrValueAndEachQueryDialogHasItsFra
     for (const Case& each : cases) {
         InNextDialog([&](const WindowDriver& dialog) {
             EXPECT_EQ(dialog.Window().GetWindowStyleFlag() & ~wxTAB_TRAVERSAL, each.style) << dialog.Title();
+            if (each.firstId == 6204) {
+                const wxRect dot = dialog.Control("dot").GetRect();
+                const wxRect tie = dialog.Control("tie").GetRect();
+                EXPECT_LT(dot.GetBottom(), tie.GetTop()) << "the dot above the tie";
+                EXPECT_GT(dot.GetLeft(), dialog.Control("1/64").GetRect().GetRight()) << "right of the values";
+            }
             std::string expected;
             for (int id = each.firstId; const std::string& text : each.appended) {
                 wxWindow* key = FindControl(id++, &dialog.Window());
