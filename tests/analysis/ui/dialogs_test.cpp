@@ -330,6 +330,11 @@ TEST_F(AnalysisDialogs, AChooserOffersTheStoredSetsOfItsKindAndHoldsTheIdOfTheOn
     });
     EXPECT_EQ(RunRuleSetChooser(RuleSetKind::Harmony), std::nullopt);
     EXPECT_THAT(prompts.messages, ElementsAre(StartsWith("Database is not installed; You cannot define new harmony")));
+    an_chordset unsaved;
+    unsaved.SetName("Unsaved");
+    EXPECT_FALSE(unsaved.Save()) << "without a database nothing is stored";
+    EXPECT_EQ(LoadChordSets().root, nullptr);
+    EXPECT_EQ(LoadRewritingRules().root, nullptr);
 
     server.emplace();
     for (const char* name : {"Baroque", "Jazz"}) {
