@@ -150,10 +150,10 @@ TEST_F(AnalysisDialogs, EveryKeyAppendsItsNoteOrValueAndEachQueryDialogHasItsFra
         {{"1/8", "dot", "1/2", "tie", "tie"}, ""},
     };
     for (const auto& [keys, query] : ties) {
-        InNextDialog([&](const WindowDriver& dialog) {
-            for (const char* key : keys)
+        InNextDialog([&clicked = keys, &shown = query](const WindowDriver& dialog) {
+            for (const char* key : clicked)
                 dialog.Click(key);
-            EXPECT_EQ(dialog.Value("notation"), RhythmGlyphText(query));
+            EXPECT_EQ(dialog.Value("notation"), RhythmGlyphText(shown));
             dialog.Click("search");
         });
         EXPECT_EQ(RunRhythmQueryDialog(), query);
