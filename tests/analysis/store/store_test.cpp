@@ -279,6 +279,10 @@ TEST_F(Store, ARowWhoseParentIsNotLoadedIsLeftOut)
 
 TEST_F(Store, EachKindOfRuleSetLiesUnderOneRootAndComesBackWithItsName)
 {
+    for (const StoredRuleSets& none : {analysis::LoadRewritingRules(), analysis::LoadChordSets()}) {
+        EXPECT_EQ(none.status, StoredRuleSets::Status::Read);
+        EXPECT_EQ(none.root, nullptr) << "no root before the first set is saved";
+    }
     for (const char* name : {"thirds", "fifths"}) {
         an_rewritrule rules;
         rules.SetName(name);
