@@ -329,6 +329,28 @@ TEST_F(Performing, ATickInAPartViewOfAnImageScoreIsLeftToTheImage)
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
+TEST_F(Performing, AnImageViewOfOnePartIsNotInitialised)
+{
+    struct Counted : BlankPages {
+        struct Initialisations : PerformanceCommands {
+            int count = 0;
+            bool InitLecterns() override { return ++count > 0; }
+        };
+        PerformanceCommands& GetPerformance() override { return asked; }
+        Initialisations asked;
+    };
+    auto owned = std::make_unique<Counted>();
+    Counted& pages = *owned;
+    wxVORozodFrame& frame = *OpenScoreFrame(std::move(owned), 1, "Pages");
+    m_execution.SetPhase(ExecPhase::Locked);
+    int answer = 0;
+    frame.GetCanvas().RunForUser([&] { answer = KeboMenu::InitLecterns(); });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(pages.asked.count, 0);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Sorry! Not Available in this version."));
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
+}
+
 /// Pages of one colour each, on which the run to come spends the given ticks.
 struct ColouredPages : BlankPages {
     struct Locks : PerformanceCommands {

@@ -111,7 +111,11 @@ void SetExecLocked()
 
 int InitLecterns()
 {
-    Performance().InitLecterns();
+    // Neither kind of score performs a view of one part.
+    if (CurView().PartWindowActive())
+        NotAvailableInVersion();
+    else
+        Performance().InitLecterns();
     return 1;
 }
 

@@ -166,7 +166,8 @@ void ImagePerformance::LockExecution()
 
 void ImagePerformance::Standby()
 {
-    InfoBox(m_running ? "Operation not allowed" : "Operation allowed during execution");
+    // The editor's phase decides, whichever view runs: an image score never stands by.
+    InfoBox(Execution().IsExecRunning() ? "Operation not allowed" : "Operation allowed during execution");
 }
 
 void ImagePerformance::JumpInExecution()

@@ -380,6 +380,22 @@ TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhase)
                     "Operation not allowed"));
 }
 
+// The phase is the whole editor's: a pause asked of an image score while another view runs is one that an image score
+// cannot take.
+TEST_F(ImageScoreTest, APauseIsRefusedAsTheEditorsPhaseSays)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    InView([] {
+        for (const ExecPhase phase : {ExecPhase::Running, ExecPhase::Standby, ExecPhase::Locked}) {
+            Execution().SetPhase(phase);
+            KeboMenu::Standby();
+        }
+    });
+    EXPECT_THAT(m_prompts.messages, testing::ElementsAre("Operation not allowed", "Operation not allowed",
+                                                         "Operation allowed during execution"));
+}
+
 /// The performances of the package that time an image score, with the text of their files.
 std::map<std::string, std::string> ImagePerformances(const Package& package)
 {
