@@ -1058,6 +1058,16 @@ TEST_F(Performing, ARunIsRefusedInAWindowNarrowerThanTheFirstPartShown)
     EXPECT_FALSE(Window().IsExecMode());
     EXPECT_FALSE(Window().IsFormatted()) << "the pages are found again at the next initialisation";
     EXPECT_FALSE(Window().CanRun());
+
+    // The commands count the run as started: pausing and a change of speed reach a window that has nothing to do.
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Running);
+    m_prompts.messages.clear();
+    Press(frame, ToolId::Pause);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Standby);
+    Press(frame, ToolId::Slower);
+    EXPECT_EQ(Prompt(frame), " Decrement of execution rate");
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+    EXPECT_FALSE(Window().IsRunning());
 }
 
 TEST_F(Performing, TheWindowFindsWhatASelectionPathNames)

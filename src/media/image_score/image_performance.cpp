@@ -210,7 +210,7 @@ void ImagePerformance::LeaveRun()
 
 void ImagePerformance::ChangeRate(int step)
 {
-    if (!m_running)
+    if (!Execution().IsExecRunning())
         return InfoBox("Operation allowed during execution");
     if (std::abs(m_ratePercent + step) <= kWidestRate && (!m_sound || m_sound->ChangeSpeed(step)))
         m_ratePercent += step;

@@ -381,8 +381,8 @@ TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhase)
 }
 
 // The phase is the whole editor's: a pause asked of an image score while another view runs is one that an image score
-// cannot take.
-TEST_F(ImageScoreTest, APauseIsRefusedAsTheEditorsPhaseSays)
+// cannot take, and a change of speed is taken.
+TEST_F(ImageScoreTest, APauseOrAChangeOfSpeedIsJudgedByTheEditorsPhase)
 {
     ASSERT_TRUE(OpenImageScoreView(package, 0));
     Settle();
@@ -391,9 +391,12 @@ TEST_F(ImageScoreTest, APauseIsRefusedAsTheEditorsPhaseSays)
             Execution().SetPhase(phase);
             KeboMenu::Standby();
         }
+        Execution().SetPhase(ExecPhase::Running);
+        KeboMenu::DecreaseRate();
     });
     EXPECT_THAT(m_prompts.messages, testing::ElementsAre("Operation not allowed", "Operation not allowed",
                                                          "Operation allowed during execution"));
+    EXPECT_EQ(FromWx(Views().GetCurrentFrame()->GetTools().GetCounterField2().GetValue()), "-1");
 }
 
 /// The performances of the package that time an image score, with the text of their files.
