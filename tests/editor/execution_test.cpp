@@ -147,9 +147,11 @@ struct Answers : EditorDialogs {
 
 struct Messages : Network {
     std::vector<std::string> sent;
+    std::vector<std::int32_t> destinations;
     int answer = 0;  ///< of every send
-    int Send(const std::string& message) override
+    int Send(std::int32_t destination, const std::string& message) override
     {
+        destinations.push_back(destination);
         sent.push_back(message);
         return answer;
     }
@@ -1420,6 +1422,23 @@ TEST_F(Performing, CompilingAsksFirstAndFallsBackToEditingWhenRefusedOrUnnamed)
     EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
 }
 
+TEST_F(Performing, ARunThatTheScoreRefusesIsRefusedTwiceAndAnUnnamedCompilationHasStoppedTheRunFirst)
+{
+    wxVORozodFrame& frame = Initialised();
+    ASSERT_TRUE(Window().IsExecMode());
+    m_session.compileState = ScoreSession::CompileState::Changed;
+    m_prompts.messages.clear();
+    Press(frame, ToolId::Start);
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre("Score not compiled!", "Operation not allowed, please initialize first"));
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Initialised);
+
+    m_session.fileName.clear();
+    m_execution.CompileScore();
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
+    EXPECT_FALSE(Window().IsExecMode()) << "the lock stopped the window";
+}
+
 TEST_F(Performing, TheExecutionCommandFunctionsAnswerOneAndRefuseWhatTheirPhaseDoesNotAllow)
 {
     wxVORozodFrame& frame = Open();
@@ -2212,6 +2231,7 @@ TEST(LecternMessages, MarkEachNewPageOnceAndCarryFourCharactersForEveryValue)
     EXPECT_THAT(network.sent, ElementsAre("\x01\x7F\x70\x70\x70\x73\x70\x70\x70"s + "\x73\x70\x70\x70" + one +
                                               "\x78\x7F\x70\x70" + one + "\x7F\x7F\x7F\x7F\x72\x70\x70\x70" + '\0',
                                           "\x01\x7E\x70\x70\x70\x74\x71\x70\x70\x00"s));
+    EXPECT_THAT(network.destinations, ElementsAre(0, 0)) << "nothing addresses the messages";
 }
 
 TEST(LecternMessages, TheEndOfACompilationCarriesNoMarksAndAnEmptiedTableStartsAgainFromTheFirstMeasure)
