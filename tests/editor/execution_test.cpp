@@ -2126,6 +2126,27 @@ TEST_F(Performing, ANewScoreInTheMasterEmptiesTheActionLog)
     EXPECT_THAT(Log().GetEntries(), IsEmpty());
 }
 
+TEST_F(Performing, TheMasterLogsACommandAsItsOwnWithTheFigureItsArgumentsPlace)
+{
+    Open();
+    MaMass& master = static_cast<TorviWindow&>(CurWindow()).GetRole();
+    EditCommand note{.CommandId = Cmd::FirstNote, .Path1 = Measure(1, 2).GetPath(), .Path2 = Measure(1, 2).GetPath()};
+    note.ArgV[kArgReference] = 3;
+    master.LogCommand(note);
+    note.ArgV[kArgAtStart] = 1;
+    master.LogCommand(note);
+    ASSERT_EQ(Log().Count(), 2U);
+    for (const auto& [entry, figure] : {std::pair{&Log().GetEntries()[0], 3}, {&Log().GetEntries()[1], 0}}) {
+        EXPECT_EQ(entry->first.measure, ToInt(Measure(1, 2).Key()));
+        EXPECT_EQ(entry->first.figure, figure);
+        EXPECT_EQ(entry->second.figure, -1);
+        EXPECT_THAT(entry->origins, ElementsAre("Local", "Davavorir", "None"));
+        EXPECT_EQ(entry->number, 0);
+        EXPECT_FALSE(entry->remote);
+        EXPECT_TRUE(entry->marked);
+    }
+}
+
 TEST_F(Performing, TheMasterCarriesOutTheCommandFileAndTheOtherNetworkTests)
 {
     Initialised();
