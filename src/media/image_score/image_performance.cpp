@@ -131,13 +131,11 @@ bool ImagePerformance::WritePerformance()
 
 void ImagePerformance::RunExecution()
 {
-    constexpr const char* kNotReady = "Operation not allowed, please initialize first";
     if (Execution().GetPhase() != ExecPhase::Initialised)
-        return InfoBox(kNotReady);
-    if (!std::exchange(m_ready, false) || !m_score.GetPackage()) {
-        Execution().SetPhase(ExecPhase::Editing);
-        return InfoBox(kNotReady);
-    }
+        return InfoBox("Operation not allowed, please initialize first");
+    // Without times of its own to run by, the execution goes back to editing.
+    if (!std::exchange(m_ready, false) || !m_score.GetPackage())
+        return Execution().SetPhase(ExecPhase::Editing);
     if (!m_audioFile.empty()) {
         m_sound = Use<PerformanceSounds>().StartRecording(*m_score.GetPackage(), m_audioFile,
                                                           m_step == 0 ? 0 : m_steps[m_step - 1].end, -1);

@@ -399,6 +399,20 @@ TEST_F(ImageScoreTest, APauseOrAChangeOfSpeedIsJudgedByTheEditorsPhase)
     EXPECT_EQ(FromWx(Views().GetCurrentFrame()->GetTools().GetCounterField2().GetValue()), "-1");
 }
 
+// Initialised in the editor's phase, but not in the image score: the execution goes back to editing without a word.
+TEST_F(ImageScoreTest, ARunOfAnImageScoreThatWasNotInitialisedFallsBackToEditing)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    InView([] {
+        Execution().SetPhase(ExecPhase::Initialised);
+        KeboMenu::RunExecution();
+    });
+    EXPECT_EQ(Execution().GetPhase(), ExecPhase::Editing);
+    EXPECT_THAT(m_prompts.messages, testing::IsEmpty());
+    EXPECT_FALSE(timer.waiting);
+}
+
 /// The performances of the package that time an image score, with the text of their files.
 std::map<std::string, std::string> ImagePerformances(const Package& package)
 {
