@@ -1074,6 +1074,7 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
         window.Select("intlink", "Cover");
         window.Look("link");
         window.Click("button6");
+        EXPECT_EQ(dynamic_cast<wxDialog&>(window.Window()).GetReturnCode(), 5100);
     });
     EXPECT_TRUE(EditLink(&package, link, score.get()));
     EXPECT_EQ(link, "TdfCid:ABCD13000001");
@@ -1110,6 +1111,7 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
     InNextDialog([](Window window) {
         window.Type("extlink", "http://localhost/other");
         window.Click("button7");
+        EXPECT_EQ(dynamic_cast<wxDialog&>(window.Window()).GetReturnCode(), 5101);
     });
     EXPECT_FALSE(EditLink(&package, link, nullptr));
     EXPECT_EQ(link, "http://localhost/");
@@ -1176,6 +1178,16 @@ TEST_F(RecordDialogs, TheLinkDialogNumbersItsControlsAndChoosesAKindFromAFixedLi
     EXPECT_EQ(FromWx(window.Control("button6").GetLabel()) + "/" + FromWx(window.Control("button7").GetLabel()),
               "OK/Cancel");
     EXPECT_EQ(BoxOf(window.Control("choice")), "LinkOption");
+    EXPECT_EQ(std::pair(window.Control("staticbox10").GetId(), window.Control("staticbox10").GetLabel().utf8_string()),
+              std::pair(109, std::string("LinkOption")));
+    // The layout's own font is the buttons' and the box's; the choices, the address and the lists have theirs.
+    for (const wxWindow* shown : {static_cast<wxWindow*>(&dialog), &window.Control("button6"),
+                                  &window.Control("button7"), &window.Control("staticbox10")}) {
+        const wxFont font = shown->GetFont();
+        EXPECT_EQ(std::pair(font.GetFaceName().utf8_string(), font.GetPointSize()),
+                  std::pair(std::string("MS Shell Dlg"), 8))
+            << shown->GetName();
+    }
     const auto* kinds = dynamic_cast<wxComboBox*>(&window.Control("choice3"));
     ASSERT_TRUE(kinds) << "a combo box";
     EXPECT_NE(kinds->GetWindowStyleFlag() & wxCB_READONLY, 0);
@@ -1702,8 +1714,13 @@ TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
         window.Type("textctrl6", "12345678");
         window.Select("radiobox1", "Line Hiding");
         EXPECT_TRUE(EndsCentredOnScreen(window.Window()));
+        EXPECT_EQ(window.Window().GetName(), "dialog1");
+        EXPECT_EQ(std::pair(window.Control("button2").GetId(), window.Control("button2").GetLabel().utf8_string()),
+                  std::pair(101, std::string("OK")));
         window.Click("button2");
-        // The code is enabled at the press; its fields follow once the dialog has ended.
+        // The code is enabled at the press and the dialog ends with the button's own number; its fields follow once
+        // the dialog has ended.
+        EXPECT_EQ(dynamic_cast<wxDialog&>(window.Window()).GetReturnCode(), 101);
         EXPECT_TRUE(code.GetFlag());
         EXPECT_EQ(code.GetNumber() + code.GetDistributor(), "************");
     });
