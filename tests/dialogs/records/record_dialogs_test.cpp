@@ -504,6 +504,22 @@ TEST_F(RecordDialogs, AFreshClassificationOpensOnTheUsualRowsAndReadsNumbersByTh
     EXPECT_EQ(record.instrumentTonality, InstrumentTonality::G);
 }
 
+TEST_F(RecordDialogs, AClassificationStoresADateThatCannotBeAsNought)
+{
+    for (const auto& [month, day] : {std::pair{"13", "1"}, {"6", "31"}, {"2", "30"}}) {
+        TDFClassificationR record = TDFClassificationR::ForLanguage("ENG");
+        record.compositionDate = {1, 1, 1900};
+        InNextDialog([month = month, day = day](Window window) {
+            Window main = Page(window, 0);
+            main.Type("tc2", month);
+            main.Type("tc3", day);
+            window.Click("ok_b");
+        });
+        ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
+        EXPECT_TRUE(record.compositionDate.IsEmpty()) << month << "/" << day;
+    }
+}
+
 TEST_F(RecordDialogs, AClassificationShowsItsDatesBetweenDashesAndItsEpochAroundASlash)
 {
     TDFClassificationR record;
@@ -967,6 +983,8 @@ TEST_F(RecordDialogs, AClassificationNamesItsMissingTextsAndKeepsAYearBeforeChri
     });
     EXPECT_FALSE(EditClassification(DialogMode::Edit, record));
     EXPECT_THAT(prompts.messages, ElementsAre("Title is missing\nGenre is missing\nStyle is missing\n"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Not valid input"));
+    EXPECT_THAT(prompts.icons, ElementsAre(Icon::Warning));
     EXPECT_EQ(record.epochStart, -500);
     EXPECT_EQ(record.title + record.genre + record.style, "   ");
 }
@@ -1000,10 +1018,15 @@ TEST_F(RecordDialogs, APerformerIsShownWhenViewingAndTheLastOneDeletedLeavesOnly
         performers.Type("tc1", "Ben");
         performers.Click("b2");
         EXPECT_THAT(performers.Items("lb"), ElementsAre());
+        performers.Click("b1");
+        performers.Type("tc1", "Carla");
+        performers.Click("b2");
+        EXPECT_THAT(performers.Items("lb"), ElementsAre("Carla-"));
         window.Click("cancel_b");
     });
+    // Cancel leaves the performers as they were, whatever was deleted and added.
     EXPECT_TRUE(EditClassification(DialogMode::Edit, record));
-    EXPECT_EQ(record.performers.size(), 1u);
+    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano")));
 }
 
 TEST_F(RecordDialogs, NewAfterChoosingAPerformerWaitsForTypingBeforeItCanSave)
@@ -1105,6 +1128,16 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
         window.Click("button6");
     });
     EXPECT_FALSE(EditLink(&package, link, nullptr));
+
+    // A component that the package no longer holds is offered under no kind, and OK keeps the link to it.
+    link = "TdfCid:ABCD13000009";
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("choice2") + "|" + window.Value("choice3"), "1|Audio");
+        EXPECT_THAT(window.Items("intlink"), ElementsAre());
+        window.Click("button6");
+    });
+    EXPECT_FALSE(EditLink(&package, link, nullptr));
+    EXPECT_EQ(link, "TdfCid:ABCD13000009");
 
     // Cancel keeps the link, whatever was typed.
     link = "http://localhost/";
