@@ -24,6 +24,9 @@ private:
     void StartChanging();
     void Save();
     void Delete();
+    /// Turning to the page gives the focus to the list when nothing else on it can take it, as when viewing, and the
+    /// toolkit's list then chooses its first row; nobody has chosen it, so it is unchosen again.
+    void KeepUnchosenOnTurning(wxWindow& panel);
 
     /// What the next Save does. A performer shown for a chosen row is being changed, typed into or not.
     enum class Editing { Nothing, Adding, Changing };
@@ -31,6 +34,7 @@ private:
     std::vector<Performer> m_performers;  ///< By row of the list.
     bool m_viewOnly;
     Editing m_editing = Editing::Nothing;
+    bool m_unchosenBeforeTurning = false;
     ListField m_list;
     TextField m_name;
     TextField m_role;

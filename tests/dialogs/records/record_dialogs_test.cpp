@@ -1029,6 +1029,32 @@ TEST_F(RecordDialogs, APerformerIsShownWhenViewingAndTheLastOneDeletedLeavesOnly
     EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano")));
 }
 
+TEST_F(RecordDialogs, ViewingTurnsToThePerformersWithoutChoosingOne)
+{
+    TDFClassificationR record;
+    record.performers = {{"Anna", "Soprano"}, {"Ben", "Bass"}};
+    InNextDialog([](Window window) {
+        Settle();
+        auto& notebook = dynamic_cast<wxNotebook&>(window.Control("notebook"));
+        // Page Down, released where the focus is, five times over.
+        for (int page = 0; page < 5; ++page) {
+            wxWindow* focus = wxWindow::FindFocus();
+            ASSERT_NE(focus, nullptr);
+            wxKeyEvent release(wxEVT_KEY_UP);
+            release.m_keyCode = WXK_PAGEDOWN;
+            focus->GetEventHandler()->ProcessEvent(release);
+            Settle();
+        }
+        ASSERT_EQ(notebook.GetSelection(), 5);
+        const WindowDriver performers(*notebook.GetCurrentPage());
+        EXPECT_EQ(performers.Value("lb") + "|" + performers.Value("tc1") + "|" + performers.Value("tc2"), "||");
+        performers.SelectRow("lb", 1);
+        EXPECT_EQ(performers.Value("tc1") + "-" + performers.Value("tc2"), "Ben-Bass");
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(EditClassification(DialogMode::View, record));
+}
+
 TEST_F(RecordDialogs, NewAfterChoosingAPerformerWaitsForTypingBeforeItCanSave)
 {
     TDFClassificationR record = TDFClassificationR::ForLanguage("ENG");
