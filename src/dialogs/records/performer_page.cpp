@@ -4,7 +4,7 @@
 
 namespace partora {
 
-PerformerPage::PerformerPage(Form page, std::vector<Performer> performers, bool viewOnly)
+PerformerPage::PerformerPage(Form page, PerformerLIST performers, bool viewOnly)
     : m_performers(std::move(performers)), m_viewOnly(viewOnly)
 {
     m_list = page.List({"lb", 6116}, {}, {40, 6});

@@ -8,11 +8,11 @@ namespace partora {
 
 class PerformerPage {
 public:
-    PerformerPage(Form page, std::vector<Performer> performers, bool viewOnly);
+    PerformerPage(Form page, PerformerLIST performers, bool viewOnly);
     PerformerPage(const PerformerPage&) = delete;
     PerformerPage& operator=(const PerformerPage&) = delete;
 
-    const std::vector<Performer>& GetPerformers() const { return m_performers; }
+    const PerformerLIST& GetPerformers() const { return m_performers; }
 
 private:
     void ShowList(int row);
@@ -31,7 +31,7 @@ private:
     /// What the next Save does. A performer shown for a chosen row is being changed, typed into or not.
     enum class Editing { Nothing, Adding, Changing };
 
-    std::vector<Performer> m_performers;  ///< By row of the list.
+    PerformerLIST m_performers;  ///< The working list, by row of the list box.
     bool m_viewOnly;
     Editing m_editing = Editing::Nothing;
     bool m_unchosenBeforeTurning = false;
