@@ -43,7 +43,8 @@ void TDFFrame::OnOpen(wxCommandEvent&)
         return;
     if (const auto folder = Use<Prompts>().AskFolder({.title = "Browsing",
                                                       .folder = WithoutClosingSeparator(TdfSettings::GetTdfPath()),
-                                                      .message = "Open REVARIZEVE Object"}))
+                                                      .message = "Open REVARIZEVE Object",
+                                                      .bare = true}))
         OpenPackageAt(*folder);
 }
 

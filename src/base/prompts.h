@@ -28,6 +28,8 @@ struct FileRequest {
     bool mayBeNew = false;  ///< A file to open need not exist yet.
     /// What a folder chooser asks, where it differs from its title.
     std::string message;
+    /// A folder chooser made with no style flags, in place of the toolkit's default ones.
+    bool bare = false;
 };
 
 /// Without a provider, messages go to the error stream and every question is declined.

@@ -47,8 +47,8 @@ std::vector<Slide> SlidesOf(const SlideShow& show)
 class ImageSequenceDlg : public Dialog {
 public:
     explicit ImageSequenceDlg(ExecKF& performance)
-        : Dialog("EditImageSequence", "Editing Image Sequence"), m_performance(&performance),
-          m_slides(SlidesOf(*performance.slideShow))
+        : Dialog("EditImageSequence", "Editing Image Sequence", nullptr, kFixedDialogStyle),
+          m_performance(&performance), m_slides(SlidesOf(*performance.slideShow))
     {
         KeepOpenWhile([this] { return static_cast<bool>(m_performance); });
         m_audioFile = Body().Choice({"audiofile", 6035}, "Audio File");

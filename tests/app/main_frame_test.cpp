@@ -485,6 +485,7 @@ TEST_F(MainWindow, OpenAndImportChooseTheirFolderInABrowsingWindow)
         EXPECT_EQ(request.title, "Browsing");
         EXPECT_EQ(request.message, message);
         EXPECT_EQ(request.folder, folder);
+        EXPECT_TRUE(request.bare) << "made with no style flags";
     }
     EXPECT_THAT(Labels(), ElementsAre());
 }

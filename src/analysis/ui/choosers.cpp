@@ -20,7 +20,7 @@ std::optional<std::vector<int>> RunFilterDialog(const std::vector<std::string>& 
 
 RuleSetChooser::RuleSetChooser(RuleSetKind kind, const char* name, const char* title, const char* prompt,
                                const char* accept)
-    : Dialog({name, 6215}, title), m_kind(kind)
+    : Dialog({name, 6215}, title, nullptr, kDialogStyle | wxRAISED_BORDER), m_kind(kind)
 {
     Body().Label(prompt, {"prompt", 6222});
     m_list = Body().List({"sets", 6216}, {});

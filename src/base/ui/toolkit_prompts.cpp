@@ -197,7 +197,7 @@ std::optional<Path> ToolkitPrompts::AskFileToSave(const FileRequest& request)
 std::optional<Path> ToolkitPrompts::AskFolder(const FileRequest& request)
 {
     wxDirDialog chooser(nullptr, ToWx(request.message.empty() ? request.title : request.message),
-                        PathToWx(request.folder));
+                        PathToWx(request.folder), request.bare ? 0 : wxDD_DEFAULT_STYLE);
     chooser.SetTitle(ToWx(request.title));
     if (chooser.ShowModal() != wxID_OK)
         return std::nullopt;

@@ -120,7 +120,8 @@ std::variant<std::string, Complaint> ComposeTimeSignature(std::string_view shown
 {
     using enum Tempo::TextForm;
     constexpr std::size_t kLongestText = 23;
-    const Complaint incorrect{"Please insert correct data", "Syntax Error"};
+    // Plain boxes with their OK button.
+    const Complaint incorrect{"Please insert correct data", "Syntax Error", Icon::None};
 
     std::string text = ToShownMeter(shown);
     const Tempo::TextForm form = Tempo::CheckText(text);
@@ -133,10 +134,10 @@ std::variant<std::string, Complaint> ComposeTimeSignature(std::string_view shown
         if (countedForm == Invalid)
             return incorrect;
         if (countedForm == Compound)
-            return Complaint{"The internal time signature must have format num/den!!", "Syntax Error"};
+            return Complaint{"The internal time signature must have format num/den!!", "Syntax Error", Icon::None};
         text += Meter::kCompoundSeparator + counted;
     } else if (form == Compound) {
-        return Complaint{"Please insert the internal time signature.", "MISSING DATA"};
+        return Complaint{"Please insert the internal time signature.", "MISSING DATA", Icon::None};
     }
     if (text.size() > kLongestText || !Meter::FromText(text))
         return incorrect;

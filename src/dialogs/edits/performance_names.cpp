@@ -19,10 +19,11 @@ std::string ProposeTableName(const std::string& wanted, const StoredPerformances
 
 Verdict CheckTableName(std::string_view typed, std::size_t longest)
 {
+    // Plain boxes with their OK button.
     if (typed.size() > longest)
-        return Complaint{"File name too long", "Error"};
+        return Complaint{"File name too long", "Error", Icon::None};
     if (!IsPlainName(typed))
-        return Complaint{"Invalid file name", "Error"};
+        return Complaint{"Invalid file name", "Error", Icon::None};
     return std::nullopt;
 }
 

@@ -66,7 +66,8 @@ bool ImportPackage(TalvoFile& package)
         return false;
     const auto folder = Use<Prompts>().AskFolder({.title = "Browsing",
                                                   .folder = TdfSettings::GetTdfPath() / "import",
-                                                  .message = "Import REVARIZEVE Object from the DataBase"});
+                                                  .message = "Import REVARIZEVE Object from the DataBase",
+                                                  .bare = true});
     if (!folder || !LoadOrComplain(package, *folder))
         return false;
     package.SaveAs(std::string(package.GetName()));

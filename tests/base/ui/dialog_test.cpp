@@ -4,6 +4,7 @@
 #include "base/ui/toolkit_prompts.h"
 #include "support/gui/gui_test.h"
 
+#include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/progdlg.h>
@@ -139,6 +140,23 @@ TEST_F(Dialogs, AQuestionShowsTheIconItIsGiven)
             window.Click("no");
         });
         EXPECT_EQ(prompts.Ask("Do you want to remove it?", "Delete", false, BoxOwner::None, icon), Answer::No);
+    }
+}
+
+TEST_F(Dialogs, ABareFolderChooserTakesNoStyleFlags)
+{
+    ToolkitPrompts prompts;
+    for (const auto& [bare, expected] : {std::pair{true, 0L}, {false, long{wxDD_DEFAULT_STYLE}}}) {
+        long style = -1;
+        std::string title;
+        InNextDialog([&style, &title](const WindowDriver& window) {
+            style = window.Window().GetWindowStyleFlag() & ~wxTAB_TRAVERSAL;
+            title = window.Title();
+        });
+        EXPECT_EQ(prompts.AskFolder({.title = "Browsing", .message = "Open REVARIZEVE Object", .bare = bare}),
+                  std::nullopt);
+        EXPECT_EQ(title, "Browsing");
+        EXPECT_EQ(style, expected) << bare;
     }
 }
 

@@ -99,6 +99,31 @@ TEST(DialogEntries, ATypedTimeSignatureBecomesTheCommandsText)
     }
 }
 
+TEST(DialogEntries, TheSignatureAndTableNameBoxesArePlainBoxesWithTheirCaption)
+{
+    const auto refused = [](std::string_view shown, std::optional<std::string> internal) {
+        return Verdict(std::get<Complaint>(ComposeTimeSignature(shown, internal)));
+    };
+    const std::tuple<Verdict, const char*, const char*> cases[] = {
+        {refused("", std::nullopt), "Please insert correct data", "Syntax Error"},
+        {refused("5/8", "3\xC6"
+                        "2/8"),
+         "The internal time signature must have format num/den!!", "Syntax Error"},
+        {refused("3+2/8", std::nullopt), "Please insert the internal time signature.", "MISSING DATA"},
+        {CheckTableName(std::string(201, 'a'), 200), "File name too long", "Error"},
+        {CheckTableName("../take", 200), "Invalid file name", "Error"},
+    };
+    for (const auto& [verdict, text, caption] : cases) {
+        RecordedPrompts prompts;
+        EXPECT_FALSE(Passes(verdict));
+        // Told, not asked: a box with its OK button alone.
+        EXPECT_THAT(prompts.messages, testing::ElementsAre(text));
+        EXPECT_THAT(prompts.captions, testing::ElementsAre(caption)) << text;
+        EXPECT_THAT(prompts.icons, testing::ElementsAre(Icon::None)) << text;
+        EXPECT_TRUE(prompts.okCancel.empty()) << text;
+    }
+}
+
 TEST(MeasureSequence, RepeatsAndSingleMeasuresSurviveBeingShownAsRuns)
 {
     const std::vector sequence{1, 2, 3, 4, 1, 2, 3, 7};
