@@ -277,6 +277,32 @@ TEST_F(PackagedScore, APackedPackageReadsTheRulesOfItsSymbolicPack)
     }
 }
 
+// A new package takes the installed rules, not a file that its folder held before, and reads them only when they are
+// not in force; without them it is not made.
+TEST_F(PackagedScore, ANewPackageTakesTheInstalledRules)
+{
+    ASSERT_TRUE(WriteFile(folder / "Ruska.txt", "RULEPOS a STEM RELNOTE LENGTH=5; posIF NOTE STEMUP THEN a;"));
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(folder));
+    ASSERT_EQ(Rules().RuskaSource(), RuleSource::Package);
+
+    prompts.progress.clear();
+    ASSERT_TRUE(package.CreateNew("Song"));
+    EXPECT_EQ(RuleLoads(), 1);
+    EXPECT_EQ(Rules().RuskaSource(), RuleSource::FontFolder);
+    ASSERT_TRUE(package.CreateNew("Other"));
+    EXPECT_EQ(RuleLoads(), 1);
+
+    ASSERT_TRUE(package.Load(folder));
+    const TemporaryFolder noFonts;
+    StoreDirVariable(kFontDirVariable, noFonts.GetPath());
+    prompts.messages.clear();
+    const bool made = package.CreateNew("Third");
+    StoreDirVariable(kFontDirVariable, DataDir() / "font");
+    EXPECT_FALSE(made);
+    EXPECT_THAT(prompts.messages, testing::Contains(testing::HasSubstr("Ruska.txt\"\nNOT FOUND")));
+    EXPECT_EQ(package.GetFolder(), folder);
+}
+
 TEST_F(PackagedScore, ARemovedComponentTakesItsWordsAndItsLinks)
 {
     const auto firstNote = [] { return Part().GetMeasures().At(1)->GetNested().front(); };
