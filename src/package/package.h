@@ -31,9 +31,6 @@ public:
 
 enum class NameMatch { Exact, AnyCase };
 
-/// Which rule file the formatting rules in force were read from: 0 when none was, or when it must be read again.
-inline int RuleFileState = 0;
-
 /// What the views of a package's image scores share. The media make it when a view first needs it.
 class PackageImageScore {
 public:
@@ -137,9 +134,12 @@ public:
     std::vector<std::string> ListFiles(const TDFRefModel& component) const;
     /// A font or rule file: the package's own, or else that of the font directory.
     std::optional<std::string> ReadFontFile(const std::string& name) const;
-    /// Reads the "Ruska.txt" of `folder`, or else that of the font directory or the symbolic pack, as
-    /// `ReadFontFile` finds it, unless `RuleFileState` says that the same file is in force already. False when it
-    /// cannot be read.
+    /// The package's own copy of a font or rule file, never the font directory's: packed, the entry of its symbolic
+    /// pack; else the file in its folder. Nothing when it has none.
+    std::optional<std::string> ReadOwnFontFile(const std::string& name) const;
+    /// Has the package's own "Ruska.txt" read, unpacked from `folder`, packed from the symbolic pack; without one,
+    /// the font directory's, unless those rules are in force already. False when no rules could be read and those
+    /// of the font directory are not in force.
     bool LoadFormattingRules(const Path& folder) const;
     /// Where a font or rule file can be read: a packed package's own is extracted from its symbolic pack into a
     /// temporary file, for the caller to delete; an unpacked one's lies in its folder; else that of the font

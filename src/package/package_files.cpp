@@ -144,6 +144,15 @@ std::vector<std::string> Package::ListFiles(const TDFRefModel& component) const
 
 std::optional<std::string> Package::ReadFontFile(const std::string& name) const
 {
+    if (auto own = ReadOwnFontFile(name))
+        return own;
+    const auto fonts = GetConfiguredDir(kFontDirVariable);
+    const auto installed = fonts && IsPlainName(name) ? SafeJoin(*fonts, name) : std::nullopt;
+    return installed ? ReadFile(*installed) : std::nullopt;
+}
+
+std::optional<std::string> Package::ReadOwnFontFile(const std::string& name) const
+{
     if (!IsPlainName(name))
         return std::nullopt;
     // A file that is there but cannot be read is named, rather than silently replaced by the installed one.
@@ -153,64 +162,31 @@ std::optional<std::string> Package::ReadFontFile(const std::string& name) const
             MessageBox("Cannot load " + name + ":\n" + stream->GetFault(), "Error!", Icon::Warning);
         return text;
     };
+    if (IsPacked()) {
+        auto entry = OpenEntryStream(kSymbolicPack, name);
+        return entry ? read(std::move(entry)) : std::nullopt;
+    }
     const auto extras = GetItems<SymKFExtra>();
     const auto extra = std::ranges::find_if(extras, [&](auto* item) { return EqualsNoCase(item->secondText, name); });
     if (auto own = extra != extras.end() ? OpenFile(**extra, name) : nullptr)
         return read(std::move(own));
-
     const bool leaving = std::ranges::any_of(m_state.removals, [&](auto& file) { return EqualsNoCase(file, name); });
-    if (const auto unlisted = FindInFolder(name); unlisted && !leaving)
-        return ReadFile(*unlisted);
-    if (auto entry = IsPacked() ? OpenEntryStream(kSymbolicPack, name) : nullptr)
-        return read(std::move(entry));
-    const auto fonts = GetConfiguredDir(kFontDirVariable);
-    const auto installed = fonts ? SafeJoin(*fonts, name) : std::nullopt;
-    return installed ? ReadFile(*installed) : std::nullopt;
+    const auto unlisted = FindInFolder(name);
+    return unlisted && !leaving ? ReadFile(*unlisted) : std::nullopt;
 }
-
-namespace {
-
-/// What a file is like without reading it: its size and the time it was last written, or nothing when it is absent.
-std::string Signature(const Path& file)
-{
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error)
-        return "-;";
-    const auto written = std::filesystem::last_write_time(file, error);
-    return std::to_string(size) + ":" + std::to_string(written.time_since_epoch().count()) + ";";
-}
-
-}  // namespace
 
 bool Package::LoadFormattingRules(const Path& folder) const
 {
+    // Packed, the rules are read from the symbolic pack, where they are named in lower case; messages name them as
+    // a copy in the working folder.
     constexpr const char* kRuleFile = "Ruska.txt";
-    // A source is the folder together with every file that the rules could be read from, as they are now: a file
-    // written since makes it another source, so that it is read again.
-    std::string source = PathToText(folder) + "|" + (IsPacked() ? "packed|" : "|");
-    std::vector<std::string> names = {kRuleFile, ToLower(kRuleFile), kSymbolicPack};
-    for (const SymKFExtra* extra : GetItems<SymKFExtra>())
-        if (EqualsNoCase(extra->secondText, kRuleFile) && IsPlainName(extra->secondText))
-            names.push_back(extra->secondText);
-    for (const std::string& name : names)
-        source += Signature(folder / name);
-    const bool leaving =
-        std::ranges::any_of(m_state.removals, [&](auto& file) { return EqualsNoCase(file, kRuleFile); });
-    source += leaving ? "leaving|" : "|";
-    if (const auto fonts = GetConfiguredDir(kFontDirVariable))
-        source += Signature(*fonts / kRuleFile);
-
-    static std::vector<std::string> sources;
-    auto known = std::ranges::find(sources, source);
-    if (known == sources.end())
-        known = sources.insert(sources.end(), source);
-    const int state = static_cast<int>(known - sources.begin()) + 1;
-    if (RuleFileState == state)
-        return true;
-    const bool loaded = Use<ScoreStore>().LoadRules(*this);
-    RuleFileState = loaded ? state : 0;
-    return loaded;
+    const Path file = IsPacked() ? GetWorkDir() / ToLower(kRuleFile) : folder / kRuleFile;
+    std::optional<std::string> own;
+    if (IsPacked() || folder == GetFolder())
+        own = ReadOwnFontFile(kRuleFile);
+    else if (const auto found = SafeJoinPlain(folder, kRuleFile); found && FileExists(*found))
+        own = ReadFile(*found);
+    return Use<ScoreStore>().LoadRules(*this, own, PathToText(file));
 }
 
 Package::FontFile Package::ExtractFontFile(const std::string& name) const

@@ -52,9 +52,16 @@ public:
     virtual std::unique_ptr<PackageScore> MakeScore() { return nullptr; }
     /// Reloads the music fonts of the screen, taking each file from `package.ReadFontFile`.
     virtual void ReloadFonts(const Package& /*package*/) {}
-    /// Reads the formatting rules, and the fonts that they declare, the same way. Only `Package::LoadFormattingRules`
-    /// calls it, which knows whether they are in force already.
-    virtual bool LoadRules(const Package& /*package*/) { return true; }
+    /// Takes the package's own formatting rules `own`, which messages call `ownFile`, or without them those of the
+    /// font directory unless they are in force already; the fonts that the rules declare come from
+    /// `package.ReadFontFile`. Only `Package::LoadFormattingRules` calls it.
+    virtual bool LoadRules(const Package& /*package*/, const std::optional<std::string>& /*own*/,
+                           const std::string& /*ownFile*/)
+    {
+        return true;
+    }
+    /// Forgets which rules are in force, so that the next load reads those of the font directory again too.
+    virtual void ClearRuleFileState() {}
     /// Reads the formatting rules again, first those of the working folder of `package` when there is one.
     virtual bool ReloadRules(const Package* /*package*/) { return true; }
     virtual bool ExportLyricHtml(std::string_view /*lyricFile*/, const Path& /*page*/) { return false; }

@@ -527,37 +527,36 @@ TEST_F(Commands, ADroppedRuleFileReloadsOnlyTheRulesAndAnyFontFileTheFontsAsWell
     EXPECT_EQ(store.fontReloads, fonts + 1);
 }
 
-TEST_F(Commands, TheRulesAreReadAgainOnlyWhenTheirStateIsClearedOrTheirFileIsAnother)
+// The package's own rule file is read each time and named by its place; another folder's is read from there. Fonts
+// dropped into the package clear which rules are in force, since the same rules may now name other fonts.
+TEST_F(Commands, ThePackagesOwnRulesAreReadEachTimeAndFontsClearWhichRulesAreInForce)
 {
     Drop<SymKFExtra>("ruska.txt", "rules");
     ASSERT_TRUE(package.Save(Report::No));
     ASSERT_EQ(store.rules, "rules");
     const int reads = store.ruleReads;
-    EXPECT_TRUE(package.LoadFormattingRules(package.GetFolder()));
-    EXPECT_EQ(store.ruleReads, reads);
-
-    RuleFileState = 0;
     store.rules.clear();
     EXPECT_TRUE(package.LoadFormattingRules(package.GetFolder()));
-    EXPECT_EQ(store.rules, "rules");
     EXPECT_EQ(store.ruleReads, reads + 1);
-
-    // The rules of another folder are another source; coming back reads the first again, once.
-    ASSERT_TRUE(package.SaveAs("Copy") && package.LoadFormattingRules(package.GetFolder()));
-    const int copied = store.ruleReads;
-    EXPECT_EQ(copied, reads + 2);
-    ASSERT_TRUE(package.Load(demo));
-    EXPECT_EQ(store.ruleReads, copied + 1);
+    EXPECT_EQ(store.rules, "rules");
+    EXPECT_EQ(store.ruleFile, PathToText(demo / "Ruska.txt"));
+    ASSERT_TRUE(WriteFile(package.GetFolder() / "ruska.txt", "longer rules"));
     EXPECT_TRUE(package.LoadFormattingRules(package.GetFolder()));
-    EXPECT_EQ(store.ruleReads, copied + 1);
+    EXPECT_EQ(store.rules, "longer rules");
 
-    // Fonts dropped into the package may change what the same rules name; a rule file written since is another.
+    const Path other = root / "other";
+    ASSERT_TRUE(EnsurePath(other) && WriteFile(other / "RUSKA.TXT", "other rules"));
+    EXPECT_TRUE(package.LoadFormattingRules(other));
+    EXPECT_EQ(store.rules, "other rules");
+    EXPECT_EQ(store.ruleFile, PathToText(other / "Ruska.txt"));
+    EXPECT_TRUE(package.LoadFormattingRules(root / "nowhere"));
+    EXPECT_EQ(store.rules, "") << "none of its own";
+
+    const int clears = store.ruleStateClears;
     Outside("jazz.fon");
     Outside("jazz.pfa");
     DropFiles(package, {Outside("jazz.tbl")});
-    EXPECT_EQ(store.ruleReads, copied + 2);
-    ASSERT_TRUE(WriteFile(package.GetFolder() / "ruska.txt", "longer rules"));
-    EXPECT_TRUE(package.LoadFormattingRules(package.GetFolder()));
+    EXPECT_EQ(store.ruleStateClears, clears + 1);
     EXPECT_EQ(store.rules, "longer rules");
 }
 

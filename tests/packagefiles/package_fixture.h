@@ -64,17 +64,21 @@ struct WordScore : PackageScore {
 
 struct WordScoreStore : ScoreStore {
     std::string rules;
+    std::string ruleFile;
     int ruleReads = 0;
+    int ruleStateClears = 0;
     int fontReloads = 0;
 
     std::unique_ptr<PackageScore> MakeScore() override { return std::make_unique<WordScore>(); }
 
-    bool LoadRules(const Package& package) override
+    bool LoadRules(const Package&, const std::optional<std::string>& own, const std::string& ownFile) override
     {
-        rules = package.ReadFontFile("Ruska.txt").value_or("");
+        rules = own.value_or("");
+        ruleFile = ownFile;
         ++ruleReads;
         return true;
     }
+    void ClearRuleFileState() override { ++ruleStateClears; }
     void ReloadFonts(const Package&) override { ++fontReloads; }
 };
 

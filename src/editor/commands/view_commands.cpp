@@ -186,8 +186,6 @@ void EditRuska()
 void ReloadRuska()
 {
     Use<ScoreStore>().ReloadRules(Views().GetPackage());
-    // What is in force now may come from elsewhere than the package's own rule file.
-    RuleFileState = 0;
     RelabelPalette(PaletteId::GenericSymbols);
     Views().RefreshAll();
 }

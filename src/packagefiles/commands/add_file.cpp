@@ -232,7 +232,7 @@ void AddSymbolFontFiles(Package& package, const Path& file)
     }
     Use<ScoreStore>().ReloadFonts(package);
     // The rules name the fonts, which must be looked up again even where the rule file is the same.
-    RuleFileState = 0;
+    Use<ScoreStore>().ClearRuleFileState();
     package.LoadFormattingRules(package.GetFolder());
 }
 

@@ -100,12 +100,10 @@ void SymbolicScoreStore::ReloadFonts(const Package& package)
     Screen().ReloadFonts([&](const std::string& name) { return package.ReadFontFile(name); });
 }
 
-bool SymbolicScoreStore::LoadRules(const Package& package)
+bool SymbolicScoreStore::LoadRules(const Package& package, const std::optional<std::string>& own,
+                                   const std::string& ownFile)
 {
-    const FontSource source = [&](const std::string& name) { return package.ReadFontFile(name); };
-    // A packed package's rules are read from its pack, where they are named in lower case.
-    const Path own = package.GetWorkDir() / (package.IsPacked() ? "ruska.txt" : "Ruska.txt");
-    return m_rules.Load(source, PathToText(own));
+    return m_rules.Load(own, ownFile, [&](const std::string& name) { return package.ReadFontFile(name); });
 }
 
 bool SymbolicScoreStore::ReloadRules(const Package* package)

@@ -64,7 +64,8 @@ class SymbolicScoreStore : public ScoreStore {
 public:
     std::unique_ptr<PackageScore> MakeScore() override { return std::make_unique<SymbolicScore>(); }
     void ReloadFonts(const Package& package) override;
-    bool LoadRules(const Package& package) override;
+    bool LoadRules(const Package& package, const std::optional<std::string>& own, const std::string& ownFile) override;
+    void ClearRuleFileState() override { m_rules.ClearRuskaSource(); }
     bool ReloadRules(const Package* package) override;
     bool ExportLyricHtml(std::string_view lyricFile, const Path& page) override;
 

@@ -29,13 +29,18 @@ public:
     /// line, and leaves the rules in force as they were.
     bool LoadRuska(std::string_view text, const std::string& fileName, const FontSource& fonts = ReadFromFontDir);
     bool LoadRuska(const Path& file, IfMissing ifMissing, const FontSource& fonts = ReadFromFontDir);
-    /// Loads a package's "Ruska.txt", which messages call `packageFile`, or else that of the font directory. False
-    /// when that fails too, unless the font directory's rules are in force already.
-    bool Load(const FontSource& package = ReadFromFontDir, const std::string& packageFile = "Ruska.txt");
+    /// Loads a package's own rules `own`, which messages call `ownFile`, whenever it has them. Without them, or when
+    /// they are broken, loads those of the font directory as `LoadInstalled` does.
+    bool Load(const std::optional<std::string>& own, const std::string& ownFile, const FontSource& fonts);
+    /// Loads the "Ruska.txt" of the font directory unless its rules are in force already. False when that fails
+    /// and they are not.
+    bool LoadInstalled(const FontSource& fonts = ReadFromFontDir);
     /// Loads the "Ruska.txt" of the working folder, or else that of the font directory, also when it is in force
     /// already: the user may have changed it. A failure leaves the rules in force.
     bool Reload(const std::optional<Path>& workDir, const FontSource& package = ReadFromFontDir);
     RuleSource RuskaSource() const { return m_source; }
+    /// The next `LoadInstalled` reads the font directory's rules even if they are in force.
+    void ClearRuskaSource() { m_source = RuleSource::None; }
 
     RuleDirection RuskaStemDir(Kind kind, const Figura& figure) const override;
     bool RuskaGenericPlacement(Glyph symbol, const Figura& figure) const override;
@@ -65,7 +70,7 @@ private:
 /// The rules of the font directory, in force while it lives.
 class InstalledRules : public Ruska {
 public:
-    InstalledRules() { Load(); }
+    InstalledRules() { LoadInstalled(); }
 
 private:
     Provide<FormattingRules> m_provided{*this};

@@ -55,13 +55,17 @@ bool Ruska::LoadRuska(const Path& file, IfMissing ifMissing, const FontSource& f
     return TakeRules(*text, PathToText(file), fonts, progress);
 }
 
-bool Ruska::Load(const FontSource& package, const std::string& packageFile)
+bool Ruska::Load(const std::optional<std::string>& own, const std::string& ownFile, const FontSource& fonts)
 {
-    const std::optional<std::string> installed = ReadFromFontDir(kRuleFile);
-    const std::optional<std::string> own = package(kRuleFile);
-    if (own && own != installed && LoadRuska(*own, packageFile, package))
+    // The package's own rules are read also when they are the installed ones byte for byte: they are the package's.
+    if (own && LoadRuska(*own, ownFile, fonts))
         return true;
-    if (m_source != RuleSource::FontFolder && LoadRuska(GetInstalledFile(), IfMissing::Tell, package))
+    return LoadInstalled(fonts);
+}
+
+bool Ruska::LoadInstalled(const FontSource& fonts)
+{
+    if (m_source != RuleSource::FontFolder && LoadRuska(GetInstalledFile(), IfMissing::Tell, fonts))
         m_source = RuleSource::FontFolder;
     return m_source == RuleSource::FontFolder;
 }

@@ -4,9 +4,11 @@
 #include "base/id_generator.h"
 #include "base/text.h"
 #include "base/xml/xml_element.h"
+#include "packagefiles/commands/add_file.h"
 #include "packagefiles/talvo_file.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
+#include "textformat/ruska/ruska.h"
 
 #include <gmock/gmock.h>
 
@@ -26,6 +28,9 @@ protected:
     static Spartito& Part() { return *CurPartitura().parts.GetFirst(); }
     static std::string Words() { return Part().GetLyrics().GetTokenText(); }
     SymbolicScore& Score() const { return *SymbolicScore::Of(package); }
+    static const Ruska& Rules() { return dynamic_cast<const Ruska&>(Use<FormattingRules>()); }
+    /// How often the rule file was read since the progress boxes were last forgotten.
+    int RuleLoads() const { return static_cast<int>(std::ranges::count(prompts.progress, "RUSKA Initialising...")); }
 
     LyrKF& Sing(const std::string& language, const std::string& words)
     {
@@ -206,6 +211,96 @@ TEST_F(PackagedScore, NamesABrokenRuleFileByItsPlaceInThePackage)
     EXPECT_TRUE(package.Load(folder)) << "with the installed rules";
     EXPECT_THAT(prompts.messages,
                 testing::Contains("Error loading Ruska:\nFile: \"" + PathToText(folder / "Ruska.txt") + "\"\nline: 2"));
+}
+
+// A package's own rule file is read whenever the package is, also when it is the installed one byte for byte; the
+// installed one only when other rules are in force.
+TEST_F(PackagedScore, ReadsThePackagesOwnRulesAlsoWhereTheyEqualTheInstalledOnes)
+{
+    ASSERT_EQ(Rules().RuskaSource(), RuleSource::FontFolder);
+    ASSERT_TRUE(package.Save(Report::No));
+    package.Close();
+    prompts.progress.clear();
+    ASSERT_TRUE(package.Load(folder));
+    EXPECT_EQ(RuleLoads(), 0) << "the installed rules are in force already";
+    EXPECT_EQ(Rules().RuskaSource(), RuleSource::FontFolder);
+
+    ASSERT_TRUE(WriteFile(folder / "Ruska.txt", ReadFromFontDir("Ruska.txt").value()));
+    for (int load = 1; load <= 2; ++load) {
+        package.Close();
+        ASSERT_TRUE(package.Load(folder));
+        EXPECT_EQ(RuleLoads(), load);
+        EXPECT_EQ(Rules().RuskaSource(), RuleSource::Package);
+    }
+    EXPECT_THAT(prompts.progress, testing::Contains("Parsing RUSKA..."));
+
+    // Without rules of its own, the package brings back the installed ones.
+    ASSERT_TRUE(std::filesystem::remove(folder / "Ruska.txt"));
+    package.Close();
+    ASSERT_TRUE(package.Load(folder));
+    EXPECT_EQ(RuleLoads(), 3);
+    EXPECT_EQ(Rules().RuskaSource(), RuleSource::FontFolder);
+    EXPECT_THAT(prompts.messages, testing::IsEmpty());
+}
+
+// Packed, the rules are the entry of the symbolic pack, named in messages as a copy in the working folder; no copy
+// stays behind.
+TEST_F(PackagedScore, APackedPackageReadsTheRulesOfItsSymbolicPack)
+{
+    const std::string installed = ReadFromFontDir("Ruska.txt").value();
+    const struct {
+        std::string rules;
+        RuleSource source;
+    } cases[] = {{installed, RuleSource::Package}, {"RULEPOS a STEM RELNOTE;\n\nbroken", RuleSource::FontFolder}};
+    for (const auto& [rules, source] : cases) {
+        const Path own = root / "outside/ruska.txt";
+        ASSERT_TRUE(EnsurePath(own.parent_path()) && WriteFile(own, rules));
+        ASSERT_TRUE(package.CreateNew("Song" + std::to_string(static_cast<int>(source))));
+        AddRuleFile(package, own);
+        ASSERT_TRUE(package.Save(Report::No) && package.Pack("Packed" + std::to_string(static_cast<int>(source))));
+        const Path packed = package.GetFolder();
+        ASSERT_TRUE(package.CreateNew("Other" + std::to_string(static_cast<int>(source))));
+        ASSERT_EQ(Rules().RuskaSource(), RuleSource::FontFolder);
+
+        prompts.progress.clear();
+        prompts.messages.clear();
+        ASSERT_TRUE(package.Load(packed));
+        ASSERT_TRUE(package.IsPacked());
+        EXPECT_EQ(RuleLoads(), 1);
+        EXPECT_EQ(Rules().RuskaSource(), source);
+        if (source == RuleSource::FontFolder) {
+            EXPECT_THAT(prompts.messages,
+                        testing::ElementsAre("Error loading Ruska:\nFile: \"" +
+                                             PathToText(package.GetWorkDir() / "ruska.txt") + "\"\nline: 3"));
+        }
+        EXPECT_FALSE(std::filesystem::exists(package.GetWorkDir() / "ruska.txt"));
+    }
+}
+
+// A new package takes the installed rules, not a file that its folder held before, and reads them only when they are
+// not in force; without them it is not made.
+TEST_F(PackagedScore, ANewPackageTakesTheInstalledRules)
+{
+    ASSERT_TRUE(WriteFile(folder / "Ruska.txt", "RULEPOS a STEM RELNOTE LENGTH=5; posIF NOTE STEMUP THEN a;"));
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(folder));
+    ASSERT_EQ(Rules().RuskaSource(), RuleSource::Package);
+
+    prompts.progress.clear();
+    ASSERT_TRUE(package.CreateNew("Song"));
+    EXPECT_EQ(RuleLoads(), 1);
+    EXPECT_EQ(Rules().RuskaSource(), RuleSource::FontFolder);
+    ASSERT_TRUE(package.CreateNew("Other"));
+    EXPECT_EQ(RuleLoads(), 1);
+
+    ASSERT_TRUE(package.Load(folder));
+    const TemporaryFolder noFonts;
+    StoreDirVariable(kFontDirVariable, noFonts.GetPath());
+    prompts.messages.clear();
+    const bool made = package.CreateNew("Third");
+    StoreDirVariable(kFontDirVariable, DataDir() / "font");
+    EXPECT_FALSE(made);
+    EXPECT_THAT(prompts.messages, testing::Contains(testing::HasSubstr("Ruska.txt\"\nNOT FOUND")));
+    EXPECT_EQ(package.GetFolder(), folder);
 }
 
 TEST_F(PackagedScore, ARemovedComponentTakesItsWordsAndItsLinks)

@@ -27,11 +27,6 @@ float GetUsualStem(const Ruska& rules)
     return rules.RuskaStemLength(Nota(Kind::NSemiminima, 3), true);
 }
 
-FontSource PackageWith(std::string rules)
-{
-    return [=](const std::string& name) { return name == "Ruska.txt" ? rules : ReadFromFontDir(name); };
-}
-
 /// One symbol declaration a line.
 std::string DeclareSymbols(std::size_t count)
 {
@@ -322,19 +317,19 @@ TEST(RuleFile, ComesFromThePackageOrElseTheFontDirectory)
 {
     RecordedPrompts prompts;
     Ruska rules;
-    const FontSource own = PackageWith("RULEPOS a STEM RELNOTE LENGTH=5; posIF NOTE STEMUP THEN a;");
-    EXPECT_TRUE(rules.Load(own));
+    const std::string own = "RULEPOS a STEM RELNOTE LENGTH=5; posIF NOTE STEMUP THEN a;";
+    EXPECT_TRUE(rules.Load(own, "Ruska.txt", ReadFromFontDir));
     EXPECT_EQ(GetUsualStem(rules), 30);
     EXPECT_EQ(rules.RuskaSymbols().GetCount(), 0);
 
-    EXPECT_TRUE(rules.Load(PackageWith("broken")));
+    EXPECT_TRUE(rules.Load("broken", "Ruska.txt", ReadFromFontDir));
     EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("line: 1")));
     EXPECT_EQ(GetUsualStem(rules), 21);
 
-    rules.Load(own);
+    rules.Load(own, "Ruska.txt", ReadFromFontDir);
     const TemporaryFolder empty;
     StoreDirVariable(kFontDirVariable, empty.GetPath());
-    EXPECT_FALSE(rules.Load());
+    EXPECT_FALSE(rules.Load(std::nullopt, "Ruska.txt", ReadFromFontDir));
     StoreDirVariable(kFontDirVariable, DataDir() / "font");
     EXPECT_THAT(prompts.messages.back(), HasSubstr("Ruska.txt\"\nNOT FOUND"));
     EXPECT_EQ(GetUsualStem(rules), 30);
@@ -428,25 +423,40 @@ TEST(RuleFile, NamesThePackagesOwnFileWhenItIsBroken)
 {
     RecordedPrompts prompts;
     Ruska rules;
-    EXPECT_TRUE(rules.Load(PackageWith("RULEPOS a STEM RELNOTE;\n\nbroken"), "/songs/Song.tdf/Ruska.txt"));
+    EXPECT_TRUE(rules.Load("RULEPOS a STEM RELNOTE;\n\nbroken", "/songs/Song.tdf/Ruska.txt", ReadFromFontDir));
     EXPECT_THAT(prompts.messages, ElementsAre("Error loading Ruska:\nFile: \"/songs/Song.tdf/Ruska.txt\"\nline: 3"));
 }
 
-// The rules of the font directory are read once while they stay in force; the reload command reads them again.
-TEST(RuleFile, ReadsTheInstalledRulesAgainOnlyWhenReloaded)
+// The rules of the font directory are read once while they stay in force, unless their state is cleared; the reload
+// command reads them again. A package's own copy of them is read as the package's, whenever it is loaded.
+TEST(RuleFile, ReadsTheInstalledRulesAgainOnlyWhenReloadedOrCleared)
 {
     RecordedPrompts prompts;
     Ruska rules;
     EXPECT_EQ(rules.RuskaSource(), RuleSource::None);
-    ASSERT_TRUE(rules.Load());
+    ASSERT_TRUE(rules.LoadInstalled());
     EXPECT_EQ(rules.RuskaSource(), RuleSource::FontFolder);
     const int symbols = rules.RuskaSymbols().GetCount();
     const std::string first = rules.RuskaSymbols().GetSymbolName(0);
     prompts.progress.clear();
-    EXPECT_TRUE(rules.Load());
-    EXPECT_TRUE(rules.Load(PackageWith(*ReadFromFontDir("Ruska.txt"))));
+    EXPECT_TRUE(rules.LoadInstalled());
+    EXPECT_TRUE(rules.Load(std::nullopt, "Ruska.txt", ReadFromFontDir));
     EXPECT_THAT(prompts.progress, IsEmpty());
+    rules.ClearRuskaSource();
+    EXPECT_TRUE(rules.Load(std::nullopt, "Ruska.txt", ReadFromFontDir));
+    EXPECT_THAT(prompts.progress, ElementsAre("RUSKA Initialising...", "Parsing RUSKA...", "Preparing..."));
+    EXPECT_EQ(rules.RuskaSource(), RuleSource::FontFolder);
 
+    prompts.progress.clear();
+    for (int load = 0; load < 2; ++load) {
+        EXPECT_TRUE(rules.Load(ReadFromFontDir("Ruska.txt"), "/songs/Song.tdf/Ruska.txt", ReadFromFontDir));
+        EXPECT_EQ(rules.RuskaSource(), RuleSource::Package);
+    }
+    EXPECT_EQ(std::ranges::count(prompts.progress, "Parsing RUSKA..."), 2);
+    ASSERT_TRUE(rules.LoadInstalled());
+    EXPECT_EQ(rules.RuskaSource(), RuleSource::FontFolder);
+
+    prompts.progress.clear();
     const TemporaryFolder work;
     EXPECT_TRUE(rules.Reload(work.GetPath()));
     EXPECT_THAT(prompts.progress,
@@ -459,7 +469,7 @@ TEST(RuleFile, ReadsTheInstalledRulesAgainOnlyWhenReloaded)
     EXPECT_TRUE(rules.Reload(work.GetPath()));
     EXPECT_EQ(GetUsualStem(rules), 30);
     EXPECT_EQ(rules.RuskaSource(), RuleSource::Package);
-    EXPECT_TRUE(rules.Load()) << "the package's rules give way to the installed ones";
+    EXPECT_TRUE(rules.Load(std::nullopt, "Ruska.txt", ReadFromFontDir)) << "the package's rules give way";
     EXPECT_EQ(GetUsualStem(rules), 21);
     EXPECT_EQ(rules.RuskaSource(), RuleSource::FontFolder);
 }
