@@ -144,18 +144,26 @@ private:
 
 /// Between two staves: the whole beam on the beam line, thick upwards, and each further level of two neighbouring
 /// figures on the side of the first one's staff: a hook at a lone sixteenth or shorter next to an eighth, a segment
-/// where both have the level. Where a segment reaches a stem that comes from the other staff, that stem runs on
-/// through the whole beam to the segment's far edge, so that the level stays joined to it.
+/// where both have the level. The side is the one where the note's head stands, which is its staff's as long as the
+/// beam runs between the staves; where the beam runs through a staff, the notes below it keep their levels below
+/// it, on their stems. Where a segment reaches a stem that comes from the other side, that stem runs on through the
+/// whole beam to the segment's far edge, so that the level stays joined to it.
 void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const BeamEnds& ends)
 {
     const int thickness = group.IsSmall() ? 2 : 3;
     PrintPolygon(printer, {ends.start, ends.end, ends.end + GPoint{0, thickness}, ends.start + GPoint{0, thickness}});
 
     const auto stemOf = [](const Figura& figure) { return static_cast<const Nota&>(figure).GetStemStart().x; };
-    // The upper staff, or the upper two of three, have their further levels above the whole beam; the others below
-    // it. Each level is as far from the one before as the levels of a beam on one side are.
+    // A note whose head stands above the beam, its stem coming down to it, has its further levels above the whole
+    // beam; one below it has them below. That is the upper staff, or the upper two of three, and the others, as long
+    // as the beam runs between them; the staff decides for what is no note. Each level is as far from the one before
+    // as the levels of a beam on one side are.
     const int upperStaves = group.GetStemDir() == GroupStems::Staff23 ? 2 : 1;
-    const auto isUpper = [&](const Figura& figure) { return figure.GetStaff() < upperStaves; };
+    const auto isUpper = [&](const Figura& figure) {
+        if (figure.IsNota())
+            return static_cast<const Nota&>(figure).GetStemLength() < 0;
+        return figure.GetStaff() < upperStaves;
+    };
     const auto farEdge = [&](int level, int x, const Figura& side) {
         const int pitch = level * group.GetBeamPitch();
         const GPoint start = ends.start + (isUpper(side) ? GPoint{0, pitch + thickness} : GPoint{0, -pitch});

@@ -2347,6 +2347,31 @@ TEST(Printing, ADownwardArpeggioEndsInItsArrowAtTheFoot)
     }
 }
 
+/// The waves run the chord's whole height as it stands when printed, with what it carries above and below its heads,
+/// and no longer the height of its heads and stem alone.
+TEST(Printing, AnArpeggioRunsTheChordsHeightWithWhatItCarries)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2");
+    ASSERT_TRUE(score.ApplyEach({Cmd::Arpeggio, Cmd::FirstFermata, Cmd::FirstDynamic}, score.Figure(1, 0)));
+    const Printout paper;
+    paper.Look("arpeggio_height");
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto& chord = static_cast<const Accordo&>(score.Figure(1, 0));
+    const Extents& base = chord.GetBaseExtents();
+    ASSERT_GE(chord.GetHeight() / 10, (base.up + base.down) / 10 + 2) << "the fermata and the dynamic add to it";
+    const auto& arpeggio = static_cast<const Arpeggio&>(*chord.GetSign(SignSlot::Arpeggio));
+    EXPECT_EQ(arpeggio.GetPos().y, chord.GetPos().y - chord.GetExtents().down);
+    std::vector<GPoint> waves;
+    for (const auto& glyph : FindGlyphs(paper.text, "shms")) {
+        if (glyph.first == 214)
+            waves.push_back(glyph.second);
+    }
+    ASSERT_EQ(std::ssize(waves), chord.GetHeight() / 10);
+    EXPECT_EQ(waves.front().y, arpeggio.GetShownPos().y - 10);
+}
+
 /// The stem, which the chord holds, is printed as its last printed note's: after that note's head and before what the
 /// note carries. A head beside the stem is printed as it stands, with nothing to join it to the stem.
 TEST(Printing, AChordsStemFollowsTheHeadOfItsLastNote)
@@ -3565,12 +3590,13 @@ TEST(Printing, ABeamBetweenStavesHooksALoneNoteRightUnlessItEndsTheGroup)
     }
 }
 
-/// Each further level between two neighbouring notes lies on the side of the first one's staff; where it reaches a
-/// note of the other staff, that note's stem runs on through the whole beam to the level's far edge, so that the
-/// level never breaks off short of a stem.
+/// Each further level between two neighbouring notes lies on the side of the first one's staff, where its head
+/// stands; where it reaches a note from the other side, that note's stem runs on through the whole beam to the
+/// level's far edge, so that the level never breaks off short of a stem. With all notes on one staff the beam runs
+/// through it, and the notes below the beam keep their levels below it, on their stems.
 TEST(Printing, ABeamBetweenStavesKeepsEachLevelOnItsStaffsSideAndJoinsItToTheOtherStaffsStems)
 {
-    // From the first note on the lower staff; 4 for none.
+    // From the first note on the lower staff; 4 for none, where the two lowest notes stand below the beam.
     for (const int lowerFrom : {2, 4}) {
         TestScore score(2);
         Options().AutoBeaming = false;
@@ -3592,6 +3618,9 @@ TEST(Printing, ABeamBetweenStavesKeepsEachLevelOnItsStaffsSideAndJoinsItToTheOth
         const auto lineY = [&](int x) {
             return line.GetY(stem(0)) + static_cast<int>(static_cast<float>(x - stem(0)) * line.slope);
         };
+        for (int note = 0; note < 4; ++note)
+            ASSERT_EQ(notes[static_cast<std::size_t>(note)]->GetStemLength() > 0, note >= 2)
+                << lowerFrom << " " << note;
         const std::vector<PrintedBeam> beams = FindBeams(paper.text);
         ASSERT_EQ(beams.size(), 4U) << "the whole beam and a segment for each pair";
         for (int pair = 0; pair < 3; ++pair) {
@@ -3599,14 +3628,14 @@ TEST(Printing, ABeamBetweenStavesKeepsEachLevelOnItsStaffsSideAndJoinsItToTheOth
             EXPECT_EQ(level.left, stem(pair)) << lowerFrom << " " << pair;
             EXPECT_EQ(level.right, stem(pair + 1)) << lowerFrom << " " << pair;
             // The segment's edge nearest the whole beam, six units from the beam line above it or three below.
-            const bool upper = pair < lowerFrom;
+            const bool upper = pair < std::min(lowerFrom, 2);
             EXPECT_NEAR(level.leftEdge, lineY(stem(pair)) + (upper ? 6 : -3), 1) << lowerFrom << " " << pair;
         }
         const auto joins = [&](int x, int from, int to) {
             return paper.text.find(Format("%d PU %d PU %d PU %d PU lnt \n", x, from, x, to)) != std::string::npos;
         };
         for (int note = 1; note < 4; ++note) {
-            const bool crosses = (note - 1 < lowerFrom) != (note < lowerFrom);
+            const bool crosses = note == 2;
             EXPECT_EQ(joins(stem(note), lineY(stem(note)), lineY(stem(note)) + 9), crosses) << lowerFrom << " " << note;
         }
     }
