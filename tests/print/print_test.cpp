@@ -3472,6 +3472,30 @@ TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
     EXPECT_EQ(next, beams.end());
 }
 
+/// A view in which the layout has not placed the group has no beam line in it: the notes print, the beam does not.
+TEST(Printing, AGroupWithoutABeamLineInTheViewPrintsItsNotesAlone)
+{
+    TestScore score;
+    score.Write("E4/8 F4 r/4 r/2");
+    score.editor.Redraw();
+    const Figura& group = *score.Note(1, 0).GetContainer();
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    const auto printed = [&] { return PrintedAlone([&](GPrint& printer) { Print(printer, group); }); };
+    EXPECT_THAT(printed(), HasSubstr("newpath \n"));
+    const int shown = CurView().CurViewIndex;
+    const GPoint first = score.Note(1, 0).GetPos();
+    const GPoint second = score.Note(1, 1).GetPos();
+    // The notes stand where they stood, only the beam line is missing.
+    CurView().CurViewIndex = kViewSlots - 1;
+    score.Note(1, 0).SetPos(first);
+    score.Note(1, 1).SetPos(second);
+    ASSERT_NE(score.Note(1, 0).GetStemStart().x, score.Note(1, 1).GetStemStart().x);
+    const std::string unplaced = printed();
+    CurView().CurViewIndex = shown;
+    EXPECT_EQ(FindGlyphs(unplaced, "shms").size(), 2U) << "both heads";
+    EXPECT_THAT(unplaced, Not(HasSubstr("newpath")));
+}
+
 /// The whole beam first, then each further level as the walk along the figures closes it: a level closes at the first
 /// figure that lacks it and, at the end, nearest the heads first. Every corner is a whole unit.
 TEST(Printing, WritesTheLevelsOfABeamAsTheyCloseAlongTheGroup)
