@@ -31,6 +31,7 @@
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
+#include "symbols/spazio.h"
 #include "symbols/tempo.h"
 #include "symbols/value_signs.h"
 
@@ -3612,6 +3613,80 @@ TEST(Printing, ABeamBetweenStavesHooksALoneNoteRightUnlessItEndsTheGroup)
         EXPECT_NEAR(row.hook > 0 ? hook.left : hook.right, stem, 0.01) << row.music;
         EXPECT_NEAR(hook.right - hook.left, 5, 0.01) << row.music;
     }
+}
+
+/// No note between staves loses a beam: a level that a note has alone becomes a hook on it, to the right on the
+/// group's first note and to the left on its last; and a space only makes room between the notes beside it.
+TEST(Printing, ABeamBetweenStavesGivesEveryNoteAllItsBeamsAndBeamsAcrossASpace)
+{
+    struct Beam {
+        int from;  ///< notes of the group, from 0
+        int to;
+        int hook;  ///< 5 units to the right (1) or to the left (-1) of a lone note's stem
+        int level;
+    };
+    struct Case {
+        std::string music;
+        int notes;
+        bool space;  ///< one between the first two notes
+        std::vector<Beam> inner;
+    };
+    // The second note of each group stands on the lower staff.
+    const Case kCases[] = {
+        {"G5/32 E4/16 C5/32 r/8 r/4 r/2", 3, false, {{0, 1, 0, 1}, {0, 0, 1, 2}, {1, 2, 0, 1}, {2, 2, -1, 2}}},
+        {"G5/16 E4/16 r/8 r/4 r/2", 2, true, {{0, 1, 0, 1}}},
+    };
+    TestScore score(2);
+    Options().AutoBeaming = false;
+    std::string music;
+    for (const Case& row : kCases)
+        music += (music.empty() ? "" : " | ") + row.music;
+    score.Write(music);
+    score.Write("r/1 | r/1", {.staff = 1});
+    for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
+        const Case& row = kCases[measure - 1];
+        ASSERT_TRUE(
+            score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, row.notes}, {3, 3}}), score.Measure(measure)));
+        auto& group = static_cast<GruppoNote&>(*score.Measure(measure).GetLayer(0).GetFigures().GetFirst());
+        group.GetNotes()[1]->SetStaff(1);
+        if (row.space)
+            group.InsertFigura(1, std::make_unique<Spazio>(30));
+    }
+    score.editor.Redraw();
+    const Printout paper;
+    paper.Look("cross_staff_own_levels");
+
+    CurView().CurViewKind = ViewKind::Print;
+    const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+    auto next = beams.begin();
+    for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
+        const Case& row = kCases[measure - 1];
+        const auto& group = static_cast<const GruppoNote&>(*score.Measure(measure).GetLayer(0).GetFigures().GetFirst());
+        ASSERT_TRUE(group.IsCrossStaff()) << row.music;
+        const std::vector<Nota*> notes = group.GetNotes();
+        const auto stem = [&](int note) { return notes[static_cast<std::size_t>(note)]->GetStemStart().x; };
+        const GruppoNote::BeamLine& line = group.GetBeamLine();
+        const auto lineY = [&](int x) {
+            return line.GetY(stem(0)) + static_cast<int>(static_cast<float>(x - stem(0)) * line.slope);
+        };
+        ASSERT_NE(next, beams.end()) << row.music;
+        EXPECT_EQ(next->left, stem(0)) << row.music;
+        EXPECT_EQ(next->right, stem(row.notes - 1)) << row.music;
+        ++next;
+        for (const Beam& expected : row.inner) {
+            ASSERT_NE(next, beams.end()) << row.music;
+            const PrintedBeam beam = *next++;
+            const int left = expected.hook < 0 ? stem(expected.to) - 5 : stem(expected.from);
+            const int right = expected.hook > 0 ? stem(expected.from) + 5 : stem(expected.to);
+            EXPECT_EQ(beam.left, left) << row.music << " " << expected.from;
+            EXPECT_EQ(beam.right, right) << row.music << " " << expected.from;
+            // On the side of the head of the note it starts from, a pitch further out for each level.
+            const bool upper = notes[static_cast<std::size_t>(expected.from)]->GetStemLength() < 0;
+            const int edge = upper ? 6 * expected.level : 3 - 6 * expected.level;
+            EXPECT_NEAR(beam.leftEdge, lineY(left) + edge, 1) << row.music << " " << expected.from;
+        }
+    }
+    EXPECT_EQ(next, beams.end());
 }
 
 /// Each further level between two neighbouring notes lies on the side of the first one's staff, where its head
