@@ -3495,6 +3495,11 @@ TEST(Printing, AGroupWithoutABeamLineInTheViewPrintsItsNotesAlone)
     CurView().CurViewIndex = shown;
     EXPECT_EQ(FindGlyphs(unplaced, "shms").size(), 2U) << "both heads";
     EXPECT_THAT(unplaced, Not(HasSubstr("newpath")));
+    // Nor is there a beam between two stems that stand one on the other.
+    score.Note(1, 1).SetPos(first);
+    const std::string stacked = printed();
+    EXPECT_EQ(FindGlyphs(stacked, "shms").size(), 2U) << "both heads";
+    EXPECT_THAT(stacked, Not(HasSubstr("newpath")));
 }
 
 /// The whole beam first, then each further level as the walk along the figures closes it: a level closes at the first
