@@ -261,7 +261,7 @@ public:
             PrintInChord(m_printer, *note, note == notes.back() ? &chord : nullptr, foot);
         PrintSigns(m_printer, chord, kChordSigns);
         if (const Indicazione* arpeggio = chord.GetSign(SignSlot::Arpeggio))
-            PrintArpeggio(m_printer, static_cast<const class Arpeggio&>(*arpeggio), chord.GetHeight());
+            Print(m_printer, static_cast<const class Arpeggio&>(*arpeggio));
     }
 
     void Visit(const GruppoNote& group) override

@@ -177,16 +177,11 @@ void Print(GPrint& printer, const Suddivisione& strokes)
 
 void Print(GPrint& printer, const Arpeggio& arpeggio)
 {
-    PrintArpeggio(printer, arpeggio, arpeggio.GetLength());
-}
-
-void PrintArpeggio(GPrint& printer, const Arpeggio& arpeggio, int height)
-{
     constexpr int kPitch = 10;
     // A direction of no name prints nothing, as it shows nothing.
     if (static_cast<unsigned>(arpeggio.GetDirection()) > static_cast<unsigned>(ArpeggioDirection::Down))
         return;
-    const int count = height / kPitch;
+    const int count = arpeggio.GetLength() / kPitch;
     const GPoint at = arpeggio.GetShownPos();
     for (int i = 0; i < count; ++i) {
         Glyph element = kArpeggioWave;

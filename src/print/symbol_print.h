@@ -74,8 +74,6 @@ void Print(GPrint& printer, const Metronomo& metronome);
 void Print(GPrint& printer, const Movimento& mark);
 /// Its waves from the foot up, with its arrow at the top or the foot.
 void Print(GPrint& printer, const Arpeggio& arpeggio);
-/// The same as high as `height`, in whole waves: a chord's arpeggio runs the chord's height as it is when printed.
-void PrintArpeggio(GPrint& printer, const Arpeggio& arpeggio, int height);
 /// The strokes across a stem that shorten its note into a tremolo.
 void Print(GPrint& printer, const Suddivisione& strokes);
 /// A fretboard with the chord's name above it.

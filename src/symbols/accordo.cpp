@@ -306,15 +306,15 @@ void Accordo::PlaceDots()
     }
 }
 
-/// Left of the accidentals, from the foot of the chord's box as high as the box reaches, with what the chord
-/// carries above and below its heads and stem.
+/// Left of the accidentals, as high as the chord's heads with its stem. What the chord carries above and below them, a
+/// fermata or a dynamic mark, is no part of the chord that the arpeggio spreads, and the waves keep clear of it.
 void Accordo::PlaceArpeggio()
 {
     auto* arpeggio = static_cast<Arpeggio*>(GetSign(SignSlot::Arpeggio));
     if (!arpeggio)
         return;
-    arpeggio->SetHeight(GetHeight());
-    arpeggio->SetPos({GetPos().x - m_extents.left - arpeggio->GetVU2Rgt() - 2, GetPos().y - m_extents.down});
+    arpeggio->SetHeight(m_base.up + m_base.down);
+    arpeggio->SetPos({GetPos().x - m_extents.left - arpeggio->GetVU2Rgt() - 2, GetPos().y - m_base.down});
     m_extents.left = std::max(m_extents.left, GetPos().x - arpeggio->GetRect().left);
 }
 
@@ -352,9 +352,6 @@ void Accordo::Draw()
         if (GetStemLength() > 0 && note.GetPos().x - note.GetBaseExtents().left == foot.x + 1)
             CurDevice().DrawBand({foot.x, note.GetPos().y}, {foot.x + 1, note.GetPos().y}, 2);
     }
-    // The arpeggio runs the chord's height as it is now.
-    if (auto* arpeggio = static_cast<Arpeggio*>(GetSign(SignSlot::Arpeggio)))
-        arpeggio->SetHeight(GetHeight());
     for (const SignSlot slot : kChordOrder) {
         for (Indicazione* sign : GetSigns(slot))
             sign->Draw();
@@ -590,7 +587,7 @@ CommandResult Accordo::CmdAccordoArpeggio(EditCommand& command, ArpeggioDirectio
     }
     if (!arpeggio)
         return CommandResult::Refused;
-    arpeggio->SetHeight(GetHeight());
+    arpeggio->SetHeight(m_base.up + m_base.down);
     arpeggio->FillLogEntry(command);
     return CommandResult::Done;
 }

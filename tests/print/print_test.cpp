@@ -2348,9 +2348,9 @@ TEST(Printing, ADownwardArpeggioEndsInItsArrowAtTheFoot)
     }
 }
 
-/// The waves run the chord's whole height as it stands when printed, with what it carries above and below its heads,
-/// and no longer the height of its heads and stem alone.
-TEST(Printing, AnArpeggioRunsTheChordsHeightWithWhatItCarries)
+/// The waves run the chord's heads with its stem; a fermata above and a dynamic mark below lie beyond them, and the
+/// waves keep clear of both.
+TEST(Printing, AnArpeggioRunsItsChordsHeadsAndStemAndNotWhatTheChordCarries)
 {
     TestScore score;
     score.Write("C4+E4+G4/4 r/4 r/2");
@@ -2361,15 +2361,15 @@ TEST(Printing, AnArpeggioRunsTheChordsHeightWithWhatItCarries)
     CurView().CurViewKind = ViewKind::Print;
     const auto& chord = static_cast<const Accordo&>(score.Figure(1, 0));
     const Extents& base = chord.GetBaseExtents();
-    ASSERT_GE(chord.GetHeight() / 10, (base.up + base.down) / 10 + 2) << "the fermata and the dynamic add to it";
+    ASSERT_GE(chord.GetHeight() / 10, (base.up + base.down) / 10 + 2) << "the fermata and the dynamic add to the box";
     const auto& arpeggio = static_cast<const Arpeggio&>(*chord.GetSign(SignSlot::Arpeggio));
-    EXPECT_EQ(arpeggio.GetPos().y, chord.GetPos().y - chord.GetExtents().down);
+    EXPECT_EQ(arpeggio.GetPos().y, chord.GetPos().y - base.down);
     std::vector<GPoint> waves;
     for (const auto& glyph : FindGlyphs(paper.text, "shms")) {
         if (glyph.first == 214)
             waves.push_back(glyph.second);
     }
-    ASSERT_EQ(std::ssize(waves), chord.GetHeight() / 10);
+    ASSERT_EQ(std::ssize(waves), (base.up + base.down) / 10);
     EXPECT_EQ(waves.front().y, arpeggio.GetShownPos().y - 10);
 }
 

@@ -1072,7 +1072,7 @@ TEST(Chord, PutsAnAccidentalBesideTheHeadsUnlessItWouldRunIntoOnePlacedAbove)
     }
 }
 
-/// From the foot of the chord's box to its top: its heads and stem, and whatever it carries above and below them.
+/// From the lowest head to the top of the stem, whatever the chord carries above and below them.
 TEST(Chord, RunsItsArpeggioAlongItsHeadsAndStem)
 {
     TestScore score;
@@ -1087,16 +1087,14 @@ TEST(Chord, RunsItsArpeggioAlongItsHeadsAndStem)
         if (measure == 3) {
             ASSERT_GE(chord.GetHeight() / 10, (base.up + base.down) / 10 + 2) << "the fermata and dynamic add to it";
         }
-        EXPECT_EQ(arpeggio.GetLength(), chord.GetHeight() / 10 * 10) << measure;
-        EXPECT_EQ(arpeggio.GetPos().y, chord.GetPos().y - chord.GetExtents().down) << measure;
-        // Drawing takes the height as it is then.
-        arpeggio.SetHeight(0);
+        EXPECT_EQ(arpeggio.GetLength(), (base.up + base.down) / 10 * 10) << measure;
+        EXPECT_EQ(arpeggio.GetPos().y, chord.GetPos().y - base.down) << measure;
         {
             RecordingDevice device;
             chord.Draw();
-            EXPECT_EQ(std::ranges::count(device.Codes(), glyph::kArpeggioWave.code), chord.GetHeight() / 10) << measure;
+            EXPECT_EQ(std::ranges::count(device.Codes(), glyph::kArpeggioWave.code), (base.up + base.down) / 10)
+                << measure;
         }
-        EXPECT_EQ(arpeggio.GetLength(), chord.GetHeight() / 10 * 10) << measure;
         EXPECT_EQ(arpeggio.GetRect().left, chord.GetPos().x - chord.GetExtents().left) << measure;
         for (const Figura& note : chord.GetMembers()) {
             if (const Indicazione* accidental = note.GetSign(SignSlot::Accidental)) {
