@@ -144,18 +144,26 @@ private:
 
 /// Between two staves: the whole beam on the beam line, thick upwards, and each further level of two neighbouring
 /// figures on the side of the first one's staff: a hook at a lone sixteenth or shorter next to an eighth, a segment
-/// where both have the level. Where a segment reaches a stem that comes from the other staff, that stem runs on
-/// through the whole beam to the segment's far edge, so that the level stays joined to it.
+/// where both have the level. The side is the one where the note's head stands, which is its staff's as long as the
+/// beam runs between the staves; where the beam runs through a staff, the notes below it keep their levels below
+/// it, on their stems. Where a segment reaches a stem that comes from the other side, that stem runs on through the
+/// whole beam to the segment's far edge, so that the level stays joined to it.
 void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const BeamEnds& ends)
 {
     const int thickness = group.IsSmall() ? 2 : 3;
     PrintPolygon(printer, {ends.start, ends.end, ends.end + GPoint{0, thickness}, ends.start + GPoint{0, thickness}});
 
     const auto stemOf = [](const Figura& figure) { return static_cast<const Nota&>(figure).GetStemStart().x; };
-    // The upper staff, or the upper two of three, have their further levels above the whole beam; the others below
-    // it. Each level is as far from the one before as the levels of a beam on one side are.
+    // A note whose head stands above the beam, its stem coming down to it, has its further levels above the whole
+    // beam; one below it has them below. That is the upper staff, or the upper two of three, and the others, as long
+    // as the beam runs between them; the staff decides for what is no note. Each level is as far from the one before
+    // as the levels of a beam on one side are.
     const int upperStaves = group.GetStemDir() == GroupStems::Staff23 ? 2 : 1;
-    const auto isUpper = [&](const Figura& figure) { return figure.GetStaff() < upperStaves; };
+    const auto isUpper = [&](const Figura& figure) {
+        if (figure.IsNota())
+            return static_cast<const Nota&>(figure).GetStemLength() < 0;
+        return figure.GetStaff() < upperStaves;
+    };
     const auto farEdge = [&](int level, int x, const Figura& side) {
         const int pitch = level * group.GetBeamPitch();
         const GPoint start = ends.start + (isUpper(side) ? GPoint{0, pitch + thickness} : GPoint{0, -pitch});
@@ -170,23 +178,32 @@ void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const BeamEn
         const GPoint thick{0, direction * thickness};
         PrintPolygon(printer, {left, right, right - thick, left - thick});
     };
+    // A space only makes room: the figures on either side of it are neighbours.
     std::vector<const Figura*> figures;
-    for (const Figura& member : group.GetMembers())
-        figures.push_back(&member);
+    for (const Figura& member : group.GetMembers()) {
+        if (!member.IsSpace())
+            figures.push_back(&member);
+    }
     const std::vector<Nota*> notes = group.GetNotes();
+    const auto hookRight = [&](const Figura& note, int from, int to) {
+        for (int level = from; level < to; ++level)
+            print(level, stemOf(note), stemOf(note) + kHookLength, note);
+    };
+    const auto hookLeft = [&](const Figura& note, int from, int to) {
+        for (int level = from; level < to; ++level)
+            print(level, stemOf(note) - kHookLength, stemOf(note), note);
+    };
     for (std::size_t index = 0; index + 1 < figures.size(); ++index) {
         const Figura& first = *figures[index];
         const Figura& second = *figures[index + 1];
-        if (first.IsSpace())
-            continue;
         const int firstBeams = CountBeams(first);
         const int secondBeams = CountBeams(second);
-        if (firstBeams == 1 && &second == notes.back() && secondBeams > 1) {
-            for (int level = 1; level < secondBeams; ++level)
-                print(level, stemOf(second) - kHookLength, stemOf(second), second);
-        } else if (secondBeams == 1 && (firstBeams > 0 || &first == notes.front())) {
-            for (int level = 1; level < firstBeams; ++level)
-                print(level, stemOf(first), stemOf(first) + kHookLength, first);
+        const bool startsGroup = &first == notes.front();
+        const bool endsGroup = &second == notes.back();
+        if (firstBeams == 1 && endsGroup && secondBeams > 1) {
+            hookLeft(second, 1, secondBeams);
+        } else if (secondBeams == 1 && (firstBeams > 0 || startsGroup)) {
+            hookRight(first, 1, firstBeams);
         } else {
             const int shared = std::min(firstBeams, secondBeams);
             for (int level = 1; level < shared; ++level)
@@ -196,6 +213,15 @@ void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const BeamEn
                 const GPoint reach = farEdge(shared - 1, x, first);
                 print::ThinLine(printer, ends.Along(ends.start, x), reach);
             }
+            // A level that one of the two has alone and that no other pair prints is a hook on its note, so that
+            // no note loses a beam: on the group's first note to the right, elsewhere to the left, unless the
+            // figure after it is an eighth, which hooks it to the right.
+            const int firstOwn = std::max(shared, 1);
+            if (startsGroup)
+                hookRight(first, firstOwn, firstBeams);
+            const int afterBeams = index + 2 < figures.size() ? CountBeams(*figures[index + 2]) : 0;
+            if (endsGroup || afterBeams != 1)
+                hookLeft(second, std::max(firstOwn, endsGroup ? 1 : afterBeams), secondBeams);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "symbols/gruppo_note.h"
 #include "symbols/intestazione.h"
 #include "symbols/pausa.h"
+#include "symbols/value_signs.h"
 
 namespace partora {
 namespace {
@@ -26,9 +27,10 @@ constexpr SignSlot kNoteSigns[] = {Accidental, Articulation, Ornament,    Finger
                                    Mute,       Harmonic,     StemStrokes, Arpeggio};
 /// A note of a chord prints these after its head; the chord has the rest.
 constexpr SignSlot kChordNoteSigns[] = {Accidental, Dots, Fingering};
+/// Its arpeggio follows them.
 constexpr SignSlot kChordSigns[] = {Articulation, Ornament, Instrument,  BowDirection, BowPosition, BowPart,
                                     StringNumber, Fermata,  Glasses,     Dynamic,      Text,        Annotation,
-                                    Mute,         Harmonic, StemStrokes, ChordDiagram, Breath,      Arpeggio};
+                                    Mute,         Harmonic, StemStrokes, ChordDiagram, Breath};
 
 struct RestInfo {
     Glyph normal;
@@ -258,6 +260,8 @@ public:
         for (const Nota* note : notes)
             PrintInChord(m_printer, *note, note == notes.back() ? &chord : nullptr, foot);
         PrintSigns(m_printer, chord, kChordSigns);
+        if (const Indicazione* arpeggio = chord.GetSign(SignSlot::Arpeggio))
+            Print(m_printer, static_cast<const class Arpeggio&>(*arpeggio));
     }
 
     void Visit(const GruppoNote& group) override

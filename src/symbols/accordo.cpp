@@ -306,7 +306,8 @@ void Accordo::PlaceDots()
     }
 }
 
-/// Left of the accidentals, as high as the chord with its stem.
+/// Left of the accidentals, as high as the chord's heads with its stem. What the chord carries above and below them, a
+/// fermata or a dynamic mark, is no part of the chord that the arpeggio spreads, and the waves keep clear of it.
 void Accordo::PlaceArpeggio()
 {
     auto* arpeggio = static_cast<Arpeggio*>(GetSign(SignSlot::Arpeggio));

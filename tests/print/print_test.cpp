@@ -31,6 +31,7 @@
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
+#include "symbols/spazio.h"
 #include "symbols/tempo.h"
 #include "symbols/value_signs.h"
 
@@ -2347,6 +2348,31 @@ TEST(Printing, ADownwardArpeggioEndsInItsArrowAtTheFoot)
     }
 }
 
+/// The waves run the chord's heads with its stem; a fermata above and a dynamic mark below lie beyond them, and the
+/// waves keep clear of both.
+TEST(Printing, AnArpeggioRunsItsChordsHeadsAndStemAndNotWhatTheChordCarries)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2");
+    ASSERT_TRUE(score.ApplyEach({Cmd::Arpeggio, Cmd::FirstFermata, Cmd::FirstDynamic}, score.Figure(1, 0)));
+    const Printout paper;
+    paper.Look("arpeggio_height");
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto& chord = static_cast<const Accordo&>(score.Figure(1, 0));
+    const Extents& base = chord.GetBaseExtents();
+    ASSERT_GE(chord.GetHeight() / 10, (base.up + base.down) / 10 + 2) << "the fermata and the dynamic add to the box";
+    const auto& arpeggio = static_cast<const Arpeggio&>(*chord.GetSign(SignSlot::Arpeggio));
+    EXPECT_EQ(arpeggio.GetPos().y, chord.GetPos().y - base.down);
+    std::vector<GPoint> waves;
+    for (const auto& glyph : FindGlyphs(paper.text, "shms")) {
+        if (glyph.first == 214)
+            waves.push_back(glyph.second);
+    }
+    ASSERT_EQ(std::ssize(waves), (base.up + base.down) / 10);
+    EXPECT_EQ(waves.front().y, arpeggio.GetShownPos().y - 10);
+}
+
 /// The stem, which the chord holds, is printed as its last printed note's: after that note's head and before what the
 /// note carries. A head beside the stem is printed as it stands, with nothing to join it to the stem.
 TEST(Printing, AChordsStemFollowsTheHeadOfItsLastNote)
@@ -3447,6 +3473,35 @@ TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
     EXPECT_EQ(next, beams.end());
 }
 
+/// A view in which the layout has not placed the group has no beam line in it: the notes print, the beam does not.
+TEST(Printing, AGroupWithoutABeamLineInTheViewPrintsItsNotesAlone)
+{
+    TestScore score;
+    score.Write("E4/8 F4 r/4 r/2");
+    score.editor.Redraw();
+    const Figura& group = *score.Note(1, 0).GetContainer();
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    const auto printed = [&] { return PrintedAlone([&](GPrint& printer) { Print(printer, group); }); };
+    EXPECT_THAT(printed(), HasSubstr("newpath \n"));
+    const int shown = CurView().CurViewIndex;
+    const GPoint first = score.Note(1, 0).GetPos();
+    const GPoint second = score.Note(1, 1).GetPos();
+    // The notes stand where they stood, only the beam line is missing.
+    CurView().CurViewIndex = kViewSlots - 1;
+    score.Note(1, 0).SetPos(first);
+    score.Note(1, 1).SetPos(second);
+    ASSERT_NE(score.Note(1, 0).GetStemStart().x, score.Note(1, 1).GetStemStart().x);
+    const std::string unplaced = printed();
+    CurView().CurViewIndex = shown;
+    EXPECT_EQ(FindGlyphs(unplaced, "shms").size(), 2U) << "both heads";
+    EXPECT_THAT(unplaced, Not(HasSubstr("newpath")));
+    // Nor is there a beam between two stems that stand one on the other.
+    score.Note(1, 1).SetPos(first);
+    const std::string stacked = printed();
+    EXPECT_EQ(FindGlyphs(stacked, "shms").size(), 2U) << "both heads";
+    EXPECT_THAT(stacked, Not(HasSubstr("newpath")));
+}
+
 /// The whole beam first, then each further level as the walk along the figures closes it: a level closes at the first
 /// figure that lacks it and, at the end, nearest the heads first. Every corner is a whole unit.
 TEST(Printing, WritesTheLevelsOfABeamAsTheyCloseAlongTheGroup)
@@ -3565,12 +3620,87 @@ TEST(Printing, ABeamBetweenStavesHooksALoneNoteRightUnlessItEndsTheGroup)
     }
 }
 
-/// Each further level between two neighbouring notes lies on the side of the first one's staff; where it reaches a
-/// note of the other staff, that note's stem runs on through the whole beam to the level's far edge, so that the
-/// level never breaks off short of a stem.
+/// No note between staves loses a beam: a level that a note has alone becomes a hook on it, to the right on the
+/// group's first note and to the left on its last; and a space only makes room between the notes beside it.
+TEST(Printing, ABeamBetweenStavesGivesEveryNoteAllItsBeamsAndBeamsAcrossASpace)
+{
+    struct Beam {
+        int from;  ///< notes of the group, from 0
+        int to;
+        int hook;  ///< 5 units to the right (1) or to the left (-1) of a lone note's stem
+        int level;
+    };
+    struct Case {
+        std::string music;
+        int notes;
+        bool space;  ///< one between the first two notes
+        std::vector<Beam> inner;
+    };
+    // The second note of each group stands on the lower staff.
+    const Case kCases[] = {
+        {"G5/32 E4/16 C5/32 r/8 r/4 r/2", 3, false, {{0, 1, 0, 1}, {0, 0, 1, 2}, {1, 2, 0, 1}, {2, 2, -1, 2}}},
+        {"G5/16 E4/16 r/8 r/4 r/2", 2, true, {{0, 1, 0, 1}}},
+    };
+    TestScore score(2);
+    Options().AutoBeaming = false;
+    std::string music;
+    for (const Case& row : kCases)
+        music += (music.empty() ? "" : " | ") + row.music;
+    score.Write(music);
+    score.Write("r/1 | r/1", {.staff = 1});
+    for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
+        const Case& row = kCases[measure - 1];
+        ASSERT_TRUE(
+            score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, row.notes}, {3, 3}}), score.Measure(measure)));
+        auto& group = static_cast<GruppoNote&>(*score.Measure(measure).GetLayer(0).GetFigures().GetFirst());
+        group.GetNotes()[1]->SetStaff(1);
+        if (row.space)
+            group.InsertFigura(1, std::make_unique<Spazio>(30));
+    }
+    score.editor.Redraw();
+    const Printout paper;
+    paper.Look("cross_staff_own_levels");
+
+    CurView().CurViewKind = ViewKind::Print;
+    const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+    auto next = beams.begin();
+    for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
+        const Case& row = kCases[measure - 1];
+        const auto& group = static_cast<const GruppoNote&>(*score.Measure(measure).GetLayer(0).GetFigures().GetFirst());
+        ASSERT_TRUE(group.IsCrossStaff()) << row.music;
+        const std::vector<Nota*> notes = group.GetNotes();
+        const auto stem = [&](int note) { return notes[static_cast<std::size_t>(note)]->GetStemStart().x; };
+        const GruppoNote::BeamLine& line = group.GetBeamLine();
+        const auto lineY = [&](int x) {
+            return line.GetY(stem(0)) + static_cast<int>(static_cast<float>(x - stem(0)) * line.slope);
+        };
+        ASSERT_NE(next, beams.end()) << row.music;
+        EXPECT_EQ(next->left, stem(0)) << row.music;
+        EXPECT_EQ(next->right, stem(row.notes - 1)) << row.music;
+        ++next;
+        for (const Beam& expected : row.inner) {
+            ASSERT_NE(next, beams.end()) << row.music;
+            const PrintedBeam beam = *next++;
+            const int left = expected.hook < 0 ? stem(expected.to) - 5 : stem(expected.from);
+            const int right = expected.hook > 0 ? stem(expected.from) + 5 : stem(expected.to);
+            EXPECT_EQ(beam.left, left) << row.music << " " << expected.from;
+            EXPECT_EQ(beam.right, right) << row.music << " " << expected.from;
+            // On the side of the head of the note it starts from, a pitch further out for each level.
+            const bool upper = notes[static_cast<std::size_t>(expected.from)]->GetStemLength() < 0;
+            const int edge = upper ? 6 * expected.level : 3 - 6 * expected.level;
+            EXPECT_NEAR(beam.leftEdge, lineY(left) + edge, 1) << row.music << " " << expected.from;
+        }
+    }
+    EXPECT_EQ(next, beams.end());
+}
+
+/// Each further level between two neighbouring notes lies on the side of the first one's staff, where its head
+/// stands; where it reaches a note from the other side, that note's stem runs on through the whole beam to the
+/// level's far edge, so that the level never breaks off short of a stem. With all notes on one staff the beam runs
+/// through it, and the notes below the beam keep their levels below it, on their stems.
 TEST(Printing, ABeamBetweenStavesKeepsEachLevelOnItsStaffsSideAndJoinsItToTheOtherStaffsStems)
 {
-    // From the first note on the lower staff; 4 for none.
+    // From the first note on the lower staff; 4 for none, where the two lowest notes stand below the beam.
     for (const int lowerFrom : {2, 4}) {
         TestScore score(2);
         Options().AutoBeaming = false;
@@ -3592,6 +3722,9 @@ TEST(Printing, ABeamBetweenStavesKeepsEachLevelOnItsStaffsSideAndJoinsItToTheOth
         const auto lineY = [&](int x) {
             return line.GetY(stem(0)) + static_cast<int>(static_cast<float>(x - stem(0)) * line.slope);
         };
+        for (int note = 0; note < 4; ++note)
+            ASSERT_EQ(notes[static_cast<std::size_t>(note)]->GetStemLength() > 0, note >= 2)
+                << lowerFrom << " " << note;
         const std::vector<PrintedBeam> beams = FindBeams(paper.text);
         ASSERT_EQ(beams.size(), 4U) << "the whole beam and a segment for each pair";
         for (int pair = 0; pair < 3; ++pair) {
@@ -3599,14 +3732,14 @@ TEST(Printing, ABeamBetweenStavesKeepsEachLevelOnItsStaffsSideAndJoinsItToTheOth
             EXPECT_EQ(level.left, stem(pair)) << lowerFrom << " " << pair;
             EXPECT_EQ(level.right, stem(pair + 1)) << lowerFrom << " " << pair;
             // The segment's edge nearest the whole beam, six units from the beam line above it or three below.
-            const bool upper = pair < lowerFrom;
+            const bool upper = pair < std::min(lowerFrom, 2);
             EXPECT_NEAR(level.leftEdge, lineY(stem(pair)) + (upper ? 6 : -3), 1) << lowerFrom << " " << pair;
         }
         const auto joins = [&](int x, int from, int to) {
             return paper.text.find(Format("%d PU %d PU %d PU %d PU lnt \n", x, from, x, to)) != std::string::npos;
         };
         for (int note = 1; note < 4; ++note) {
-            const bool crosses = (note - 1 < lowerFrom) != (note < lowerFrom);
+            const bool crosses = note == 2;
             EXPECT_EQ(joins(stem(note), lineY(stem(note)), lineY(stem(note)) + 9), crosses) << lowerFrom << " " << note;
         }
     }

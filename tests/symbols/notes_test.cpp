@@ -1072,18 +1072,29 @@ TEST(Chord, PutsAnAccidentalBesideTheHeadsUnlessItWouldRunIntoOnePlacedAbove)
     }
 }
 
+/// From the lowest head to the top of the stem, whatever the chord carries above and below them.
 TEST(Chord, RunsItsArpeggioAlongItsHeadsAndStem)
 {
     TestScore score;
-    score.Write("C4+E4+G4/4 r/4 r/2 | F#4+A4+D5/4 r/4 r/2");
-    for (const MeasurePosition measure : {1, 2}) {
+    score.Write("C4+E4+G4/4 r/4 r/2 | F#4+A4+D5/4 r/4 r/2 | C4+E4+G4/4 r/4 r/2");
+    ASSERT_TRUE(score.ApplyEach({Cmd::FirstFermata, Cmd::FirstDynamic}, score.Figure(3, 0)));
+    for (const MeasurePosition measure : {1, 2, 3}) {
         Figura& chord = score.Figure(measure, 0);
         ASSERT_TRUE(score.Apply(Cmd::Arpeggio, chord));
         score.editor.Redraw();
-        const auto& arpeggio = static_cast<const Arpeggio&>(*chord.GetSign(SignSlot::Arpeggio));
+        auto& arpeggio = static_cast<Arpeggio&>(*chord.GetSign(SignSlot::Arpeggio));
         const Extents& base = chord.GetBaseExtents();
+        if (measure == 3) {
+            ASSERT_GE(chord.GetHeight() / 10, (base.up + base.down) / 10 + 2) << "the fermata and dynamic add to it";
+        }
         EXPECT_EQ(arpeggio.GetLength(), (base.up + base.down) / 10 * 10) << measure;
         EXPECT_EQ(arpeggio.GetPos().y, chord.GetPos().y - base.down) << measure;
+        {
+            RecordingDevice device;
+            chord.Draw();
+            EXPECT_EQ(std::ranges::count(device.Codes(), glyph::kArpeggioWave.code), (base.up + base.down) / 10)
+                << measure;
+        }
         EXPECT_EQ(arpeggio.GetRect().left, chord.GetPos().x - chord.GetExtents().left) << measure;
         for (const Figura& note : chord.GetMembers()) {
             if (const Indicazione* accidental = note.GetSign(SignSlot::Accidental)) {
