@@ -129,7 +129,8 @@ void TDFFrame::OpenPackageAt(const Path& location)
 
 bool TDFFrame::OpenAtStart(const Path& location)
 {
-    if (!m_package.Load(location, PreferHeaderOnly::Yes))
+    // The start-up tells itself that the package could not be loaded.
+    if (!m_package.Load(location, PreferHeaderOnly::Yes, Quiet::Yes))
         return false;
     // With the autosave timer too: a package opened at start is kept as safe as one opened later.
     ShowPackage();

@@ -127,13 +127,14 @@ void TalvoFile::Adopt(TalvoFile& other)
         GetScore()->Open(*this);
 }
 
-bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference)
+bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference, Quiet quiet)
 {
     // Another program that holds the folder may save it while it is read here; then it is read again.
     constexpr int kReadings = 5;
     const BusyCursor busy;
     for (int reading = 1;; ++reading) {
         TalvoFile loaded;
+        loaded.m_refusals = quiet;
         const auto headerName = loaded.FindHeader(location, preference);
         const auto before = headerName ? IdentifyHeader(loaded.GetFolder(), *headerName) : std::nullopt;
         loaded.NoteFolderSeen();
@@ -394,7 +395,8 @@ bool TalvoFile::ReadScore()
 
 bool TalvoFile::Refuse(const std::string& file, const std::string& fault) const
 {
-    MessageBox("Cannot load " + file + ":\n" + fault, "Error!", Icon::Warning);
+    if (m_refusals == Quiet::No)
+        MessageBox("Cannot load " + file + ":\n" + fault, "Error!", Icon::Warning);
     return false;
 }
 

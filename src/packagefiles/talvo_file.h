@@ -31,8 +31,8 @@ protected:
 class TalvoFile : public Package {
 public:
     /// Takes a package's folder, the header in it, or a web address. Only when there is no package at all is the user
-    /// told nothing.
-    bool Load(const Path& location, PreferHeaderOnly preference = PreferHeaderOnly::No);
+    /// told nothing. Quiet, a package that cannot be loaded is not said why: the caller tells that it failed.
+    bool Load(const Path& location, PreferHeaderOnly preference = PreferHeaderOnly::No, Quiet quiet = Quiet::No);
     /// A package with a main score and one part, in the storage directory. One of that name that lies there is
     /// replaced by the first save.
     bool CreateNew(const std::string& name);
@@ -108,6 +108,8 @@ private:
     bool IsGone(const TDFRefModel& component, const std::string& file) const;
 
     PackageTree* m_tree = nullptr;
+    /// Of a package being loaded quietly, whose refusals show nothing.
+    Quiet m_refusals = Quiet::No;
     bool m_writing = false;                ///< Progress and message boxes let the autosave timer through.
     std::optional<std::string> m_written;  ///< The header that the last write put in place.
     /// The components that the last write left out, since a file of theirs is gone, with that file.

@@ -2750,6 +2750,18 @@ TEST_F(MainWindow, TheHelpWindowComesBackAsTheUserLeftIt)
     EXPECT_EQ(Config().Read("/hcH"), "300");
 }
 
+// The start-up says that it could not load what the command line names; the load does not say why as well.
+TEST_F(MainWindow, AStartThatCannotLoadItsPackageLeavesTheTellingToTheStart)
+{
+    const TemporaryFolder empty;
+    for (const Path& location : {Path("-i"), empty / "no such package", empty.GetPath()}) {
+        prompts.messages.clear();
+        EXPECT_FALSE(frame->OpenAtStart(location)) << location;
+        EXPECT_THAT(prompts.messages, testing::IsEmpty()) << location;
+    }
+    EXPECT_FALSE(frame->GetPackage().IsOpen());
+}
+
 TEST_F(MainWindow, TheUsageBoxAndAMissingHelpBookStandAlone)
 {
     TDFFrame::ShowUsage();

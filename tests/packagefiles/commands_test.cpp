@@ -388,6 +388,14 @@ TEST_F(Commands, BrowsingForAComponentsFileStartsInTheScoreDirectory)
     EXPECT_EQ(notes.fileName + " " + notes.secondText, "page.HTML page-HTML.dkf");
     EXPECT_EQ(ReadFile(demo / "page.HTML"), "page");
     EXPECT_EQ(ReadFile(demo / "page_file/logo.gif"), "logo");
+
+    // So does a web page chosen among all files for a component of another kind.
+    Outside("sleeve_file/cover.gif", "cover");
+    prompts.paths = {Outside("sleeve.htm", "sleeve")};
+    ASSERT_TRUE(BrowseComponentFile(song));
+    EXPECT_EQ(song.fileName + " " + song.secondText, "sleeve.htm sleeve-htm.akf");
+    EXPECT_EQ(ReadFile(demo / "sleeve.htm"), "sleeve");
+    EXPECT_EQ(ReadFile(demo / "sleeve_file/cover.gif"), "cover");
 }
 
 TEST_F(Commands, EachSortOfComponentIsBrowsedForWithItsOwnFilesAndDescriptor)

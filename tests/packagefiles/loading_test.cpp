@@ -8,9 +8,11 @@
 namespace partora {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 class Loading : public PackageTest {
@@ -60,11 +62,20 @@ TEST_F(Loading, ADamagedOrHostilePackageIsRefusedAndTheOpenOneStays)
         EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr(message)));
         EXPECT_EQ(ContentsOf(package), mine);
         EXPECT_EQ(store.rules, "my rules");
+        // Loaded quietly, it is refused all the same, and the loader does not say why; a score file that cannot be
+        // read is still told by the score's reader.
+        prompts.messages.clear();
+        EXPECT_FALSE(package.Load(copy / "Demo.tdf", PreferHeaderOnly::Yes, Quiet::Yes)) << to;
+        EXPECT_THAT(prompts.messages, Not(Contains(StartsWith("Cannot load")))) << to;
+        EXPECT_EQ(ContentsOf(package), mine);
     }
     EXPECT_FALSE(package.Load(root / "outside"));
     prompts.messages.clear();
     EXPECT_FALSE(package.Load(root / "gone" / "Demo.tdf"));
     EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("gone/Demo.tdf:\nit is not there")));
+    prompts.messages.clear();
+    EXPECT_FALSE(package.Load("-i", PreferHeaderOnly::Yes, Quiet::Yes));
+    EXPECT_THAT(prompts.messages, IsEmpty());
     EXPECT_TRUE(package.IsModified());
 }
 

@@ -146,6 +146,21 @@ void ListaSpartiti::RebuildAllSpannerTables()
         part.RebuildSpannerTables();
 }
 
+PrintParams& ListaSpartiti::GetFormato() const
+{
+    return CurPartitura().GetViewedSetup().print;
+}
+
+PrintParams& ListaSpartiti::GetFormatoScreen() const
+{
+    return CurPartitura().GetViewedSetup().screen;
+}
+
+void ListaSpartiti::SetScreenMargins(int top, int bottom, int left, int right, int staffDistance) const
+{
+    GetFormatoScreen().first.SetMargins(top, bottom, left, right, staffDistance);
+}
+
 bool ListaSpartiti::AnyPartAtEnd() const
 {
     return std::ranges::any_of(begin(), end(), [](const Spartito& part) { return !part.GetLastViewBattuta(); });

@@ -132,6 +132,14 @@ public:
     /// any in (`Spartito::SelectRect`). False when none does.
     bool RectSelect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const;
 
+    /// The formats of the score whose list this is, for the current view: those of the part that a part view shows,
+    /// else the full score's. The score keeps them; the page format is that of the print view, and of the computer
+    /// view's format only the first block counts.
+    PrintParams& GetFormato() const;
+    PrintParams& GetFormatoScreen() const;
+    /// The margins and the staff distance of the computer view's format.
+    void SetScreenMargins(int top, int bottom, int left, int right, int staffDistance) const;
+
     /// The room that the parts are drawn in, for each view slot, and the room of the paper in the print view. They
     /// belong to the windows, so a score that takes the place of another keeps them (`KeepAreasOf`).
     void SetArea(const GRect& area) { *m_areas = area; }

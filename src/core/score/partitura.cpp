@@ -367,11 +367,6 @@ bool Partitura::CheckInitReady()
     return HasReached(ScoreSession::CompileState::Initialised);
 }
 
-void Partitura::SetScreenMargins(int top, int bottom, int left, int right, int staffDistance)
-{
-    GetFormatoScreen().first.SetMargins(top, bottom, left, right, staffDistance);
-}
-
 bool Partitura::EditScreenMargins()
 {
     if (!Use<ScoreDialogs>().RunCwParamsDlg(GetFormatoScreen()))

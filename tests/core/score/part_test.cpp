@@ -191,6 +191,22 @@ TEST(PartList, AViewTakesTheMarginsOfItsPartOrOfTheFullScore)
     Partitura::SetScreenMargins(1, 2, 3, 4, 5);
     EXPECT_EQ(score.Part(2).setup.screen.first.staffDistance, 5);
     EXPECT_EQ(CurPartitura().setup.screen.first.staffDistance, 15);
+
+    // The part list answers and changes the very same formats.
+    const ListaSpartiti& parts = CurPartitura().parts;
+    EXPECT_EQ(&parts.GetFormatoScreen(), &score.Part(2).setup.screen);
+    EXPECT_EQ(&parts.GetFormato(), &score.Part(2).setup.print);
+    parts.SetScreenMargins(21, 22, 23, 24, 25);
+    EXPECT_EQ(
+        score.Part(2).setup.screen.first,
+        (PageBlock{.topMargin = 21, .bottomMargin = 22, .leftMargin = 23, .rightMargin = 24, .staffDistance = 25}));
+    CurView().ShowPart(0);
+    EXPECT_EQ(&parts.GetFormatoScreen(), &CurPartitura().setup.screen);
+    EXPECT_EQ(&parts.GetFormato(), &CurPartitura().setup.print);
+    parts.SetScreenMargins(31, 32, 33, 34, 35);
+    EXPECT_EQ(CurPartitura().setup.screen.first.leftMargin, 33);
+    EXPECT_EQ(CurPartitura().setup.screen.first.staffDistance, 35);
+    EXPECT_EQ(score.Part(2).setup.screen.first.staffDistance, 25);
 }
 
 TEST(PartList, KeepsTheRoomOfEachViewAndOfThePaperAcrossScores)
