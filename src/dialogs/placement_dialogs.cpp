@@ -53,7 +53,7 @@ protected:
     {
         const TextField field = form.Text(name, label);
         field.SetReal(offset);
-        m_readers.push_back([field, &offset] { offset = field.GetReal(); });
+        m_readers.push_back([field, &offset] { offset = HeldOffset(LeadingReal(field.Get())); });
         return field;
     }
 

@@ -23,7 +23,7 @@ public:
     OffsetFields(Form row, Displacement offset, bool shown = true, const Caption& dxLabel = "dx",
                  const Caption& dyLabel = "dy");
 
-    Displacement Get() const { return {m_dx.GetReal(), m_dy.GetReal()}; }
+    Displacement Get() const { return {HeldOffset(LeadingReal(m_dx.Get())), HeldOffset(LeadingReal(m_dy.Get()))}; }
 
 private:
     TextField m_dx;

@@ -143,7 +143,7 @@ void CscwCore::ReceiveRefusal(LayerEvent& event)
 {
     if (event.text == kContextFailed)
         m_contextOwner.reset();
-    m_groupState.StopJoining();
+    m_groupState.ForgetRefusedJoin();
     event.name = "OnJoinError";
 }
 

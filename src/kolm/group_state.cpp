@@ -67,6 +67,8 @@ bool GroupState::JoinGroup(const GroupEntry& group)
                                            : "It is impossible to join more groups at the same time.");
         return false;
     }
+    // A list from a join that never came to its end names nobody of this group.
+    users.clear();
     static_cast<GroupEntry&>(*this) = group;
     m_joining = true;
     m_core.SendToPeer(admin, "JOI " + m_localUser);
@@ -97,6 +99,13 @@ void GroupState::AddUserAndNotify(const UserEntry& joiner)
     std::vector<std::string> others = Nicknames();
     std::erase(others, admin);
     m_core.SendToList(others, "ADD " + joiner.nickname + kFieldSeparator + joiner.name);
+}
+
+void GroupState::ForgetRefusedJoin()
+{
+    StopJoining();
+    if (!IsMember())
+        users.clear();
 }
 
 void GroupState::Refuse(const std::string& nickname, std::string_view reason)
@@ -135,8 +144,12 @@ void GroupState::OnUserLeft(LayerEvent& leave)
 
 void GroupState::LeaveGroup()
 {
-    if (!IsMember())
+    if (!IsMember()) {
+        // A join that was never completed may have left the list of the members behind; this peer is in no group
+        // and takes nothing from those whom it names.
+        Clear();
         return m_core.SendInfo("You aren't member of any group.");
+    }
     SendToGroup("LEA");
     if (IsAdministrator() && users.size() == 1)
         AnnounceGroupRemoved(name);

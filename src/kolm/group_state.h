@@ -34,6 +34,9 @@ public:
     void LeaveGroup();
     /// Ends the wait for admission and for the message log.
     void StopJoining() { m_joining = false; }
+    /// After a refusal: the group and its administrator stay in mind for another request, but a peer that was not
+    /// admitted forgets the members that it may have been told of.
+    void ForgetRefusedJoin();
 
     /// Only the administrator announces, to every known peer or to one.
     void AnnounceGroup();

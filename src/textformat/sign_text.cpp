@@ -8,6 +8,8 @@
 #include "textformat/score_text.h"
 #include "textformat/symbol_text.h"
 
+#include <iterator>
+
 namespace partora::vds {
 namespace {
 
@@ -203,8 +205,13 @@ std::string WriteVDS(const Indicazione& sign)
     case SignSlot::Harmonic: return kind == Kind::None ? "" : Format("%s %s ", NameOf(kHarmonics, kind), side);
     case SignSlot::Fermata: return Format("FER %s ", side);
     case SignSlot::Dots: return Format("PVAL %d ", static_cast<const PuntoValore&>(sign).GetCount());
-    case SignSlot::Dynamic:
-        return Format("TDIN(%s,%s) ", kDynamics[static_cast<const TDinamico&>(sign).GetDinamica()], side);
+    case SignSlot::Dynamic: {
+        // A mark that names none of the dynamics shows nothing, and no word of the format would read back as it.
+        const int dynamic = static_cast<const TDinamico&>(sign).GetDinamica();
+        if (dynamic < 0 || dynamic >= std::ssize(kDynamics))
+            return "";
+        return Format("TDIN(%s,%s) ", kDynamics[dynamic], side);
+    }
     case SignSlot::Glasses: return Format("GLA %s\n", side);
     case SignSlot::Arpeggio: return FormatArpeggio(static_cast<const Arpeggio&>(sign));
     case SignSlot::Breath: return "BR";

@@ -86,11 +86,10 @@ double Element::Real(std::string_view attribute, double limit) const
 
 PerLayout<Displacement> Element::Offsets(const char* suffix) const
 {
-    constexpr double kFarthest = 10'000;
     PerLayout<Displacement> offsets;
     for (const auto& [slot, prefix] : kLayouts) {
-        offsets[slot] = {static_cast<float>(Real(std::string(prefix) + "DX" + suffix, kFarthest)),
-                         static_cast<float>(Real(std::string(prefix) + "DY" + suffix, kFarthest))};
+        offsets[slot] = {HeldOffset(Real(std::string(prefix) + "DX" + suffix, kFarthestOffset)),
+                         HeldOffset(Real(std::string(prefix) + "DY" + suffix, kFarthestOffset))};
     }
     return offsets;
 }

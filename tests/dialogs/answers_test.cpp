@@ -1128,6 +1128,28 @@ TEST_F(DialogAnswers, AMarkerWithoutASideKeepsItAndCancelPutsItsOffsetsBack)
         EXPECT_EQ(sharp.Displacements()[slot], Displacement{}) << static_cast<int>(slot);
 }
 
+TEST_F(DialogAnswers, AnOffsetBeyondWhatAFileHoldsIsKeptAsTheFileWillGiveItBack)
+{
+    score.Write("C#5/1");
+    Indicazione& sharp = *score.Note(1, 0).GetSign(SignSlot::Accidental);
+    sharp.Inspect();
+    Window window = Opened("editmarker");
+    window.Type("dx", "25000");
+    window.Type("dy", "-1e40");
+    window.Click("buttonOK");
+    EXPECT_EQ(sharp.Displacements()[LayoutSlot::Main], (Displacement{10'000, -10'000}));
+
+    InNextDialog([](Window dialog) {
+        dialog.Type("textctrl17", "Lento");
+        dialog.Type("dx", "-12345.5");
+        dialog.Type("dy", "9999.5");
+        dialog.Click("button21");
+    });
+    const auto mark = RunMetronomeDlg({"Largo*"});
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->offset, (Displacement{-10'000, 9999.5F}));
+}
+
 TEST_F(DialogAnswers, AHairpinsTwoHeightsMoveTogether)
 {
     score.Write("C5/2 E5");

@@ -278,9 +278,12 @@ TEST(GroupProtocol, OnlyARefusalForWantOfTheContextEndsItsReception)
         ASSERT_EQ(up.size(), 1U);
         EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("OnJoinError"s, reason));
         EXPECT_FALSE(peers.AskAcceptFile("bea", "a.txt")) << reason;
+        EXPECT_TRUE(peers.AskAcceptFile("ann", "a.txt")) << reason;
     }
+    // Refused before its admission, it forgot the list, so that nobody sends it files any more.
     stack.Receive("ann", "NJO 3");
-    EXPECT_TRUE(peers.AskAcceptFile("bea", "a.txt"));
+    EXPECT_FALSE(peers.AskAcceptFile("ann", "a.txt"));
+    EXPECT_THAT(stack.layer.Core().GetUserNames(), testing::IsEmpty());
 }
 
 TEST(Core, TakesFilesOnlyFromTheMembersOfItsGroup)
@@ -301,9 +304,11 @@ TEST(Core, EndsTheArrivalOfAContextWhenItLeavesTheGroup)
     PeerManager& peers = stack.layer.Core().Peers();
     stack.Receive("ann", "CSS Anna");
     ASSERT_FALSE(peers.AskAcceptFile("bea", "a.txt"));
-    // Never admitted, it has no group to leave and keeps the administrator's list, but waits for no context.
+    // Never admitted, it has no group to leave, but it waits for no context and forgets the administrator's list.
     stack.layer.SendCommand({"LeaveGroup"});
-    EXPECT_TRUE(peers.AskAcceptFile("bea", "a.txt"));
+    for (const char* nickname : {"ann", "bea"})
+        EXPECT_FALSE(peers.AskAcceptFile(nickname, "a.txt")) << nickname;
+    EXPECT_THAT(stack.layer.Core().GetUserNames(), testing::IsEmpty());
 }
 
 TEST(GroupProtocol, ReadsAnEmptyNumberAsZeroButDropsAMessageWithoutItsField)

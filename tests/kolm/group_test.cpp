@@ -386,6 +386,55 @@ TEST_F(Groups, KeepTheFilesOfTheirMembersFromAPeerOutsideTheGroup)
     EXPECT_THAT(bob.events.Named("OnFileReceived"), IsEmpty());
 }
 
+// The administrator sends its list of the members before it admits; a join that goes no further leaves it behind.
+TEST_F(Groups, ForgetTheMembersOfAJoinThatWasNotCompleted)
+{
+    Timings impatient = kQuick;
+    impatient.offer = 1s;
+    User joiner("joiner");
+    RawPeer administrator;
+    ASSERT_TRUE(joiner.events.Await("OnAddPeer"));
+    User bob("bob", impatient);
+    administrator.Say("WKG band\xB7"
+                      "0");
+    ASSERT_TRUE(joiner.events.Await("OnGroupCreated"));
+    const std::string list = "USR " + bob.Nickname() + "\xB7" + "bob";
+    const auto toldOfBob = [&](std::size_t times) {
+        ASSERT_TRUE(joiner.core.JoinGroup("band"));
+        EXPECT_THAT(joiner.core.GetUserNames(), IsEmpty()) << "a join starts from no members";
+        std::string request;
+        for (int frame = 0; frame < 3 && !request.starts_with("JOI"); ++frame)
+            request = MessageFrame::Parse(administrator.NextFrame())->text;
+        EXPECT_EQ(request, "JOI joiner");
+        administrator.Say(list);
+        ASSERT_TRUE(joiner.events.Await("OnUserAdded", times));
+        EXPECT_THAT(joiner.core.GetUserNames(), ElementsAre("bob"));
+    };
+
+    // Refused: the group stays in mind, its members do not.
+    toldOfBob(1);
+    administrator.Say("NJO 1");
+    ASSERT_TRUE(joiner.events.Await("OnJoinError", "1"));
+    EXPECT_THAT(joiner.core.GetUserNames(), IsEmpty());
+
+    // Left before the admission came.
+    toldOfBob(2);
+    joiner.core.LeaveGroup();
+    EXPECT_EQ(joiner.events.TextsOf("OnInfoMessage").back(), "You aren't member of any group.");
+    EXPECT_THAT(joiner.core.GetUserNames(), IsEmpty());
+    ASSERT_TRUE(partora::WriteFile(bob.folder / "score", "forged"));
+    ASSERT_TRUE(
+        Eventually([&] { return !bob.core.Peers().GetNicknameOf(joiner.core.Peers().GetOwnAddress()).empty(); }));
+    EXPECT_EQ(bob.core.Peers().SendFile(joiner.Nickname(), PathToText(bob.folder / "score"), /*wait=*/true), 0);
+    EXPECT_TRUE(bob.events.Await("OnFileTransferRefused"));
+    EXPECT_THAT(joiner.events.Named("OnFileReceived"), IsEmpty());
+
+    // A late admission from the administrator that it left no longer makes it a member.
+    administrator.Say("ADD " + joiner.Nickname() + "\xB7" + "joiner");
+    joiner.Settle();
+    EXPECT_THAT(joiner.core.GetUserNames(), IsEmpty());
+}
+
 TEST_F(Groups, ReleaseAValidationOnlyWhenAllApprove)
 {
     User alice("alice");

@@ -22,6 +22,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <limits>
 
 namespace partora {
 namespace {
@@ -511,6 +512,15 @@ TEST_F(ScoreText, AMuteOrHarmonicOfNoVariantWritesNoWord)
     }
     EXPECT_EQ(WriteVDS(ConSord(103)), "MUT(ON,UP) ");
     EXPECT_NE(WriteVDS(Armonici(110)), "");
+}
+
+TEST_F(ScoreText, ADynamicThatNamesNoneWritesNoWord)
+{
+    for (const int dynamic : {-1, 30, 1000, std::numeric_limits<int>::min()})
+        EXPECT_EQ(WriteVDS(TDinamico(dynamic)), "") << dynamic;
+    EXPECT_EQ(WriteVDS(TDinamico()), "");
+    EXPECT_EQ(WriteVDS(TDinamico(0)), "TDIN(TD6P,UP) ");
+    EXPECT_EQ(WriteVDS(TDinamico(29)), "TDIN(TDRFZ,UP) ");
 }
 
 TEST_F(ScoreText, ABeamBetweenTwoStavesIsReadAsOne)

@@ -340,6 +340,9 @@ TEST(XmlSignReader, ReadsWhatTheWriterSeldomWrites)
         {NoteWith(R"(<accidental TYPE="SHARP" ROUNDBRACKET="YES"/>)"),
          R"(<accidental TYPE="SHARP" ROUNDBRACKET="YES" />)"},
         {NoteWith(R"(<dynamictext DYNAMIC="MF" UPDOWN="DOWN"/>)"), R"(<dynamictext DYNAMIC="MF" UPDOWN="DOWN" />)"},
+        // Offsets are held within the layout's reach, as the dialogs hold what the user types.
+        {NoteWith(R"(<dynamictext DYNAMIC="MF" UPDOWN="DOWN" MAINDX="25000" PARTDX="nan" PPARTDY="-1e40"/>)"),
+         R"(<dynamictext DYNAMIC="MF" UPDOWN="DOWN" MAINDX="10000.00" PPARTDY="-10000.00" />)"},
         {NoteWith(R"(<annotation UPDOWN="LEFT">tr.</annotation>)"), R"(<annotation UPDOWN="UP" >tr.</annotation>)",
          "element: annotation\nattribute: UPDOWN=LEFT"},
         {R"(<layer NUMBER="1"><repetition ID="1" TYPE="TWOMEASURE"/></layer>)", R"(<layer NUMBER="1"></layer>)",

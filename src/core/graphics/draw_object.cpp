@@ -4,6 +4,8 @@
 #include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -14,6 +16,11 @@
 #include <utility>
 
 namespace partora {
+
+float HeldOffset(double offset)
+{
+    return std::isfinite(offset) ? static_cast<float>(std::clamp(offset, -kFarthestOffset, kFarthestOffset)) : 0;
+}
 
 GPoint Displacement::ToUnits() const
 {

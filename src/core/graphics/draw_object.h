@@ -16,6 +16,12 @@ namespace partora {
 
 class SymbolVisitor;
 
+/// The farthest that a file may move a symbol either way; a larger offset reads back as this.
+constexpr double kFarthestOffset = 10'000;
+
+/// An offset that the user gives, as a file will give it back: held within the farthest, and 0 for no number.
+float HeldOffset(double offset);
+
 /// How far the user has moved a symbol from where the layout puts it, in staff spaces.
 struct Displacement {
     float dx = 0;
