@@ -2332,7 +2332,7 @@ struct OrderedRules : Ruska {
     Provide<FormattingRules> installed{*this};
     explicit OrderedRules(std::initializer_list<Kind> kinds)
     {
-        Load();
+        LoadInstalled();
         for (const Kind kind : kinds)
             order.AddValue(ToInt(kind));
         order.FindSlur();
