@@ -35,6 +35,13 @@ HelpBook::HelpBook() : wxHtmlHelpController(wxHF_DEFAULT_STYLE)
     SetShouldPreventAppExit(false);
 }
 
+HelpBook::~HelpBook()
+{
+    Close();
+    // The toolkit would otherwise write into the values once they are gone.
+    UseConfig(nullptr);
+}
+
 void HelpBook::DisplayPage(const wxString& page)
 {
     if (!GetFrame()) {

@@ -11,6 +11,10 @@ namespace partora {
 class HelpBook : public wxHtmlHelpController {
 public:
     HelpBook();
+    /// Closes the help window as `Close` does, so that nothing is kept through what is gone.
+    ~HelpBook() override;
+    HelpBook(const HelpBook&) = delete;
+    HelpBook& operator=(const HelpBook&) = delete;
 
     /// Opens the help window at the page of that name, as it was when the user last closed it.
     void DisplayPage(const wxString& page);

@@ -77,6 +77,7 @@ std::unique_ptr<wxMenu> BuildItemMenu(const Package& package, const std::vector<
     const bool takesChanges = !package.IsHeaderOnly() && !package.IsPacked();
     for (const Entry& entry :
          selection.size() == 1 ? EntriesOf(selection.front()) : std::vector{kHideAll, kDeleteAll}) {
+        // Whether the menu comes from the mouse or from the keys, its check tells the item's flag as it is.
         if (entry.id == menu::ItemAutoLoad)
             built->AppendCheckItem(entry.id, entry.label)->Check(selection.front().item->autoload);
         else if (entry.id == menu::ItemHideShow || entry.id == menu::ItemsHideShow)

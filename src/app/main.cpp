@@ -55,7 +55,8 @@ bool TDFApp::LoadConfiguration()
     Use<WorkSpace>().Load();
     TdfSettings& settings = Use<TdfSettings>();
     // The option's directories are saved first, as the configuration holds the user's other settings; an old
-    // settings file is imported over them.
+    // settings file is imported over them. A relative folder is saved as the one it names now, not as another one
+    // below wherever the program is started next.
     if (IsInstalling()) {
         settings.Load(std::nullopt);
         settings.SetDirectoriesBelow(std::filesystem::absolute(PathFromWx(argv[2])));

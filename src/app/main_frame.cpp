@@ -12,6 +12,7 @@
 #include "editor/editor.h"
 #include "editor/views/lyric_frame.h"
 #include "media/tdf_image_frame.h"
+#include "package/file_types.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/file_commands.h"
 
@@ -156,6 +157,21 @@ void FillRecentMenu(wxMenu& menu, int firstId)
     Use<TdfSettings>().FillRecentMenu(entries, firstId);
 }
 
+/// The categories that the dropped files are filed under show in the tree, whatever comes of each file: all but a
+/// file that the package holds already, which is only offered for overwriting, unless it is a PDF.
+void KeepCategoriesOf(TDFTreeCtrl& tree, const TalvoFile& package, const std::vector<Path>& files)
+{
+    if (!package.IsOpen() || package.IsHeaderOnly())
+        return;
+    for (const Path& file : files) {
+        const FileType type = ClassifyFileType(PathToText(file.filename()));
+        if (type == FileType::Pdf || !FindItemByFile(package, file)) {
+            const ItemKind kind = KindOf(type);
+            tree.KeepCategory(kind == ItemKind::Extra ? ItemKind::SymbolicScore : kind);
+        }
+    }
+}
+
 /// Files dropped on the main window become components of the package that the tree shows.
 class TDFDropFile : public wxFileDropTarget {
 public:
@@ -169,8 +185,10 @@ public:
         for (const wxString& name : names)
             files.push_back(PathFromWx(name));
         m_tree.CallAfter([&tree = m_tree, files] {
-            if (TalvoFile* package = tree.GetPackage())
+            if (TalvoFile* package = tree.GetPackage()) {
+                KeepCategoriesOf(tree, *package, files);
                 DropFiles(*package, files);
+            }
             tree.RequestRefill();
         });
         const TalvoFile* package = m_tree.GetPackage();

@@ -169,6 +169,7 @@ void TDFTreeCtrl::FillTree(TalvoFile& package)
     m_package = &package;
     package.SetTree(*this);
     m_collapsed.clear();
+    m_kept.clear();
     m_dashed.clear();
     m_putBack.clear();
     DeleteAllItems();
@@ -196,6 +197,12 @@ void TDFTreeCtrl::SelectAfterRefill(TDFTreeItemData& item)
     RequestRefill();
 }
 
+void TDFTreeCtrl::KeepCategory(ItemKind category)
+{
+    m_kept.insert(category);
+    RequestRefill();
+}
+
 void TDFTreeCtrl::Refill()
 {
     m_refillDue = false;
@@ -217,7 +224,7 @@ void TDFTreeCtrl::AddNodes(const std::vector<TreeNode>& selected)
         const auto kind = static_cast<ItemKind>(index);
         bool hasItems = false;
         const std::vector<TDFTreeItemData*> items = GetShownItems(kind, hasItems);
-        if (items.empty() && (hasItems || m_package->IsHeaderOnly()))
+        if (items.empty() && (hasItems || m_package->IsHeaderOnly()) && !m_kept.contains(kind))
             continue;
 
         TDFTreeItemData* record = IsItsOwnCategory(kind) && !items.empty() ? items.front() : nullptr;
@@ -396,6 +403,9 @@ bool TDFTreeCtrl::HideShow(const wxTreeItemId& id)
         partora::HideShow(*node.item);
     else if (!node.item && node.category)
         HideShowCategory(*m_package, *node.category, m_showHidden);
+    // A category that holds hidden items only goes, as it would after a fill.
+    if (!m_showHidden && (node.item || node.category))
+        m_kept.erase(node.item ? node.item->GetCategory() : *node.category);
     RequestRefill();
     return true;
 }
@@ -447,6 +457,8 @@ void TDFTreeCtrl::SetShowHidden(bool on)
 void TDFTreeCtrl::ApplyShowHidden()
 {
     m_putBack.clear();
+    if (!m_showHidden)
+        m_kept.clear();
     if (m_showHidden && m_package) {
         for (TDFTreeItemData* item : m_package->GetItems()) {
             if (!item->visible)
@@ -515,13 +527,29 @@ ExtKF* TDFTreeCtrl::FindItemByFile(const Path& file) const
     return m_package ? partora::FindItemByFile(*m_package, file) : nullptr;
 }
 
+/// The neighbour is the node beside it, as the next fill shows them: what showing the hidden items put back stands
+/// after the rest, and changes places with the node beside it too.
 bool TDFTreeCtrl::MoveItemAt(const wxTreeItemId& id, MoveDirection direction)
 {
-    TDFTreeItemData* item = NodeAt(id).item.Get();
-    TDFTreeItemData* other = item ? MoveItem(*item, direction, m_showHidden) : nullptr;
-    if (other)
-        SelectAfterRefill(*other);
-    return other != nullptr;
+    const TreeNode node = NodeAt(id);
+    if (!m_package || node.category || !node.item)
+        return false;
+    bool hasItems = false;
+    std::vector<TDFTreeItemData*> shown = GetShownItems(node.item->GetCategory(), hasItems);
+    if (direction == MoveDirection::Up)
+        std::ranges::reverse(shown);
+    const auto at = std::ranges::find(shown, node.item.Get());
+    if (at == shown.end() || at + 1 == shown.end() || !ExchangeItems(*node.item, **(at + 1)))
+        return false;
+    TDFTreeItemData& other = **(at + 1);
+    for (Handle<TDFTreeItemData>& back : m_putBack) {
+        if (back == node.item.Get())
+            back = &other;
+        else if (back == &other)
+            back = node.item.Get();
+    }
+    SelectAfterRefill(other);
+    return true;
 }
 
 int TDFTreeCtrl::GetChildPosition(int category, const wxTreeItemId& id) const

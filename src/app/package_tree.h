@@ -71,6 +71,9 @@ public:
     void Reveal(const TDFTreeItemData& item);
     /// Refills with the item's node, and only it, selected.
     void SelectAfterRefill(TDFTreeItemData& item);
+    /// The category's node stays, also while none of its items is shown, until the tree is filled again or the
+    /// category's items are hidden: a drop files its files there.
+    void KeepCategory(ItemKind category);
 
     std::vector<TreeNode> GetSelectedNodes() const;
     /// None unless exactly one node is selected.
@@ -200,6 +203,7 @@ private:
     bool m_refillDue = false;
     std::optional<TreeNode> m_toSelect;
     std::set<ItemKind> m_collapsed;
+    std::set<ItemKind> m_kept;
     Marks m_bold;
     Marks m_hiddenParts;
     /// Fonts and rules added since the last fill, which show their names with dashes for dots until the next one.

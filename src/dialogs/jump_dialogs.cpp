@@ -6,9 +6,10 @@
 namespace partora {
 namespace {
 
+/// A plain box, without an icon.
 bool Require(bool condition, const char* otherwise)
 {
-    return condition || Passes(Complaint{otherwise, "Error!"});
+    return condition || Passes(Complaint{otherwise, "Error!", Icon::None});
 }
 
 /// The callers' refusal of a score without labels.
@@ -49,6 +50,11 @@ std::optional<JumpKind> JumpChoice::Ask()
 {
     Run();
     return m_chosen;
+}
+
+std::string_view JumpChoice::GetAnswer() const
+{
+    return m_chosen ? kJumpAnswers[static_cast<std::size_t>(*m_chosen)] : std::string_view();
 }
 
 DJump::DJump(const std::string& title)

@@ -4,16 +4,23 @@
 #include "base/ui/dialog.h"
 #include "editor/editor_dialogs.h"
 
+#include <array>
+#include <string_view>
+
 namespace partora {
 
 /// What a jump goes to; there is a button for each, in this order.
 enum class JumpKind { Label, Measure, Top, Bottom };
+/// The code that each button answers with, by kind. The bottom's ends in a full stop.
+constexpr std::array<std::string_view, 4> kJumpAnswers = {"LAB", "BAT", "TOP", "BOT."};
 
 /// Buttons that each end the dialog with their kind of jump.
 class JumpChoice : public Dialog {
 public:
     /// None when the dialog is closed without a choice.
     std::optional<JumpKind> Ask();
+    /// The code of the button that ended the dialog; empty when none did.
+    std::string_view GetAnswer() const;
 
 protected:
     JumpChoice(const char* name, const std::string& title, const char* box, std::initializer_list<const char*> buttons);

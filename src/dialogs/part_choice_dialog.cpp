@@ -43,7 +43,7 @@ std::vector<int> ChooseParts(int most, const std::string& title)
     if (!dialog.Run())
         return {};
     std::vector<int> parts = dialog.GetParts();
-    return parts.size() >= 2 || Passes(Complaint{"Invalid choice", "Error"}) ? parts : std::vector<int>();
+    return parts.size() >= 2 || Passes(Complaint{"Invalid choice", "Error", Icon::None}) ? parts : std::vector<int>();
 }
 
 }  // namespace partora

@@ -42,7 +42,7 @@ DMetronome::DMetronome(const MetronomeEntry& initial) : Dialog("dmetronome", "Me
 
     AddOk("button21", [this] {
         return Passes(CheckMetronome(m_movement.Get(), m_beat.Get() >= 0 || IsWordsAlone())) &&
-               (AllDigits(m_perMinute.Get()) || Passes(Complaint{"Please insert a number!"}));
+               (AllDigits(m_perMinute.Get()) || Passes(Complaint{"Please insert a number!", "Message", Icon::None}));
     });
     AddCancel("button22");
 }

@@ -32,7 +32,7 @@ Dcwparameters::Dcwparameters(const PageBlock& block) : Dialog("cwparameters", "C
     SetUnloadedBoxOwner(BoxOwner::PaletteFrame);
     AddOk({"button95", 8895});
     AddCancel({"button96", 8896});
-    AddExtra({"button97", 8897}, "Help", [] { InfoBoxTitled("Set the margins in the Computer View \n", "Help"); });
+    AddExtra({"button97", 8897}, "Help", [] { MessageBoxAlone("Set the margins in the Computer View \n", "Help"); });
 }
 
 void Dcwparameters::Store(PageBlock& block) const

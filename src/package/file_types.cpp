@@ -1,6 +1,5 @@
 #include "package/file_types.h"
 
-#include "base/external_programs.h"
 #include "base/text.h"
 
 #include <algorithm>
@@ -47,7 +46,9 @@ bool EndsWithOneOf(std::string_view file, std::string_view extensions)
 
 FileType ClassifyFileType(std::string_view file)
 {
-    if (const std::string name = GetFileNamePart(file); name == "ruska.txt" || name == "RUSKA.TXT")
+    // The name after the last separator: a colon in it is part of the name.
+    const std::string_view name = file.substr(file.find_last_of("/\\") + 1);
+    if (name == "ruska.txt" || name == "RUSKA.TXT")
         return FileType::Rules;
     for (const FileTypeInfo& info : kFileTypes) {
         if (EndsWithOneOf(file, info.extensions))

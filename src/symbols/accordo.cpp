@@ -142,6 +142,17 @@ void Accordo::PlaceAt(int x)
     ArrangeHeads();
 }
 
+int Accordo::PlaceOnStaff(const DrawObject* staff, GPoint point)
+{
+    if (GetMembers().IsEmpty() || !GetBattuta())
+        return Nota::PlaceOnStaff(staff, point);
+    FollowNotes();
+    const int reference = (GetStemLength() < 0 ? GetFirstNota() : GetLastNota()).GetStaff();
+    const int lift = GetStaffLift();
+    SetPos({point.x, GetStaffY(reference) + lift});
+    return lift;
+}
+
 void Accordo::UpdateStemExtents()
 {
     if (!GetMembers().IsEmpty())
@@ -547,6 +558,14 @@ CommandResult Accordo::SymCommand(EditCommand& command)
     case Cmd::Acciaccatura: return MakeAcciaccatura();
     default: break;
     }
+    if (IsBetween(command.CommandId, Cmd::OneDot, Cmd::ThreeDots)) {
+        try {
+            SetPuntiValore(command.CommandId - Cmd::OneDot + 1, true);
+        } catch (const std::bad_alloc&) {
+            return ReportMemoryFault("Accordo", "SetPuntiValore()");
+        }
+        return LogDots(command);
+    }
     if (!IsBetween(command.CommandId, Cmd::Arpeggio, Cmd::ArpeggioDown))
         return Nota::SymCommand(command);
     if (command.CommandId == Cmd::ArpeggioUp)
@@ -558,7 +577,13 @@ CommandResult Accordo::CmdAccordoArpeggio(EditCommand& command, ArpeggioDirectio
 {
     if (GetSign(SignSlot::Arpeggio))
         return CommandResult::Refused;
-    auto* arpeggio = static_cast<Arpeggio*>(Attach(std::make_unique<Arpeggio>(direction)));
+    Arpeggio* arpeggio = nullptr;
+    try {
+        arpeggio = static_cast<Arpeggio*>(Attach(std::make_unique<Arpeggio>(direction)));
+    } catch (const std::bad_alloc&) {
+        return ReportMemoryFault("Accordo", direction == ArpeggioDirection::Up ? "CmdAccordoArpeggioUp()"
+                                                                               : "CmdAccordoArpeggio()");
+    }
     if (!arpeggio)
         return CommandResult::Refused;
     arpeggio->SetHeight(m_base.up + m_base.down);

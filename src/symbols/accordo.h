@@ -56,6 +56,9 @@ public:
     void InitDefaults() override;
 
     void PlaceAt(int x) override;
+    /// In a measure the chord stands where the note nearest to the tip of its stem does: on that note's staff at
+    /// `point`'s x, raised by that note's step. Its notes stay where they are; placed by `SetPos` they follow.
+    int PlaceOnStaff(const DrawObject* staff, GPoint point) override;
     /// The heads about a stem going up from the lowest note, or down from the highest, and the box that they give.
     void ArrangeStemUp() { ArrangeAlongStem(false); }
     void ArrangeStemDown() { ArrangeAlongStem(true); }

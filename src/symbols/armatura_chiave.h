@@ -38,6 +38,7 @@ public:
     int CountNaturals() const { return m_layout.naturalsAtSharps + m_layout.naturalsAtFlats; }
     int CountSharps() const { return m_layout.sharps; }
     int CountFlats() const { return m_layout.flats; }
+    using Figura::PlaceOnStaff;
     /// For a signature that belongs to no layer: `origin` lies on the bottom line.
     void PlaceOnStaff(GPoint origin);
 

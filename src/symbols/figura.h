@@ -105,6 +105,9 @@ constexpr Extents kFigureExtents{3, 3, 4, 3};
 /// What a link to a component of the package starts with.
 constexpr std::string_view kComponentLink = "TdfCid:";
 
+/// Reports that `method` of `className` ran out of memory, and answers that the command was not carried out.
+CommandResult ReportMemoryFault(std::string_view className, std::string_view method);
+
 class Figura : public DrawObject {
 public:
     /// A figure of no particular class and no duration.
@@ -266,7 +269,7 @@ public:
     virtual void SetPos(const DrawObject* staff, GPoint point);
     /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step; answers how far that
     /// raised it. Its extents stay as they are.
-    int PlaceOnStaff(const DrawObject* staff, GPoint point);
+    virtual int PlaceOnStaff(const DrawObject* staff, GPoint point);
     /// How far placing it on a staff raises it: its staff step.
     virtual int GetStaffLift() const;
     /// Answers the pass it ran.
@@ -339,6 +342,11 @@ protected:
     void PlaceOuterSigns();
     /// The first of its signs under the point, asked slot by slot in that order.
     DrawObject* SelectSign(GPoint point, std::span<const SignSlot> order) const;
+    /// The figure commands themselves; `SymCommand` reports those that run out of memory.
+    CommandResult RunFigureCommand(EditCommand& command);
+    /// After new dots: they take the command's colour, are written into it for the log, and the measure hears of
+    /// the new duration.
+    CommandResult LogDots(EditCommand& command);
     /// Attaches a sign that a command has made, and writes it into the command for the log.
     CommandResult AttachFor(EditCommand& command, std::unique_ptr<Indicazione> sign, Side side);
     /// Gives a sign just attached the command's colour, if it names one, and writes it into the command for the log.

@@ -46,9 +46,51 @@ const Figura* FindLogReference(const Figura& figure)
     return notes.GetCount() > 2 ? chord : notes.GetAt(1 - notes.IndexOf(&figure));
 }
 
+/// The operation under which a figure command that runs out of memory is reported; null for the others.
+const char* GetReportedMethod(Cmd id)
+{
+    if (IsBetween(id, Cmd::OneDot, Cmd::ThreeDots))
+        return "CmdFiguraPunto()";
+    if (IsBetween(id, Cmd::FirstFermata, Cmd::LastFermata))
+        return "CmdFiguraCorona()";
+    if (IsBetween(id, Cmd::FirstDynamic, Cmd::LastDynamic))
+        return "CmdFiguraTDinamico()";
+    switch (id) {
+    case Cmd::Glasses: return "CmdFiguraOcchiali()";
+    case Cmd::PedalUp: return "CmdFiguraPedalUp()";
+    case Cmd::PedalDown: return "CmdFiguraPedalDown()";
+    case Cmd::ChordDiagram: return "CmdFiguraDitaCorde()";
+    case Cmd::GenericText: return "CmdFiguraTGenerico()";
+    case Cmd::Annotation: return "CmdFiguraAnnotazione()";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
+CommandResult ReportMemoryFault(std::string_view className, std::string_view method)
+{
+    try {
+        ReportError(ErrorArea::General, "EC_MEMORYFAULT", className, method);
+    } catch (const std::bad_alloc&) {
+    }
+    return CommandResult::Refused;
+}
+
 CommandResult Figura::SymCommand(EditCommand& command)
+{
+    const char* method = GetReportedMethod(command.CommandId);
+    try {
+        return RunFigureCommand(command);
+    } catch (const std::bad_alloc&) {
+        // A sign that cannot be made leaves the figure as it was, with the sign it had.
+        if (!method)
+            throw;
+        return ReportMemoryFault("Figura", method);
+    }
+}
+
+CommandResult Figura::RunFigureCommand(EditCommand& command)
 {
     const Cmd id = command.CommandId;
     if (id == Cmd::FollowLink) {
@@ -57,16 +99,7 @@ CommandResult Figura::SymCommand(EditCommand& command)
         Use<Inspector>().RunLinkDlg(*this);
     } else if (IsBetween(id, Cmd::OneDot, Cmd::ThreeDots)) {
         SetDots(id - Cmd::OneDot + 1);
-        // The dots of a chord are drawn at its notes, so they take the colour too.
-        if (command.ArgV[kArgColor] != 0) {
-            ForSelfAndMembers([&](Figura& figure) {
-                if (Indicazione* dots = figure.GetSign(SignSlot::Dots))
-                    dots->SetColor(static_cast<Color>(command.ArgV[kArgColor]));
-            });
-        }
-        GetSign(SignSlot::Dots)->FillLogEntry(command);
-        if (m_measure)
-            m_measure->MusicChanged();
+        return LogDots(command);
     } else if (IsBetween(id, Cmd::FirstFermata, Cmd::Annotation)) {
         std::unique_ptr<Indicazione> sign = MakeSign(command);
         const auto side = static_cast<Side>(command.ArgV[kArgSide]);
@@ -84,6 +117,21 @@ CommandResult Figura::SymCommand(EditCommand& command)
     } else {
         return CommandResult::Unknown;
     }
+    return CommandResult::Done;
+}
+
+CommandResult Figura::LogDots(EditCommand& command)
+{
+    // The dots of a chord are drawn at its notes, so they take the colour too.
+    if (command.ArgV[kArgColor] != 0) {
+        ForSelfAndMembers([&](Figura& figure) {
+            if (Indicazione* dots = figure.GetSign(SignSlot::Dots))
+                dots->SetColor(static_cast<Color>(command.ArgV[kArgColor]));
+        });
+    }
+    GetSign(SignSlot::Dots)->FillLogEntry(command);
+    if (m_measure)
+        m_measure->MusicChanged();
     return CommandResult::Done;
 }
 
@@ -112,12 +160,12 @@ void OpenLink(const std::string& link)
 
 void Figura::FollowLink()
 {
-    // A visited link stays marked, and is saved so.
-    SetColor(Color::Violet);
     if (m_link)
         OpenLink(*m_link);
     else if (m_measure)
         Use<LinkOpener>().OpenImageScore(CurView().CurPartView, *m_measure);
+    // Whatever came of it, a visited link stays marked, and is saved so.
+    SetColor(Color::Violet);
 }
 
 DrawObject* Figura::GetAttachedFor(const EditCommand& command)

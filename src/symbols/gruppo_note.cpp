@@ -11,6 +11,18 @@
 
 namespace partora {
 
+void GruppoNote::InitDefaults()
+{
+    Figura::InitDefaults();
+    m_stems = GroupStems::Up;
+    if (const Figura* first = GetMembers().GetFirst()) {
+        SetOwnSize(first->IsSmall());
+        SetFigureCount(GetMembers().GetCount());
+    }
+    SetStemLength(0);
+    *m_beam = {};
+}
+
 bool GruppoNote::IsFiller(const Figura& figure)
 {
     return IsBetween(figure.GetKind(), Kind::PSemibreve, Kind::PFusa) || figure.IsSpace() || IsClef(figure.GetKind());
@@ -33,6 +45,7 @@ Figura& GruppoNote::InsertFigura(int index, std::unique_ptr<Figura> figure)
     if (figure->IsNota())
         static_cast<Nota&>(*figure).KeepOwnStem();
     Figura& adopted = Adopt(index, std::move(figure));
+    SetFigureCount(GetMembers().GetCount());
     ShareFlags();
     return adopted;
 }
@@ -47,6 +60,7 @@ void GruppoNote::ShareFlags()
 std::unique_ptr<Figura> GruppoNote::RemoveFigura(const Figura& member)
 {
     std::unique_ptr<Figura> released = Release(member);
+    SetFigureCount(GetMembers().GetCount());
     if (released->IsNota())
         static_cast<Nota&>(*released).SetFlag(true);
     ShareFlags();
@@ -136,23 +150,15 @@ void GruppoNote::SetNotesStemUp()
 
 void GruppoNote::SetSmall(bool small)
 {
-    std::vector<Nota*> resized;
-    ForSelfAndMembers([&](Figura& member) {
-        if (member.GetKind() == Kind::Accordo && member.IsSmall() != small)
-            resized.push_back(static_cast<Nota*>(&member));
-    });
-    Figura::SetSmall(small);
-    for (Nota* chord : resized) {
-        chord->ForSelfAndMembers([small](Figura& member) {
-            auto& note = static_cast<Nota&>(member);
-            if (!small)
-                note.SetAcciaccatura(false);
-            if (note.GetStemLength() > 0)
-                note.SetStemUp();
-            else if (note.GetStemLength() < 0)
-                note.SetStemDown();
-        });
+    for (Figura& member : GetMembers()) {
+        if (member.GetKind() != Kind::Accordo)
+            member.SetSmall(small);
+        else if (auto& chord = static_cast<Accordo&>(member); small)
+            chord.MakeSmall();
+        else
+            chord.MakeNormal();
     }
+    SetOwnSize(small);
 }
 
 void GruppoNote::SetNotesStemDown()
@@ -233,7 +239,7 @@ GruppoNote::Heights GruppoNote::GetHeights() const
 float GruppoNote::GetMean() const
 {
     const Heights heights = GetHeights();
-    return heights.sum / static_cast<float>(std::max(1, heights.notes));
+    return heights.notes == 0 ? 0 : heights.sum / static_cast<float>(heights.notes);
 }
 
 float GruppoNote::GetMiddle() const
@@ -483,22 +489,67 @@ void GruppoNote::DrawBeamLevels(BeamLevels& levels, const Nota* note, int lackin
     }
 }
 
-/// Each level joins the runs of notes that have it, and gives a lone note a stub; its bands lie on the side of
-/// the notes that carry them.
+namespace {
+
+/// The beams that a member carries besides the primary one; below 0 for a figure that carries none.
+int CountSecondaryLevels(const Figura& member)
+{
+    return member.IsNota() ? CountFlags(static_cast<const Nota&>(member).GetValue()) - 1 : -1;
+}
+
+}  // namespace
+
+/// The primary beam lies on the beam line, where every stem ends; the secondary beams are drawn pair by pair. A
+/// space only makes room: the figures on either side of it stand side by side.
 void GruppoNote::DrawCrossStaffBeams(const std::vector<Nota*>& notes) const
 {
+    const int thickness = IsSmall() ? 2 : 3;
+    const auto onBeam = [this](int x) { return GPoint{x, m_beam->GetY(x)}; };
+    CurDevice().DrawBand(onBeam(notes.front()->GetStemStart().x), onBeam(notes.back()->GetStemStart().x), thickness);
+    std::vector<const Figura*> members;
+    for (const Figura& member : GetMembers()) {
+        if (!member.IsSpace())
+            members.push_back(&member);
+    }
+    for (std::size_t index = 0; index + 1 < members.size(); ++index) {
+        const Figura* after = index + 2 < members.size() ? members[index + 2] : nullptr;
+        const CrossStaffPair pair{*members[index], *members[index + 1], members[index] == notes.front(),
+                                  members[index + 1] == notes.back(), after ? CountSecondaryLevels(*after) : -1};
+        DrawCrossStaffPair(pair, thickness, GetBeamPitch());
+    }
+}
+
+void GruppoNote::DrawCrossStaffPair(const CrossStaffPair& pair, int thickness, int pitch) const
+{
     constexpr int kStub = 5;
-    for (int level = 0; level < CountBeams(); ++level) {
-        const auto has = [&](const Nota* note) { return CountFlags(note->GetValue()) > level; };
-        for (auto run = notes.begin(); (run = std::find_if(run, notes.end(), has)) != notes.end();) {
-            const auto end = std::find_if_not(run, notes.end(), has);
-            int from = (*run)->GetStemStart().x;
-            int to = end[-1]->GetStemStart().x;
-            if (end - run == 1)
-                (run == notes.begin() ? to : from) += run == notes.begin() ? kStub : -kStub;
-            DrawBeam(level, from, to, (*run)->GetStemLength() > 0);
-            run = end;
-        }
+    const int firstLevels = CountSecondaryLevels(pair.first);
+    const int secondLevels = CountSecondaryLevels(pair.second);
+    const int shared = std::max(0, std::min(firstLevels, secondLevels));
+    // A level lies a pitch further from the beam line for each level within it, on the side of the note's head:
+    // below the line for a stem that goes up to it.
+    const auto band = [&](int level, const Figura& note, int fromX, int toX) {
+        const int offset = static_cast<const Nota&>(note).GetStemLength() > 0 ? -level * pitch : level * pitch;
+        const auto at = [&](int x) { return GPoint{x, m_beam->GetY(x) + offset}; };
+        CurDevice().DrawBand(at(fromX), at(toX), thickness);
+    };
+    const auto stemX = [](const Figura& note) { return static_cast<const Nota&>(note).GetStemStart().x; };
+    const auto up = [](const Figura& note) { return static_cast<const Nota&>(note).GetStemLength() > 0; };
+    for (int level = 1; level <= shared; ++level)
+        band(level, pair.first, stemX(pair.first), stemX(pair.second));
+    if (shared > 0 && up(pair.first) != up(pair.second)) {
+        // The second stem ends on the line from the other side: it goes on through the beams that it shares.
+        const int x = stemX(pair.second);
+        const int reach = up(pair.first) ? -(shared * pitch + thickness - 1) : shared * pitch;
+        CurDevice().DrawLine({x, m_beam->GetY(x)}, {x, m_beam->GetY(x) + reach});
+    }
+    if (pair.startsGroup) {
+        for (int level = shared + 1; level <= firstLevels; ++level)
+            band(level, pair.first, stemX(pair.first), stemX(pair.first) + kStub);
+    }
+    // A level of the second that the member after it carries on is joined in the next pair.
+    for (int level = shared + 1; level <= secondLevels; ++level) {
+        if (pair.endsGroup || level > pair.levelsAfter)
+            band(level, pair.second, stemX(pair.second) - kStub, stemX(pair.second));
     }
 }
 
@@ -506,8 +557,7 @@ void GruppoNote::DrawBeam(int level, int fromX, int toX, bool stemUp) const
 {
     const int direction = stemUp ? 1 : -1;
     const int thickness = IsSmall() ? 2 : 3;
-    const int outerEdge =
-        (IsCrossStaff() ? 0 : (CountBeams() - 1) * GetBeamPitch() - thickness) - level * GetBeamPitch();
+    const int outerEdge = (CountBeams() - 1) * GetBeamPitch() - thickness - level * GetBeamPitch();
     const auto point = [&](int x) { return GPoint{x, m_beam->GetY(x) + direction * outerEdge}; };
     CurDevice().DrawBand(point(fromX), point(toX), direction * thickness);
 }

@@ -16,6 +16,10 @@ class GruppoNote : public Figura {
 public:
     GruppoNote() : Figura(Kind::GruppoNote) {}
 
+    /// The empty state of a figure, with stems up at the plain length and no beam in the window shown. Its members
+    /// stay, with the size that they share and the count of figures that they make.
+    void InitDefaults() override;
+
     /// Whether it may stand between the notes of a group.
     static bool IsFiller(const Figura& figure);
     /// Whether it can come next: a group starts with a note, and its notes are all of one size.
@@ -40,8 +44,8 @@ public:
     std::unique_ptr<Figura> RemoveFigura(const Figura& member);
     /// The size of the beam, which a file may give apart from that of its notes.
     void SetBeamSize(bool small) { SetOwnSize(small); }
-    /// Of the group and all its members. A chord that changes size does so as on its own: its stems take the plain
-    /// length of the new size on the side they had, and at normal size its notes lose the grace slash.
+    /// Of the group and all its members. A chord changes size by its own operations: its stems take the plain length
+    /// of the new size on the side they had, and at normal size its notes lose the grace slash.
     void SetSmall(bool small) override;
 
     std::vector<Nota*> GetNotes() const;
@@ -138,7 +142,19 @@ private:
     };
     void DrawBeams(const std::vector<Nota*>& notes) const;
     void DrawBeamLevels(BeamLevels& levels, const Nota* note, int lacking) const;
+    /// Two members that stand side by side in a group across staves, with what they need of their neighbours.
+    struct CrossStaffPair {
+        const Figura& first;
+        const Figura& second;
+        bool startsGroup;  ///< the first is the group's first note
+        bool endsGroup;    ///< the second is its last note
+        int levelsAfter;   ///< the secondary levels of the member after the second; below 0 for none
+    };
     void DrawCrossStaffBeams(const std::vector<Nota*>& notes) const;
+    /// The secondary beams between the two: one band for each level that both carry, on the side of the first
+    /// note's head, with the second stem drawn on through them when it comes from the other side, and a stub for a
+    /// level that only one of them carries, to the right of the group's first note and to the left of any other.
+    void DrawCrossStaffPair(const CrossStaffPair& pair, int thickness, int pitch) const;
     void DrawBeam(int level, int fromX, int toX, bool stemUp) const;
 
     GroupStems m_stems = GroupStems::Up;

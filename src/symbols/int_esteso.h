@@ -49,7 +49,13 @@ struct DirectionInputs {
     bool ChooseBracketSide() const { return GetForcedSide().value_or(startStemUp && endStemUp); }
 };
 
-class IntEsteso : public DrawObject {
+/// Whatever runs from one place of the score to another. Made as itself it has no kind of its own.
+class Intervallo : public DrawObject {
+public:
+    explicit Intervallo(Kind kind = Kind::None) : DrawObject(kind) {}
+};
+
+class IntEsteso : public Intervallo {
 public:
     ~IntEsteso() override;
     IntEsteso(const IntEsteso&) = delete;
@@ -152,7 +158,7 @@ public:
     bool Inspect() override;
 
 protected:
-    explicit IntEsteso(Kind kind) : DrawObject(kind) {}
+    explicit IntEsteso(Kind kind) : Intervallo(kind) {}
 
     /// `segment` has the user's displacements applied.
     virtual void DrawSegm(const Segm& segment) const = 0;

@@ -20,10 +20,11 @@ FigureStatus ReadStatus(Element element)
     return ValueOf(kStatuses, element.Text("STATUS")).value_or(FigureStatus::Normal);
 }
 
+/// Any colour that a figure holds reads back as itself, -1 (none chosen) too.
 void ReadColour(Element element, Figura& figure)
 {
     if (!element.Text("COLOR").empty())
-        figure.SetColor(static_cast<Color>(element.Int("COLOR", 0, INT16_MAX)));
+        figure.SetColor(static_cast<Color>(element.Int("COLOR", INT16_MIN, INT16_MAX)));
 }
 
 /// "SMALL" and "NORMAL" give the size; any other value leaves the size that the figure has.

@@ -17,7 +17,9 @@ constexpr SignSlot kChordSigns[] = {Ornament, StemStrokes, Articulation, Mute,  
                                     Fermata,  Dynamic,     Text,         Annotation, Glasses,  ChordDiagram};
 constexpr SignSlot kChordNoteSigns[] = {Accidental, Fingering};
 constexpr SignSlot kRestSigns[] = {Dots, Instrument, Fermata, Dynamic, Text, Annotation, Glasses, ChordDiagram};
-constexpr SignSlot kSpaceSigns[] = {Breath, Text, Annotation, Glasses};
+/// A space or a change of clef or key has its breath mark, texts and glasses, and then whatever else a file hung on it.
+constexpr SignSlot kSpaceSigns[] = {Breath,     Text,    Annotation, Glasses,     Dots,
+                                    Instrument, Fermata, Dynamic,    ChordDiagram};
 
 /// Collects attributes with the blank before each, or after it. A value that is empty is left out.
 class Attributes {
@@ -188,6 +190,8 @@ public:
             attributes.Add("MEASURES", measure ? LeadingInt(measure->GetSignText(MeasureSlot::RepeatCount)) : 0);
         }
         m_out += ">";
+        // It has no signs of its own, but keeps those that a file hung on it.
+        WriteSigns(sign, kRestSigns);
         Close(sign, "</repetition>");
     }
 

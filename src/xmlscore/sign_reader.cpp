@@ -129,8 +129,10 @@ constexpr SignReader kSignReaders[] = {
     {"annotation",  Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
         return std::make_unique<FigureText>(Kind::Annotazione, e.AllContent());
     }},
+    // A finger is held in a byte, as the score text stores it.
     {"fingering",   Owner::Note,   OtherSide::Report, [](Element e) -> Sign {
-        return std::make_unique<Diteggiato>(e.Int("FINGER", 0, 9), ValueOf(kFingerStyles, e.Text("TYPE")).value_or(0));
+        const int style = ValueOf(kFingerStyles, e.Text("TYPE")).value_or(0);
+        return std::make_unique<Diteggiato>(e.Int("FINGER", 0, UINT8_MAX), style);
     }},
     {"fermata",     Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
         return std::make_unique<Corona>(ValueOf(kFermatas, e.Text("TYPE")).value_or(FermataType::Medium));

@@ -267,6 +267,59 @@ TEST(Criteria, CompareAtOrdersByTheFirstByteThatDiffers)
     EXPECT_EQ(length, 3);
 }
 
+/// The places and lengths of what a representation of the voice finds of the query's, searched in it directly.
+std::string FoundIn(std::string_view voiceText, std::string_view queryText, CriterionKind kind)
+{
+    const auto voice = NewQueryVoice(voiceText);
+    const auto query = NewQueryVoice(queryText);
+    std::string found;
+    for (const Occurrence& one : voice->FindRepresentation(kind)->FindAll(*query->FindRepresentation(kind)))
+        found += Format("%d+%d ", one.start, one.length);
+    return found;
+}
+
+TEST(Criteria, TheInexactKindsFindWhatTheExactOneLeavesWhenSearchedThemselves)
+{
+    using enum CriterionKind;
+    const std::tuple<CriterionKind, std::string_view, std::string_view, std::string_view> cases[] = {
+        {ApproxInterval, "C4;E4;D4", "C4;E4", ""},         // identical: the exact intervals find it
+        {ApproxInterval, "C4;E4;D4", "C4;Eb4", "0+2 "},    // only the quality differs
+        {ApproxInterval, "C4;E4;D4", "C4;F4", ""},         // another size
+        {IntervalOrn, "C4;D4;E4", "C4;E4", "0+3 "},        // two rising seconds fill a rising third
+        {IntervalOrn, "E4;D4;C4", "E4;C4", "0+3 "},        // and two falling ones a falling third
+        {IntervalOrn, "C4;D4;E4", "E4;C4", ""},            // but not in the other direction
+        {IntervalOrn, "C4;E4", "C4;E4", ""},               // identical again is not this kind's to find
+        {Outline, "C4;D4;E4;F4", "G4;A4;B4", "0+2 1+2 "},  // two rising steps in three
+        {Outline, "C4;D4", "G4;A4", "0+1 "},
+        {Interval, "C4;D4", "G4;A4", "0+2 "},
+    };
+    for (const auto& [kind, voice, query, found] : cases)
+        EXPECT_EQ(FoundIn(voice, query, kind), found) << GetKey(kind) << ": " << query << " in " << voice;
+}
+
+TEST(Criteria, WriteTheTextOfAStretchAndReadBackOnlyWhatTheyKeep)
+{
+    using enum CriterionKind;
+    const auto voice = NewQueryVoice("A5,1/4;C4,1/8;G5,1/8;C4,1/2;C4,1/2;D4,1/4");
+    EXPECT_EQ(voice->FindRepresentation(Voice)->GetText(0, 1), "A5,1/4,;");
+    EXPECT_EQ(voice->FindRepresentation(Notes)->GetText(1, 2), "C4,0/1,;G5,0/1,;");
+    EXPECT_EQ(voice->FindRepresentation(Notes)->GetText(4), "C4,0/1,;D4,0/1,;") << "a negative count runs to the end";
+    EXPECT_EQ(voice->FindRepresentation(Outline)->GetText(), "2>;2<;2>;0;1<;");
+
+    AnNote note = ParseNote("Bb3,1/2");
+    note.text = "kept";
+    ASSERT_TRUE(voice->FindRepresentation(Rhythm)->GetNote(1, note));
+    EXPECT_EQ(NoteText(note), "Bb3,1/8,kept") << "a duration alone touches nothing else";
+    ASSERT_TRUE(voice->FindRepresentation(Notes)->GetNote(1, note));
+    EXPECT_EQ(NoteText(note), "C4,0/1,kept") << "the numbers are cleared, the text stays";
+
+    NotesCriterion reset;
+    reset.Reset();
+    reset.Append(std::array<std::byte, 4>{});
+    reset.Reset();
+    EXPECT_EQ(reset.Count(), 0) << "a new empty array of its own";
+}
+
 TEST(LineFiles, CreateMakesAnEmptyFileUnderTheLastNameOnlyWhenThereIsNone)
 {
     const TemporaryFolder folder;

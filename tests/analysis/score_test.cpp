@@ -581,7 +581,7 @@ TEST(RuleNodes, TakeTheirFieldsBackFromTheAttributesThatTheDatabaseHolds)
     auto& chord = dynamic_cast<an_chordtemplate&>(CreateNode("an_chordtemplate", *set, 0));
     an_node& label = CreateNode("an_figurecontainer", CreateNode("an_ruleresult", chord, 0), 0);
     label.ApplyAttribute("Tag", "dominant");
-    EXPECT_EQ(chord.GetLabel(), "") << "a label without its note names nothing";
+    EXPECT_EQ(chord.GetLabel(), std::nullopt) << "a label without its note names nothing";
     label.ApplyAttribute("Figure", "G4,1/4,");
     EXPECT_EQ(chord.GetLabel(), "dominant");
     chord.ApplyAttribute("Cipher", "7");
@@ -594,6 +594,32 @@ TEST(RuleNodes, TakeTheirFieldsBackFromTheAttributesThatTheDatabaseHolds)
     tonality.ApplyAttribute("Mode", "Minor");
     EXPECT_EQ(tonality.GetTonic(), ParseNote("D4").pitch);
     EXPECT_EQ(tonality.GetMode(), "Minor");
+}
+
+TEST(RuleNodes, AFigureContainerWritesItsNoteAsParsedAndATemplateWithoutALabelNoteNamesNone)
+{
+    an_figurecontainer figure;
+    figure.SetContent("A5");
+    EXPECT_EQ(figure.GetAttribute("Figure"), "A5");
+    figure.SetTag("V");
+    EXPECT_EQ(figure.GetAttribute("Tag"), "V");
+    EXPECT_EQ(figure.WriteContent(), "A5,-1/1,V") << "a note without a duration is written as it was read";
+
+    AnNote note = ParseNote("Eb4,1/8");
+    note.SetText("ii");
+    figure.SetNote(note);
+    EXPECT_EQ(figure.GetAttribute("Figure"), "Eb4,1/8,ii");
+    EXPECT_EQ(figure.GetAttribute("Tag"), "ii");
+    EXPECT_EQ(figure.WriteContent(), "Eb4,1/8,ii");
+
+    an_chordtemplate chord;
+    EXPECT_EQ(chord.GetLabel(), std::nullopt) << "no result";
+    an_ruleresult& result = chord.Add<an_ruleresult>();
+    EXPECT_EQ(chord.GetLabel(), std::nullopt) << "a result without a figure";
+    an_figurecontainer& label = result.Add<an_figurecontainer>();
+    EXPECT_EQ(chord.GetLabel(), std::nullopt) << "a figure without a note";
+    label.SetFigure("G4,1/4,");
+    EXPECT_EQ(chord.GetLabel(), "") << "a note without a text";
 }
 
 TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)

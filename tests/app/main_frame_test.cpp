@@ -773,6 +773,9 @@ TEST_F(MainWindow, TheCommandsForOneNodeAndForSeveralKeepToTheirOwn)
     Select("a.txt");
     ASSERT_TRUE(frame->GetTree().GetSelectedItem());
     EXPECT_EQ(frame->GetTree().GetSelectedItem()->item, frame->GetPackage().GetItemsOfKind(ItemKind::Document).at(0));
+    frame->GetTree().UnselectAll();
+    EXPECT_FALSE(frame->GetTree().GetSelectedItem()) << "nothing selected";
+    Select("a.txt");
     selectBoth();
     EXPECT_FALSE(frame->GetTree().GetSelectedItem()) << "two nodes are no one node";
     prompts.answers = {Answer::Yes};
@@ -1076,12 +1079,13 @@ TEST_F(MainWindow, WhatShowHiddenPutsBackIsPicturedByItsKind)
 {
     Choose(menu::New, "Demo");
     frame->GetPackage().Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("Italian")));
+    frame->GetPackage().Add(std::make_unique<TDFPrintR>("Opening"));
     Drop("a.txt");
     Settle();
     // The main score is known by what it is, not by a label that the user may have changed.
     ASSERT_TRUE(RenameItem(*frame->GetPackage().GetSymbolicScore(0), "Full"));
     frame->GetTree().RequestRefill();
-    for (const char* node : {"Identification", "Groups", "Italian", "a.txt", "Full"})
+    for (const char* node : {"Identification", "Groups", "Italian", "Opening", "a.txt", "Full"})
         Choose(node, menu::ItemHideShow);
     frame->GetMenuBar()->Check(menu::ShowHidden, true);
     Choose(menu::ShowHidden);
@@ -1096,10 +1100,12 @@ TEST_F(MainWindow, WhatShowHiddenPutsBackIsPicturedByItsKind)
                std::to_string(tree.GetItemImage(node, wxTreeItemIcon_Expanded));
     };
     std::vector<std::string> shown;
-    for (const char* label : {"Identification", "Groups", "Classification", "Italian", "Documents", "a.txt"})
+    for (const char* label :
+         {"Identification", "Groups", "Classification", "Italian", "Printing", "Opening", "Documents", "a.txt"})
         shown.push_back(pictures(label));
-    EXPECT_THAT(shown, ElementsAre("Identification 27/28/4", "Groups 13/14/4", "Classification 15/16/15",
-                                   "Italian 9/10/-1", "Documents 2/3/4", "a.txt 19/20/-1"));
+    EXPECT_THAT(shown,
+                ElementsAre("Identification 27/28/4", "Groups 13/14/4", "Classification 15/16/15", "Italian 9/10/-1",
+                            "Printing 25/26/25", "Opening 0/1/-1", "Documents 2/3/4", "a.txt 19/20/-1"));
     EXPECT_FALSE(tree.GetItemTextColour(NodeLabelled(tree, "a.txt")).IsOk()) << "written as any other node";
     const std::vector<std::string> labels = Labels();
     EXPECT_THAT(std::vector(labels.begin(), labels.begin() + 6),
@@ -1108,8 +1114,9 @@ TEST_F(MainWindow, WhatShowHiddenPutsBackIsPicturedByItsKind)
     // Taken out again, each goes with its category, which held nothing else.
     frame->GetMenuBar()->Check(menu::ShowHidden, false);
     Choose(menu::ShowHidden);
-    EXPECT_THAT(Labels(), AllOf(Not(Contains("Identification")), Not(Contains("Groups")),
-                                Not(Contains("Classification")), Not(Contains("Documents")), Contains("Printing")));
+    EXPECT_THAT(Labels(),
+                AllOf(Not(Contains("Identification")), Not(Contains("Groups")), Not(Contains("Classification")),
+                      Not(Contains("Documents")), Not(Contains("Printing")), Contains("Lyrics")));
     EXPECT_EQ(frame->GetPackage().GetItemsOfKind(ItemKind::Document).size(), 1U) << "the items stay in the package";
 }
 
@@ -1159,10 +1166,16 @@ TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
     ASSERT_EQ(tree->shown.size(), 4U);
     EXPECT_EQ(tree->shown.back(),
               std::to_string(label.GetRight() + 4) + "," + std::to_string(label.GetTop()) + ":Hide/Show|");
+    // The keys' menu of a score that loads automatically shows its check as the mouse's does.
+    tree->UnselectAll();
+    tree->SelectItem(NodeLabelled(*tree, "Main Score"));
+    ReleaseReturn(*tree, true);
+    ASSERT_EQ(tree->shown.size(), 5U);
+    EXPECT_EQ(entries(), "Open...|Info View...|Info Edit...|Rename|Hide/Show|Auto Load*|");
     // With two nodes selected it shows nothing.
     selectBoth();
     ReleaseReturn(*tree, true);
-    EXPECT_EQ(tree->shown.size(), 4U);
+    EXPECT_EQ(tree->shown.size(), 5U);
     tree->Destroy();
 }
 
@@ -1403,11 +1416,62 @@ TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
     EXPECT_THAT(prompts.messages, ElementsAre());
 }
 
+/// What showing the hidden items puts back stands at the end of its category, so the node beside another need not be
+/// the next item of the package.
+TEST_F(MainWindow, WhileHiddenItemsAreShownAMoveTakesTheNodeBesideIt)
+{
+    Choose(menu::New, "Demo");
+    frame->GetPackage().Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("Italian")));
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        Drop(name);
+    Settle();
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto node = [&](const char* label) { return NodeLabelled(tree, label); };
+    const auto documents = [&] {
+        Settle();
+        std::string shown;
+        wxTreeItemIdValue cursor;
+        for (wxTreeItemId child = tree.GetFirstChild(node("Documents"), cursor); child.IsOk();
+             child = tree.GetNextSibling(child))
+            shown += FromWx(tree.GetItemText(child)) + " ";
+        shown += "|";
+        for (const TDFTreeItemData* item : frame->GetPackage().GetItemsOfKind(ItemKind::Document))
+            shown += " " + item->GetName();
+        return shown;
+    };
+    Choose("a.txt", menu::ItemHideShow);
+    frame->GetMenuBar()->Check(menu::ShowHidden, true);
+    Choose(menu::ShowHidden);
+    ASSERT_EQ(documents(), "b.txt c.txt a.txt | a.txt b.txt c.txt");
+
+    EXPECT_TRUE(tree.MoveItemDown(node("c.txt")));
+    EXPECT_EQ(documents(), "b.txt a.txt c.txt | c.txt b.txt a.txt");
+    EXPECT_THAT(SelectedLabels(tree), ElementsAre("a.txt"));
+    EXPECT_FALSE(tree.MoveItemUp(node("b.txt")));
+    EXPECT_TRUE(tree.MoveItemUp(node("a.txt")));
+    EXPECT_EQ(documents(), "a.txt b.txt c.txt | c.txt a.txt b.txt");
+    EXPECT_TRUE(tree.MoveItemDown(node("b.txt")));
+    EXPECT_EQ(documents(), "a.txt c.txt b.txt | b.txt a.txt c.txt");
+
+    // A record that is its category's node has no neighbour, even with the group record's category beside it.
+    frame->GetMenuBar()->Check(menu::ShowHidden, false);
+    Choose(menu::ShowHidden);
+    Choose("Italian", menu::ItemHideShow);
+    Settle();
+    ASSERT_EQ(FromWx(tree.GetItemText(tree.GetNextSibling(node("Identification")))), "Groups");
+    EXPECT_FALSE(tree.MoveItemDown(node("Identification")));
+    EXPECT_FALSE(tree.MoveItemUp(node("Groups")));
+    EXPECT_EQ(frame->GetPackage().GetItems().at(0), frame->GetPackage().GetIdentification());
+}
+
 /// The score moves a part behind the part at the place it is moved to, and the tree shows the new order.
 TEST_F(MainWindow, APartThatTheScoreMovesFollowsInTheTree)
 {
     Choose(menu::New, "Demo");
     TalvoFile& package = frame->GetPackage();
+    ASSERT_TRUE(package.Save(Report::No));
+    frame->GetTree().MovePartItem(1, 1);
+    EXPECT_TRUE(package.IsModified()) << "whether or not a part moved";
     package.InsertPartItem(2, "Violin");
     package.InsertPartItem(3, "Viola");
     frame->GetTree().RequestRefill();
@@ -1887,6 +1951,39 @@ TEST_F(MainWindow, APackageOpenedFromAnAddressOffersItsEditingEntriesAndItsComma
                             "A Protected TALVOObject cannot be modified"));
     EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
     EXPECT_FALSE(frame->GetPackage().IsModified());
+}
+
+/// A dropped file's category comes back at its place, though its items are all hidden and nothing new is added to it,
+/// and stays until the tree is filled again or the category hidden.
+TEST_F(MainWindow, ADropBringsBackTheCategoryOfItsFile)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.pdf");
+    Choose("a.pdf", menu::ItemHideShow);
+    EXPECT_THAT(Labels(), Not(Contains("Documents")));
+
+    wxArrayString names;
+    names.Add(PathToWx(GetTempDir() / "a.pdf"));
+    prompts.messages.clear();
+    prompts.answers = {Answer::No};
+    EXPECT_TRUE(dynamic_cast<wxFileDropTarget&>(*frame->GetDropTarget()).OnDropFiles(0, 0, names));
+    Settle();
+    EXPECT_THAT(prompts.messages, ElementsAre("The file is already present in the project, overwrite it?"));
+    const std::vector<std::string> labels = Labels();
+    const auto documents = std::ranges::find(labels, "Documents");
+    ASSERT_NE(documents, labels.end());
+    EXPECT_EQ(*std::prev(documents), "Performance");
+    EXPECT_EQ(*std::next(documents), "Images");
+    const TDFTreeCtrl& tree = frame->GetTree();
+    const wxTreeItemId node = NodeLabelled(tree, "Documents");
+    EXPECT_EQ(tree.GetItemImage(node), 2);
+    EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Selected), 3);
+    EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Expanded), 4);
+    // Other commands leave it; hiding it takes it away.
+    Choose(menu::ExpandAll);
+    EXPECT_THAT(Labels(), Contains("Documents"));
+    Choose("Documents", menu::ItemHideShow);
+    EXPECT_THAT(Labels(), Not(Contains("Documents")));
 }
 
 TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
@@ -2667,6 +2764,34 @@ TEST_F(MainWindow, TheUsageBoxAndAMissingHelpBookStandAlone)
     EXPECT_THAT(prompts.alone, ElementsAre(true, true));
     other->Destroy();
     Settle();
+}
+
+/// Without its book the help window still opens, on no page; a main window that goes while it is open closes it.
+TEST_F(MainWindow, AMainWindowThatGoesWhileItsHelpIsOpenClosesItAndKeepsItsSize)
+{
+    const TemporaryFolder noHelp;
+    StoreDirVariable(kErrorDirVariable, noHelp.GetPath());
+    auto* other = new TDFFrame("TALVO Editor", wxDefaultPosition, wxDefaultSize);
+    other->Start();
+    StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+    other->ShowHelpContents();
+    Settle();
+    const auto help = std::ranges::find_if(wxTopLevelWindows, [](const wxWindow* window) {
+        return window->IsShown() && dynamic_cast<const wxHtmlHelpFrame*>(window);
+    });
+    ASSERT_NE(help, wxTopLevelWindows.end());
+    EXPECT_EQ(static_cast<wxHtmlHelpFrame*>(*help)->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage(), "");
+    (*help)->SetSize(500, 300);
+    Settle();
+    other->Destroy();
+    Settle();
+    EXPECT_EQ(std::ranges::count_if(wxTopLevelWindows,
+                                    [](const wxWindow* window) {
+                                        return window->IsShown() && dynamic_cast<const wxHtmlHelpFrame*>(window);
+                                    }),
+              0);
+    EXPECT_EQ(Config().Read("/hcW"), "500");
+    EXPECT_EQ(Config().Read("/hcH"), "300");
 }
 
 TEST_F(MainWindow, TheHelpBooksIndexIsKeptBesideTheBook)

@@ -1472,6 +1472,34 @@ TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
     mark.Inspect();
     EXPECT_THAT(score.prompts.messages, ElementsAre("Please insert a number!"));
     EXPECT_EQ(mark.ToDialogText(), "Presto*");
+
+    // A star in the movement, or a number without its note value, would give a text that reads back otherwise.
+    score.prompts.StartOver();
+    InNextDialog([](Window window) {
+        window.Type("textctrl17", "Allegro*vivo");
+        window.Click("button21");
+        EXPECT_TRUE(window.IsOpen());
+        window.Click("button22");
+    });
+    EXPECT_FALSE(RunMetronomeDlg({"Allegro*30120"}));
+    InNextDialog([](Window window) {
+        window.Type("textctrl18", "120");
+        window.Click("button21");
+        EXPECT_TRUE(window.IsOpen());
+        window.Click("button22");
+    });
+    EXPECT_FALSE(RunMetronomeDlg({}));
+    InNextDialog([](Window window) {
+        window.Type("textctrl18", "fast");
+        window.Click("button21");
+        EXPECT_TRUE(window.IsOpen());
+        window.Click("button22");
+    });
+    EXPECT_FALSE(RunMetronomeDlg({"Allegro*30120"}));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("The movement cannot contain \"*\"", "Please select a note value",
+                                                    "Please insert a number!"));
+    EXPECT_THAT(score.prompts.captions, Each("Message"));
+    EXPECT_THAT(score.prompts.icons, Each(Icon::None)) << "as plain as the dialogs' other boxes";
 }
 
 TEST_F(DialogAnswers, NotesThatAreShownAgainLoseTheColourOfHiddenOnes)
@@ -1980,6 +2008,7 @@ TEST_F(DialogAnswers, TheComputerViewsMarginsReadTheirLeadingDigitsAndHelpLeaves
     EXPECT_EQ(std::pair(block.topMargin, block.bottomMargin), std::pair(12, 0));
     EXPECT_THAT(score.prompts.messages, ElementsAre("Set the margins in the Computer View \n"));
     EXPECT_THAT(score.prompts.captions, ElementsAre("Help"));
+    EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::None));
 
     InNextDialog([](Window window) {
         window.Type("textctrl94", "1");
@@ -2683,6 +2712,27 @@ TEST_F(DialogAnswers, EachJumpButtonLeadsToItsOwnQuestion)
     EXPECT_EQ(score.prompts.messages.back(), "Label already exists");
 }
 
+TEST_F(DialogAnswers, EachJumpButtonAnswersWithItsCode)
+{
+    for (const auto& [button, code] :
+         {std::pair("button3", "LAB"), {"button4", "BAT"}, {"button5", "TOP"}, {"button6", "BOT."}}) {
+        DJump jump("Jump in Score");
+        InNextDialog([button = button](Window window) { window.Click(button); });
+        jump.Ask();
+        EXPECT_EQ(jump.GetAnswer(), code) << button;
+    }
+    for (const auto& [button, code] : {std::pair("label", "LAB"), {"measure", "BAT"}}) {
+        DJumpInExec jump;
+        InNextDialog([button = button](Window window) { window.Click(button); });
+        jump.Ask();
+        EXPECT_EQ(jump.GetAnswer(), code) << button;
+    }
+    DJump closed;
+    InNextDialog([](Window window) { window.Window().Close(); });
+    EXPECT_EQ(closed.Ask(), std::nullopt);
+    EXPECT_EQ(closed.GetAnswer(), "");
+}
+
 TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
 {
     for (const char* typed : {"A", " x", ""}) {
@@ -2716,6 +2766,7 @@ TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
                 ElementsAre("Label already exists", "Invalid Label", notPresent, notPresent, notPresent,
                             "No score available ", "No label present", "No bar present"));
     EXPECT_THAT(score.prompts.captions, testing::Each("Error!"));
+    EXPECT_THAT(score.prompts.icons, testing::Each(Icon::None)) << "plain boxes with an OK button";
 }
 
 TEST_F(DialogAnswers, APageTextMayBeEmptyButNeedsItsPlace)

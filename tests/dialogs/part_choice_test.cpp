@@ -56,6 +56,30 @@ TEST_F(PartChoice, AScoreWithoutOneStaffPartsOffersNoneAndOkSaysTheChoiceIsInval
     EXPECT_THAT(ChooseParts(2, "Merging Parts - Selection"), IsEmpty());
     EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid choice"));
     EXPECT_THAT(score.prompts.captions, ElementsAre("Error"));
+    EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::None)) << "a plain box with an OK button";
+}
+
+TEST_F(PartChoice, MergingTakesTwoPartsAtMostAndAtLeast)
+{
+    score.AddPart(1, "Oboe");
+    score.AddPart(1, "Flute");
+    InNextDialog([](Window window) {
+        window.Select("partlist", "Flute");
+        window.Click("buttonok");
+    });
+    EXPECT_THAT(ChooseParts(2, "Merging Parts - Selection"), IsEmpty()) << "one part alone";
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid choice"));
+
+    InNextDialog([](Window window) {
+        for (const char* part : {"Flute", "Part 1", "Oboe"})
+            window.Select("partlist", part);
+        const auto& list = dynamic_cast<const wxListBox&>(window.Control("partlist"));
+        EXPECT_FALSE(list.IsSelected(1)) << "the third click is taken back";
+        EXPECT_TRUE(list.IsSelected(0) && list.IsSelected(2));
+        window.Click("buttonok");
+    });
+    EXPECT_THAT(ChooseParts(2, "Merging Parts - Selection"), ElementsAre(0, 2));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid choice"));
 }
 
 }  // namespace

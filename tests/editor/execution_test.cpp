@@ -147,9 +147,11 @@ struct Answers : EditorDialogs {
 
 struct Messages : Network {
     std::vector<std::string> sent;
+    std::vector<std::int32_t> destinations;
     int answer = 0;  ///< of every send
-    int Send(const std::string& message) override
+    int Send(std::int32_t destination, const std::string& message) override
     {
+        destinations.push_back(destination);
         sent.push_back(message);
         return answer;
     }
@@ -327,6 +329,28 @@ TEST_F(Performing, ATickInAPartViewOfAnImageScoreIsLeftToTheImage)
         EXPECT_EQ(Window().GetNextMeasure(), 1) << "no measure of the symbols behind it was stepped";
     }
     EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
+TEST_F(Performing, AnImageViewOfOnePartIsNotInitialised)
+{
+    struct Counted : BlankPages {
+        struct Initialisations : PerformanceCommands {
+            int count = 0;
+            bool InitLecterns() override { return ++count > 0; }
+        };
+        PerformanceCommands& GetPerformance() override { return asked; }
+        Initialisations asked;
+    };
+    auto owned = std::make_unique<Counted>();
+    Counted& pages = *owned;
+    wxVORozodFrame& frame = *OpenScoreFrame(std::move(owned), 1, "Pages");
+    m_execution.SetPhase(ExecPhase::Locked);
+    int answer = 0;
+    frame.GetCanvas().RunForUser([&] { answer = KeboMenu::InitLecterns(); });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(pages.asked.count, 0);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Sorry! Not Available in this version."));
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
 }
 
 /// Pages of one colour each, on which the run to come spends the given ticks.
@@ -1036,6 +1060,16 @@ TEST_F(Performing, ARunIsRefusedInAWindowNarrowerThanTheFirstPartShown)
     EXPECT_FALSE(Window().IsExecMode());
     EXPECT_FALSE(Window().IsFormatted()) << "the pages are found again at the next initialisation";
     EXPECT_FALSE(Window().CanRun());
+
+    // The commands count the run as started: pausing and a change of speed reach a window that has nothing to do.
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Running);
+    m_prompts.messages.clear();
+    Press(frame, ToolId::Pause);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Standby);
+    Press(frame, ToolId::Slower);
+    EXPECT_EQ(Prompt(frame), " Decrement of execution rate");
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+    EXPECT_FALSE(Window().IsRunning());
 }
 
 TEST_F(Performing, TheWindowFindsWhatASelectionPathNames)
@@ -1386,6 +1420,23 @@ TEST_F(Performing, CompilingAsksFirstAndFallsBackToEditingWhenRefusedOrUnnamed)
     m_execution.EditingMode();
     EXPECT_EQ(Prompt(frame), " Editing Mode");
     EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
+}
+
+TEST_F(Performing, ARunThatTheScoreRefusesIsRefusedTwiceAndAnUnnamedCompilationHasStoppedTheRunFirst)
+{
+    wxVORozodFrame& frame = Initialised();
+    ASSERT_TRUE(Window().IsExecMode());
+    m_session.compileState = ScoreSession::CompileState::Changed;
+    m_prompts.messages.clear();
+    Press(frame, ToolId::Start);
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre("Score not compiled!", "Operation not allowed, please initialize first"));
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Initialised);
+
+    m_session.fileName.clear();
+    m_execution.CompileScore();
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
+    EXPECT_FALSE(Window().IsExecMode()) << "the lock stopped the window";
 }
 
 TEST_F(Performing, TheExecutionCommandFunctionsAnswerOneAndRefuseWhatTheirPhaseDoesNotAllow)
@@ -2075,6 +2126,27 @@ TEST_F(Performing, ANewScoreInTheMasterEmptiesTheActionLog)
     EXPECT_THAT(Log().GetEntries(), IsEmpty());
 }
 
+TEST_F(Performing, TheMasterLogsACommandAsItsOwnWithTheFigureItsArgumentsPlace)
+{
+    Open();
+    MaMass& master = static_cast<TorviWindow&>(CurWindow()).GetRole();
+    EditCommand note{.CommandId = Cmd::FirstNote, .Path1 = Measure(1, 2).GetPath(), .Path2 = Measure(1, 2).GetPath()};
+    note.ArgV[kArgReference] = 3;
+    master.LogCommand(note);
+    note.ArgV[kArgAtStart] = 1;
+    master.LogCommand(note);
+    ASSERT_EQ(Log().Count(), 2U);
+    for (const auto& [entry, figure] : {std::pair{&Log().GetEntries()[0], 3}, {&Log().GetEntries()[1], 0}}) {
+        EXPECT_EQ(entry->first.measure, ToInt(Measure(1, 2).Key()));
+        EXPECT_EQ(entry->first.figure, figure);
+        EXPECT_EQ(entry->second.figure, -1);
+        EXPECT_THAT(entry->origins, ElementsAre("Local", "Davavorir", "None"));
+        EXPECT_EQ(entry->number, 0);
+        EXPECT_FALSE(entry->remote);
+        EXPECT_TRUE(entry->marked);
+    }
+}
+
 TEST_F(Performing, TheMasterCarriesOutTheCommandFileAndTheOtherNetworkTests)
 {
     Initialised();
@@ -2180,6 +2252,7 @@ TEST(LecternMessages, MarkEachNewPageOnceAndCarryFourCharactersForEveryValue)
     EXPECT_THAT(network.sent, ElementsAre("\x01\x7F\x70\x70\x70\x73\x70\x70\x70"s + "\x73\x70\x70\x70" + one +
                                               "\x78\x7F\x70\x70" + one + "\x7F\x7F\x7F\x7F\x72\x70\x70\x70" + '\0',
                                           "\x01\x7E\x70\x70\x70\x74\x71\x70\x70\x00"s));
+    EXPECT_THAT(network.destinations, ElementsAre(0, 0)) << "nothing addresses the messages";
 }
 
 TEST(LecternMessages, TheEndOfACompilationCarriesNoMarksAndAnEmptiedTableStartsAgainFromTheFirstMeasure)

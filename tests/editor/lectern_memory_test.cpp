@@ -56,7 +56,7 @@ TEST_F(LecternMemory, APageMarkWithoutRoomIsReportedAndDroppedAndTheMarksBeforeI
 {
     struct Messages : Network {
         std::vector<std::string> sent;
-        int Send(const std::string& message) override
+        int Send(std::int32_t /*destination*/, const std::string& message) override
         {
             sent.push_back(message);
             return 0;

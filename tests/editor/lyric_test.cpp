@@ -365,6 +365,7 @@ TEST_F(Lyrics, TheSettingsDialogShowsItsTwoNumbersAndReadsBackTheirLeadingValues
                                           {"okButton", "OK"},
                                           {"CancelButton", "Cancel"}})
             EXPECT_EQ(settings.Control(name).GetLabel(), label) << name;
+        settings.Look("lyric_settings");
         settings.Type("inputBaseLine", "3.25cm");
         settings.Type("inputInterLine", "wide");
         settings.Click("okButton");

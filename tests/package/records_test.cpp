@@ -279,6 +279,8 @@ TEST(FileTypes, FollowTheEndOfTheName)
     for (const auto& [name, type] : {std::pair{"Song.MP3", FileType::Mp3},
                                      {"dir/ruska.txt", FileType::Rules},
                                      {"Ruska.txt", FileType::Text},
+                                     // Only a separator ends a folder's part: no drive letter is cut off.
+                                     {"C:ruska.txt", FileType::Text},
                                      {"a.TIFFFE", FileType::Jpeg},
                                      {"a.qts", FileType::Avi},
                                      {"a.qtf", FileType::Mpeg},

@@ -117,6 +117,24 @@ TEST_F(Commands, EachAddFileOperationMakesItsOwnSortOfComponent)
     }
 }
 
+TEST_F(Commands, OnlyAnAddedDocumentBringsTheCompanionFolderOfAWebPage)
+{
+    struct Case {
+        ExtKF* (*add)(Package&, const Path&);
+        const char* page;
+        bool brought;
+    };
+    for (const Case& row : {Case{AddDocumentFile, "doc.HTM", true}, Case{AddVideoFile, "film.htm", false},
+                            Case{AddAudioFile, "sound.html", false}, Case{AddScoreFile, "score.html", false},
+                            Case{AddBitmapFile, "picture.html", false}}) {
+        const std::string folder = BaseNameOf(row.page) + "_file";
+        Outside(folder + "/logo.gif", "logo");
+        ASSERT_NE(row.add(package, Outside(row.page)), nullptr) << row.page;
+        EXPECT_EQ(ReadFile(demo / row.page), "bytes");
+        EXPECT_EQ(FileExists(demo / folder / "logo.gif"), row.brought) << row.page;
+    }
+}
+
 TEST_F(Commands, ADocumentAddedAgainIsTakenQuietlyAsThere)
 {
     ASSERT_NE(AddDocumentFile(package, Outside("notes.txt", "first")), nullptr);
@@ -637,6 +655,33 @@ TEST_F(Commands, AFileIsFoundByItsOwnNameOrItsDescriptorsAmongTheComponentsOfIts
                                       {"scan.xyz", &odd},
                                       {"report-pdf", nullptr}})
         EXPECT_EQ(FindItemByFile(package, file), found) << file;
+}
+
+TEST_F(Commands, EachTypeOfFileIsLookedForAmongTheComponentsOfOneKindOrNone)
+{
+    using enum ItemKind;
+    const std::pair<const char*, std::optional<ItemKind>> rows[] = {
+        {"a.ps", Document},  {"a.pdf", Document}, {"a.txt", Document}, {"a.html", Document}, {"a.doc", Document},
+        {"a.ppt", Document}, {"a.swf", Document}, {"a.exe", Document}, {"a.tif", Image},     {"a.pcd", Image},
+        {"a.pcx", Image},    {"a.tga", Image},    {"a.gif", Image},    {"a.png", Image},     {"a.pnm", Image},
+        {"a.bmp", Image},    {"a.jpg", Image},    {"a.xyz", Image},    {"a.mp3", Audio},     {"a.wav", Audio},
+        {"a.mid", Audio},    {"a.mov", Video},    {"a.qt", Video},     {"a.avi", Video},     {"a.mpg", Video},
+        {"a.aiff", Video},   {"a.mus", {}},       {"a.etf", {}},       {"ruska.txt", {}},    {"a.fon", {}},
+    };
+    for (const auto& [file, kind] : rows) {
+        std::vector<std::unique_ptr<ExtKF>> components;
+        components.push_back(std::make_unique<DocKF>(file));
+        components.push_back(std::make_unique<BitmapKF>(file));
+        components.push_back(std::make_unique<AudioKF>(file));
+        components.push_back(std::make_unique<VideoKF>(file));
+        components.push_back(std::make_unique<ScoreKF>(file));
+        for (auto& component : components) {
+            component->fileName = file;
+            package.Add(std::move(component));
+        }
+        const ExtKF* found = FindItemByFile(package, std::string("/elsewhere/") + file);
+        EXPECT_EQ(found ? std::optional(found->GetKind()) : std::nullopt, kind) << file;
+    }
 }
 
 TEST_F(Commands, AnImageScoresPartsChangePlacesButItsMainScoreKeepsItsOwn)

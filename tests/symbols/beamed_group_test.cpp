@@ -604,10 +604,65 @@ TEST(BeamedGroup, ResizesEachOfItsChordsAsTheChordResizesItself)
     group.SetSmall(true);
     EXPECT_TRUE(chord.IsAcciaccatura()) << "a chord of that size already is left alone";
 
+    chord.SetStatus(FigureStatus::Graced);
     group.SetSmall(false);
     EXPECT_FALSE(chord.IsSmall());
     EXPECT_EQ(chord.GetStemLength(), -Nota::kPlainStem);
     chord.ForSelfAndMembers([](Figura& note) { EXPECT_FALSE(static_cast<Nota&>(note).IsAcciaccatura()); });
+    EXPECT_EQ(chord.GetStatus(), FigureStatus::Normal) << "made normal as a chord is on its own, it plays again";
+}
+
+// The layer counts a group as the figures that it holds.
+TEST(BeamedGroup, CountsForTheFiguresThatItHolds)
+{
+    TestScore score;
+    GruppoNote group;
+    EXPECT_EQ(group.GetFigureCount(), 1) << "as any figure, until it takes one";
+    std::unique_ptr<Figura> passed = std::make_unique<PCroma>();
+    ASSERT_TRUE(group.AddFigura(passed));
+    EXPECT_EQ(group.GetFigureCount(), 1) << "a rest before any note is passed over";
+    std::unique_ptr<Figura> offered[] = {std::make_unique<Nota>(Kind::NCroma, 2), std::make_unique<PCroma>(),
+                                         std::make_unique<Nota>(Kind::NCroma, 4)};
+    for (std::unique_ptr<Figura>& figure : offered)
+        ASSERT_TRUE(group.AddFigura(figure));
+    EXPECT_EQ(group.GetFigureCount(), 3);
+    ASSERT_TRUE(group.RemoveLastFigura());
+    EXPECT_EQ(group.GetFigureCount(), 2);
+    std::unique_ptr<Figura> rest = std::make_unique<PSemicroma>();
+    ASSERT_TRUE(group.InsertRestAfter(*group.GetMembers().GetFirst(), rest));
+    EXPECT_EQ(group.GetFigureCount(), 3);
+}
+
+// Cleared of its signs, a group points its stems up at the plain length and has no beam, but keeps its members.
+TEST(BeamedGroup, ReturnsToItsEmptyStateWithItsMembers)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 r/2");
+    auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    group.SetStemDir(GroupStems::Down);
+    group.SetStemLength(-30);
+    score.editor.Redraw();
+    ASSERT_NE(group.GetBeamLine().anchor, GPoint{});
+    const int members = group.GetMembers().GetCount();
+    ASSERT_GT(members, 1);
+    group.ClearAttached();
+    EXPECT_EQ(group.GetKind(), Kind::GruppoNote);
+    EXPECT_EQ(group.GetStemDir(), GroupStems::Up);
+    EXPECT_EQ(group.GetStemLength(), kPlainGroupStem);
+    EXPECT_EQ(group.GetBeamLine().anchor, GPoint{});
+    EXPECT_EQ(group.GetBeamLine().slope, 0);
+    EXPECT_EQ(group.GetMembers().GetCount(), members);
+    EXPECT_EQ(group.GetFigureCount(), members);
+}
+
+TEST(BeamedGroup, HasAMeanHeightOfNoneWithoutNotes)
+{
+    GruppoNote group;
+    auto rest = std::make_unique<PCroma>();
+    rest->SetStaffStep(8);
+    group.InsertFigura(0, std::move(rest));
+    EXPECT_EQ(group.GetMean(), 0);
 }
 
 }  // namespace

@@ -85,6 +85,10 @@ TEST(FigureCommands, APedalTakesThePlaceOfAnyTechniqueSignAndARefusedDynamicIsRe
     ASSERT_FALSE(score.prompts.messages.empty());
     EXPECT_THAT(score.prompts.messages.back(), AllOf(HasSubstr("Area generale"), HasSubstr("Command_not_carried_out"),
                                                      HasSubstr("Figura"), HasSubstr("CmdFiguraTDinamico()")));
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::ChordDiagram, {}, "no chord at all"), note));
+    EXPECT_THAT(score.prompts.messages.back(),
+                AllOf(HasSubstr("Command_not_carried_out"), HasSubstr("Figura"), HasSubstr("CmdFiguraDitaCorde()")));
+    EXPECT_EQ(note.GetSign(SignSlot::ChordDiagram), nullptr);
 }
 
 TEST(FigureCommands, DeletingASignEmptiesItsSlotAndDeletingTheDotsGivesTheRoomBack)
@@ -196,6 +200,35 @@ TEST(FigureCommands, AFigureWithoutALinkOpensTheImageScoreAtItsMeasureAndTheLink
     EXPECT_EQ(note.GetColor(), Color::Violet);
     ASSERT_TRUE(score.Apply(Cmd::EditLink, note));
     EXPECT_EQ(dialogs.asked, std::vector<Figura*>{&note});
+}
+
+TEST(FigureCommands, AFollowedLinkIsMarkedVisitedOnceItHasBeenOpened)
+{
+    struct Opener : LinkOpener {
+        const Figura* figure = nullptr;
+        std::vector<Color> seen;  ///< the figure's colour as each link was opened
+        bool OpenComponent(const std::string& /*id*/) override
+        {
+            seen.push_back(figure->GetColor());
+            return false;
+        }
+        void OpenWithAssociatedProgram(const std::string& /*address*/) override { seen.push_back(figure->GetColor()); }
+    } opener;
+    const Provide<LinkOpener> provided(opener);
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    opener.figure = &note;
+    const Color unvisited = note.GetColor();
+    ASSERT_NE(unvisited, Color::Violet);
+    for (const char* link : {"https://example.org", "TdfCid:DEMO09"}) {
+        note.SetColor(unvisited);
+        note.SetLink(link);
+        ASSERT_TRUE(score.Apply(Cmd::FollowLink, note)) << link;
+        EXPECT_EQ(note.GetColor(), Color::Violet) << link;
+    }
+    EXPECT_THAT(opener.seen, testing::ElementsAre(unvisited, unvisited));
+    EXPECT_THAT(score.prompts.messages, testing::ElementsAre("Cannot find: DEMO09"));
 }
 
 }  // namespace

@@ -235,6 +235,13 @@ TEST(KindCodes, AClassWithoutANumberOfItsOwnAnswersItsBasesOrNone)
     EXPECT_EQ(ToInt(Intestazione().GetKind()), 0);
     EXPECT_EQ(ToInt(Barra().GetKind()), 0) << "no bar line in particular";
     EXPECT_EQ(ToInt(Battuta(1).GetBarra().GetKind()), 33) << "a new measure ends with a single bar line";
+    struct Span : Intervallo {
+        Extents GetExtents() const override { return {}; }
+        void Draw() override {}
+    };
+    EXPECT_EQ(ToInt(Span().GetKind()), 0) << "what runs from one place to another has no number of its own";
+    const Intervallo& slur = Legatura();
+    EXPECT_EQ(ToInt(slur.GetKind()), 72) << "a spanner answers its own";
 
     // A family that takes its number as an argument accepts only its own.
     for (const int foreign : {101, 105, 109, 110}) {

@@ -1708,35 +1708,69 @@ TEST(Beam, AcrossStavesShowsHowTheRulesGiveItsSlopeWhenOneOfItsNotesIsTraced)
     }
 }
 
+// The primary beam lies on the line where the stems end. Each further level joins two neighbours that both carry it,
+// a beam pitch away from the line on the side of the first one's head; a level that one note alone carries is a stub.
 TEST(Beam, AcrossStavesJoinsTheNotesThatShareALevelBesideThePrimaryBeamAndStubsALoneOne)
 {
+    struct Band {
+        int from;
+        int fromShift;  ///< along x from that note's stem
+        int to;
+        int toShift;
+        int side;  ///< the note on whose side of the line it lies
+    };
     struct Case {
         const char* music;
-        std::vector<std::pair<int, int>> secondary;  ///< from and to, by the notes' stems, and 5-unit stubs
+        int last;  ///< the number of the last figure beamed
+        std::vector<Band> secondary;
     };
-    for (const auto& [music, secondary] :
-         {Case{"G5/16 C5 E4 A4 r/4 r/2", {{0, 3}}}, Case{"G5/16 C5/8 E4/8 A4/16 r/8 r/2", {{0, 5}, {-5, 3}}}}) {
+    for (const auto& [music, last, secondary] :
+         {Case{"C7/16 B6 D3 C3 r/4 r/2", 4, {{0, 0, 1, 0, 0}, {1, 0, 2, 0, 1}, {2, 0, 3, 0, 2}}},
+          Case{"G5/16 C5/8 E4/8 A4/16 r/8 r/2", 4, {{0, 0, 0, 5, 0}, {3, -5, 3, 0, 3}}},
+          Case{"C7/8 B6/16 D3/8 r/16 r/2 r/8", 3, {{1, -5, 1, 0, 1}}}}) {
         TestScore score(2);
-        BeamFourAcrossStaves(score, music);
-        ASSERT_FALSE(testing::Test::HasFailure()) << music;
+        Options().AutoBeaming = false;
+        score.Write(music);
+        score.Write("r/1", {.staff = 1});
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, last}, {3, 3}}), score.Measure(1)));
+        score.editor.Redraw();
         auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
         ASSERT_TRUE(group.IsCrossStaff()) << music;
         const std::vector<Nota*> notes = group.GetNotes();
-        const auto stem = [&](int note) { return notes[static_cast<std::size_t>(note)]->GetStemStart().x; };
+        const auto note = [&](int index) -> const Nota& { return *notes[static_cast<std::size_t>(index)]; };
+        const auto stem = [&](int index) { return note(index).GetStemStart().x; };
+        const auto onLine = [&](int x, int pitch) { return GPoint{x, group.GetBeamLine().GetY(x) + pitch}; };
         RecordingDevice device;
         group.Draw();
         ASSERT_EQ(device.bands.size(), secondary.size() + 1) << music;
         const RecordingDevice::Stroke& primary = device.bands[0];
-        EXPECT_EQ(primary.from, (GPoint{stem(0), group.GetBeamLine().GetY(stem(0))})) << music;
-        EXPECT_EQ(primary.to.x, stem(3)) << music;
-        EXPECT_EQ(std::abs(primary.thickness), 3) << music;
+        EXPECT_EQ(primary.from, onLine(stem(0), 0)) << music;
+        EXPECT_EQ(primary.to, onLine(stem(static_cast<int>(notes.size()) - 1), 0)) << music;
+        EXPECT_EQ(primary.thickness, 3) << music;
         for (std::size_t index = 0; index < secondary.size(); ++index) {
+            const Band& wanted = secondary[index];
             const RecordingDevice::Stroke& band = device.bands[index + 1];
-            const auto [from, to] = secondary[index];
-            EXPECT_EQ(band.from.x, from < 0 ? band.to.x - 5 : stem(from)) << music << index;
-            EXPECT_EQ(band.to.x, to == 5 ? band.from.x + 5 : stem(to)) << music << index;
-            EXPECT_EQ(std::abs(band.thickness), 3) << music << index;
-            EXPECT_EQ(std::abs(band.from.y - group.GetBeamLine().GetY(band.from.x)), 6) << music << index;
+            const int pitch = note(wanted.side).GetStemLength() > 0 ? -6 : 6;
+            EXPECT_EQ(band.from, onLine(stem(wanted.from) + wanted.fromShift, pitch)) << music << " " << index;
+            EXPECT_EQ(band.to, onLine(stem(wanted.to) + wanted.toShift, pitch)) << music << " " << index;
+            EXPECT_EQ(band.thickness, 3) << music << " " << index;
+        }
+        // Where the beams of a pair lie on the side of the first note, a second stem that comes to the line from the
+        // other side goes on through them.
+        for (std::size_t index = 1; index < notes.size(); ++index) {
+            const Nota& first = *notes[index - 1];
+            const Nota& second = *notes[index];
+            const bool shares = CountFlags(first.GetValue()) > 1 && CountFlags(second.GetValue()) > 1;
+            if (!shares || (first.GetStemLength() > 0) == (second.GetStemLength() > 0))
+                continue;
+            const int x = second.GetStemStart().x;
+            const int line = group.GetBeamLine().GetY(x);
+            const int reach = first.GetStemLength() > 0 ? line - 8 : line + 6;
+            EXPECT_TRUE(std::ranges::any_of(device.lines,
+                                            [&](const RecordingDevice::Stroke& stroke) {
+                                                return stroke.from == GPoint{x, line} && stroke.to == GPoint{x, reach};
+                                            }))
+                << music << " " << index;
         }
     }
 }
@@ -2701,6 +2735,27 @@ TEST(Chord, LetsOneOfItsNotesGoWhenAskedToDeleteItAndInAMeasureGivesWayToTheLast
     EXPECT_EQ(left.GetKind(), Kind::NSemiminima);
     EXPECT_EQ(left.GetSeqNumber(), number);
     EXPECT_EQ(left.GetContainer(), nullptr);
+}
+
+// Put on a staff, a chord in a measure stands on the staff and at the step of the note at the tip of its stem,
+// wherever the point lies; its notes follow only when it is set there.
+TEST(Chord, IsPlacedOnTheStaffOfItsNoteAtTheTipOfItsStem)
+{
+    TestScore score;
+    score.Write("G4+B4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    score.editor.Redraw();
+    const GPoint laid = chord.GetPos();
+    const Nota& tip = chord.GetStemLength() < 0 ? chord.GetFirstNota() : chord.GetLastNota();
+    ASSERT_EQ(chord.GetStaffStep(), tip.GetStaffStep());
+    const GPoint elsewhere{laid.x + 40, laid.y + 500};
+    EXPECT_EQ(chord.PlaceOnStaff(nullptr, elsewhere), tip.GetStaffStep() * kStaffStep);
+    EXPECT_EQ(chord.GetPos(), (GPoint{elsewhere.x, laid.y}));
+    EXPECT_EQ(tip.GetPos().x, laid.x) << "its notes stay";
+    chord.SetPos(nullptr, elsewhere);
+    EXPECT_EQ(chord.GetPos(), (GPoint{elsewhere.x, laid.y}));
+    for (const Figura& note : chord.GetMembers())
+        EXPECT_EQ(note.GetPos().x, elsewhere.x) << "its notes follow";
 }
 
 TEST(Chord, AGracedChordTakesNoTime)

@@ -387,6 +387,45 @@ TEST(XmlSignReader, ReadsWhatTheWriterSeldomWrites)
     }
 }
 
+// What a change of clef or key, a space or a repeat sign takes from its file, it keeps through a save and a reading.
+TEST(XmlSignReader, TheSignsOfFiguresThatAreNoNotesSurviveASave)
+{
+    const char* figures[] = {
+        R"(<changeclef ID="1" TYPE="BASS" SIZE="NORMAL" STAFF="0">%s</changeclef>)",
+        R"(<changekeysignature ID="1" TYPE="REM" STAFF="0">%s</changekeysignature>)",
+        R"(<anchorage ID="1" STAFF="0" SIZE="40">%s</anchorage>)",
+        R"(<repetition ID="1" TYPE="BEAT" STAFF="0">%s</repetition>)",
+    };
+    const char* signs[] = {
+        R"(<piano TYPE="PEDALDOWN" UPDOWN="DOWN" MAINDX=" 2.00" />)",
+        R"(<fermata UPDOWN="UP" TYPE="LONG" />)",
+        R"(<dynamictext DYNAMIC="MF" UPDOWN="DOWN" />)",
+        R"(<text UPDOWN="UP" >dolce</text>)",
+        R"(<annotation UPDOWN="DOWN" >a tempo</annotation>)",
+        R"(<glasses UPDOWN="UP" />)",
+        R"(<fretboard UPDOWN="UP" NUMBER="6" NAME="E" FRETS="022100" FINGERS="777777" BARRE="00" HEAD="0"/>)",
+        R"(<augmentation DOTS="1" />)",
+    };
+    for (const char* figure : figures) {
+        for (const char* sign : signs) {
+            SCOPED_TRACE(Format(figure, sign));
+            TestScore score;
+            const std::unique_ptr<Spartito> part =
+                ReadMeasure(R"(<layer NUMBER="1">)" + Format(figure, sign) + "</layer>");
+            ASSERT_TRUE(part);
+            const int read = FirstFigure(*part).GetSigns().GetCount();
+            const std::string written = SaveXML(*part);
+            EXPECT_EQ(written.find(sign) != std::string::npos, read == 1) << read;
+            const std::string body = written.substr(written.find("<layer"));
+            const std::unique_ptr<Spartito> again = ReadMeasure(body.substr(0, body.find("</measure>")));
+            ASSERT_TRUE(again);
+            EXPECT_EQ(FirstFigure(*again).GetSigns().GetCount(), read);
+            EXPECT_EQ(SaveXML(*again), written);
+            EXPECT_THAT(score.prompts.messages, IsEmpty());
+        }
+    }
+}
+
 // A generic articulation is the symbol that the formatting rules declare under its name in double quotes.
 TEST(XmlSignReader, AGenericArticulationIsTheSymbolOfItsName)
 {
@@ -571,6 +610,36 @@ TEST(XmlFigureReader, NotesRestsAndChordsTakeTheirOwnAttributes)
     // A chord's note outside a chord is nothing.
     EXPECT_EQ(Figures(*ReadLayer(R"(<chordnote ID="1" HEIGHT="2"/>)")).GetCount(), 0);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+// A colour and a finger come back as they were written, over the whole range that the figure or sign can hold: -1
+// is the colour that no one chose.
+TEST(XmlFigureReader, ColoursAndFingersReadBackAsWritten)
+{
+    const char* colours[] = {"-1", "-32768", "0", "5", "32767"};
+    for (const char* colour : colours) {
+        SCOPED_TRACE(colour);
+        TestScore score;
+        const auto part = figures::ReadLayer(
+            Format(R"(<note ID="1" DURATION="D1_4" HEIGHT="2" COLOR="%s"/><rest ID="2" DURATION="D1_4" COLOR="%s"/>)"
+                   R"(<chord ID="3" DURATION="D1_4"><chordnote ID="1" HEIGHT="2" COLOR="%s"/></chord>)",
+                   colour, colour, colour));
+        ASSERT_TRUE(part);
+        const std::string written = SaveXML(*part);
+        const std::string attribute = Format(R"(COLOR="%s")", colour);
+        std::size_t count = 0;
+        for (std::size_t at = written.find(attribute); at != std::string::npos; at = written.find(attribute, at + 1))
+            ++count;
+        EXPECT_EQ(count, 3U) << written;
+    }
+    for (const char* finger : {"0", "5", "12", "255"}) {
+        SCOPED_TRACE(finger);
+        TestScore score;
+        const auto part =
+            ReadMeasure(NoteWith(Format(R"(<fingering FINGER="%s" UPDOWN="UP" TYPE="NORMAL"/>)", finger)));
+        ASSERT_TRUE(part);
+        EXPECT_THAT(SaveXML(*part), testing::HasSubstr(Format(R"(<fingering FINGER="%s" )", finger)));
+    }
 }
 
 // The size comes before the grace slash, which makes an eighth small whatever size the file gives it; a size that

@@ -97,7 +97,7 @@ void ChordTable::SetCurrentChordSet(const an_chordset& set)
 {
     m_chords.clear();
     for (const an_chordtemplate* source : set.ChildrenOf<an_chordtemplate>()) {
-        Chord& chord = m_chords.emplace_back(Chord{source->GetLabel()});
+        Chord& chord = m_chords.emplace_back(Chord{source->GetLabel().value_or("")});
         for (const an_figurecontainer* figure : source->CollectDescendants<an_figurecontainer>()) {
             if (const Pitch pitch = figure->GetNote().pitch; pitch.Sounds())
                 chord.pitchClasses.set(pitch.Position());

@@ -22,7 +22,13 @@ AnNote an_figurecontainer::GetNote() const
 
 std::string an_figurecontainer::WriteContent(int /*first*/, int /*count*/) const
 {
-    return GetAttribute("Figure") ? NoteText(GetNote()) : "";
+    const std::optional<std::string> figure = GetAttribute("Figure");
+    if (!figure)
+        return "";
+    // As read: a note without a duration keeps the -1/1 that tells it from one that lasts nothing.
+    AnNote note = ParseNote(*figure);
+    note.SetText(GetAttribute("Tag").value_or(""));
+    return NoteText(note);
 }
 
 void an_figurecontainer::SetNote(const AnNote& note)
@@ -49,11 +55,13 @@ std::vector<AnNote> an_chordtemplate::GetResult() const
     return NotesOf(GetChild<an_ruleresult>());
 }
 
-std::string an_chordtemplate::GetLabel() const
+std::optional<std::string> an_chordtemplate::GetLabel() const
 {
     const an_ruleresult* result = GetChild<an_ruleresult>();
     const an_figurecontainer* label = result ? result->GetChild<an_figurecontainer>() : nullptr;
-    return label && label->GetAttribute("Figure") ? label->GetNote().text : "";
+    if (!label || !label->GetAttribute("Figure"))
+        return std::nullopt;
+    return label->GetNote().text;
 }
 
 std::vector<RuleSet::Rule> an_rewritrule::GetRules() const

@@ -6,6 +6,7 @@
 #include "analysis/tree/an_part.h"
 #include "analysis/values/an_note.h"
 
+#include <optional>
 #include <span>
 
 namespace partora {
@@ -104,8 +105,8 @@ public:
     using TypedNode::TypedNode;
 
     std::vector<AnNote> GetResult() const;
-    /// The text of the note that the result holds; empty when it holds none.
-    std::string GetLabel() const;
+    /// The text of the note that the result's first figure holds; none without a result, a figure or a note.
+    std::optional<std::string> GetLabel() const;
     void SetCipher(std::string_view cipher) { SetAttribute("Cipher", cipher); }
     void ApplyAttribute(std::string_view key, std::string_view value) override
     {

@@ -13,6 +13,12 @@ std::string ToText(ContainerId id)
     return std::to_string(static_cast<std::uint64_t>(id));
 }
 
+/// A root that was left without its own identifier passes that on to its descendants.
+std::string RootText(ContainerId root)
+{
+    return root == ContainerId::None ? "NULL" : ToText(root);
+}
+
 ContainerId ToId(std::string_view text)
 {
     std::uint64_t id = 0;
@@ -113,7 +119,7 @@ ContainerId ContainerStore::InsertContainer(std::string_view type, ContainerId p
     const std::string ancestors = (place->ancestors.empty() ? ";" : place->ancestors) + ToText(parent) + ";";
     const auto id = static_cast<ContainerId>(m_database.Insert(
         "INSERT INTO tbl_containers (parent_id, root_id, ancestors, type) VALUES (" + ToText(parent) + ", " +
-        ToText(place->root) + ", " + m_database.Quote(ancestors) + ", " + m_database.Quote(type) + ")"));
+        RootText(place->root) + ", " + m_database.Quote(ancestors) + ", " + m_database.Quote(type) + ")"));
     if (id != ContainerId::None)
         SetAttribute("type", type, id);
     return id;
@@ -183,7 +189,7 @@ ContainerId ContainerStore::StoreTree(an_node& node, const Place& parent, Naming
     const std::string content = naming == Naming::ByTag ? node.GetContent() : node.WriteContent();
     const auto id = static_cast<ContainerId>(
         m_database.Insert("INSERT INTO tbl_containers (parent_id, root_id, ancestors, type, content) VALUES (" +
-                          ToText(parent.id) + ", " + ToText(parent.root) + ", " + m_database.Quote(ancestors) + ", " +
+                          ToText(parent.id) + ", " + RootText(parent.root) + ", " + m_database.Quote(ancestors) + ", " +
                           m_database.Quote(type) + ", " + m_database.Quote(content) + ")"));
     if (id == ContainerId::None)
         return id;
@@ -219,7 +225,8 @@ std::string ContainerStore::DescendantsCondition(ContainerId top)
 {
     const ContainerId root =
         FirstId(m_database.Query("SELECT root_id FROM tbl_containers WHERE container_id = " + ToText(top)));
-    return " WHERE root_id = " + ToText(root) + " AND ancestors LIKE '%;" + ToText(top) + ";%'";
+    const std::string ofRoot = root == ContainerId::None ? "" : "root_id = " + ToText(root) + " AND ";
+    return " WHERE " + ofRoot + "ancestors LIKE '%;" + ToText(top) + ";%'";
 }
 
 bool ContainerStore::DeleteSubtree(ContainerId top)

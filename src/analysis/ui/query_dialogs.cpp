@@ -126,7 +126,7 @@ wxSizer* MakeKeyboard(wxWindow* parent, const std::function<void(const std::stri
 class MelodicQueryDialog : public Dialog {
 public:
     MelodicQueryDialog()
-        : Dialog({"dialogmelodic", 6023}, "Search melody"),
+        : Dialog({"dialogmelodic", 6023}, "Search melody", nullptr, wxCAPTION),
           m_editor(WriteIn("Arial", *this), 6027, NotationFont(kMelodyFontFace, 36), PitchGlyphText)
     {
         SetBackgroundColour(kQueryBackground);
@@ -145,7 +145,8 @@ private:
 class RhythmQueryDialog : public Dialog {
 public:
     RhythmQueryDialog()
-        : Dialog({"dialog6", 6202}, "Search rhythm"), m_font(NotationFont(kRhythmFontFace, 18)),
+        : Dialog({"dialog6", 6202}, "Search rhythm", nullptr, wxCAPTION | wxRAISED_BORDER),
+          m_font(NotationFont(kRhythmFontFace, 18)),
           m_editor(WriteIn("MS Sans Serif", *this), 6203, m_font, RhythmGlyphText)
     {
         SetBackgroundColour(kQueryBackground);
@@ -165,19 +166,25 @@ private:
     {
         wxWindow* parent = Body().Parent();
         int id = 6204;
-        auto* keys = new wxGridSizer(1, 0, 0, 4);
-        const auto addKey = [&](const std::string& name, char glyph, Action action) {
+        const auto addKey = [&](wxSizer* row, const std::string& name, char glyph, Action action) {
             wxButton* key = MakeKey(parent, {name, id++}, wxString(glyph), std::move(action));
             key->SetFont(m_font);
             key->SetToolTip(ToWx(name));
-            keys->Add(key, 0, wxEXPAND);
+            row->Add(key, 1, wxEXPAND);
         };
+        auto* values = new wxGridSizer(1, 0, 0, 4);
         for (int i = 0; i < std::ssize(kValueGlyphs); ++i) {
             const std::string value = Format("1/%d", 1 << i);
-            addKey(value, kValueGlyphs[i], [this, value] { AppendDuration("_," + value + ";"); });
+            addKey(values, value, kValueGlyphs[i], [this, value] { AppendDuration("_," + value + ";"); });
         }
-        addKey("dot", kDotGlyph, [this] { OnDot(); });
-        addKey("tie", kTieGlyph, [this] { OnTie(); });
+        // The dot above the tie, right of the values.
+        auto* marks = new wxBoxSizer(wxVERTICAL);
+        addKey(marks, "dot", kDotGlyph, [this] { OnDot(); });
+        addKey(marks, "tie", kTieGlyph, [this] { OnTie(); });
+        auto* keys = new wxBoxSizer(wxHORIZONTAL);
+        keys->Add(values, 7, wxEXPAND);
+        keys->AddSpacer(4 * parent->GetCharWidth());
+        keys->Add(marks, 1, wxEXPAND);
         return keys;
     }
 

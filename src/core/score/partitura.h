@@ -57,6 +57,8 @@ public:
     virtual void ReadFromNetwork(const EditCommand&) {}
     /// A command that the others would have to be told of: a new score, or a window that closes.
     virtual void PostNetCommand(const EditCommand&) {}
+    /// A command of the user that was carried out goes into the action log.
+    virtual void LogCommand(const EditCommand& command);
     /// After a command of the user was carried out and logged.
     virtual void MarkLogged(const EditCommand&) {}
     /// After the command of a rectangle was carried out.

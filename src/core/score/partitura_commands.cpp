@@ -297,13 +297,18 @@ bool Partitura::PasteSingleMeasure(int part, MeasureKey measure)
     return target && PasteMeasure(*target, false);
 }
 
+void ScoreRole::LogCommand(const EditCommand& command)
+{
+    Use<ActionLog>().NotifyCommand(command);
+}
+
 bool Partitura::Notify(const EditCommand& command)
 {
     if (Modifies(command.CommandId)) {
         CurSession().compileState = ScoreSession::CompileState::Changed;
         Use<ScorePackage>().NotifyModified();
     }
-    Use<ActionLog>().NotifyCommand(command);
+    m_role ? m_role->LogCommand(command) : Use<ActionLog>().NotifyCommand(command);
     // Following a link changes nothing that would be seen, and an undo's own commands are no new edits.
     if (m_role && !command.IsUndo && command.CommandId != Cmd::FollowLink && command.CommandId != Cmd::Inspect)
         m_role->MarkLogged(command);
@@ -392,7 +397,7 @@ bool Partitura::Execute(const Selection& target, EditCommand& command)
             Use<ScorePackage>().NotifyModified();
         }
         // Logged as any command that was carried out, though it may have changed nothing.
-        Use<ActionLog>().NotifyCommand(command);
+        m_role ? m_role->LogCommand(command) : Use<ActionLog>().NotifyCommand(command);
     } else {
         const std::vector<Replaceable> signs = FindReplaceableSigns(target.object);
         const CommandResult result = DispatchSymCommand(*target.object, command);

@@ -109,9 +109,9 @@ Verdict CheckTupletNumber(std::string_view number)
 Verdict CheckMetronome(std::string_view movement, bool hasNoteValue)
 {
     if (movement.find('*') != movement.npos)
-        return Complaint{"The movement cannot contain \"*\""};
+        return Complaint{"The movement cannot contain \"*\"", "Message", Icon::None};
     if (!hasNoteValue)
-        return Complaint{"Please select a note value"};
+        return Complaint{"Please select a note value", "Message", Icon::None};
     return std::nullopt;
 }
 

@@ -23,7 +23,7 @@ public:
         m_performers.emplace(AddPage("CR_panel6", "Performers"), record.performers, IsViewOnly());
     }
 
-    const std::vector<Performer>& GetPerformers() const { return m_performers->GetPerformers(); }
+    const PerformerLIST& GetPerformers() const { return m_performers->GetPerformers(); }
 
 private:
     /// An empty value, or one that the list lacks, shows the usual row, which OK then stores.

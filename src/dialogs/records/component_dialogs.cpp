@@ -4,38 +4,58 @@
 #include "package/media_components.h"
 #include "package/score_components.h"
 
+#include <wx/panel.h>
+
+#include <optional>
+
 namespace partora {
 namespace {
+
+/// Whether the fields stand in a panel with a double border.
+enum class Border { None, Double };
 
 /// A dialog of the family, which belongs to the window that opens it.
 class ComponentDialog : public TDFDialog {
 protected:
-    ComponentDialog(DialogMode mode, const char* title, wxWindow* parent)
+    ComponentDialog(DialogMode mode, const char* title, wxWindow* parent, Border border = Border::None)
         : TDFDialog(mode, title, kRecordDialogId, parent, kFixedDialogStyle)
     {
+        if (border == Border::None)
+            return;
+        // The toolkit draws the double border as its theme's.
+        auto* panel =
+            new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME | wxTAB_TRAVERSAL, "panel");
+        Body().Add(panel, {}, Stretch::Yes);
+        m_panel.emplace(*panel);
     }
+
+    /// Where the fields go.
+    Form& Fields() { return m_panel ? *m_panel : Body(); }
 
     void BindWholeNumber(const ControlName& name, const Caption& label, int& value)
     {
-        const TextField field = BindInt(Body(), name, label, value);
+        const TextField field = BindInt(Fields(), name, label, value);
         AddRule(label.text + " must be an integer number",
                 [field] { return IsNumber(field.Get()) ? nullptr : &*field; });
     }
 
     void BindRecording(RecordingInfo& recording)
     {
-        BindText(Body(), "tc1", {"Director", "st1"}, recording.director);
-        BindText(Body(), "tc2", {"Place of recording", "st2"}, recording.place);
-        BindText(Body(), "tc3", {"Condition of recording", "st3"}, recording.condition);
+        BindText(Fields(), "tc1", {"Director", "st1"}, recording.director);
+        BindText(Fields(), "tc2", {"Place of recording", "st2"}, recording.place);
+        BindText(Fields(), "tc3", {"Condition of recording", "st3"}, recording.condition);
         BindWholeNumber("tc5", {"Duration", "st5"}, recording.duration);
     }
 
     void BindWriting(int& dimension, std::string& language, std::string& author)
     {
         BindWholeNumber("tc1", {"Dimension", "st1"}, dimension);
-        BindText(Body(), "tc2", "Language", language);
-        BindText(Body(), "tc3", "Author", author);
+        BindText(Fields(), "tc2", "Language", language);
+        BindText(Fields(), "tc3", "Author", author);
     }
+
+private:
+    std::optional<Form> m_panel;
 };
 
 class AudioKFDlg : public ComponentDialog {
@@ -48,7 +68,8 @@ public:
 
 class VideoKFDlg : public ComponentDialog {
 public:
-    VideoKFDlg(DialogMode mode, VideoKF& video, wxWindow* parent) : ComponentDialog(mode, "Video dialog", parent)
+    VideoKFDlg(DialogMode mode, VideoKF& video, wxWindow* parent)
+        : ComponentDialog(mode, "Video dialog", parent, Border::Double)
     {
         BindRecording(video.recording);
     }
@@ -65,7 +86,8 @@ public:
 
 class DocKFDlg : public ComponentDialog {
 public:
-    DocKFDlg(DialogMode mode, DocKF& document, wxWindow* parent) : ComponentDialog(mode, "Documents dialog", parent)
+    DocKFDlg(DialogMode mode, DocKF& document, wxWindow* parent)
+        : ComponentDialog(mode, "Documents dialog", parent, Border::Double)
     {
         BindWriting(document.pageDimension, document.language, document.author);
     }
@@ -73,7 +95,8 @@ public:
 
 class LyrKFDlg : public ComponentDialog {
 public:
-    LyrKFDlg(DialogMode mode, LyrKF& lyrics, wxWindow* parent) : ComponentDialog(mode, "Lyrics dialog", parent)
+    LyrKFDlg(DialogMode mode, LyrKF& lyrics, wxWindow* parent)
+        : ComponentDialog(mode, "Lyrics dialog", parent, Border::Double)
     {
         BindWriting(lyrics.dimension, lyrics.language, lyrics.author);
     }

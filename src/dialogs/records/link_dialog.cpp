@@ -44,7 +44,9 @@ LinkOption::LinkOption(const Package* package, wxWindow* parent)
              kDialogStyle | wxRAISED_BORDER | (parent ? 0 : wxDIALOG_NO_PARENT)),
       m_package(package)
 {
-    Form grid = Body().Box("LinkOption").Grid(2);
+    // The layout's own font, which the box and the buttons keep.
+    SetFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS).FaceName("MS Shell Dlg"));
+    Form grid = Body().Box({"LinkOption", {"staticbox10", 109}}).Grid(2);
     m_external = grid.Option({"choice", 107}, "HyperLink");
     m_address = grid.Text({"extlink", 103}, {}, 34);
     m_internal = grid.Option({"choice2", 108}, "TdfLink");

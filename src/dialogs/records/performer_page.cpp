@@ -1,8 +1,10 @@
 #include "dialogs/records/performer_page.h"
 
+#include <wx/bookctrl.h>
+
 namespace partora {
 
-PerformerPage::PerformerPage(Form page, std::vector<Performer> performers, bool viewOnly)
+PerformerPage::PerformerPage(Form page, PerformerLIST performers, bool viewOnly)
     : m_performers(std::move(performers)), m_viewOnly(viewOnly)
 {
     m_list = page.List({"lb", 6116}, {}, {40, 6});
@@ -28,6 +30,28 @@ PerformerPage::PerformerPage(Form page, std::vector<Performer> performers, bool 
         });
     }
     ShowList(wxNOT_FOUND);
+    if (m_viewOnly)
+        KeepUnchosenOnTurning(*page.Parent());
+}
+
+void PerformerPage::KeepUnchosenOnTurning(wxWindow& panel)
+{
+    auto* book = dynamic_cast<wxBookCtrlBase*>(panel.GetParent());
+    if (!book)
+        return;
+    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
+        event.Skip();
+        m_unchosenBeforeTurning = m_list.Get() < 0;
+    });
+    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, book, &panel](wxBookCtrlEvent& event) {
+        event.Skip();
+        if (book->GetCurrentPage() != &panel || !m_unchosenBeforeTurning)
+            return;
+        m_list->CallAfter([this] {
+            m_editing = Editing::Nothing;
+            ShowPerformer(wxNOT_FOUND);
+        });
+    });
 }
 
 void PerformerPage::ShowList(int row)

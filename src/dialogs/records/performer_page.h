@@ -8,11 +8,11 @@ namespace partora {
 
 class PerformerPage {
 public:
-    PerformerPage(Form page, std::vector<Performer> performers, bool viewOnly);
+    PerformerPage(Form page, PerformerLIST performers, bool viewOnly);
     PerformerPage(const PerformerPage&) = delete;
     PerformerPage& operator=(const PerformerPage&) = delete;
 
-    const std::vector<Performer>& GetPerformers() const { return m_performers; }
+    const PerformerLIST& GetPerformers() const { return m_performers; }
 
 private:
     void ShowList(int row);
@@ -24,13 +24,17 @@ private:
     void StartChanging();
     void Save();
     void Delete();
+    /// Turning to the page gives the focus to the list when nothing else on it can take it, as when viewing, and the
+    /// toolkit's list then chooses its first row; nobody has chosen it, so it is unchosen again.
+    void KeepUnchosenOnTurning(wxWindow& panel);
 
     /// What the next Save does. A performer shown for a chosen row is being changed, typed into or not.
     enum class Editing { Nothing, Adding, Changing };
 
-    std::vector<Performer> m_performers;  ///< By row of the list.
+    PerformerLIST m_performers;  ///< The working list, by row of the list box.
     bool m_viewOnly;
     Editing m_editing = Editing::Nothing;
+    bool m_unchosenBeforeTurning = false;
     ListField m_list;
     TextField m_name;
     TextField m_role;

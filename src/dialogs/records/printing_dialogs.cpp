@@ -39,12 +39,17 @@ public:
         // A type that neither button names leaves the first one chosen.
         if (const int type = static_cast<int>(code.GetType()); type == 0 || type == 1)
             m_type.Set(type);
-        // Confirming enables the watermark at once; the fields follow once the dialog has ended.
-        AddOk({"button2", 101}, [this] {
+        // Confirming enables the watermark at once and ends the dialog with the button's own number; the fields
+        // follow once the dialog has ended.
+        AddOk({"button2", kConfirmed}, [this] {
             m_code->SetFlag(true);
-            return true;
+            EndModal(kConfirmed);
+            return false;
         });
     }
+
+    /// How the dialog ends when "OK" confirms it.
+    static constexpr int kConfirmed = 101;
 
     /// Each field cut to its width or padded with "0", then the kind.
     void StoreCode() const
@@ -63,7 +68,8 @@ private:
 bool EditWatermarkCode(WatermarkCode& code)
 {
     waterdlg dialog(code);
-    if (!dialog.Run())
+    dialog.Run();
+    if (dialog.GetReturnCode() != waterdlg::kConfirmed)
         return false;
     dialog.StoreCode();
     return true;

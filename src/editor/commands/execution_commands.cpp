@@ -111,7 +111,11 @@ void SetExecLocked()
 
 int InitLecterns()
 {
-    Performance().InitLecterns();
+    // Neither kind of score performs a view of one part.
+    if (CurView().PartWindowActive())
+        NotAvailableInVersion();
+    else
+        Performance().InitLecterns();
     return 1;
 }
 
@@ -261,8 +265,7 @@ void ExecutionCommands::RunExecution()
     ShowPrompt(" Under execution");
     CurWindow().ShowRunMode();
     SendImmediate(Cmd::RunExecution);
-    if (Window().IsRunning())
-        m_phase = ExecPhase::Running;
+    m_phase = ExecPhase::Running;
 }
 
 void ExecutionCommands::JumpInExecution()
@@ -291,9 +294,9 @@ void ExecutionCommands::JumpInExecution()
 void ExecutionCommands::EditingMode()
 {
     ShowPrompt(" Editing Mode");
+    CurWindow().ShowEditMode();
     Window().HaltExecution();
     Window().ClearFormatted();
-    CurWindow().ShowEditMode();
     // The size may change from now on, and the pages with it.
     CurSession().compileState = std::min(CurSession().compileState, CompileState::Compiled);
     m_phase = ExecPhase::Editing;
@@ -302,10 +305,10 @@ void ExecutionCommands::EditingMode()
 
 bool ExecutionCommands::RequireRunning() const
 {
-    const bool running = IsExecRunning() && Window().IsRunning();
-    if (!running)
+    // A window that has stopped meanwhile takes the command as one more that it has nothing to do with.
+    if (!IsExecRunning())
         InfoBox("Operation allowed during execution");
-    return running;
+    return IsExecRunning();
 }
 
 void ExecutionCommands::Standby()

@@ -11,23 +11,22 @@ namespace {
 
 enum Message { kRequestMeasures = 14, kSetPage = 15, kEnd = 16 };
 
-/// The lectern's number from 1, each value as four characters with its lowest four bits first, and a zero. A message
-/// that the transport did not take is reported; one that waits for the lectern is not while the lectern runs, when
-/// `waitsDuringRun`.
-void Send(const std::vector<int>& values, const char* method, bool waitsDuringRun = false)
+}  // namespace
+
+/// A message that the transport did not take is reported; one that waits for the lectern is not while the lectern runs,
+/// when `waitsDuringRun`.
+void LdMas::Send(const std::vector<int>& values, const char* method, bool waitsDuringRun) const
 {
-    std::string message(1, '\1');
+    std::string message(1, static_cast<char>(m_lectern + 1));
     for (const int value : values) {
         for (int shift = 0; shift < 16; shift += 4)
             message += static_cast<char>(0x70 | (value >> shift & 0xF));
     }
-    const int answer = Use<Network>().Send(message + '\0');
+    const int answer = Use<Network>().Send(m_destination, message + '\0');
     if (answer == 0 || (answer == Network::kDeadlock && waitsDuringRun && CurSession().IsExecuting()))
         return;
     ReportError(ErrorArea::Network, answer == Network::kDeadlock ? "EC_DEADLOCK" : "EC_NO_SEND", "LdMas", method);
 }
-
-}  // namespace
 
 void LdMas::AggiungiPagina(MeasureKey measure, int page, MeasureKey firstMeasure)
 {

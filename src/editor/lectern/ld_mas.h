@@ -3,6 +3,7 @@
 
 #include "core/measure_id.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ public:
     static constexpr int kDeadlock = -7;
 
     virtual ~Network() = default;
-    /// 0 when the message was sent.
-    virtual int Send(const std::string& /*message*/) { return 0; }
+    /// 0 when the message was sent to the destination.
+    virtual int Send(std::int32_t /*destination*/, const std::string& /*message*/) { return 0; }
 };
 
 class LdMas {
@@ -39,6 +40,12 @@ public:
     void SetPagePosition(MeasurePosition measure) { m_pagePosition = measure; }
 
 private:
+    /// The lectern's number from 1, each value as four characters with its lowest four bits first, and a zero.
+    void Send(const std::vector<int>& values, const char* method, bool waitsDuringRun = false) const;
+
+    /// Nothing numbers the lecterns or addresses their messages yet: both stay 0.
+    std::uint8_t m_lectern = 0;
+    std::int32_t m_destination = 0;
     std::vector<int> m_marks;  ///< measure, page, measure, page...
     int m_lastPage = -1;       ///< -1 before the first mark
     bool m_requested = false;

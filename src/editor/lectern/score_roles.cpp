@@ -118,6 +118,11 @@ void MaMass::ReadFromNetwork(const EditCommand& command)
     }
 }
 
+void MaMass::LogCommand(const EditCommand& command)
+{
+    Log().NotifyCommand(command);
+}
+
 void MaMass::MarkLogged(const EditCommand& command)
 {
     Log().MarkLogged(command);

@@ -34,6 +34,8 @@ public:
     /// `DrawTestRectangle` outlines a band across the window and `StartNetworkRun` starts the execution.
     void ReadFromNetwork(const EditCommand& command) override;
     void PostNetCommand(const EditCommand& command) override { m_netCommand = command; }
+    /// With both its places, as the master's own ("Local", "Davavorir", "None"), marked as new.
+    void LogCommand(const EditCommand& command) override;
     /// What the master's command made stands out as new.
     void MarkLogged(const EditCommand& command) override;
     /// The next rectangle of the command starts from no selection.

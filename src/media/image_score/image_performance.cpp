@@ -131,13 +131,11 @@ bool ImagePerformance::WritePerformance()
 
 void ImagePerformance::RunExecution()
 {
-    constexpr const char* kNotReady = "Operation not allowed, please initialize first";
     if (Execution().GetPhase() != ExecPhase::Initialised)
-        return InfoBox(kNotReady);
-    if (!std::exchange(m_ready, false) || !m_score.GetPackage()) {
-        Execution().SetPhase(ExecPhase::Editing);
-        return InfoBox(kNotReady);
-    }
+        return InfoBox("Operation not allowed, please initialize first");
+    // Without times of its own to run by, the execution goes back to editing.
+    if (!std::exchange(m_ready, false) || !m_score.GetPackage())
+        return Execution().SetPhase(ExecPhase::Editing);
     if (!m_audioFile.empty()) {
         m_sound = Use<PerformanceSounds>().StartRecording(*m_score.GetPackage(), m_audioFile,
                                                           m_step == 0 ? 0 : m_steps[m_step - 1].end, -1);
@@ -166,7 +164,8 @@ void ImagePerformance::LockExecution()
 
 void ImagePerformance::Standby()
 {
-    InfoBox(m_running ? "Operation not allowed" : "Operation allowed during execution");
+    // The editor's phase decides, whichever view runs: an image score never stands by.
+    InfoBox(Execution().IsExecRunning() ? "Operation not allowed" : "Operation allowed during execution");
 }
 
 void ImagePerformance::JumpInExecution()
@@ -209,7 +208,7 @@ void ImagePerformance::LeaveRun()
 
 void ImagePerformance::ChangeRate(int step)
 {
-    if (!m_running)
+    if (!Execution().IsExecRunning())
         return InfoBox("Operation allowed during execution");
     if (std::abs(m_ratePercent + step) <= kWidestRate && (!m_sound || m_sound->ChangeSpeed(step)))
         m_ratePercent += step;

@@ -116,7 +116,9 @@ ExtKF* AddFile(Package& package, ItemKind kind, const Path& file)
         return nullptr;
     // An attempt counts as a change, also when the file is turned away.
     package.SetModified();
-    if (!CanTakeFileName(package, name) || !CopyIntoPackage(package, file))
+    // Only a document is a web page that has its companion folder.
+    const Companions companions = kind == ItemKind::Document ? Companions::Copied : Companions::Left;
+    if (!CanTakeFileName(package, name) || !CopyIntoPackage(package, file, companions))
         return nullptr;
     auto component = MakeComponent(kind);
     auto& added = dynamic_cast<ExtKF&>(*component);
@@ -311,12 +313,12 @@ bool CanTakeFileName(const Package& package, const std::string& name, const TDFR
     return false;
 }
 
-bool CopyIntoPackage(Package& package, const Path& file)
+bool CopyIntoPackage(Package& package, const Path& file, Companions companions)
 {
     std::vector names{NameOfFile(file)};
-    if (const std::string companions = CompanionFolderOf(names[0]); !companions.empty()) {
-        for (const std::string& name : ListFolder(file.parent_path() / PathFromText(companions)))
-            names.push_back(companions + "/" + name);
+    if (const std::string folder = CompanionFolderOf(names[0]); !folder.empty() && companions == Companions::Copied) {
+        for (const std::string& name : ListFolder(file.parent_path() / PathFromText(folder)))
+            names.push_back(folder + "/" + name);
     }
     for (const std::string& name : names) {
         const auto source = name == names[0] ? file : SafeJoin(file.parent_path(), name);

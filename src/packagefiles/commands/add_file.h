@@ -47,7 +47,10 @@ private:
 ExtKF* FindItemByFile(const Package& package, const Path& file);
 /// False, and the user is told, when it is no safe name or belongs to a component other than `except`.
 bool CanTakeFileName(const Package& package, const std::string& name, const TDFRefModel* except = nullptr);
-/// Copies the file under its own name, a web page with its companion folder. Tells the user when it fails.
-bool CopyIntoPackage(Package& package, const Path& file);
+/// Whether a web page brings the folder of its pictures and styles along.
+enum class Companions { Copied, Left };
+/// Copies the file under its own name, a web page with its companion folder unless that is left. Tells the user when
+/// it fails.
+bool CopyIntoPackage(Package& package, const Path& file, Companions companions = Companions::Copied);
 
 }  // namespace partora

@@ -224,10 +224,16 @@ TDFTreeItemData* MoveItem(TDFTreeItemData& item, MoveDirection direction, bool s
     if (direction == MoveDirection::Up)
         std::ranges::reverse(siblings);
     const auto next = std::ranges::find(siblings, &item) + 1;
-    if (next == siblings.end() || KeepsItsPlace(item) || KeepsItsPlace(**next) || !RequireWritable(package))
-        return nullptr;
-    package.Exchange(item, **next);
-    return *next;
+    return next != siblings.end() && ExchangeItems(item, **next) ? *next : nullptr;
+}
+
+bool ExchangeItems(TDFTreeItemData& item, TDFTreeItemData& other)
+{
+    Package& package = item.GetOwner();
+    if (&item == &other || KeepsItsPlace(item) || KeepsItsPlace(other) || !RequireWritable(package))
+        return false;
+    package.Exchange(item, other);
+    return true;
 }
 
 void ToggleAutoLoad(TDFTreeItemData& item)

@@ -53,6 +53,9 @@ enum class MoveDirection { Up, Down };
 /// Exchanges it with the nearest item of its kind that the tree shows, and answers that item, or none when it stays.
 /// Main scores and symbolic parts stay.
 TDFTreeItemData* MoveItem(TDFTreeItemData& item, MoveDirection direction, bool showHidden);
+/// The two items change places in the package. False, and nothing changes, when either of them keeps its place:
+/// the score numbers its main score and parts by theirs.
+bool ExchangeItems(TDFTreeItemData& item, TDFTreeItemData& other);
 
 /// At most one item has the mark.
 void ToggleAutoLoad(TDFTreeItemData& item);

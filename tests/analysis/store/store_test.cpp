@@ -187,6 +187,26 @@ TEST_F(Store, RowsAreInsertedUnderTheirParentsAndKeepOneValueForEachKey)
     EXPECT_FALSE(store.HasFailed());
 }
 
+TEST_F(Store, TheRowsBelowARootWithoutItsOwnIdLeaveTheirRootUnsetAndAreStillFound)
+{
+    ContainerStore store;
+    ASSERT_THAT(store.Query("INSERT INTO tbl_containers SET type = 'ROOT'"), ElementsAre(""));
+    const auto root = static_cast<ContainerId>(std::stoull(Ask("SELECT MAX(container_id) FROM tbl_containers")));
+    const ContainerId child = store.InsertContainer("child", root);
+    an_textcontainer tree("top");
+    tree.Add<an_textcontainer>("inner");
+    ASSERT_NE(store.StoreTagTree(tree, child), ContainerId::None);
+    EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_containers WHERE root_id IS NULL"), "4");
+
+    const auto back = store.LoadTree(root);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->WriteTag(), "<ROOT>\n<child type=\"child\">\n<top type=\"top\">\n<inner type=\"inner\">\n</inner>\n"
+                                "</top>\n</child>\n</ROOT>\n");
+    EXPECT_TRUE(store.DeleteSubtree(root));
+    EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_containers"), "0");
+    EXPECT_FALSE(store.HasFailed());
+}
+
 TEST_F(Store, AStoredNodeComesBackWithItsSubtreeInOrder)
 {
     an_textcontainer tree("top");
@@ -259,6 +279,10 @@ TEST_F(Store, ARowWhoseParentIsNotLoadedIsLeftOut)
 
 TEST_F(Store, EachKindOfRuleSetLiesUnderOneRootAndComesBackWithItsName)
 {
+    for (const StoredRuleSets& none : {analysis::LoadRewritingRules(), analysis::LoadChordSets()}) {
+        EXPECT_EQ(none.status, StoredRuleSets::Status::Read);
+        EXPECT_EQ(none.root, nullptr) << "no root before the first set is saved";
+    }
     for (const char* name : {"thirds", "fifths"}) {
         an_rewritrule rules;
         rules.SetName(name);

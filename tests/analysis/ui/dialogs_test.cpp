@@ -101,6 +101,65 @@ TEST_F(AnalysisDialogs, ValuesAreDottedAndTied)
     EXPECT_EQ(RunRhythmQueryDialog(), "_,3/8,;_,5/8,;_,1/16;");
 }
 
+TEST_F(AnalysisDialogs, EveryKeyAppendsItsNoteOrValueAndEachQueryDialogHasItsFrame)
+{
+    struct Case {
+        std::optional<std::string> (*run)();
+        long style;
+        int firstId;
+        std::vector<std::string> appended;  ///< In the order of the keys' identifiers.
+    };
+    const Case cases[] = {
+        {RunMelodicQueryDialog, wxCAPTION, 6029, {"G3,;",  "A3,;",  "B3,;",  "C4,;",  "D4,;",  "E4,;",  "F4,;",
+                                                  "G4,;",  "A4,;",  "B4,;",  "C5,;",  "D5,;",  "E5,;",  "F5,;",
+                                                  "G5,;",  "A5,;",  "B5,;",  "C6,;",  "G#3,;", "Ab3,;", "A#3,;",
+                                                  "Bb3,;", "C#4,;", "Db4,;", "D#4,;", "Eb4,;", "F#4,;", "Gb4,;",
+                                                  "G#4,;", "Ab4,;", "A#4,;", "Bb4,;", "C#5,;", "Db5,;", "D#5,;",
+                                                  "Eb5,;", "F#5,;", "Gb5,;", "G#5,;", "Ab5,;", "A#5,;", "Bb5,;"}},
+        {RunRhythmQueryDialog,
+         wxCAPTION | wxRAISED_BORDER,
+         6204,
+         {"_,1/1;", "_,1/2;", "_,1/4;", "_,1/8;", "_,1/16;", "_,1/32;", "_,1/64;"}},
+    };
+    for (const Case& each : cases) {
+        InNextDialog([&](const WindowDriver& dialog) {
+            EXPECT_EQ(dialog.Window().GetWindowStyleFlag() & ~wxTAB_TRAVERSAL, each.style) << dialog.Title();
+            if (each.firstId == 6204) {
+                const wxRect dot = dialog.Control("dot").GetRect();
+                const wxRect tie = dialog.Control("tie").GetRect();
+                EXPECT_LT(dot.GetBottom(), tie.GetTop()) << "the dot above the tie";
+                EXPECT_GT(dot.GetLeft(), dialog.Control("1/64").GetRect().GetRight()) << "right of the values";
+            }
+            std::string expected;
+            for (int id = each.firstId; const std::string& text : each.appended) {
+                wxWindow* key = FindControl(id++, &dialog.Window());
+                ASSERT_NE(key, nullptr) << text;
+                dialog.Click(FromWx(key->GetName()));
+                expected += text;
+                EXPECT_EQ(dialog.Value("query"), expected);
+            }
+            dialog.Click("search");
+        });
+        EXPECT_TRUE(each.run());
+    }
+
+    const std::pair<std::vector<const char*>, std::string> ties[] = {
+        {{"1/4", "1/8", "tie"}, "_,3/8,;"},
+        {{"1/4", "tie"}, ""},
+        {{"1/2", "1/4", "tie", "dot"}, "_,3/4,;"},  // not a plain value: the dot leaves it
+        {{"1/8", "dot", "1/2", "tie", "tie"}, ""},
+    };
+    for (const auto& [keys, query] : ties) {
+        InNextDialog([&clicked = keys, &shown = query](const WindowDriver& dialog) {
+            for (const char* key : clicked)
+                dialog.Click(key);
+            EXPECT_EQ(dialog.Value("notation"), RhythmGlyphText(shown));
+            dialog.Click("search");
+        });
+        EXPECT_EQ(RunRhythmQueryDialog(), query);
+    }
+}
+
 TEST_F(AnalysisDialogs, TheQueryDialogsKeepTheirTitlesIdentifiersAndLabels)
 {
     struct Control {
@@ -271,6 +330,11 @@ TEST_F(AnalysisDialogs, AChooserOffersTheStoredSetsOfItsKindAndHoldsTheIdOfTheOn
     });
     EXPECT_EQ(RunRuleSetChooser(RuleSetKind::Harmony), std::nullopt);
     EXPECT_THAT(prompts.messages, ElementsAre(StartsWith("Database is not installed; You cannot define new harmony")));
+    an_chordset unsaved;
+    unsaved.SetName("Unsaved");
+    EXPECT_FALSE(unsaved.Save()) << "without a database nothing is stored";
+    EXPECT_EQ(LoadChordSets().root, nullptr);
+    EXPECT_EQ(LoadRewritingRules().root, nullptr);
 
     server.emplace();
     for (const char* name : {"Baroque", "Jazz"}) {

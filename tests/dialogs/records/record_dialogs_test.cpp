@@ -504,6 +504,22 @@ TEST_F(RecordDialogs, AFreshClassificationOpensOnTheUsualRowsAndReadsNumbersByTh
     EXPECT_EQ(record.instrumentTonality, InstrumentTonality::G);
 }
 
+TEST_F(RecordDialogs, AClassificationStoresADateThatCannotBeAsNought)
+{
+    for (const auto& [month, day] : {std::pair{"13", "1"}, {"6", "31"}, {"2", "30"}}) {
+        TDFClassificationR record = TDFClassificationR::ForLanguage("ENG");
+        record.compositionDate = {1, 1, 1900};
+        InNextDialog([month = month, day = day](Window window) {
+            Window main = Page(window, 0);
+            main.Type("tc2", month);
+            main.Type("tc3", day);
+            window.Click("ok_b");
+        });
+        ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
+        EXPECT_TRUE(record.compositionDate.IsEmpty()) << month << "/" << day;
+    }
+}
+
 TEST_F(RecordDialogs, AClassificationShowsItsDatesBetweenDashesAndItsEpochAroundASlash)
 {
     TDFClassificationR record;
@@ -888,9 +904,35 @@ TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
         [&] { return ShowDocKFDialog(DialogMode::Edit, document); },
         [&] { return ShowLyrKFDialog(DialogMode::Edit, lyrics); },
     };
+    const char* const titles[] = {"Audio dialog", "Video dialog", "Bitmap dialog", "Documents dialog", "Lyrics dialog"};
+    const std::string recording = "st1 Director|st2 Place of recording|st3 Condition of recording|st5 Duration|";
+    const std::string writing = "st1 Dimension|";
+    const std::string labels[] = {recording, recording, "st1 Place of recording|st3 Condition of recording|", writing,
+                                  writing};
     for (int shown = 0; const auto& show : shows) {
         for (const char* end : {"ok_b", "cancel_b"}) {
-            InNextDialog([=](Window window) {
+            InNextDialog([=, title = titles[shown], named = labels[shown]](Window window) {
+                std::string shownLabels;
+                for (const char* label : {"st1", "st2", "st3", "st5"}) {
+                    if (window.Window().FindWindow(label))
+                        shownLabels += std::string(label) + " " + window.Value(label) + "|";
+                }
+                EXPECT_EQ(shownLabels, named) << title;
+                // The film's, the documents' and the lyrics' fields stand in a panel with a double border.
+                const bool doubled = std::string(title) == "Video dialog" || std::string(title) == "Documents dialog" ||
+                                     std::string(title) == "Lyrics dialog";
+                const long border = window.Control("tc1").GetParent()->GetWindowStyleFlag() & wxBORDER_MASK;
+                EXPECT_EQ(border == wxBORDER_DOUBLE, doubled) << title;
+                if (std::string(end) == "ok_b") {
+                    EXPECT_TRUE(EndsCentredOnScreen(window.Window())) << title;
+                }
+                // A title bar with its window menu, at a fixed size; the toolkit adds the traversal by Tab.
+                EXPECT_EQ(window.Title(), title);
+                EXPECT_EQ(window.Window().GetWindowStyleFlag() & ~wxTAB_TRAVERSAL,
+                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+                    << title;
+                EXPECT_EQ(std::pair(window.Window().GetName(), window.Window().GetId()),
+                          std::pair(wxString("dialogBox"), 1));
                 // Without pages the page keys do nothing.
                 wxKeyEvent pageDown(wxEVT_KEY_UP);
                 pageDown.m_keyCode = WXK_PAGEDOWN;
@@ -967,6 +1009,8 @@ TEST_F(RecordDialogs, AClassificationNamesItsMissingTextsAndKeepsAYearBeforeChri
     });
     EXPECT_FALSE(EditClassification(DialogMode::Edit, record));
     EXPECT_THAT(prompts.messages, ElementsAre("Title is missing\nGenre is missing\nStyle is missing\n"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Not valid input"));
+    EXPECT_THAT(prompts.icons, ElementsAre(Icon::Warning));
     EXPECT_EQ(record.epochStart, -500);
     EXPECT_EQ(record.title + record.genre + record.style, "   ");
 }
@@ -1000,10 +1044,41 @@ TEST_F(RecordDialogs, APerformerIsShownWhenViewingAndTheLastOneDeletedLeavesOnly
         performers.Type("tc1", "Ben");
         performers.Click("b2");
         EXPECT_THAT(performers.Items("lb"), ElementsAre());
+        performers.Click("b1");
+        performers.Type("tc1", "Carla");
+        performers.Click("b2");
+        EXPECT_THAT(performers.Items("lb"), ElementsAre("Carla-"));
         window.Click("cancel_b");
     });
+    // Cancel leaves the performers as they were, whatever was deleted and added.
     EXPECT_TRUE(EditClassification(DialogMode::Edit, record));
-    EXPECT_EQ(record.performers.size(), 1u);
+    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano")));
+}
+
+TEST_F(RecordDialogs, ViewingTurnsToThePerformersWithoutChoosingOne)
+{
+    TDFClassificationR record;
+    record.performers = {{"Anna", "Soprano"}, {"Ben", "Bass"}};
+    InNextDialog([](Window window) {
+        Settle();
+        auto& notebook = dynamic_cast<wxNotebook&>(window.Control("notebook"));
+        // Page Down, released where the focus is, five times over.
+        for (int page = 0; page < 5; ++page) {
+            wxWindow* focus = wxWindow::FindFocus();
+            ASSERT_NE(focus, nullptr);
+            wxKeyEvent release(wxEVT_KEY_UP);
+            release.m_keyCode = WXK_PAGEDOWN;
+            focus->GetEventHandler()->ProcessEvent(release);
+            Settle();
+        }
+        ASSERT_EQ(notebook.GetSelection(), 5);
+        const WindowDriver performers(*notebook.GetCurrentPage());
+        EXPECT_EQ(performers.Value("lb") + "|" + performers.Value("tc1") + "|" + performers.Value("tc2"), "||");
+        performers.SelectRow("lb", 1);
+        EXPECT_EQ(performers.Value("tc1") + "-" + performers.Value("tc2"), "Ben-Bass");
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(EditClassification(DialogMode::View, record));
 }
 
 TEST_F(RecordDialogs, NewAfterChoosingAPerformerWaitsForTypingBeforeItCanSave)
@@ -1074,6 +1149,7 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
         window.Select("intlink", "Cover");
         window.Look("link");
         window.Click("button6");
+        EXPECT_EQ(dynamic_cast<wxDialog&>(window.Window()).GetReturnCode(), 5100);
     });
     EXPECT_TRUE(EditLink(&package, link, score.get()));
     EXPECT_EQ(link, "TdfCid:ABCD13000001");
@@ -1105,11 +1181,22 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
     });
     EXPECT_FALSE(EditLink(&package, link, nullptr));
 
+    // A component that the package no longer holds is offered under no kind, and OK keeps the link to it.
+    link = "TdfCid:ABCD13000009";
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("choice2") + "|" + window.Value("choice3"), "1|Audio");
+        EXPECT_THAT(window.Items("intlink"), ElementsAre());
+        window.Click("button6");
+    });
+    EXPECT_FALSE(EditLink(&package, link, nullptr));
+    EXPECT_EQ(link, "TdfCid:ABCD13000009");
+
     // Cancel keeps the link, whatever was typed.
     link = "http://localhost/";
     InNextDialog([](Window window) {
         window.Type("extlink", "http://localhost/other");
         window.Click("button7");
+        EXPECT_EQ(dynamic_cast<wxDialog&>(window.Window()).GetReturnCode(), 5101);
     });
     EXPECT_FALSE(EditLink(&package, link, nullptr));
     EXPECT_EQ(link, "http://localhost/");
@@ -1176,6 +1263,16 @@ TEST_F(RecordDialogs, TheLinkDialogNumbersItsControlsAndChoosesAKindFromAFixedLi
     EXPECT_EQ(FromWx(window.Control("button6").GetLabel()) + "/" + FromWx(window.Control("button7").GetLabel()),
               "OK/Cancel");
     EXPECT_EQ(BoxOf(window.Control("choice")), "LinkOption");
+    EXPECT_EQ(std::pair(window.Control("staticbox10").GetId(), window.Control("staticbox10").GetLabel().utf8_string()),
+              std::pair(109, std::string("LinkOption")));
+    // The layout's own font is the buttons' and the box's; the choices, the address and the lists have theirs.
+    for (const wxWindow* shown : {static_cast<wxWindow*>(&dialog), &window.Control("button6"),
+                                  &window.Control("button7"), &window.Control("staticbox10")}) {
+        const wxFont font = shown->GetFont();
+        EXPECT_EQ(std::pair(font.GetFaceName().utf8_string(), font.GetPointSize()),
+                  std::pair(std::string("MS Shell Dlg"), 8))
+            << shown->GetName();
+    }
     const auto* kinds = dynamic_cast<wxComboBox*>(&window.Control("choice3"));
     ASSERT_TRUE(kinds) << "a combo box";
     EXPECT_NE(kinds->GetWindowStyleFlag() & wxCB_READONLY, 0);
@@ -1702,8 +1799,13 @@ TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
         window.Type("textctrl6", "12345678");
         window.Select("radiobox1", "Line Hiding");
         EXPECT_TRUE(EndsCentredOnScreen(window.Window()));
+        EXPECT_EQ(window.Window().GetName(), "dialog1");
+        EXPECT_EQ(std::pair(window.Control("button2").GetId(), window.Control("button2").GetLabel().utf8_string()),
+                  std::pair(101, std::string("OK")));
         window.Click("button2");
-        // The code is enabled at the press; its fields follow once the dialog has ended.
+        // The code is enabled at the press and the dialog ends with the button's own number; its fields follow once
+        // the dialog has ended.
+        EXPECT_EQ(dynamic_cast<wxDialog&>(window.Window()).GetReturnCode(), 101);
         EXPECT_TRUE(code.GetFlag());
         EXPECT_EQ(code.GetNumber() + code.GetDistributor(), "************");
     });

@@ -380,6 +380,39 @@ TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhase)
                     "Operation not allowed"));
 }
 
+// The phase is the whole editor's: a pause asked of an image score while another view runs is one that an image score
+// cannot take, and a change of speed is taken.
+TEST_F(ImageScoreTest, APauseOrAChangeOfSpeedIsJudgedByTheEditorsPhase)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    InView([] {
+        for (const ExecPhase phase : {ExecPhase::Running, ExecPhase::Standby, ExecPhase::Locked}) {
+            Execution().SetPhase(phase);
+            KeboMenu::Standby();
+        }
+        Execution().SetPhase(ExecPhase::Running);
+        KeboMenu::DecreaseRate();
+    });
+    EXPECT_THAT(m_prompts.messages, testing::ElementsAre("Operation not allowed", "Operation not allowed",
+                                                         "Operation allowed during execution"));
+    EXPECT_EQ(FromWx(Views().GetCurrentFrame()->GetTools().GetCounterField2().GetValue()), "-1");
+}
+
+// Initialised in the editor's phase, but not in the image score: the execution goes back to editing without a word.
+TEST_F(ImageScoreTest, ARunOfAnImageScoreThatWasNotInitialisedFallsBackToEditing)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    InView([] {
+        Execution().SetPhase(ExecPhase::Initialised);
+        KeboMenu::RunExecution();
+    });
+    EXPECT_EQ(Execution().GetPhase(), ExecPhase::Editing);
+    EXPECT_THAT(m_prompts.messages, testing::IsEmpty());
+    EXPECT_FALSE(timer.waiting);
+}
+
 /// The performances of the package that time an image score, with the text of their files.
 std::map<std::string, std::string> ImagePerformances(const Package& package)
 {

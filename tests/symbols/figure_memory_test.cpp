@@ -1,0 +1,100 @@
+// A figure command whose sign cannot be made says which command it was and leaves the figure as it was.
+#include "support/refusing_allocator.h"
+#include "support/score/test_score.h"
+#include "symbols/accordo.h"
+#include "symbols/dita_corde.h"
+#include "symbols/figure_text.h"
+#include "symbols/value_signs.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+
+// While not 0, the next allocation through the global operators of exactly this many bytes fails, once.
+std::size_t g_refusedBytes = 0;
+
+}  // namespace
+
+bool AllocationRefused(std::size_t size)
+{
+    if (g_refusedBytes == 0 || size != g_refusedBytes)
+        return false;
+    g_refusedBytes = 0;
+    return true;
+}
+
+namespace partora {
+namespace {
+
+struct Refusal {
+    Cmd id;
+    std::size_t refused;
+    const char* className;
+    const char* method;
+};
+
+CommandResult SendRefusing(Figura& figure, const Refusal& refusal, std::string text = {})
+{
+    EditCommand command = MakeCommand(refusal.id, {{kArgValue, 5}}, std::move(text));
+    g_refusedBytes = refusal.refused;
+    const CommandResult result = figure.SymCommand(command);
+    g_refusedBytes = 0;
+    return result;
+}
+
+testing::Matcher<const std::vector<std::string>&> ReportsOnce(const Refusal& refusal)
+{
+    return testing::ElementsAre(testing::AllOf(testing::HasSubstr("Area generale"),
+                                               testing::HasSubstr("Classe : " + std::string(refusal.className)),
+                                               testing::HasSubstr("Metodo : " + std::string(refusal.method))));
+}
+
+TEST(FigureMemory, ASignThatCannotBeMadeIsReportedUnderItsCommandAndTheFigureKeepsWhatItHad)
+{
+    for (const Refusal& refusal : {
+             Refusal{Cmd::OneDot, sizeof(PuntoValore), "Figura", "CmdFiguraPunto()"},
+             Refusal{Cmd::FirstFermata, sizeof(Corona), "Figura", "CmdFiguraCorona()"},
+             Refusal{Cmd::Glasses, sizeof(Indicazione), "Figura", "CmdFiguraOcchiali()"},
+             Refusal{Cmd::PedalUp, sizeof(PedalUp), "Figura", "CmdFiguraPedalUp()"},
+             Refusal{Cmd::PedalDown, sizeof(PedalDown), "Figura", "CmdFiguraPedalDown()"},
+             Refusal{Cmd::ChordDiagram, sizeof(DitaCorde), "Figura", "CmdFiguraDitaCorde()"},
+             Refusal{Cmd::FirstDynamic, sizeof(TDinamico), "Figura", "CmdFiguraTDinamico()"},
+             Refusal{Cmd::GenericText, sizeof(FigureText), "Figura", "CmdFiguraTGenerico()"},
+             Refusal{Cmd::Annotation, sizeof(FigureText), "Figura", "CmdFiguraAnnotazione()"},
+         }) {
+        TestScore score;
+        score.Write("C5/4 r/4 r/2");
+        Figura& note = score.Figure(1, 0);
+        const int signs = note.GetSigns().GetCount();
+        EXPECT_EQ(SendRefusing(note, refusal, "Bb x13331 25 1 713141"), CommandResult::Refused) << refusal.method;
+        EXPECT_THAT(score.prompts.messages, ReportsOnce(refusal));
+        EXPECT_EQ(note.GetSigns().GetCount(), signs) << refusal.method;
+    }
+}
+
+TEST(FigureMemory, AChordReportsDotsAndArpeggiosThatCannotBeMadeUnderItsOwnOperations)
+{
+    for (const Refusal& refusal : {
+             Refusal{Cmd::OneDot + 1, sizeof(PuntoValore), "Accordo", "SetPuntiValore()"},
+             Refusal{Cmd::Arpeggio, sizeof(Arpeggio), "Accordo", "CmdAccordoArpeggio()"},
+             Refusal{Cmd::ArpeggioUp, sizeof(Arpeggio), "Accordo", "CmdAccordoArpeggioUp()"},
+             Refusal{Cmd::ArpeggioDown, sizeof(Arpeggio), "Accordo", "CmdAccordoArpeggio()"},
+         }) {
+        TestScore score;
+        score.Write("G4+B4/4 r/4 r/2");
+        auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+        EXPECT_EQ(SendRefusing(chord, refusal), CommandResult::Refused) << refusal.method;
+        EXPECT_THAT(score.prompts.messages, ReportsOnce(refusal));
+        EXPECT_EQ(chord.GetSign(SignSlot::Arpeggio), nullptr) << refusal.method;
+        // The command goes through once memory is there again.
+        EditCommand again = MakeCommand(refusal.id);
+        EXPECT_EQ(chord.SymCommand(again), CommandResult::Done) << refusal.method;
+    }
+}
+
+}  // namespace
+}  // namespace partora
