@@ -2048,10 +2048,12 @@ TEST_F(Peer, StopsItsFilesAndClockBeforeDiscoveryAndMessagesWhenItDisconnects)
     std::jthread disconnecting([&] { peer.manager.DoDisconnect(); });
     ASSERT_TRUE(peer.events.AwaitHeld());
     // The port of file offers is free, and the clock's; the farewell is still to come, and messages are still taken.
+    // The clock's port may still hold connections that are dying; a reusable bind is refused all the same while
+    // anything listens there.
     for (const std::uint16_t port : {27000, 29000}) {
         P2PSocket other;
         port == 27000 ? other.OpenUdp() : other.OpenTcp();
-        EXPECT_EQ(other.Bind({kTestHost, port}), kSocketOk) << port;
+        EXPECT_EQ(other.Bind({kTestHost, port}, port == 29000), kSocketOk) << port;
     }
     EXPECT_FALSE(tap.Next("goodbye ", 300ms));
     {

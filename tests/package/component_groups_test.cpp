@@ -47,6 +47,9 @@ struct GroupedPackage : Package {
         AddComponent<BitmapKF>("ABCD13000001", "cover.part.BKF", "cover.png");
     }
 
+    using Package::GetExtractionPackName;
+    using Package::GetPackName;
+
     std::vector<std::string> Groups() const
     {
         std::vector<std::string> groups;
@@ -250,6 +253,24 @@ TEST(ComponentGroups, FindTheFirstOfTheirTypeWhosePackStoresAFile)
                                            {GroupType::Audio, "notes_file/logo.gif", "none"},
                                            {std::nullopt, "absent.txt", "none"}})
         EXPECT_EQ(holder(type, file), pack) << file;
+}
+
+// A pack that is no ".tmo" file belongs to a group written for the identifier without its publisher: the files to
+// extract are looked for in the group of that identifier.
+TEST(ComponentGroups, AGroupWhosePackIsNoTmoFileSendsTheExtractionToTheIdentifierWithoutPublisher)
+{
+    GroupedPackage package;
+    const auto& take = package.AddComponent<AudioKF>("ABCD11000001", "take.AKF", "take.wav");
+    const auto& anonymous = package.AddComponent<AudioKF>("000011000001", "anonymous.AKF", "anonymous.wav");
+    EXPECT_EQ(package.GetExtractionPackName(take), "take-aud.tmo") << "a .tmo pack is taken as it stands";
+
+    package.GetGroupRecord()->FindComponentGroup(take.GetComponentId())->packName = "take-aud.pak";
+    EXPECT_EQ(package.GetPackName(take), "take-aud.pak");
+    EXPECT_EQ(package.GetExtractionPackName(take), "anonymous-aud.tmo");
+    EXPECT_EQ(package.GetExtractionPackName(anonymous), "anonymous-aud.tmo");
+
+    package.GetGroupRecord()->FindComponentGroup(anonymous.GetComponentId())->packName = "anonymous-aud.pak";
+    EXPECT_EQ(package.GetExtractionPackName(anonymous), "anonymous-aud.pak") << "the second look finds itself";
 }
 
 }  // namespace
