@@ -490,6 +490,30 @@ TEST_F(MainWindow, OpenAndImportChooseTheirFolderInABrowsingWindow)
     EXPECT_THAT(Labels(), ElementsAre());
 }
 
+// A damaged package is still refused, but the user hears of it once, from the command, and the open package stays.
+TEST_F(MainWindow, OpenAndImportOfAPackageThatCannotBeLoadedSayOnlyThatTheObjectIsNotFound)
+{
+    Choose(menu::New, "Demo");
+    Choose(menu::Save);
+    const Path demo = frame->GetPackage().GetFolder();
+    ASSERT_TRUE(FileExists(demo / "Demo.tdf"));
+    const TemporaryFolder copies;
+    std::filesystem::copy(demo, copies / "Spoilt.tdf", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(WriteFile(copies / "Spoilt.tdf" / "Demo.tdf", "no header at all\n"));
+    for (const Path& folder : {copies / "Spoilt.tdf", copies / "Missing.tdf"}) {
+        for (const int command : {menu::Open, menu::Import}) {
+            prompts.StartOver();
+            prompts.paths = {folder};
+            Choose(command);
+            EXPECT_THAT(prompts.messages, ElementsAre("Object not found")) << folder << " " << command;
+            EXPECT_THAT(prompts.captions, ElementsAre("Error!"));
+            EXPECT_THAT(prompts.icons, ElementsAre(Icon::Warning));
+            EXPECT_THAT(prompts.alone, ElementsAre(false));
+            EXPECT_EQ(frame->GetPackage().GetFolder(), demo);
+        }
+    }
+}
+
 // A timing of the symbolic score opens the full score and starts its execution there, which a score without a
 // metronome mark refuses.
 TEST_F(MainWindow, ATimingRunsItsPerformanceInTheScoreItOpens)

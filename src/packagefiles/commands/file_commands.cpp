@@ -10,9 +10,10 @@ namespace {
 
 constexpr const char* kModifiedText = "The REVARIZEVE object has been modified !";
 
+/// A damaged package is refused as ever, but the user hears of it once, from here.
 bool LoadOrComplain(TalvoFile& package, const Path& location)
 {
-    const bool loaded = package.Load(location);
+    const bool loaded = package.Load(location, PreferHeaderOnly::No, Quiet::Yes);
     if (!loaded)
         MessageBox("Object not found", "Error!", Icon::Warning);
     return loaded;

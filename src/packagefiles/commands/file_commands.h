@@ -16,7 +16,7 @@ std::optional<std::string> AskPackageName(const std::string& caption);
 /// Asks until the name is free or the user agrees to overwrite. None on Cancel.
 std::optional<std::string> AskNewPackageName();
 
-/// Loads the package and puts it first among the recent ones; or else says that it was not found.
+/// Loads the package and puts it first among the recent ones; or else says only that it was not found.
 bool OpenPackage(TalvoFile& package, const Path& location);
 /// Asks for a package of the folder "import" and stores it in the storage directory. True when it is open now.
 bool ImportPackage(TalvoFile& package);
