@@ -210,7 +210,7 @@ bool Parse(const xercesc::InputSource& file, XMLSymbolicHandler& handler)
 {
     XMLSymbolicEntityResolver resolver;
     if (const std::optional<XmlError> error = ParseXml(file, handler, &resolver))
-        handler.FatalError(*error);
+        handler.fatalError(*error);
     else
         xml::WarnOfReplacements(handler.ReplacedCharacters());
     return handler.GetErrorScore() <= 0;
@@ -276,7 +276,7 @@ XMLSymbolicHandler::XMLSymbolicHandler(std::string fileName, bool mainScore)
 }
 
 /// The parts read and the problems counted stay.
-void XMLSymbolicHandler::StartDocument()
+void XMLSymbolicHandler::startDocument()
 {
     m_inDescriptor = 0;
     m_layer = 1;
@@ -284,7 +284,7 @@ void XMLSymbolicHandler::StartDocument()
 }
 
 /// Nothing within a descriptor element is the score's: it is copied whole.
-void XMLSymbolicHandler::StartElement(const std::string& name, const XmlAttributes& attributes)
+void XMLSymbolicHandler::startElement(const std::string& name, const XmlAttributes& attributes)
 {
     if (m_inDescriptor > 0 || xml::IsDescriptorElement(name)) {
         ++m_inDescriptor;
@@ -294,7 +294,7 @@ void XMLSymbolicHandler::StartElement(const std::string& name, const XmlAttribut
     }
 }
 
-void XMLSymbolicHandler::EndElement(const std::string& name)
+void XMLSymbolicHandler::endElement(const std::string& name)
 {
     if (m_inDescriptor > 0) {
         --m_inDescriptor;
@@ -306,7 +306,7 @@ void XMLSymbolicHandler::EndElement(const std::string& name)
     m_body.Close();
 }
 
-void XMLSymbolicHandler::Characters(const std::string& text)
+void XMLSymbolicHandler::characters(const std::string& text)
 {
     (m_inDescriptor > 0 ? m_descriptor : m_body).AddText(text);
 }
@@ -317,18 +317,18 @@ bool XMLSymbolicHandler::AcceptReplacement()
     return true;
 }
 
-void XMLSymbolicHandler::Warning(const XmlError&)
+void XMLSymbolicHandler::warning(const XmlError&)
 {
     m_errorScore += 1;
 }
 
-bool XMLSymbolicHandler::Error(const XmlError&)
+bool XMLSymbolicHandler::error(const XmlError&)
 {
     m_errorScore += 2;
     return true;
 }
 
-void XMLSymbolicHandler::FatalError(const XmlError& error)
+void XMLSymbolicHandler::fatalError(const XmlError& error)
 {
     InfoBox(error.message);
     m_errorScore += 10;

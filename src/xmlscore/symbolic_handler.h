@@ -12,17 +12,17 @@ public:
     /// `fileName` names the file in messages. The parts of the main score's file take no MIDI settings.
     XMLSymbolicHandler(std::string fileName, bool mainScore);
 
-    void StartDocument() override;
-    void StartElement(const std::string& name, const XmlAttributes& attributes) override;
-    void EndElement(const std::string& name) override;
-    void Characters(const std::string& text) override;
+    void startDocument() override;
+    void startElement(const std::string& name, const XmlAttributes& attributes) override;
+    void endElement(const std::string& name) override;
+    void characters(const std::string& text) override;
     bool AcceptReplacement() override;
-    void Warning(const XmlError& warning) override;
+    void warning(const XmlError& warning) override;
     /// Reading goes on, without a message.
-    bool Error(const XmlError& error) override;
+    bool error(const XmlError& error) override;
     /// The parser has stopped. Shows its message.
-    void FatalError(const XmlError& error);
-    void ResetErrors() { m_errorScore = 0; }
+    void fatalError(const XmlError& error);
+    void resetErrors() { m_errorScore = 0; }
 
     /// Warnings weigh 1, errors 2 and fatal errors 10. A file that gave any is not taken.
     int GetErrorScore() const { return m_errorScore; }

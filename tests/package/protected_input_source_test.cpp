@@ -14,9 +14,9 @@ namespace {
 struct ElementNames : XmlHandler {
     std::vector<std::string> names;
 
-    void StartElement(const std::string& name, const XmlAttributes&) override { names.push_back(name); }
-    void EndElement(const std::string&) override {}
-    void Characters(const std::string&) override {}
+    void startElement(const std::string& name, const XmlAttributes&) override { names.push_back(name); }
+    void endElement(const std::string&) override {}
+    void characters(const std::string&) override {}
 };
 
 // The parser reads a file from the entry of its pack as it would from the folder; a file that is not there is an

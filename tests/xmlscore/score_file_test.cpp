@@ -396,35 +396,35 @@ TEST(XmlScore, TheReaderCopiesTheDescriptorAsideAndWeighsEachProblem)
     EXPECT_EQ(handler.GetParts()[0].part->GetNumero(), 2);
     EXPECT_EQ(handler.GetErrorScore(), 0);
 
-    handler.StartDocument();
-    handler.StartElement("SKF_Part", {});
-    handler.Warning({1, "odd"});
-    EXPECT_TRUE(handler.Error({2, "wrong"}));
+    handler.startDocument();
+    handler.startElement("SKF_Part", {});
+    handler.warning({1, "odd"});
+    EXPECT_TRUE(handler.error({2, "wrong"}));
     // The parser may deliver a text in pieces.
     XmlAttributes letter;
     letter.entries = {{"TYPE", "TEXT"}};
-    handler.StartElement("score", {});
-    handler.StartElement("measure", {});
-    handler.StartElement("label", letter);
-    handler.Characters("B");
-    handler.Characters("is");
-    handler.EndElement("label");
-    handler.EndElement("measure");
-    handler.EndElement("score");
+    handler.startElement("score", {});
+    handler.startElement("measure", {});
+    handler.startElement("label", letter);
+    handler.characters("B");
+    handler.characters("is");
+    handler.endElement("label");
+    handler.endElement("measure");
+    handler.endElement("score");
     // The elements that only name the file's kind and fonts change nothing, and show nothing.
     for (const char* ignored : {"origin", "Font_FON", "Font_PS", "Font_Table"}) {
-        handler.StartElement(ignored, letter);
-        handler.Characters("x");
-        handler.EndElement(ignored);
+        handler.startElement(ignored, letter);
+        handler.characters("x");
+        handler.endElement(ignored);
     }
     XmlAttributes page;
     page.entries = {{"NUMBER", "2"}};
-    handler.StartElement("page", page);
-    handler.StartElement("textbox", {});
-    handler.Characters("Ti");
-    handler.Characters("tle");
-    handler.EndElement("textbox");
-    handler.EndElement("page");
+    handler.startElement("page", page);
+    handler.startElement("textbox", {});
+    handler.characters("Ti");
+    handler.characters("tle");
+    handler.endElement("textbox");
+    handler.endElement("page");
     ASSERT_EQ(handler.GetParts().size(), 2);
     EXPECT_EQ(handler.GetParts()[1].part->GetMeasures().At(1)->GetSignText(MeasureSlot::Label), "Bis");
     PageSetup setup;
@@ -434,10 +434,10 @@ TEST(XmlScore, TheReaderCopiesTheDescriptorAsideAndWeighsEachProblem)
     EXPECT_EQ(second->GetFirst()->GetContent(), "Title");
     EXPECT_EQ(handler.GetErrorScore(), 3);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
-    handler.FatalError({3, "broken"});
+    handler.fatalError({3, "broken"});
     EXPECT_EQ(handler.GetErrorScore(), 13);
     EXPECT_THAT(score.prompts.messages, ElementsAre("broken"));
-    handler.ResetErrors();
+    handler.resetErrors();
     EXPECT_EQ(handler.GetErrorScore(), 0);
 }
 

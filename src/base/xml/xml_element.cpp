@@ -26,22 +26,22 @@ public:
 
     bool AcceptReplacement() override { return m_notes && (m_notes->replaced = true); }
 
-    void Warning(const XmlError&) override
+    void warning(const XmlError&) override
     {
         if (m_notes)
             ++m_notes->warnings;
     }
 
-    void StartElement(const std::string& name, const XmlAttributes& attributes) override
+    void startElement(const std::string& name, const XmlAttributes& attributes) override
     {
         if (m_tree.IsOpen() && !m_tree.Parent() && m_wanted && !m_wanted(name))
             throw XmlStop{};
         m_tree.Open(name, attributes);
     }
 
-    void EndElement(const std::string&) override { m_tree.Close(); }
+    void endElement(const std::string&) override { m_tree.Close(); }
 
-    void Characters(const std::string& text) override { m_tree.AddText(text); }
+    void characters(const std::string& text) override { m_tree.AddText(text); }
 
 private:
     std::function<bool(const std::string&)> m_wanted;

@@ -41,7 +41,7 @@ public:
 
     void startDocument() override
     {
-        Deliver([&] { m_handler.StartDocument(); });
+        Deliver([&] { m_handler.startDocument(); });
     }
 
     void startElement(const XMLCh* name, AttributeList& attributes) override
@@ -52,28 +52,28 @@ public:
             Transcode(attributes.getValue(i), m_attributes.entries[i].second);
         }
         Transcode(name, m_text);
-        Deliver([&] { m_handler.StartElement(m_text, m_attributes); });
+        Deliver([&] { m_handler.startElement(m_text, m_attributes); });
     }
 
     void endElement(const XMLCh* name) override
     {
         Transcode(name, m_text);
-        Deliver([&] { m_handler.EndElement(m_text); });
+        Deliver([&] { m_handler.endElement(m_text); });
     }
 
     void characters(const XMLCh* text, XMLSize_t length) override
     {
         Transcode({text, length}, m_text);
-        Deliver([&] { m_handler.Characters(m_text); });
+        Deliver([&] { m_handler.characters(m_text); });
     }
 
     void warning(const SAXParseException& problem) override
     {
-        m_handler.Warning(ErrorOf(problem.getLineNumber(), problem.getMessage()));
+        m_handler.warning(ErrorOf(problem.getLineNumber(), problem.getMessage()));
     }
     void error(const SAXParseException& problem) override
     {
-        if (!m_handler.Error(ErrorOf(problem.getLineNumber(), problem.getMessage())))
+        if (!m_handler.error(ErrorOf(problem.getLineNumber(), problem.getMessage())))
             throw problem;
     }
 

@@ -37,17 +37,17 @@ public:
     virtual ~XmlHandler() = default;
 
     /// Before the first element.
-    virtual void StartDocument() {}
-    virtual void StartElement(const std::string& name, const XmlAttributes& attributes) = 0;
-    virtual void EndElement(const std::string& name) = 0;
+    virtual void startDocument() {}
+    virtual void startElement(const std::string& name, const XmlAttributes& attributes) = 0;
+    virtual void endElement(const std::string& name) = 0;
     /// An element's text may come in several pieces.
-    virtual void Characters(const std::string& text) = 0;
+    virtual void characters(const std::string& text) = 0;
     /// Asked for each text that has characters outside Latin-1.
     virtual bool AcceptReplacement() { return false; }
     /// What the parser warns of in a document that it goes on reading.
-    virtual void Warning(const XmlError&) {}
+    virtual void warning(const XmlError&) {}
     /// What the parser finds wrong but could read past; true reads on. Otherwise it is the document's error.
-    virtual bool Error(const XmlError&) { return false; }
+    virtual bool error(const XmlError&) { return false; }
 };
 
 /// Thrown by a handler to end the parse. With a message it is the document's error; without, the handler has enough.
