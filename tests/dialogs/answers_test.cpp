@@ -1497,26 +1497,20 @@ TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
 
     // A star in the movement, or a number without its note value, would give a text that reads back otherwise.
     score.prompts.StartOver();
-    InNextDialog([](Window window) {
-        window.Type("textctrl17", "Allegro*vivo");
-        window.Click("button21");
-        EXPECT_TRUE(window.IsOpen());
-        window.Click("button22");
-    });
+    // OK with that text in that field is refused, and the dialog stays open until it is cancelled.
+    const auto refused = [this](const char* field, const char* text) {
+        InNextDialog([field, text](Window window) {
+            window.Type(field, text);
+            window.Click("button21");
+            EXPECT_TRUE(window.IsOpen()) << text;
+            window.Click("button22");
+        });
+    };
+    refused("textctrl17", "Allegro*vivo");
     EXPECT_FALSE(RunMetronomeDlg({"Allegro*30120"}));
-    InNextDialog([](Window window) {
-        window.Type("textctrl18", "120");
-        window.Click("button21");
-        EXPECT_TRUE(window.IsOpen());
-        window.Click("button22");
-    });
+    refused("textctrl18", "120");
     EXPECT_FALSE(RunMetronomeDlg({}));
-    InNextDialog([](Window window) {
-        window.Type("textctrl18", "fast");
-        window.Click("button21");
-        EXPECT_TRUE(window.IsOpen());
-        window.Click("button22");
-    });
+    refused("textctrl18", "fast");
     EXPECT_FALSE(RunMetronomeDlg({"Allegro*30120"}));
     EXPECT_THAT(score.prompts.messages, ElementsAre("The movement cannot contain \"*\"", "Please select a note value",
                                                     "Please insert a number!"));

@@ -5,24 +5,9 @@
 #include "editor/lectern/nkebo_window.h"
 #include "editor/lectern/torvi_window.h"
 #include "editor/views/view_manager.h"
-#include "support/refusing_allocator.h"
+#include "support/refuse_once.h"
 
 #include <gmock/gmock.h>
-
-namespace {
-
-/// While set, the next allocation of this size fails.
-std::size_t g_refusedSize = 0;
-
-}  // namespace
-
-bool AllocationRefused(std::size_t size)
-{
-    if (g_refusedSize == 0 || size != g_refusedSize)
-        return false;
-    g_refusedSize = 0;
-    return true;
-}
 
 namespace partora {
 namespace {
@@ -37,9 +22,9 @@ TEST_F(LecternMemory, AWindowWithoutRoomIsReportedByTheOpeningAndOpensNoView)
     m_errors.SetThreshold(Severity::Debug);
     for (const auto& [part, size, name] :
          {std::tuple{0, sizeof(TorviWindow), "master"}, std::tuple{1, sizeof(NkeboWindow), "lectern"}}) {
-        g_refusedSize = size;
+        RefuseOnce(size);
         const bool opened = Main(nullptr, nullptr, part);
-        g_refusedSize = 0;
+        RefuseOnce(0);
         EXPECT_FALSE(opened) << name;
         ASSERT_EQ(m_prompts.messages.size(), 1U) << name;
         EXPECT_THAT(m_prompts.messages.front(),
@@ -67,9 +52,9 @@ TEST_F(LecternMemory, APageMarkWithoutRoomIsReportedAndDroppedAndTheMarksBeforeI
     LdMas lectern;
     EXPECT_EQ(lectern.GetBusy(), 0) << "no transport keeps it busy";
     const auto mark = [&](int measure, int page, std::size_t refused) {
-        g_refusedSize = refused;
+        RefuseOnce(refused);
         lectern.AggiungiPagina(MeasureKey{static_cast<std::uint16_t>(measure)}, page, MeasureKey{1});
-        g_refusedSize = 0;
+        RefuseOnce(0);
     };
     mark(1, 1, 2 * sizeof(int));
     mark(1, 1, 0);

@@ -327,12 +327,18 @@ TEST(Listeners, DispatchExactNamesOnly)
     EXPECT_FALSE(listener.PeerListener::Dispatch(left));
 }
 
-/// A layer that takes the arrivals of peers for itself and is told of fatal errors.
-class ListeningLayer : public PeerListenerQueue {
+/// A queue below `above` that writes down what its operations hear.
+class HearingQueue : public PeerListenerQueue {
 public:
-    explicit ListeningLayer(EventHandler& above) : PeerListenerQueue(&above) {}
+    explicit HearingQueue(EventHandler& above) : PeerListenerQueue(&above) {}
 
     std::vector<std::string> heard;
+};
+
+/// A layer that takes the arrivals of peers for itself and is told of fatal errors.
+class ListeningLayer : public HearingQueue {
+public:
+    using HearingQueue::HearingQueue;
 
 private:
     bool OnFatalError(LayerEvent& event) override
@@ -365,11 +371,9 @@ TEST(Listeners, AQueueProcessesTheEventsOfItsNamesAndPassesOnTheRest)
 }
 
 /// Turns a received message into a report of its own, as the core does with some codes.
-class Renaming : public PeerListenerQueue {
+class Renaming : public HearingQueue {
 public:
-    explicit Renaming(EventHandler& above) : PeerListenerQueue(&above) {}
-
-    std::vector<std::string> heard;
+    using HearingQueue::HearingQueue;
 
 private:
     bool OnMsgRcv(LayerEvent& event) override
@@ -398,11 +402,9 @@ TEST(Listeners, CallOneOperationForAnEventThatItsOperationRenames)
 }
 
 /// Hears every one of the network's events and writes down which operation was called.
-class HearingAll : public PeerListenerQueue {
+class HearingAll : public HearingQueue {
 public:
-    explicit HearingAll(EventHandler& above) : PeerListenerQueue(&above) {}
-
-    std::vector<std::string> heard;
+    using HearingQueue::HearingQueue;
 
 private:
     void Heard(std::string operation, LayerEvent& event)

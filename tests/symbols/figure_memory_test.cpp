@@ -1,5 +1,5 @@
 // A figure command whose sign cannot be made says which command it was and leaves the figure as it was.
-#include "support/refusing_allocator.h"
+#include "support/refuse_once.h"
 #include "support/score/test_score.h"
 #include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
@@ -11,21 +11,6 @@
 #include <cstdlib>
 #include <new>
 #include <string>
-
-namespace {
-
-// While not 0, the next allocation through the global operators of exactly this many bytes fails, once.
-std::size_t g_refusedBytes = 0;
-
-}  // namespace
-
-bool AllocationRefused(std::size_t size)
-{
-    if (g_refusedBytes == 0 || size != g_refusedBytes)
-        return false;
-    g_refusedBytes = 0;
-    return true;
-}
 
 namespace partora {
 namespace {
@@ -40,9 +25,9 @@ struct Refusal {
 CommandResult SendRefusing(Figura& figure, const Refusal& refusal, std::string text = {})
 {
     EditCommand command = MakeCommand(refusal.id, {{kArgValue, 5}}, std::move(text));
-    g_refusedBytes = refusal.refused;
+    RefuseOnce(refusal.refused);
     const CommandResult result = figure.SymCommand(command);
-    g_refusedBytes = 0;
+    RefuseOnce(0);
     return result;
 }
 

@@ -552,13 +552,21 @@ TEST(PartLines, EndFlushWithTheLineAndAfterAMeasureMarkedToBreakIt)
     EXPECT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
 }
 
+/// The view of the first part alone, with line breaking on or off, for as long as it lives.
+struct FirstPartView {
+    explicit FirstPartView(bool lineBreaking)
+    {
+        CurView().ShowPart(1);
+        CurView().LineBreakMode = lineBreaking;
+    }
+    ViewGuard guard;
+};
+
 TEST(PartLines, AMeasureInsideALineIsAsWideAsItsPartAnswersWhenPreparingIt)
 {
     TestScore score;
     score.Write("C5/1 | D5/2 E5 | F5/4 G5 A5 B5 | C6/1");
-    const ViewGuard view;
-    CurView().ShowPart(1);
-    CurView().LineBreakMode = false;
+    const FirstPartView view(false);
     score.editor.Redraw();
     ASSERT_EQ(score.Measure(3).GetLineKind(), LineKind::Inside);
     const int placed = score.Measure(3).GetWidth();
@@ -573,9 +581,7 @@ TEST(PartLines, AFailedFitLeavesThePageWholeWithNaturalWidths)
 {
     TestScore score;
     score.Write("C5/1 | D5/1 | E5/1");
-    const ViewGuard view;
-    CurView().ShowPart(1);
-    CurView().LineBreakMode = true;
+    const FirstPartView view(true);
     JustifyColumn(std::array{&score.Measure(2)}, JustificationType::NotSet, 0);
     score.editor.Redraw();
     EXPECT_FALSE(CurView().LineBreakMode);
@@ -3387,9 +3393,7 @@ TEST(PartLines, AfterAMeasureThatCannotBeStretchedThePageGoesOnWithNaturalWidths
     for (int i = 1; i < 30; ++i)
         text += " | C5/4 D5 E5 F5";
     score.Write(text);
-    const ViewGuard view;
-    CurView().ShowPart(1);
-    CurView().LineBreakMode = false;
+    const FirstPartView view(false);
     score.editor.Redraw();
     const std::size_t lines = score.Part().Systems().size();
     const MeasurePosition end = CurPartitura().range->end;
