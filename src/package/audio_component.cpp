@@ -17,16 +17,6 @@ bool AudioKF::Open()
     return (SuitsPlayer() && Use<ComponentViewer>().PlayAudio(*this, GetComponentFile())) || OpenInOtherProgram("Open");
 }
 
-Path AudioKF::GetComponentFile() const
-{
-    // The players read these from the pack; the others go to another program, which needs the file itself.
-    const std::size_t dot = fileName.rfind('.');
-    const std::string extension = dot == fileName.npos ? "" : ToUpper(fileName.substr(dot + 1));
-    const bool streamed = extension == "WAV" || extension == "MP3" || extension == "MID";
-    return GetOwner().ProvideFile(*this, GetMainFile(),
-                                  streamed ? Package::PackedCopy::None : Package::PackedCopy::Extract);
-}
-
 std::unique_ptr<TDFDecryptStream> AudioKF::GetAudioStream() const
 {
     return GetCheckedInputStream(&GetOwner(), *this, fileName);

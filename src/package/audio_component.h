@@ -36,8 +36,6 @@ public:
     IdKind GetIdKind() const override { return IdKind::Audio; }
     bool Open() override;
     bool Edit() override;
-    /// Extracts nothing that the built-in players can read as a stream.
-    Path GetComponentFile() const override;
 
     bool IsWave() const { return HasExtension(".wav"); }
     bool IsMp3() const { return HasExtension(".mp3"); }

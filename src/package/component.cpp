@@ -89,6 +89,31 @@ bool ExtKF::OpenFileInOtherProgram(const std::string& caption)
     return OpenInOtherProgram(caption);
 }
 
+Path ExtKF::GetComponentFile() const
+{
+    const Package& package = GetOwner();
+    if (!package.IsPacked())
+        return package.ProvideFile(*this, fileName);
+
+    const std::optional<Path> copy = SafeJoin(package.GetWorkDir(), fileName);
+    if (!copy)
+        return {};
+    // What no group holds is packed with the symbolic score. When it is not there either, the path names a file
+    // that whoever opens it finds missing.
+    const ComponentGroup* group = package.FindExtractionGroup(*this);
+    const auto stream = package.OpenFileIn(*this, fileName, group ? group->packName : kSymbolicPack);
+    if (!stream)
+        return group ? Path() : *copy;
+
+    // The players read recordings from the pack themselves.
+    const std::string path = PathToText(*copy);
+    const std::size_t dot = path.rfind('.');
+    const std::string extension = dot == path.npos ? "" : ToUpper(path.substr(dot + 1));
+    if (extension == "WAV" || extension == "MP3" || extension == "MID")
+        return *copy;
+    return package.ExtractFile(*stream, fileName, *copy);
+}
+
 std::vector<std::string> ExtKF::GetFiles() const
 {
     return fileName.empty() ? std::vector{secondText} : std::vector{secondText, fileName};

@@ -82,6 +82,10 @@ public:
 
     const std::string& GetMainFile() const override { return fileName.empty() ? secondText : fileName; }
     std::vector<std::string> GetFiles() const override;
+    /// Its content file: in the folder, or in a packed package the copy in the temporary folder, extracted unless it
+    /// is a recording (".wav", ".mp3", ".mid") that the players read from the pack. Empty when its group's pack
+    /// does not hold it; a path to no file when no group holds it and the symbolic pack does not either.
+    Path GetComponentFile() const override;
 
 protected:
     using TDFRefModel::TDFRefModel;

@@ -39,7 +39,7 @@ bool VideoKF::Open()
     if (!PrepareFile("Open") || IsPresentationFile(fileName))
         return false;
     const Path file = GetComponentFile();
-    return !file.empty() && (Use<ComponentViewer>().PlayVideo(GetName(), file) || OpenInOtherProgram("Open"));
+    return FileExists(file) && (Use<ComponentViewer>().PlayVideo(GetName(), file) || OpenInOtherProgram("Open"));
 }
 
 bool DocKF::Open()
@@ -47,7 +47,7 @@ bool DocKF::Open()
     if (!PrepareFile("Open") || IsPresentationFile(fileName))
         return false;
     const Path file = NormaliseSlashes(GetComponentFile().native());
-    if (file.empty())
+    if (!FileExists(file))
         return false;
     if (EndsWithNoCase(fileName, ".exe"))
         return RunIfUserAgrees(file);

@@ -124,10 +124,18 @@ public:
     std::unique_ptr<TDFDecryptStream> OpenEntryStream(std::string_view pack, std::string_view entry) const;
     std::optional<std::string> ReadComponentFile(const TDFRefModel& component, std::string_view name) const;
     /// That file as a path below `GetWorkDir`, extracted if need be. Unpacked, the path in the folder, also when the
-    /// file is not there; packed, empty when it cannot be had. `PackedCopy::None` only looks for it in its pack, for
-    /// a player that reads it from there.
-    enum class PackedCopy { Extract, None };
-    Path ProvideFile(const TDFRefModel& component, std::string_view name, PackedCopy copy = PackedCopy::Extract) const;
+    /// file is not there; packed, empty when it cannot be had.
+    Path ProvideFile(const TDFRefModel& component, std::string_view name) const;
+    /// A file of the component from the folder or else from that pack: a performance's recording may also lie in
+    /// the pack of any recording. Null when it is in neither.
+    std::unique_ptr<TDFDecryptStream> OpenFileIn(const TDFRefModel& component, std::string_view name,
+                                                 std::string_view pack) const;
+    /// Writes the stream to `copy`, a path below `GetWorkDir` for the file `name`. Empty, and the user told why, when
+    /// it cannot be written.
+    Path ExtractFile(TDFDecryptStream& stream, std::string_view name, const Path& copy) const;
+    /// The group whose pack the component's files are extracted from: a group whose pack is no ".tmo" file hands
+    /// over to the group of the identifier without publisher. Null when there is none.
+    const ComponentGroup* FindExtractionGroup(const TDFRefModel& component) const;
     /// Whether the file is there. Finding it only in a pack shows that the package is packed.
     bool LocateFile(const TDFRefModel& component, std::string_view name);
     /// The names of all files in the folder, or in the component's pack when the package is packed.
@@ -216,15 +224,13 @@ protected:
     bool IsChangedSinceSeen(const std::string& name) const;
     /// The pack that holds the component's files. What belongs to no group lies with the symbolic score.
     std::string GetPackName(const TDFRefModel& component) const;
-    /// The same for `ProvideFile`, which also takes a pack filed under the identifier without publisher.
+    /// The pack of that group for `ProvideFile`; without one, the symbolic score's.
     std::string GetExtractionPackName(const TDFRefModel& component) const;
     std::optional<Path> FindInFolder(std::string_view name) const;
 
     State m_state;
 
 private:
-    std::unique_ptr<TDFDecryptStream> OpenFileIn(const TDFRefModel& component, std::string_view name,
-                                                 std::string_view pack) const;
     void Insert(std::unique_ptr<TDFTreeItemData> item, const TDFTreeItemData* successor);
     std::vector<std::unique_ptr<TDFTreeItemData>>::iterator PositionOf(const TDFTreeItemData* item);
     std::vector<TDFTreeItemData*> GetScores(ItemKind kind) const;

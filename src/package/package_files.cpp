@@ -56,7 +56,7 @@ std::unique_ptr<TDFDecryptStream> Package::OpenEntryStream(std::string_view pack
     return found ? TDFDecryptStream::Open(*path, found->data) : nullptr;
 }
 
-std::string Package::GetExtractionPackName(const TDFRefModel& component) const
+const ComponentGroup* Package::FindExtractionGroup(const TDFRefModel& component) const
 {
     // A group whose pack is no ".tmo" file was written for the identifier without its publisher.
     const GroupRecord& groups = *GetGroupRecord();
@@ -66,6 +66,12 @@ std::string Package::GetExtractionPackName(const TDFRefModel& component) const
         anonymous.publisher = ComponentId().publisher;
         group = groups.FindComponentGroup(anonymous);
     }
+    return group;
+}
+
+std::string Package::GetExtractionPackName(const TDFRefModel& component) const
+{
+    const ComponentGroup* group = FindExtractionGroup(component);
     return group ? group->packName : kSymbolicPack;
 }
 
@@ -97,7 +103,7 @@ std::optional<std::string> Package::ReadComponentFile(const TDFRefModel& compone
     return stream ? stream->ReadAll() : std::nullopt;
 }
 
-Path Package::ProvideFile(const TDFRefModel& component, std::string_view name, PackedCopy copying) const
+Path Package::ProvideFile(const TDFRefModel& component, std::string_view name) const
 {
     // Unpacked, a file is named in the folder also when it is not there, so that whoever opens it can say which.
     if (!IsPacked()) {
@@ -106,16 +112,17 @@ Path Package::ProvideFile(const TDFRefModel& component, std::string_view name, P
     }
     const auto stream = OpenFileIn(component, name, GetExtractionPackName(component));
     const auto copy = SafeJoin(GetWorkDir(), name);
-    if (!stream || !copy)
+    return stream && copy ? ExtractFile(*stream, name, *copy) : Path();
+}
+
+Path Package::ExtractFile(TDFDecryptStream& stream, std::string_view name, const Path& copy) const
+{
+    if (!EnsurePath(copy.parent_path()))
         return {};
-    if (copying == PackedCopy::None)
-        return *copy;
-    if (!EnsurePath(copy->parent_path()))
-        return {};
-    SafeFileWriter writer(*copy);
-    if (CopyStream(*stream, writer, "Component extraction", std::string(name)) && writer.Commit())
-        return *copy;
-    const std::string fault = writer.GetFault().empty() ? stream->GetFault() : writer.GetFault();
+    SafeFileWriter writer(copy);
+    if (CopyStream(stream, writer, "Component extraction", std::string(name)) && writer.Commit())
+        return copy;
+    const std::string fault = writer.GetFault().empty() ? stream.GetFault() : writer.GetFault();
     MessageBox("Cannot extract " + std::string(name) + ":\n" + (fault.empty() ? "it cannot be written" : fault),
                "Error!", Icon::Warning);
     return {};

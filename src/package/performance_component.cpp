@@ -173,7 +173,7 @@ bool ExecKF::PrepareForExecution()
     if (slideShow) {
         for (int index = 0; index < slideShow->GetCount(); ++index) {
             const TDFRefModel* image = package.FindComponentById(slideShow->GetSlide(index).GetObjectId());
-            if (!image || image->GetComponentFile().empty())
+            if (!image || package.ProvideFile(*image, image->GetMainFile()).empty())
                 return false;
         }
     }
@@ -182,7 +182,7 @@ bool ExecKF::PrepareForExecution()
     const bool metronomeAlone = !slideShow && GetAudioFile() == "noaudio";
     const ExtKF* audio = package.FindComponentByFile(ItemKind::Audio, GetAudioFile());
     const bool canSound = metronomeAlone || (audio && package.OpenFile(*audio, audio->fileName) != nullptr);
-    return canSound && !GetComponentFile().empty();
+    return canSound && !package.ProvideFile(*this, secondText).empty();
 }
 
 }  // namespace partora

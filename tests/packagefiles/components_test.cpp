@@ -69,6 +69,71 @@ TEST_F(Components, APackedRecordingThatItsPackLacksHasNoFileToOpenAndOneThatNoPl
     EXPECT_EQ(song.GetComponentFile(), Path());
 }
 
+TEST_F(Components, OfAPackedPackageAreExtractedUnlessTheirNameEndsLikeARecordingWhateverTheirKind)
+{
+    Drop<DocKF>("notes.pdf", "words");
+    Drop<AudioKF>("take.wav", "sound");
+    // Other kinds may have such names too: a talk kept as a document, a film stored under a recording's name.
+    for (const auto& [from, to] : {std::pair("talk.txt", "talk.Mp3"), std::pair("clip.avi", "clip.MID")}) {
+        ExtKF& component = Drop<ExtKF>(from, "other");
+        std::filesystem::rename(package.GetFolder() / from, package.GetFolder() / to);
+        component.fileName = to;
+    }
+    package.SetModified();
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+    std::filesystem::remove_all(GetTempDir());
+
+    const std::map<std::string, bool> extracted{
+        {"notes.pdf", true}, {"take.wav", false}, {"talk.Mp3", false}, {"clip.MID", false}};
+    for (const ExtKF* component : package.GetItems<ExtKF>()) {
+        const bool extracts = extracted.at(component->fileName);
+        EXPECT_EQ(component->GetComponentFile(), package.GetWorkDir() / component->fileName) << component->fileName;
+        EXPECT_EQ(FileExists(package.GetWorkDir() / component->fileName), extracts) << component->fileName;
+    }
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / "notes.pdf"), "words");
+
+    // What is not extracted is nothing to show for the viewers that need a file.
+    struct : ComponentViewer {
+        bool PlayVideo(const std::string&, const Path& file) override
+        {
+            shown.push_back(file);
+            return true;
+        }
+        void ShowDocument(const std::string&, const Path& file) override { shown.push_back(file); }
+        std::vector<Path> shown;
+    } screen;
+    const Provide<ComponentViewer> providedScreen(screen);
+    EXPECT_FALSE(package.GetItems<DocKF>().at(1)->Open());
+    EXPECT_FALSE(package.GetItems<VideoKF>().at(0)->Open());
+    EXPECT_THAT(screen.shown, testing::IsEmpty());
+    EXPECT_THAT(prompts.messages, testing::IsEmpty());
+    EXPECT_TRUE(package.GetItems<DocKF>().at(0)->Open());
+    EXPECT_THAT(screen.shown, testing::ElementsAre(package.GetWorkDir() / "notes.pdf"));
+}
+
+TEST_F(Components, OfAPackedPackageThatNoGroupHoldsAreLookedForWithTheSymbolicScore)
+{
+    Drop<DocKF>("notes.pdf", "words");
+    DocKF& sheet = Drop<DocKF>("sheet.txt", "lines");
+    // No group answers for an identifier of a kind that none is made for, so packing stores the file with the
+    // symbolic score; it is still found there.
+    package.ChangeComponentId(sheet, ComponentId("ABCD99000001"));
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+    std::filesystem::remove_all(GetTempDir());
+    GroupRecord& groups = *package.GetGroupRecord();
+    const DocKF& packedSheet = *package.GetItems<DocKF>().at(1);
+    ASSERT_EQ(packedSheet.GetComponentId().ToString(), "ABCD99000001");
+    ASSERT_EQ(groups.FindComponentGroup(packedSheet.GetComponentId()), nullptr);
+    EXPECT_EQ(ReadFile(packedSheet.GetComponentFile()), "lines");
+
+    // Without a group and not there either, its place in the temporary folder is named, and nothing is written.
+    DocKF& packedNotes = *package.GetItems<DocKF>().at(0);
+    groups.RemoveComponentFromGroup(packedNotes);
+    ASSERT_EQ(groups.FindComponentGroup(packedNotes.GetComponentId()), nullptr);
+    EXPECT_EQ(packedNotes.GetComponentFile(), package.GetWorkDir() / "notes.pdf");
+    EXPECT_FALSE(FileExists(package.GetWorkDir() / "notes.pdf"));
+}
+
 TEST_F(Components, AnItemOfAPackedPackageIsUnpackedIntoTheWorkingFolderWithAllItsFiles)
 {
     Drop<DocKF>("notes.txt", "words");
@@ -109,7 +174,8 @@ TEST_F(Components, AGroupWhosePackIsNoTmoFileLeavesTheFileToTheGroupOfTheSameCom
     // Read as another program wrote it: the group names a file that is no pack, and the pack is filed under the
     // identifier without its publisher.
     group.packName = "notes.old";
-    EXPECT_EQ(packed.GetComponentFile(), Path()) << "no group of the identifier without publisher";
+    EXPECT_EQ(packed.GetComponentFile(), package.GetWorkDir() / "notes.txt") << "no group without publisher";
+    EXPECT_FALSE(FileExists(package.GetWorkDir() / "notes.txt"));
     ComponentId anonymous = packed.GetComponentId();
     anonymous.publisher = "0000";
     DocKF stand("stand");
