@@ -103,8 +103,8 @@ bool Main(Package* package, std::unique_ptr<ImageScore> image, int part)
 wxVORozodFrame* OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, const std::string& title)
 {
     std::unique_ptr<KeboWindow> window;
-    // The score that the window shows is a view of the one score, which takes no room of its own: what can fail is
-    // the window.
+    // The score that the window shows is a view of the one score. What can fail here is the window; a lectern makes
+    // its score below, in `WinInit`.
     try {
         if (part == 0)
             window = std::make_unique<TorviWindow>(std::move(image));
@@ -114,6 +114,11 @@ wxVORozodFrame* OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, cons
         ReportError(ErrorArea::General, "EC_MEMORYFAULT", "kebo.cpp", "Main()");
         return nullptr;
     }
+    // The canvas gives the window its size. A window whose score could not be made has reported it, and opens no
+    // view: there would be nothing in it to show or to edit.
+    window->WinInit({0, 0}, window->GetWidth(), window->GetHeight());
+    if (!window->HasScore())
+        return nullptr;
     if (ImageScore* image = window->GetImageScore()) {
         // The window names its image score for the image section of the score text, and reads that text.
         const Provide<ImageScoreTarget> named = SetImageScoreTarget(*image);

@@ -232,13 +232,22 @@ protected:
         return scores;
     }
 
+    /// Compiles the score of the current window, and winds the clock until its run through the pages has ended: a
+    /// lectern goes through its pages on the ticks of its timer.
+    void Compile()
+    {
+        m_execution.ControlExecution({Cmd::Compile});
+        for (int tick = 0; tick < 100'000 && Window().IsRunning(); ++tick)
+            m_timer.Advance(1ms);
+    }
+
     /// Opens a lectern on part 1, whose lines hold two measures each, and loads the compiled performance.
     bool OpenLecternOfTwoMeasureLines()
     {
         for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
             measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
         Open(1);
-        m_execution.ControlExecution({Cmd::Compile});
+        Compile();
         return Window().LoadPerformance(Window().GetTable());
     }
 
@@ -1088,7 +1097,7 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     Open();
     Measure(1, 1).SetSign(MeasureSlot::TempoMark, nullptr);
     m_session.fileName.clear();
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     // A mark whose number was taken away gives no tempo either.
     auto unnumbered = std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120));
     ASSERT_TRUE(unnumbered->SetMovimento("", Kind::NSemiminima, false, 0));
@@ -1096,7 +1105,7 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     m_execution.ControlExecution({Cmd::InitExecution});
     Measure(1, 1).SetSign(MeasureSlot::TempoMark,
                           std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120)));
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     m_execution.ControlExecution({Cmd::InitExecution});
     EditCommand jump{.CommandId = Cmd::JumpExecution};
     jump.ArgV[0] = 99;
@@ -1157,7 +1166,7 @@ TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
 {
     const TemporaryFolder& scores = UseScoreFolder();
     Open();
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     ASSERT_EQ(m_session.compileState, ScoreSession::CompileState::Compiled);
     ASSERT_EQ(Window().GetTimeExec(5), 2000);
 
@@ -1692,7 +1701,7 @@ TEST_F(Performing, TheMastersPointerShowsTheModeOfTheExecutionAndALecternsStaysA
     EXPECT_EQ(shown(), kEditing);
 
     wxVORozodFrame& lectern = Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
     ASSERT_TRUE(Window().StartRun());
     m_timer.Advance(60s);
@@ -1906,7 +1915,7 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
     for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
         measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
     Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     // Two pages of six lines: the first and the last measure of each page, with a running count.
     std::vector<std::pair<MeasurePosition, int>> marked;
     for (const Battuta& measure : m_score.parts.GetFirst()->GetMeasures()) {
@@ -1948,7 +1957,7 @@ TEST_F(Performing, ALecternsStripsShareAMeasuresHeightOutOverTheMeasuresOfTheNex
     for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
         measure.lineBreak = PerLayout<bool>(measure.Position() % 4 == 0);
     Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
     ASSERT_TRUE(Window().StartRun());
     const std::vector<int> revealed = RunLectern(m_timer, 12);
@@ -2038,7 +2047,7 @@ TEST_F(Performing, ALecternsPagePositionFollowsTheMarkedMeasureOfEachPageItTurns
     for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
         measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
     Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     auto& lectern = static_cast<NkeboWindow&>(CurWindow());
     ASSERT_TRUE(lectern.LoadPerformance(lectern.GetTable()));
     ASSERT_TRUE(lectern.StartRun());
@@ -2077,7 +2086,7 @@ TEST_F(Performing, ACompileOfTheFullScoreNumbersTheLinesOfEveryPartAndALecternsN
 {
     Open();
     for (int run = 1; run <= 2; ++run) {
-        m_execution.ControlExecution({Cmd::Compile});
+        Compile();
         for (const Spartito& part : m_score.parts) {
             int line = 1;
             for (const Battuta& measure : part.GetMeasures()) {
@@ -2094,7 +2103,7 @@ TEST_F(Performing, ACompileOfTheFullScoreNumbersTheLinesOfEveryPartAndALecternsN
             measure.SetNPFirst(0);
     }
     Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     for (const Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
         EXPECT_EQ(measure.GetNPFirst(), 0) << measure.Position();
 }
@@ -2108,7 +2117,7 @@ TEST_F(Performing, ALecternRevealsNothingInTheLastFiveMeasuresYetKeepsTheEndInSi
     for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
         measure.lineBreak = PerLayout<bool>(true);
     Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
     ASSERT_TRUE(Window().StartRun());
     // Pages of six measures, the last of two: the strips stop with the fifth entry before the end.
@@ -2186,7 +2195,7 @@ TEST_F(Performing, TheMasterCarriesOutTheCommandFileAndTheOtherNetworkTests)
 TEST_F(Performing, ALecternWritesWhereItsMeasuresStandAndRefusesTheCommandFile)
 {
     Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     Run(Cmd::TraceMeasures);
     const std::vector<std::string> lines = [] {
         std::vector<std::string> found;
@@ -2224,14 +2233,14 @@ TEST_F(Performing, TheLecternsOfTheMasterFoldTheEmptyMeasuresOfTheirParts)
     master.GetLecterns()[7] = {.name = "viola", .part = 2};
     master.GetLecterns()[8] = {.name = "flute", .part = 1};
     Window().GetScore().SetLecternValue("viola", 1);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 24);
     Window().GetScore().SetAllLecternValues(0);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 24)
         << "the pages found before stand, and with them the lecterns' values";
     CurWindow().ClearFormatted();
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 1);
 }
 
@@ -2309,7 +2318,7 @@ TEST_F(Performing, TheScoreChecksAStoredPerformanceAgainstItselfAsMasterOrLecter
     const TemporaryFolder folder;
     for (const int part : {0, 1}) {
         Open(part);
-        m_execution.ControlExecution({Cmd::Compile});
+        Compile();
         ExecTable table = Window().GetTable();
         ASSERT_EQ(table.steps.size(), 25U);
         ASSERT_TRUE(table.SaveETT(folder / "fits.ett"));
@@ -2347,7 +2356,7 @@ TEST_F(Performing, TheMastersScoreJumpsToThePageOfAMeasureAndALecternsStays)
     EXPECT_EQ(Window().GetScore().PositionJump(8), 1);
     CloseEditor();
     Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     EXPECT_EQ(Window().GetScore().PositionJump(20), 20);
     EXPECT_EQ(m_score.range->first, 1);
 }
@@ -2381,6 +2390,7 @@ TEST_F(Performing, TheScoresOfTheMasterAndOfALecternPrepareTheirCompileRun)
     Fresh<Messages, Network> network;
     Open(1);
     Window().GetScore().PrepareExecution();
+    m_timer.Advance(1s);
     ASSERT_THAT(network.sent, testing::Not(IsEmpty())) << "the lectern marked its pages";
     EXPECT_EQ(network.sent.front().substr(0, 5), LecternMessage({15}).substr(0, 5));
     EXPECT_EQ(network.sent.back(), LecternMessage({16}));
@@ -2392,11 +2402,65 @@ TEST_F(Performing, TheScoresOfTheMasterAndOfALecternPrepareTheirCompileRun)
     EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Compiled);
 }
 
+TEST_F(Performing, ALecternsCompilationTurnsAPageAtEachEndOfASweepOnItsTicksAndSendsTheMarksPageByPage)
+{
+    using enum ScoreSession::CompileState;
+    Fresh<Messages, Network> network;
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
+    wxVORozodFrame& frame = Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    // The call returns at once: the pages are gone through on the timer, a step of 200 pixels every millisecond.
+    EXPECT_THAT(network.sent, IsEmpty());
+    EXPECT_TRUE(Window().IsRunning());
+    EXPECT_TRUE(Window().IsExecMode());
+    EXPECT_EQ(m_session.execState, 1);
+    EXPECT_EQ(m_session.compileState, Changed) << "not compiled before the run has ended";
+    EXPECT_EQ(CurWindow().GetSweepWidth(), 200);
+    EXPECT_EQ(m_timer.due - m_timer.now, 1ms);
+    EXPECT_EQ(Views().GetFrameInExecution(), &frame);
+
+    // What has been sent after each tick, until the run ends.
+    std::vector<std::size_t> sent;
+    for (int tick = 0; tick < 1000 && Window().IsRunning(); ++tick) {
+        m_timer.Advance(1ms);
+        if (sent.empty() || sent.back() != network.sent.size())
+            sent.push_back(network.sent.size());
+    }
+    const auto key = [](MeasurePosition measure) { return ToInt(Measure(1, measure).Key()); };
+    EXPECT_THAT(network.sent, ElementsAre(LecternMessage({15, 2, key(1), 1, key(12), 2}), LecternMessage({14, 20}),
+                                          LecternMessage({15, 2, key(13), 3, key(24), 4}), LecternMessage({16})));
+    EXPECT_THAT(sent, ElementsAre(0, 2, 4)) << "the first page's marks at the end of its sweep, the rest at the last";
+    EXPECT_FALSE(Window().IsRunning());
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_FALSE(m_timer.waiting) << "no tick is left armed";
+    EXPECT_EQ(m_session.execState, 5);
+    EXPECT_EQ(m_session.compileState, Compiled);
+    EXPECT_EQ(CurWindow().GetSweepWidth(), 5);
+    EXPECT_EQ(m_score.range->first, 1) << "back on the first page";
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+}
+
+TEST_F(Performing, ALecternsCompilationRunsOnTheRealTimerWhileTheMainLoopTurns)
+{
+    ExecTimer clock;
+    const Provide<ExecTimer> providedClock(clock);
+    Fresh<Messages, Network> network;
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    EXPECT_THAT(network.sent, IsEmpty());
+    WaitFor([] { return !Window().IsRunning(); });
+    ASSERT_FALSE(network.sent.empty());
+    EXPECT_EQ(network.sent.back(), LecternMessage({16}));
+    EXPECT_EQ(m_session.execState, 5);
+}
+
 TEST_F(Performing, ALecternClosesItsMessagesOnlyAtTheEndOfACompilation)
 {
     Fresh<Messages, Network> network;
     Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     EXPECT_FALSE(Window().IsExecMode()) << "the compilation ends as a run does";
     EXPECT_EQ(CurWindow().GetSweepWidth(), 5);
     network.sent.clear();
@@ -2587,7 +2651,7 @@ TEST_F(Performing, TheMasterFollowsARecordingThatRunsAheadAndALecternKeepsItsPac
     EXPECT_EQ(Window().GetRate(), 100);
 
     ASSERT_TRUE(OpenSymbolicView(&song.package, 1));
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     ExecTable table = Window().GetTable();
     table.audioFile = "take.wav";
     for (int step = 1; step < table.GetExecCount(); ++step)
@@ -2821,7 +2885,7 @@ TEST_F(Performing, AChangeOfSpeedShowsTheBeatValueOfTheMarksAtTheNewRateAndAWind
 TEST_F(Performing, ALecternKeepsNoBeatValueForTheCounterThatFollowsTheSpeed)
 {
     wxVORozodFrame& frame = Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
     ASSERT_TRUE(Window().StartRun());
     EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "120") << "its measures show theirs";
@@ -2967,7 +3031,7 @@ TEST_F(Performing, TheEndOfASweepTurnsNoPageWhileNothingRuns)
 {
     for (const int part : {0, 1}) {
         Open(part);
-        m_execution.ControlExecution({Cmd::Compile});
+        Compile();
         ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
         const MeasurePosition first = CurPartitura().range->first;
         CurWindow().EndOfSweep();
@@ -2998,7 +3062,7 @@ TEST_F(Performing, ALecternLeavesTheMastersExecutionAnswersToTheMaster)
     EXPECT_FALSE(lectern.IsRunning()) << "its window's stop command still stops it";
 
     Open();
-    m_execution.ControlExecution({Cmd::Compile});
+    Compile();
     ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
     KeboWindow& master = CurWindow();
     master.JumpToMeasure(9);

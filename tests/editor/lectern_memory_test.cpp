@@ -37,6 +37,60 @@ TEST_F(LecternMemory, AWindowWithoutRoomIsReportedByTheOpeningAndOpensNoView)
     CloseEditor();
 }
 
+TEST_F(LecternMemory, ALecternWithoutRoomForItsScoreReportsItStaysWithoutOneAndOpensNoView)
+{
+    m_errors.SetThreshold(Severity::Debug);
+    const auto reportedByWinInit = [&] {
+        EXPECT_EQ(m_prompts.messages.size(), 1U);
+        EXPECT_THAT(m_prompts.messages.back(),
+                    testing::AllOf(testing::HasSubstr("Operation_could_not_be_completed"),
+                                   testing::HasSubstr("NkeboWindow"), testing::HasSubstr("WinInit()")));
+        m_prompts.messages.clear();
+    };
+    NkeboWindow window(nullptr);
+    RefuseOnce(sizeof(LecternScore));
+    window.WinInit({0, 0}, 400, 300);
+    RefuseOnce(0);
+    reportedByWinInit();
+    EXPECT_FALSE(window.HasScore());
+    EXPECT_EQ(window.GetWidth(), 400);
+
+    // Whatever is asked of it, it draws nothing, takes no command and runs nothing.
+    window.Draw();
+    window.Layout();
+    window.SendCommand({.CommandId = Cmd::Label, .SelectionType = SelectionType::Symbol});
+    EXPECT_EQ(window.GetCommand().CommandId, EditCommand{}.CommandId);
+    window.DoCommandImmediate();
+    EXPECT_FALSE(window.LeftDown({10, 10}));
+    EXPECT_EQ(window.LeftUp({10, 10}), 0);
+    window.MarkerOn();
+    EXPECT_FALSE(window.MarkerOff());
+    window.NextPage();
+    window.GotoStart();
+    window.GotoMeasureVisible(3);
+    window.StartExec();
+    EXPECT_FALSE(window.IsExecMode());
+    EXPECT_FALSE(window.StartRun());
+    window.EndOfSweep();
+    static_cast<KeboWindow&>(window).EndRun();
+    EXPECT_FALSE(window.IsRunning());
+    EXPECT_EQ(window.GetPagePosition(), 0);
+    EXPECT_TRUE(window.Resize(500, 300));
+    EXPECT_THAT(m_prompts.messages, testing::IsEmpty());
+    window.WinInit({0, 0}, 500, 300);
+    EXPECT_TRUE(window.HasScore()) << "with the memory back";
+
+    // The view of a lectern that has no score is not opened.
+    RefuseOnce(sizeof(LecternScore));
+    EXPECT_FALSE(Main(nullptr, nullptr, 1));
+    RefuseOnce(0);
+    reportedByWinInit();
+    EXPECT_TRUE(Views().GetFrames().empty());
+    EXPECT_TRUE(Main(nullptr, nullptr, 1));
+    EXPECT_TRUE(CurWindow().HasScore());
+    CloseEditor();
+}
+
 TEST_F(LecternMemory, APageMarkWithoutRoomIsReportedAndDroppedAndTheMarksBeforeItStay)
 {
     struct Messages : Network {

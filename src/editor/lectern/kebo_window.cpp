@@ -1,9 +1,44 @@
 #include "editor/lectern/kebo_window.h"
 
 #include "base/prompts.h"
+#include "core/error_manager.h"
 #include "editor/editor_dialogs.h"
 
 namespace partora {
+
+void KeboWindow::WinInit(GPoint origin, int width, int height)
+{
+    if (!m_score)
+        MakeScore<Partitura>("KeboWindow");
+    Place(origin, width, height);
+}
+
+void KeboWindow::Place(GPoint origin, int width, int height)
+{
+    SetColor(kWindowBackColor);
+    SetPos(origin);
+    // The canvas gives the window the size of its frame later; a size given here takes the score's area with it.
+    if (width != GetWidth() || height != GetHeight())
+        Resize(width, height);
+}
+
+void KeboWindow::ReportScoreRefused(const char* owner)
+{
+    ReportError(ErrorArea::General, "EC_MEMORYFAULT", owner, "WinInit()");
+}
+
+void KeboWindow::SetExecState(int state)
+{
+    if (m_score)
+        m_score->SetExecState(state);
+}
+
+const EditCommand& KeboWindow::GetCommand() const
+{
+    static const EditCommand kNone;
+    return m_score ? m_score->GetCommand() : kNone;
+}
+
 bool KeboWindow::CanRun() const
 {
     return Partitura::CheckExecReady();
@@ -19,7 +54,8 @@ bool KeboWindow::Resize(int width, int height)
     if (width == GetWidth() && height == GetHeight())
         return false;
     SetSize(width, height);
-    m_score.SetArea({width, height});
+    if (m_score)
+        m_score->SetArea({width, height});
     RequestLayout();
     return true;
 }
@@ -27,28 +63,32 @@ bool KeboWindow::Resize(int width, int height)
 void KeboWindow::Layout()
 {
     m_needsLayout = false;
+    if (!m_score)
+        return;
     GetMouse().Hide();
     if (m_image) {
         GetDrawArea()->Resize(GetWidth(), GetHeight());
         Clear();
         m_image->Draw();
     } else {
-        m_score.Redraw();
+        m_score->Redraw();
     }
     GetMouse().Show();
 }
 
 void KeboWindow::Draw()
 {
+    if (!m_score)
+        return;
     if (m_needsLayout || m_image)
         Layout();
     else
-        m_score.Draw();
+        m_score->Draw();
 }
 
 bool KeboWindow::Shows(const Battuta* measure) const
 {
-    if (!measure || m_image || m_needsLayout)
+    if (!measure || !m_score || m_image || m_needsLayout)
         return false;
     const ViewRange& range = *CurPartitura().range;
     return measure->Position() >= range.first && measure->Position() < range.end &&
@@ -57,15 +97,17 @@ bool KeboWindow::Shows(const Battuta* measure) const
 
 void KeboWindow::SendCommand(const EditCommand& command)
 {
+    if (!m_score)
+        return;
     // The first click of the command that is given up has left its symbol highlighted.
-    const bool highlighted = m_score.AwaitsSecondClick();
+    const bool highlighted = m_score->AwaitsSecondClick();
     if (GetMouse().IsDragging())
         GetMouse().ResetMode();
     m_wantsRectangle = command.SelectionType == SelectionType::Rectangle;
     if (m_image)
         m_image->SetCommand(command);
     if (!m_image || command.SelectionType == SelectionType::None)
-        m_score.SetCommand(command);
+        m_score->SetCommand(command);
     if (GetMouse().IsDragging()) {
         GetMouse().ResetMode();
         Use<ScoreViews>().RefreshViews(0);
@@ -77,7 +119,7 @@ void KeboWindow::SendCommand(const EditCommand& command)
 bool KeboWindow::LeftDown(GPoint point)
 {
     // A point outside is left to the next object of the list, the pending command to a later click.
-    if (!IsPointIn(point))
+    if (!m_score || !IsPointIn(point))
         return false;
     if (GetMouse().IsDragging())
         GetMouse().ResetMode();
@@ -90,7 +132,7 @@ bool KeboWindow::LeftDown(GPoint point)
     if (GetMouse().IsDragging())
         GetMouse().ResetMode();
     GetMouse().Hide();
-    const bool done = m_score.DoCommand(point);
+    const bool done = m_score->DoCommand(point);
     GetMouse().Show();
     // The score has laid this view out itself before it asked for all to be refreshed.
     m_needsLayout = m_needsLayout && !done;
@@ -99,7 +141,7 @@ bool KeboWindow::LeftDown(GPoint point)
 
 int KeboWindow::LeftUp(GPoint point)
 {
-    if (!IsPointIn(point))
+    if (!m_score || !IsPointIn(point))
         return 0;
     const bool dragged = GetMouse().GetMode() == Mouse::Mode::BandArmed;
     if (dragged)
@@ -107,7 +149,7 @@ int KeboWindow::LeftUp(GPoint point)
     if (m_image)
         return m_image->LeftUp(point);
     GetMouse().Hide();
-    const bool done = dragged && m_score.DoCommandRectSel(GetMouse().GetBand());
+    const bool done = dragged && m_score->DoCommandRectSel(GetMouse().GetBand());
     GetMouse().Show();
     return done;
 }
@@ -136,24 +178,24 @@ void KeboWindow::Turn(Move move, bool (Partitura::*inPrintView)(), bool (Partitu
 {
     if (m_image)
         m_image->Go(move);
-    else
-        (m_score.*(CurView().IsPrintView() ? inPrintView : elsewhere))();
+    else if (m_score)
+        ((*m_score).*(CurView().IsPrintView() ? inPrintView : elsewhere))();
 }
 
 void KeboWindow::GotoStart()
 {
     if (m_image)
         m_image->Go(Move::GotoStart);
-    else
-        m_score.GotoTop();
+    else if (m_score)
+        m_score->GotoTop();
 }
 
 void KeboWindow::GotoEnd()
 {
     if (m_image)
         m_image->Go(Move::GotoEnd);
-    else
-        m_score.GotoLast();
+    else if (m_score)
+        m_score->GotoLast();
 }
 
 void KeboWindow::Go(Move move)
@@ -172,6 +214,8 @@ void KeboWindow::JumpDialog()
 {
     if (m_image)
         return m_image->JumpDialog();
+    if (!m_score)
+        return;
     const auto target = Use<EditorDialogs>().RunJumpDlg(CurPartitura().GetLabels(), GetMeasureCount());
     if (!target)
         return;
@@ -181,7 +225,7 @@ void KeboWindow::JumpDialog()
     // measure numbered so or higher.
     const Spartito* part =
         CurPartitura().GetViewedPart() ? CurPartitura().GetViewedPart() : CurPartitura().parts.GetFirst();
-    m_score.GotoMeasure(part ? part->GetMeasures().FirstNumberedFrom(std::get<MeasurePosition>(*target)) : 1);
+    m_score->GotoMeasure(part ? part->GetMeasures().FirstNumberedFrom(std::get<MeasurePosition>(*target)) : 1);
 }
 
 void KeboWindow::LabelsDialog()
@@ -200,8 +244,8 @@ void KeboWindow::GotoMeasureVisible(int measure)
 {
     if (m_image)
         m_image->GotoMeasure(measure);
-    else if (!IsRunning())
-        m_score.ShowMeasure(measure);
+    else if (m_score && !IsRunning())
+        m_score->ShowMeasure(measure);
 }
 
 int KeboWindow::GetMeasureCount() const

@@ -23,9 +23,19 @@ class KeboWindow : public LWindow {
 public:
     /// Without an image score it shows the symbolic one.
     /// In view slot 0 until its frame gives it its own.
-    explicit KeboWindow(std::unique_ptr<ImageScore> image) : m_image(std::move(image)) { SetViewSlot(0); }
+    explicit KeboWindow(std::unique_ptr<ImageScore> image)
+        : m_score(std::make_unique<Partitura>()), m_image(std::move(image))
+    {
+        SetViewSlot(0);
+    }
 
-    Partitura& GetScore() { return m_score; }
+    /// Takes its place and size, and the score of a window that has none yet. When there is no room for the score,
+    /// that is reported and the window stays without one: it then draws nothing, takes no command and runs nothing.
+    virtual void WinInit(GPoint origin, int width, int height);
+    bool HasScore() const { return m_score != nullptr; }
+    /// Only of a window that has a score; every window opened in a frame has one.
+    Partitura& GetScore() { return *m_score; }
+    const Partitura& GetScore() const { return *m_score; }
     ImageScore* GetImageScore() const { return m_image.get(); }
 
     /// To the client size of its frame's canvas. True when that is a change.
@@ -45,23 +55,36 @@ public:
 
     /// The command stays pending until another replaces it.
     void SendCommand(const EditCommand& command);
-    const EditCommand& GetCommand() const { return m_score.GetCommand(); }
-    void DoCommandImmediate() { m_score.DoCommandImmediate(); }
+    const EditCommand& GetCommand() const;
+    void DoCommandImmediate()
+    {
+        if (m_score)
+            m_score->DoCommandImmediate();
+    }
     bool LeftDown(GPoint point) override;
     int LeftUp(GPoint point) override;
 
     /// The pointer marker is the ledger lines that a note would have under the pointer.
-    void MarkerOn() { m_score.HighlightOn(); }
+    void MarkerOn()
+    {
+        if (m_score)
+            m_score->HighlightOn();
+    }
     /// Whether it was shown.
     bool MarkerOff()
     {
         const bool shown = IsMarkerOn();
-        m_score.HighlightOff();
+        if (m_score)
+            m_score->HighlightOff();
         return shown;
     }
-    bool IsMarkerOn() const { return m_score.IsHighlightOn() && !m_image; }
+    bool IsMarkerOn() const { return m_score && m_score->IsHighlightOn() && !m_image; }
     /// A second call takes it away again.
-    void DrawMarker(GPoint point) const { m_score.DrawLedgerPreview(point); }
+    void DrawMarker(GPoint point) const
+    {
+        if (m_score)
+            m_score->DrawLedgerPreview(point);
+    }
 
     /// In the print view a page on or back; else a step of the part list, which in an execution is a page turn. An
     /// image score turns its own pages.
@@ -156,10 +179,10 @@ public:
     virtual void SetRate(int /*rate*/) {}
 
     /// The score's execution state: 5 after a compile or a stop, 1 while compiling, 0 once a performance was accepted.
-    void SetExecState(int state) { m_score.SetExecState(state); }
+    void SetExecState(int state);
     /// States 1 to 3.
     bool IsExecuting() const { return CurSession().IsExecuting(); }
-    bool IsExecReady() const { return m_score.IsExecReady(); }
+    bool IsExecReady() const { return CurSession().execState == 1; }
     bool IsExecPositioned() const { return CurSession().execState == 3; }
     /// States 0 and 4.
     bool IsExecIdle() const { return CurSession().execState == 0 || CurSession().execState == 4; }
@@ -181,13 +204,36 @@ public:
     virtual std::vector<ExecMark> GetMarks() const { return {}; }
 
 protected:
+    /// For a window that makes its score itself, in its `WinInit`.
+    struct WithoutScore {};
+    KeboWindow(std::unique_ptr<ImageScore> image, WithoutScore) : m_image(std::move(image)) { SetViewSlot(0); }
+    /// The score made for the window, or none when there was no room for it: that is reported in the name of
+    /// `owner`'s "WinInit()".
+    template <typename Score, typename... Arguments>
+    Score* MakeScore(const char* owner, Arguments&&... arguments)
+    {
+        try {
+            auto score = std::make_unique<Score>(std::forward<Arguments>(arguments)...);
+            Score* made = score.get();
+            m_score = std::move(score);
+            return made;
+        } catch (const std::bad_alloc&) {
+            ReportScoreRefused(owner);
+            return nullptr;
+        }
+    }
+
+    /// What `WinInit` does besides making the score: the window's colour, place and size.
+    void Place(GPoint origin, int width, int height);
     void MarkFormatted() { m_formatted = true; }
 
 private:
     /// An image score turns its own pages; a score takes the first step in the print view and the second elsewhere.
     void Turn(Move move, bool (Partitura::*inPrintView)(), bool (Partitura::*elsewhere)());
 
-    Partitura m_score;
+    static void ReportScoreRefused(const char* owner);
+
+    std::unique_ptr<Partitura> m_score;
     std::unique_ptr<ImageScore> m_image;
     bool m_needsLayout = true;
     bool m_wantsRectangle = false;

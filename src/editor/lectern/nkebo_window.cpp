@@ -8,42 +8,92 @@
 
 namespace partora {
 
+void NkeboWindow::WinInit(GPoint origin, int width, int height)
+{
+    if (!HasScore())
+        MakeScore<LecternScore>("NkeboWindow", *this);
+    Place(origin, width, height);
+    if (HasScore())
+        RequestLayout();
+    m_selfClocked = false;
+}
+
 void NkeboWindow::StartExec()
 {
-    constexpr int kMeasuresRequested = 20;
+    // The compilation's sweeps end at once where the window is no higher than the step.
+    constexpr int kCompileTickMs = 1;
+    constexpr int kCompileStep = 200;
+    if (!HasScore())
+        return;
     // A lectern goes through its pages at every compilation, to mark them.
     ClearFormatted();
+    const ScoreSession::CompileState compiled = CurSession().compileState;
     PerformingWindow::StartExec();
     for (Spartito& part : CurPartitura().parts) {
         for (Battuta& measure : part.GetMeasures())
             measure.pageTurn = {};
     }
+    if (!CurPartitura().GetViewedPart())
+        return;
+    // Until the run has gone through the pages, the score stays as compiled as it was.
+    CurSession().compileState = compiled;
+    SetExecState(1);
+    m_pageCounter = 1;
+    m_compiling = true;
+    m_tickMs = kCompileTickMs;
+    m_cursorStep = kCompileStep;
+    RunThroughPages();
+}
+
+void NkeboWindow::ResumeTick()
+{
+    PerformingWindow::ResumeTick();
+    if (!IsCompiling())
+        return;
+    StartExecClock();
+    ShiftExecTime(m_tickMs);
+    ArmTickAfter(std::chrono::milliseconds(m_tickMs));
+}
+
+void NkeboWindow::OnTick(int argument)
+{
+    constexpr int kShortestDelay = 10;
+    if (!IsCompiling())
+        return PerformingWindow::OnTick(argument);
+    ReadExecClock();
+    // No measure is timed: the cursor goes down the page by its step, and the page is done where it has no room.
+    if (!CursorHasRoom())
+        return EndOfSweep();
+    AdvanceCursor();
+    DrawCursor(kForeColor);
+    ArmTickAfter(std::chrono::milliseconds(std::max(ClockLag() + m_tickMs, kShortestDelay)));
+    ShiftExecTime(m_tickMs);
+}
+
+void NkeboWindow::CloseMessages()
+{
+    Messages().SetPage();
+    Messages().ClearPages();
+    Messages().SendEndImp();
+}
+
+void NkeboWindow::MarkShownPage()
+{
+    constexpr int kMeasuresRequested = 20;
     Spartito* part = CurPartitura().GetViewedPart();
     if (!part)
         return;
-    // The compilation's pass over the pages: each ends as a sweep would, with the marks of the page shown, and the
-    // last, with no page to turn to, closes the messages.
-    SetExecState(1);
-    m_pageCounter = 1;
     const std::vector<MeasurePosition>& starts = GetPageStarts();
-    for (std::size_t page = 0; page < starts.size(); ++page) {
+    const std::size_t page = GetFrontPage();
+    if (page < starts.size()) {
         const MeasurePosition last = page + 1 < starts.size() ? starts[page + 1] - 1 : part->GetNumBattute();
         for (const MeasurePosition shown : {starts[page], last}) {
             if (Battuta* measure = part->GetMeasures().At(shown))
                 MarkPage(*measure);
         }
-        if (CurSession().execState == 1)
-            m_messages.Req_NBat(kMeasuresRequested);
     }
-    EndRun();
-    SetExecState(5);
-}
-
-void NkeboWindow::CloseMessages()
-{
-    m_messages.SetPage();
-    m_messages.ClearPages();
-    m_messages.SendEndImp();
+    if (CurSession().execState == 1)
+        Messages().Req_NBat(kMeasuresRequested);
 }
 
 void NkeboWindow::MarkPage(Battuta& measure)
@@ -56,7 +106,8 @@ void NkeboWindow::MarkPage(Battuta& measure)
 
 void NkeboWindow::SendPageMark(const Battuta& measure, int page)
 {
-    m_messages.AggiungiPagina(measure.Key(), page, measure.GetSpartito()->GetMeasures().At(1)->Key());
+    if (HasScore())
+        Messages().AggiungiPagina(measure.Key(), page, measure.GetSpartito()->GetMeasures().At(1)->Key());
 }
 
 void NkeboWindow::RefusePerformance() const
@@ -110,6 +161,7 @@ bool NkeboWindow::MeasureBelowCursor() const
 
 void NkeboWindow::BeginTiming()
 {
+    m_compiling = false;
     m_completed = false;
     m_selfClocked = true;
     m_cursorStep = 0;
@@ -181,17 +233,26 @@ void NkeboWindow::MoveCursorOnTick()
 
 void NkeboWindow::EndOfSweep()
 {
+    if (!HasScore())
+        return;
     DrawCursor(kWindowBackColor);
     EndSweep();
     if (!IsRunning())
         return;
+    // A compilation marks the page that it has gone through, and ends where no page is left to turn to.
+    if (IsExecuting()) {
+        MarkShownPage();
+        if (!PageStep())
+            EndRun();
+        return;
+    }
     const Spartito* part = CurPartitura().GetViewedPart();
-    if (m_messages.GetPagePosition() == 0) {
-        m_messages.SetPagePosition(1);
+    if (Messages().GetPagePosition() == 0) {
+        Messages().SetPagePosition(1);
     } else if (part) {
-        for (MeasurePosition next = m_messages.GetPagePosition() + 1; next <= part->GetNumBattute(); ++next) {
+        for (MeasurePosition next = Messages().GetPagePosition() + 1; next <= part->GetNumBattute(); ++next) {
             if (part->GetMeasures().At(next)->pageTurn.lectern != 0) {
-                m_messages.SetPagePosition(next);
+                Messages().SetPagePosition(next);
                 break;
             }
         }
@@ -203,10 +264,17 @@ void NkeboWindow::EndOfSweep()
 
 void NkeboWindow::EndRun()
 {
-    if (IsExecuting())
+    const bool compiled = IsCompiling();
+    if (IsExecuting() && HasScore())
         CloseMessages();
+    m_tickMs = kRestingTickMs;
     m_cursorStep = kRestingCursorStep;
     LeaveExecMode();
+    m_compiling = false;
+    if (!compiled)
+        return;
+    EndRunThroughPages();
+    CurSession().compileState = ScoreSession::CompileState::Compiled;
 }
 
 void NkeboWindow::FinishRun()

@@ -8,15 +8,28 @@
 
 namespace partora {
 
+/// The score of a lectern, with the messages in which it tells where its pages begin.
+class LecternScore : public Partitura {
+public:
+    explicit LecternScore(PerformingWindow& window) : m_role(window, m_messages) { SetRole(m_role); }
+    LdMas& GetMessages() { return m_messages; }
+    const LdMas& GetMessages() const { return m_messages; }
+
+private:
+    LdMas m_messages;
+    LoMas m_role;
+};
+
 class NkeboWindow : public PerformingWindow {
 public:
-    explicit NkeboWindow(std::unique_ptr<ImageScore> image) : PerformingWindow(std::move(image))
-    {
-        GetScore().SetRole(m_role);
-    }
+    /// Its score comes with `WinInit`.
+    explicit NkeboWindow(std::unique_ptr<ImageScore> image) : PerformingWindow(std::move(image), WithoutScore{}) {}
 
-    /// Also marks, page by page, the first and the last measure shown with a running page count, and sends the
-    /// marks in messages.
+    /// Also makes the lectern's score, and lays out the systems of its part anew.
+    void WinInit(GPoint origin, int width, int height) override;
+    /// Also goes through the pages on the ticks of the window, a sweep for each, and marks the first and the last
+    /// measure shown on each with a running page count; the marks go out in messages, page by page. The compilation
+    /// is over once the last page is marked: the score is then compiled and the window stands on its first page.
     void StartExec() override;
     std::vector<ExecMark> GetMarks() const override;
     /// The strip below what is revealed, as high as the cursor's step.
@@ -24,7 +37,7 @@ public:
     /// The strips have reached the bottom: the page turns.
     void EndOfSweep() override;
     /// The measure at which the page being read begins, as the turns of a run have found it; 0 before the first.
-    MeasurePosition GetPagePosition() const { return m_messages.GetPagePosition(); }
+    MeasurePosition GetPagePosition() const { return HasScore() ? Messages().GetPagePosition() : 0; }
     /// Into the lectern's messages.
     void SendPageMark(const Battuta& measure, int page) override;
     /// On the first line of a page at once; on a later line once the strips of the next page have come down to the
@@ -38,6 +51,10 @@ public:
     bool MeasureBelowCursor() const override;
     /// Only in a run that the window started itself.
     void PageCountdown() override;
+    /// While compiling, each tick moves the cursor by its step, and where it has no room left the sweep ends.
+    void OnTick(int argument) override;
+    /// While compiling, the next tick comes after the compilation's interval.
+    void ResumeTick() override;
     /// A lectern keeps the pace of its performance: a change of speed is the master's.
     int RateUp(int /*n*/) override { return 1; }
     int RateDown(int /*n*/) override { return 1; }
@@ -62,6 +79,13 @@ private:
     void RevealStrip();
     /// Of the first and the last measure shown on a page, during a compilation.
     void MarkPage(Battuta& measure);
+    /// The page shown has been gone through: its marks, and the request for measures.
+    void MarkShownPage();
+    /// Those of the window's score, which it must have.
+    LdMas& Messages() { return static_cast<LecternScore&>(GetScore()).GetMessages(); }
+    const LdMas& Messages() const { return static_cast<const LecternScore&>(GetScore()).GetMessages(); }
+    /// A run through the pages that marks them is under way.
+    bool IsCompiling() const { return m_compiling && IsRunning() && IsExecReady(); }
 
     /// Also when it begins a page.
     bool BeginsLine(MeasurePosition measure) const;
@@ -77,9 +101,8 @@ private:
     int m_cursorStep = kRestingCursorStep;
     int m_pageCounter = 1;       ///< of the compilation's page marks
     bool m_selfClocked = false;  ///< the window counts the measures of its run itself, once it has started one
-
-    LdMas m_messages;
-    LoMas m_role{*this, m_messages};
+    bool m_compiling = false;
+    int m_tickMs = kRestingTickMs;  ///< between the ticks of a compilation
 };
 
 }  // namespace partora

@@ -49,6 +49,8 @@ const Spartito& PerformingWindow::GetReferencePart() const
 
 void PerformingWindow::StartExec()
 {
+    if (!HasScore())
+        return;
     // Every part numbers its lines from 1 again, so that a second run gives the same numbers.
     for (Spartito& part : CurPartitura().parts)
         part.SetNextLineNumber(1);
@@ -138,7 +140,7 @@ void PerformingWindow::PositionAt(MeasurePosition measure)
     m_execMode = true;
     m_running = false;
     m_turnBack = false;
-    if (measure >= 0) {
+    if (measure >= 0 && HasScore()) {
         CurSession().execState == 1 ? GetScore().ShowMeasure(measure) : GetScore().GotoMeasure(measure);
         m_atEnd = CurPartitura().range->end > GetReferencePart().GetNumBattute();
     }
@@ -197,7 +199,7 @@ bool PerformingWindow::FitsWindow() const
 bool PerformingWindow::RunExecution(MeasurePosition first, MeasurePosition last)
 {
     // Until its pages are found, the window has no page to run through.
-    if (m_pageStarts.empty())
+    if (m_pageStarts.empty() || !HasScore())
         return false;
     if (!FitsWindow()) {
         ClearExecFlags();
@@ -475,6 +477,30 @@ void PerformingWindow::ArmTick()
     Timer().StartTimer(delay, [tick](Canvas&) { tick(0); });
 }
 
+void PerformingWindow::ArmTickAfter(std::chrono::milliseconds delay)
+{
+    if (m_execMode)
+        Timer().StartTimer(delay, [](Canvas&) { ExecTick(0); });
+}
+
+void PerformingWindow::RunThroughPages()
+{
+    PositionAt(0);
+    m_page = 0;
+    m_atEnd = !HasNextPage();
+    m_current = 0;
+    m_firstSweep = false;
+    m_running = true;
+    m_sweeping = false;
+    ResumeTick();
+}
+
+void PerformingWindow::EndRunThroughPages()
+{
+    m_page = 0;
+    HaltExecution();
+}
+
 namespace {
 
 /// The lectern of a scanned part times its pages itself.
@@ -550,6 +576,8 @@ void PerformingWindow::ShowCounters() const
 
 void PerformingWindow::DrawPages()
 {
+    if (!HasScore())
+        return;
     GetScore().GotoMeasure(m_pageStarts[m_page]);
     if (HasNextPage()) {
         ViewState hidden = CurView();
@@ -566,7 +594,7 @@ void PerformingWindow::ShowPage()
         image->Draw();
     else if (m_running)
         DrawPages();
-    else
+    else if (HasScore())
         GetScore().GotoMeasure(m_pageStarts[m_page]);
 }
 

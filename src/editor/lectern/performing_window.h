@@ -140,6 +140,8 @@ public:
 protected:
     /// How far the cursor moves at a tick while no run times it, in pixels.
     static constexpr int kRestingCursorStep = 5;
+    /// Between the ticks of the cursor while no run times them, in milliseconds.
+    static constexpr int kRestingTickMs = 40;
 
     /// Where a measure lies on its page, in pixels from the upper left corner.
     struct MeasureBox {
@@ -190,6 +192,13 @@ protected:
     void EndSweep() { m_sweeping = false; }
     /// The next tick, as the measure's clock has it due.
     void ArmTick();
+    /// The next tick after `delay`, in execution mode only.
+    void ArmTickAfter(std::chrono::milliseconds delay);
+    /// Runs from the first page found, in execution mode and with no measure timed: a sweep for each page, which its
+    /// ticks end and a page step follows. A compilation goes through the pages so.
+    void RunThroughPages();
+    /// The run through the pages is over: it stops, back on the first page.
+    void EndRunThroughPages();
 
     int m_ticksLeft = 0;
     int m_ticksTotal = 1;
