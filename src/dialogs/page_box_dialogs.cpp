@@ -115,9 +115,9 @@ namespace {
 
 void StorePosition(Casella& box, const BoxDialog& dialog)
 {
-    constexpr float kFarthest = 100'000;
-    box.x = std::clamp(dialog.GetX(), -kFarthest, kFarthest);
-    box.y = std::clamp(dialog.GetY(), -kFarthest, kFarthest);
+    // Farther out, the box would be saved where no file reads it back.
+    box.x = std::clamp(dialog.GetX(), -Casella::kFarthest, Casella::kFarthest);
+    box.y = std::clamp(dialog.GetY(), -Casella::kFarthest, Casella::kFarthest);
 }
 
 }  // namespace

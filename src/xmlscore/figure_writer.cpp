@@ -13,8 +13,9 @@ using enum SignSlot;
 constexpr SignSlot kNoteSigns[] = {Accidental, Dots,        Instrument,   Fermata,      Dynamic,
                                    Text,       Annotation,  Glasses,      ChordDiagram, Fingering,
                                    Ornament,   StemStrokes, Articulation, Mute,         Harmonic};
-constexpr SignSlot kChordSigns[] = {Ornament, StemStrokes, Articulation, Mute,       Harmonic, Instrument,
-                                    Fermata,  Dynamic,     Text,         Annotation, Glasses,  ChordDiagram};
+/// Then whatever a file hung on the chord itself rather than on one of its notes.
+constexpr SignSlot kChordSigns[] = {Ornament, StemStrokes, Articulation, Mute,    Harmonic,     Instrument, Fermata,
+                                    Dynamic,  Text,        Annotation,   Glasses, ChordDiagram, Accidental};
 constexpr SignSlot kChordNoteSigns[] = {Accidental, Fingering};
 constexpr SignSlot kRestSigns[] = {Dots, Instrument, Fermata, Dynamic, Text, Annotation, Glasses, ChordDiagram};
 /// A space or a change of clef or key has its breath mark, texts and glasses, and then whatever else a file hung on it.

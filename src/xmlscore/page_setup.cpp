@@ -78,9 +78,10 @@ void ReadPageBlock(Element page, PrintParams& format, const LineCount& count)
 float ReadCoordinate(Element element, const char* name)
 {
     constexpr float kUsualMagnification = 0.8F;
+    constexpr int kFarthestCoordinate = static_cast<int>(Casella::kFarthest);
     if (element.Text(name).find('.') != std::string::npos)
-        return static_cast<float>(element.Real(name, kFarthest));
-    return static_cast<float>(element.Int(name, -kFarthest, kFarthest)) * kUsualMagnification;
+        return static_cast<float>(element.Real(name, kFarthestCoordinate));
+    return static_cast<float>(element.Int(name, -kFarthestCoordinate, kFarthestCoordinate)) * kUsualMagnification;
 }
 
 /// A style that is not one of those written leaves the font as it is.

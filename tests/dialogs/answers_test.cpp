@@ -3073,6 +3073,20 @@ TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
     EXPECT_EQ(std::pair(box.GetFont().face, box.GetFont().pointSize), std::pair(std::string("Arial"), 14));
 }
 
+// A file keeps a box within 10,000 units of the page's corner, so a box is not put farther than that.
+TEST_F(DialogAnswers, APageBoxIsHeldToThePlacesThatAFileKeeps)
+{
+    CasellaTxt box;
+    box.SetText("Title");
+    InNextDialog([](Window window) {
+        window.Type("x", "50000");
+        window.Type("y", "-1e40");
+        window.Click("button18");
+    });
+    ASSERT_EQ(RunCasellaTxtDlg(box), BoxAnswer::Ok);
+    EXPECT_EQ(std::pair(box.x, box.y), std::pair(10'000.0F, -10'000.0F));
+}
+
 TEST_F(DialogAnswers, ANewBoxsDialogOpensAtItsPlaceInPageUnitsAndItsCancelAddsNothing)
 {
     Screen().SetZoom(2);

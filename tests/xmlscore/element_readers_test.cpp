@@ -429,6 +429,23 @@ TEST(XmlSignReader, TheSignsOfFiguresThatAreNoNotesSurviveASave)
     }
 }
 
+// An accidental that a file puts in a chord outside its notes belongs to the chord, and stays with it through a save.
+TEST(XmlSignReader, AnAccidentalOfTheChordItselfSurvivesASave)
+{
+    TestScore score;
+    const std::unique_ptr<Spartito> part = ReadMeasure(
+        R"(<layer NUMBER="1"><chord ID="1" DURATION="D1_4"><chordnote ID="1" HEIGHT="2"/><chordnote ID="2" HEIGHT="5"/>)"
+        R"(<accidental TYPE="DFLAT"/></chord></layer>)");
+    ASSERT_TRUE(part);
+    ASSERT_NE(FirstFigure(*part).GetSign(SignSlot::Accidental), nullptr);
+    const std::string written = SaveXML(*part);
+    const std::string body = written.substr(written.find("<layer"));
+    const std::unique_ptr<Spartito> again = ReadMeasure(body.substr(0, body.find("</measure>")));
+    ASSERT_TRUE(again);
+    EXPECT_NE(FirstFigure(*again).GetSign(SignSlot::Accidental), nullptr);
+    EXPECT_EQ(SaveXML(*again), written);
+}
+
 // A generic articulation is the symbol that the formatting rules declare under its name in double quotes.
 TEST(XmlSignReader, AGenericArticulationIsTheSymbolOfItsName)
 {

@@ -17,6 +17,8 @@ namespace partora {
 class Casella : public DrawObject {
 public:
     static constexpr int kInitialSize = 10;
+    /// How far from the page's corner a box may stand, either way, in page units: as far as a file keeps it.
+    static constexpr float kFarthest = 10'000;
 
     /// In page units, which are drawing units times the zoom. `y` is the top of a text, the bottom of a picture.
     float x = 0;
