@@ -236,10 +236,9 @@ std::optional<ListaSillabe> ReadLyr(std::string_view text, const Spartito* part)
         return std::nullopt;
     }
 
-    constexpr double kFarthest = 1000;
     ListaSillabe lyrics;
-    lyrics.baseLine = tree.attributes.Find("BASELINE") ? root.Real("BASELINE", kFarthest) : 1;
-    lyrics.lineDistance = tree.attributes.Find("LINESDIST") ? root.Real("LINESDIST", kFarthest) : 1;
+    lyrics.baseLine = tree.attributes.Find("BASELINE") ? root.Real("BASELINE", ListaSillabe::kFarthest) : 1;
+    lyrics.lineDistance = tree.attributes.Find("LINESDIST") ? root.Real("LINESDIST", ListaSillabe::kFarthest) : 1;
     for (const Element element : root.Children()) {
         const auto* layout = std::ranges::find(kSyllableLayouts, element.Name(), &SyllableLayout::element);
         if (layout != std::end(kSyllableLayouts))

@@ -374,6 +374,16 @@ TEST_F(Lyrics, TheSettingsDialogShowsItsTwoNumbersAndReadsBackTheirLeadingValues
     EXPECT_THAT(shown, ElementsAre("2.500000", "0.750000"));
     EXPECT_EQ(dialog.GetBaseLine(), 3.25);
     EXPECT_EQ(dialog.GetInterLine(), 0.0);
+
+    // Beyond what the lyric file keeps, a distance would come back elsewhere after a save.
+    InNextDialog([](const WindowDriver& settings) {
+        settings.Type("inputBaseLine", "5000");
+        settings.Type("inputInterLine", "-1e40");
+        settings.Click("okButton");
+    });
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_EQ(dialog.GetBaseLine(), ListaSillabe::kFarthest);
+    EXPECT_EQ(dialog.GetInterLine(), -ListaSillabe::kFarthest);
 }
 
 TEST_F(Lyrics, ACutOrCopiedPartLeavesItsWordsInItsLyricFile)

@@ -151,6 +151,9 @@ public:
     /// In units of 30 drawing units: from the staff to the first verse, and between verses.
     double baseLine = 1;
     double lineDistance = 1;
+    /// The farthest that a lyric file keeps either of them from 0: what is typed is held to it too, so that the
+    /// words come back where they were left.
+    static constexpr double kFarthest = 1000;
 
     double GetBaseLine() const { return baseLine; }
     void SetBaseLine(double value) { baseLine = value; }

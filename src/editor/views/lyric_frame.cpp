@@ -11,6 +11,9 @@
 
 #include <wx/toolbar.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace partora {
 namespace {
 
@@ -77,6 +80,12 @@ void ReportFileFault(const Path& file)
     MessageBox("Cannot open file " + PathToText(file), "Error!", Icon::Warning);
 }
 
+double ReadDistance(const std::string& text)
+{
+    const double value = LeadingReal(text);
+    return std::isfinite(value) ? std::clamp(value, -ListaSillabe::kFarthest, ListaSillabe::kFarthest) : 0;
+}
+
 }  // namespace
 
 LyrDlgInt::LyrDlgInt() : Dialog("LyrDlg", "Lyric Settings ", wxGetActiveWindow())
@@ -96,12 +105,12 @@ void LyrDlgInt::Load(double baseLine, double lineDistance)
 
 double LyrDlgInt::GetBaseLine() const
 {
-    return LeadingReal(m_baseLine.Get());
+    return ReadDistance(m_baseLine.Get());
 }
 
 double LyrDlgInt::GetInterLine() const
 {
-    return LeadingReal(m_interLine.Get());
+    return ReadDistance(m_interLine.Get());
 }
 
 LyricFrame::LyricFrame(wxFrame& scoreFrame) : LyricFrame(&scoreFrame) {}
