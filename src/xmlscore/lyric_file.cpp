@@ -237,8 +237,8 @@ std::optional<ListaSillabe> ReadLyr(std::string_view text, const Spartito* part)
     }
 
     ListaSillabe lyrics;
-    lyrics.baseLine = tree.attributes.Find("BASELINE") ? root.Real("BASELINE", ListaSillabe::kFarthest) : 1;
-    lyrics.lineDistance = tree.attributes.Find("LINESDIST") ? root.Real("LINESDIST", ListaSillabe::kFarthest) : 1;
+    lyrics.baseLine = tree.attributes.Find("BASELINE") ? root.Real("BASELINE", ListaSillabe::kFarthestLine) : 1;
+    lyrics.lineDistance = tree.attributes.Find("LINESDIST") ? root.Real("LINESDIST", ListaSillabe::kFarthestLine) : 1;
     for (const Element element : root.Children()) {
         const auto* layout = std::ranges::find(kSyllableLayouts, element.Name(), &SyllableLayout::element);
         if (layout != std::end(kSyllableLayouts))

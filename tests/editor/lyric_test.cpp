@@ -382,8 +382,8 @@ TEST_F(Lyrics, TheSettingsDialogShowsItsTwoNumbersAndReadsBackTheirLeadingValues
         settings.Click("okButton");
     });
     EXPECT_TRUE(dialog.Run());
-    EXPECT_EQ(dialog.GetBaseLine(), ListaSillabe::kFarthest);
-    EXPECT_EQ(dialog.GetInterLine(), -ListaSillabe::kFarthest);
+    EXPECT_EQ(dialog.GetBaseLine(), ListaSillabe::kFarthestLine);
+    EXPECT_EQ(dialog.GetInterLine(), -ListaSillabe::kFarthestLine);
 }
 
 TEST_F(Lyrics, ACutOrCopiedPartLeavesItsWordsInItsLyricFile)

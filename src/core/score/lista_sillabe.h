@@ -153,7 +153,7 @@ public:
     double lineDistance = 1;
     /// The farthest that a lyric file keeps either of them from 0: what is typed is held to it too, so that the
     /// words come back where they were left.
-    static constexpr double kFarthest = 1000;
+    static constexpr double kFarthestLine = 1000;
 
     double GetBaseLine() const { return baseLine; }
     void SetBaseLine(double value) { baseLine = value; }

@@ -83,7 +83,7 @@ void ReportFileFault(const Path& file)
 double ReadDistance(const std::string& text)
 {
     const double value = LeadingReal(text);
-    return std::isfinite(value) ? std::clamp(value, -ListaSillabe::kFarthest, ListaSillabe::kFarthest) : 0;
+    return std::isfinite(value) ? std::clamp(value, -ListaSillabe::kFarthestLine, ListaSillabe::kFarthestLine) : 0;
 }
 
 }  // namespace
