@@ -5,6 +5,8 @@
 #include "symbols/legat_quadra.h"
 #include "symbols/value_signs.h"
 
+#include <new>
+
 namespace partora {
 
 namespace {
@@ -414,15 +416,21 @@ int Figura::GetDots() const
     return dots ? dots->GetCount() : 0;
 }
 
-void Figura::SetDots(int count, Battuta* measure)
+bool Figura::SetDots(int count, Battuta* measure)
 {
-    ForSelfAndMembers([&](Figura& figure) {
-        figure.SetPuntoValore(count > 0 ? std::make_unique<PuntoValore>(count) : nullptr, true);
-        if (count <= 0)
-            figure.SetAutoSpaceMain(figure.GetSpacingOfDuration());
-    });
+    try {
+        ForSelfAndMembers([&](Figura& figure) {
+            figure.SetPuntoValore(count > 0 ? std::make_unique<PuntoValore>(count) : nullptr, true);
+            if (count <= 0)
+                figure.SetAutoSpaceMain(figure.GetSpacingOfDuration());
+        });
+    } catch (const std::bad_alloc&) {
+        ReportMemoryFault("Figura", "CmdFiguraPunto()");
+        return false;
+    }
     if (measure)
         measure->UpdateLayers();
+    return true;
 }
 
 void Figura::SetPuntoValore(std::unique_ptr<PuntoValore> dots, bool reset)

@@ -203,8 +203,9 @@ public:
     /// of its link. Glasses, chord diagram, fingering, harmonics and stem strokes stay where they are.
     void MoveAttachedFrom(Figura& other);
     int GetDots() const;
-    /// For a chord, also on each of its notes. 0 removes them. A measure given has its layers checked again.
-    void SetDots(int count, Battuta* measure = nullptr);
+    /// For a chord, also on each of its notes. 0 removes them. A measure given has its layers checked again. False,
+    /// reported, when the dots cannot be made; a figure then keeps those it had.
+    bool SetDots(int count, Battuta* measure = nullptr);
     /// Takes the dots in place of any that it has; null removes them. With `reset`, and dots given, the automatic
     /// full-score spacing of the current view kind follows the new duration.
     void SetPuntoValore(std::unique_ptr<PuntoValore> dots, bool reset);

@@ -98,7 +98,8 @@ CommandResult Figura::RunFigureCommand(EditCommand& command)
     } else if (id == Cmd::EditLink) {
         Use<Inspector>().RunLinkDlg(*this);
     } else if (IsBetween(id, Cmd::OneDot, Cmd::ThreeDots)) {
-        SetDots(id - Cmd::OneDot + 1);
+        if (!SetDots(id - Cmd::OneDot + 1))
+            return CommandResult::Refused;
         return LogDots(command);
     } else if (IsBetween(id, Cmd::FirstFermata, Cmd::Annotation)) {
         std::unique_ptr<Indicazione> sign = MakeSign(command);

@@ -288,9 +288,16 @@ TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)
     }
     m_dialogs.text = "Allegro*30120";
     EXPECT_EQ(Item(77), "98 6 2 0=59 2=120 Allegro");
-    for (const char* refused : {"Lento*510 60", "Lento*3", "Lento*3099999"}) {
+    for (const char* refused : {"Lento*510 60", "Lento*3099999"}) {
         m_dialogs.text = refused;
         EXPECT_EQ(Item(77), "98 6 2 0=59 2=120 Allegro") << refused;
+    }
+    // What the digits leave out counts as nothing: no note value gives the quarter, no flag no dot, no number 0.
+    for (const auto& [typed, sent] : {std::pair{"Lento*", "98 6 2 0=59 Lento"},
+                                      {"Lento*2", "98 6 2 0=58 Lento"},
+                                      {"Lento*41", "98 6 2 0=60 1=1 Lento"}}) {
+        m_dialogs.text = typed;
+        EXPECT_EQ(Item(77), sent) << typed;
     }
     m_dialogs.text = "Largo";
     EXPECT_EQ(Item(77), "98 6 2 Largo");

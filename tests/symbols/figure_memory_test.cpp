@@ -61,6 +61,22 @@ TEST(FigureMemory, ASignThatCannotBeMadeIsReportedUnderItsCommandAndTheFigureKee
     }
 }
 
+// Dots set for their own sake, as a metronome mark's note takes them, are reported as the dots command's.
+TEST(FigureMemory, DotsThatCannotBeMadeAreReportedAndTheFigureKeepsItsOwn)
+{
+    TestScore score;
+    score.Write("C5/4. r/8 r/2");
+    Figura& note = score.Figure(1, 0);
+    RefuseOnce(sizeof(PuntoValore));
+    const bool set = note.SetDots(2);
+    RefuseOnce(0);
+    EXPECT_FALSE(set);
+    EXPECT_THAT(score.prompts.messages, ReportsOnce({Cmd::OneDot, 0, "Figura", "CmdFiguraPunto()"}));
+    EXPECT_EQ(note.GetDots(), 1);
+    EXPECT_TRUE(note.SetDots(2));
+    EXPECT_EQ(note.GetDots(), 2);
+}
+
 TEST(FigureMemory, AChordReportsDotsAndArpeggiosThatCannotBeMadeUnderItsOwnOperations)
 {
     for (const Refusal& refusal : {

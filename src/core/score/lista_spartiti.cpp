@@ -148,12 +148,12 @@ void ListaSpartiti::RebuildAllSpannerTables()
 
 PrintParams& ListaSpartiti::GetFormato() const
 {
-    return CurPartitura().GetViewedSetup().print;
+    return CurPartitura().setup.print;
 }
 
 PrintParams& ListaSpartiti::GetFormatoScreen() const
 {
-    return CurPartitura().GetViewedSetup().screen;
+    return CurPartitura().setup.screen;
 }
 
 void ListaSpartiti::SetScreenMargins(int top, int bottom, int left, int right, int staffDistance) const

@@ -132,9 +132,9 @@ public:
     /// any in (`Spartito::SelectRect`). False when none does.
     bool RectSelect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const;
 
-    /// The formats of the score whose list this is, for the current view: those of the part that a part view shows,
-    /// else the full score's. The score keeps them; the page format is that of the print view, and of the computer
-    /// view's format only the first block counts.
+    /// The formats of the full score, also while a part view shows one part, which has formats of its own. The score
+    /// keeps them; the page format is that of the print view, and of the computer view's format only the first block
+    /// counts.
     PrintParams& GetFormato() const;
     PrintParams& GetFormatoScreen() const;
     /// The margins and the staff distance of the computer view's format.

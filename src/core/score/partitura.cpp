@@ -367,6 +367,23 @@ bool Partitura::CheckInitReady()
     return HasReached(ScoreSession::CompileState::Initialised);
 }
 
+PrintParams& Partitura::GetFormato()
+{
+    Spartito* part = CurPartitura().GetViewedPart();
+    return part ? part->GetFormato() : GetListaSpartiti().GetFormato();
+}
+
+PrintParams& Partitura::GetFormatoScreen()
+{
+    Spartito* part = CurPartitura().GetViewedPart();
+    return part ? part->GetScreenFormato() : GetListaSpartiti().GetFormatoScreen();
+}
+
+void Partitura::SetScreenMargins(int top, int bottom, int left, int right, int staffDistance)
+{
+    GetFormatoScreen().first.SetMargins(top, bottom, left, right, staffDistance);
+}
+
 bool Partitura::EditScreenMargins()
 {
     if (!Use<ScoreDialogs>().RunCwParamsDlg(GetFormatoScreen()))

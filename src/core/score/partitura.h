@@ -189,14 +189,11 @@ public:
     /// Takes the letter off every measure that carries it.
     static void RemoveLabel(char letter);
 
-    /// The page format of the current view: that of the part that a part view shows, else the full score's.
-    static PrintParams& GetFormato() { return GetListaSpartiti().GetFormato(); }
+    /// The page format of the current view: that of the part that a part view shows, else the part list's.
+    static PrintParams& GetFormato();
     /// The same for the computer view, of which only the first block counts.
-    static PrintParams& GetFormatoScreen() { return GetListaSpartiti().GetFormatoScreen(); }
-    static void SetScreenMargins(int top, int bottom, int left, int right, int staffDistance)
-    {
-        GetListaSpartiti().SetScreenMargins(top, bottom, left, right, staffDistance);
-    }
+    static PrintParams& GetFormatoScreen();
+    static void SetScreenMargins(int top, int bottom, int left, int right, int staffDistance);
     /// A box on that page of the current view's pages (those of the part that a part view shows), which is made
     /// when it is missing.
     static Casella& AddCasella(std::unique_ptr<Casella> box, int page)

@@ -46,14 +46,18 @@ struct MetronomeMark {
     int perMinute = 0;
 };
 
-/// From what follows the "*" of the metronome dialog's answer.
+/// From what follows the "*" of the metronome dialog's answer: the note value's digit, the dotted flag and the beats
+/// per minute, each of which may be missing. Nothing but digits is taken.
 std::optional<MetronomeMark> ParseMetronomeMark(std::string_view digits)
 {
-    if (digits.size() < 2 || !AllDigits(digits))
+    if (!AllDigits(digits))
         return std::nullopt;
-    MetronomeMark mark{.dotted = digits[1] == '1', .perMinute = LeadingInt(digits.substr(2))};
+    MetronomeMark mark{.dotted = digits.size() > 1 && digits[1] == '1',
+                       .perMinute = digits.size() > 2 ? LeadingInt(digits.substr(2)) : 0};
     if (mark.perMinute > std::numeric_limits<std::int16_t>::max())
         return std::nullopt;
+    if (digits.empty())
+        return mark;
     if (const auto beat = static_cast<Kind>(static_cast<int>(Kind::NBreve) + digits[0] - '0'); beat <= Kind::NFusa)
         mark.beat = beat;
     return mark;

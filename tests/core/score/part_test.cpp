@@ -192,21 +192,23 @@ TEST(PartList, AViewTakesTheMarginsOfItsPartOrOfTheFullScore)
     EXPECT_EQ(score.Part(2).setup.screen.first.staffDistance, 5);
     EXPECT_EQ(CurPartitura().setup.screen.first.staffDistance, 15);
 
-    // The part list answers and changes the very same formats.
+    // The part list answers and changes the full score's formats, also in a part view.
     const ListaSpartiti& parts = CurPartitura().parts;
-    EXPECT_EQ(&parts.GetFormatoScreen(), &score.Part(2).setup.screen);
-    EXPECT_EQ(&parts.GetFormato(), &score.Part(2).setup.print);
+    EXPECT_EQ(&parts.GetFormatoScreen(), &CurPartitura().setup.screen);
+    EXPECT_EQ(&parts.GetFormato(), &CurPartitura().setup.print);
     parts.SetScreenMargins(21, 22, 23, 24, 25);
     EXPECT_EQ(
-        score.Part(2).setup.screen.first,
+        CurPartitura().setup.screen.first,
         (PageBlock{.topMargin = 21, .bottomMargin = 22, .leftMargin = 23, .rightMargin = 24, .staffDistance = 25}));
+    EXPECT_EQ(score.Part(2).setup.screen.first.staffDistance, 5) << "the part keeps its own";
     CurView().ShowPart(0);
     EXPECT_EQ(&parts.GetFormatoScreen(), &CurPartitura().setup.screen);
     EXPECT_EQ(&parts.GetFormato(), &CurPartitura().setup.print);
+    EXPECT_EQ(&Partitura::GetFormato(), &CurPartitura().setup.print);
     parts.SetScreenMargins(31, 32, 33, 34, 35);
     EXPECT_EQ(CurPartitura().setup.screen.first.leftMargin, 33);
     EXPECT_EQ(CurPartitura().setup.screen.first.staffDistance, 35);
-    EXPECT_EQ(score.Part(2).setup.screen.first.staffDistance, 25);
+    EXPECT_EQ(score.Part(2).setup.screen.first.staffDistance, 5);
 }
 
 TEST(PartList, KeepsTheRoomOfEachViewAndOfThePaperAcrossScores)
