@@ -219,7 +219,7 @@ std::unique_ptr<TDFRefModel> MakeComponent(ItemKind kind)
     return ElementOf(kind).make();
 }
 
-std::string WriteHeader(const Package& package, PackageCondition condition)
+std::string WriteHeader(const Package& package, PackageCondition condition, const std::vector<XmlElement>& unknown)
 {
     XmlElement root{kRootElement};
     FieldWriter{root}("@CONDITION", condition, kConditionNames);
@@ -228,6 +228,8 @@ std::string WriteHeader(const Package& package, PackageCondition condition)
         field.Optional("@HIDDEN", !item->visible);
         field.Optional("@AUTOLOAD", item->autoload);
     }
+    for (const XmlElement& element : unknown)
+        root.children.push_back(element);
     return root.ToDocument();
 }
 
@@ -246,6 +248,8 @@ Fault ReadHeader(std::string_view file, PackageHeader& header)
             item->visible = element.attributes.Get("HIDDEN") != "TRUE";
             item->autoload = element.attributes.Get("AUTOLOAD") == "TRUE";
             header.items.push_back(std::move(item));
+        } else {
+            header.unknown.push_back(element);
         }
     }
     const auto count = [&](ItemKind kind) { return std::ranges::count(header.items, kind, &TDFTreeItemData::GetKind); };

@@ -193,10 +193,15 @@ private:
     bool m_carried = false;
 };
 
-/// Every file is written whole beside its target before the journal is closed and any is replaced.
-bool WriteScoreFiles(const ScoreContent& score, const Path& main)
+/// Every file is written whole beside its target before the journal is closed and any is replaced. `mayReplace` is
+/// asked while the journal keeps other programs from saving; when it answers false, `refused` is set.
+bool WriteScoreFiles(const ScoreContent& score, const Path& main, const std::function<bool()>& mayReplace,
+                     bool& refused)
 {
     RenameJournal journal(main, true);
+    refused = mayReplace && !mayReplace();
+    if (refused)
+        return false;
     const std::string name = PathToText(main.filename());
     std::vector<std::pair<Path, std::string>> files;
     for (int place = 1; place <= score.parts.GetCount(); ++place) {
@@ -278,6 +283,12 @@ std::optional<ListaSillabe> StandardScoreFiles::ReadLyr(std::string_view text, c
 
 bool StandardScoreFiles::WriteScoreText(const ScoreContent& score, const Path& path)
 {
+    return ReplaceScoreText(score, path, {});
+}
+
+bool StandardScoreFiles::ReplaceScoreText(const ScoreContent& score, const Path& path,
+                                          const std::function<bool()>& mayReplace)
+{
     const std::string name = PathToText(path.filename());
     const Path folder = std::filesystem::absolute(path).parent_path();
     const bool fitsOneLine = name == Trim(name) && name.find('\n') == std::string::npos;
@@ -285,8 +296,9 @@ bool StandardScoreFiles::WriteScoreText(const ScoreContent& score, const Path& p
     if (good && EnsureDir(folder) == DirReady::Failed)
         return false;
 
-    good = good && WriteScoreFiles(score, folder / path.filename());
-    if (!good)
+    bool refused = false;
+    good = good && WriteScoreFiles(score, folder / path.filename(), mayReplace, refused);
+    if (!good && !refused)
         InfoBox("Can't open file for writing");
     return good;
 }

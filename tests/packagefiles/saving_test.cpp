@@ -26,6 +26,7 @@
 namespace partora {
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -555,6 +556,39 @@ TEST_F(Saving, NoOtherPackageIsReplacedUnasked)
 
     ASSERT_TRUE(package.Save(Report::No));
     EXPECT_THAT(ListFolder(demo), Not(Contains("song.mp3")));
+}
+
+TEST_F(Saving, WhatTheHeaderHoldsBesideTheItemsThatItKnowsIsWrittenBackByEverySave)
+{
+    Drop<AudioKF>("song.mp3");
+    ASSERT_TRUE(package.Save(Report::No));
+    package.Close();
+    // As another version, or a hand at a text editor, leaves it: line ends of another system, a kind of component
+    // that is not known here, an item whose name is spelled in another case.
+    const std::string other =
+        "\t<Synthesizer PATCH=\"7\">\r\n\t\t<Filename>patch.syx</Filename>\r\n\t</Synthesizer>\r\n"
+        "\t<audio>\r\n\t\t<Filename>take.AKF</Filename>\r\n\t</audio>\r\n";
+    std::string header = ReplaceAll(ReadFile(demo / "Demo.tdf").value(), "\n", "\r\n");
+    header.insert(header.find("\t<Audio>"), other);
+    ASSERT_TRUE(WriteFile(demo / "Demo.tdf", header));
+
+    const auto kept = AllOf(
+        HasSubstr("<Synthesizer PATCH=\"7\">\n\t\t<Filename>patch.syx</Filename>\n\t</Synthesizer>"),
+        HasSubstr("<audio>\n\t\t<Filename>take.AKF</Filename>\n\t</audio>"), HasSubstr("<Content>song.mp3</Content>"));
+    ASSERT_TRUE(package.Load(demo));
+    EXPECT_THAT(NamesOf(ItemKind::Audio), ElementsAre("song.mp3"));
+    package.SetModified();
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_THAT(ReadFile(demo / "Demo.tdf").value(), kept);
+    ASSERT_TRUE(package.SaveAs("Copy"));
+    EXPECT_THAT(ReadFile(root / "vds/Copy.tdf/Copy.tdf").value(), kept);
+
+    // Saved again, it is the same.
+    const std::string saved = ReadFile(root / "vds/Copy.tdf/Copy.tdf").value();
+    package.SetModified();
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_EQ(ReadFile(root / "vds/Copy.tdf/Copy.tdf"), saved);
+    EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("Error"))));
 }
 
 TEST_F(Saving, ACopyHasItsOwnIdentityAndTheUsersLooseFiles)

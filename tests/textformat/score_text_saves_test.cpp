@@ -236,6 +236,71 @@ TEST_F(ScoreTextSaves, AReadingWhileAnotherProgramSavesGetsOneWholeSet)
     }
 }
 
+/// A disk on which a save stops before its first rename, once it has said so, until it is told to go on.
+class PausingDisk : public Disk {
+public:
+    PausingDisk(int paused, int goOn) : m_paused(paused), m_goOn(goOn) {}
+
+    bool Rename(const Path& from, const Path& to) override
+    {
+        char signal = 0;
+        if (!std::exchange(m_renamed, true) && (write(m_paused, "p", 1) != 1 || read(m_goOn, &signal, 1) != 1))
+            return false;
+        return Disk::Rename(from, to);
+    }
+
+private:
+    int m_paused;
+    int m_goOn;
+    bool m_renamed = false;
+    Provide<Disk> m_installed{*this};
+};
+
+TEST_F(ScoreTextSaves, ASaveThatAnotherProgramMakesWhileThisOneBeginsItsOwnIsAskedAbout)
+{
+    ASSERT_TRUE(score.editor.Load(PathToText(main)));
+    int paused[2];
+    int goOn[2];
+    ASSERT_EQ(pipe2(paused, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(goOn, O_CLOEXEC), 0);
+    const pid_t program = fork();
+    if (program == 0) {
+        const PausingDisk disk(paused[1], goOn[0]);
+        _exit(files.WriteScoreText(first, main) ? 0 : 1);
+    }
+    char signal = 0;
+    ASSERT_EQ(read(paused[0], &signal, 1), 1) << "the other program's save has all its files beside their targets";
+
+    // Its save ends while this one waits for it, after this one has looked at the file.
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(write(goOn[1], "g", 1), 1);
+    });
+    score.prompts.messages.clear();
+    score.prompts.answers = {Answer::No};
+    const bool saved = score.editor.SaveVDS();
+    ending.join();
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const int end : {paused[0], paused[1], goOn[0], goOn[1]})
+        close(end);
+
+    EXPECT_FALSE(saved);
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("song.vds was saved by another program after it was read here.\nSaving it now replaces "
+                            "that save, and the other program's changes will be lost.\n\nSave over them? Answer No "
+                            "to keep them, and save the score under another name."));
+    EXPECT_EQ(Describe(files.ReadScoreText(main).value()), contents[0]);
+
+    // Told, the user may still save over it.
+    score.prompts.messages.clear();
+    score.prompts.answers = {Answer::Yes};
+    EXPECT_TRUE(score.editor.SaveVDS());
+    EXPECT_EQ(score.prompts.messages.size(), 1u);
+    EXPECT_EQ(Describe(files.ReadScoreText(main).value()), contents[1]);
+}
+
 TEST_F(ScoreTextSaves, TwoProgramsSavingAtOnceLeaveOneWholeSet)
 {
     for (int round = 0; round < 8; ++round) {

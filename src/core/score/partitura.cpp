@@ -513,23 +513,39 @@ bool Partitura::SaveVDS() const
         ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "SaveVDS()");
         return false;
     }
-    if (!MayReplaceOtherSave(*path))
-        return false;
-    // A score folder that cannot be made is passed over without a word, and the writer tells of its own failure.
-    if (EnsureDir(path->parent_path()) == DirReady::Failed || !Use<ScoreFiles>().WriteScoreText(CurPartitura(), *path))
-        return false;
+    // Another program may save the score text while this one asks, or while its save waits for that of the other:
+    // then the save stops before it writes anything, and the user is asked again.
+    for (;;) {
+        const std::optional<std::string> accepted = FileVersion(*path);
+        if (!MayReplaceOtherSave(*path))
+            return false;
+        const bool seen = IsSeenFile(*path);
+        bool savedMeanwhile = false;
+        const auto unchanged = [&] { return !(savedMeanwhile = seen && FileVersion(*path) != accepted); };
+        // A score folder that cannot be made is passed over without a word, and the writer tells of its own failure.
+        if (EnsureDir(path->parent_path()) == DirReady::Failed)
+            return false;
+        if (Use<ScoreFiles>().ReplaceScoreText(CurPartitura(), *path, unchanged))
+            break;
+        if (!savedMeanwhile)
+            return false;
+    }
     CurSession().seenFile = std::filesystem::absolute(*path);
     CurSession().seenVersion = FileVersion(*path);
     return true;
 }
 
-bool Partitura::IsSavedElsewhereSinceRead(const Path& path)
+bool Partitura::IsSeenFile(const Path& path)
 {
     const ScoreSession& session = CurSession();
     std::error_code error;
-    const bool seen = std::filesystem::absolute(path, error) == session.seenFile ||
-                      std::filesystem::equivalent(path, session.seenFile, error);
-    return seen && FileVersion(path) != session.seenVersion;
+    return std::filesystem::absolute(path, error) == session.seenFile ||
+           std::filesystem::equivalent(path, session.seenFile, error);
+}
+
+bool Partitura::IsSavedElsewhereSinceRead(const Path& path)
+{
+    return IsSeenFile(path) && FileVersion(path) != CurSession().seenVersion;
 }
 
 /// Another program may have saved the score text since it was read or written here.

@@ -349,7 +349,9 @@ public:
 
 private:
     static bool MayReplaceOtherSave(const Path& path);
-    /// Whether the score text is the one read or written here last, and another program has saved it since.
+    /// Whether the score text is the one read or written here last.
+    static bool IsSeenFile(const Path& path);
+    /// Whether it is, and another program has saved it since.
     static bool IsSavedElsewhereSinceRead(const Path& path);
     bool Scroll(int measures);
     /// After a command was carried out: the score is changed, and the command logged.

@@ -4,6 +4,8 @@
 #include "base/files.h"
 #include "core/score/score_content.h"
 
+#include <functional>
+
 namespace partora {
 
 /// The part that the clipboard file holds, when the file completed it, and whether the file was read without a fault.
@@ -109,6 +111,12 @@ public:
 
     virtual std::optional<ScoreContent> ReadScoreText(const Path&) { return std::nullopt; }
     virtual bool WriteScoreText(const ScoreContent&, const Path&) { return false; }
+    /// The same, but once no other program can be saving the score text, and before anything is written, the save
+    /// asks `mayReplace` whether it may go on: false stops it without a word.
+    virtual bool ReplaceScoreText(const ScoreContent& score, const Path& path, const std::function<bool()>& mayReplace)
+    {
+        return mayReplace() && WriteScoreText(score, path);
+    }
     /// A measure, and the part of the open score that its copy goes to.
     struct MeasureCopy {
         const Battuta* source;
