@@ -880,7 +880,9 @@ bool GiveWay(ScoreContent& score, GRect ink, const GRect& room, PageFit& fit)
             slightlyCloser >= std::max(kClosestStaves, static_cast<int>(asked * (1 - kSlightly)))) {
             fit.staffDistance = slightlyCloser;
         } else if (systems > 1) {
+            // The staves came closer only to keep that system.
             fit.systems = systems - 1;
+            fit.staffDistance = -1;
         } else if (excess <= 0) {
             fit.lowering += tooHigh > 0 ? tooHigh : -tooLow;
         } else if (distance > kClosestStaves) {
@@ -959,6 +961,24 @@ void TakeBackSystems(ScoreContent& score, PageSize page, SpareLines spare, Fitte
 }
 
 }  // namespace
+
+int FitFullScoreDistance(const PrintParams& format, int page, int staves, int systems)
+{
+    // From the top margin: the distance, then each line's staves with twice the distance between two, four times the
+    // distance less a top line between two lines, and the distance below the last.
+    using Wide = long long;
+    const Wide top = Pentagramma::TopLineOf(5);
+    const Wide span = Pentagramma::SpanOf(5);
+    const PageBlock& block = format.GetPageBlock(page);
+    const Wide room = Wide{format.GetPageSize().height} - block.topMargin - block.bottomMargin;
+    const Wide lines = systems;
+    const Wide divisor = 2 * lines * staves + 2 * lines - 2;
+    if (systems < 1 || staves < 1 || divisor <= 0)
+        return 0;
+    const Wide distance = (room - lines * staves * span + (lines - 1) * top) / divisor;
+    return static_cast<int>(
+        std::clamp<Wide>(distance, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 PageSize MeasurePage(ScoreContent& score, PageSize window)
 {
