@@ -160,6 +160,34 @@ TEST(PageStages, PartsStandTwiceTheDistanceApartAndLinesTwiceMoreInPagesAndOnThe
     EXPECT_EQ(oboe.GetSystemBreakWidth(0), 1000 - 10 - 10 - nameColumn);
 }
 
+TEST(PageStages, TheDistanceThatFillsAPageLeavesNoRoomForAnotherStaffSpaceBelowTheLastSystem)
+{
+    struct Case {
+        std::vector<int> staves;
+        int systems;
+    };
+    for (const auto& [staves, systems] : {Case{{1}, 13}, Case{{2, 1}, 4}, Case{{1, 1, 1, 1, 1}, 3}}) {
+        TestScore score(staves.front());
+        for (std::size_t i = 1; i < staves.size(); ++i)
+            score.AddPart(staves[i]);
+        const ViewGuard view;
+        CurView().CurViewKind = ViewKind::Print;
+        PrintParams& format = CurPartitura().setup.print;
+        const int count = std::reduce(staves.begin(), staves.end());
+        const int distance = FitFullScoreDistance(format, 1, count, systems);
+        format.first.systemsPerPage = systems;
+        format.first.staffDistance = distance;
+        LayoutRun run(CurPartitura(), format.GetPageSize());
+        CurPartitura().parts.PlaceSystems(run);
+        const Spartito& lowest = score.Part(static_cast<int>(staves.size()));
+        ASSERT_EQ(std::ssize(lowest.Systems()), systems) << count;
+        // Below the bottom line of the last staff the distance is kept, and then the bottom margin.
+        const int spare = lowest.GetStavesRect(lowest.Systems().back()).bottom - distance - format.first.bottomMargin;
+        EXPECT_GE(spare, 0) << count;
+        EXPECT_LT(spare, 2 * count * systems + 2 * systems - 2) << count << " one more unit of distance would not fit";
+    }
+}
+
 TEST(PageStages, ALineWhoseMusicNeedsRoomBetweenItsStavesLowersWhatStandsBelowIt)
 {
     TestScore score;
