@@ -1,6 +1,7 @@
 #include "midi/score_midi.h"
 
 #include "base/directories.h"
+#include "core/score/page_layout.h"
 #include "core/score/score_services.h"
 #include "midi/export/midi_write.h"
 #include "midi/import/midi_import.h"
@@ -37,8 +38,9 @@ void Convert(const ScoreContent& score, VeltaMidiWrite& writer)
 constexpr int kLeastImportedDistance = 18;
 constexpr int kMostImportedSystems = 20;
 
-/// A score made from a file prints as many whole systems a page as its staves leave room for, with the staff
-/// distance that fills the page; a page format that cannot hold one system so is left as it is.
+/// A score made from a file prints as many whole systems a page as the format's calculation leaves room for, with the
+/// staff distance at which they fill the page as it places them; a page format that cannot hold one system so is left
+/// as it is. That calculation keeps a little room in hand, which music reaching beyond its staves soon takes.
 void FillPagesWithSystems(ScoreContent& score)
 {
     int staves = 0;
@@ -50,8 +52,9 @@ void FillPagesWithSystems(ScoreContent& score)
         const PageBlock asGiven = block;
         for (int systems = kMostImportedSystems; systems > 0; --systems) {
             block.systemsPerPage = systems;
-            if (const int distance = format.FitStaffDistance(page, staves, true); distance >= kLeastImportedDistance) {
-                block.staffDistance = distance;
+            if (format.FitStaffDistance(page, staves, true) >= kLeastImportedDistance) {
+                block.staffDistance =
+                    std::max(kLeastImportedDistance, FitFullScoreDistance(format, page, staves, systems));
                 break;
             }
             block = asGiven;

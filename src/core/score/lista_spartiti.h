@@ -101,12 +101,16 @@ public:
     /// the lines hold is laid out; the page is drawn when the run asks for it.
     void Layout(LayoutRun& run);
     /// Where each system of the page stands and how much room its measures have: the first line leaves room for the
-    /// parts' names, which the run's bracket room then takes in.
-    void PlaceSystems(LayoutRun& run) const;
+    /// parts' names, which the run's bracket room then takes in. In the full score the top line of each part stands
+    /// twice the staff distance below the bottom line of the part above, and the first staff of each line has its
+    /// origin four times the distance below the bottom line of the line above. The computer view's room reaches up to
+    /// the top of its parts.
+    void PlaceSystems(LayoutRun& run);
     /// Each fills the line with whole measure columns while they fit, up to a measure that ends its line, and answers
-    /// how many it placed. Greedy columns keep their natural widths, except that the last column of a part shown
-    /// alone takes what room is left. Balanced columns share the line's room by their widths and are spaced to fill
-    /// their shares; when one cannot be, line breaking is off from then on, nothing is placed and the answer is -1.
+    /// how many it placed. Greedy columns keep their natural widths, in a line as long as the first part's first
+    /// line, except that the last column of a part shown alone takes what room is left. Balanced columns share the
+    /// line's room by their widths and are spaced to fill their shares; when one cannot be, line breaking is off from
+    /// then on, nothing is placed and the answer is -1.
     int BreakGreedy(LayoutRun& run, std::size_t line) const;
     int BreakBalanced(LayoutRun& run, std::size_t line) const;
     /// The measures of a column that the breakers consider, one of each part that has one there: unless all are

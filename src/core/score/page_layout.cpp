@@ -106,6 +106,48 @@ int GetSystemHeight(const std::vector<Spartito*>& parts, int staffDistance)
     return height;
 }
 
+/// How far the bottom line of the part's last staff lies below the origin of its first, with `staffDistance` kept
+/// between two staves, as `Spartito::GetSystemHeight` answers once its systems have that distance.
+int GetSystemDrop(const Spartito& part, int staffDistance)
+{
+    int drop = part.GetStaffDrop(0);
+    for (int staff = 1; staff < part.GetNumPentagrammi(); ++staff)
+        drop += part.GetStaff(staff).GetSpan() + 2 * staffDistance;
+    return drop;
+}
+
+/// The room that the parts of the computer view take from top to bottom, each staff with the distance kept above
+/// and below it.
+int GetScreenHeight(const std::vector<Spartito*>& parts, int staffDistance)
+{
+    int height = 0;
+    for (const Spartito* part : parts) {
+        for (int staff = 0; staff < part->GetNumPentagrammi(); ++staff) {
+            const Extents room = part->GetStaff(staff).GetExtents(staffDistance, 0);
+            height += room.up + room.down;
+        }
+    }
+    return height;
+}
+
+/// In the full score, from the origin of a part's first staff down to that of the next part's, and from the last
+/// part of a line down to the first part of the next line: twice the distance below each part, and twice again at
+/// the end of the line.
+int GetPartPitch(const Spartito& part, const Spartito* next, int staffDistance)
+{
+    return GetSystemDrop(part, staffDistance) + 2 * staffDistance +
+           (next ? next->GetFirstStaffHeight() : 2 * staffDistance);
+}
+
+/// From the origin of the first staff of a line of the full score to that of the next line.
+int GetLinePitch(const std::vector<Spartito*>& parts, int staffDistance)
+{
+    int pitch = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        pitch += GetPartPitch(*parts[i], i + 1 < parts.size() ? parts[i + 1] : nullptr, staffDistance);
+    return pitch;
+}
+
 /// Before the first system of a line `lineWidth` long, from the left margin to the right.
 int GetNameRoom(const std::vector<Spartito*>& parts, int lineWidth)
 {
@@ -123,17 +165,21 @@ struct Column {
     int width = 0;
 };
 
-int GetSystemPitch(const LayoutRun& run)
-{
-    return GetSystemHeight(run.parts, run.margins.staffDistance) + (run.isPart ? 0 : run.margins.staffDistance);
-}
-
-/// As many as the format asks for, and as fit.
+/// As many as the format asks for, and as fit: the bottom line of the last one stays above the bottom margin.
 int CountSystems(const LayoutRun& run)
 {
-    const int room = run.page.height - run.margins.topMargin - run.margins.bottomMargin + GetSystemPitch(run) -
-                     GetSystemHeight(run.parts, run.margins.staffDistance);
-    const int fitting = (room + run.margins.staffDistance) / std::max(1, GetSystemPitch(run));
+    const int distance = run.margins.staffDistance;
+    const int room = run.page.height - run.margins.topMargin - run.margins.bottomMargin;
+    int fitting = 0;
+    if (run.isPart) {
+        const int pitch = std::max(1, GetSystemHeight(run.parts, distance));
+        fitting = (room + distance) / pitch;
+    } else if (!run.parts.empty()) {
+        // From the top margin to the bottom line of the first line's last staff.
+        const int pitch = GetLinePitch(run.parts, distance);
+        const int lowest = run.parts.front()->GetFirstStaffHeight() + pitch - 3 * distance;
+        fitting = room >= lowest ? (room - lowest) / std::max(1, pitch) + 1 : 0;
+    }
     const int wanted = CurView().IsPrintView() ? (run.isPart ? run.margins.stavesPerPage : run.margins.systemsPerPage)
                        : run.isPart            ? kMostSystems
                                                : 1;
@@ -208,17 +254,18 @@ struct LineStart {
     std::vector<int> widths;
 };
 
-enum class LineWidthOf { FirstPart, LastPart };
+/// Greedy lines are as long as the first part's first line, every one of them; balanced lines as the last part's line.
+enum class LineWidthOf { FirstLineOfFirstPart, LastPart };
 
-/// The columns that fill the line from the run's position, which moves past them, in a line as long as that of the
-/// first or the last part; none when there is no part or nothing left to place.
+/// The columns that fill the line from the run's position, which moves past them, in a line as long as `measure`
+/// says; none when there is no part or nothing left to place.
 std::optional<LineStart> StartLine(LayoutRun& run, std::size_t line, LineWidthOf measure)
 {
     if (run.parts.empty())
         return std::nullopt;
     LineStart start;
-    const Spartito& part = measure == LineWidthOf::FirstPart ? *run.parts.front() : *run.parts.back();
-    start.length = part.GetSystemBreakWidth(line);
+    start.length = measure == LineWidthOf::FirstLineOfFirstPart ? run.parts.front()->GetSystemBreakWidth(0)
+                                                                : run.parts.back()->GetSystemBreakWidth(line);
     start.first = run.position;
     start.columns = Collect(run, start.length, line);
     if (start.columns.empty())
@@ -267,7 +314,10 @@ void PlaceColumns(LayoutRun& run, std::size_t line, MeasurePosition first, const
         system.length = 0;
         for (int staff = 0; staff < part->GetNumPentagrammi() && staffIndex < leastGaps.size(); ++staff) {
             const bool endsLine = part == run.parts.back() && staff == part->GetNumPentagrammi() - 1;
-            const int usual = 2 * distance + (endsLine && !run.isPart ? distance : 0);
+            // Between the lines of the full score twice the distance more, less the top line of the next line's first
+            // staff.
+            const int usual =
+                2 * distance + (endsLine && !run.isPart ? 2 * distance - run.parts.front()->GetFirstStaffHeight() : 0);
             system.spread.push_back(std::max(0, leastGaps[staffIndex++] - usual));
         }
         if (std::ranges::all_of(system.spread, [](int spread) { return spread == 0; }))
@@ -342,41 +392,64 @@ void ListaSpartiti::Layout(LayoutRun& run)
         DrawAll(run.score);
 }
 
-void ListaSpartiti::PlaceSystems(LayoutRun& run) const
+void ListaSpartiti::PlaceSystems(LayoutRun& run)
 {
-    const std::vector<System> frames = run.isPart ? FramePartPage(run) : std::vector<System>();
-    const int systems = run.isPart ? static_cast<int>(frames.size()) : CountSystems(run);
-    const int lineWidth = run.page.width - run.margins.rightMargin - run.margins.leftMargin;
-    const int names = GetNameRoom(run.parts, lineWidth);
-    const int distance = run.margins.staffDistance;
-    int top = run.page.height - run.margins.topMargin;
-    for (int line = 0; line < systems; ++line) {
-        int left = run.margins.leftMargin + run.bracketRoom + (line == 0 ? names : 0);
-        int length = run.page.width - run.margins.rightMargin - left;
-        if (run.isPart) {
-            left = frames[line].origin.x;
-            length = frames[line].length;
-            top = frames[line].origin.y + frames[line].staffDistance + run.parts[0]->GetStaff(0).GetTopLine();
+    if (run.isPart) {
+        const std::vector<System> frames = FramePartPage(run);
+        for (std::size_t line = 0; line < frames.size(); ++line) {
+            const System& frame = frames[line];
+            const GPoint corner{frame.origin.x,
+                                frame.origin.y + frame.staffDistance + run.parts[0]->GetStaff(0).GetTopLine()};
+            for (Spartito* part : run.parts) {
+                if (line == 0)
+                    part->SetFirstIndent(frame.origin.x);
+                else
+                    part->SetIndent(frame.origin.x);
+                part->PlaceSystem(nullptr, corner, line, frame.staffDistance, frame.length);
+                part->SetSystemBreakWidth(frame.length, line);
+            }
         }
-        GPoint corner{left, top};
-        for (Spartito* part : run.parts) {
-            if (line == 0)
-                part->SetFirstIndent(left);
-            else
-                part->SetIndent(left);
-            part->PlaceSystem(nullptr, corner, line, distance, length);
-            part->SetSystemBreakWidth(length, line);
-            corner.y -= GetPartHeight(*part, distance);
-        }
-        top -= GetSystemPitch(run);
+        return;
     }
-    if (!run.isPart)
-        run.bracketRoom += names;
+    if (run.parts.empty())
+        return;
+    const bool print = CurView().IsPrintView();
+    const int systems = CountSystems(run);
+    const int distance = run.margins.staffDistance;
+    const int x0 = run.margins.leftMargin;
+    const int usable = run.page.width - run.margins.leftMargin - run.margins.rightMargin;
+    // The names column: the widest name, after the room of the brackets, which takes it in from then on.
+    const int names = GetNameRoom(run.parts, usable) + run.bracketRoom;
+    int top = run.page.height;
+    if (!print) {
+        // The computer view is as high as its parts need, and at least as high as its window.
+        top = std::max(run.page.height,
+                       run.margins.topMargin + run.margins.bottomMargin + GetScreenHeight(run.parts, distance));
+        GRect area = GetArea();
+        area.top = top;
+        SetArea(area);
+    }
+    int y = top - run.margins.topMargin - distance - run.parts.front()->GetFirstStaffHeight();
+    for (int line = 0; line < systems; ++line) {
+        const int indent = line == 0 ? names : run.bracketRoom;
+        const int length = usable - indent;
+        for (std::size_t i = 0; i < run.parts.size(); ++i) {
+            Spartito& part = *run.parts[i];
+            if (line == 0 || !print)
+                part.SetFirstIndent(indent);
+            if (line > 0 || !print)
+                part.SetIndent(indent);
+            part.PlaceSystem(nullptr, {x0 + indent, y + distance + part.GetFirstStaffHeight()}, line, distance, length);
+            part.SetSystemBreakWidth(length, line);
+            y -= GetPartPitch(part, i + 1 < run.parts.size() ? run.parts[i + 1] : nullptr, distance);
+        }
+    }
+    run.bracketRoom = names;
 }
 
 int ListaSpartiti::BreakGreedy(LayoutRun& run, std::size_t line) const
 {
-    std::optional<LineStart> start = StartLine(run, line, LineWidthOf::FirstPart);
+    std::optional<LineStart> start = StartLine(run, line, LineWidthOf::FirstLineOfFirstPart);
     if (!start)
         return 0;
     auto& [length, first, columns, widths] = *start;
@@ -799,14 +872,17 @@ bool GiveWay(ScoreContent& score, GRect ink, const GRect& room, PageFit& fit)
     if (tooHigh > 0 || tooLow > 0) {
         const int asked = GetMargins(score).staffDistance;
         const int distance = fit.staffDistance < 0 ? asked : fit.staffDistance;
-        // Each staff keeps the distance above and below it, and the full score keeps it once more after a system.
-        const int distances = std::max(1, systems * (2 * CountStaves(score) + 1));
+        // Each staff keeps the distance above and below it, and the full score keeps it twice more after a system.
+        const int afterSystem = CurView().CurPartView != 0 ? 0 : 2;
+        const int distances = std::max(1, systems * (2 * CountStaves(score) + afterSystem));
         const int slightlyCloser = distance - (std::max(tooLow, excess) + distances - 1) / distances;
         if (systems > 1 && tooLow > 0 &&
             slightlyCloser >= std::max(kClosestStaves, static_cast<int>(asked * (1 - kSlightly)))) {
             fit.staffDistance = slightlyCloser;
         } else if (systems > 1) {
+            // The staves came closer only to keep that system.
             fit.systems = systems - 1;
+            fit.staffDistance = -1;
         } else if (excess <= 0) {
             fit.lowering += tooHigh > 0 ? tooHigh : -tooLow;
         } else if (distance > kClosestStaves) {
@@ -886,13 +962,33 @@ void TakeBackSystems(ScoreContent& score, PageSize page, SpareLines spare, Fitte
 
 }  // namespace
 
+int FitFullScoreDistance(const PrintParams& format, int page, int staves, int systems)
+{
+    // From the top margin: the distance, then each line's staves with twice the distance between two, four times the
+    // distance less a top line between two lines, and the distance below the last.
+    using Wide = long long;
+    const Wide top = Pentagramma::TopLineOf(5);
+    const Wide span = Pentagramma::SpanOf(5);
+    const PageBlock& block = format.GetPageBlock(page);
+    const Wide room = Wide{format.GetPageSize().height} - block.topMargin - block.bottomMargin;
+    const Wide lines = systems;
+    const Wide divisor = 2 * lines * staves + 2 * lines - 2;
+    if (systems < 1 || staves < 1 || divisor <= 0)
+        return 0;
+    const Wide distance = (room - lines * staves * span + (lines - 1) * top) / divisor;
+    return static_cast<int>(
+        std::clamp<Wide>(distance, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 PageSize MeasurePage(ScoreContent& score, PageSize window)
 {
     if (CurView().IsPrintView())
         return score.GetViewedSetup().print.GetPageSize();
     const PageBlock margins = GetMargins(score);
-    const int needed =
-        margins.topMargin + margins.bottomMargin + GetSystemHeight(score.GetViewedParts(), margins.staffDistance);
+    const std::vector<Spartito*> parts = score.GetViewedParts();
+    const int needed = margins.topMargin + margins.bottomMargin +
+                       (CurView().CurPartView != 0 ? GetSystemHeight(parts, margins.staffDistance)
+                                                   : GetScreenHeight(parts, margins.staffDistance));
     return {window.width, std::max(window.height, needed)};
 }
 

@@ -10,6 +10,10 @@
 
 namespace partora {
 
+/// The staff distance at which `systems` lines of the full score, each of `staves` staves that take the room of five
+/// lines, just fill page `page` of `format` from its top margin down to its bottom margin, with the distance kept
+/// below the lowest staff. 0 when that has no answer.
+int FitFullScoreDistance(const PrintParams& format, int page, int staves, int systems);
 /// The size that the view needs: in the print view the paper's, else at least the window's.
 PageSize MeasurePage(ScoreContent& score, PageSize window);
 /// From the first measure of the view's range, whose end it sets. A line always takes at least one measure. In the

@@ -80,8 +80,8 @@ TEST(PageStages, TheSystemsStandInPlaceBeforeTheLinesAreFilledAndTheFirstLeavesR
     EXPECT_EQ(firstLeft - left - bracketRoom, MeasureText("Contrabassoon", FontSlot::Text).right + 3)
         << "the widest name shown counts, and a hidden part's does not";
     EXPECT_EQ(run.bracketRoom, firstLeft - left) << "the bracket room takes in the names";
-    EXPECT_EQ(oboe.GetFirstIndent(), firstLeft);
-    EXPECT_EQ(oboe.GetIndent(), left + bracketRoom);
+    EXPECT_EQ(oboe.GetFirstIndent(), firstLeft - left) << "indents count from the left margin";
+    EXPECT_EQ(oboe.GetIndent(), bracketRoom);
 
     // Filling the lines leaves the systems where they were placed, their music between the staves being ordinary.
     std::vector<GPoint> placed;
@@ -94,6 +94,98 @@ TEST(PageStages, TheSystemsStandInPlaceBeforeTheLinesAreFilledAndTheFirstLeavesR
         EXPECT_EQ(bassoon.Systems()[line].origin, placed[line]) << line;
     EXPECT_EQ(whole.lineStarts.size(), bassoon.Systems().size());
     EXPECT_EQ(whole.lineStarts.front(), 1);
+}
+
+TEST(PageStages, PartsStandTwiceTheDistanceApartAndLinesTwiceMoreInPagesAndOnTheScreen)
+{
+    // A part of two staves over a part of one; five-line staves have their top line 24 above the origin and their
+    // bottom line on it, and the two staves of the upper part lie 24 + 2 x 40 apart.
+    TestScore score(2, "Piano");
+    score.AddPart(1, "Oboe");
+    WriteMeasures(score, 40);
+    const ViewGuard view;
+    ListaSpartiti& parts = CurPartitura().parts;
+    const Spartito& piano = score.Part(1);
+    const Spartito& oboe = score.Part(2);
+    constexpr int kDistance = 40;
+    const int names = MeasureText("Piano", FontSlot::Text).right + 3;
+    const auto ys = [](const Spartito& part) {
+        std::vector<int> placed;
+        for (const System& system : part.Systems())
+            placed.push_back(system.origin.y);
+        return placed;
+    };
+
+    CurView().CurViewKind = ViewKind::Print;
+    CurPartitura().setup.print.first = {.topMargin = 60,
+                                        .bottomMargin = 40,
+                                        .leftMargin = 30,
+                                        .rightMargin = 20,
+                                        .systemsPerPage = 3,
+                                        .staffDistance = kDistance};
+    LayoutRun run(CurPartitura(), kTall);
+    const int bracketRoom = run.bracketRoom;
+    const int nameColumn = names + bracketRoom;
+    parts.PlaceSystems(run);
+    // 2000 - 60 - 40 - 24 = 1876; the oboe 24 + 80 + 104 lower; the next line 80 + 80 below the oboe's origin.
+    EXPECT_THAT(ys(piano), ElementsAre(1876, 1508, 1140));
+    EXPECT_THAT(ys(oboe), ElementsAre(1668, 1300, 932));
+    EXPECT_EQ(piano.GetSystemHeight(), 104);
+    for (const Spartito* part : {&piano, &oboe}) {
+        EXPECT_EQ(part->Systems()[0].origin.x, 30 + nameColumn);
+        EXPECT_EQ(part->Systems()[1].origin.x, 30 + bracketRoom);
+        EXPECT_EQ(part->GetSystemBreakWidth(0), 1000 - 30 - 20 - nameColumn);
+        EXPECT_EQ(part->GetSystemBreakWidth(1), 1000 - 30 - 20 - bracketRoom);
+        EXPECT_EQ(part->GetFirstIndent(), nameColumn);
+        EXPECT_EQ(part->GetIndent(), bracketRoom);
+    }
+    EXPECT_EQ(run.bracketRoom, nameColumn) << "the names column takes the place of the brackets' room";
+
+    // The computer view is as high as its parts with the distance above and below each staff and the margins:
+    // 30 + 20 + 3 x (24 + 80 - 1) = 359, above a window of 300.
+    CurView().CurViewKind = ViewKind::Computer;
+    CurPartitura().setup.screen.first = {
+        .topMargin = 30, .bottomMargin = 20, .leftMargin = 10, .rightMargin = 10, .staffDistance = kDistance};
+    EXPECT_EQ(MeasurePage(CurPartitura(), {1000, 300}).height, 359);
+    EXPECT_EQ(MeasurePage(CurPartitura(), {1000, 500}).height, 500);
+    LayoutRun screen(CurPartitura(), {1000, 359});
+    for (Spartito& part : parts)
+        part.Systems().clear();
+    parts.PlaceSystems(screen);
+    EXPECT_EQ(parts.GetArea().top, 359) << "the view's room reaches up to the top of its parts";
+    EXPECT_THAT(ys(piano), ElementsAre(359 - 30 - 40 - 24));
+    EXPECT_THAT(ys(oboe), ElementsAre(359 - 30 - 40 - 24 - 208));
+    EXPECT_EQ(piano.GetFirstIndent(), nameColumn);
+    EXPECT_EQ(piano.GetIndent(), nameColumn);
+    EXPECT_EQ(oboe.GetSystemBreakWidth(0), 1000 - 10 - 10 - nameColumn);
+}
+
+TEST(PageStages, TheDistanceThatFillsAPageLeavesNoRoomForAnotherStaffSpaceBelowTheLastSystem)
+{
+    struct Case {
+        std::vector<int> staves;
+        int systems;
+    };
+    for (const auto& [staves, systems] : {Case{{1}, 13}, Case{{2, 1}, 4}, Case{{1, 1, 1, 1, 1}, 3}}) {
+        TestScore score(staves.front());
+        for (std::size_t i = 1; i < staves.size(); ++i)
+            score.AddPart(staves[i]);
+        const ViewGuard view;
+        CurView().CurViewKind = ViewKind::Print;
+        PrintParams& format = CurPartitura().setup.print;
+        const int count = std::reduce(staves.begin(), staves.end());
+        const int distance = FitFullScoreDistance(format, 1, count, systems);
+        format.first.systemsPerPage = systems;
+        format.first.staffDistance = distance;
+        LayoutRun run(CurPartitura(), format.GetPageSize());
+        CurPartitura().parts.PlaceSystems(run);
+        const Spartito& lowest = score.Part(static_cast<int>(staves.size()));
+        ASSERT_EQ(std::ssize(lowest.Systems()), systems) << count;
+        // Below the bottom line of the last staff the distance is kept, and then the bottom margin.
+        const int spare = lowest.GetStavesRect(lowest.Systems().back()).bottom - distance - format.first.bottomMargin;
+        EXPECT_GE(spare, 0) << count;
+        EXPECT_LT(spare, 2 * count * systems + 2 * systems - 2) << count << " one more unit of distance would not fit";
+    }
 }
 
 TEST(PageStages, ALineWhoseMusicNeedsRoomBetweenItsStavesLowersWhatStandsBelowIt)
@@ -134,6 +226,21 @@ TEST(PageStages, ALineWhoseMusicNeedsRoomBetweenItsStavesLowersWhatStandsBelowIt
         EXPECT_EQ(lower.Systems()[line].origin, placed[1][line] - down) << line;
     }
     EXPECT_EQ(run.spreadAbove, kMore);
+
+    // Below the last staff of a line there is four times the distance less the next line's top line, 176 here, before
+    // the music asks for more.
+    PageFit atEnd;
+    atEnd.gaps[1] = {0, 4 * plain.margins.staffDistance - 24 + 10};
+    LayoutRun ending(CurPartitura(), kTall, SpareLines::None, atEnd);
+    parts.Layout(ending);
+    EXPECT_THAT(upper.Systems()[0].spread, IsEmpty());
+    EXPECT_THAT(lower.Systems()[0].spread, ElementsAre(10));
+    EXPECT_EQ(upper.Systems()[1].origin, placed[0][1] - GPoint({0, 10}));
+    atEnd.gaps[1] = {0, 4 * plain.margins.staffDistance - 24};
+    LayoutRun enough(CurPartitura(), kTall, SpareLines::None, atEnd);
+    parts.Layout(enough);
+    EXPECT_THAT(lower.Systems()[0].spread, IsEmpty()) << "the room that the line has already";
+    EXPECT_EQ(upper.Systems()[1].origin, placed[0][1]);
 }
 
 TEST(PageStages, AGreedyLineTakesTheColumnsThatFitAndEndsAfterAMarkedMeasure)
@@ -164,6 +271,18 @@ TEST(PageStages, AGreedyLineTakesTheColumnsThatFitAndEndsAfterAMarkedMeasure)
     EXPECT_EQ(greedy({threeWide - 1, 800}), 2) << "one unit more than the line";
     EXPECT_EQ(GetMeasureWidths(score.Part().Systems()[0]), std::vector(natural.begin(), natural.begin() + 2))
         << "greedy columns keep their natural widths in the full score";
+
+    // Every greedy line is as long as the first part's first line.
+    CurView().CurViewKind = ViewKind::Print;
+    ASSERT_EQ(greedy({20'000, 800}), 12);
+    const std::vector<int> printed = GetMeasureWidths(score.Part().Systems()[0]);
+    LayoutRun paged(CurPartitura(), {20'000, 800});
+    parts.PlaceSystems(paged);
+    ASSERT_GE(score.Part().Systems().size(), 2U);
+    for (Spartito& part : parts)
+        part.SetSystemBreakWidth(printed[0] + printed[1], 0);
+    EXPECT_EQ(parts.BreakGreedy(paged, 1), 2) << "the second line is much longer";
+    CurView().CurViewKind = ViewKind::Computer;
 
     score.Measure(2, 2).lineBreak = PerLayout<bool>(true);
     score.Measure(2, 2).MusicChanged();

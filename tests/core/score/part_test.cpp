@@ -789,7 +789,7 @@ TEST(Part, ItsSystemsKeepTheirLengthBreakWidthAndDistanceAndItsLinesTheirIndents
     EXPECT_TRUE(part.IsSystemUsed(0));
     EXPECT_FALSE(part.IsSystemUsed(5));
     EXPECT_GT(part.GetSystemBreakWidth(0), 0) << "line breaking gives it the room of its line";
-    EXPECT_EQ(part.GetFirstIndent(), part.Systems().front().origin.x);
+    EXPECT_EQ(CurPartitura().setup.screen.first.leftMargin + part.GetFirstIndent(), part.Systems().front().origin.x);
 
     part.SetSystemLength(300, 0);
     part.SetSystemBreakWidth(280, 0);
