@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <memory>
+#include <string_view>
 
 namespace partora {
 namespace {
@@ -40,19 +43,79 @@ std::string Shown(const Arguments& command)
     return text;
 }
 
-}  // namespace
+struct GObjectRelease {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using ProgramInfo = std::unique_ptr<GAppInfo, GObjectRelease>;
 
 /// The program is the one that the type's name chooses: neither what the file holds nor the scheme of an address may
-/// choose another, as a general opener would let them.
-std::optional<Arguments> FileAssociations::FindOpenCommand(const std::string& extension)
+/// choose another, as a general opener would let them. None for an unknown type, null when nothing opens it.
+std::optional<ProgramInfo> ProgramForType(const std::string& extension)
 {
     const std::string name = "file." + extension;
     g_autofree char* type = g_content_type_guess(name.c_str(), nullptr, 0, nullptr);
     if (g_content_type_is_unknown(type))
         return std::nullopt;
-    g_autoptr(GAppInfo) program = g_app_info_get_default_for_type(type, false);
-    const char* line = program ? g_app_info_get_commandline(program) : nullptr;
+    return ProgramInfo(g_app_info_get_default_for_type(type, false));
+}
+
+std::string TextOf(const char* text)
+{
+    return text ? text : "";
+}
+
+}  // namespace
+
+std::optional<Arguments> FileAssociations::FindOpenCommand(const std::string& extension)
+{
+    const auto program = ProgramForType(extension);
+    if (!program)
+        return std::nullopt;
+    const char* line = *program ? g_app_info_get_commandline(program->get()) : nullptr;
     return line ? ProgramOfDesktopCommand(line) : Arguments{};
+}
+
+std::string FileAssociations::GetOpenCommand(const std::string& extension)
+{
+    const auto program = ProgramForType(extension);
+    const char* line = program && *program ? g_app_info_get_commandline(program->get()) : nullptr;
+    if (!line)
+        return {};
+    DesktopEntryFields entry;
+    entry.name = TextOf(g_app_info_get_name(program->get()));
+    if (G_IS_DESKTOP_APP_INFO(program->get())) {
+        GDesktopAppInfo* desktopEntry = G_DESKTOP_APP_INFO(program->get());
+        g_autofree char* icon = g_desktop_app_info_get_string(desktopEntry, G_KEY_FILE_DESKTOP_KEY_ICON);
+        entry.icon = TextOf(icon);
+        entry.location = TextOf(g_desktop_app_info_get_filename(desktopEntry));
+    }
+    return ExpandDesktopCommand(line, " ", entry);
+}
+
+std::string ExpandDesktopCommand(std::string_view execLine, std::string_view file, const DesktopEntryFields& entry)
+{
+    std::string line;
+    for (std::size_t at = 0; at < execLine.size(); ++at) {
+        if (execLine[at] != '%' || at + 1 == execLine.size()) {
+            line += execLine[at];
+            continue;
+        }
+        switch (execLine[++at]) {
+        case '%': line += '%'; break;
+        case 'f':
+        case 'F':
+        case 'u':
+        case 'U': line += file; break;
+        case 'i':
+            if (!entry.icon.empty())
+                line += "--icon " + entry.icon;
+            break;
+        case 'c': line += entry.name; break;
+        case 'k': line += entry.location; break;
+        default: break;
+        }
+    }
+    return line;
 }
 
 Arguments ProgramOfDesktopCommand(const std::string& execLine)
@@ -104,7 +167,7 @@ void TdfSettings::OpenWithAssociatedProgram(const Path& fileOrAddress, ProgramSl
                              ? StartProgram(command, std::make_shared<CleanAfterProcessTermination>(fileOrAddress))
                              : StartProgram(command);
     if (!started)
-        Complain("Impossible to Execute!\n" + Utf8ToLatin1(Shown(*program)));
+        Complain("Impossible to Execute!\n" + Utf8ToLatin1(Use<FileAssociations>().GetOpenCommand(extension)));
 }
 
 void TdfSettings::RunExternalProgram(const Arguments& arguments, ProgramSlot slot) const

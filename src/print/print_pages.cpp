@@ -322,16 +322,13 @@ void ShowInViewer(const Path& file)
         return complain("No program associated with the PS extension:\n");
     if (command->empty())
         return complain("No program is correctly associated with the PS extension:\n");
-    // As the desktop registered it, before the file was added.
-    std::string registered;
-    for (const std::string& word : *command)
-        registered += (registered.empty() ? "" : " ") + word;
     const Path whole = std::filesystem::absolute(file);
     command->push_back(whole);
     // A viewer that cannot show the file says so on the terminal, where nobody looks, and ends at once.
     constexpr std::chrono::milliseconds kViewerWatch{2000};
     switch (StartWatchedProgram(*command, kViewerWatch)) {
-    case Outcome::NotStarted: return complain("Impossible to Execute, ps!\n" + Utf8ToLatin1(registered));
+    case Outcome::NotStarted:
+        return complain("Impossible to Execute, ps!\n" + Utf8ToLatin1(Use<FileAssociations>().GetOpenCommand("ps")));
     case Outcome::Failed:
         return complain(Format("The viewer %s could not show the print.\nThe PostScript file is %s",
                                Utf8ToLatin1(command->front()), PathToText(whole)));

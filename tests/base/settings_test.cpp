@@ -600,6 +600,11 @@ struct Desktop : Launcher, FileAssociations {
         return extension == "yyy" ? Arguments{} : Arguments{extension + "-viewer"};
     }
 
+    std::string GetOpenCommand(const std::string& extension) override
+    {
+        return extension == "bad" ? "absent --page \" \"" : "";
+    }
+
     std::vector<Arguments> started;
     std::vector<ProgramWatch> watches;
     Provide<Launcher> launcher{*this};
@@ -629,7 +634,7 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
     EXPECT_THAT(prompts.messages,
                 ElementsAre("No program associated with the extension:\nzzz",
                             "No program is correctly associated with the extension:\nyyy",
-                            "Impossible to Execute!\nabsent", "Impossible to Execute, set the setting !\n",
+                            "Impossible to Execute!\nabsent --page \" \"", "Impossible to Execute, set the setting !\n",
                             "Impossible to Execute, correct the settings!\nabsent -n ",
                             "Impossible to Execute, correct the settings!\nabsent -n a b",
                             "Impossible to Execute, correct the settings!\n   "));
@@ -711,21 +716,58 @@ TEST(OpenCommands, OfTheDesktopAreItsProgramWithoutTheCodesForTheFile)
         EXPECT_EQ(ProgramOfDesktopCommand(line), program) << line;
 }
 
-/// The type's name alone chooses the program: what a file holds, or the scheme of an address, cannot hand it to
-/// another one.
-TEST(OpenCommands, AreThoseTheDesktopRegisteredForTheTypeOfTheName)
+TEST(OpenCommands, OfTheDesktopAreFilledInAsTheyStand)
+{
+    const DesktopEntryFields entry{"view", "My Viewer", "/apps/view.desktop"};
+    for (const auto& [line, command] : {std::pair{"viewer %f", "viewer  "},
+                                        {"viewer --page \"%u\"", "viewer --page \" \""},
+                                        {"\"/opt/my viewer/bin\" %U -x 100%% %i %c %k",
+                                         "\"/opt/my viewer/bin\"   -x 100% --icon view My Viewer /apps/view.desktop"},
+                                        {"flatpak run org.view @@u %F @@", "flatpak run org.view @@u   @@"},
+                                        {"viewer %d%D%n%N%v%m%q -x %", "viewer  -x %"}})
+        EXPECT_EQ(ExpandDesktopCommand(line, " ", entry), command) << line;
+    EXPECT_EQ(ExpandDesktopCommand("viewer %i%c%k %f", "a b", {}), "viewer  a b");
+}
+
+/// Registers `exec` as the program of the desktop's entry "partora-notes" for plain text.
+void RegisterNotesProgram(const std::string& exec)
 {
     const Path data = std::getenv("XDG_DATA_HOME");
     const Path config = std::getenv("XDG_CONFIG_HOME");
     EnsureDir(data / "applications");
     ASSERT_TRUE(WriteFile(data / "applications" / "partora-notes.desktop",
-                          "[Desktop Entry]\nType=Application\nName=Notes\nMimeType=text/plain;\n"
-                          "Exec=\"/bin/echo\" \"two words\" %F\n"));
+                          "[Desktop Entry]\nType=Application\nName=Notes\nIcon=notes\nMimeType=text/plain;\n"
+                          "Exec=" +
+                              exec + "\n"));
     ASSERT_TRUE(WriteFile(config / "mimeapps.list", "[Default Applications]\ntext/plain=partora-notes.desktop\n"));
+}
+
+/// The type's name alone chooses the program: what a file holds, or the scheme of an address, cannot hand it to
+/// another one.
+TEST(OpenCommands, AreThoseTheDesktopRegisteredForTheTypeOfTheName)
+{
+    RegisterNotesProgram("\"/bin/echo\" \"two words\" %F %i %c %k");
 
     FileAssociations desktop;
     EXPECT_EQ(desktop.FindOpenCommand("txt"), (Arguments{"/bin/echo", "two words"}));
     EXPECT_EQ(desktop.FindOpenCommand("partora-no-such-type"), std::nullopt);
+    const Path entry = Path(std::getenv("XDG_DATA_HOME")) / "applications" / "partora-notes.desktop";
+    EXPECT_EQ(desktop.GetOpenCommand("txt"), "\"/bin/echo\" \"two words\"   --icon notes Notes " + entry.native());
+    EXPECT_EQ(desktop.GetOpenCommand("partora-no-such-type"), "");
+}
+
+/// The user is shown the command line as the desktop holds it, not the program that was taken out of it.
+TEST(OpenCommands, ThatCannotStartAreShownAsRegistered)
+{
+    // A program that is there, and whose interpreter is not.
+    const TemporaryFolder folder;
+    const Path viewer = folder / "viewer";
+    ASSERT_TRUE(WriteFile(viewer, "#!/no/such/interpreter\n"));
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    RegisterNotesProgram(viewer.native() + " --page \"%f\"");
+    RecordedPrompts prompts;
+    TdfSettings::OpenWithAssociatedProgram("/tmp/notes.txt", ProgramSlot::TextEditor);
+    EXPECT_THAT(prompts.messages, ElementsAre("Impossible to Execute!\n" + viewer.native() + " --page \" \""));
 }
 
 TEST(PageFormat, FitsTheStaffDistanceToTheHeightOfThePaperAtItsMagnification)

@@ -3063,6 +3063,7 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
         std::optional<Arguments> command;
         Outcome outcome = Outcome::NotStarted;
         std::optional<Arguments> FindOpenCommand(const std::string&) override { return command; }
+        std::string GetOpenCommand(const std::string& extension) override { return extension + "-viewer -p \" \""; }
         Outcome StartWatched(const Arguments&, std::chrono::milliseconds) override { return outcome; }
     } desktop;
     const Provide<FileAssociations> associations(desktop);
@@ -3079,7 +3080,7 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
     for (const auto& [command, outcome, message] :
          {Case{std::nullopt, Outcome::NotStarted, "No program associated with the PS extension:\n"},
           Case{Arguments{}, Outcome::NotStarted, "No program is correctly associated with the PS extension:\n"},
-          Case{Arguments{"viewer", "-p"}, Outcome::NotStarted, "Impossible to Execute, ps!\nviewer -p"},
+          Case{Arguments{"viewer", "-p"}, Outcome::NotStarted, "Impossible to Execute, ps!\nps-viewer -p \" \""},
           Case{Arguments{"viewer", "-p"}, Outcome::Failed,
                "The viewer viewer could not show the print.\nThe PostScript file is " + print}}) {
         score.prompts.StartOver();
@@ -3091,6 +3092,32 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
         EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::Warning)) << message;
         EXPECT_TRUE(std::filesystem::exists(folder / "veltaPS.ps")) << message;
     }
+}
+
+/// The desktop's viewer of PostScript cannot start: the user is shown its command line as registered.
+TEST(Printing, ShowsTheRegisteredCommandOfAViewerThatCannotStart)
+{
+    // A program that is there, and whose interpreter is not.
+    const TemporaryFolder programs;
+    const Path viewer = programs / "viewer";
+    ASSERT_TRUE(WriteFile(viewer, "#!/no/such/interpreter\n"));
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    const Path data = std::getenv("XDG_DATA_HOME");
+    const Path config = std::getenv("XDG_CONFIG_HOME");
+    EnsureDir(data / "applications");
+    ASSERT_TRUE(WriteFile(data / "applications" / "partora-pages.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Pages\nMimeType=application/postscript;\n"
+                          "Exec=" +
+                              viewer.native() + " --page \"%f\" %U\n"));
+    ASSERT_TRUE(
+        WriteFile(config / "mimeapps.list", "[Default Applications]\napplication/postscript=partora-pages.desktop\n"));
+    TestScore score;
+    const TemporaryFolder folder;
+    StoreDirVariable(kScoreDirVariable, folder.GetPath());
+    PrintPages(CurPartitura());
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Impossible to Execute, ps!\n" + viewer.native() + " --page \" \"  "));
+    std::filesystem::remove(config / "mimeapps.list");
 }
 
 }  // namespace
