@@ -2456,6 +2456,56 @@ TEST_F(Performing, ALecternsCompilationRunsOnTheRealTimerWhileTheMainLoopTurns)
     EXPECT_EQ(m_session.execState, 5);
 }
 
+TEST_F(Performing, ALecternsCompilationCutShortLeavesNoMarksToTheNextAndScannedPagesEndItAtOnce)
+{
+    Fresh<Messages, Network> network;
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
+    Open(1);
+    Compile();
+    // The measures were asked for once, by the first compilation: the marks of a later one wait for its end.
+    m_execution.ControlExecution({Cmd::Compile});
+    for (int tick = 0; tick < 1000 && Measure(1, 12).pageTurn.lectern == 0; ++tick)
+        m_timer.Advance(1ms);
+    ASSERT_TRUE(Window().IsRunning()) << "stopped with the first page marked";
+    m_execution.ControlExecution({Cmd::StopExecution});
+    ASSERT_FALSE(Window().IsRunning());
+    network.sent.clear();
+    Compile();
+    const auto key = [](MeasurePosition measure) { return ToInt(Measure(1, measure).Key()); };
+    EXPECT_THAT(network.sent, ElementsAre(LecternMessage({15, 4, key(1), 1, key(12), 2, key(13), 3, key(24), 4}),
+                                          LecternMessage({16})))
+        << "the marks of the compilation that was stopped are not sent again";
+    CloseEditor();
+
+    // The ticks of a view of scanned pages go to the pages, so a run through them would never end.
+    network.sent.clear();
+    OpenScoreFrame(std::make_unique<BlankPages>(24), 1, "Pages");
+    m_execution.ControlExecution({Cmd::Compile});
+    EXPECT_FALSE(Window().IsRunning());
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_FALSE(m_timer.waiting);
+    EXPECT_EQ(m_session.execState, 5);
+    EXPECT_THAT(network.sent, ElementsAre(LecternMessage({16})));
+}
+
+TEST_F(Performing, EachLecternKeepsTheLastPageThatItMarked)
+{
+    Fresh<Messages, Network> network;
+    const MeasureKey first = Measure(1, 1).Key();
+    LdMas one;
+    LdMas other;
+    one.AggiungiPagina(first, 1, first);
+    other.AggiungiPagina(first, 1, first);
+    one.AggiungiPagina(Measure(1, 5).Key(), 2, first);
+    other.AggiungiPagina(Measure(1, 9).Key(), 2, first);
+    one.SetPage();
+    other.SetPage();
+    const auto key = [](MeasurePosition measure) { return ToInt(Measure(1, measure).Key()); };
+    EXPECT_THAT(network.sent, ElementsAre(LecternMessage({15, 2, key(1), 1, key(5), 2}),
+                                          LecternMessage({15, 2, key(1), 1, key(9), 2})));
+}
+
 TEST_F(Performing, ALecternClosesItsMessagesOnlyAtTheEndOfACompilation)
 {
     Fresh<Messages, Network> network;
