@@ -2489,6 +2489,42 @@ TEST_F(Performing, ALecternsCompilationCutShortLeavesNoMarksToTheNextAndScannedP
     EXPECT_THAT(network.sent, ElementsAre(LecternMessage({16})));
 }
 
+TEST_F(Performing, ALecternsCompilationOverSeveralPagesSendsTheMarksOfTheFirstAloneAndTheRestAtItsEnd)
+{
+    Fresh<Messages, Network> network;
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(true);
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    std::vector<std::size_t> sent;
+    for (int tick = 0; tick < 1000 && Window().IsRunning(); ++tick) {
+        m_timer.Advance(1ms);
+        if (sent.empty() || sent.back() != network.sent.size())
+            sent.push_back(network.sent.size());
+    }
+    ASSERT_FALSE(Window().IsRunning());
+    // The first and the last measure of every page, each page numbered on.
+    std::vector<int> marks;
+    for (const Battuta& measure : m_score.parts.GetFirst()->GetMeasures()) {
+        if (measure.pageTurn.lectern != 0)
+            marks.insert(marks.end(), {ToInt(measure.Key()), measure.pageTurn.lectern});
+    }
+    ASSERT_GE(marks.size(), 12U) << "three pages at least";
+    std::vector<int> rest{15, static_cast<int>(marks.size() / 2 - 2)};
+    rest.insert(rest.end(), marks.begin() + 4, marks.end());
+    const auto message = [](const std::vector<int>& values) {
+        std::string text(1, '\1');
+        for (const int value : values) {
+            for (int shift = 0; shift < 16; shift += 4)
+                text += static_cast<char>(0x70 | (value >> shift & 0xF));
+        }
+        return text + '\0';
+    };
+    EXPECT_THAT(network.sent, ElementsAre(message({15, 2, marks[0], marks[1], marks[2], marks[3]}),
+                                          LecternMessage({14, 20}), message(rest), LecternMessage({16})));
+    EXPECT_THAT(sent, ElementsAre(0, 2, 4)) << "nothing between the first sweep and the last";
+}
+
 TEST_F(Performing, EachLecternKeepsTheLastPageThatItMarked)
 {
     Fresh<Messages, Network> network;
