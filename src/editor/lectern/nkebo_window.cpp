@@ -35,7 +35,7 @@ void NkeboWindow::StartExec()
     }
     if (!CurPartitura().GetViewedPart())
         return;
-    // A compilation cut short by a stop, a jump or a run has left its marks behind; they are no part of this one.
+    // A compilation cut short by a stop, a jump or a run has left its marks behind; they do not belong to this one.
     Messages().ClearPages();
     SetExecState(1);
     m_pageCounter = 1;
