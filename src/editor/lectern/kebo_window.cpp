@@ -17,9 +17,10 @@ void KeboWindow::Place(GPoint origin, int width, int height)
 {
     SetColor(kWindowBackColor);
     SetPos(origin);
-    // The canvas gives the window the size of its frame later; a size given here takes the score's area with it.
-    if (width != GetWidth() || height != GetHeight())
-        Resize(width, height);
+    // The canvas gives the window the size of its frame later; a size given here takes the score's area with it,
+    // also when the window had it already and only the score is new.
+    if (!Resize(width, height) && m_score)
+        m_score->SetArea({width, height});
 }
 
 void KeboWindow::ReportScoreRefused(const char* owner)
