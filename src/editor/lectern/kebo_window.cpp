@@ -11,6 +11,9 @@ void KeboWindow::WinInit(GPoint origin, int width, int height)
     if (!m_score)
         MakeScore<Partitura>("KeboWindow");
     Place(origin, width, height);
+    // Pages take their room from the page format.
+    if (!CurView().IsPrintView())
+        FitScoreArea();
 }
 
 void KeboWindow::Place(GPoint origin, int width, int height)
@@ -18,8 +21,11 @@ void KeboWindow::Place(GPoint origin, int width, int height)
     SetColor(kWindowBackColor);
     SetPos(origin);
     // The canvas gives the window the size of its frame later; a size given here takes the score's area with it.
-    if (width != GetWidth() || height != GetHeight())
-        Resize(width, height);
+    if (width != GetWidth() || height != GetHeight()) {
+        SetSize(width, height);
+        FitScoreArea();
+        RequestLayout();
+    }
 }
 
 void KeboWindow::ReportScoreRefused(const char* owner)
@@ -51,11 +57,10 @@ bool KeboWindow::CanJump() const
 
 bool KeboWindow::Resize(int width, int height)
 {
-    if (width == GetWidth() && height == GetHeight())
+    if (width == GetWidth() && (height == GetHeight() || !m_score))
         return false;
     SetSize(width, height);
-    if (m_score)
-        m_score->SetArea({width, height});
+    FitScoreArea();
     RequestLayout();
     return true;
 }
@@ -260,6 +265,9 @@ int KeboWindow::GetLabelCount() const
 
 int KeboWindow::GetLabelAt(int n) const
 {
+    constexpr int kNoLabel = 255;
+    if (!m_score)
+        return kNoLabel;
     return Partitura::GetLabelAt(n);
 }
 
