@@ -2456,6 +2456,92 @@ TEST_F(Performing, ALecternsCompilationRunsOnTheRealTimerWhileTheMainLoopTurns)
     EXPECT_EQ(m_session.execState, 5);
 }
 
+TEST_F(Performing, ALecternsCompilationCutShortLeavesNoMarksToTheNextAndScannedPagesEndItAtOnce)
+{
+    Fresh<Messages, Network> network;
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
+    Open(1);
+    Compile();
+    // The measures were asked for once, by the first compilation: the marks of a later one wait for its end.
+    m_execution.ControlExecution({Cmd::Compile});
+    for (int tick = 0; tick < 1000 && Measure(1, 12).pageTurn.lectern == 0; ++tick)
+        m_timer.Advance(1ms);
+    ASSERT_TRUE(Window().IsRunning()) << "stopped with the first page marked";
+    m_execution.ControlExecution({Cmd::StopExecution});
+    ASSERT_FALSE(Window().IsRunning());
+    network.sent.clear();
+    Compile();
+    const auto key = [](MeasurePosition measure) { return ToInt(Measure(1, measure).Key()); };
+    EXPECT_THAT(network.sent, ElementsAre(LecternMessage({15, 4, key(1), 1, key(12), 2, key(13), 3, key(24), 4}),
+                                          LecternMessage({16})))
+        << "the marks of the compilation that was stopped are not sent again";
+    CloseEditor();
+
+    // The ticks of a view of scanned pages go to the pages, so a run through them would never end.
+    network.sent.clear();
+    OpenScoreFrame(std::make_unique<BlankPages>(24), 1, "Pages");
+    m_execution.ControlExecution({Cmd::Compile});
+    EXPECT_FALSE(Window().IsRunning());
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_FALSE(m_timer.waiting);
+    EXPECT_EQ(m_session.execState, 5);
+    EXPECT_THAT(network.sent, ElementsAre(LecternMessage({16})));
+}
+
+TEST_F(Performing, ALecternsCompilationOverSeveralPagesSendsTheMarksOfTheFirstAloneAndTheRestAtItsEnd)
+{
+    Fresh<Messages, Network> network;
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(true);
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    std::vector<std::size_t> sent;
+    for (int tick = 0; tick < 1000 && Window().IsRunning(); ++tick) {
+        m_timer.Advance(1ms);
+        if (sent.empty() || sent.back() != network.sent.size())
+            sent.push_back(network.sent.size());
+    }
+    ASSERT_FALSE(Window().IsRunning());
+    // The first and the last measure of every page, each page numbered on.
+    std::vector<int> marks;
+    for (const Battuta& measure : m_score.parts.GetFirst()->GetMeasures()) {
+        if (measure.pageTurn.lectern != 0)
+            marks.insert(marks.end(), {ToInt(measure.Key()), measure.pageTurn.lectern});
+    }
+    ASSERT_GE(marks.size(), 12U) << "three pages at least";
+    std::vector<int> rest{15, static_cast<int>(marks.size() / 2 - 2)};
+    rest.insert(rest.end(), marks.begin() + 4, marks.end());
+    const auto message = [](const std::vector<int>& values) {
+        std::string text(1, '\1');
+        for (const int value : values) {
+            for (int shift = 0; shift < 16; shift += 4)
+                text += static_cast<char>(0x70 | (value >> shift & 0xF));
+        }
+        return text + '\0';
+    };
+    EXPECT_THAT(network.sent, ElementsAre(message({15, 2, marks[0], marks[1], marks[2], marks[3]}),
+                                          LecternMessage({14, 20}), message(rest), LecternMessage({16})));
+    EXPECT_THAT(sent, ElementsAre(0, 2, 4)) << "nothing between the first sweep and the last";
+}
+
+TEST_F(Performing, EachLecternKeepsTheLastPageThatItMarked)
+{
+    Fresh<Messages, Network> network;
+    const MeasureKey first = Measure(1, 1).Key();
+    LdMas one;
+    LdMas other;
+    one.AggiungiPagina(first, 1, first);
+    other.AggiungiPagina(first, 1, first);
+    one.AggiungiPagina(Measure(1, 5).Key(), 2, first);
+    other.AggiungiPagina(Measure(1, 9).Key(), 2, first);
+    one.SetPage();
+    other.SetPage();
+    const auto key = [](MeasurePosition measure) { return ToInt(Measure(1, measure).Key()); };
+    EXPECT_THAT(network.sent, ElementsAre(LecternMessage({15, 2, key(1), 1, key(5), 2}),
+                                          LecternMessage({15, 2, key(1), 1, key(9), 2})));
+}
+
 TEST_F(Performing, ALecternClosesItsMessagesOnlyAtTheEndOfACompilation)
 {
     Fresh<Messages, Network> network;

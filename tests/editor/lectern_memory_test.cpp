@@ -174,6 +174,21 @@ TEST_F(LecternMemory, APlainWindowWithoutRoomForItsScoreReportsItAndAnswersAsAWi
     EXPECT_EQ(window.GetLabelAt(0), 'B');
 }
 
+TEST_F(LecternMemory, AScoreMadeAtTheSecondTryTakesTheSizeThatTheWindowAlreadyHas)
+{
+    m_errors.SetThreshold(Severity::Debug);
+    NkeboWindow window(nullptr);
+    RefuseOnce(sizeof(LecternScore));
+    window.WinInit({0, 0}, 400, 300);
+    RefuseOnce(0);
+    ASSERT_FALSE(window.HasScore());
+    window.WinInit({0, 0}, 400, 300);
+    ASSERT_TRUE(window.HasScore());
+    const GRect area = CurPartitura().parts.GetArea();
+    EXPECT_EQ(area.right - area.left, 400);
+    EXPECT_EQ(std::abs(area.top - area.bottom), 300);
+}
+
 TEST_F(LecternMemory, APageMarkWithoutRoomIsReportedAndDroppedAndTheMarksBeforeItStay)
 {
     struct Messages : Network {

@@ -47,7 +47,8 @@ private:
     std::uint8_t m_lectern = 0;
     std::int32_t m_destination = 0;
     std::vector<int> m_marks;  ///< measure, page, measure, page...
-    int m_lastPage = -1;       ///< -1 before the first mark
+    /// Each lectern keeps its own: lecterns compiling at once would otherwise drop each other's marks.
+    int m_lastPage = -1;  ///< -1 before the first mark
     bool m_requested = false;
     MeasurePosition m_pagePosition = 0;
 };

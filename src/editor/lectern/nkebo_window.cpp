@@ -13,6 +13,9 @@ void NkeboWindow::WinInit(GPoint origin, int width, int height)
     if (!HasScore())
         MakeScore<LecternScore>("NkeboWindow", *this);
     Place(origin, width, height);
+    // As every window does, also when it had its size already and only the score is new.
+    if (!CurView().IsPrintView())
+        FitScoreArea();
     if (HasScore())
         RequestLayout();
     m_selfClocked = false;
@@ -35,10 +38,18 @@ void NkeboWindow::StartExec()
     }
     if (!CurPartitura().GetViewedPart())
         return;
-    // Until the run has gone through the pages, the score stays as compiled as it was.
-    CurSession().compileState = compiled;
+    // A compilation cut short by a stop, a jump or a run has left its marks behind; they do not belong to this one.
+    Messages().ClearPages();
     SetExecState(1);
     m_pageCounter = 1;
+    // Scanned pages take their ticks themselves and have no measures to mark: the compilation ends at once.
+    if (GetImageScore()) {
+        EndRun();
+        SetExecState(5);
+        return;
+    }
+    // Until the run has gone through the pages, the score stays as compiled as it was.
+    CurSession().compileState = compiled;
     m_compiling = true;
     m_tickMs = kCompileTickMs;
     m_cursorStep = kCompileStep;
