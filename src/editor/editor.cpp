@@ -103,8 +103,8 @@ bool Main(Package* package, std::unique_ptr<ImageScore> image, int part)
 wxVORozodFrame* OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, const std::string& title)
 {
     std::unique_ptr<KeboWindow> window;
-    // The score that the window shows is a view of the one score. What can fail here is the window; a lectern makes
-    // its score below, in `WinInit`.
+    // The score that the window shows is a view of the one score. What can fail here is the window; its score is
+    // made below, in `WinInit`.
     try {
         if (part == 0)
             window = std::make_unique<TorviWindow>(std::move(image));

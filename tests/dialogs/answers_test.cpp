@@ -3139,6 +3139,7 @@ TEST_F(DialogAnswers, DragLeavesWhatWasTypedAndTheNextClickPlacesTheBoxAsItWas)
 {
     CurView().CurViewKind = ViewKind::Print;
     KeboWindow window(nullptr);
+    window.WinInit({0, 0}, 800, 600);
     CurView().CurScrObject = &window;
     const auto click = [&](GPoint point) {
         EditCommand command = MakeCommand(Cmd::AddTextBox);

@@ -6,6 +6,7 @@
 #include "editor/lectern/torvi_window.h"
 #include "editor/views/view_manager.h"
 #include "support/refuse_once.h"
+#include "symbols/measure_signs.h"
 
 #include <gmock/gmock.h>
 
@@ -89,6 +90,88 @@ TEST_F(LecternMemory, ALecternWithoutRoomForItsScoreReportsItStaysWithoutOneAndO
     EXPECT_TRUE(Main(nullptr, nullptr, 1));
     EXPECT_TRUE(CurWindow().HasScore());
     CloseEditor();
+}
+
+// The report names the class exactly as given, the master's with its leading blank.
+testing::Matcher<std::string> ReportOfWinInit(const std::string& owner)
+{
+    return testing::AllOf(testing::StartsWith("Area generale:"), testing::HasSubstr("Operation_could_not_be_completed"),
+                          testing::EndsWith("\nClasse : " + owner + "\nMetodo : WinInit()"));
+}
+
+TEST_F(LecternMemory, AMasterWithoutRoomForItsScoreReportsItStaysWithoutOneAndOpensNoView)
+{
+    m_errors.SetThreshold(Severity::Debug);
+    TorviWindow window(nullptr);
+    EXPECT_FALSE(window.HasScore()) << "its score comes with WinInit";
+    RefuseOnce(sizeof(Partitura));
+    window.WinInit({0, 0}, 400, 300);
+    RefuseOnce(0);
+    EXPECT_THAT(m_prompts.messages, testing::ElementsAre(ReportOfWinInit(" TorviWindow")));
+    m_prompts.messages.clear();
+    EXPECT_FALSE(window.HasScore());
+    EXPECT_EQ(window.GetWidth(), 400);
+
+    // It draws nothing, takes no command and runs nothing.
+    window.Draw();
+    window.SendCommand({.CommandId = Cmd::Label, .SelectionType = SelectionType::Symbol});
+    EXPECT_EQ(window.GetCommand().CommandId, EditCommand{}.CommandId);
+    EXPECT_FALSE(window.LeftDown({10, 10}));
+    window.GotoEnd();
+    window.StartExec();
+    EXPECT_NE(CurSession().compileState, ScoreSession::CompileState::Compiled);
+    EXPECT_FALSE(window.StartRun());
+    EXPECT_THAT(m_prompts.messages, testing::IsEmpty());
+
+    // With the memory back it has a score, whose area is the window's even in the print view.
+    CurView().CurViewKind = ViewKind::Print;
+    window.WinInit({0, 0}, 400, 300);
+    ASSERT_TRUE(window.HasScore());
+    EXPECT_EQ(CurPartitura().parts.GetArea(), GRect({0, 0}, {400, 300}));
+    EXPECT_EQ(window.GetImagePage(), 0);
+    CurView().CurViewKind = ViewKind::Computer;
+
+    // The whole-score view is not opened around a master without a score.
+    RefuseOnce(sizeof(Partitura));
+    EXPECT_FALSE(Main(nullptr, nullptr, 0));
+    RefuseOnce(0);
+    EXPECT_THAT(m_prompts.messages, testing::ElementsAre(ReportOfWinInit(" TorviWindow")));
+    EXPECT_TRUE(Views().GetFrames().empty());
+    EXPECT_TRUE(Main(nullptr, nullptr, 0));
+    EXPECT_TRUE(CurWindow().HasScore());
+    CloseEditor();
+}
+
+TEST_F(LecternMemory, APlainWindowWithoutRoomForItsScoreReportsItAndAnswersAsAWindowWithoutOne)
+{
+    m_errors.SetThreshold(Severity::Debug);
+    Measure(1, 3).SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "B"));
+    KeboWindow window(nullptr);
+    RefuseOnce(sizeof(Partitura));
+    window.WinInit({0, 0}, 400, 300);
+    RefuseOnce(0);
+    EXPECT_THAT(m_prompts.messages, testing::ElementsAre(ReportOfWinInit("KeboWindow")));
+    m_prompts.messages.clear();
+    EXPECT_FALSE(window.HasScore());
+
+    window.SendCommand({.CommandId = Cmd::Label, .SelectionType = SelectionType::Symbol});
+    EXPECT_EQ(window.GetCommand().CommandId, EditCommand{}.CommandId);
+    window.MarkerOn();
+    EXPECT_FALSE(window.MarkerOff());
+    EXPECT_EQ(window.GetLabelAt(0), 255) << "the score's label is not the window's";
+    EXPECT_FALSE(window.Resize(400, 500)) << "no new height alone";
+    EXPECT_EQ(window.GetHeight(), 300);
+
+    // With the memory back: its label, and the area of the window, though not in the print view.
+    const GRect before = CurPartitura().parts.GetArea();
+    CurView().CurViewKind = ViewKind::Print;
+    window.WinInit({0, 0}, 400, 300);
+    ASSERT_TRUE(window.HasScore());
+    EXPECT_EQ(CurPartitura().parts.GetArea(), before);
+    CurView().CurViewKind = ViewKind::Computer;
+    window.WinInit({0, 0}, 400, 300);
+    EXPECT_EQ(CurPartitura().parts.GetArea(), GRect({0, 0}, {400, 300}));
+    EXPECT_EQ(window.GetLabelAt(0), 'B');
 }
 
 TEST_F(LecternMemory, AScoreMadeAtTheSecondTryTakesTheSizeThatTheWindowAlreadyHas)

@@ -11,16 +11,21 @@ void KeboWindow::WinInit(GPoint origin, int width, int height)
     if (!m_score)
         MakeScore<Partitura>("KeboWindow");
     Place(origin, width, height);
+    // Pages take their room from the page format.
+    if (!CurView().IsPrintView())
+        FitScoreArea();
 }
 
 void KeboWindow::Place(GPoint origin, int width, int height)
 {
     SetColor(kWindowBackColor);
     SetPos(origin);
-    // The canvas gives the window the size of its frame later; a size given here takes the score's area with it,
-    // also when the window had it already and only the score is new.
-    if (!Resize(width, height) && m_score)
-        m_score->SetArea({width, height});
+    // The canvas gives the window the size of its frame later; a size given here takes the score's area with it.
+    if (width != GetWidth() || height != GetHeight()) {
+        SetSize(width, height);
+        FitScoreArea();
+        RequestLayout();
+    }
 }
 
 void KeboWindow::ReportScoreRefused(const char* owner)
@@ -52,11 +57,10 @@ bool KeboWindow::CanJump() const
 
 bool KeboWindow::Resize(int width, int height)
 {
-    if (width == GetWidth() && height == GetHeight())
+    if (width == GetWidth() && (height == GetHeight() || !m_score))
         return false;
     SetSize(width, height);
-    if (m_score)
-        m_score->SetArea({width, height});
+    FitScoreArea();
     RequestLayout();
     return true;
 }
@@ -261,6 +265,9 @@ int KeboWindow::GetLabelCount() const
 
 int KeboWindow::GetLabelAt(int n) const
 {
+    constexpr int kNoLabel = 255;
+    if (!m_score)
+        return kNoLabel;
     return Partitura::GetLabelAt(n);
 }
 

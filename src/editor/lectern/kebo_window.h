@@ -21,13 +21,9 @@ struct ExecMark {
 
 class KeboWindow : public LWindow {
 public:
-    /// Without an image score it shows the symbolic one.
+    /// Without an image score it shows the symbolic one. Its score comes with `WinInit`.
     /// In view slot 0 until its frame gives it its own.
-    explicit KeboWindow(std::unique_ptr<ImageScore> image)
-        : m_score(std::make_unique<Partitura>()), m_image(std::move(image))
-    {
-        SetViewSlot(0);
-    }
+    explicit KeboWindow(std::unique_ptr<ImageScore> image) : m_image(std::move(image)) { SetViewSlot(0); }
 
     /// Takes its place and size, and the score of a window that has none yet. When there is no room for the score,
     /// that is reported and the window stays without one: it then draws nothing, takes no command and runs nothing.
@@ -38,7 +34,8 @@ public:
     const Partitura& GetScore() const { return *m_score; }
     ImageScore* GetImageScore() const { return m_image.get(); }
 
-    /// To the client size of its frame's canvas. True when that is a change.
+    /// To the client size of its frame's canvas. True when that is a change; a window without a score takes no new
+    /// height alone.
     bool Resize(int width, int height);
     /// The pages of an execution are found again after it too.
     void RequestLayout()
@@ -204,9 +201,6 @@ public:
     virtual std::vector<ExecMark> GetMarks() const { return {}; }
 
 protected:
-    /// For a window that makes its score itself, in its `WinInit`.
-    struct WithoutScore {};
-    KeboWindow(std::unique_ptr<ImageScore> image, WithoutScore) : m_image(std::move(image)) { SetViewSlot(0); }
     /// The score made for the window, or none when there was no room for it: that is reported in the name of
     /// `owner`'s "WinInit()".
     template <typename Score, typename... Arguments>
@@ -225,6 +219,12 @@ protected:
 
     /// What `WinInit` does besides making the score: the window's colour, place and size.
     void Place(GPoint origin, int width, int height);
+    /// The score's drawing area to the window's rectangle.
+    void FitScoreArea()
+    {
+        if (m_score)
+            m_score->SetArea({GetWidth(), GetHeight()});
+    }
     void MarkFormatted() { m_formatted = true; }
 
 private:

@@ -13,6 +13,9 @@ void NkeboWindow::WinInit(GPoint origin, int width, int height)
     if (!HasScore())
         MakeScore<LecternScore>("NkeboWindow", *this);
     Place(origin, width, height);
+    // As every window does, also when it had its size already and only the score is new.
+    if (!CurView().IsPrintView())
+        FitScoreArea();
     if (HasScore())
         RequestLayout();
     m_selfClocked = false;

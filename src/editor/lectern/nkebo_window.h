@@ -22,8 +22,7 @@ private:
 
 class NkeboWindow : public PerformingWindow {
 public:
-    /// Its score comes with `WinInit`.
-    explicit NkeboWindow(std::unique_ptr<ImageScore> image) : PerformingWindow(std::move(image), WithoutScore{}) {}
+    explicit NkeboWindow(std::unique_ptr<ImageScore> image) : PerformingWindow(std::move(image)) {}
 
     /// Also makes the lectern's score, and lays out the systems of its part anew.
     void WinInit(GPoint origin, int width, int height) override;

@@ -9,8 +9,21 @@
 
 namespace partora {
 
+void TorviWindow::WinInit(GPoint origin, int width, int height)
+{
+    if (!HasScore()) {
+        if (Partitura* score = MakeScore<Partitura>(" TorviWindow"))
+            score->SetRole(m_role);
+    }
+    Place(origin, width, height);
+    FitScoreArea();
+    m_imagePage = 0;
+}
+
 void TorviWindow::GotoEnd()
 {
+    if (!HasScore())
+        return;
     if (GetImageScore())
         KeboWindow::GotoEnd();
     else
@@ -19,6 +32,8 @@ void TorviWindow::GotoEnd()
 
 void TorviWindow::StartExec()
 {
+    if (!HasScore())
+        return;
     // Pages already found stand as they are, and so do the measures that the lecterns fold.
     if (!IsFormatted())
         m_role.ApplyLecternValues();

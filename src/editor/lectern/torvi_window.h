@@ -9,10 +9,11 @@ namespace partora {
 
 class TorviWindow : public PerformingWindow {
 public:
-    explicit TorviWindow(std::unique_ptr<ImageScore> image) : PerformingWindow(std::move(image))
-    {
-        GetScore().SetRole(m_role);
-    }
+    using PerformingWindow::PerformingWindow;
+
+    /// Also makes the master's score, which takes the window's rectangle as its drawing area in the print view too;
+    /// no image page is shown.
+    void WinInit(GPoint origin, int width, int height) override;
 
     /// Also applies the lecterns' values first, unless the pages have been found already, and writes the computed
     /// times as the default performance.
