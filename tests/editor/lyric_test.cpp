@@ -9,7 +9,12 @@
 #include "xmlscore/lyric_file.h"
 #include "xmlscore/score_file.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -605,6 +610,50 @@ TEST_F(Lyrics, ASaveOverAnotherProgramsSaveSinceTheOpeningIsMadeOnlyWhenTheUserS
     Run(editor, kSave);
     EXPECT_THAT(m_prompts.messages, IsEmpty()) << "its own save is no other program's";
     EXPECT_EQ(ReadFile(m_folder / "words.txt"), "Hel-lo again");
+}
+
+/// Another program's save that ends while this one waits for it, after this one has looked at the file, is asked about.
+TEST_F(Lyrics, ASaveThatAnotherProgramEndsWhileThisOneBeginsItsOwnIsAskedAbout)
+{
+    constexpr int kOpen = 5000;
+    const WindowDriver editor = NewLyric();
+    ASSERT_TRUE(WriteFile(m_folder / "words.txt", "Hel-lo"));
+    m_prompts.paths = {m_folder / "words.txt"};
+    Run(editor, kOpen);
+    editor.Type("text", "Hel-lo here");
+
+    int paused[2];
+    int goOn[2];
+    ASSERT_EQ(pipe2(paused, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(goOn, O_CLOEXEC), 0);
+    const pid_t program = fork();
+    if (program == 0) {
+        bool refused = false;
+        const auto holding = [&] {
+            char signal = 0;
+            return write(paused[1], "p", 1) == 1 && read(goOn[0], &signal, 1) == 1;
+        };
+        _exit(ReplaceFile(m_folder / "words.txt", "Hel-lo there", holding, refused) ? 0 : 1);
+    }
+    char signal = 0;
+    ASSERT_EQ(read(paused[0], &signal, 1), 1) << "the other program is about to write";
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(write(goOn[1], "g", 1), 1);
+    });
+    m_prompts.messages.clear();
+    m_prompts.paths = {m_folder / "mine.txt"};
+    Run(editor, kSave);
+    ending.join();
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const int end : {paused[0], paused[1], goOn[0], goOn[1]})
+        close(end);
+
+    EXPECT_THAT(m_prompts.messages, ElementsAre(HasSubstr("was saved by another program")));
+    EXPECT_EQ(ReadFile(m_folder / "words.txt"), "Hel-lo there") << "answered No";
+    EXPECT_EQ(ReadFile(m_folder / "mine.txt"), "Hel-lo here");
 }
 
 }  // namespace
