@@ -6,15 +6,11 @@
 #include "packagefiles/score/symbolic_score.h"
 #include "packagefiles/talvo_file.h"
 #include "support/failing_disk.h"
+#include "support/paused_program.h"
 #include "xmlscore/lyric_file.h"
 #include "xmlscore/score_file.h"
 
-#include <chrono>
-#include <fcntl.h>
 #include <gmock/gmock.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -57,6 +53,18 @@ protected:
         OnPart(56);
         m_prompts.messages.clear();
         return WindowDriver(*FindTopWindow("lyric_editor"));
+    }
+
+    /// A new lyric editor with the words of "words.txt", changed to "Hel-lo here" and not yet saved.
+    WindowDriver EditWordsFile()
+    {
+        constexpr int kOpen = 5000;
+        WindowDriver editor = NewLyric();
+        EXPECT_TRUE(WriteFile(m_folder / "words.txt", "Hel-lo"));
+        m_prompts.paths = {m_folder / "words.txt"};
+        Run(editor, kOpen);
+        editor.Type("text", "Hel-lo here");
+        return editor;
     }
 
     /// The words of a new lyric linked to the notes, and the package saved: the lyric's item then, or none.
@@ -587,12 +595,7 @@ TEST_F(Lyrics, SaveAsLeavesTheEditorWithoutAFileAndAnUnreadableOneIsReported)
 
 TEST_F(Lyrics, ASaveOverAnotherProgramsSaveSinceTheOpeningIsMadeOnlyWhenTheUserSaysSo)
 {
-    constexpr int kOpen = 5000;
-    const WindowDriver editor = NewLyric();
-    ASSERT_TRUE(WriteFile(m_folder / "words.txt", "Hel-lo"));
-    m_prompts.paths = {m_folder / "words.txt"};
-    Run(editor, kOpen);
-    editor.Type("text", "Hel-lo here");
+    const WindowDriver editor = EditWordsFile();
     ASSERT_TRUE(WriteFile(m_folder / "words.txt", "Hel-lo there")) << "the other program's save";
 
     m_prompts.messages.clear();
@@ -615,41 +618,18 @@ TEST_F(Lyrics, ASaveOverAnotherProgramsSaveSinceTheOpeningIsMadeOnlyWhenTheUserS
 /// Another program's save that ends while this one waits for it, after this one has looked at the file, is asked about.
 TEST_F(Lyrics, ASaveThatAnotherProgramEndsWhileThisOneBeginsItsOwnIsAskedAbout)
 {
-    constexpr int kOpen = 5000;
-    const WindowDriver editor = NewLyric();
-    ASSERT_TRUE(WriteFile(m_folder / "words.txt", "Hel-lo"));
-    m_prompts.paths = {m_folder / "words.txt"};
-    Run(editor, kOpen);
-    editor.Type("text", "Hel-lo here");
+    const WindowDriver editor = EditWordsFile();
 
-    int paused[2];
-    int goOn[2];
-    ASSERT_EQ(pipe2(paused, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(goOn, O_CLOEXEC), 0);
-    const pid_t program = fork();
-    if (program == 0) {
+    PausedProgram program([&](const PausedProgram::Pause& pause) {
         bool refused = false;
-        const auto holding = [&] {
-            char signal = 0;
-            return write(paused[1], "p", 1) == 1 && read(goOn[0], &signal, 1) == 1;
-        };
-        _exit(ReplaceFile(m_folder / "words.txt", "Hel-lo there", holding, refused) ? 0 : 1);
-    }
-    char signal = 0;
-    ASSERT_EQ(read(paused[0], &signal, 1), 1) << "the other program is about to write";
-    std::thread ending([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(write(goOn[1], "g", 1), 1);
+        return ReplaceFile(m_folder / "words.txt", "Hel-lo there", pause, refused);
     });
+    ASSERT_TRUE(program.HasPaused()) << "the other program is about to write";
+    program.GoOnAfter(std::chrono::milliseconds(300));
     m_prompts.messages.clear();
     m_prompts.paths = {m_folder / "mine.txt"};
     Run(editor, kSave);
-    ending.join();
-    int status = 0;
-    ASSERT_EQ(waitpid(program, &status, 0), program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (const int end : {paused[0], paused[1], goOn[0], goOn[1]})
-        close(end);
+    EXPECT_TRUE(program.Finish());
 
     EXPECT_THAT(m_prompts.messages, ElementsAre(HasSubstr("was saved by another program")));
     EXPECT_EQ(ReadFile(m_folder / "words.txt"), "Hel-lo there") << "answered No";

@@ -2,16 +2,12 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "support/patched_object.h"
+#include "support/paused_program.h"
 
 #include <gmock/gmock.h>
 
-#include <chrono>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -307,34 +303,16 @@ TEST_F(Scorlet, LeavesASaveThatAnotherProgramEndsWhileItBeginsItsOwn)
     LoadDuet();
     Converse({{4, "ExecuteCommand delete,1,1,1,1,1", ">ExecuteCommand 1"}});
     const std::string theirs = ReplaceAll(kDuet, "First", "Second");
-    int paused[2];
-    int goOn[2];
-    ASSERT_EQ(pipe2(paused, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(goOn, O_CLOEXEC), 0);
-    const pid_t program = fork();
-    if (program == 0) {
+    PausedProgram program([&](const PausedProgram::Pause& pause) {
         bool refused = false;
-        const auto holding = [&] {
-            char signal = 0;
-            return write(paused[1], "p", 1) == 1 && read(goOn[0], &signal, 1) == 1;
-        };
-        _exit(ReplaceFile(folder / "duet.txt", theirs, holding, refused) ? 0 : 1);
-    }
-    char signal = 0;
-    ASSERT_EQ(read(paused[0], &signal, 1), 1) << "the other program is about to write";
-    std::thread ending([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(write(goOn[1], "g", 1), 1);
+        return ReplaceFile(folder / "duet.txt", theirs, pause, refused);
     });
+    ASSERT_TRUE(program.HasPaused()) << "the other program is about to write";
+    program.GoOnAfter(std::chrono::milliseconds(300));
     Converse({{4, "Save",
                ">Save 0!SCORLET: $/duet.txt"
                " was saved by another program after it was loaded; use Save with another path"}});
-    ending.join();
-    int status = 0;
-    ASSERT_EQ(waitpid(program, &status, 0), program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (const int end : {paused[0], paused[1], goOn[0], goOn[1]})
-        close(end);
+    EXPECT_TRUE(program.Finish());
     EXPECT_EQ(ReadFile(folder / "duet.txt"), theirs);
 }
 
