@@ -343,7 +343,7 @@ bool ReplaceFile(const Path& path, std::string_view bytes, const std::function<b
     // The lock file goes once the file is replaced; one left by a killed program is taken over by the next save.
     const Path lockPath = HiddenNameBeside(path, ".saving-lock");
     const int lock = OpenLocked(lockPath, O_RDWR | O_CREAT | O_CLOEXEC);
-    refused = !mayReplace();
+    refused = mayReplace && !mayReplace();
     const bool written = !refused && WriteFile(path, bytes);
     if (lock >= 0) {
         unlink(lockPath.c_str());
