@@ -979,7 +979,7 @@ TEST(XmlScore, RefusesBrokenFilesAndReadsNothingOutsideThem)
     EXPECT_THAT(SaveXML(CurPartitura()), Not(HasSubstr("bracket")));
 }
 
-/// A part of which the reader can use nothing but the text in its `score` would be saved back without that text.
+/// A part of which nothing can be used but the text in its `score` would be saved back without that text.
 TEST(XmlScore, RefusesAPartThatHoldsOnlyTextItCannotUse)
 {
     const std::string textOnly = R"(<SKF_Part><score ID="1" NUMBEROFSTAFFS="1">

@@ -84,7 +84,7 @@ TEST_F(PackagedScore, ABrokenPartFailsTheLoadAndLeavesTheOpenScore)
     const std::string cut = text.substr(0, text.find("<barline"));
     const std::string cutMessage = std::get<XmlError>(ParseXmlTree(cut)).message;
     const std::string missing = "the file is missing or cannot be read";
-    // A part whose music has turned into text that the reader cannot use: read, it would be saved back empty.
+    // A part whose music has turned into text of no use to the load: read, it would be saved back empty.
     const std::size_t music = text.find('>', text.find("<score")) + 1;
     const std::size_t musicEnd = text.find("</score>");
     const std::string textOnly =
