@@ -338,6 +338,50 @@ bool WriteFile(const Path& path, std::string_view bytes)
     return writer.Write(bytes) && writer.Commit();
 }
 
+bool ReplaceFile(const Path& path, std::string_view bytes, const std::function<bool()>& mayReplace, bool& refused)
+{
+    // The lock file goes once the file is replaced; one left by a killed program is taken over by the next save.
+    const Path lockPath = HiddenNameBeside(path, ".saving-lock");
+    const int lock = OpenLocked(lockPath, O_RDWR | O_CREAT | O_CLOEXEC);
+    refused = mayReplace && !mayReplace();
+    const bool written = !refused && WriteFile(path, bytes);
+    if (lock >= 0) {
+        unlink(lockPath.c_str());
+        close(lock);
+    }
+    return written;
+}
+
+Path HiddenNameBeside(const Path& file, std::string_view ending)
+{
+    constexpr std::size_t kLongestName = 255;
+    const std::string name = file.filename().native();
+    if (name.size() + ending.size() + 1 <= kLongestName)
+        return file.parent_path() / ("." + name + std::string(ending));
+    // The same name must come out in every program, so the hash is spelled out here (FNV-1a).
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return file.parent_path() / Format(".%016llx%s", static_cast<unsigned long long>(hash), std::string(ending));
+}
+
+int OpenLocked(const Path& path, int flags)
+{
+    for (;;) {
+        const int descriptor = open(path.c_str(), flags, 0666);
+        if (descriptor < 0)
+            return -1;
+        while (flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat held {};
+        struct stat named {};
+        if (fstat(descriptor, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return descriptor;
+        close(descriptor);
+    }
+}
+
 bool CopyFile(const Path& from, const Path& to)
 {
     std::error_code error;

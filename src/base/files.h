@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,18 @@ private:
 };
 
 [[nodiscard]] bool WriteFile(const Path& path, std::string_view bytes);
+/// The same, once no other program replaces the file in this way, and only when `mayReplace` then answers true: the
+/// place for a check of whether another program saved the file since it was read here. A false answer leaves the file
+/// as it is and sets `refused`.
+[[nodiscard]] bool ReplaceFile(const Path& path, std::string_view bytes, const std::function<bool()>& mayReplace,
+                               bool& refused);
+/// A hidden name beside `file`, which tells what it is for: the file's own name where the system has room for it,
+/// else a short one drawn from it that every program draws alike.
+Path HiddenNameBeside(const Path& file, std::string_view ending);
+/// Opens the file with `flags` (of `open`) and waits for an exclusive lock on it. The program that held it last may
+/// have removed it meanwhile, so the lock is taken anew until the file locked is the one that the name gives. -1, with
+/// `errno`, when it cannot be opened.
+int OpenLocked(const Path& path, int flags);
 /// Streams the bytes through a `SafeFileWriter`. Copying a file onto itself succeeds and changes nothing.
 [[nodiscard]] bool CopyFile(const Path& from, const Path& to);
 

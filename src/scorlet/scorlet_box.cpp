@@ -65,12 +65,15 @@ bool scorlet_box::Load(const std::string& path)
 bool scorlet_box::Save(const std::string& path)
 {
     const Path file = path.empty() ? m_seenFile : partora::PathFromText(path);
-    if (IsSavedElsewhereSinceRead(file)) {
+    // Looked at once no other program can be saving the file, so that a save of its that ends meanwhile is kept.
+    const auto unchanged = [&] { return !IsSavedElsewhereSinceRead(file); };
+    bool savedElsewhere = false;
+    const bool saved =
+        path.empty() ? decoder.SaveSMR(unchanged, savedElsewhere) : decoder.SaveAsSMR(path, unchanged, savedElsewhere);
+    if (savedElsewhere)
         post("SCORLET: %s was saved by another program after it was loaded; use Save with another path",
              partora::PathToText(file).c_str());
-        return false;
-    }
-    if (!(path.empty() ? decoder.SaveSMR() : decoder.SaveAsSMR(path)))
+    if (!saved)
         return false;
     std::error_code error;
     m_seenFile = std::filesystem::absolute(file, error).lexically_normal();

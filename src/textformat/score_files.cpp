@@ -29,21 +29,6 @@ Path GetLyricPath(const Path& score, int place)
     return taken || FileExists(own) ? own : usual;
 }
 
-/// A hidden name beside `file`, which tells what it is for: the file's own name where the system has room for it,
-/// else a short one drawn from it.
-Path HiddenNameBeside(const Path& file, std::string_view ending)
-{
-    constexpr std::size_t kLongestName = 255;
-    const std::string name = file.filename().native();
-    if (name.size() + ending.size() + 1 <= kLongestName)
-        return file.parent_path() / ("." + name + std::string(ending));
-    // The same name must come out in every program, so the hash is spelled out here (FNV-1a).
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return file.parent_path() / Format(".%016llx%s", static_cast<unsigned long long>(hash), std::string(ending));
-}
-
 /// What makes a save of the several files of a score text one change. Its lines name the files that the save
 /// replaces, before each is written beside its target under a hidden name; an empty line closes them once all are on
 /// the disk. From then on the save is made: a program killed among the renames leaves them to the next one that reads
@@ -56,26 +41,14 @@ public:
     /// nothing to hold where there is no journal; a save makes one.
     RenameJournal(const Path& main, bool forSave) : m_path(HiddenNameBeside(main, ".renames"))
     {
-        for (;;) {
-            int descriptor = open(m_path.c_str(), O_RDWR | O_CLOEXEC | (forSave ? O_CREAT : 0), 0666);
-            const bool writable = descriptor >= 0;
-            if (!writable && errno != ENOENT)
-                descriptor = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (descriptor < 0)
-                return;
-            while (flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
-            }
-            // The program that held it last removes it when it is done, so the one locked may be gone by now.
-            struct stat held {};
-            struct stat named {};
-            if (fstat(descriptor, &held) == 0 && stat(m_path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-                held.st_ino == named.st_ino) {
-                m_descriptor = descriptor;
-                m_writable = writable;
-                break;
-            }
-            close(descriptor);
-        }
+        int descriptor = OpenLocked(m_path, O_RDWR | O_CLOEXEC | (forSave ? O_CREAT : 0));
+        const bool writable = descriptor >= 0;
+        if (!writable && errno != ENOENT)
+            descriptor = OpenLocked(m_path, O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        m_descriptor = descriptor;
+        m_writable = writable;
         m_settled = Settle();
     }
 

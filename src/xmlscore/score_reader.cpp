@@ -351,6 +351,12 @@ void XMLSymbolicHandler::ReportNotImplemented(std::string_view element, std::str
 
 void XMLSymbolicHandler::ReadPart(const XmlElement& score)
 {
+    // A part of which nothing but text of its own can be read is not what was saved: read as an empty part, it would
+    // be saved back without that text. It counts as an error, so that the file is refused.
+    if (!Trim(score.text).empty() && GatherMeasures(score, {}).empty()) {
+        m_errorScore += 2;
+        return;
+    }
     std::unique_ptr<Spartito> part = ReadScoreElement(score, m_fileName, m_mainScore, m_layer);
     m_parts.push_back({std::move(part), score.attributes.Get("LYRIC")});
 }

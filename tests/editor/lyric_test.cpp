@@ -6,6 +6,7 @@
 #include "packagefiles/score/symbolic_score.h"
 #include "packagefiles/talvo_file.h"
 #include "support/failing_disk.h"
+#include "support/paused_program.h"
 #include "xmlscore/lyric_file.h"
 #include "xmlscore/score_file.h"
 
@@ -52,6 +53,18 @@ protected:
         OnPart(56);
         m_prompts.messages.clear();
         return WindowDriver(*FindTopWindow("lyric_editor"));
+    }
+
+    /// A new lyric editor with the words of "words.txt", changed to "Hel-lo here" and not yet saved.
+    WindowDriver EditWordsFile()
+    {
+        constexpr int kOpen = 5000;
+        WindowDriver editor = NewLyric();
+        EXPECT_TRUE(WriteFile(m_folder / "words.txt", "Hel-lo"));
+        m_prompts.paths = {m_folder / "words.txt"};
+        Run(editor, kOpen);
+        editor.Type("text", "Hel-lo here");
+        return editor;
     }
 
     /// The words of a new lyric linked to the notes, and the package saved: the lyric's item then, or none.
@@ -592,12 +605,7 @@ TEST_F(Lyrics, SaveAsLeavesTheEditorWithoutAFileAndAnUnreadableOneIsReported)
 
 TEST_F(Lyrics, ASaveOverAnotherProgramsSaveSinceTheOpeningIsMadeOnlyWhenTheUserSaysSo)
 {
-    constexpr int kOpen = 5000;
-    const WindowDriver editor = NewLyric();
-    ASSERT_TRUE(WriteFile(m_folder / "words.txt", "Hel-lo"));
-    m_prompts.paths = {m_folder / "words.txt"};
-    Run(editor, kOpen);
-    editor.Type("text", "Hel-lo here");
+    const WindowDriver editor = EditWordsFile();
     ASSERT_TRUE(WriteFile(m_folder / "words.txt", "Hel-lo there")) << "the other program's save";
 
     m_prompts.messages.clear();
@@ -615,6 +623,27 @@ TEST_F(Lyrics, ASaveOverAnotherProgramsSaveSinceTheOpeningIsMadeOnlyWhenTheUserS
     Run(editor, kSave);
     EXPECT_THAT(m_prompts.messages, IsEmpty()) << "its own save is no other program's";
     EXPECT_EQ(ReadFile(m_folder / "words.txt"), "Hel-lo again");
+}
+
+/// Another program's save that ends while this one waits for it, after this one has looked at the file, is asked about.
+TEST_F(Lyrics, ASaveThatAnotherProgramEndsWhileThisOneBeginsItsOwnIsAskedAbout)
+{
+    const WindowDriver editor = EditWordsFile();
+
+    PausedProgram program([&](const PausedProgram::Pause& pause) {
+        bool refused = false;
+        return ReplaceFile(m_folder / "words.txt", "Hel-lo there", pause, refused);
+    });
+    ASSERT_TRUE(program.HasPaused()) << "the other program is about to write";
+    program.GoOnAfter(std::chrono::milliseconds(300));
+    m_prompts.messages.clear();
+    m_prompts.paths = {m_folder / "mine.txt"};
+    Run(editor, kSave);
+    EXPECT_TRUE(program.Finish());
+
+    EXPECT_THAT(m_prompts.messages, ElementsAre(HasSubstr("was saved by another program")));
+    EXPECT_EQ(ReadFile(m_folder / "words.txt"), "Hel-lo there") << "answered No";
+    EXPECT_EQ(ReadFile(m_folder / "mine.txt"), "Hel-lo here");
 }
 
 }  // namespace

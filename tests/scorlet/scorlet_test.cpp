@@ -2,6 +2,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "support/patched_object.h"
+#include "support/paused_program.h"
 
 #include <gmock/gmock.h>
 
@@ -294,6 +295,25 @@ TEST_F(Scorlet, LeavesTheSaveOfAnotherProgramInPlaceOfItsOwn)
     ASSERT_TRUE(WriteFile(folder / "duet.txt", kDuet));
     Converse({{4, "Load $/duet.txt", ">Load 1"}, {4, "Save", ">Save 1"}, {4, "Save $/mine.txt", ">Save 1"}});
     EXPECT_EQ(ReadFile(folder / "mine.txt"), kDuet);
+}
+
+/// Another program's save that ends while this one waits for it, after this one has looked at the file, stays.
+TEST_F(Scorlet, LeavesASaveThatAnotherProgramEndsWhileItBeginsItsOwn)
+{
+    LoadDuet();
+    Converse({{4, "ExecuteCommand delete,1,1,1,1,1", ">ExecuteCommand 1"}});
+    const std::string theirs = ReplaceAll(kDuet, "First", "Second");
+    PausedProgram program([&](const PausedProgram::Pause& pause) {
+        bool refused = false;
+        return ReplaceFile(folder / "duet.txt", theirs, pause, refused);
+    });
+    ASSERT_TRUE(program.HasPaused()) << "the other program is about to write";
+    program.GoOnAfter(std::chrono::milliseconds(300));
+    Converse({{4, "Save",
+               ">Save 0!SCORLET: $/duet.txt"
+               " was saved by another program after it was loaded; use Save with another path"}});
+    EXPECT_TRUE(program.Finish());
+    EXPECT_EQ(ReadFile(folder / "duet.txt"), theirs);
 }
 
 TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)

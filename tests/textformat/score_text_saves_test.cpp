@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "support/failing_disk.h"
+#include "support/paused_program.h"
 #include "support/score/test_score.h"
 #include "support/small_disk.h"
 #include "textformat/score_text.h"
@@ -236,22 +237,20 @@ TEST_F(ScoreTextSaves, AReadingWhileAnotherProgramSavesGetsOneWholeSet)
     }
 }
 
-/// A disk on which a save stops before its first rename, once it has said so, until it is told to go on.
+/// A disk on which a save pauses before its first rename.
 class PausingDisk : public Disk {
 public:
-    PausingDisk(int paused, int goOn) : m_paused(paused), m_goOn(goOn) {}
+    explicit PausingDisk(const PausedProgram::Pause& pause) : m_pause(pause) {}
 
     bool Rename(const Path& from, const Path& to) override
     {
-        char signal = 0;
-        if (!std::exchange(m_renamed, true) && (write(m_paused, "p", 1) != 1 || read(m_goOn, &signal, 1) != 1))
+        if (!std::exchange(m_renamed, true) && !m_pause())
             return false;
         return Disk::Rename(from, to);
     }
 
 private:
-    int m_paused;
-    int m_goOn;
+    const PausedProgram::Pause& m_pause;
     bool m_renamed = false;
     Provide<Disk> m_installed{*this};
 };
@@ -259,32 +258,18 @@ private:
 TEST_F(ScoreTextSaves, ASaveThatAnotherProgramMakesWhileThisOneBeginsItsOwnIsAskedAbout)
 {
     ASSERT_TRUE(score.editor.Load(PathToText(main)));
-    int paused[2];
-    int goOn[2];
-    ASSERT_EQ(pipe2(paused, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(goOn, O_CLOEXEC), 0);
-    const pid_t program = fork();
-    if (program == 0) {
-        const PausingDisk disk(paused[1], goOn[0]);
-        _exit(files.WriteScoreText(first, main) ? 0 : 1);
-    }
-    char signal = 0;
-    ASSERT_EQ(read(paused[0], &signal, 1), 1) << "the other program's save has all its files beside their targets";
+    PausedProgram program([&](const PausedProgram::Pause& pause) {
+        const PausingDisk disk(pause);
+        return files.WriteScoreText(first, main);
+    });
+    ASSERT_TRUE(program.HasPaused()) << "the other program's save has all its files beside their targets";
 
     // Its save ends while this one waits for it, after this one has looked at the file.
-    std::thread ending([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(write(goOn[1], "g", 1), 1);
-    });
+    program.GoOnAfter(std::chrono::milliseconds(300));
     score.prompts.messages.clear();
     score.prompts.answers = {Answer::No};
     const bool saved = score.editor.SaveVDS();
-    ending.join();
-    int status = 0;
-    ASSERT_EQ(waitpid(program, &status, 0), program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (const int end : {paused[0], paused[1], goOn[0], goOn[1]})
-        close(end);
+    EXPECT_TRUE(program.Finish());
 
     EXPECT_FALSE(saved);
     EXPECT_THAT(score.prompts.messages,

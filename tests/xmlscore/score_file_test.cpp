@@ -979,6 +979,30 @@ TEST(XmlScore, RefusesBrokenFilesAndReadsNothingOutsideThem)
     EXPECT_THAT(SaveXML(CurPartitura()), Not(HasSubstr("bracket")));
 }
 
+/// A part of which nothing can be used but the text in its `score` would be saved back without that text.
+TEST(XmlScore, RefusesAPartThatHoldsOnlyTextItCannotUse)
+{
+    const std::string textOnly = R"(<SKF_Part><score ID="1" NUMBEROFSTAFFS="1">
+        &lt;measure ID="1"&gt;&lt;layer NUMBER="1"&gt;&lt;rest ID="1" DURATION="D1_4"/&gt;
+    </score></SKF_Part>)";
+    for (const std::string& file :
+         {textOnly, std::string(R"(<SKF_Main><score ID="1">some words</score></SKF_Main>)")}) {
+        TestScore score;
+        const bool main = file.starts_with("<SKF_Main>");
+        EXPECT_FALSE(main ? LoadPartXML(CurPartitura(), file) : LoadXML("1.skf", file).has_value()) << file;
+        EXPECT_THAT(score.prompts.messages,
+                    ElementsAre(main ? "Errors loading XML file" : "Errors loading XML file:1.skf"));
+    }
+    // What loses nothing still loads: an empty part, and one whose text stands beside its measures.
+    for (const std::string& file : {std::string(R"(<SKF_Part><score ID="1"/></SKF_Part>)"),
+                                    std::string(R"(<SKF_Part><score ID="1">  </score></SKF_Part>)"),
+                                    PartWith(Layer1(R"(<rest ID="1" DURATION="D1_4"/>)"), "stray words")}) {
+        TestScore score;
+        EXPECT_TRUE(LoadXML("1.skf", file)) << file;
+        EXPECT_THAT(score.prompts.messages, IsEmpty());
+    }
+}
+
 // Each loader closes its report of a file that failed with a box of its own, which belongs to no window.
 TEST(XmlScore, EachLoaderEndsItsReportWithABoxOfItsOwn)
 {

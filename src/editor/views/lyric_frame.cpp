@@ -270,17 +270,27 @@ void LyricFrame::OnSave()
 {
     if (m_file.empty())
         return SaveAs();
-    // Another program may have saved the file since it was opened here, and its words would be lost unasked.
-    if (FileVersion(m_file) != m_fileVersion &&
-        !AskYesNo(PathToText(m_file) +
-                      " was saved by another program after it was opened here.\nSaving it now replaces that save, "
-                      "and the other program's changes will be lost.\n\nSave over them? Answer No to save the text "
-                      "under another name.",
-                  "Warning!"))
-        return SaveAs();
+    // Another program may have saved the file since it was opened here, and its words would be lost unasked. It may
+    // also save it while this one asks, or while this save waits for that of the other: then this save stops before
+    // it writes, and the user is asked again.
     const std::string text = GetSavedForm();
-    if (!WriteFile(m_file, text))
-        return ReportFileFault(m_file);
+    for (std::optional<std::string> accepted = m_fileVersion;;) {
+        if (FileVersion(m_file) != accepted) {
+            if (!AskYesNo(PathToText(m_file) +
+                              " was saved by another program after it was opened here.\nSaving it now replaces that "
+                              "save, and the other program's changes will be lost.\n\nSave over them? Answer No to "
+                              "save the text under another name.",
+                          "Warning!"))
+                return SaveAs();
+            accepted = FileVersion(m_file);
+        }
+        bool savedMeanwhile = false;
+        if (ReplaceFile(
+                m_file, text, [&] { return FileVersion(m_file) == accepted; }, savedMeanwhile))
+            break;
+        if (!savedMeanwhile)
+            return ReportFileFault(m_file);
+    }
     m_fileVersion = FileVersion(m_file);
     TakeAsSaved(text);
 }

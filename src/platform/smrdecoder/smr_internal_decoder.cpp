@@ -74,10 +74,11 @@ bool SMRInternalDecoder::LoadSMR(const std::string& path)
     return true;
 }
 
-bool SMRInternalDecoder::SaveAsSMR(const std::string& path)
+bool SMRInternalDecoder::SaveAsSMR(const std::string& path, const std::function<bool()>& mayReplace, bool& refused)
 {
+    refused = false;
     // Before the first load there is nothing to save, and the file named would only be emptied.
-    if (m_path.empty() || !WriteFile(PathFromText(path), WriteScore(m_score)))
+    if (m_path.empty() || !ReplaceFile(PathFromText(path), WriteScore(m_score), mayReplace, refused))
         return false;
     m_path = path;
     return true;

@@ -4,6 +4,8 @@
 /// from 1, and a query about something that is not there answers 0 or the empty text.
 #pragma once
 
+#include <functional>
+
 #include "platform/smrdecoder/staff_view.h"
 
 #include <utility>
@@ -20,8 +22,13 @@ public:
 
     /// A failed load leaves the score as it was.
     bool LoadSMR(const std::string& path);
-    bool SaveSMR() { return SaveAsSMR(m_path); }
-    bool SaveAsSMR(const std::string& path);
+    /// Once no other program saves the file in the same way, `mayReplace` is asked whether it may be written: a false
+    /// answer leaves it as it is and sets `refused`.
+    bool SaveSMR(const std::function<bool()>& mayReplace, bool& refused)
+    {
+        return SaveAsSMR(m_path, mayReplace, refused);
+    }
+    bool SaveAsSMR(const std::string& path, const std::function<bool()>& mayReplace, bool& refused);
     /// The folder of the score's file.
     std::string GetSMRDir() const;
 

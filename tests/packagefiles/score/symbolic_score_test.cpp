@@ -84,6 +84,11 @@ TEST_F(PackagedScore, ABrokenPartFailsTheLoadAndLeavesTheOpenScore)
     const std::string cut = text.substr(0, text.find("<barline"));
     const std::string cutMessage = std::get<XmlError>(ParseXmlTree(cut)).message;
     const std::string missing = "the file is missing or cannot be read";
+    // A part whose music has turned into text of no use to the load: read, it would be saved back empty.
+    const std::size_t music = text.find('>', text.find("<score")) + 1;
+    const std::size_t musicEnd = text.find("</score>");
+    const std::string textOnly =
+        text.substr(0, music) + ReplaceAll(text.substr(music, musicEnd - music), "<", "&lt;") + text.substr(musicEnd);
     struct Case {
         Path file;
         std::optional<std::string> text;
@@ -96,6 +101,7 @@ TEST_F(PackagedScore, ABrokenPartFailsTheLoadAndLeavesTheOpenScore)
          std::nullopt,
          {"Cannot open " + part.string() + ":\n" + missing, "Errors loading XML file:" + part.string()}},
         {main, std::nullopt, {"Cannot open " + main.string() + ":\n" + missing, "Errors loading XML file"}},
+        {part, textOnly, {"Errors loading XML file:" + part.string()}},
     };
     for (const auto& [file, spoilt, messages] : cases) {
         SCOPED_TRACE(file.string());
