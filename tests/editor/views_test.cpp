@@ -1327,12 +1327,15 @@ TEST_F(Frames, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFromItsTo
             canvas.Update();
             Settle();
             const wxSize now(canvas.GetImage().GetWidth(), canvas.GetImage().GetHeight());
-            return !canvas.GetWindow()->NeedsLayout() && std::exchange(image, now) == now;
+            // The computer view is as wide as its window.
+            const bool sized = CurView().IsPrintView() || now.x == canvas.GetClientSize().x;
+            return !canvas.GetWindow()->NeedsLayout() && sized && std::exchange(image, now) == now;
         });
     };
     const auto resize = [&](int width, int height) {
         frame.SetClientSize(width, height);
-        WaitFor([&] { return frame.GetClientSize() == wxSize(width, height); });
+        // The canvas stands below the tool bar.
+        WaitFor([&] { return frame.GetClientSize() == wxSize(width, height) && canvas.GetSize().y < height; });
         laidOut();
     };
 
