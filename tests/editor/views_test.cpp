@@ -1305,6 +1305,84 @@ TEST_F(Frames, TheCounterFieldsKeepTheirWidthAndShowAThreeDigitValueWhole)
     Press(frame, ToolId::Mode);
 }
 
+/// The pixels that the window's scroll bars reach: as far as its scroll area or its image, whichever is larger.
+wxSize ScrolledExtent(wxVORozodCanvas& canvas)
+{
+    int unitX = 0;
+    int unitY = 0;
+    canvas.GetScrollPixelsPerUnit(&unitX, &unitY);
+    EXPECT_EQ(wxSize(unitX, unitY), wxSize(10, 10));
+    return canvas.GetVirtualSize();
+}
+
+TEST_F(Frames, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFromItsTop)
+{
+    wxVORozodFrame& frame = Open();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    // Until a round of events leaves the image as it was.
+    const auto laidOut = [&] {
+        wxSize image;
+        WaitFor([&] {
+            canvas.Refresh();
+            canvas.Update();
+            Settle();
+            const wxSize now(canvas.GetImage().GetWidth(), canvas.GetImage().GetHeight());
+            // The computer view is as wide as its window.
+            const bool sized = CurView().IsPrintView() || now.x == canvas.GetClientSize().x;
+            return !canvas.GetWindow()->NeedsLayout() && sized && std::exchange(image, now) == now;
+        });
+    };
+    const auto resize = [&](int width, int height) {
+        frame.SetClientSize(width, height);
+        // The canvas stands below the tool bar.
+        WaitFor([&] { return frame.GetClientSize() == wxSize(width, height) && canvas.GetSize().y < height; });
+        laidOut();
+    };
+
+    // A computer view wider than the 50 units shows all of its width, with no scroll bar across.
+    resize(900, 400);
+    EXPECT_EQ(frame.GetScrollUnits().across, 50);
+    EXPECT_EQ(ScrolledExtent(canvas).x, canvas.GetClientSize().x);
+    canvas.Scroll(5, 0);
+    EXPECT_EQ(canvas.GetViewStart().x, 0);
+    WindowDriver(frame).Look("wide_computer_view");
+
+    // Down, as many units as the view's height holds.
+    resize(760, 200);
+    const int height = m_score.parts.GetArea().top;
+    ASSERT_GT(height + Canvas::kMargin, canvas.GetClientSize().y) << "the score is taller than the window";
+    EXPECT_EQ(frame.GetScrollUnits(), (ScrollUnits{50, height / 10}));
+    EXPECT_EQ(canvas.GetImage().GetHeight(), height + Canvas::kMargin);
+    // The units leave a few rows of the image out below: the window scrolls over the whole image all the same.
+    EXPECT_EQ(ScrolledExtent(canvas), wxSize(canvas.GetClientSize().x, canvas.GetImage().GetHeight()));
+
+    // A layout that gives the same height leaves the view where it was scrolled to.
+    canvas.Scroll(0, 2);
+    canvas.RequestLayout();
+    laidOut();
+    EXPECT_EQ(canvas.GetViewStart(), wxPoint(0, 2));
+
+    // The print view: the paper and two units more each way, from the top; again only when a count changes.
+    Choose(frame, 45);
+    laidOut();
+    const PageSize paper = m_score.setup.print.GetPageSize();
+    const ScrollUnits page{paper.width / 10 + 2, paper.height / 10 + 2};
+    EXPECT_EQ(frame.GetScrollUnits(), page);
+    EXPECT_EQ(canvas.GetViewStart(), wxPoint(0, 0));
+    EXPECT_EQ(ScrolledExtent(canvas), wxSize(std::max(page.across * 10, canvas.GetClientSize().x), page.down * 10));
+    canvas.Scroll(0, 9);
+    canvas.RequestLayout();
+    laidOut();
+    EXPECT_EQ(canvas.GetViewStart(), wxPoint(0, 9));
+    EXPECT_EQ(frame.GetScrollUnits(), page);
+
+    resize(760, 500);
+    canvas.Scroll(0, 0);
+    WindowDriver(frame).Look("page_view");
+    canvas.Scroll(100, 100);
+    WindowDriver(frame).Look("page_view_bottom");
+}
+
 TEST_F(Frames, AMeasureScrolledToStartsTheViewEvenWhenItIsInSight)
 {
     for (Spartito& part : m_score.parts) {

@@ -12,6 +12,14 @@ namespace partora {
 
 class ScrObject;
 
+/// The scroll area of a frame, counted in units of `ScreenWindow::kScrollUnit` pixels each way.
+struct ScrollUnits {
+    int across = 0;
+    int down = 0;
+
+    friend constexpr bool operator==(const ScrollUnits&, const ScrollUnits&) = default;
+};
+
 /// A frame: the image that its client area shows, where it stands on the screen, and how it closes.
 class ScreenWindow : public Watchable {
 public:
@@ -24,6 +32,14 @@ public:
     virtual void SetCaption(std::string_view title) = 0;
     /// As when the user closes it with its close box.
     virtual void CloseSelf() = 0;
+
+    /// The side of a scroll unit, in pixels.
+    static constexpr int kScrollUnit = 10;
+    /// As the layout last set it; none for a window that does not scroll.
+    virtual ScrollUnits GetScrollUnits() const { return {}; }
+    /// Scrolled back to the top and painted again, or left where it is and not painted again. A window never scrolls
+    /// less than the whole of its image.
+    virtual void SetScrollUnits(ScrollUnits /*units*/, bool /*toTop*/) {}
 };
 
 /// The view manager, for the screen device. Without one no window opens.

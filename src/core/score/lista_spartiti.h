@@ -106,6 +106,9 @@ public:
     /// origin four times the distance below the bottom line of the line above. The computer view's room reaches up to
     /// the top of its parts.
     void PlaceSystems(LayoutRun& run);
+    /// Sizes the scroll area of the frame that shows the page: the paper and two units more, scrolled to the top, in
+    /// the print view; 50 units across and as many down as fill `height` in the computer view, where it stays.
+    void FitScrollArea(const LayoutRun& run, int height) const;
     /// Each fills the line with whole measure columns while they fit, up to a measure that ends its line, and answers
     /// how many it placed. Greedy columns keep their natural widths, in a line as long as the first part's first
     /// line, except that the last column of a part shown alone takes what room is left. Balanced columns share the

@@ -2,6 +2,7 @@
 
 #include "core/graphics/gboxes.h"
 #include "core/graphics/gscreen.h"
+#include "core/graphics/screen_window.h"
 #include "core/graphics/slur.h"
 #include "core/score/justification.h"
 
@@ -420,11 +421,12 @@ void ListaSpartiti::PlaceSystems(LayoutRun& run)
     const int usable = run.page.width - run.margins.leftMargin - run.margins.rightMargin;
     // The names column: the widest name, after the room of the brackets, which takes it in from then on.
     const int names = GetNameRoom(run.parts, usable) + run.bracketRoom;
-    int top = run.page.height;
+    // The computer view is as high as its parts need, and at least as high as its window.
+    const int top = print ? run.page.height
+                          : std::max(run.page.height, run.margins.topMargin + run.margins.bottomMargin +
+                                                          GetScreenHeight(run.parts, distance));
+    FitScrollArea(run, top);
     if (!print) {
-        // The computer view is as high as its parts need, and at least as high as its window.
-        top = std::max(run.page.height,
-                       run.margins.topMargin + run.margins.bottomMargin + GetScreenHeight(run.parts, distance));
         GRect area = GetArea();
         area.top = top;
         SetArea(area);
@@ -445,6 +447,26 @@ void ListaSpartiti::PlaceSystems(LayoutRun& run)
         }
     }
     run.bracketRoom = names;
+}
+
+void ListaSpartiti::FitScrollArea(const LayoutRun& run, int height) const
+{
+    ScreenWindow* frame = CurView().CurWindow.Get();
+    // Only the layout of what the frame shows sizes its scroll area; a printed page is laid out with no image.
+    if (!frame || !CurView().CurCanvas || &frame->GetClientImage() != CurView().CurCanvas.Get())
+        return;
+    constexpr int unit = ScreenWindow::kScrollUnit;
+    const ScrollUnits current = frame->GetScrollUnits();
+    if (CurView().IsPrintView()) {
+        // The paper and a little more, from its top.
+        const PageSize paper = run.score.GetViewedSetup().print.GetPageSize();
+        const ScrollUnits units{paper.width / unit + 2, paper.height / unit + 2};
+        if (units != current)
+            frame->SetScrollUnits(units, true);
+        return;
+    }
+    if (height != current.down * unit)
+        frame->SetScrollUnits({50, height / unit}, false);
 }
 
 int ListaSpartiti::BreakGreedy(LayoutRun& run, std::size_t line) const

@@ -189,14 +189,32 @@ void wxVORozodCanvas::SetAutoFit(bool on)
         Refresh(false);
 }
 
+void wxVORozodCanvas::SetScrollUnits(ScrollUnits units, bool toTop)
+{
+    m_units = units;
+    m_scrollToTop = m_scrollToTop || toTop;
+}
+
 void wxVORozodCanvas::FitScrollBars()
 {
-    // A side that only fills the window must not hold a scroll bar open when the window shrinks.
+    // A side of the image that only fills the window must not hold a scroll bar open when the window shrinks. Where
+    // the scroll area is smaller than the image, the window still scrolls over all of the image: none of the music
+    // may be out of reach.
+    constexpr int unit = ScreenWindow::kScrollUnit;
     const wxSize client = GetClientSize();
-    const wxSize size(m_image.GetWidth() > client.x ? m_image.GetWidth() : 0,
-                      m_image.GetHeight() > client.y ? m_image.GetHeight() : 0);
-    if (std::exchange(m_scrolledSize, size) != size)
-        CallAfter([this] { SetVirtualSize(m_scrolledSize); });
+    const wxSize size(std::max(m_units.across * unit, m_image.GetWidth() > client.x ? m_image.GetWidth() : 0),
+                      std::max(m_units.down * unit, m_image.GetHeight() > client.y ? m_image.GetHeight() : 0));
+    const bool toTop = std::exchange(m_scrollToTop, false);
+    if (std::exchange(m_scrolledSize, size) == size && !toTop)
+        return;
+    // Not while the window paints.
+    CallAfter([this, toTop] {
+        SetVirtualSize(m_scrolledSize);
+        if (toTop) {
+            Scroll(0, 0);
+            Refresh(false);
+        }
+    });
 }
 
 void wxVORozodCanvas::OnPaint()

@@ -47,6 +47,11 @@ public:
     /// An image score is fitted to the window after every change of its size while this is on.
     void SetAutoFit(bool on);
 
+    /// The scroll area that the layout asks for, in 10 by 10 pixel units. The window scrolls over that area, or over
+    /// the whole image where that is larger, and the image stays at the top left.
+    ScrollUnits GetScrollUnits() const { return m_units; }
+    void SetScrollUnits(ScrollUnits units, bool toTop);
+
     /// Draws the view into the context, in this view. The paint handler calls it with its paint context.
     void OnDraw(wxDC& context) override;
 
@@ -57,7 +62,7 @@ private:
     bool FollowPart();
     void KeepSettings();
     void BringUpToDate();
-    /// Scroll bars come and go with an image that is larger than the window.
+    /// Scroll bars come and go with a scroll area or an image that is larger than the window.
     void FitScrollBars();
     void MovePointer(std::optional<GPoint> point);
     void PaintWithMarker(wxDC& context);
@@ -74,6 +79,8 @@ private:
     Canvas m_image{1, 1};
     ViewState m_view;
     wxSize m_scrolledSize;
+    ScrollUnits m_units;
+    bool m_scrollToTop = false;       ///< once the new scroll area is set
     std::optional<GPoint> m_pointer;  ///< while it is over this canvas
     bool m_autoFit = true;
     bool m_resized = false;  ///< since the image score was last fitted

@@ -23,6 +23,8 @@ public:
     GPoint GetScreenPos() const override;
     void SetCaption(std::string_view title) override;
     void CloseSelf() override { Close(); }
+    ScrollUnits GetScrollUnits() const override { return m_canvas->GetScrollUnits(); }
+    void SetScrollUnits(ScrollUnits units, bool toTop) override { m_canvas->SetScrollUnits(units, toTop); }
 
     /// Inside the main window's media view, with fewer menus and no tool bar.
     bool IsDocked() const { return m_docked; }
