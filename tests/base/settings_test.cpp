@@ -3,6 +3,7 @@
 #include "base/id_generator.h"
 #include "base/print_params.h"
 #include "base/workspace.h"
+#include "support/desktop_programs.h"
 #include "support/recorded_prompts.h"
 #include "support/small_disk.h"
 
@@ -732,14 +733,7 @@ TEST(OpenCommands, OfTheDesktopAreFilledInAsTheyStand)
 /// Registers `exec` as the program of the desktop's entry "partora-notes" for plain text.
 void RegisterNotesProgram(const std::string& exec)
 {
-    const Path data = std::getenv("XDG_DATA_HOME");
-    const Path config = std::getenv("XDG_CONFIG_HOME");
-    EnsureDir(data / "applications");
-    ASSERT_TRUE(WriteFile(data / "applications" / "partora-notes.desktop",
-                          "[Desktop Entry]\nType=Application\nName=Notes\nIcon=notes\nMimeType=text/plain;\n"
-                          "Exec=" +
-                              exec + "\n"));
-    ASSERT_TRUE(WriteFile(config / "mimeapps.list", "[Default Applications]\ntext/plain=partora-notes.desktop\n"));
+    RegisterDesktopEntry("partora-notes", "text/plain", "Name=Notes\nIcon=notes\nExec=" + exec + "\n");
 }
 
 /// The type's name alone chooses the program: what a file holds, or the scheme of an address, cannot hand it to

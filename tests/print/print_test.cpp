@@ -17,6 +17,7 @@
 #include "print/staff_printer.h"
 #include "print/symbol_print.h"
 #include "print/watermark.h"
+#include "support/desktop_programs.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
@@ -3102,22 +3103,15 @@ TEST(Printing, ShowsTheRegisteredCommandOfAViewerThatCannotStart)
     const Path viewer = programs / "viewer";
     ASSERT_TRUE(WriteFile(viewer, "#!/no/such/interpreter\n"));
     std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
-    const Path data = std::getenv("XDG_DATA_HOME");
-    const Path config = std::getenv("XDG_CONFIG_HOME");
-    EnsureDir(data / "applications");
-    ASSERT_TRUE(WriteFile(data / "applications" / "partora-pages.desktop",
-                          "[Desktop Entry]\nType=Application\nName=Pages\nMimeType=application/postscript;\n"
-                          "Exec=" +
-                              viewer.native() + " --page \"%f\" %U\n"));
-    ASSERT_TRUE(
-        WriteFile(config / "mimeapps.list", "[Default Applications]\napplication/postscript=partora-pages.desktop\n"));
+    RegisterDesktopEntry("partora-pages", "application/postscript",
+                         "Name=Pages\nExec=" + viewer.native() + " --page \"%f\" %U\n");
     TestScore score;
     const TemporaryFolder folder;
     StoreDirVariable(kScoreDirVariable, folder.GetPath());
     PrintPages(CurPartitura());
     EXPECT_THAT(score.prompts.messages,
                 ElementsAre("Impossible to Execute, ps!\n" + viewer.native() + " --page \" \"  "));
-    std::filesystem::remove(config / "mimeapps.list");
+    std::filesystem::remove(Path(std::getenv("XDG_CONFIG_HOME")) / "mimeapps.list");
 }
 
 }  // namespace

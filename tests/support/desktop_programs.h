@@ -3,9 +3,13 @@
 #pragma once
 
 #include "base/external_programs.h"
+#include "base/files.h"
 #include "base/process.h"
 #include "base/service.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,5 +44,17 @@ struct DesktopPrograms : Launcher, FileAssociations {
     Provide<Launcher> launcher{*this};
     Provide<FileAssociations> associations{*this};
 };
+
+/// Makes the desktop entry `name`, with its `keys` (lines of "Key=value\n"), the program of files of `mimeType` in the
+/// data and configuration folders that the tests' environment names.
+inline void RegisterDesktopEntry(const std::string& name, const std::string& mimeType, const std::string& keys)
+{
+    const Path data = std::getenv("XDG_DATA_HOME");
+    const Path config = std::getenv("XDG_CONFIG_HOME");
+    EnsureDir(data / "applications");
+    ASSERT_TRUE(WriteFile(data / "applications" / (name + ".desktop"),
+                          "[Desktop Entry]\nType=Application\n" + keys + "MimeType=" + mimeType + ";\n"));
+    ASSERT_TRUE(WriteFile(config / "mimeapps.list", "[Default Applications]\n" + mimeType + "=" + name + ".desktop\n"));
+}
 
 }  // namespace partora
