@@ -1356,9 +1356,7 @@ TEST_P(ScrollAreas, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFrom
     const int height = canvas.GetImage().GetHeight() - Canvas::kMargin;
     ASSERT_GT(height + Canvas::kMargin, canvas.GetClientSize().y) << "the score is taller than the window";
     EXPECT_EQ(frame.GetScrollUnits(), (ScrollUnits{50, height / 10}));
-    if (shown == 0) {
-        EXPECT_EQ(m_score.parts.GetArea().top, height);
-    }
+    EXPECT_EQ(m_score.parts.GetArea().top, height);
     // The units leave a few rows of the image out below: the window scrolls over the whole image all the same.
     EXPECT_EQ(ScrolledExtent(canvas), wxSize(canvas.GetClientSize().x, canvas.GetImage().GetHeight()));
 

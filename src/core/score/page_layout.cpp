@@ -409,6 +409,11 @@ void ListaSpartiti::PlaceSystems(LayoutRun& run)
     if (run.isPart) {
         // The page of a part is as high as its window or its systems, whichever is more (see MeasurePage).
         FitScrollArea(run, run.page.height);
+        if (!CurView().IsPrintView()) {
+            GRect area = GetArea();
+            area.top = run.page.height;
+            SetArea(area);
+        }
         const std::vector<System> frames = FramePartPage(run);
         for (std::size_t line = 0; line < frames.size(); ++line) {
             const System& frame = frames[line];
