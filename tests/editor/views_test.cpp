@@ -1315,9 +1315,13 @@ wxSize ScrolledExtent(wxVORozodCanvas& canvas)
     return canvas.GetVirtualSize();
 }
 
-TEST_F(Frames, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFromItsTop)
+/// The scroll area of a window showing all parts (0) or one part alone, `low` pixels high in the computer view.
+class ScrollAreas : public Frames, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ScrollAreas, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFromItsTop)
 {
-    wxVORozodFrame& frame = Open();
+    const auto [shown, low] = GetParam();
+    wxVORozodFrame& frame = Open(shown);
     wxVORozodCanvas& canvas = frame.GetCanvas();
     // Until a round of events leaves the image as it was.
     const auto laidOut = [&] {
@@ -1348,19 +1352,19 @@ TEST_F(Frames, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFromItsTo
     WindowDriver(frame).Look("wide_computer_view");
 
     // Down, as many units as the view's height holds.
-    resize(760, 200);
-    const int height = m_score.parts.GetArea().top;
+    resize(760, low);
+    const int height = canvas.GetImage().GetHeight() - Canvas::kMargin;
     ASSERT_GT(height + Canvas::kMargin, canvas.GetClientSize().y) << "the score is taller than the window";
     EXPECT_EQ(frame.GetScrollUnits(), (ScrollUnits{50, height / 10}));
-    EXPECT_EQ(canvas.GetImage().GetHeight(), height + Canvas::kMargin);
+    EXPECT_EQ(m_score.parts.GetArea().top, height);
     // The units leave a few rows of the image out below: the window scrolls over the whole image all the same.
     EXPECT_EQ(ScrolledExtent(canvas), wxSize(canvas.GetClientSize().x, canvas.GetImage().GetHeight()));
 
     // A layout that gives the same height leaves the view where it was scrolled to.
-    canvas.Scroll(0, 2);
+    canvas.Scroll(0, 1);
     canvas.RequestLayout();
     laidOut();
-    EXPECT_EQ(canvas.GetViewStart(), wxPoint(0, 2));
+    EXPECT_EQ(canvas.GetViewStart(), wxPoint(0, 1));
 
     // The print view: the paper and two units more each way, from the top; again only when a count changes.
     Choose(frame, 45);
@@ -1381,6 +1385,28 @@ TEST_F(Frames, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFromItsTo
     WindowDriver(frame).Look("page_view");
     canvas.Scroll(100, 100);
     WindowDriver(frame).Look("page_view_bottom");
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ScrollAreas, testing::Values(std::pair(0, 200), std::pair(2, 200)));
+
+TEST_F(Frames, TheComputerViewRunsItsLineAcrossTheViewRectangleButNotPastTheWindow)
+{
+    wxVORozodFrame& frame = Open();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    PageBlock& margins = m_score.setup.screen.first;
+    const Spartito& part = *m_score.parts.GetFirst();
+    const auto lineEnd = [&] {
+        canvas.RequestLayout();
+        WaitFor([&] { return !canvas.GetWindow()->NeedsLayout(); });
+        return margins.leftMargin + part.GetFirstIndent() + part.GetSystemBreakWidth(0);
+    };
+
+    // The view rectangle takes in the column after the window's last, as its borders belong to it.
+    EXPECT_EQ(lineEnd(), m_score.parts.GetArea().Width() - margins.rightMargin);
+    EXPECT_EQ(m_score.parts.GetArea().Width(), canvas.GetClientSize().x + 1);
+    margins.rightMargin = 0;
+    EXPECT_EQ(lineEnd(), canvas.GetClientSize().x - 1);
+    EXPECT_EQ(canvas.GetImage().GetWidth(), canvas.GetClientSize().x);
 }
 
 TEST_F(Frames, AMeasureScrolledToStartsTheViewEvenWhenItIsInSight)

@@ -393,9 +393,27 @@ void ListaSpartiti::Layout(LayoutRun& run)
         DrawAll(run.score);
 }
 
+namespace {
+
+/// The frame whose image this layout draws; none while a page is laid out for the printer or only measured.
+ScreenWindow* ShowingFrame()
+{
+    ScreenWindow* frame = CurView().CurWindow.Get();
+    return frame && CurView().CurCanvas && &frame->GetClientImage() == CurView().CurCanvas.Get() ? frame : nullptr;
+}
+
+}  // namespace
+
 void ListaSpartiti::PlaceSystems(LayoutRun& run)
 {
     if (run.isPart) {
+        // The page of a part is as high as its window or its systems, whichever is more (see MeasurePage).
+        FitScrollArea(run, run.page.height);
+        if (!CurView().IsPrintView()) {
+            GRect area = GetArea();
+            area.top = run.page.height;
+            SetArea(area);
+        }
         const std::vector<System> frames = FramePartPage(run);
         for (std::size_t line = 0; line < frames.size(); ++line) {
             const System& frame = frames[line];
@@ -418,7 +436,13 @@ void ListaSpartiti::PlaceSystems(LayoutRun& run)
     const int systems = CountSystems(run);
     const int distance = run.margins.staffDistance;
     const int x0 = run.margins.leftMargin;
-    const int usable = run.page.width - run.margins.leftMargin - run.margins.rightMargin;
+    int usable = run.page.width - run.margins.leftMargin - run.margins.rightMargin;
+    if (!print && ShowingFrame()) {
+        // On the screen the line runs across the view rectangle, but never past the last column of the image, which
+        // a right margin under two pixels would ask for.
+        const int image = run.page.width + Canvas::kMargin;
+        usable = std::min(GetArea().Width() - run.margins.rightMargin, image - 1) - run.margins.leftMargin;
+    }
     // The names column: the widest name, after the room of the brackets, which takes it in from then on.
     const int names = GetNameRoom(run.parts, usable) + run.bracketRoom;
     // The computer view is as high as its parts need, and at least as high as its window.
@@ -451,9 +475,9 @@ void ListaSpartiti::PlaceSystems(LayoutRun& run)
 
 void ListaSpartiti::FitScrollArea(const LayoutRun& run, int height) const
 {
-    ScreenWindow* frame = CurView().CurWindow.Get();
     // Only the layout of what the frame shows sizes its scroll area; a printed page is laid out with no image.
-    if (!frame || !CurView().CurCanvas || &frame->GetClientImage() != CurView().CurCanvas.Get())
+    ScreenWindow* frame = ShowingFrame();
+    if (!frame)
         return;
     constexpr int unit = ScreenWindow::kScrollUnit;
     const ScrollUnits current = frame->GetScrollUnits();
