@@ -241,13 +241,25 @@ protected:
             m_timer.Advance(1ms);
     }
 
-    /// Opens a lectern on part 1, whose lines hold two measures each, and loads the compiled performance.
-    bool OpenLecternOfTwoMeasureLines()
+    /// Every line of part 1 holds two measures.
+    void BreakAfterEverySecondMeasure()
     {
         for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
             measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
+    }
+
+    /// Opens a lectern on part 1, whose lines hold two measures each, and compiles it.
+    void CompileLecternOfTwoMeasureLines()
+    {
+        BreakAfterEverySecondMeasure();
         Open(1);
         Compile();
+    }
+
+    /// The same, and loads the compiled performance.
+    bool OpenLecternOfTwoMeasureLines()
+    {
+        CompileLecternOfTwoMeasureLines();
         return Window().LoadPerformance(Window().GetTable());
     }
 
@@ -1912,10 +1924,7 @@ std::vector<int> RunLectern(FakeTimer& timer, MeasurePosition measures)
 TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSystemOn)
 {
     Fresh<Messages, Network> network;
-    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
-        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
-    Open(1);
-    Compile();
+    CompileLecternOfTwoMeasureLines();
     // Two pages of six lines: the first and the last measure of each page, with a running count.
     std::vector<std::pair<MeasurePosition, int>> marked;
     for (const Battuta& measure : m_score.parts.GetFirst()->GetMeasures()) {
@@ -2044,10 +2053,7 @@ TEST_F(Performing, ALecternCountsTheMeasuresOfItsRunOnlyWhileThePerformanceStand
 
 TEST_F(Performing, ALecternsPagePositionFollowsTheMarkedMeasureOfEachPageItTurnsTo)
 {
-    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
-        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
-    Open(1);
-    Compile();
+    CompileLecternOfTwoMeasureLines();
     auto& lectern = static_cast<NkeboWindow&>(CurWindow());
     ASSERT_TRUE(lectern.LoadPerformance(lectern.GetTable()));
     ASSERT_TRUE(lectern.StartRun());
@@ -2406,8 +2412,7 @@ TEST_F(Performing, ALecternsCompilationTurnsAPageAtEachEndOfASweepOnItsTicksAndS
 {
     using enum ScoreSession::CompileState;
     Fresh<Messages, Network> network;
-    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
-        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
+    BreakAfterEverySecondMeasure();
     wxVORozodFrame& frame = Open(1);
     m_execution.ControlExecution({Cmd::Compile});
     // The call returns at once: the pages are gone through on the timer, a step of 200 pixels every millisecond.
@@ -2459,10 +2464,7 @@ TEST_F(Performing, ALecternsCompilationRunsOnTheRealTimerWhileTheMainLoopTurns)
 TEST_F(Performing, ALecternsCompilationCutShortLeavesNoMarksToTheNextAndScannedPagesEndItAtOnce)
 {
     Fresh<Messages, Network> network;
-    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
-        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
-    Open(1);
-    Compile();
+    CompileLecternOfTwoMeasureLines();
     // The measures were asked for once, by the first compilation: the marks of a later one wait for its end.
     m_execution.ControlExecution({Cmd::Compile});
     for (int tick = 0; tick < 1000 && Measure(1, 12).pageTurn.lectern == 0; ++tick)

@@ -15,7 +15,41 @@ namespace {
 
 using namespace std::string_literals;
 
-class LecternMemory : public EditorTest {};
+// The report names the class exactly as given, the master's with its leading blank.
+testing::Matcher<std::string> ReportOfWinInit(const std::string& owner)
+{
+    return testing::AllOf(testing::StartsWith("Area generale:"), testing::HasSubstr("Operation_could_not_be_completed"),
+                          testing::EndsWith("\nClasse : " + owner + "\nMetodo : WinInit()"));
+}
+
+class LecternMemory : public EditorTest {
+protected:
+    /// `WinInit` at 400 x 300 with no room for a score of `scoreSize` bytes: the one report names `owner`, and the
+    /// window stays without a score.
+    void InitWithoutRoom(KeboWindow& window, std::size_t scoreSize, const std::string& owner)
+    {
+        RefuseOnce(scoreSize);
+        window.WinInit({0, 0}, 400, 300);
+        RefuseOnce(0);
+        EXPECT_THAT(m_prompts.messages, testing::ElementsAre(ReportOfWinInit(owner)));
+        m_prompts.messages.clear();
+        EXPECT_FALSE(window.HasScore());
+    }
+
+    /// The view of `part` is not opened when its window has no room for a score of `scoreSize` bytes, which
+    /// `owner` reports; with the memory back it opens with its score.
+    void OpenWithoutRoom(int part, std::size_t scoreSize, const std::string& owner)
+    {
+        RefuseOnce(scoreSize);
+        EXPECT_FALSE(Main(nullptr, nullptr, part));
+        RefuseOnce(0);
+        EXPECT_THAT(m_prompts.messages, testing::ElementsAre(ReportOfWinInit(owner)));
+        EXPECT_TRUE(Views().GetFrames().empty());
+        EXPECT_TRUE(Main(nullptr, nullptr, part));
+        EXPECT_TRUE(CurWindow().HasScore());
+        CloseEditor();
+    }
+};
 
 // EC_MEMORYFAULT reads "Operation_could_not_be_completed".
 TEST_F(LecternMemory, AWindowWithoutRoomIsReportedByTheOpeningAndOpensNoView)
@@ -41,19 +75,8 @@ TEST_F(LecternMemory, AWindowWithoutRoomIsReportedByTheOpeningAndOpensNoView)
 TEST_F(LecternMemory, ALecternWithoutRoomForItsScoreReportsItStaysWithoutOneAndOpensNoView)
 {
     m_errors.SetThreshold(Severity::Debug);
-    const auto reportedByWinInit = [&] {
-        EXPECT_EQ(m_prompts.messages.size(), 1U);
-        EXPECT_THAT(m_prompts.messages.back(),
-                    testing::AllOf(testing::HasSubstr("Operation_could_not_be_completed"),
-                                   testing::HasSubstr("NkeboWindow"), testing::HasSubstr("WinInit()")));
-        m_prompts.messages.clear();
-    };
     NkeboWindow window(nullptr);
-    RefuseOnce(sizeof(LecternScore));
-    window.WinInit({0, 0}, 400, 300);
-    RefuseOnce(0);
-    reportedByWinInit();
-    EXPECT_FALSE(window.HasScore());
+    InitWithoutRoom(window, sizeof(LecternScore), "NkeboWindow");
     EXPECT_EQ(window.GetWidth(), 400);
 
     // Whatever is asked of it, it draws nothing, takes no command and runs nothing.
@@ -82,21 +105,7 @@ TEST_F(LecternMemory, ALecternWithoutRoomForItsScoreReportsItStaysWithoutOneAndO
     EXPECT_TRUE(window.HasScore()) << "with the memory back";
 
     // The view of a lectern that has no score is not opened.
-    RefuseOnce(sizeof(LecternScore));
-    EXPECT_FALSE(Main(nullptr, nullptr, 1));
-    RefuseOnce(0);
-    reportedByWinInit();
-    EXPECT_TRUE(Views().GetFrames().empty());
-    EXPECT_TRUE(Main(nullptr, nullptr, 1));
-    EXPECT_TRUE(CurWindow().HasScore());
-    CloseEditor();
-}
-
-// The report names the class exactly as given, the master's with its leading blank.
-testing::Matcher<std::string> ReportOfWinInit(const std::string& owner)
-{
-    return testing::AllOf(testing::StartsWith("Area generale:"), testing::HasSubstr("Operation_could_not_be_completed"),
-                          testing::EndsWith("\nClasse : " + owner + "\nMetodo : WinInit()"));
+    OpenWithoutRoom(1, sizeof(LecternScore), "NkeboWindow");
 }
 
 TEST_F(LecternMemory, AMasterWithoutRoomForItsScoreReportsItStaysWithoutOneAndOpensNoView)
@@ -104,12 +113,7 @@ TEST_F(LecternMemory, AMasterWithoutRoomForItsScoreReportsItStaysWithoutOneAndOp
     m_errors.SetThreshold(Severity::Debug);
     TorviWindow window(nullptr);
     EXPECT_FALSE(window.HasScore()) << "its score comes with WinInit";
-    RefuseOnce(sizeof(Partitura));
-    window.WinInit({0, 0}, 400, 300);
-    RefuseOnce(0);
-    EXPECT_THAT(m_prompts.messages, testing::ElementsAre(ReportOfWinInit(" TorviWindow")));
-    m_prompts.messages.clear();
-    EXPECT_FALSE(window.HasScore());
+    InitWithoutRoom(window, sizeof(Partitura), " TorviWindow");
     EXPECT_EQ(window.GetWidth(), 400);
 
     // It draws nothing, takes no command and runs nothing.
@@ -132,14 +136,7 @@ TEST_F(LecternMemory, AMasterWithoutRoomForItsScoreReportsItStaysWithoutOneAndOp
     CurView().CurViewKind = ViewKind::Computer;
 
     // The whole-score view is not opened around a master without a score.
-    RefuseOnce(sizeof(Partitura));
-    EXPECT_FALSE(Main(nullptr, nullptr, 0));
-    RefuseOnce(0);
-    EXPECT_THAT(m_prompts.messages, testing::ElementsAre(ReportOfWinInit(" TorviWindow")));
-    EXPECT_TRUE(Views().GetFrames().empty());
-    EXPECT_TRUE(Main(nullptr, nullptr, 0));
-    EXPECT_TRUE(CurWindow().HasScore());
-    CloseEditor();
+    OpenWithoutRoom(0, sizeof(Partitura), " TorviWindow");
 }
 
 TEST_F(LecternMemory, APlainWindowWithoutRoomForItsScoreReportsItAndAnswersAsAWindowWithoutOne)
@@ -147,12 +144,7 @@ TEST_F(LecternMemory, APlainWindowWithoutRoomForItsScoreReportsItAndAnswersAsAWi
     m_errors.SetThreshold(Severity::Debug);
     Measure(1, 3).SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "B"));
     KeboWindow window(nullptr);
-    RefuseOnce(sizeof(Partitura));
-    window.WinInit({0, 0}, 400, 300);
-    RefuseOnce(0);
-    EXPECT_THAT(m_prompts.messages, testing::ElementsAre(ReportOfWinInit("KeboWindow")));
-    m_prompts.messages.clear();
-    EXPECT_FALSE(window.HasScore());
+    InitWithoutRoom(window, sizeof(Partitura), "KeboWindow");
 
     window.SendCommand({.CommandId = Cmd::Label, .SelectionType = SelectionType::Symbol});
     EXPECT_EQ(window.GetCommand().CommandId, EditCommand{}.CommandId);
@@ -178,10 +170,7 @@ TEST_F(LecternMemory, AScoreMadeAtTheSecondTryTakesTheSizeThatTheWindowAlreadyHa
 {
     m_errors.SetThreshold(Severity::Debug);
     NkeboWindow window(nullptr);
-    RefuseOnce(sizeof(LecternScore));
-    window.WinInit({0, 0}, 400, 300);
-    RefuseOnce(0);
-    ASSERT_FALSE(window.HasScore());
+    InitWithoutRoom(window, sizeof(LecternScore), "NkeboWindow");
     window.WinInit({0, 0}, 400, 300);
     ASSERT_TRUE(window.HasScore());
     const GRect area = CurPartitura().parts.GetArea();

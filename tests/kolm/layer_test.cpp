@@ -242,6 +242,25 @@ TEST(Targets, DecideWhichObjectHearsAMessage)
                                   "b");
 }
 
+/// The events that the peer and report listeners answer, each by the operation of its name.
+const std::vector<std::string> kListenerEvents = {"OnMsgRcv",
+                                                  "OnFileTransferRequest",
+                                                  "OnFileTransferRefused",
+                                                  "OnFileTransferStart",
+                                                  "OnFileTransferComplete",
+                                                  "OnFileReceived",
+                                                  "OnFileTransferAbort",
+                                                  "OnAddPeer",
+                                                  "OnRemovePeer",
+                                                  "OnPeerConnected",
+                                                  "OnPeerDisconnected",
+                                                  "OnSelectNetworkIntrface",
+                                                  "OnCommunicationError",
+                                                  "OnConnectionError",
+                                                  "OnDebugMessage",
+                                                  "OnInfoMessage",
+                                                  "OnFatalError"};
+
 TEST(Facade, HandsEachEventToTheOperationOfItsNameAndPassesOnTheRestUntouched)
 {
     static_assert(std::is_base_of_v<PeerListener, cscwLayer> && std::is_base_of_v<ReportListener, cscwLayer> &&
@@ -252,33 +271,10 @@ TEST(Facade, HandsEachEventToTheOperationOfItsNameAndPassesOnTheRestUntouched)
     layer.SetTarget("quartet", "cello");
     const std::string addressed = "\xB1violin a\xB7"
                                   "b";
-    for (const char* name : {"OnConnectionError",
-                             "OnCommunicationError",
-                             "OnDebugMessage",
-                             "OnInfoMessage",
-                             "OnPeerConnected",
-                             "OnPeerDisconnected",
-                             "OnGroupCreated",
-                             "OnUserAdded",
-                             "OnUserRemoved",
-                             "OnGroupRemoved",
-                             "OnFileTransferRequest",
-                             "OnFileTransferRefused",
-                             "OnFileTransferStart",
-                             "OnFileTransferComplete",
-                             "OnFileReceived",
-                             "OnFileTransferAbort",
-                             "OnSelectNetworkIntrface",
-                             "OnJoinError",
-                             "OnAddToContext",
-                             "OnRemoveFromContext",
-                             "OnValidationRequest",
-                             "OnFatalError",
-                             "OnMsgRcv",
-                             "OnAddPeer",
-                             "OnRemovePeer",
-                             "OnGroupLeft",
-                             "JOI"}) {
+    std::vector<std::string> names = kListenerEvents;
+    names.insert(names.end(), {"OnGroupCreated", "OnUserAdded", "OnUserRemoved", "OnGroupRemoved", "OnJoinError",
+                               "OnAddToContext", "OnRemoveFromContext", "OnValidationRequest", "OnGroupLeft", "JOI"});
+    for (const std::string& name : names) {
         top.events.clear();
         layer.SendEvent({.name = name, .user = "u", .text = addressed, .time = 5, .number = 2});
         ASSERT_EQ(top.events.size(), 1U) << name;
@@ -501,23 +497,7 @@ private:
 
 TEST(Listeners, EachOfTheSeventeenNamesReachesItsOwnOperationAndNoNearName)
 {
-    const std::vector<std::string> names = {"OnMsgRcv",
-                                            "OnFileTransferRequest",
-                                            "OnFileTransferRefused",
-                                            "OnFileTransferStart",
-                                            "OnFileTransferComplete",
-                                            "OnFileReceived",
-                                            "OnFileTransferAbort",
-                                            "OnAddPeer",
-                                            "OnRemovePeer",
-                                            "OnPeerConnected",
-                                            "OnPeerDisconnected",
-                                            "OnSelectNetworkIntrface",
-                                            "OnCommunicationError",
-                                            "OnConnectionError",
-                                            "OnDebugMessage",
-                                            "OnInfoMessage",
-                                            "OnFatalError"};
+    const std::vector<std::string>& names = kListenerEvents;
     for (const std::string& name : names) {
         Top top;
         const BelowAClient below;

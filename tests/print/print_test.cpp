@@ -3141,6 +3141,17 @@ std::vector<PrintedBeam> FindBeams(const std::string& text)
     return beams;
 }
 
+/// The beams of the score on paper, `look` naming the picture kept of it. The view is the print view afterwards, so
+/// that the figures answer where they were printed.
+std::vector<PrintedBeam> PrintBeams(const char* look = nullptr)
+{
+    const Printout paper;
+    if (look)
+        paper.Look(look);
+    CurView().CurViewKind = ViewKind::Print;
+    return FindBeams(paper.text);
+}
+
 /// The two lines of each hairpin on paper, as (narrow end, wide end) pairs in the order they were written.
 std::vector<std::array<GPoint, 4>> FindHairpins(const std::string& text)
 {
@@ -3463,11 +3474,7 @@ TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
     for (const Case& row : kCases)
         music += (music.empty() ? "" : " | ") + row.music;
     score.Write(music);
-    const Printout paper;
-    paper.Look("beams");
-
-    CurView().CurViewKind = ViewKind::Print;
-    const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+    const std::vector<PrintedBeam> beams = PrintBeams("beams");
     auto next = beams.begin();
     for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
         const Case& row = kCases[measure - 1];
@@ -3627,10 +3634,7 @@ TEST(Printing, ABeamBetweenStavesHooksALoneNoteRightUnlessItEndsTheGroup)
         const int notes = kCases[measure - 1].notes;
         ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, notes}, {3, 3}}), score.Measure(measure)));
     }
-    const Printout paper;
-
-    CurView().CurViewKind = ViewKind::Print;
-    const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+    const std::vector<PrintedBeam> beams = PrintBeams();
     ASSERT_EQ(beams.size(), 2 * std::size(kCases));
     for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
         const Case& row = kCases[measure - 1];
@@ -3679,11 +3683,7 @@ TEST(Printing, ABeamBetweenStavesGivesEveryNoteAllItsBeamsAndBeamsAcrossASpace)
             group.InsertFigura(1, std::make_unique<Spazio>(30));
     }
     score.editor.Redraw();
-    const Printout paper;
-    paper.Look("cross_staff_own_levels");
-
-    CurView().CurViewKind = ViewKind::Print;
-    const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+    const std::vector<PrintedBeam> beams = PrintBeams("cross_staff_own_levels");
     auto next = beams.begin();
     for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
         const Case& row = kCases[measure - 1];
@@ -3782,12 +3782,9 @@ TEST(Printing, ABeamOverThreeStavesPutsTheLevelsOfTheUpperTwoAbove)
     for (std::size_t index = 0; index < notes.size(); ++index)
         notes[index]->SetStaff(staves[index]);
     score.editor.Redraw();
-    const Printout paper;
-
-    CurView().CurViewKind = ViewKind::Print;
+    const std::vector<PrintedBeam> beams = PrintBeams();
     const auto stem = [&](int note) { return notes[static_cast<std::size_t>(note)]->GetStemStart().x; };
     const GruppoNote::BeamLine& line = group.GetBeamLine();
-    const std::vector<PrintedBeam> beams = FindBeams(paper.text);
     ASSERT_EQ(beams.size(), 4U) << "the whole beam and a segment for each pair";
     for (int pair = 0; pair < 3; ++pair) {
         const PrintedBeam& level = beams[static_cast<std::size_t>(pair + 1)];
