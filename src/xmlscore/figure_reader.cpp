@@ -141,12 +141,15 @@ private:
             added->SetBeamSize(*small);
     }
 
-    /// A beam within a beam adds its members to the outer one.
+    /// A beam within a beam adds its members to the outer one. Spacing between the figures of a beam belongs to no
+    /// figure, and so is the layer's.
     void CollectMembers(Element beam, FilePlace place, std::vector<Figure>& members)
     {
         for (const Element element : beam.ScoreChildren()) {
             if (element.Name() == "beam")
                 CollectMembers(element, place.Within(element.Int("ID")), members);
+            else if (element.Name() == "userspacing")
+                ReadUserSpacing(element, m_layer.Offsets());
             else if (Figure figure = ReadFigure(element, place))
                 members.push_back(std::move(figure));
         }

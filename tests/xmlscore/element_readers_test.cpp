@@ -743,7 +743,7 @@ TEST(XmlFigureReader, ReadsTheFiguresThatAreNoNotes)
 }
 
 // An accidental goes to the chord's note that holds it, or else the note; dots to every note of a chord; spacing to
-// the figure or, before any, to the layer.
+// the figure or, outside any, to the layer.
 TEST(XmlFigureReader, ReadsTheDetailsOfFigures)
 {
     using figures::Figures;
@@ -783,6 +783,15 @@ TEST(XmlFigureReader, ReadsTheDetailsOfFigures)
     EXPECT_EQ(chord.GetFirstNota().GetAlterazComposta().GetCount(), 0);
     ASSERT_EQ(chord.GetLastNota().GetAlterazComposta().GetCount(), 1);
     EXPECT_EQ(chord.GetLastNota().GetAlterazComposta().GetAlterazione(1)->GetKind(), Kind::DoppioBemolle);
+
+    // Between the figures of a beam, spacing is no figure's: it is the layer's.
+    const auto beamed = ReadLayer(R"(<beam ID="1"><note ID="1" DURATION="D1_8" HEIGHT="2"/><userspacing SPACEMAIN="7" )"
+                                  R"(SPACEPPART="2"/><note ID="2" DURATION="D1_8" HEIGHT="2"/></beam>)");
+    Battuta& spaced = *beamed->GetMeasures().At(1);
+    EXPECT_EQ(std::pair(spaced.GetSpaceMain(0, ViewKind::Computer), spaced.GetSpacePart(0, ViewKind::Print)),
+              std::pair(7, 2));
+    for (const Figura& note : Figures(*beamed).GetFirst()->GetMembers())
+        EXPECT_EQ(note.GetUserSpaceMain(), 0);
 }
 
 // A beam takes its number, stems and status from the file; a figure that cannot start it stands before it.
