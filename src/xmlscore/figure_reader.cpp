@@ -173,12 +173,20 @@ private:
         figure.SetSeqNumber(id);
         if (figure.GetKind() != Kind::Accordo)
             figure.SetStaff(element.Int("STAFF", 0, m_measure.GetNumPentagrammi() - 1));
+        ReadDetails(element, figure, chord);
+    }
+
+    /// What a sign holds, as in a file that leaves out the end of a sign, is the figure's as well.
+    void ReadDetails(Element element, Figura& figure, Figura* chord)
+    {
         for (const Element child : element.ScoreChildren()) {
             // A chord's note has no spacing of its own: the chord is spaced.
             if (child.Name() == "userspacing")
                 ReadUserSpacing(child, (chord ? *chord : figure).Spacings());
             else
                 ReadSign(child, figure, m_unplaced, chord);
+            if (IsSignElement(child.Name()))
+                ReadDetails(child, figure, chord);
         }
     }
 

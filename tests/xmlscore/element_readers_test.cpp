@@ -429,6 +429,41 @@ TEST(XmlSignReader, TheSignsOfFiguresThatAreNoNotesSurviveASave)
     }
 }
 
+// A sign that holds other signs, as a file that leaves out the end of one has it, holds them for its figure: each is
+// the figure's own, as is spacing, whether or not the sign that holds it could be made.
+TEST(XmlSignReader, ASignWithinAnotherIsItsFiguresToo)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {NoteWith(R"(<fermata TYPE="LONG" UPDOWN="UP"><marker TYPE="STACCATO" UPDOWN="UP"/><accidental )"
+                  R"(TYPE="SHARP"/></fermata>)"),
+         {R"(<fermata UPDOWN="UP" TYPE="LONG" />)", R"(<marker TYPE="STACCATO" UPDOWN="UP" />)",
+          R"(<accidental TYPE="SHARP" ROUNDBRACKET="NO" />)"}},
+        {NoteWith(R"(<text UPDOWN="UP">dolce<glasses UPDOWN="DOWN"/> e</text>)"),
+         {R"(<text UPDOWN="UP" >dolce e</text>)", R"(<glasses UPDOWN="DOWN" />)"}},
+        {NoteWith(R"(<augmentation DOTS="1"><userspacing SPACEMAIN="4"/></augmentation>)"),
+         {R"(<augmentation DOTS="1" />)", R"(<userspacing SPACEMAIN="4"/>)"}},
+        {R"(<layer NUMBER="1"><chord ID="1" DURATION="D1_4"><chordnote ID="1" HEIGHT="2"><accidental TYPE="FLAT">)"
+         R"(<fingering FINGER="2" UPDOWN="UP" TYPE="NORMAL"/></accidental></chordnote><chordnote ID="2" HEIGHT="4"/>)"
+         R"(</chord></layer>)",
+         {R"(<chordnote ID="1" HEIGHT="2"><accidental TYPE="FLAT" ROUNDBRACKET="NO" /><fingering )"
+          R"(FINGER="2" UPDOWN="UP" TYPE="NORMAL" /></chordnote>)"}},
+        // A rest takes no articulation, but the fermata within it.
+        {R"(<layer NUMBER="1"><rest ID="1" DURATION="D1_4"><marker TYPE="STACCATO" UPDOWN="UP"><fermata )"
+         R"(TYPE="SHORT" UPDOWN="DOWN"/></marker></rest></layer>)",
+         {R"(HEIGHT="0"><fermata UPDOWN="DOWN" TYPE="SHORT" /></rest>)"}},
+    };
+    for (const auto& [layer, written] : cases) {
+        SCOPED_TRACE(layer);
+        TestScore score;
+        const std::unique_ptr<Spartito> part = ReadMeasure(layer);
+        ASSERT_TRUE(part);
+        const std::string saved = SaveXML(*part);
+        for (const std::string& sign : written)
+            EXPECT_THAT(saved, testing::HasSubstr(sign));
+        EXPECT_THAT(score.prompts.messages, IsEmpty());
+    }
+}
+
 // An accidental that a file puts in a chord outside its notes belongs to the chord, and stays with it through a save.
 TEST(XmlSignReader, AnAccidentalOfTheChordItselfSurvivesASave)
 {
