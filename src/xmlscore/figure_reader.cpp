@@ -85,6 +85,19 @@ private:
     std::size_t m_depth = 0;
 };
 
+/// The notes of a chord, also those within one of its signs, as in a file that leaves out the end of the sign.
+std::vector<Element> ChordNotes(Element chord)
+{
+    std::vector<Element> notes;
+    for (const Element child : chord.ScoreChildren()) {
+        if (child.Name() == "chordnote")
+            notes.push_back(child);
+        else if (IsSignElement(child.Name()))
+            std::ranges::copy(ChordNotes(child), std::back_inserter(notes));
+    }
+    return notes;
+}
+
 class LayerReader {
 public:
     LayerReader(Battuta& measure, Layer& layer, FileAddresses& addresses, FilePlace place, LayerNumbers& numbers)
@@ -233,10 +246,8 @@ private:
         const auto value = ValueOf(kNoteValues, element.Text("DURATION"));
         if (!value) {
             // Each of its notes asks for the chord's value, and each is told.
-            for (const Element child : element.ScoreChildren()) {
-                if (child.Name() == "chordnote")
-                    XMLSymbolicHandler::ReportNotImplemented("chordnote", "DURATION", element.Text("DURATION"));
-            }
+            for (std::size_t count = ChordNotes(element).size(); count > 0; --count)
+                XMLSymbolicHandler::ReportNotImplemented("chordnote", "DURATION", element.Text("DURATION"));
             return nullptr;
         }
         auto chord = std::make_unique<Accordo>(*value);
@@ -245,9 +256,7 @@ private:
         ReadAppearance(element, *chord);
         chord->SetFingeringSide(element.Text("FINGERING") != "DOWN");
         std::vector<std::pair<FilePlace, Figura*>> notes;
-        for (const Element child : element.ScoreChildren()) {
-            if (child.Name() != "chordnote")
-                continue;
+        for (const Element child : ChordNotes(element)) {
             const int id = child.Int("ID");
             auto note = std::make_unique<Nota>(*value);
             note->SetAcciaccatura(chord->IsAcciaccatura());

@@ -430,7 +430,7 @@ TEST(XmlSignReader, TheSignsOfFiguresThatAreNoNotesSurviveASave)
 }
 
 // A sign that holds other signs, as a file that leaves out the end of one has it, holds them for its figure: each is
-// the figure's own, as is spacing, whether or not the sign that holds it could be made.
+// the figure's own, as is spacing or a chord's note, whether or not the sign that holds it could be made.
 TEST(XmlSignReader, ASignWithinAnotherIsItsFiguresToo)
 {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
@@ -451,6 +451,11 @@ TEST(XmlSignReader, ASignWithinAnotherIsItsFiguresToo)
         {R"(<layer NUMBER="1"><rest ID="1" DURATION="D1_4"><marker TYPE="STACCATO" UPDOWN="UP"><fermata )"
          R"(TYPE="SHORT" UPDOWN="DOWN"/></marker></rest></layer>)",
          {R"(HEIGHT="0"><fermata UPDOWN="DOWN" TYPE="SHORT" /></rest>)"}},
+        // So are the notes of a chord.
+        {R"(<layer NUMBER="1"><chord ID="1" DURATION="D1_4"><chordnote ID="1" HEIGHT="2"/><fermata TYPE="LONG" )"
+         R"(UPDOWN="UP"><chordnote ID="2" HEIGHT="4"/></fermata></chord></layer>)",
+         {R"(<chordnote ID="1" HEIGHT="2"></chordnote><chordnote ID="2" HEIGHT="4"></chordnote>)",
+          R"(<fermata UPDOWN="UP" TYPE="LONG" />)"}},
     };
     for (const auto& [layer, written] : cases) {
         SCOPED_TRACE(layer);
