@@ -247,12 +247,15 @@ TEST_F(Groups, TakeNoWordFromAPeerThatBorrowsTheNicknameOfAMember)
     // Another program pulses under bob's nickname beside one that pulses under a name of its own, and speaks as him.
     RawPeer impostor(bob.Nickname(), 7);
     RawPeer raw(RawPeer::kNickname, 8);
+    // And one under alice's own, which would have her admit a second user.
+    RawPeer mirror(alice.Nickname(), 9);
     ASSERT_TRUE(alice.events.Await("OnAddPeer", RawPeer::kNickname));
     Sleep({}, 100ms);
     for (const std::string& text : {"EXT forged\xB7"s, "LEA"s})
         impostor.Say(text);
+    mirror.Say("JOI mallory");
     bob.core.SendExtMessage("genuine\xB7");
-    ASSERT_TRUE(alice.events.Await("OnExtMessage", "genuine"));
+    EXPECT_TRUE(alice.events.Await("OnExtMessage", "genuine"));
     alice.Settle();
     Sleep({}, 100ms);
     EXPECT_THAT(alice.events.TextsOf("OnExtMessage"), ElementsAre("genuine"));
