@@ -294,9 +294,10 @@ TEST_F(Peer, TenFitOnAHostEvenWhenTheyConnectTogether)
 {
     std::optional<TestPeer> peers[kPortOffsets];
     {
+        // Each under a nickname of its own: a peer takes a nickname only from the first peer it hears under it.
         std::vector<std::jthread> connecting;
-        for (auto& peer : peers)
-            connecting.emplace_back([&peer] { peer.emplace("peer"); });
+        for (int index = 0; auto& peer : peers)
+            connecting.emplace_back([&peer, index = index++] { peer.emplace("peer" + std::to_string(index)); });
     }
     std::vector<int> offsets;
     for (const auto& peer : peers) {
