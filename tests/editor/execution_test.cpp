@@ -1129,6 +1129,18 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
 }
 
+// A score emptied by a new score, and then named by a save, has no first measure to take a tempo from.
+TEST_F(Performing, AScoreWithoutPartsIsNeitherCompiledNorInitialisedForWantOfATempo)
+{
+    Open();
+    CurPartitura().parts.DeleteAllParts();
+    for (const Cmd refused : {Cmd::Compile, Cmd::InitExecution})
+        Run(refused);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Metronome not present: impossible to continue!",
+                                                "Metronome not present: impossible to continue!"));
+    EXPECT_FALSE(Window().IsExecMode());
+}
+
 TEST_F(Performing, ARefusedCompilationKeepsItsCommandAndGoingBackToTheStartKeepsThePreparation)
 {
     Open();
