@@ -1130,7 +1130,7 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
 }
 
 // A score emptied by a new score, and then named by a save, has no first measure to take a tempo from.
-TEST_F(Performing, AScoreWithoutPartsIsNeitherCompiledNorInitialisedForWantOfATempo)
+TEST_F(Performing, AScoreWithoutPartsIsNeitherCompiledNorInitialisedForWantOfATempoYetGoesBackToItsStart)
 {
     Open();
     CurPartitura().parts.DeleteAllParts();
@@ -1139,6 +1139,11 @@ TEST_F(Performing, AScoreWithoutPartsIsNeitherCompiledNorInitialisedForWantOfATe
     EXPECT_THAT(m_prompts.messages, ElementsAre("Metronome not present: impossible to continue!",
                                                 "Metronome not present: impossible to continue!"));
     EXPECT_FALSE(Window().IsExecMode());
+
+    // Going back to the start finds no end of the score to come to.
+    Run(Cmd::RestartExecution);
+    EXPECT_TRUE(Window().IsExecMode());
+    EXPECT_FALSE(Window().IsRunning());
 }
 
 TEST_F(Performing, ARefusedCompilationKeepsItsCommandAndGoingBackToTheStartKeepsThePreparation)
