@@ -1685,6 +1685,15 @@ TEST_F(Performing, ADockedViewShowsTheBeatValueInTheMediaViewAlone)
     EXPECT_EQ(host.shown, std::vector{492});
     EXPECT_EQ(FromWx(docked.GetTools().GetCounterField1().GetValue()), "");
     EXPECT_EQ(FromWx(docked.GetTools().GetCounterField2().GetValue()), "");
+
+    // A jump starts the count again where the beat value is shown.
+    Choose(docked, 135);
+    host.shown.clear();
+    m_dialogs.measure = 9;
+    docked.GetCanvas().RunForUser([] { KeboMenu::JumpInExecution(); });
+    EXPECT_EQ(host.shown, std::vector{0});
+    EXPECT_EQ(Window().GetNextMeasure(), 9);
+    EXPECT_EQ(FromWx(docked.GetTools().GetCounterField1().GetValue()), "");
 }
 
 TEST_F(Performing, TheFollowersStatusGoesToTheFrameDrawnInLastWhicheverWindowIsActive)
