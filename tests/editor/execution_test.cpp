@@ -1129,6 +1129,23 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
 }
 
+// A score emptied by a new score, and then named by a save, has no first measure to take a tempo from.
+TEST_F(Performing, AScoreWithoutPartsIsNeitherCompiledNorInitialisedForWantOfATempoYetGoesBackToItsStart)
+{
+    Open();
+    CurPartitura().parts.DeleteAllParts();
+    for (const Cmd refused : {Cmd::Compile, Cmd::InitExecution})
+        Run(refused);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Metronome not present: impossible to continue!",
+                                                "Metronome not present: impossible to continue!"));
+    EXPECT_FALSE(Window().IsExecMode());
+
+    // Going back to the start finds no end of the score to come to.
+    Run(Cmd::RestartExecution);
+    EXPECT_TRUE(Window().IsExecMode());
+    EXPECT_FALSE(Window().IsRunning());
+}
+
 TEST_F(Performing, ARefusedCompilationKeepsItsCommandAndGoingBackToTheStartKeepsThePreparation)
 {
     Open();
@@ -1668,6 +1685,15 @@ TEST_F(Performing, ADockedViewShowsTheBeatValueInTheMediaViewAlone)
     EXPECT_EQ(host.shown, std::vector{492});
     EXPECT_EQ(FromWx(docked.GetTools().GetCounterField1().GetValue()), "");
     EXPECT_EQ(FromWx(docked.GetTools().GetCounterField2().GetValue()), "");
+
+    // A jump starts the count again where the beat value is shown.
+    Choose(docked, 135);
+    host.shown.clear();
+    m_dialogs.measure = 9;
+    docked.GetCanvas().RunForUser([] { KeboMenu::JumpInExecution(); });
+    EXPECT_EQ(host.shown, std::vector{0});
+    EXPECT_EQ(Window().GetNextMeasure(), 9);
+    EXPECT_EQ(FromWx(docked.GetTools().GetCounterField1().GetValue()), "");
 }
 
 TEST_F(Performing, TheFollowersStatusGoesToTheFrameDrawnInLastWhicheverWindowIsActive)
