@@ -651,6 +651,28 @@ TEST_F(Performing, TheExecutionClockCountsFromItsStartAndTheLagIsWhatIsLeftToIts
     EXPECT_FALSE(Window().IsRunning());
 }
 
+// While the measure that begins a line is played, the cursor runs on to the window's right edge less half the measure
+// before, not to that measure's middle, which the line's right margin keeps short of the edge.
+TEST_F(Performing, BeforeALineTheMastersCursorHeadsForTheWindowsRightEdge)
+{
+    wxVORozodFrame& frame = Initialised();
+    auto& master = static_cast<TorviWindow&>(CurWindow());
+    int eighth = 0;
+    frame.GetCanvas().RunInView([&] { eighth = Measure(1, 8).GetVU2Rgt(); });
+    Press(frame, ToolId::Start);
+    int revealed = 0;
+    for (int tick = 0; tick < 1000 && master.GetExecMeasure() < 10; ++tick) {
+        const auto marks = master.GetMarks();
+        revealed = marks.empty() || marks.front().color != kWindowBackColor ? 0 : marks.front().x;
+        m_timer.Advance(40ms);
+    }
+    ASSERT_EQ(master.GetExecMeasure(), 10) << "measure 9, which begins the second line, is timed";
+    const int width = master.GetDrawArea()->GetWidth();
+    const int cursor = master.GetMarks().front().x;
+    ASSERT_GT(cursor, revealed);
+    EXPECT_EQ(master.GetSweepLength(), (width - eighth / 2 - cursor) / master.GetTicksLeft());
+}
+
 TEST(CursorSteps, EveryTickMovesTheCursorAPixelAtLeastAndAMeasureHasOneTickAtLeast)
 {
     struct Case {
