@@ -1389,6 +1389,26 @@ TEST_P(ScrollAreas, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFrom
 
 INSTANTIATE_TEST_SUITE_P(Views, ScrollAreas, testing::Values(std::pair(0, 200), std::pair(2, 200)));
 
+TEST_F(Frames, TheComputerViewRunsItsLineAcrossTheViewRectangleButNotPastTheWindow)
+{
+    wxVORozodFrame& frame = Open();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    PageBlock& margins = m_score.setup.screen.first;
+    const Spartito& part = *m_score.parts.GetFirst();
+    const auto lineEnd = [&] {
+        canvas.RequestLayout();
+        WaitFor([&] { return !canvas.GetWindow()->NeedsLayout(); });
+        return margins.leftMargin + part.GetFirstIndent() + part.GetSystemBreakWidth(0);
+    };
+
+    // The view rectangle takes in the column after the window's last, as its borders belong to it.
+    EXPECT_EQ(lineEnd(), m_score.parts.GetArea().Width() - margins.rightMargin);
+    EXPECT_EQ(m_score.parts.GetArea().Width(), canvas.GetClientSize().x + 1);
+    margins.rightMargin = 0;
+    EXPECT_EQ(lineEnd(), canvas.GetClientSize().x - 1);
+    EXPECT_EQ(canvas.GetImage().GetWidth(), canvas.GetClientSize().x);
+}
+
 TEST_F(Frames, AMeasureScrolledToStartsTheViewEvenWhenItIsInSight)
 {
     for (Spartito& part : m_score.parts) {
