@@ -124,6 +124,29 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
     EXPECT_EQ(m_score.parts.GetCount(), 2);
 }
 
+TEST_F(Frames, ANewWindowStartsALittleSmallerThanItsFramesDrawingSizeAndTakesItsCanvasAtTheFirstPaint)
+{
+    // Before any frame, the room of a view is where score windows are remembered, less a border.
+    InitEditor(EditorStage::OpenScore);
+    EXPECT_EQ(m_run.LayoutWidth, 1000 - 10);
+    EXPECT_EQ(m_run.LayoutHeight, 800 - 10);
+
+    ASSERT_TRUE(OpenSymbolicView(nullptr, 0));
+    wxVORozodCanvas& canvas = Views().GetCurrentFrame()->GetCanvas();
+    const KeboWindow& window = *canvas.GetWindow();
+    const wxSize device = canvas.GetClientSize() - wxSize(Canvas::kMargin, Canvas::kMargin);
+    // The start of the score was laid out at the size that the window was first given.
+    EXPECT_EQ(canvas.GetImage().GetWidth(), device.x - 15);
+    EXPECT_EQ(window.GetWidth(), device.x - 14);
+    EXPECT_EQ(window.GetHeight(), device.y - 71);
+    EXPECT_EQ(m_run.LayoutWidth, device.x - 10);
+    EXPECT_EQ(m_run.LayoutHeight, device.y - 41);
+
+    WaitFor([&] { return !window.NeedsLayout(); });
+    EXPECT_EQ(window.GetWidth(), canvas.GetClientSize().x);
+    EXPECT_EQ(window.GetHeight(), canvas.GetClientSize().y);
+}
+
 TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInViewSlotZero)
 {
     wxVORozodFrame& first = Open();

@@ -39,7 +39,6 @@ wxVORozodFrame& ViewManager::OpenFrame(std::unique_ptr<KeboWindow> window, int p
     if (frame->IsDocked())
         Use<EditorHost>().Dock(*frame);
     frame->Show();
-    frame->GetCanvas().RunForUser([] { CurWindow().GotoStart(); });
     return *frame;
 }
 
