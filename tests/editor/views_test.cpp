@@ -124,6 +124,33 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
     EXPECT_EQ(m_score.parts.GetCount(), 2);
 }
 
+TEST_F(Frames, AnEditOfOnePartRefreshesTheOtherViewsOfThatPartAndOfTheFullScore)
+{
+    // Views of the full score, part 2, part 1, the full score and part 2 again, which is the current one.
+    for (const int part : {0, 2, 1, 0, 2})
+        Open(part);
+    const std::vector<wxVORozodFrame*> frames = Views().GetFrames();
+    const auto refreshed = [&](const std::function<void()>& refresh) {
+        for (wxVORozodFrame* frame : frames)
+            WaitFor([frame] { return !frame->GetCanvas().GetWindow()->NeedsLayout(); });
+        frames.back()->GetCanvas().SelectView();
+        refresh();
+        std::vector<int> slots;
+        for (wxVORozodFrame* frame : frames) {
+            if (frame->GetCanvas().GetWindow()->NeedsLayout())
+                slots.push_back(frame->GetCanvas().GetView().CurViewIndex);
+        }
+        return slots;
+    };
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(2, false); }), ElementsAre(0, 1, 3));
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(1, false); }), ElementsAre(0, 2, 3));
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(0, false); }), ElementsAre(0, 3));
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(1, true); }), ElementsAre(0, 1, 2, 3, 4));
+    // An edit of the whole score is seen in every view.
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(0); }), ElementsAre(0, 1, 2, 3, 4));
+    EXPECT_THAT(refreshed([] { Views().RefreshSlot(2); }), ElementsAre(2));
+}
+
 TEST_F(Frames, ANewWindowStartsALittleSmallerThanItsFramesDrawingSizeAndTakesItsCanvasAtTheFirstPaint)
 {
     // Before any frame, the room of a view is where score windows are remembered, less a border.
