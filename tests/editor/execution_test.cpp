@@ -402,6 +402,7 @@ TEST_F(Performing, TheMasterSweepsEachImagePageFromAQuarterOfItsTicksAndTurnsItA
     ColouredPages& pages = *owned;
     wxVORozodFrame& frame = *OpenScoreFrame(std::move(owned), 0, "Pages");
     auto& master = static_cast<TorviWindow&>(CurWindow());
+    WaitFor([&] { return !master.NeedsLayout(); });
     const Canvas& area = *master.GetDrawArea();
     const int width = area.GetWidth();
     const auto colourAt = [&](int x) { return area.GetPixel(x, area.GetHeight() / 2); };
