@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <net/if.h>
 #include <sched.h>
 #include <set>
@@ -1322,6 +1323,36 @@ TEST_F(Peer, EndsItsExchangeQuietlyWhenAPeerHangsUpBetweenFrames)
     }));
     for (const std::string& text : peer.events.TextsOf("OnConnectionError"))
         EXPECT_FALSE(text.starts_with("P2PLib, SynchroServer::SendSynchroMsg()")) << text;
+}
+
+TEST_F(Peer, PassesOverItsPeersInTheOrderOfItsTable)
+{
+    Timings timings = kQuick;
+    timings.synchroInterval = 800ms;
+    TestPeer peer("a", timings);
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    std::map<int, P2PSocket> clocks;
+    for (const int offset : {7, 6})
+        clocks.emplace(offset, ListenerAt(static_cast<std::uint16_t>(29000 + offset)));
+    const auto hear = [&] {
+        for (const int offset : {7, 6}) {
+            for (int pulse = 0; pulse < 3; ++pulse)
+                peer.manager.AddPeer({kTestHost, offset}, std::to_string(offset));
+        }
+    };
+    // Each newcomer first, as it comes; then a pass in the order of the table, where ":6" comes before ":7".
+    std::vector<int> served;
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (served.size() < 4 && std::chrono::steady_clock::now() < until) {
+        hear();
+        for (auto& [offset, listener] : clocks) {
+            P2PSocket connection;
+            Endpoint source;
+            if (listener.Accept(connection, source, {{}, 10ms}) == kSocketOk)
+                served.push_back(offset);
+        }
+    }
+    EXPECT_THAT(served, ElementsAre(7, 6, 6, 7));
 }
 
 TEST_F(Peer, SynchronisesWithAPeerOnceForEachTimeThatItIsAdded)
