@@ -397,12 +397,14 @@ TEST(Beam, MeasuresEveryPointAlongTheSlopeFromTheFirstStem)
     struct Case {
         const char* music;
         std::vector<Level> levels;  ///< as they are drawn, after the primary beam
+        bool small = false;         ///< thinner beams, closer together
     };
     const Case kCases[] = {
         {"E4/16 G4/32 F4/32 E4/16 D4/16 r/4 r/2", {{0, 1, 2, 0}, {1, 0, 4, 0}}},
         {"C6/16 A5/32 B5/32 C6/8 r/4 r/2", {{0, 1, 2, 0}, {1, 0, 2, 0}}},
         {"G4/16 C5/8 A4/16 r/4 r/2", {{0, 0, 0, 1}, {0, 2, 2, -1}}},
         {"D4/16 A4/8 E4/16 r/4 r/2", {{0, 0, 0, 1}, {0, 2, 2, -1}}},
+        {"E4/16 G4/32 F4/32 E4/16 D4/16 r/4 r/2", {{0, 1, 2, 0}, {1, 0, 4, 0}}, true},
     };
     int cut = 0;  // points where measuring from the stem that the line passes the tip of gives another height
     for (const Case& row : kCases) {
@@ -411,6 +413,10 @@ TEST(Beam, MeasuresEveryPointAlongTheSlopeFromTheFirstStem)
         score.editor.Redraw();
         auto& group = static_cast<GruppoNote&>(*score.Figure(1, 0).GetContainer());
         ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << row.music;
+        group.SetSmall(row.small);
+        score.editor.Redraw();
+        const int pitch = row.small ? 4 : 6;
+        const int thick = row.small ? 2 : 3;
         const std::vector<Nota*> notes = group.GetNotes();
         RecordingDevice device;
         group.Draw();
@@ -430,13 +436,13 @@ TEST(Beam, MeasuresEveryPointAlongTheSlopeFromTheFirstStem)
         const int up = notes.front()->GetStemLength() > 0 ? 1 : -1;
         const int beams = group.CountBeams();
         ASSERT_EQ(device.bands.size(), row.levels.size() + 1) << row.music;
-        const GPoint primary{0, ((beams - 1) * 6 - 3) * up};
+        const GPoint primary{0, ((beams - 1) * pitch - thick) * up};
         EXPECT_EQ(device.bands[0].from, start + primary) << row.music;
         EXPECT_EQ(device.bands[0].to, end + primary) << row.music;
-        EXPECT_EQ(device.bands[0].thickness, 3 * up) << row.music;
+        EXPECT_EQ(device.bands[0].thickness, thick * up) << row.music;
         for (std::size_t index = 0; index < row.levels.size(); ++index) {
             const Level& level = row.levels[index];
-            const GPoint origin = start + GPoint{0, level.level * 6 * up};
+            const GPoint origin = start + GPoint{0, level.level * pitch * up};
             GPoint from = counted(origin, stem(level.from));
             GPoint to = counted(origin, stem(level.to));
             const GPoint stub{5, static_cast<int>(5 * line.slope)};
@@ -445,10 +451,10 @@ TEST(Beam, MeasuresEveryPointAlongTheSlopeFromTheFirstStem)
             else if (level.stub < 0)
                 from = to - stub;
             const RecordingDevice::Stroke& band = device.bands[index + 1];
-            const GPoint inwards{0, 3 * up};
+            const GPoint inwards{0, thick * up};
             EXPECT_EQ(band.from, from - inwards) << row.music << " level " << index;
             EXPECT_EQ(band.to, to - inwards) << row.music << " level " << index;
-            EXPECT_EQ(band.thickness, 3 * up) << row.music;
+            EXPECT_EQ(band.thickness, thick * up) << row.music;
         }
 
         // Where the layout has not placed the group, there is no beam line to draw, nor between stems one on the
