@@ -472,7 +472,7 @@ TEST(Beam, MeasuresEveryPointAlongTheSlopeFromTheFirstStem)
         group.Draw();
         EXPECT_TRUE(stacked.bands.empty()) << row.music;
     }
-    EXPECT_GT(cut, 0) << "no case where the two ways of measuring part";
+    EXPECT_GT(cut, 0) << "no case where the two ways of measuring differ";
 }
 
 TEST(Rest, AmongBeamedNotesStandsClearOfTheBeamsAndTheStems)
