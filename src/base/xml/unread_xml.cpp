@@ -33,8 +33,10 @@ UnreadXml UnreadXml::Of(const XmlElement& element, const ReadNames& names)
         if (read == names.children.end()) {
             unread.children.push_back(child);
         } else if (seen.insert(child.name).second) {
-            if (UnreadXml inner = Of(child, read->second); !inner.IsEmpty())
-                unread.within.emplace_back(child.name, std::move(inner));
+            if (UnreadXml inner = Of(child, read->second); !inner.IsEmpty()) {
+                inner.name = child.name;
+                unread.within.push_back(std::move(inner));
+            }
         }
     }
     return unread;
@@ -46,9 +48,9 @@ void UnreadXml::WriteInto(XmlElement& element) const
         if (!element.attributes.Find(attribute.first))
             element.attributes.entries.push_back(attribute);
     }
-    for (const auto& [name, inner] : within) {
-        const auto found = std::ranges::find(element.children, name, &XmlElement::name);
-        inner.WriteInto(found == element.children.end() ? element.Add(name) : *found);
+    for (const UnreadXml& inner : within) {
+        const auto found = std::ranges::find(element.children, inner.name, &XmlElement::name);
+        inner.WriteInto(found == element.children.end() ? element.Add(inner.name) : *found);
     }
     for (const XmlElement& child : children)
         element.children.push_back(child);

@@ -23,10 +23,11 @@ struct ReadNames {
 };
 
 struct UnreadXml {
+    std::string name;  ///< Of the child that it was found in, for what was found within one.
     std::vector<XmlAttributes::Entry> attributes;
     std::vector<XmlElement> children;
-    /// What was passed over within a child that was read: the first of its name.
-    std::vector<std::pair<std::string, UnreadXml>> within;
+    /// What was passed over within the children that were read: the first of each name.
+    std::vector<UnreadXml> within;
 
     /// What of `element` the names do not name, in the element's order. Of a child that is read only the first
     /// counts; another of its name repeats a field that the writer writes once, and goes with it.
