@@ -139,13 +139,19 @@ void ReadRecord(const XmlElement& element, TDFIdentificationR& record, ReadNames
     names.AddEach("ISxx");
     for (IsxxCode& code : record.isxx)
         code.unread = {};
+    // An entry that the record cannot hold, of a type without a name or beyond the third, stays as it was.
     auto code = record.isxx.begin();
     for (const XmlElement& child : element.children) {
-        if (child.name == "ISxx" && code != record.isxx.end()) {
-            ReadNames entry;
-            IsxxFields(FieldReader(child, &entry), *code);
-            code++->unread = UnreadXml::Of(child, entry);
+        if (child.name != "ISxx")
+            continue;
+        const bool named = std::ranges::find(kIsxxTypeNames, child.attributes.Get("TYPE")) != kIsxxTypeNames.end();
+        if (code == record.isxx.end() || !named) {
+            names.untaken.insert(&child);
+            continue;
         }
+        ReadNames entry;
+        IsxxFields(FieldReader(child, &entry), *code);
+        code++->unread = UnreadXml::Of(child, entry);
     }
 }
 

@@ -651,7 +651,7 @@ TEST_F(Saving, WhatARecordOrAComponentHoldsBesideItsFieldsIsWrittenBackByEverySa
          {"<ISxx TYPE=\"ISBN\" CODE=\"88-1\"/>\n",
           "<ISxx TYPE=\"ISBN\" CODE=\"88-1\" EDITION=\"2\"/>\n"
           "\t\t<LocalDistributor>\n\t\t\t<LD_REGION>North</LD_REGION>\n\t\t</LocalDistributor>\n"
-          "\t\t<Mood>calm</Mood>\n"},
+          "\t\t<Mood>calm</Mood>\n\t\t<ISxx TYPE=\"ISSN\" CODE=\"0000-0019\"/>\n"},
          {"<Groups/>", "<Groups>\n\t\t<Pack NAME=\"old.tmo\"/>\n\t</Groups>"},
          {"xml:lang=\"ITA\">", "xml:lang=\"ITA\" SOURCE=\"catalogue\">"},
          {"<Performer ROLE=\"Soprano\">Anna</Performer>\n",
@@ -686,6 +686,8 @@ TEST_F(Saving, WhatARecordOrAComponentHoldsBesideItsFieldsIsWrittenBackByEverySa
 
     ASSERT_TRUE(package.Load(demo));
     EXPECT_EQ(package.GetItemsOfKind(ItemKind::Classification).size(), 1);
+    // An entry of a type that is not known here takes no place among those that the record holds.
+    EXPECT_EQ(package.GetIdentification()->GetFieldText("ISXX2-CODE"), "");
     ASSERT_TRUE(package.Save(Report::No));
     EXPECT_EQ(ReadFile(demo / "Demo.tdf"), header);
     EXPECT_EQ(ReadFile(demo / "song-mp3.AKF"), descriptor);

@@ -27,10 +27,10 @@ UnreadXml UnreadXml::Of(const XmlElement& element, const ReadNames& names)
     }
     std::set<std::string_view> seen;
     for (const XmlElement& child : element.children) {
-        if (names.eachChild.contains(child.name))
+        if (names.eachChild.contains(child.name) && !names.untaken.contains(&child))
             continue;
         const auto read = names.children.find(child.name);
-        if (read == names.children.end()) {
+        if (read == names.children.end() || names.untaken.contains(&child)) {
             unread.children.push_back(child);
         } else if (seen.insert(child.name).second) {
             if (UnreadXml inner = Of(child, read->second); !inner.IsEmpty()) {

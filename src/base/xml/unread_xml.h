@@ -15,6 +15,8 @@ struct ReadNames {
     std::map<std::string, ReadNames, std::less<>> children;
     /// Children of which the reader takes every one, each as it sees fit: entries of a list.
     std::set<std::string, std::less<>> eachChild;
+    /// Entries of such a list that the reader could not take, which are kept as they are.
+    std::set<const XmlElement*> untaken;
 
     /// A place as the field lists give it: "Title", "Epoque/Start_year", "Instrument@TONALITY" or "@Description".
     void Add(std::string_view path);
