@@ -458,9 +458,9 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
         window.Click("ok_b");
     });
     ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
-    EXPECT_THAT(record.performers,
-                ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano"), testing::FieldsAre("Anna-Maria", "Alto"),
-                            testing::FieldsAre("Ben", "Bass")));
+    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano", testing::_),
+                                               testing::FieldsAre("Anna-Maria", "Alto", testing::_),
+                                               testing::FieldsAre("Ben", "Bass", testing::_)));
 }
 
 TEST_F(RecordDialogs, AFreshClassificationOpensOnTheUsualRowsAndReadsNumbersByTheirLeadingDigits)
@@ -1052,7 +1052,7 @@ TEST_F(RecordDialogs, APerformerIsShownWhenViewingAndTheLastOneDeletedLeavesOnly
     });
     // Cancel leaves the performers as they were, whatever was deleted and added.
     EXPECT_TRUE(EditClassification(DialogMode::Edit, record));
-    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano")));
+    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano", testing::_)));
 }
 
 TEST_F(RecordDialogs, ViewingTurnsToThePerformersWithoutChoosingOne)
@@ -1120,8 +1120,9 @@ TEST_F(RecordDialogs, NewAfterChoosingAPerformerWaitsForTypingBeforeItCanSave)
         window.Click("ok_b");
     });
     ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
-    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano"), testing::FieldsAre("", ""),
-                                               testing::FieldsAre("", "Alto"), testing::FieldsAre("Carla", "")));
+    EXPECT_THAT(record.performers,
+                ElementsAre(testing::FieldsAre("Anna", "Soprano", testing::_), testing::FieldsAre("", "", testing::_),
+                            testing::FieldsAre("", "Alto", testing::_), testing::FieldsAre("Carla", "", testing::_)));
 }
 
 TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
