@@ -1735,6 +1735,130 @@ TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
     EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
 }
 
+/// Each value shorter than a quarter hangs its own glyphs from the tip of its stem, a normal flag 6 units from the
+/// next and a small one 4, towards the head; a lone eighth's flag below a stem hangs by its reference turned over.
+TEST(Printing, EachShortValueHangsTheFlagsOfItsClass)
+{
+    struct Case {
+        const char* music;
+        bool small;
+        std::vector<GlyphCode> flags;
+    };
+    const Case kCases[] = {
+        {"C4/8 r/8 r/4 r/2", false, {106}},
+        {"A5/8 r/8 r/4 r/2", false, {74}},
+        {"C4/16 r/16 r/8 r/4 r/2", false, {106, 108}},
+        {"A5/16 r/16 r/8 r/4 r/2", false, {74, 71}},
+        {"C4/32 r/32 r/16 r/8 r/4 r/2", false, {150, 106, 108}},
+        {"A5/32 r/32 r/16 r/8 r/4 r/2", false, {208, 74, 71}},
+        {"C4/64 r/64 r/32 r/16 r/8 r/4 r/2", false, {150, 150, 106, 108}},
+        {"A5/64 r/64 r/32 r/16 r/8 r/4 r/2", false, {208, 208, 74, 71}},
+        {"C4/128 r/128 r/64 r/32 r/16 r/8 r/4 r/2", false, {150, 150, 150, 106, 108}},
+        {"A5/128 r/128 r/64 r/32 r/16 r/8 r/4 r/2", false, {208, 208, 208, 74, 71}},
+        {"C4/8 r/8 r/4 r/2", true, {59}},
+        {"A5/8 r/8 r/4 r/2", true, {58}},
+        {"A5/32 r/32 r/16 r/8 r/4 r/2", true, {58, 58, 58}},
+    };
+    const std::set<GlyphCode> kFlagGlyphs = {58, 59, 71, 74, 106, 108, 150, 208};
+    for (const Case& row : kCases) {
+        TestScore score;
+        const Nota& note = score.WriteNote(row.music, row.small);
+        ASSERT_TRUE(note.GetFlag()) << row.music;
+        const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, note); });
+
+        const int length = note.GetStemLength();
+        const bool up = length > 0;
+        const GPoint tip = note.GetStemStart() + GPoint{0, length};
+        const GPoint ref =
+            GetMetrics({static_cast<GlyphCode>(up ? (row.small ? 58 : 106) : (row.small ? 59 : 208))}).ref;
+        const bool eighth = note.GetValue() == Kind::NCroma;
+        GPoint pen{tip.x + ref.x, tip.y + (!up && eighth ? -ref.y : ref.y)};
+        std::vector<std::pair<GlyphCode, GPoint>> expected;
+        for (const GlyphCode flag : row.flags) {
+            expected.emplace_back(flag, pen);
+            pen.y += (row.small ? 4 : -6) * (up ? 1 : -1);
+        }
+        std::vector<std::pair<GlyphCode, GPoint>> flags;
+        for (const auto& glyph : FindGlyphs(printed, "shms")) {
+            if (kFlagGlyphs.contains(glyph.first))
+                flags.push_back(glyph);
+        }
+        EXPECT_EQ(flags, expected) << row.music << (row.small ? " small" : "");
+        EXPECT_EQ(up, row.music[0] == 'C') << row.music;
+    }
+}
+
+/// A note prints what every figure carries before its head, and after its head and stem its accidentals,
+/// articulations, ornament, fingering, mute, harmonic and stem strokes, in this order.
+TEST(Printing, ANotePrintsWhatItCarriesAfterItsHeadAndStemInTheOrderOfTheirKinds)
+{
+    TestScore score;
+    Nota& note = score.WriteNote("C#5/4 r/4 r/2", false);
+    ASSERT_TRUE(score.ApplyEach(
+        {Cmd::StemStrokes, Cmd::HarmonicStrings, Cmd::MuteOnBrass, Cmd::Trill, Cmd::Staccato, Cmd::FirstFermata},
+        note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstFinger + 2, {{kArgSide, 0}}), note));
+    const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, note); });
+
+    const auto at = [&](GlyphCode code) {
+        return printed.find(PostScriptText(std::string(1, static_cast<char>(code))) + " ");
+    };
+    const auto sign = [&](SignSlot slot) {
+        const Indicazione* carried = note.GetSign(slot);
+        EXPECT_NE(carried, nullptr) << static_cast<int>(slot);
+        return carried ? at(carried->GetGlyph().code) : std::string::npos;
+    };
+    const GPoint stem = note.GetStemStart();
+    const std::vector<std::size_t> order = {
+        sign(SignSlot::Fermata),
+        at(note.GetHeadGlyph()),
+        printed.find(Format("%d PU %d PU %d PU %d PU lnt \n", stem.x, stem.y, stem.x, stem.y + note.GetStemLength())),
+        at('#'),
+        sign(SignSlot::Articulation),
+        sign(SignSlot::Ornament),
+        sign(SignSlot::Fingering),
+        sign(SignSlot::Mute),
+        sign(SignSlot::Harmonic),
+        at(glyph::kStemStroke.code),
+    };
+    EXPECT_THAT(order, Not(testing::Contains(std::string::npos))) << printed;
+    EXPECT_TRUE(std::ranges::is_sorted(order)) << testing::PrintToString(order);
+}
+
+/// After its notes a chord prints its articulations, ornament, fermata, dynamic, mute and harmonic, and its arpeggio
+/// last.
+TEST(Printing, AChordPrintsWhatItCarriesAfterItsNotesAndItsArpeggioLast)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    ASSERT_TRUE(score.ApplyEach({Cmd::Arpeggio, Cmd::HarmonicStrings, Cmd::MuteOnBrass, Cmd::FirstDynamic,
+                                 Cmd::FirstFermata, Cmd::Trill, Cmd::Staccato},
+                                chord));
+    const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, chord); });
+
+    const auto at = [&](GlyphCode code) {
+        return printed.find(PostScriptText(std::string(1, static_cast<char>(code))) + " ");
+    };
+    const auto sign = [&](SignSlot slot) {
+        const Indicazione* carried = chord.GetSign(slot);
+        EXPECT_NE(carried, nullptr) << static_cast<int>(slot);
+        return carried ? at(carried->GetGlyph().code) : std::string::npos;
+    };
+    const std::vector<std::size_t> order = {
+        printed.rfind(PostScriptText(std::string(1, static_cast<char>(chord.GetFirstNota().GetHeadGlyph()))) + " "),
+        sign(SignSlot::Articulation),
+        sign(SignSlot::Ornament),
+        sign(SignSlot::Fermata),
+        sign(SignSlot::Dynamic),
+        sign(SignSlot::Mute),
+        sign(SignSlot::Harmonic),
+        at(glyph::kArpeggioWave.code),
+    };
+    EXPECT_THAT(order, Not(testing::Contains(std::string::npos))) << printed;
+    EXPECT_TRUE(std::ranges::is_sorted(order)) << testing::PrintToString(order) << printed;
+}
+
 TEST(Printing, NamesEachPartOnTheBottomLineOfItsFirstStaff)
 {
     TestScore score(1, "Flute");
@@ -2287,6 +2411,34 @@ TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)
                 ledgers.push_back(std::stoi(match[2]) - head.y);
         }
         EXPECT_EQ(ledgers, expected[index]) << "note " << index;
+    }
+}
+
+/// A ledger line reaches two units beyond each side of a normal head and one beyond a small one; a lettered head's
+/// sides are those of its text.
+TEST(Printing, ALedgerLineReachesBeyondTheSidesOfItsHead)
+{
+    struct Case {
+        bool small;
+        bool lettered;
+    };
+    for (const Case row : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        TestScore score;
+        Nota& note = score.WriteNote("C4/4 r/4 r/2", row.small);
+        if (row.lettered) {
+            note.SetHeadKind(HeadKind::Alphanum);
+            note.SetHeadCode("12");
+        }
+        const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, note); });
+        const GPoint at = note.GetPos();
+        const int width = MeasureText("12", FontSlot::Text).right;
+        const GlyphMetrics& head = GetMetrics({note.GetHeadGlyph()});
+        const int left = row.lettered ? at.x - width / 2 - 1 : at.x - head.left;
+        const int right = row.lettered ? at.x + width / 2 + 2 : at.x + head.right;
+        const int overhang = row.small ? 1 : 2;
+        EXPECT_THAT(printed, testing::StartsWith(Format("%d PU %d PU %d PU %d PU lnt \n", left - overhang, at.y,
+                                                        right + overhang, at.y)))
+            << row.small << row.lettered;
     }
 }
 

@@ -1250,6 +1250,16 @@ TEST_F(RecordDialogs, TheLinkDialogOffersTheKindsThePackageHolds)
     EXPECT_EQ(dialog.GetInternalLink(), package.GetItems<BitmapKF>().front());
     dialog.SelectExternal();
     EXPECT_THAT(window.Items("intlink"), ElementsAre("Cover"));
+
+    // A performance that shows slides is offered under its kind, where it is the only one listed.
+    Add<ExecKF>("Slides", "ABCD12000002").slideShow.emplace();
+    LinkOption slides(&package);
+    const WindowDriver slidesWindow(slides);
+    EXPECT_THAT(slidesWindow.Items("choice3"),
+                ElementsAre("Audio", "Video", "Documents", "Images", "Performance", "Audio", "Images", "Performance"));
+    slidesWindow.Click("choice2");
+    slidesWindow.Select("choice3", "Performance");
+    EXPECT_THAT(slidesWindow.Items("intlink"), ElementsAre("Slides"));
 }
 
 TEST_F(RecordDialogs, TheLinkDialogNumbersItsControlsAndChoosesAKindFromAFixedList)
