@@ -17,6 +17,7 @@
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/talvo_file.h"
+#include "support/paused_program.h"
 #include "support/reported_errors.h"
 
 #include <gmock/gmock.h>
@@ -1318,6 +1319,30 @@ TEST_F(Performing, TheMastersComputedTablesAskBeforeReplacingAPerformanceThatThe
     m_prompts.StartOver(Answer::Yes);
     Use<ScoreViews>().RetimeExecution();
     EXPECT_TRUE(computed());
+}
+
+/// A table that another program saves while this one waits to replace its own is asked about, not replaced unasked.
+TEST_F(Performing, AComputedTableAsksAboutAnotherProgramsSaveThatEndsWhileItWaitsForIt)
+{
+    const TemporaryFolder& scores = UseScoreFolder();
+    const Path file = scores / "a" / "song.ett";
+    Initialised();
+    m_prompts.StartOver();
+    Use<ScoreViews>().RetimeExecution();
+    ASSERT_TRUE(IsOwnETT(file)) << "the next one goes without a question";
+
+    const std::string theirs = "SYNC sym \"take.wav\" 2\n0 0 0 F\n1 250 10 F\n";
+    PausedProgram program([&](const PausedProgram::Pause& pause) {
+        bool refused = false;
+        return ReplaceFile(file, theirs, pause, refused);
+    });
+    ASSERT_TRUE(program.HasPaused()) << "the other program is about to write";
+    program.GoOnAfter(std::chrono::milliseconds(300));
+    m_prompts.StartOver(Answer::No);
+    Use<ScoreViews>().RetimeExecution();
+    EXPECT_TRUE(program.Finish());
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Overwrite song.ett?"));
+    EXPECT_EQ(ReadFile(file), theirs);
 }
 
 TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)

@@ -146,9 +146,8 @@ void TorviWindow::EndRun()
     TimeMeasuresAgain();
     const std::optional<Path> folder = GetConfiguredDir(kScoreDirVariable);
     if (const auto path = folder ? SafeJoin(*folder, CurSession().scoreDir + GetPerformanceName(CurSession().fileName))
-                                 : std::nullopt;
-        path && MayReplaceETT(*path))
-        GetTable().SaveETT(*path);
+                                 : std::nullopt)
+        SaveETTAsking(GetTable(), *path, path->filename().string());
     GotoStart();
     SetExecState(5);
     ClearExecFlags();
