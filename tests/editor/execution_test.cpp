@@ -2482,6 +2482,27 @@ TEST_F(Performing, TheScoresOfTheMasterAndOfALecternPrepareTheirCompileRun)
     EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Compiled);
 }
 
+/// Page values that an earlier layout left behind, which the score file would carry, go at the master's compilation;
+/// pages found already are kept as they are.
+TEST_F(Performing, TheMastersCompilationClearsThePageValuesOfEveryPartUnlessItsPagesAreFound)
+{
+    const auto values = [](const Battuta& measure) {
+        return std::tuple(measure.pageTurn.line, measure.pageTurn.lectern, measure.pageTurn.third);
+    };
+    Open();
+    Measure(1, 5).pageTurn = {.line = 7, .lectern = 2, .third = 1};
+    Measure(2, 20).pageTurn = {.line = 9, .lectern = 3, .third = 4};
+    Window().GetScore().PrepareExecution();
+    ASSERT_TRUE(CurWindow().IsFormatted());
+    EXPECT_EQ(values(Measure(1, 5)), std::tuple(0, 0, 0)) << "the measure lies within a line";
+    EXPECT_EQ(values(Measure(2, 20)), std::tuple(0, 0, 0));
+    EXPECT_NE(Measure(1, 9).GetNPFirst(), 0) << "the lines are numbered anew";
+
+    Measure(1, 5).pageTurn.third = 6;
+    Window().GetScore().PrepareExecution();
+    EXPECT_EQ(values(Measure(1, 5)), std::tuple(0, 0, 6));
+}
+
 TEST_F(Performing, ALecternsCompilationTurnsAPageAtEachEndOfASweepOnItsTicksAndSendsTheMarksPageByPage)
 {
     using enum ScoreSession::CompileState;

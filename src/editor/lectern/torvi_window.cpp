@@ -34,9 +34,13 @@ void TorviWindow::StartExec()
 {
     if (!HasScore())
         return;
-    // Pages already found stand as they are, and so do the measures that the lecterns fold.
-    if (!IsFormatted())
+    // Pages already found stand as they are, and so do the measures that the lecterns fold. Otherwise the page values
+    // of an earlier layout go, before the pages are found again.
+    if (!IsFormatted()) {
+        for (Spartito& part : CurPartitura().parts)
+            part.ClearNPValues();
         m_role.ApplyLecternValues();
+    }
     m_turnCountdown = -1;
     PerformingWindow::StartExec();
     Package* package = Views().GetPackage();
