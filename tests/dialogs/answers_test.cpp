@@ -2076,6 +2076,20 @@ TEST_F(DialogAnswers, TheMeasureTextGivesTheRangeToTranspose)
     }
 }
 
+// A score emptied by a new score has no measure to transpose.
+TEST_F(DialogAnswers, AScoreWithoutPartsTransposesNoMeasure)
+{
+    CurPartitura().parts.DeleteAllParts();
+    InNextDialog([](Window window) {
+        window.Type("inputmeasure", "1");
+        window.Click("okbutton");
+        EXPECT_TRUE(window.IsOpen());
+        window.Click("cancelbutton");
+    });
+    EXPECT_FALSE(dialogs.RunTransposeDialog());
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Max value allowed = 0"));
+}
+
 TEST_F(DialogAnswers, TheTranspositionDialogNamesItsLabels)
 {
     InNextDialog([](Window window) {

@@ -402,6 +402,7 @@ TEST_F(Performing, TheMasterSweepsEachImagePageFromAQuarterOfItsTicksAndTurnsItA
     ColouredPages& pages = *owned;
     wxVORozodFrame& frame = *OpenScoreFrame(std::move(owned), 0, "Pages");
     auto& master = static_cast<TorviWindow&>(CurWindow());
+    WaitFor([&] { return !master.NeedsLayout(); });
     const Canvas& area = *master.GetDrawArea();
     const int width = area.GetWidth();
     const auto colourAt = [&](int x) { return area.GetPixel(x, area.GetHeight() / 2); };
@@ -649,6 +650,28 @@ TEST_F(Performing, TheExecutionClockCountsFromItsStartAndTheLagIsWhatIsLeftToIts
     Window().ClearExecFlags();
     EXPECT_FALSE(Window().IsExecMode());
     EXPECT_FALSE(Window().IsRunning());
+}
+
+// While the measure that begins a line is played, the cursor runs on to the window's right edge less half the measure
+// before, not to that measure's middle, which the line's right margin keeps short of the edge.
+TEST_F(Performing, BeforeALineTheMastersCursorHeadsForTheWindowsRightEdge)
+{
+    wxVORozodFrame& frame = Initialised();
+    auto& master = static_cast<TorviWindow&>(CurWindow());
+    int eighth = 0;
+    frame.GetCanvas().RunInView([&] { eighth = Measure(1, 8).GetVU2Rgt(); });
+    Press(frame, ToolId::Start);
+    int revealed = 0;
+    for (int tick = 0; tick < 1000 && master.GetExecMeasure() < 10; ++tick) {
+        const auto marks = master.GetMarks();
+        revealed = marks.empty() || marks.front().color != kWindowBackColor ? 0 : marks.front().x;
+        m_timer.Advance(40ms);
+    }
+    ASSERT_EQ(master.GetExecMeasure(), 10) << "measure 9, which begins the second line, is timed";
+    const int width = master.GetDrawArea()->GetWidth();
+    const int cursor = master.GetMarks().front().x;
+    ASSERT_GT(cursor, revealed);
+    EXPECT_EQ(master.GetSweepLength(), (width - eighth / 2 - cursor) / master.GetTicksLeft());
 }
 
 TEST(CursorSteps, EveryTickMovesTheCursorAPixelAtLeastAndAMeasureHasOneTickAtLeast)
@@ -1127,6 +1150,23 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
                                                 "Score without name: save it before compiling!",
                                                 "Score without name: execution impossible!", "Measure not present!"));
     EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
+}
+
+// A score emptied by a new score, and then named by a save, has no first measure to take a tempo from.
+TEST_F(Performing, AScoreWithoutPartsIsNeitherCompiledNorInitialisedForWantOfATempoYetGoesBackToItsStart)
+{
+    Open();
+    CurPartitura().parts.DeleteAllParts();
+    for (const Cmd refused : {Cmd::Compile, Cmd::InitExecution})
+        Run(refused);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Metronome not present: impossible to continue!",
+                                                "Metronome not present: impossible to continue!"));
+    EXPECT_FALSE(Window().IsExecMode());
+
+    // Going back to the start finds no end of the score to come to.
+    Run(Cmd::RestartExecution);
+    EXPECT_TRUE(Window().IsExecMode());
+    EXPECT_FALSE(Window().IsRunning());
 }
 
 TEST_F(Performing, ARefusedCompilationKeepsItsCommandAndGoingBackToTheStartKeepsThePreparation)
@@ -1668,6 +1708,15 @@ TEST_F(Performing, ADockedViewShowsTheBeatValueInTheMediaViewAlone)
     EXPECT_EQ(host.shown, std::vector{492});
     EXPECT_EQ(FromWx(docked.GetTools().GetCounterField1().GetValue()), "");
     EXPECT_EQ(FromWx(docked.GetTools().GetCounterField2().GetValue()), "");
+
+    // A jump starts the count again where the beat value is shown.
+    Choose(docked, 135);
+    host.shown.clear();
+    m_dialogs.measure = 9;
+    docked.GetCanvas().RunForUser([] { KeboMenu::JumpInExecution(); });
+    EXPECT_EQ(host.shown, std::vector{0});
+    EXPECT_EQ(Window().GetNextMeasure(), 9);
+    EXPECT_EQ(FromWx(docked.GetTools().GetCounterField1().GetValue()), "");
 }
 
 TEST_F(Performing, TheFollowersStatusGoesToTheFrameDrawnInLastWhicheverWindowIsActive)

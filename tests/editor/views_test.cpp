@@ -124,6 +124,56 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
     EXPECT_EQ(m_score.parts.GetCount(), 2);
 }
 
+TEST_F(Frames, AnEditOfOnePartRefreshesTheOtherViewsOfThatPartAndOfTheFullScore)
+{
+    // Views of the full score, part 2, part 1, the full score and part 2 again, which is the current one.
+    for (const int part : {0, 2, 1, 0, 2})
+        Open(part);
+    const std::vector<wxVORozodFrame*> frames = Views().GetFrames();
+    const auto refreshed = [&](const std::function<void()>& refresh) {
+        for (wxVORozodFrame* frame : frames)
+            WaitFor([frame] { return !frame->GetCanvas().GetWindow()->NeedsLayout(); });
+        frames.back()->GetCanvas().SelectView();
+        refresh();
+        std::vector<int> slots;
+        for (wxVORozodFrame* frame : frames) {
+            if (frame->GetCanvas().GetWindow()->NeedsLayout())
+                slots.push_back(frame->GetCanvas().GetView().CurViewIndex);
+        }
+        return slots;
+    };
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(2, false); }), ElementsAre(0, 1, 3));
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(1, false); }), ElementsAre(0, 2, 3));
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(0, false); }), ElementsAre(0, 3));
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(1, true); }), ElementsAre(0, 1, 2, 3, 4));
+    // An edit of the whole score is seen in every view.
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(0); }), ElementsAre(0, 1, 2, 3, 4));
+    EXPECT_THAT(refreshed([] { Views().RefreshSlot(2); }), ElementsAre(2));
+}
+
+TEST_F(Frames, ANewWindowStartsALittleSmallerThanItsFramesDrawingSizeAndTakesItsCanvasAtTheFirstPaint)
+{
+    // Before any frame, the room of a view is where score windows are remembered, less a border.
+    InitEditor(EditorStage::OpenScore);
+    EXPECT_EQ(m_run.LayoutWidth, 1000 - 10);
+    EXPECT_EQ(m_run.LayoutHeight, 800 - 10);
+
+    ASSERT_TRUE(OpenSymbolicView(nullptr, 0));
+    wxVORozodCanvas& canvas = Views().GetCurrentFrame()->GetCanvas();
+    const KeboWindow& window = *canvas.GetWindow();
+    const wxSize device = canvas.GetClientSize() - wxSize(Canvas::kMargin, Canvas::kMargin);
+    // The start of the score was laid out at the size that the window was first given.
+    EXPECT_EQ(canvas.GetImage().GetWidth(), device.x - 15);
+    EXPECT_EQ(window.GetWidth(), device.x - 14);
+    EXPECT_EQ(window.GetHeight(), device.y - 71);
+    EXPECT_EQ(m_run.LayoutWidth, device.x - 10);
+    EXPECT_EQ(m_run.LayoutHeight, device.y - 41);
+
+    WaitFor([&] { return !window.NeedsLayout(); });
+    EXPECT_EQ(window.GetWidth(), canvas.GetClientSize().x);
+    EXPECT_EQ(window.GetHeight(), canvas.GetClientSize().y);
+}
+
 TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInViewSlotZero)
 {
     wxVORozodFrame& first = Open();
@@ -407,6 +457,49 @@ TEST_F(Frames, ThePointerMarkerFollowsTheMouseWithoutAButton)
     EXPECT_EQ(GetMouse().GetPos(), (GPoint{second.x, canvas.GetImage().FlipY(second.y)}));
     WaitFor([&] { return ledgerBlack(second, Measure(1, 1)) > 0; });
     EXPECT_EQ(ledgerBlack(first, Measure(1, 2)), 0) << "the marker has left the first place";
+}
+
+/// The window moves the marker itself: away from where the pointer was, to where it is, and only within the window.
+TEST_F(Frames, TheMarkerFollowsThePointerOnlyWithinItsWindow)
+{
+    wxVORozodFrame& frame = Open();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    // High above the staff of a measure, and the row of the ledger lines that a note there would take.
+    const wxPoint pixel = PointAtEnd(frame, Measure(1, 2), 16);
+    const int ledgerRow = PointAtEnd(frame, Measure(1, 2), 10).y;
+    canvas.RunInView([&] {
+        KeboWindow& window = CurWindow();
+        const Canvas& image = canvas.GetImage();
+        const GPoint above{pixel.x, image.FlipY(pixel.y)};
+        const auto row = [&] {
+            std::vector<std::uint32_t> pixels;
+            for (int x = pixel.x - 12; x <= pixel.x + 12; ++x)
+                pixels.push_back(image.GetPixel(x, ledgerRow));
+            return pixels;
+        };
+        const std::vector<std::uint32_t> before = row();
+        const auto changed = [&] { return row() != before; };
+
+        EXPECT_EQ(window.TrackMarker(std::nullopt, above), 0);
+        EXPECT_FALSE(changed()) << "no marker is shown";
+        window.MarkerOn();
+        EXPECT_EQ(window.TrackMarker(std::nullopt, above), 0);
+        EXPECT_TRUE(changed()) << "shown where the pointer came";
+        EXPECT_EQ(window.TrackMarker(above, GPoint{-40, above.y}), 0);
+        EXPECT_FALSE(changed()) << "taken away where it was, and not shown off the window";
+
+        // A window that ends short of the place draws no marker there.
+        const int width = window.GetWidth();
+        window.Resize(pixel.x - 20, window.GetHeight());
+        window.TrackMarker(std::nullopt, above);
+        EXPECT_FALSE(changed()) << "outside the window";
+        window.Resize(width, window.GetHeight());
+        window.TrackMarker(std::nullopt, above);
+        EXPECT_TRUE(changed());
+        window.TrackMarker(above, std::nullopt);
+        EXPECT_FALSE(changed());
+        window.MarkerOff();
+    });
 }
 
 TEST_F(Frames, APaletteWindowTakesTheParentTitlePlaceAndSizeItIsMadeWith)
@@ -1388,6 +1481,26 @@ TEST_P(ScrollAreas, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFrom
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ScrollAreas, testing::Values(std::pair(0, 200), std::pair(2, 200)));
+
+TEST_F(Frames, TheComputerViewRunsItsLineAcrossTheViewRectangleButNotPastTheWindow)
+{
+    wxVORozodFrame& frame = Open();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    PageBlock& margins = m_score.setup.screen.first;
+    const Spartito& part = *m_score.parts.GetFirst();
+    const auto lineEnd = [&] {
+        canvas.RequestLayout();
+        WaitFor([&] { return !canvas.GetWindow()->NeedsLayout(); });
+        return margins.leftMargin + part.GetFirstIndent() + part.GetSystemBreakWidth(0);
+    };
+
+    // The view rectangle takes in the column after the window's last, as its borders belong to it.
+    EXPECT_EQ(lineEnd(), m_score.parts.GetArea().Width() - margins.rightMargin);
+    EXPECT_EQ(m_score.parts.GetArea().Width(), canvas.GetClientSize().x + 1);
+    margins.rightMargin = 0;
+    EXPECT_EQ(lineEnd(), canvas.GetClientSize().x - 1);
+    EXPECT_EQ(canvas.GetImage().GetWidth(), canvas.GetClientSize().x);
+}
 
 TEST_F(Frames, AMeasureScrolledToStartsTheViewEvenWhenItIsInSight)
 {

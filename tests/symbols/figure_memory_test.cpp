@@ -148,5 +148,22 @@ TEST(MeasureMemory, ARunWhoseRestCannotBeMadeIsShownMeasureByMeasure)
     CurView().ShowPart(0);
 }
 
+TEST(FigureMemory, AChordWithoutRoomForANoteReportsItAndKeepsTheNotesThatItHad)
+{
+    TestScore score;
+    score.Write("G4+B4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    ASSERT_EQ(chord.GetMembers().GetCount(), 2);
+    auto note = std::make_unique<Nota>(Kind::NSemiminima, 8);
+    // Two notes fill the room that the chord has; a third needs twice as much.
+    RefuseOnce(4 * sizeof(std::unique_ptr<Figura>));
+    EXPECT_THROW(chord.AddNota(std::move(note)), std::bad_alloc);
+    RefuseOnce(0);
+    EXPECT_THAT(score.prompts.messages, ReportsOnce({Cmd::Arpeggio, 0, "Accordo", "AddNota()"}));
+    ASSERT_EQ(chord.GetMembers().GetCount(), 2);
+    EXPECT_EQ(chord.GetLastNota().GetStaffStep(), 4);
+    EXPECT_NE(chord.AddNota(std::make_unique<Nota>(Kind::NSemiminima, 8)), nullptr) << "once memory is there again";
+}
+
 }  // namespace
 }  // namespace partora

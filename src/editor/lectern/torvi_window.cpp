@@ -104,10 +104,15 @@ void TorviWindow::AimCursor(MeasurePosition measure, bool countIn)
     if (countIn || measure == 1)
         return;
 
-    // The cursor heads for the middle of the measure before, which may lie on the page that is being revealed.
+    // The cursor keeps half a measure behind: it heads for the middle of the measure before, which may lie on the page
+    // that is being revealed; while a measure that begins a line is played, it runs on to the window's right edge less
+    // that half.
+    const int width = GetDrawArea()->GetWidth();
     const int pagesAhead = static_cast<int>(previous.page) - static_cast<int>(GetFrontPage());
-    const int distance = pagesAhead * GetDrawArea()->GetWidth() + previous.x + previous.width / 2 - GetRevealed().x;
-    m_cursorStep = SpreadOverTicks(distance, m_ticksLeft);
+    const int target = GetReferencePart().GetMeasures().IsLineStart(measure)
+                           ? width - previous.width / 2
+                           : pagesAhead * width + previous.x + previous.width / 2;
+    m_cursorStep = SpreadOverTicks(target - GetRevealed().x, m_ticksLeft);
 }
 
 void TorviWindow::AdvanceCursor()
