@@ -89,17 +89,22 @@ protected:
 
     ~ImageScoreTest() override { CloseEditor(); }
 
-    static void InView(const std::function<void()>& action)
-    {
-        Views().GetCurrentFrame()->GetCanvas().RunInView(action);
-    }
+    static void InView(const std::function<void()>& action) { EditorTest::InView(*Views().GetCurrentFrame(), action); }
 
     /// Opens the full score's window and runs it by the metronome, sixty quarters a minute; `first` acts in the view
     /// before the lecterns are initialised, `then` once the run has started.
     void RunByTheMetronome(const std::function<void()>& first = {}, const std::function<void()>& then = {})
     {
         ASSERT_TRUE(OpenImageScoreView(package, 0));
-        Settle();
+        // The window takes its canvas's size, and its pages are fitted to that, at its first paint; a run keeps the
+        // size it starts with.
+        const wxVORozodCanvas& canvas = Views().GetCurrentFrame()->GetCanvas();
+        WaitFor([&] {
+            const wxSize client = canvas.GetClientSize();
+            const KeboWindow& window = *canvas.GetWindow();
+            return window.GetWidth() == client.x && window.GetHeight() == client.y &&
+                   canvas.GetImage().GetWidth() == client.x && canvas.GetImage().GetHeight() == client.y;
+        });
         InView([&] {
             if (first)
                 first();
@@ -242,6 +247,8 @@ TEST_F(ImageScoreTest, ALockWithinAPageLeavesThatPageWholeInTheFullScoresWindow)
         EXPECT_FALSE(master.IsRunning());
         const Canvas& shown = *CurWindow().GetDrawArea();
         EXPECT_EQ(shown.GetPixel(shown.GetWidth() / 4, shown.GetHeight() / 2), colors[0]) << "no strip of the next";
+        for (int x = 0; x < shown.GetWidth(); ++x)
+            ASSERT_NE(shown.GetPixel(x, shown.GetHeight() / 2), colors[1]) << "a strip of the next page at " << x;
     });
     EXPECT_EQ(Execution().GetPhase(), ExecPhase::Locked);
 }
