@@ -125,6 +125,22 @@ protected:
         EXPECT_EQ(GetShownPage(), 2);
     }
 
+    /// The page stands in the middle of the window, as wide as its height allows: the pixels across the middle row
+    /// from a quarter and three quarters of the page's width.
+    static std::pair<std::uint32_t, std::uint32_t> PageQuarters(const Canvas& shown)
+    {
+        const int y = shown.GetHeight() / 2;
+        const std::uint32_t background = shown.GetPixel(0, y);
+        int left = 0;
+        int right = shown.GetWidth() - 1;
+        while (left < right && shown.GetPixel(left, y) == background)
+            ++left;
+        while (right > left && shown.GetPixel(right, y) == background)
+            --right;
+        const int width = right + 1 - left;
+        return {shown.GetPixel(left + width / 4, y), shown.GetPixel(left + width * 3 / 4, y)};
+    }
+
     /// From 1, by the colour in the middle of the window.
     int GetShownPage() const
     {
@@ -210,8 +226,7 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
     timer.Run(4000ms);
     InView([&] {
         const Canvas& shown = *CurWindow().GetDrawArea();
-        EXPECT_EQ(shown.GetPixel(shown.GetWidth() / 4, shown.GetHeight() / 2), colors[1]);
-        EXPECT_EQ(shown.GetPixel(shown.GetWidth() * 3 / 4, shown.GetHeight() / 2), colors[0]);
+        EXPECT_EQ(PageQuarters(shown), std::pair(colors[1], colors[0]));
     });
     WindowDriver(*Views().GetCurrentFrame()).Look("image-sweep");
     ExpectTheFirstPageTurnedAt(2000ms);
@@ -246,7 +261,7 @@ TEST_F(ImageScoreTest, ALockWithinAPageLeavesThatPageWholeInTheFullScoresWindow)
         EXPECT_FALSE(master.IsPagingImage());
         EXPECT_FALSE(master.IsRunning());
         const Canvas& shown = *CurWindow().GetDrawArea();
-        EXPECT_EQ(shown.GetPixel(shown.GetWidth() / 4, shown.GetHeight() / 2), colors[0]) << "no strip of the next";
+        EXPECT_EQ(PageQuarters(shown), std::pair(colors[0], colors[0])) << "no strip of the next";
         for (int x = 0; x < shown.GetWidth(); ++x)
             ASSERT_NE(shown.GetPixel(x, shown.GetHeight() / 2), colors[1]) << "a strip of the next page at " << x;
     });
