@@ -154,7 +154,8 @@ TEST(Transcription, ReadsATrackThatTheFileCutsShortAsFarAsItGoes)
 
 TEST(Transcription, AnEventThatReachesPastTheEndOfItsTrackEndsItThere)
 {
-    // A text of twenty bytes, and a system-exclusive message longer than the file, in tracks of four bytes fewer.
+    // A text that claims twenty bytes where its track has one left, and a system-exclusive message longer than the
+    // file.
     for (const char* overrun : {"00FF0114 41", "00F0 8FFFFFFF7F 41"}) {
         const Transcriber tracks{Midi_decoder(
             FileOfHex({"00FF2F00", Format("00903C40 83603C00 %s", overrun), "00904040 83604000 00FF2F00"}))};
