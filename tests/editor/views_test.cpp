@@ -1888,6 +1888,7 @@ TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
     wxIdleEvent idle;
     part.ProcessWindowEvent(idle);
     EXPECT_THAT(host.idled, ElementsAre(2)) << "the menu's idle call runs in the frame's view too";
+    EXPECT_FALSE(idle.MoreRequested());
 }
 
 TEST_F(Frames, AFrameThatBecomesActiveTakesTheKeys)
