@@ -94,7 +94,7 @@ void CscwCore::ReceiveAnnouncement(LayerEvent& event)
 {
     // An empty count reads as 0, as any text that is no number; an announcement without the field is dropped.
     const auto [group, count] = SplitAt(event.text, kFieldSeparator);
-    if (group.empty() || !HasField(event.text) || m_groups.Contains(group))
+    if (!HasField(event.text) || m_groups.Contains(group))
         return;
     m_groups.Add({event.user, group, ReadCount(count)});
     event.name = "OnGroupCreated";

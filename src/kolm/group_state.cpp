@@ -81,7 +81,8 @@ void GroupState::AdmitUser(const UserEntry& joiner)
     const bool forgesMembers = joiner.name.find_first_of({kFieldSeparator, kItemSeparator}) != std::string::npos;
     if (blank || forgesMembers)
         return Refuse(joiner.nickname, kNameEmpty);
-    if (IsTaken(joiner.name))
+    // A member asking again under another name would be listed twice, and stay listed when it leaves.
+    if (IsTaken(joiner.name) || HasMember(joiner.nickname))
         return Refuse(joiner.nickname, kNameTaken);
 
     // The group would never hear of the departure of a joiner that is gone already.

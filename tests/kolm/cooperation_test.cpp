@@ -323,6 +323,10 @@ TEST(GroupProtocol, ReadsAnEmptyNumberAsZeroButDropsAMessageWithoutItsField)
         {"WKG trio\xB7", "OnGroupCreated", 0},
         {"WKG duo\xB7x", "OnGroupCreated", 0},
         {"WKG solo", "WKG", 0},
+        // A group without a name is announced like any other.
+        {"WKG \xB7"
+         "5",
+         "OnGroupCreated", 0},
         {"EXC go\xB7", "OnExtCommand", 0},
         {"EXC go\xB7x", "OnExtCommand", 0},
         {"EXC go\xB7-7.9", "OnExtCommand", -7},
@@ -333,7 +337,7 @@ TEST(GroupProtocol, ReadsAnEmptyNumberAsZeroButDropsAMessageWithoutItsField)
         ASSERT_EQ(up.size(), 1U) << c.text;
         EXPECT_EQ(std::tuple(up[0].name, up[0].when), std::tuple(c.raised, c.when)) << c.text;
     }
-    EXPECT_TRUE(stack.layer.GroupExists("trio") && stack.layer.GroupExists("duo"));
+    EXPECT_TRUE(stack.layer.GroupExists("trio") && stack.layer.GroupExists("duo") && stack.layer.GroupExists(""));
     EXPECT_FALSE(stack.layer.GroupExists("solo"));
 }
 

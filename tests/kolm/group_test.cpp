@@ -113,6 +113,21 @@ TEST_F(Groups, AdmitInOrderAndRefuseBadNames)
     EXPECT_THAT(twin.core.GetGroupNames(), IsEmpty());
 }
 
+TEST_F(Groups, AdmitNoMemberASecondTimeUnderAnotherName)
+{
+    User alice("alice");
+    alice.Create();
+    User bob("bob");
+    bob.Join(alice);
+    // A program at bob's address asks again under a new name. Listed twice, he would stay a member after leaving.
+    bob.core.Peers().SendToPeer(alice.Nickname(), "JOI bobby");
+    EXPECT_TRUE(bob.events.Await("OnJoinError", "1"));
+    EXPECT_THAT(alice.core.GetUserNames(), ElementsAre("alice", "bob"));
+    bob.layer.SendCommand({"LeaveGroup"});
+    ASSERT_TRUE(alice.events.Await("OnUserRemoved", "bob"));
+    EXPECT_THAT(alice.core.GetUserNames(), ElementsAre("alice"));
+}
+
 TEST_F(Groups, HoldAPeerInOneGroupAtATimeAndTellOfItsLeaving)
 {
     User alice("alice");
