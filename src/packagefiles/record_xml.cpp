@@ -198,9 +198,12 @@ void ReadRecord(const XmlElement& element, TDFPrintR& record, ReadNames& names)
     PrintFields(FieldReader(element, &names), record);
     names.AddEach("Fingerprint");
     names.AddEach("Printed_component");
+    // A fingerprint beyond those that the record holds stays as it was.
     auto* fingerprint = std::begin(record.params.fingerprints);
     for (const XmlElement& child : element.children) {
-        if (child.name == "Fingerprint" && fingerprint != std::end(record.params.fingerprints))
+        if (child.name == "Fingerprint" && fingerprint == std::end(record.params.fingerprints))
+            names.untaken.insert(&child);
+        else if (child.name == "Fingerprint")
             *fingerprint++ = child.text;
         else if (child.name == "Printed_component")
             record.components.emplace_back(child.text);

@@ -85,14 +85,15 @@ private:
     std::size_t m_depth = 0;
 };
 
-/// The notes of a chord, also those within one of its signs, as in a file that leaves out the end of the sign.
+/// The notes of a chord, also those within one of its signs or notes, as in a file that leaves out the end of a sign
+/// or a note: the chord is still open around them.
 std::vector<Element> ChordNotes(Element chord)
 {
     std::vector<Element> notes;
     for (const Element child : chord.ScoreChildren()) {
         if (child.Name() == "chordnote")
             notes.push_back(child);
-        else if (IsSignElement(child.Name()))
+        if (child.Name() == "chordnote" || IsSignElement(child.Name()))
             std::ranges::copy(ChordNotes(child), std::back_inserter(notes));
     }
     return notes;

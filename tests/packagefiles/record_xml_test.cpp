@@ -189,6 +189,14 @@ TEST(RecordXml, APrintRecordKeepsItsDescriptionAndFingerprintsButNotItsReduction
     EXPECT_EQ(read.params.fingerprints[0] + "|" + read.params.fingerprints[1] + "|" + read.params.fingerprints[2],
               "first||third");
     EXPECT_FLOAT_EQ(read.params.reduction, 0.7F) << "a read record keeps the usual reduction";
+
+    // A fingerprint beyond the three that the record holds stays as it was read, and comes back after the fields.
+    XmlElement longer = written;
+    longer.Add("Fingerprint", "fourth").Set("BY", "other");
+    TDFPrintR more;
+    ReadRecord(longer, more);
+    EXPECT_EQ(more.params.fingerprints[2], "third");
+    EXPECT_EQ(WriteRecord(more).ToString(), longer.ToString());
 }
 
 }  // namespace

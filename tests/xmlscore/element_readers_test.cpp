@@ -456,6 +456,13 @@ TEST(XmlSignReader, ASignWithinAnotherIsItsFiguresToo)
          R"(UPDOWN="UP"><chordnote ID="2" HEIGHT="4"/></fermata></chord></layer>)",
          {R"(<chordnote ID="1" HEIGHT="2"></chordnote><chordnote ID="2" HEIGHT="4"></chordnote>)",
           R"(<fermata UPDOWN="UP" TYPE="LONG" />)"}},
+        // And those within a note of the chord, or within one of its signs: the chord is still open around them.
+        {R"(<layer NUMBER="1"><chord ID="1" DURATION="D1_4"><chordnote ID="1" HEIGHT="2"><fermata TYPE="LONG" )"
+         R"(UPDOWN="UP"><chordnote ID="3" HEIGHT="6"><accidental TYPE="FLAT"/></chordnote></fermata></chordnote>)"
+         R"(<chordnote ID="2" HEIGHT="4"><chordnote ID="4" HEIGHT="8"/></chordnote></chord></layer>)",
+         {R"(<chordnote ID="1" HEIGHT="2"></chordnote><chordnote ID="2" HEIGHT="4"></chordnote>)",
+          R"(<chordnote ID="3" HEIGHT="6"><accidental TYPE="FLAT" ROUNDBRACKET="NO" /></chordnote>)",
+          R"(<chordnote ID="4" HEIGHT="8"></chordnote>)", R"(<fermata UPDOWN="UP" TYPE="LONG" />)"}},
     };
     for (const auto& [layer, written] : cases) {
         SCOPED_TRACE(layer);
