@@ -1,5 +1,5 @@
 /// What a peer knows of the groups on the network, of its own group's members, and of their messages.
-/// None of these locks: the core's lock guards them all.
+/// Only the message lists lock, since any thread may fill or read them; the core's lock guards the rest.
 #pragma once
 
 #include "kolm/p2p/clock.h"
