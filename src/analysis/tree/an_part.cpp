@@ -44,7 +44,8 @@ const ClefCode& RowOf(Kind clef)
 
 int ClefOffset(Kind clef)
 {
-    return ParseNote(ClefBottomLine(clef)).pitch.Step();
+    // What is no clef at all puts middle C on the bottom line.
+    return IsClef(clef) ? ParseNote(ClefBottomLine(clef)).pitch.Step() : 0;
 }
 
 int ClefCodeOf(Kind clef)
