@@ -164,6 +164,7 @@ void an_part::CompleteAccidentals()
     for (an_voice* voice : GetVoices()) {
         for (int index = 0; index < voice->GetLength(); ++index) {
             const AnNote& note = voice->GetNotes()[index];
+            // A rest takes none: queries and stored voices hold their rests without one, and searches compare them.
             if (!note.pitch.Sounds() || note.pitch.accidental != Accidental::Unset)
                 continue;
             Pitch pitch = note.pitch;
