@@ -110,6 +110,13 @@ TEST_F(ScoreAnalysis, OnlyAVoiceOfThePartNamedFiguredBassIsSearchedForItsFigures
         EXPECT_EQ(voice.FindRepresentation(CriterionKind::FiguredBass) != nullptr, part == 1) << voice.GetName();
     }
     EXPECT_EQ(tree->GetPart(1)->GetVoice(1)->GetName(), "Figured Bass, Voice 1");
+
+    std::vector<std::string_view> keys;
+    for (const auto& representation : tree->GetPart(1)->GetVoice(0)->GetRepresentations())
+        keys.push_back(GetKey(representation.GetKind()));
+    EXPECT_THAT(keys,
+                ElementsAre("voice", "notes", "interval", "approxinterval", "outline", "rhythm", "rhythm_interval",
+                            "rhythm_approxinterval", "relative rhythm", "intervalorn", "figured bass"));
 }
 
 TEST_F(ScoreAnalysis, TheBottomLineFollowsTheClef)

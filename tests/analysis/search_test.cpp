@@ -562,6 +562,19 @@ TEST_F(Search, AnOccurrenceColoursItsNotesAsTheirOwnAndShowsItsFirstMeasure)
     EXPECT_EQ(score->Read(0), "C4/4:B1 D4/4 E4/4 | C4/4 D4/4 E4/4") << "the voice writes it at the first note";
 }
 
+TEST_F(Search, ARestOfTheScoreTakesNoAccidentalSoAQueryWithARestFindsIt)
+{
+    score->AddPart("C4/4 r/4 D4/4 E4/4", {"4/4", 1});
+    const std::unique_ptr<an_score> tree = BuildFromScore();
+    const an_voice& voice = *tree->GetPart(0)->GetVoice(0);
+    EXPECT_EQ(voice.NoteAt(1)->pitch, kRest);
+    const auto query = NewQueryVoice("C4;~;D4");
+    EXPECT_EQ(voice.FindRepresentation(CriterionKind::Notes)
+                  ->FindAll(*query->FindRepresentation(CriterionKind::Notes))
+                  .size(),
+              1u);
+}
+
 TEST_F(Search, AVoiceMarksAnnotatesAndShowsWhatWasFoundInIt)
 {
     score->AddPart("C4/4 D4/4 E4/4 | C4/4 D4/4 E4/4", {"3/4"});

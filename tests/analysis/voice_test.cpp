@@ -2,6 +2,7 @@
 #include "analysis/score/figures.h"
 #include "analysis/score/score_reader.h"
 #include "analysis/support/analysis_test.h"
+#include "analysis/tree/an_part.h"
 #include "symbols/chiave.h"
 
 namespace partora::analysis {
@@ -54,6 +55,31 @@ TEST_F(VoiceAnalysis, AClefWithinTheMeasureHoldsFromItsPlaceAndOneAtItsStartIsIg
     };
     EXPECT_EQ(Read(clefAfter("E4/2")), "E4,1/2,;G2,1/2,;");
     EXPECT_EQ(Read(clefAfter("")), "E4,1/2,;") << "the staff's clef reads it";
+}
+
+TEST_F(VoiceAnalysis, OnlyASingleFigureGivesItsTextToItsNoteAndAnEmptyLayerStillGivesASequence)
+{
+    an_voice voice(0);
+    voice.BuildFromSpartito(score->AddPart("C4,E4,G4/4:6 A4/4:5 r/2:4"), 1);
+    EXPECT_EQ(voice.GetContent(), "C4,0/1,;E4,0/1,;G4,1/4,;A4,1/4,5;~,1/2,4;");
+
+    an_voice empty(1);
+    empty.BuildFromSpartito(score->AddPart(""), 2);
+    EXPECT_EQ(empty.CountRepresentations(), 1) << "before it is prepared";
+    EXPECT_EQ(empty.GetRepresentation()->GetKind(), CriterionKind::Voice);
+    EXPECT_EQ(empty.CountMeasures(), 1);
+}
+
+TEST(Voice, EachClefPutsItsBottomLineThatManyStepsFromMiddleC)
+{
+    // The treble clef with 8 below reads E3 on its bottom line, where it sounds.
+    const std::pair<Kind, int> offsets[] = {
+        {Kind::CViolino, 2},   {Kind::CViolino8, -5},  {Kind::CBasso, -10},    {Kind::CBasso8, -17},
+        {Kind::CBaritono, -8}, {Kind::CTenore, -6},    {Kind::CContralto, -4}, {Kind::CMezzoSoprano, -2},
+        {Kind::CSoprano, 0},   {Kind::NSemiminima, 0}, {Kind::Accordo, 0},
+    };
+    for (const auto& [clef, steps] : offsets)
+        EXPECT_EQ(ClefOffset(clef), steps) << ToInt(clef);
 }
 
 TEST_F(VoiceAnalysis, EachAppendedNoteHasAFigureContainerWhoseTagItCarries)

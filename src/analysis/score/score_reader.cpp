@@ -135,10 +135,11 @@ private:
                 const int step = head->GetStaffStep() + ClefOffset(content.ClefAt(head->GetStaff(), timed.onset));
                 note.pitch = Pitch::FromStep(step, NoteAccidental(*head));
             }
-            if (head == heads.back()) {
+            // Of a chord only the top note lasts; only a single note or rest carries the figure's text.
+            if (head == heads.back())
                 note.duration = timed.duration;
+            if (heads.size() == 1)
                 note.SetText(AnnotationOf(*timed.figure));
-            }
             m_voice.AppendNote(std::move(note), -1, head);
         }
     }
@@ -160,12 +161,18 @@ void ReadParts(an_score& score, const ListaSpartiti& sources)
 
 }  // namespace
 
-void BuildFromSpartito(an_voice& voice, const Spartito& source, int layer)
+void an_voice::BuildFromSpartito(const Spartito& source, int layer)
 {
-    VoiceReader reader(voice, layer - 1);
+    OwnNotes();
+    VoiceReader reader(*this, layer - 1);
     for (const Battuta& measure : source.GetMeasures())
         reader.ReadMeasure(MeasureContent(measure));
-    voice.CheckMeasureFill();
+    CheckMeasureFill();
+}
+
+void BuildFromSpartito(an_voice& voice, const Spartito& source, int layer)
+{
+    voice.BuildFromSpartito(source, layer);
 }
 
 void an_score::BuildFromScore(const Partitura& /*score*/, const AnalysisWindow& /*window*/)
@@ -193,7 +200,7 @@ void an_part::BuildFromSpartito(const Spartito& source)
     if (const Battuta* first = source.GetMeasures().At(1))
         SetClef(first->GetIntestazione(0).GetChiave().GetKind());
     for (int layer = 0; layer < kVoices; ++layer)
-        analysis::BuildFromSpartito(Add<an_voice>(layer), source, layer + 1);
+        Add<an_voice>(layer).BuildFromSpartito(source, layer + 1);
     CompleteAccidentals();
     TransposeAll(KeyDifference());
 }

@@ -44,7 +44,8 @@ const ClefCode& RowOf(Kind clef)
 
 int ClefOffset(Kind clef)
 {
-    return ParseNote(ClefBottomLine(clef)).pitch.Step();
+    // What is no clef at all puts middle C on the bottom line.
+    return IsClef(clef) ? ParseNote(ClefBottomLine(clef)).pitch.Step() : 0;
 }
 
 int ClefCodeOf(Kind clef)
@@ -163,6 +164,7 @@ void an_part::CompleteAccidentals()
     for (an_voice* voice : GetVoices()) {
         for (int index = 0; index < voice->GetLength(); ++index) {
             const AnNote& note = voice->GetNotes()[index];
+            // A rest takes none: queries and stored voices hold their rests without one, and searches compare them.
             if (!note.pitch.Sounds() || note.pitch.accidental != Accidental::Unset)
                 continue;
             Pitch pitch = note.pitch;

@@ -16,7 +16,7 @@ namespace partora::analysis {
 /// The voices of a part of this name also have their figures searched, and go into the normal form.
 constexpr std::string_view kFiguredBassName = "Figured Bass";
 
-/// The note on the bottom line under that clef, in steps above middle C.
+/// The note on the bottom line under that clef, in steps above middle C; 0 for a kind that is no clef.
 int ClefOffset(Kind clef);
 /// The row of the clef in the table of stored clef codes: 0, the treble clef, for one that the table lacks.
 int ClefCodeOf(Kind clef);

@@ -8,7 +8,8 @@
 
 namespace partora {
 class Figura;
-}
+class Spartito;
+}  // namespace partora
 
 namespace partora::analysis {
 
@@ -25,6 +26,10 @@ public:
 
     std::string GetName() const override;
     an_part* GetPart() const;
+
+    /// From that layer (from 1) of every measure of the score part, as written: accidentals are not yet filled in
+    /// from the key and earlier notes. The voice holds a sequence of notes afterwards, an empty one too.
+    void BuildFromSpartito(const Spartito& source, int layer);
 
     /// The notes in their text form, each followed by a semicolon.
     std::string GetContent() const override { return WriteContent(); }
