@@ -561,15 +561,18 @@ TEST_F(MainWindow, SaveWorkspaceAlsoKeepsWhereTheScoreWindowIs)
     // Where the window manager puts the window is known only once it has framed it.
     AwaitFrame(*Views().GetCurrentFrame());
     Use<WorkSpace>().SetWindowRect(kScoreWindowName, {-1, -1, 1, 1});
-    Choose(menu::SaveWorkspace);
+    // The windows are read as the command finds them: on a busy machine the window manager may still move or
+    // size them while the events after the command are handled.
     const wxFrame& score = *Views().GetCurrentFrame();
     const WindowRect expected{score.GetPosition().x, score.GetPosition().y, score.GetClientSize().x,
                               score.GetClientSize().y};
+    const int mainWidth = frame->GetSize().x;
+    Choose(menu::SaveWorkspace);
     EXPECT_EQ(Use<WorkSpace>().GetWindowRect(kScoreWindowName), expected);
     WorkSpace saved;
     saved.Load();
     EXPECT_EQ(saved.GetWindowRect(kScoreWindowName), expected);
-    EXPECT_EQ(saved.GetWindowRect(kMainWindowName)->w, frame->GetSize().x);
+    EXPECT_EQ(saved.GetWindowRect(kMainWindowName)->w, mainWidth);
     Choose(menu::Close);
 }
 
@@ -3103,12 +3106,17 @@ TEST_F(MainWindow, TheSettingsDialogIsCentredOnTheScreenWithTheWidthItSettlesTo)
 {
     TdfSettings settings;
     InNextDialog([](const WindowDriver& dialog) {
-        for (int round = 0; round < 3; ++round) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
-        }
-        const wxRect shown = dialog.Window().GetScreenRect();
+        // The window manager frames the dialog and its height may change by the borders after it is first centred;
+        // on a busy machine that comes a while after it shows.
         const wxSize screen = wxGetDisplaySize();
+        const auto centred = [&] {
+            const wxRect shown = dialog.Window().GetScreenRect();
+            return std::abs(shown.x + shown.width / 2 - screen.x / 2) <= 1 &&
+                   std::abs(shown.y + shown.height / 2 - screen.y / 2) <= 1;
+        };
+        AwaitFrame(dialog.Window());
+        WaitUntil(centred);
+        const wxRect shown = dialog.Window().GetScreenRect();
         EXPECT_NEAR(shown.x + shown.width / 2, screen.x / 2, 1);
         EXPECT_NEAR(shown.y + shown.height / 2, screen.y / 2, 1);
         dialog.Click("cancel_b");
