@@ -2132,10 +2132,7 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     EXPECT_EQ(frame->GetTree().GetParent(), frame);
     EXPECT_FALSE(Use<WorkSpace>().GetMMView());
     // The toolkit sizes top-level windows in its own time.
-    for (int round = 0; round < 100 && frame->GetClientSize() != normal; ++round) {
-        wxMilliSleep(20);
-        Settle();
-    }
+    WaitUntil([&] { return frame->GetClientSize() == normal; });
     EXPECT_EQ(frame->GetClientSize(), normal) << "the window shrinks with each visit to the media view";
 }
 
@@ -2226,10 +2223,7 @@ TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
     const TMMCanvas& view = frame->GetMediaCanvas();
     // The toolkit sizes top-level windows in its own time.
     const auto extraSize = [&](wxSize expected) {
-        for (int round = 0; round < 100 && view.GetExtraSize() != expected; ++round) {
-            wxMilliSleep(20);
-            Settle();
-        }
+        WaitUntil([&] { return view.GetExtraSize() == expected; });
         return view.GetExtraSize();
     };
     const wxSize screen = wxGetDisplaySize();
@@ -2242,10 +2236,7 @@ TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
     const auto isCentred = [&](const wxRect& r) {
         return std::abs(2 * r.x + r.width - screen.x) <= 2 && std::abs(2 * r.y + r.height - screen.y) <= 2;
     };
-    for (int round = 0; round < 100 && !isCentred(frame->GetRect()); ++round) {
-        wxMilliSleep(20);
-        Settle();
-    }
+    WaitUntil([&] { return isCentred(frame->GetRect()); });
     const wxRect centred = frame->GetRect();
     EXPECT_LE(std::abs(2 * centred.x + centred.width - screen.x), 2);
     EXPECT_LE(std::abs(2 * centred.y + centred.height - screen.y), 2);
@@ -2471,10 +2462,7 @@ TEST_F(MainWindow, TheMediaViewGrowsByWhatItIsAskedWithinTheScreenAndNeverBelowI
     Settle();
     const TMMCanvas& view = frame->GetMediaCanvas();
     const auto settled = [&](wxSize expected) {
-        for (int round = 0; round < 100 && view.GetExtraSize() != expected; ++round) {
-            wxMilliSleep(20);
-            Settle();
-        }
+        WaitUntil([&] { return view.GetExtraSize() == expected; });
         return view.GetExtraSize();
     };
     const wxSize before = view.GetExtraSize();
@@ -2556,10 +2544,7 @@ TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
     Choose(menu::MediaView);
     Use<WorkSpace>().SetWindowRect(kMainWindowName, {});
     Choose(menu::MediaMediaView);
-    for (int round = 0; round < 100 && frame->GetSize() != wxTopLevelWindow::GetDefaultSize(); ++round) {
-        wxMilliSleep(20);
-        Settle();
-    }
+    WaitUntil([&] { return frame->GetSize() == wxTopLevelWindow::GetDefaultSize(); });
     EXPECT_EQ(frame->GetSize(), wxTopLevelWindow::GetDefaultSize());
 }
 
@@ -2574,10 +2559,7 @@ TEST_F(MainWindow, TheMainWindowTakesTheRectangleOfTheWorkspaceWhateverBordersIt
     next->Show();
     AwaitFrame(*next);
     // It takes its size again once it is first activated, which on a busy machine comes a while after it is framed.
-    for (int round = 0; round < 500 && next->GetSize() != wxSize(250, 700); ++round) {
-        wxMilliSleep(20);
-        Settle();
-    }
+    WaitUntil([&] { return next->GetSize() == wxSize(250, 700); });
     EXPECT_EQ(next->GetSize(), wxSize(250, 700));
     next->Destroy();
     Settle();
