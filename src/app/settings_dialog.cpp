@@ -196,11 +196,19 @@ void TDFConfigDlg::OnAutoSave()
 void ShowSettingsDialog(TdfSettings& settings)
 {
     TDFConfigDlg dialog(settings);
-    // The pages settle to their final width only once the dialog is on the screen, so it is centred again then.
-    dialog.Bind(wxEVT_SHOW, [&dialog](wxShowEvent& event) {
+    // The pages settle to their final width only once the dialog is on the screen, and the window manager's borders
+    // can change its height after that, on a busy machine well after it shows. The dialog cannot be resized by the
+    // user, so it is centred again whenever it is shown or its size changes while it is.
+    const auto centre = [&dialog] { dialog.CallAfter([&dialog] { dialog.CentreOnScreen(); }); };
+    dialog.Bind(wxEVT_SHOW, [centre](wxShowEvent& event) {
         event.Skip();
         if (event.IsShown())
-            dialog.CallAfter([&dialog] { dialog.CentreOnScreen(); });
+            centre();
+    });
+    dialog.Bind(wxEVT_SIZE, [&dialog, centre](wxSizeEvent& event) {
+        event.Skip();
+        if (dialog.IsShown())
+            centre();
     });
     if (dialog.Run())
         dialog.StoreControls();

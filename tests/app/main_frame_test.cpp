@@ -561,15 +561,18 @@ TEST_F(MainWindow, SaveWorkspaceAlsoKeepsWhereTheScoreWindowIs)
     // Where the window manager puts the window is known only once it has framed it.
     AwaitFrame(*Views().GetCurrentFrame());
     Use<WorkSpace>().SetWindowRect(kScoreWindowName, {-1, -1, 1, 1});
-    Choose(menu::SaveWorkspace);
+    // The windows are read as the command finds them: on a busy machine the window manager may still move or
+    // size them while the events after the command are handled.
     const wxFrame& score = *Views().GetCurrentFrame();
     const WindowRect expected{score.GetPosition().x, score.GetPosition().y, score.GetClientSize().x,
                               score.GetClientSize().y};
+    const int mainWidth = frame->GetSize().x;
+    Choose(menu::SaveWorkspace);
     EXPECT_EQ(Use<WorkSpace>().GetWindowRect(kScoreWindowName), expected);
     WorkSpace saved;
     saved.Load();
     EXPECT_EQ(saved.GetWindowRect(kScoreWindowName), expected);
-    EXPECT_EQ(saved.GetWindowRect(kMainWindowName)->w, frame->GetSize().x);
+    EXPECT_EQ(saved.GetWindowRect(kMainWindowName)->w, mainWidth);
     Choose(menu::Close);
 }
 
@@ -2129,10 +2132,7 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     EXPECT_EQ(frame->GetTree().GetParent(), frame);
     EXPECT_FALSE(Use<WorkSpace>().GetMMView());
     // The toolkit sizes top-level windows in its own time.
-    for (int round = 0; round < 100 && frame->GetClientSize() != normal; ++round) {
-        wxMilliSleep(20);
-        Settle();
-    }
+    WaitUntil([&] { return frame->GetClientSize() == normal; });
     EXPECT_EQ(frame->GetClientSize(), normal) << "the window shrinks with each visit to the media view";
 }
 
@@ -2223,10 +2223,7 @@ TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
     const TMMCanvas& view = frame->GetMediaCanvas();
     // The toolkit sizes top-level windows in its own time.
     const auto extraSize = [&](wxSize expected) {
-        for (int round = 0; round < 100 && view.GetExtraSize() != expected; ++round) {
-            wxMilliSleep(20);
-            Settle();
-        }
+        WaitUntil([&] { return view.GetExtraSize() == expected; });
         return view.GetExtraSize();
     };
     const wxSize screen = wxGetDisplaySize();
@@ -2239,10 +2236,7 @@ TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
     const auto isCentred = [&](const wxRect& r) {
         return std::abs(2 * r.x + r.width - screen.x) <= 2 && std::abs(2 * r.y + r.height - screen.y) <= 2;
     };
-    for (int round = 0; round < 100 && !isCentred(frame->GetRect()); ++round) {
-        wxMilliSleep(20);
-        Settle();
-    }
+    WaitUntil([&] { return isCentred(frame->GetRect()); });
     const wxRect centred = frame->GetRect();
     EXPECT_LE(std::abs(2 * centred.x + centred.width - screen.x), 2);
     EXPECT_LE(std::abs(2 * centred.y + centred.height - screen.y), 2);
@@ -2468,10 +2462,7 @@ TEST_F(MainWindow, TheMediaViewGrowsByWhatItIsAskedWithinTheScreenAndNeverBelowI
     Settle();
     const TMMCanvas& view = frame->GetMediaCanvas();
     const auto settled = [&](wxSize expected) {
-        for (int round = 0; round < 100 && view.GetExtraSize() != expected; ++round) {
-            wxMilliSleep(20);
-            Settle();
-        }
+        WaitUntil([&] { return view.GetExtraSize() == expected; });
         return view.GetExtraSize();
     };
     const wxSize before = view.GetExtraSize();
@@ -2553,10 +2544,7 @@ TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
     Choose(menu::MediaView);
     Use<WorkSpace>().SetWindowRect(kMainWindowName, {});
     Choose(menu::MediaMediaView);
-    for (int round = 0; round < 100 && frame->GetSize() != wxTopLevelWindow::GetDefaultSize(); ++round) {
-        wxMilliSleep(20);
-        Settle();
-    }
+    WaitUntil([&] { return frame->GetSize() == wxTopLevelWindow::GetDefaultSize(); });
     EXPECT_EQ(frame->GetSize(), wxTopLevelWindow::GetDefaultSize());
 }
 
@@ -2571,10 +2559,7 @@ TEST_F(MainWindow, TheMainWindowTakesTheRectangleOfTheWorkspaceWhateverBordersIt
     next->Show();
     AwaitFrame(*next);
     // It takes its size again once it is first activated, which on a busy machine comes a while after it is framed.
-    for (int round = 0; round < 500 && next->GetSize() != wxSize(250, 700); ++round) {
-        wxMilliSleep(20);
-        Settle();
-    }
+    WaitUntil([&] { return next->GetSize() == wxSize(250, 700); });
     EXPECT_EQ(next->GetSize(), wxSize(250, 700));
     next->Destroy();
     Settle();
@@ -3103,12 +3088,17 @@ TEST_F(MainWindow, TheSettingsDialogIsCentredOnTheScreenWithTheWidthItSettlesTo)
 {
     TdfSettings settings;
     InNextDialog([](const WindowDriver& dialog) {
-        for (int round = 0; round < 3; ++round) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
-        }
-        const wxRect shown = dialog.Window().GetScreenRect();
+        // The window manager frames the dialog and its height may change by the borders after it is first centred;
+        // on a busy machine that comes a while after it shows.
         const wxSize screen = wxGetDisplaySize();
+        const auto centred = [&] {
+            const wxRect shown = dialog.Window().GetScreenRect();
+            return std::abs(shown.x + shown.width / 2 - screen.x / 2) <= 1 &&
+                   std::abs(shown.y + shown.height / 2 - screen.y / 2) <= 1;
+        };
+        AwaitFrame(dialog.Window());
+        WaitUntil(centred);
+        const wxRect shown = dialog.Window().GetScreenRect();
         EXPECT_NEAR(shown.x + shown.width / 2, screen.x / 2, 1);
         EXPECT_NEAR(shown.y + shown.height / 2, screen.y / 2, 1);
         dialog.Click("cancel_b");

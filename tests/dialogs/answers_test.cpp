@@ -3419,12 +3419,10 @@ TEST_F(DialogAnswers, ASecondFontTableEditorIsRefusedAndTheOpenOneLeftWhereItIs)
     wxWindow& editor = Opened("tableedit").Window();
     auto* other = new wxFrame(nullptr, wxID_ANY, "other");
     other->Show();
-    for (int round = 0; round < 100 && !other->IsActive(); ++round) {
+    ASSERT_TRUE(WaitUntil([other] {
         other->Raise();
-        wxMilliSleep(20);
-        Settle();
-    }
-    ASSERT_TRUE(other->IsActive());
+        return other->IsActive();
+    }));
     EXPECT_FALSE(EditFontDetails(std::make_unique<FontDetails>(), FontSlot::Music));
     for (int round = 0; round < 10; ++round) {
         wxMilliSleep(20);

@@ -61,11 +61,7 @@ bool IsCentredOnScreen(const wxWindow& window)
 bool EndsCentredOnScreen(wxWindow& window)
 {
     GuiTest::AwaitFrame(window);
-    for (int round = 0; round < 50 && !IsCentredOnScreen(window); ++round) {
-        wxMilliSleep(20);
-        GuiTest::Settle();
-    }
-    return IsCentredOnScreen(window);
+    return GuiTest::WaitUntil([&window] { return IsCentredOnScreen(window); });
 }
 
 /// A record dialog stands alone, centred on the screen, under the name that every record dialog has.
@@ -1516,10 +1512,7 @@ TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
         EXPECT_EQ(window.Window().GetParent(), owner.palettes);
         // Over the palettes the desktop places the dialog only once it has framed it, in its own time.
         AwaitFrame(window.Window());
-        for (int round = 0; round < 50 && !isCentred(window); ++round) {
-            wxMilliSleep(20);
-            Settle();
-        }
+        WaitUntil([&] { return isCentred(window); });
         expectCentred(window);
         window.Click("b-del");
     });

@@ -348,6 +348,18 @@ void GuiTest::AwaitFrame(wxWindow& window)
                   << window.GetSize().x << " x " << window.GetSize().y;
 }
 
+bool GuiTest::WaitUntil(const std::function<bool()>& condition)
+{
+    for (const auto deadline = WindowManagerDeadline(); std::chrono::steady_clock::now() < deadline;) {
+        Settle();
+        if (condition())
+            return true;
+        wxMilliSleep(20);
+    }
+    Settle();
+    return condition();
+}
+
 void GuiTest::AwaitMapped(wxWindow& window)
 {
     for (const auto deadline = WindowManagerDeadline(); std::chrono::steady_clock::now() < deadline;) {

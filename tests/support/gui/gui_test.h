@@ -72,6 +72,8 @@ public:
     /// was given and the toolkit knows where it went. Until then the toolkit does not know the borders: it counts them
     /// into the client area and leaves them out of the position.
     static void AwaitFrame(wxWindow& window);
+    /// Handles events until the condition holds, for as long as a busy window manager may take; whether it holds.
+    static bool WaitUntil(const std::function<bool()>& condition);
     /// Waits until a shown top-level window is on the screen, at whatever size the window manager gives it, so that
     /// it has been drawn before it is clicked.
     static void AwaitMapped(wxWindow& window);

@@ -61,10 +61,7 @@ TEST_F(Windows, AFrameWithMenusShownFirstKeepsItsPlaceAndLeavesTheTerminalQuiet)
     ShowTopLevel(*frame);
     AwaitFrame(*frame);
     // The window manager's last word on the place may come a moment after the frame.
-    for (int round = 0; round < 50 && frame->GetRect() != given; ++round) {
-        wxMilliSleep(20);
-        Settle();
-    }
+    WaitUntil([&] { return frame->GetRect() == given; });
     EXPECT_EQ(frame->GetRect(), given);
     EXPECT_EQ(warnings.Lines(), std::vector<std::string>());
 }
