@@ -56,6 +56,21 @@ const EditCommand* CurrentViewCommand::Get() const
     return CurView().CurScrObject ? &CurWindow().GetCommand() : nullptr;
 }
 
+std::vector<OpenView> EditorViews::GetOpenViews() const
+{
+    std::vector<OpenView> views;
+    for (const wxVORozodFrame* frame : Views().GetFrames()) {
+        const wxVORozodCanvas& canvas = frame->GetCanvas();
+        const int slot = canvas.GetView().CurViewIndex;
+        // The current view may have moved on since its canvas last kept its settings.
+        if (slot == CurView().CurViewIndex && CurView().CurCanvas == &canvas.GetImage())
+            views.push_back({slot, CurView().PartWindowActive() ? CurView().CurPartView : 0});
+        else if (const std::optional<int> part = canvas.GetShownPart())
+            views.push_back({slot, *part});
+    }
+    return views;
+}
+
 void EditorViews::RefreshViews(int part)
 {
     Views().RefreshViews(part);

@@ -10,6 +10,8 @@ namespace partora {
 
 class EditorViews : public ScoreViews {
 public:
+    /// Those of the open score frames.
+    std::vector<OpenView> GetOpenViews() const override;
     void RefreshViews(int part) override;
     void SendCommandToAll(const EditCommand& command) override;
     void SetTitle(const std::string& title) override;

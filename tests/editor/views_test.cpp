@@ -1090,6 +1090,26 @@ TEST_F(Frames, APartViewKeepsItsPartWhenPartsMoveAndClosesWhenItIsCut)
     EXPECT_EQ(&CurWindow(), full.GetCanvas().GetWindow());
 }
 
+TEST_F(Frames, TheScoreKnowsWhatEachOpenViewShowsAndMovesTheViewsOfAPartWithItsMeasures)
+{
+    for (const int part : {0, 2, 1, 0})
+        Open(part);
+    EXPECT_THAT(Use<ScoreViews>().GetOpenViews(),
+                ElementsAre(OpenView{0, 0}, OpenView{1, 2}, OpenView{2, 1}, OpenView{3, 0}));
+    for (ViewRange& range : m_score.range.slots)
+        range.first = 4;
+    // A measure goes in before the fourth of the second part, from the view of the full score.
+    Views().GetFrames().front()->GetCanvas().SelectView();
+    EditCommand command{
+        .CommandId = Cmd::AddMeasure, .SelectionType = SelectionType::Symbol, .SelObjType = SelObjType::Measure};
+    command.Path1 = Measure(2, 4).GetPath();
+    ASSERT_TRUE(CurWindow().GetScore().DoNetSymCmd(command));
+    std::vector<MeasurePosition> firsts;
+    for (int slot = 0; slot < 4; ++slot)
+        firsts.push_back(m_score.range.slots[slot].first);
+    EXPECT_THAT(firsts, ElementsAre(4, 5, 4, 4));
+}
+
 TEST_F(Frames, ToolsMoveByMeasuresAndInThePrintViewByPages)
 {
     for (Spartito& part : m_score.parts) {

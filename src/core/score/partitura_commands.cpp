@@ -471,6 +471,8 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
     const bool compiled = CurSession().compileState != ScoreSession::CompileState::Changed;
     // A label or a tempo goes from the lowest part up, and the first part that refuses it ends the command.
     const bool upwards = id == Cmd::Label || id == Cmd::TempoMark;
+    // Where a new column goes, or the column that goes.
+    const MeasurePosition changed = measure.Position() + (id == Cmd::AddMeasureColumn && command.ArgV[1] != 0 ? 1 : 0);
     std::vector<Battuta*> column = GetColumn(measure.Position());
     if (upwards)
         std::ranges::reverse(column);
@@ -499,6 +501,10 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
     }
     if (done && id == Cmd::Label)
         CurPartitura().NoteLabelAdded(command.Text.c_str()[0]);
+    // A column that every part took moves the full score's views with it.
+    const bool measures = id == Cmd::AddMeasureColumn || id == Cmd::DeleteMeasureColumn;
+    if (done && measures && (everyPart || CurPartitura().parts.GetCount() == 1))
+        CurPartitura().KeepViewsOnTheirMeasures(0, changed, id == Cmd::AddMeasureColumn);
     // A new tempo needs no new compile: the times of the measures follow it at once.
     if (done && id == Cmd::TempoMark && compiled) {
         Use<ScoreViews>().RetimeExecution();

@@ -1,5 +1,7 @@
 #include "core/score/score_content.h"
 
+#include "core/score/score_services.h"
+
 #include <algorithm>
 
 namespace partora {
@@ -86,6 +88,21 @@ void ScoreContent::CompleteAfterLoading()
         }
     }
     parts.RebuildAllSpannerTables();
+}
+
+void ScoreContent::KeepViewsOnTheirMeasures(int part, MeasurePosition position, bool added)
+{
+    for (const OpenView& view : Use<ScoreViews>().GetOpenViews()) {
+        if (view.part != part || view.slot < 0 || view.slot >= kViewSlots)
+            continue;
+        ViewRange& shown = range.slots[view.slot];
+        if (added)
+            shown.MeasureAdded(position);
+        else
+            shown.MeasureDeleted(position);
+        if (added && position == 1 && view.slot == CurView().CurViewIndex)
+            shown.first = 1;
+    }
 }
 
 }  // namespace partora

@@ -70,6 +70,10 @@ struct ScoreContent {
     }
     /// With its brackets.
     void RemovePart(const Spartito& part);
+    /// After a measure was added at `position` or deleted from there, in the part at `part` (from 1), or as a column
+    /// of every part for 0: the open views of that part, or of the full score, go on starting with the measures that
+    /// they did. A measure added before the first one starts the current view.
+    void KeepViewsOnTheirMeasures(int part, MeasurePosition position, bool added);
     /// Gives what files leave out: a first part, a first measure, the lengths of stems.
     void CompleteAfterLoading();
 };

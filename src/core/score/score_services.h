@@ -16,9 +16,23 @@ struct ClipboardPart {
     bool clean = false;
 };
 
+/// A view that a window shows: its slot, and the place from 1 of the part that it shows alone, 0 for the full score.
+struct OpenView {
+    int slot = 0;
+    int part = 0;
+
+    bool operator==(const OpenView&) const = default;
+};
+
 class ScoreViews {
 public:
     virtual ~ScoreViews() = default;
+
+    /// Every view that a window shows; without windows, the current view alone.
+    virtual std::vector<OpenView> GetOpenViews() const
+    {
+        return {{CurView().CurViewIndex, CurView().PartWindowActive() ? CurView().CurPartView : 0}};
+    }
 
     /// Redraws the other views that show the part at that place, from 1; all of them for 0.
     virtual void RefreshViews(int /*part*/) {}

@@ -393,6 +393,9 @@ private:
     void LayoutShownFigures();
     CommandResult AddSpanner(EditCommand& command);
     CommandResult ChangeMeasures(EditCommand& command, Battuta& measure);
+    /// The views of this part, and in a score of this part alone those of the full score, after `command` added a
+    /// measure at `position` or deleted the one there.
+    void KeepViewsOnTheirMeasures(const EditCommand& command, MeasurePosition position, bool added);
 
     int m_number = 0;
     std::string m_name;

@@ -141,6 +141,20 @@ void Spartito::Reset()
     m_measures.SetFirstViewById(*CurPartitura().range, 1);
 }
 
+void Spartito::KeepViewsOnTheirMeasures(const EditCommand& command, MeasurePosition position, bool added)
+{
+    ScoreContent& score = CurPartitura();
+    const int place = score.parts.IndexOf(this);
+    if (place < 0)
+        return;
+    score.KeepViewsOnTheirMeasures(place + 1, position, added);
+    // A single measure of the only part is a whole column; the full score follows the other columns once they all
+    // have changed.
+    const bool column = command.CommandId == Cmd::AddMeasureColumn || command.CommandId == Cmd::DeleteMeasureColumn;
+    if (!column && score.parts.GetCount() == 1)
+        score.KeepViewsOnTheirMeasures(0, position, added);
+}
+
 CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
 {
     switch (command.CommandId) {
@@ -154,14 +168,17 @@ CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
             command.ArgV[kArgSequenceNumber] = ToInt(added->Key());
             command.ArgV[kArgSequenceNumber + 1] = added->Position();
         }
+        KeepViewsOnTheirMeasures(command, added->Position(), true);
         return CommandResult::Done;
     }
     case Cmd::DeleteMeasure:
     case Cmd::DeleteMeasureColumn: {
         // A view that began with the last measure goes on to show the line that now ends the part.
         ViewRange& range = *CurPartitura().range;
-        const bool shownFirst = range.first == measure.Position() && measure.Position() == m_measures.GetCount();
+        const MeasurePosition position = measure.Position();
+        const bool shownFirst = range.first == position && position == m_measures.GetCount();
         RemoveSymbolRefs(measure);
+        KeepViewsOnTheirMeasures(command, position, false);
         if (shownFirst && range.first > m_measures.GetCount())
             m_measures.LineBack(range);
         return CommandResult::Done;

@@ -3,6 +3,7 @@
 
 #include "core/measure_id.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace partora {
@@ -17,6 +18,31 @@ struct ViewRange {
     /// Whether the format alone would have put a staff of the page below the paper.
     bool staffBelowPaper = false;
     std::vector<MeasurePosition> earlierPages;  ///< where the pages started that were turned to get here
+
+    /// A measure now stands at `position`, and those that stood there and after it have moved on by one: the range
+    /// keeps starting and ending at the measures it did, and the pages it turned keep theirs.
+    void MeasureAdded(MeasurePosition position)
+    {
+        const auto shift = [position](MeasurePosition& one) {
+            if (one >= position)
+                ++one;
+        };
+        shift(first);
+        shift(end);
+        std::ranges::for_each(earlierPages, shift);
+    }
+    /// The measure at `position` is gone, and those after it have moved back by one. A range that started with it
+    /// starts with the measure after it.
+    void MeasureDeleted(MeasurePosition position)
+    {
+        const auto shift = [position](MeasurePosition& one) {
+            if (one > position)
+                --one;
+        };
+        shift(first);
+        shift(end);
+        std::ranges::for_each(earlierPages, shift);
+    }
 };
 
 }  // namespace partora

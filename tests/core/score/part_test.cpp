@@ -7,6 +7,7 @@
 #include "core/score/page_layout.h"
 #include "core/score/parentesi.h"
 #include "core/score/score_operations.h"
+#include "core/score/score_services.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/legat_quadra.h"
@@ -15,7 +16,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <functional>
+#include <tuple>
 #include <variant>
 
 namespace partora {
@@ -1138,6 +1141,88 @@ TEST(MeasureList, DeletingTheLastMeasureMovesTheFinalBarOnlyInTheFullScore)
         CurView().ShowPart(part);
         ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(3)));
         EXPECT_EQ(GetBars(score.Part()), bars) << part;
+    }
+}
+
+TEST(MeasureList, AViewGoesOnStartingWithItsMeasureWhenMeasuresComeOrGoBeforeIt)
+{
+    struct Case {
+        Cmd id;
+        MeasurePosition at;
+        bool after;
+        int firstKey;
+        ViewRange expected;
+    };
+    // Six measures keyed as they stand; the view shows the fourth and fifth, after turning a page at the second.
+    for (const Case& c : std::initializer_list<Case>{
+             {Cmd::AddMeasure, 4, false, 4, {.first = 5, .end = 7, .earlierPages = {2}}},
+             {Cmd::AddMeasure, 2, true, 4, {.first = 5, .end = 7, .earlierPages = {2}}},
+             {Cmd::AddMeasure, 2, false, 4, {.first = 5, .end = 7, .earlierPages = {3}}},
+             {Cmd::AddMeasure, 4, true, 4, {.first = 4, .end = 7, .earlierPages = {2}}},
+             {Cmd::AddMeasure, 6, true, 4, {.first = 4, .end = 6, .earlierPages = {2}}},
+             {Cmd::AddMeasure, 1, false, 7, {.first = 1, .end = 7, .earlierPages = {3}}},
+             {Cmd::DeleteMeasure, 2, false, 4, {.first = 3, .end = 5, .earlierPages = {2}}},
+             {Cmd::DeleteMeasure, 4, false, 5, {.first = 4, .end = 5, .earlierPages = {2}}},
+             {Cmd::DeleteMeasure, 6, false, 4, {.first = 4, .end = 6, .earlierPages = {2}}},
+         }) {
+        TestScore score;
+        score.EnsureMeasures(6);
+        ViewRange& range = *CurPartitura().range;
+        range = {.first = 4, .end = 6, .earlierPages = {2}};
+        const std::string name = std::to_string(static_cast<int>(c.id)) + " at " + std::to_string(c.at);
+        ASSERT_TRUE(score.Apply(MakeCommand(c.id, {{1, c.after ? 1 : 0}}), score.Measure(c.at))) << name;
+        const Battuta* first = score.Part().GetMeasures().GetFirstView(range);
+        ASSERT_NE(first, nullptr) << name;
+        EXPECT_EQ(ToInt(first->Key()), c.firstKey) << name;
+        EXPECT_EQ(std::tuple(range.first, range.end, range.earlierPages),
+                  std::tuple(c.expected.first, c.expected.end, c.expected.earlierPages))
+            << name;
+    }
+}
+
+TEST(MeasureList, EachOpenViewFollowsTheMeasuresOfWhatItShowsAndTheFullScoreOnlyWholeColumns)
+{
+    struct Views : ScoreViews {
+        Provide<ScoreViews> provided{*this};
+        // The full score, part 1, part 2 and the full score again.
+        std::vector<OpenView> GetOpenViews() const override { return {{0, 0}, {1, 1}, {2, 2}, {3, 0}}; }
+    } views;
+    struct Case {
+        Cmd id;
+        int part;
+        MeasurePosition at;
+        bool after;
+        int current;  ///< the slot that the edit is made in
+        std::array<MeasurePosition, 4> firsts;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {Cmd::AddMeasure, 1, 4, false, 0, {4, 5, 4, 4}},
+             {Cmd::AddMeasure, 2, 2, true, 0, {4, 4, 5, 4}},
+             {Cmd::DeleteMeasure, 2, 2, false, 0, {4, 4, 3, 4}},
+             {Cmd::AddMeasureColumn, 1, 4, false, 0, {5, 5, 5, 5}},
+             {Cmd::AddMeasureColumn, 2, 5, true, 3, {4, 4, 4, 4}},
+             {Cmd::DeleteMeasureColumn, 2, 2, false, 0, {3, 3, 3, 3}},
+             {Cmd::DeleteMeasureColumn, 1, 4, false, 3, {4, 4, 4, 4}},
+             {Cmd::AddMeasure, 2, 3, false, 2, {4, 4, 5, 4}},
+             {Cmd::AddMeasure, 2, 1, false, 2, {4, 4, 1, 4}},
+         }) {
+        TestScore score;
+        score.AddPart();
+        score.EnsureMeasures(6);
+        for (ViewRange& range : CurPartitura().range.slots)
+            range = {.first = 4, .end = 7};
+        CurView().CurViewIndex = c.current;
+        CurView().ShowPart(views.GetOpenViews()[c.current].part);
+        EditCommand command = MakeCommand(c.id, {{1, c.after ? 1 : 0}});
+        const bool column = c.id == Cmd::AddMeasureColumn || c.id == Cmd::DeleteMeasureColumn;
+        command.SelObjType = column ? SelObjType::MeasureByX : SelObjType::Measure;
+        const std::string name = std::to_string(static_cast<int>(c.id)) + " at " + std::to_string(c.at) + " of part " +
+                                 std::to_string(c.part) + " in view " + std::to_string(c.current);
+        ASSERT_TRUE(score.Apply(command, score.Measure(c.at, c.part))) << name;
+        std::array<MeasurePosition, 4> firsts{};
+        for (std::size_t slot = 0; slot < firsts.size(); ++slot)
+            firsts[slot] = CurPartitura().range.slots[slot].first;
+        EXPECT_EQ(firsts, c.firsts) << name;
     }
 }
 
