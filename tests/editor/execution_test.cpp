@@ -336,7 +336,7 @@ TEST_F(Performing, OnTheLastPageThePageTickCountsTheMeasuresOn)
     m_timer.Advance(16 * 2000ms + 1000ms);
     ASSERT_EQ(Window().GetExecMeasure(), 18) << "measure 17 opens the last page";
     const int ticksLeft = Window().GetTicksLeft();
-    frame.GetCanvas().RunInView([] { ExecPageTick(0); });
+    InView(frame, [] { ExecPageTick(0); });
     EXPECT_EQ(Window().GetTicksLeft(), ticksLeft - 1);
     m_timer.Advance(8 * 2000ms);
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution ended"));
@@ -346,7 +346,7 @@ TEST_F(Performing, ATickInAPartViewOfAnImageScoreIsLeftToTheImage)
 {
     wxVORozodFrame& frame = *OpenScoreFrame(std::make_unique<BlankPages>(24), 1, "Pages");
     for (void (*tick)(int) : {ExecTick, ExecPageTick}) {
-        frame.GetCanvas().RunInView([tick] { tick(0); });
+        InView(frame, [tick] { tick(0); });
         EXPECT_EQ(Window().GetTicksToGo(), 0);
         EXPECT_EQ(Window().GetNextMeasure(), 1) << "no measure of the symbols behind it was stepped";
     }
@@ -411,10 +411,10 @@ TEST_F(Performing, TheMasterSweepsEachImagePageFromAQuarterOfItsTicksAndTurnsItA
     ASSERT_EQ(colourAt(width / 2), red);
     const auto tick = [&](int ticks) {
         for (int n = 0; n < ticks; ++n)
-            frame.GetCanvas().RunInView([&] { master.OnTick(0); });
+            InView(frame, [&] { master.OnTick(0); });
     };
 
-    frame.GetCanvas().RunInView([&] { master.StartImageRun(); });
+    InView(frame, [&] { master.StartImageRun(); });
     EXPECT_EQ(master.GetImagePage(), 1);
     EXPECT_EQ(master.GetTicksLeft(), 8);
     EXPECT_EQ(master.GetTurnCountdown(), 10);
@@ -429,10 +429,10 @@ TEST_F(Performing, TheMasterSweepsEachImagePageFromAQuarterOfItsTicksAndTurnsItA
     EXPECT_EQ(master.GetImageCursor(), step);
     EXPECT_EQ(colourAt(step / 2), green) << "the next page behind the cursor";
     EXPECT_EQ(colourAt(width / 2), red);
-    frame.GetCanvas().RunInView([&] { master.Draw(); });
+    InView(frame, [&] { master.Draw(); });
     EXPECT_EQ(colourAt(step / 2), green) << "kept when the page is drawn again";
 
-    frame.GetCanvas().RunInView([&] { master.RevealRest(); });
+    InView(frame, [&] { master.RevealRest(); });
     EXPECT_EQ(colourAt(width - 7), green);
     EXPECT_EQ(colourAt(width - 6), red) << "six pixels short of the right edge";
 
@@ -660,7 +660,7 @@ TEST_F(Performing, BeforeALineTheMastersCursorHeadsForTheWindowsRightEdge)
     wxVORozodFrame& frame = Initialised();
     auto& master = static_cast<TorviWindow&>(CurWindow());
     int eighth = 0;
-    frame.GetCanvas().RunInView([&] { eighth = Measure(1, 8).GetVU2Rgt(); });
+    InView(frame, [&] { eighth = Measure(1, 8).GetVU2Rgt(); });
     Press(frame, ToolId::Start);
     int revealed = 0;
     for (int tick = 0; tick < 1000 && master.GetExecMeasure() < 10; ++tick) {
@@ -2855,7 +2855,7 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
     // From measure 3 to measure 5; to the end for a last measure below 1 or before the first.
     for (const auto& [last, end] : {std::pair{5, 500}, {0, -1}, {2, -1}}) {
-        frame.GetCanvas().RunInView([last = last] { EXPECT_TRUE(Window().RunExecution(3, last)); });
+        InView(frame, [last = last] { EXPECT_TRUE(Window().RunExecution(3, last)); });
         EXPECT_EQ(m_sounds.starts.back(), 200);
         EXPECT_EQ(m_sounds.ends.back(), end) << last;
         EXPECT_EQ(Window().GetExecMeasure(), 3);
@@ -2868,7 +2868,7 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
 
     table.audioFile = ExecTable::kNoAudio;
     ASSERT_TRUE(Window().LoadPerformance(table));
-    frame.GetCanvas().RunInView([] { EXPECT_TRUE(Window().RunExecution(-1, 4)); });
+    InView(frame, [] { EXPECT_TRUE(Window().RunExecution(-1, 4)); });
     EXPECT_EQ(m_sounds.ends.back(), 4) << "MIDI is given the last measure";
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Midi);
     Run(Cmd::StopExecution);

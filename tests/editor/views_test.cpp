@@ -774,6 +774,16 @@ TEST_F(Frames, TheMasterAndTheLecternsAreNamedAndTheFrameStoresWhereItAndItsPale
     EXPECT_EQ(wxPoint(stored->x, stored->y), full.GetPosition());
     const wxSize screen = wxGetDisplaySize();
     EXPECT_TRUE(m_workspace.GetMenuPosition(static_cast<int>(PaletteId::Notes), screen.x, screen.y));
+
+    // With it, the place of the synchroniser that it has open.
+    auto* synchroniser = new wxFrame(&full, wxID_ANY, "", {61, 73}, {307, 211}, wxDEFAULT_FRAME_STYLE, kSyncWindowName);
+    synchroniser->Show();
+    Settle();
+    full.SaveLayout();
+    const std::optional<WindowRect> synchronising = m_workspace.GetWindowRect(kSyncWindowName);
+    ASSERT_TRUE(synchronising);
+    EXPECT_EQ(wxRect(synchronising->x, synchronising->y, synchronising->w, synchronising->h), synchroniser->GetRect());
+    synchroniser->Destroy();
 }
 
 TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
@@ -1878,6 +1888,7 @@ TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
     wxIdleEvent idle;
     part.ProcessWindowEvent(idle);
     EXPECT_THAT(host.idled, ElementsAre(2)) << "the menu's idle call runs in the frame's view too";
+    EXPECT_FALSE(idle.MoreRequested());
 }
 
 TEST_F(Frames, AFrameThatBecomesActiveTakesTheKeys)

@@ -3601,6 +3601,77 @@ TEST(Printing, ABendRisesFromItsReferenceAndRunsAsLongAsItsSegment)
     }
 }
 
+/// The lines of `printed` that end in `ending`.
+std::vector<std::string_view> LinesEndingIn(const std::string& printed, std::string_view ending)
+{
+    std::vector<std::string_view> found;
+    for (const std::string_view line : SplitLines(printed)) {
+        if (line.ends_with(ending))
+            found.push_back(line);
+    }
+    return found;
+}
+
+TEST(Printing, AnOctaveLineShowsItsSignInItsFontAndAsManyDashesAsItsMovedLengthHolds)
+{
+    constexpr Glyph kSigns[] = {glyph::kOctave8va, glyph::kOctave8vb, glyph::kOctave15ma, glyph::kOctave15mb};
+    for (int variant = 0; variant < 4; ++variant) {
+        ModifOttava octave(variant);
+        // Moved by the user at both ends.
+        octave.Displacements()->dx = 1;
+        octave.Displacements()->dy = -1;
+        octave.EndDisplacements()->dx = 2;
+        const GPoint offset = octave.GetCurOffset();
+        const GlyphMetrics& sign = GetMetrics(kSigns[variant]);
+        const int signWidth = sign.left + sign.right;
+        const int signHeight = sign.up + sign.down;
+        // Room for three dashes and a little more.
+        const int width = signWidth + 3 * 9 + 4 + offset.x - octave.GetCurEndOffsetX();
+        octave.Segments() = {Segm{.pos = {100, 200}, .width = width, .height = 10}};
+        const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, octave); });
+
+        const bool above = variant % 2 == 0;
+        const GPoint pen = GPoint{100 + signWidth / 2, 200} + sign.ref + offset;
+        EXPECT_THAT(printed,
+                    testing::StartsWith(Format("(%c) %d PU %d PU %s \n", static_cast<char>(kSigns[variant].code), pen.x,
+                                               pen.y, variant == 0 ? "shms" : "shms2")))
+            << variant;
+        const std::vector<std::string_view> lines = LinesEndingIn(printed, " lnt ");
+        ASSERT_EQ(lines.size(), 3U + 2U) << "three dashes and the two lines of the hook, variant " << variant;
+        const GPoint dash = GPoint{100 + signWidth, 200 + (above ? signHeight : -signHeight)} + offset +
+                            GetMetrics(above ? glyph::kOctaveLineAbove : glyph::kOctaveLineBelow).ref;
+        EXPECT_EQ(lines[0],
+                  Format("%s%d PU %d PU %d PU %d PU lnt ", above ? "" : " ", dash.x, dash.y, dash.x + 6, dash.y));
+        EXPECT_EQ(lines[2],
+                  Format("%s%d PU %d PU %d PU %d PU lnt ", above ? "" : " ", dash.x + 18, dash.y, dash.x + 24, dash.y));
+    }
+}
+
+TEST(Printing, WavyAndTrillLinesHaveAsManyWavesAsTheirMovedLengthHolds)
+{
+    // A length of n whole waves of 12 gives the waves 0 to n * 1.23 + 1 of a wavy line, 1 to n * 1.24 + 1 of a
+    // trill line.
+    struct Case {
+        Kind kind;
+        int length;
+        std::size_t waves;
+    };
+    for (const auto& [kind, length, waves] : {Case{Kind::Onda, 36, 5}, Case{Kind::Onda, 120, 14},
+                                              Case{Kind::TrilloOnda, 48, 5}, Case{Kind::TrilloOnda, 11, 1}}) {
+        const std::unique_ptr<LineSpanner> line = LineSpanner::Make(kind, 0);
+        line->Displacements()->dx = 1;
+        line->EndDisplacements()->dx = -1;
+        const int width = length + line->GetCurOffset().x - line->GetCurEndOffsetX();
+        line->Segments() = {Segm{.pos = {100, 200}, .width = width, .height = 10}};
+        const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, *line); });
+        const std::string wave = Format("(%c) ", static_cast<char>(glyph::kLineWave.code));
+        EXPECT_EQ(std::ranges::count_if(LinesEndingIn(printed, " shms "),
+                                        [&](std::string_view shown) { return shown.starts_with(wave); }),
+                  static_cast<std::ptrdiff_t>(waves))
+            << static_cast<int>(kind) << " " << length;
+    }
+}
+
 TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
 {
     struct Beam {

@@ -322,6 +322,8 @@ TEST(NoteInspect, InABeamShowsTheNumbersOfTheBeamBeforeTheNoteDialog)
               Format("MEAN=%f\nMHL=%f\nDELTA=%f\nBEAMDIS=%f\nSTAFFNUMBER=%d", group.GetMean(), group.GetMiddle(),
                      group.GetDelta(), group.GetBeamDistance(), group.CountStaves()));
     EXPECT_EQ(score.prompts.captions[0], "Message");
+    EXPECT_EQ(score.prompts.icons[0], Icon::Information) << "an information box";
+    EXPECT_TRUE(score.prompts.alone[0]) << "centred as every information box";
     Nota& alone = score.Note(1, 6);
     ASSERT_FALSE(alone.GetContainer());
     EXPECT_TRUE(alone.Inspect());
@@ -424,6 +426,46 @@ TEST(NoteExtents, PlacedOnAStaffTakeTheBoxOfTheirHeadStemAndFlags)
     EXPECT_EQ(std::tie(base.up, base.down, base.left, base.right), std::make_tuple(20, 3, 4, 11));
     const Extents current = eighth.GetExtents();
     EXPECT_EQ(std::tie(current.up, current.right), std::tie(base.up, base.right));
+}
+
+TEST(NoteExtents, ReachPastTheStemByTheFlagsOfTheirValueAndSize)
+{
+    TestScore score;
+    struct Case {
+        std::unique_ptr<Nota> note;
+        bool small;
+        bool flag;
+        int stem;
+        Extents extents;
+    };
+    // Without a head glyph yet, a head is 3 up and down, 4 to the left and 3 to the right, at cue size 1, 2, 2, 1.
+    Case cases[] = {
+        {std::make_unique<NCroma>(), false, true, 20, {20, 3, 4, 11}},
+        {std::make_unique<NCroma>(), true, true, 10, {10, 2, 2, 6}},
+        {std::make_unique<NCroma>(), false, false, 20, {25, 3, 4, 3}},
+        {std::make_unique<NSemicroma>(), false, true, 20, {26, 3, 4, 11}},
+        {std::make_unique<NSemicroma>(), false, true, -20, {3, 26, 4, 3}},
+        {std::make_unique<NSemicroma>(), true, true, -10, {1, 14, 2, 1}},
+        {std::make_unique<NBiscroma>(), false, true, 20, {32, 3, 4, 11}},
+        {std::make_unique<NBiscroma>(), true, true, 10, {18, 2, 2, 6}},
+        {std::make_unique<NSemibiscroma>(), false, true, -20, {3, 38, 4, 3}},
+        {std::make_unique<NSemibiscroma>(), true, true, 10, {22, 2, 2, 6}},
+        {std::make_unique<NFusa>(), false, true, 20, {44, 3, 4, 11}},
+        {std::make_unique<NFusa>(), true, false, -10, {1, 15, 2, 1}},
+        {std::make_unique<NSemiminima>(), false, false, -20, {3, 20, 4, 3}},
+        {std::make_unique<NMinima>(), true, false, 10, {10, 2, 2, 1}},
+    };
+    for (Case& c : cases) {
+        c.note->SetSmall(c.small);
+        c.note->SetFlag(c.flag);
+        c.note->SetStemLength(c.stem);
+        c.note->UpdateStemExtents();
+        const Extents& base = c.note->GetBaseExtents();
+        EXPECT_EQ(std::tie(base.up, base.down, base.left, base.right),
+                  std::tie(c.extents.up, c.extents.down, c.extents.left, c.extents.right))
+            << ToInt(c.note->GetKind()) << (c.small ? " small" : "") << (c.flag ? " flagged" : "") << " stem "
+            << c.stem;
+    }
 }
 
 TEST(NoteExtents, OfAWholeNoteMeasureOnlyItsRightSideOnTheHead)
