@@ -3,6 +3,7 @@
 #include "midi/midi_error.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 
 namespace partora {
@@ -76,7 +77,9 @@ private:
         m_runningStatus = 0;
 
         const std::size_t end = m_position + length;
-        m_chunkEnd = end;
+        // An event is held to its chunk only where another chunk begins at the chunk's end: a length that falls
+        // short of the track's last event would otherwise lose the track after it.
+        m_chunkEnd = BeginsChunk(end) ? end : std::string::npos;
         for (Ticks time = 0; m_position < end;) {
             time += ReadVarLen();
             Midi_struct event = ReadEvent(time);
@@ -87,6 +90,19 @@ private:
             if (ends && m_position < end)
                 SkipTo(end);
         }
+    }
+
+    /// At the end of the file, or at a chunk's tag of four letters.
+    bool BeginsChunk(std::size_t position) const
+    {
+        const std::string& bytes = m_file.GetBytes();
+        if (position >= bytes.size())
+            return true;
+        if (bytes.size() - position < 4)
+            return false;
+        return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(position),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(position + 4),
+                           [](char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); });
     }
 
     int ReadByte()
@@ -183,7 +199,7 @@ private:
     bool m_toTheEnd;
     std::size_t m_position;
     std::uint8_t m_runningStatus = 0;  ///< Of the last channel message.
-    /// Read to the end, no event of a chunk reaches past it.
+    /// Read to the end, no event of a chunk reaches past it, when another chunk begins there.
     std::size_t m_chunkEnd = std::string::npos;
 };
 

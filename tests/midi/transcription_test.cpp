@@ -165,6 +165,19 @@ TEST(Transcription, AnEventThatReachesPastTheEndOfItsTrackEndsItThere)
     }
 }
 
+TEST(Transcription, AChunkWhoseLengthFallsShortOfItsEndOfTrackStillLeadsToTheNextTrack)
+{
+    // One or two bytes of the end of the first track lie past the length that its chunk gives.
+    for (const char short_by : {1, 2}) {
+        std::string file = FileOfHex({"00FF2F00", "00903C40 83603C00 00FF2F00", "00904040 83604000 00FF2F00"});
+        file[33] = static_cast<char>(file[33] - short_by);
+        const Transcriber tracks{Midi_decoder(file)};
+        ASSERT_EQ(tracks.PartCount(), 2) << int{short_by};
+        EXPECT_EQ(Rhythm(tracks.TranscribeTrack(1)), "4(60) r2 r4") << int{short_by};
+        EXPECT_EQ(Rhythm(tracks.TranscribeTrack(2)), "4(64) r2 r4") << int{short_by};
+    }
+}
+
 TEST(Transcription, ReadsVariableLengthQuantitiesOfAnyLength)
 {
     // A text's length of 2 and a delta of 480, each padded to five bytes, which the codec refuses.

@@ -129,6 +129,35 @@ TEST(MeasureMemory, AMeasureThatCannotBeMadeIsReportedByTheListAndTheMeasuresSta
     EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::NSemibreve);
 }
 
+TEST(MeasureMemory, APartKeepsItsMeasuresWhereverMemoryRunsOutAsItsListStartsAgain)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    score.Write("C5/1");
+    ListaBattute& measures = score.Part().GetMeasures();
+    // Each allocation in turn fails, until one start goes through.
+    long refused = 0;
+    for (bool failed = true; failed && refused < 1000; ++refused) {
+        RefuseAfter(refused);
+        failed = false;
+        try {
+            measures.Init();
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        RefuseAfter(-1);
+        if (!failed)
+            break;
+        ASSERT_EQ(measures.GetCount(), 3) << "allocation " << refused;
+        EXPECT_EQ(measures.FindBattuta(static_cast<MeasureKey>(3)), measures.At(3)) << "allocation " << refused;
+        EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::NSemibreve) << "allocation " << refused;
+    }
+    EXPECT_GT(refused, 0);
+    ASSERT_EQ(measures.GetCount(), 1);
+    EXPECT_EQ(measures.FindBattuta(static_cast<MeasureKey>(1)), measures.At(1));
+    EXPECT_EQ(measures.At(1)->GetBarra().GetKind(), Kind::BFinale);
+}
+
 TEST(MeasureMemory, ARunWhoseRestCannotBeMadeIsShownMeasureByMeasure)
 {
     TestScore score;

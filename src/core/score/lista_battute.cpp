@@ -135,17 +135,27 @@ Battuta* ListaBattute::CmdAddBattuta(const Battuta* reference, bool after)
 
 void ListaBattute::Init()
 {
-    // A part is never left without a measure: when none can be made, the old ones stay and the caller learns it.
-    std::unique_ptr<Battuta> fresh;
+    // A part is never left without a measure: the fresh list is made whole before the old one goes, and when that
+    // cannot be done the old measures stay and the caller learns it.
+    Lista<Battuta> fresh;
+    std::unordered_map<MeasureKey, Battuta*> byKey;
     try {
-        fresh = std::make_unique<Battuta>(m_part.GetNumPentagrammi());
+        auto measure = std::make_unique<Battuta>(m_part.GetNumPentagrammi());
+        measure->ChangeBarra(Barra(Kind::BFinale));
+        measure->m_part = &m_part;
+        measure->m_key = static_cast<MeasureKey>(1);
+        measure->m_position = 1;
+        byKey.emplace(measure->m_key, measure.get());
+        fresh.InsertAt(0, std::move(measure));
     } catch (const std::bad_alloc&) {
         ReportMemoryFault("ListaBattute", "Init()");
         throw;
     }
-    DeleteAllBattute();
-    fresh->ChangeBarra(Barra(Kind::BFinale));
-    InsertBattuta(1, std::move(fresh));
+    std::swap(m_measures, fresh);
+    m_byKey.swap(byKey);
+    m_nextKey = 2;
+    m_nextLineNumber = 1;
+    // The old measures go once the list is whole again, so that their destructors may look at it.
 }
 
 void ListaBattute::DeleteAllBattute()
