@@ -162,16 +162,21 @@ TEST_F(Frames, ANewWindowStartsALittleSmallerThanItsFramesDrawingSizeAndTakesIts
     wxVORozodCanvas& canvas = Views().GetCurrentFrame()->GetCanvas();
     const KeboWindow& window = *canvas.GetWindow();
     const wxSize device = canvas.GetClientSize() - wxSize(Canvas::kMargin, Canvas::kMargin);
-    // The start of the score was laid out at the size that the window was first given.
-    EXPECT_EQ(canvas.GetImage().GetWidth(), device.x - 15);
+    // The start of the score was laid out at the size that the window was first given, in an image with its margin.
+    EXPECT_EQ(canvas.GetImage().GetWidth(), device.x - 15 + Canvas::kMargin);
     EXPECT_EQ(window.GetWidth(), device.x - 14);
     EXPECT_EQ(window.GetHeight(), device.y - 71);
     EXPECT_EQ(m_run.LayoutWidth, device.x - 10);
     EXPECT_EQ(m_run.LayoutHeight, device.y - 41);
 
+    // The paint makes the window as large as the screen device draws on the canvas.
     WaitFor([&] { return !window.NeedsLayout(); });
-    EXPECT_EQ(window.GetWidth(), canvas.GetClientSize().x);
-    EXPECT_EQ(window.GetHeight(), canvas.GetClientSize().y);
+    EXPECT_EQ(window.GetWidth(), device.x);
+    EXPECT_EQ(window.GetHeight(), device.y);
+    canvas.RunInView([&] {
+        EXPECT_EQ(Screen().GetWidth(), device.x);
+        EXPECT_EQ(Screen().GetHeight() - Canvas::kMargin, device.y) << "the full score is its client area high";
+    });
 }
 
 TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInViewSlotZero)
@@ -1397,6 +1402,15 @@ TEST_P(ScrollAreas, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFrom
     resize(900, 400);
     EXPECT_EQ(frame.GetScrollUnits().across, 50);
     EXPECT_EQ(ScrolledExtent(canvas).x, canvas.GetClientSize().x);
+    // A score that the window holds is as high as its client area, from whose top it is drawn; the image's margin
+    // is out of sight below, and nothing scrolls down.
+    const wxSize client = canvas.GetClientSize();
+    if (shown == 0) {
+        ASSERT_EQ(m_score.parts.GetArea().top, client.y) << "the score is shorter than the window";
+        EXPECT_EQ(canvas.GetImage().GetHeight(), client.y + Canvas::kMargin);
+    }
+    EXPECT_EQ(frame.GetScrollUnits().down, (canvas.GetImage().GetHeight() - Canvas::kMargin) / 10);
+    EXPECT_EQ(ScrolledExtent(canvas).y, client.y);
     canvas.Scroll(5, 0);
     EXPECT_EQ(canvas.GetViewStart().x, 0);
     WindowDriver(frame).Look("wide_computer_view");
@@ -1451,11 +1465,12 @@ TEST_F(Frames, TheComputerViewRunsItsLineAcrossTheViewRectangleButNotPastTheWind
         return margins.leftMargin + part.GetFirstIndent() + part.GetSystemBreakWidth(0);
     };
 
-    // The view rectangle takes in the column after the window's last, as its borders belong to it.
+    // The view rectangle is the window's, which is the drawing size of the canvas, and takes in the column after its
+    // last, as its borders belong to it.
     EXPECT_EQ(lineEnd(), m_score.parts.GetArea().Width() - margins.rightMargin);
-    EXPECT_EQ(m_score.parts.GetArea().Width(), canvas.GetClientSize().x + 1);
+    EXPECT_EQ(m_score.parts.GetArea().Width(), canvas.GetClientSize().x - Canvas::kMargin + 1);
     margins.rightMargin = 0;
-    EXPECT_EQ(lineEnd(), canvas.GetClientSize().x - 1);
+    EXPECT_EQ(lineEnd(), canvas.GetClientSize().x - Canvas::kMargin + 1);
     EXPECT_EQ(canvas.GetImage().GetWidth(), canvas.GetClientSize().x);
 }
 
@@ -1736,7 +1751,9 @@ TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAsked
     const auto widen = [&](int by) {
         const int before = shown.fits;
         frame.SetSize(frame.GetSize() + wxSize(by, 0));
-        WaitFor([&] { return frame.GetCanvas().GetWindow()->GetWidth() == frame.GetCanvas().GetClientSize().x; });
+        WaitFor([&] {
+            return frame.GetCanvas().GetWindow()->GetWidth() == frame.GetCanvas().GetClientSize().x - Canvas::kMargin;
+        });
         return shown.fits - before;
     };
     EXPECT_GT(widen(40), 0) << "fitted after the window has changed";

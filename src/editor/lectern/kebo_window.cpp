@@ -72,7 +72,7 @@ void KeboWindow::Layout()
         return;
     GetMouse().Hide();
     if (m_image) {
-        GetDrawArea()->Resize(GetWidth(), GetHeight());
+        GetDrawArea()->Resize(GetWidth() + Canvas::kMargin, GetHeight() + Canvas::kMargin);
         Clear();
         m_image->Draw();
     } else {
