@@ -395,12 +395,17 @@ TEST_F(Frames, AScoreIsDrawnOnAWhiteSunkenPanelThatCanBeMadeByName)
     EXPECT_TRUE(canvas.HasFlag(wxBORDER_SUNKEN));
     EXPECT_EQ(canvas.GetBackgroundColour(), *wxWHITE);
 
-    // What the paint handler shows is drawn through OnDraw, into whatever context it is given.
+    // What the paint handler shows is drawn through OnDraw, into whatever context it is given, with the whole of the
+    // drawing area as the screen's clip.
     wxBitmap bitmap(canvas.GetClientSize());
     wxMemoryDC memory(bitmap);
     memory.SetBackground(*wxRED_BRUSH);
     memory.Clear();
+    Screen().SetClipRect({{1, 2}, {3, 0}});
     canvas.OnDraw(memory);
+    canvas.RunInView([] {
+        EXPECT_EQ(Screen().SetClipRect({}), GRect({0, Screen().GetHeight()}, {Screen().GetWidth(), 0}));
+    });
     memory.SelectObject(wxNullBitmap);
     const wxImage drawn = bitmap.ConvertToImage();
     std::map<std::string, int> colours;

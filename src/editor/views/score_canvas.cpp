@@ -233,6 +233,8 @@ void wxVORozodCanvas::OnDraw(wxDC& context)
     if (std::exchange(m_painting, true))
         return PaintCanvas(context, m_image);
     RunInView([&] {
+        GScreen& screen = Screen();
+        screen.SetClipRect(GRect({0, screen.GetHeight()}, {screen.GetWidth(), 0}));
         BringUpToDate();
         PaintWithMarker(context);
         PaintMarks(context, m_window->GetMarks());
