@@ -2335,10 +2335,12 @@ TEST_F(Frames, TheLetterChosenForALabelWaitsForTheMeasureThatIsClicked)
 
 TEST_F(Frames, APressOrReleaseOutsideTheWindowIsNotTakenAndTheCommandStaysPending)
 {
-    KeboWindow& window = *Open().GetCanvas().GetWindow();
+    wxVORozodCanvas& canvas = Open().GetCanvas();
+    KeboWindow& window = *canvas.GetWindow();
     ASSERT_GT(window.GetWidth(), 10);
-    const int width = window.GetWidth();
-    const int height = window.GetHeight();
+    // Outside the window and what its image shows of the score.
+    const int width = std::max(window.GetWidth(), canvas.GetImage().GetWidth() - Canvas::kMargin);
+    const int height = std::max(window.GetHeight(), canvas.GetImage().GetHeight() - Canvas::kMargin);
     for (const GPoint outside : {GPoint{-1, 5}, GPoint{5, -1}, GPoint{width + 1, 5}, GPoint{5, height + 1}}) {
         window.SendCommand({.CommandId = Cmd::FirstNote + 2, .SelectionType = SelectionType::Insertion});
         EXPECT_FALSE(window.LeftDown(outside)) << outside.x << "," << outside.y;

@@ -4,6 +4,8 @@
 #include "core/error_manager.h"
 #include "editor/editor_dialogs.h"
 
+#include <algorithm>
+
 namespace partora {
 
 void KeboWindow::WinInit(GPoint origin, int width, int height)
@@ -119,6 +121,16 @@ void KeboWindow::SendCommand(const EditCommand& command)
     }
     if (highlighted)
         Draw();
+}
+
+bool KeboWindow::IsPointIn(GPoint point) const
+{
+    GRect area = GetRect();
+    if (const Canvas* image = GetDrawArea()) {
+        area.right = std::max(area.right, area.left + image->GetWidth() - Canvas::kMargin);
+        area.top = std::max(area.top, area.bottom + image->GetHeight() - Canvas::kMargin);
+    }
+    return area.Contains(point - GetCurOffset());
 }
 
 bool KeboWindow::LeftDown(GPoint point)

@@ -60,6 +60,9 @@ public:
     }
     bool LeftDown(GPoint point) override;
     int LeftUp(GPoint point) override;
+    /// Within the window, and anywhere on the score that its image shows beyond it: a score higher or wider than the
+    /// window is drawn, scrolled over and clicked on there.
+    bool IsPointIn(GPoint point) const override;
 
     /// The pointer marker is the ledger lines that a note would have under the pointer.
     void MarkerOn()
