@@ -173,10 +173,40 @@ TEST_F(Frames, ANewWindowStartsALittleSmallerThanItsFramesDrawingSizeAndTakesIts
     WaitFor([&] { return !window.NeedsLayout(); });
     EXPECT_EQ(window.GetWidth(), device.x);
     EXPECT_EQ(window.GetHeight(), device.y);
+    EXPECT_EQ(m_run.LayoutWidth, device.x) << "its layout gives the room of a view";
+    EXPECT_EQ(m_run.LayoutHeight, device.y);
     canvas.RunInView([&] {
         EXPECT_EQ(Screen().GetWidth(), device.x);
         EXPECT_EQ(Screen().GetHeight() - Canvas::kMargin, device.y) << "the full score is its client area high";
     });
+}
+
+TEST_F(Frames, EachLayoutMakesTheWindowsWholeSizeTheRoomOfAViewAndARedrawWithoutOneLeavesIt)
+{
+    wxVORozodFrame& symbolic = Open();
+    wxVORozodFrame& image = *OpenScoreFrame(std::make_unique<BlankPages>(), 1, "Pages");
+    for (wxVORozodFrame* frame : {&symbolic, &image}) {
+        wxVORozodCanvas& canvas = frame->GetCanvas();
+        KeboWindow& window = *canvas.GetWindow();
+        WaitFor([&] { return !window.NeedsLayout(); });
+        canvas.RunInView([&] {
+            // The last view opened has left the room of its start; this window's layout gives its own.
+            m_run.LayoutWidth = m_run.LayoutHeight = 1;
+            window.Draw();
+            EXPECT_EQ(m_run.LayoutWidth, 1) << "no layout was due";
+            EXPECT_EQ(m_run.LayoutHeight, 1);
+            const int width = window.GetWidth() - 40;
+            const int height = window.GetHeight() - 30;
+            ASSERT_TRUE(window.Resize(width, height));
+            window.Draw();
+            EXPECT_EQ(m_run.LayoutWidth, width);
+            EXPECT_EQ(m_run.LayoutHeight, height);
+            window.Resize(width + 40, height + 30);
+            window.Layout();
+            EXPECT_EQ(m_run.LayoutWidth, width + 40);
+            EXPECT_EQ(m_run.LayoutHeight, height + 30);
+        });
+    }
 }
 
 TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInViewSlotZero)

@@ -2,6 +2,7 @@
 
 #include "base/prompts.h"
 #include "core/error_manager.h"
+#include "editor/editor.h"
 #include "editor/editor_dialogs.h"
 
 #include <algorithm>
@@ -69,6 +70,15 @@ bool KeboWindow::Resize(int width, int height)
 
 void KeboWindow::Layout()
 {
+    // Each layout makes the window's whole size the room that a score view has to draw in.
+    EditorRun& run = Use<EditorRun>();
+    run.LayoutWidth = GetWidth();
+    run.LayoutHeight = GetHeight();
+    DrawAnew();
+}
+
+void KeboWindow::DrawAnew()
+{
     m_needsLayout = false;
     if (!m_score)
         return;
@@ -87,8 +97,10 @@ void KeboWindow::Draw()
 {
     if (!m_score)
         return;
-    if (m_needsLayout || m_image)
+    if (m_needsLayout)
         Layout();
+    else if (m_image)
+        DrawAnew();
     else
         m_score->Draw();
 }

@@ -44,7 +44,7 @@ public:
         ClearFormatted();
     }
     bool NeedsLayout() const { return m_needsLayout; }
-    /// Lays the page out and draws it.
+    /// Lays the page out and draws it. Its size becomes the room of a score view (`EditorRun`).
     void Layout();
     void Draw() override;
     /// Whether drawing a figure of that measure would put it on the page that is seen.
@@ -229,6 +229,8 @@ protected:
             m_score->SetArea({GetWidth(), GetHeight()});
     }
     void MarkFormatted() { m_formatted = true; }
+    /// What a layout draws, for a paint that is due no layout: the room of a view stays as the last layout left it.
+    void DrawAnew();
 
 private:
     /// An image score turns its own pages; a score takes the first step in the print view and the second elsewhere.
