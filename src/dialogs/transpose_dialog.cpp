@@ -126,7 +126,9 @@ private:
         if (!m_byClef.Get() && !m_byInterval.Get() && !m_byShift.Get())
             return Complaint{"No method selected!", "Error"};
         const Spartito* viewed = CurPartitura().GetViewedPart();
-        return CheckMeasureText(m_measures.Get(), (viewed ? viewed : CurPartitura().parts.GetFirst())->GetNumBattute());
+        const Spartito* bounding = viewed ? viewed : CurPartitura().parts.GetFirst();
+        // An emptied score has no measure to transpose.
+        return CheckMeasureText(m_measures.Get(), bounding ? bounding->GetNumBattute() : 0);
     }
 
     CheckField m_byClef;

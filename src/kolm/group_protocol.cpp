@@ -39,7 +39,8 @@ bool CscwCore::OnMsgRcv(LayerEvent& event)
         Sender sender;
         void (CscwCore::*receive)(LayerEvent&);
     };
-    // "RWG" and "ADC" concern any group, so their receivers check the sender against the message.
+    // "RWG" and "ADC" concern any group, so their receivers check the sender against the message. A leave from a
+    // peer outside the group would still go up as a removal, and lower the count of members that the object shows.
     static constexpr Receiver kReceivers[] = {
         {"EXC", Sender::Member, &CscwCore::ReceiveCommand},
         {"EXT", Sender::Member, &CscwCore::ReceiveMessage},
@@ -52,7 +53,7 @@ bool CscwCore::OnMsgRcv(LayerEvent& event)
         {"NJO", Sender::Administrator, &CscwCore::ReceiveRefusal},
         {"USR", Sender::Administrator, &CscwCore::ReceiveUserList},
         {"ADD", Sender::Administrator, &CscwCore::ReceiveNewUser},
-        {"LEA", Sender::Anyone, &CscwCore::ReceiveLeave},
+        {"LEA", Sender::Member, &CscwCore::ReceiveLeave},
         {"JOI", Sender::Anyone, &CscwCore::ReceiveJoinRequest},
         {"REF", Sender::Anyone, &CscwCore::ReceiveRefresh},
         {"COM", Sender::Administrator, &CscwCore::ReceiveLog},

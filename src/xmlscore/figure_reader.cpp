@@ -85,6 +85,19 @@ private:
     std::size_t m_depth = 0;
 };
 
+/// The notes of a chord, also those within one of its signs, as in a file that leaves out the end of the sign.
+std::vector<Element> ChordNotes(Element chord)
+{
+    std::vector<Element> notes;
+    for (const Element child : chord.ScoreChildren()) {
+        if (child.Name() == "chordnote")
+            notes.push_back(child);
+        else if (IsSignElement(child.Name()))
+            std::ranges::copy(ChordNotes(child), std::back_inserter(notes));
+    }
+    return notes;
+}
+
 class LayerReader {
 public:
     LayerReader(Battuta& measure, Layer& layer, FileAddresses& addresses, FilePlace place, LayerNumbers& numbers)
@@ -141,12 +154,15 @@ private:
             added->SetBeamSize(*small);
     }
 
-    /// A beam within a beam adds its members to the outer one.
+    /// A beam within a beam adds its members to the outer one. Spacing between the figures of a beam belongs to no
+    /// figure, and so is the layer's.
     void CollectMembers(Element beam, FilePlace place, std::vector<Figure>& members)
     {
         for (const Element element : beam.ScoreChildren()) {
             if (element.Name() == "beam")
                 CollectMembers(element, place.Within(element.Int("ID")), members);
+            else if (element.Name() == "userspacing")
+                ReadUserSpacing(element, m_layer.Offsets());
             else if (Figure figure = ReadFigure(element, place))
                 members.push_back(std::move(figure));
         }
@@ -170,12 +186,20 @@ private:
         figure.SetSeqNumber(id);
         if (figure.GetKind() != Kind::Accordo)
             figure.SetStaff(element.Int("STAFF", 0, m_measure.GetNumPentagrammi() - 1));
+        ReadDetails(element, figure, chord);
+    }
+
+    /// What a sign holds, as in a file that leaves out the end of a sign, is the figure's as well.
+    void ReadDetails(Element element, Figura& figure, Figura* chord)
+    {
         for (const Element child : element.ScoreChildren()) {
             // A chord's note has no spacing of its own: the chord is spaced.
             if (child.Name() == "userspacing")
                 ReadUserSpacing(child, (chord ? *chord : figure).Spacings());
             else
                 ReadSign(child, figure, m_unplaced, chord);
+            if (IsSignElement(child.Name()))
+                ReadDetails(child, figure, chord);
         }
     }
 
@@ -222,10 +246,8 @@ private:
         const auto value = ValueOf(kNoteValues, element.Text("DURATION"));
         if (!value) {
             // Each of its notes asks for the chord's value, and each is told.
-            for (const Element child : element.ScoreChildren()) {
-                if (child.Name() == "chordnote")
-                    XMLSymbolicHandler::ReportNotImplemented("chordnote", "DURATION", element.Text("DURATION"));
-            }
+            for (std::size_t count = ChordNotes(element).size(); count > 0; --count)
+                XMLSymbolicHandler::ReportNotImplemented("chordnote", "DURATION", element.Text("DURATION"));
             return nullptr;
         }
         auto chord = std::make_unique<Accordo>(*value);
@@ -234,9 +256,7 @@ private:
         ReadAppearance(element, *chord);
         chord->SetFingeringSide(element.Text("FINGERING") != "DOWN");
         std::vector<std::pair<FilePlace, Figura*>> notes;
-        for (const Element child : element.ScoreChildren()) {
-            if (child.Name() != "chordnote")
-                continue;
+        for (const Element child : ChordNotes(element)) {
             const int id = child.Int("ID");
             auto note = std::make_unique<Nota>(*value);
             note->SetAcciaccatura(chord->IsAcciaccatura());

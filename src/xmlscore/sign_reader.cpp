@@ -238,6 +238,12 @@ void Place(Indicazione& sign, Placement placement, UnplacedSigns& unplaced)
 
 }  // namespace
 
+bool IsSignElement(std::string_view name)
+{
+    return name == "augmentation" ||
+           std::ranges::find(kSignReaders, name, &SignReader::element) != std::end(kSignReaders);
+}
+
 void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* chord)
 {
     // The notes of a chord are dotted all alike.

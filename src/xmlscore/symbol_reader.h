@@ -75,6 +75,8 @@ void ReadIntoLayer(const std::vector<Element>& elements, Battuta& measure, int m
 
 /// Signs that the formatting rules are to place once their figures stand in the measure.
 using UnplacedSigns = std::vector<Handle<Indicazione>>;
+/// Whether `ReadSign` reads it: a sign, an accidental or dots.
+bool IsSignElement(std::string_view name);
 /// Does nothing for an element that is no sign, or no sign of such a figure. A sign read within a note of `chord` goes
 /// to the chord, unless it is one of the note's own.
 void ReadSign(Element element, Figura& owner, UnplacedSigns& unplaced, Figura* chord = nullptr);

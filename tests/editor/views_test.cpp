@@ -499,6 +499,49 @@ TEST_F(Frames, ThePointerMarkerFollowsTheMouseWithoutAButton)
     EXPECT_EQ(ledgerBlack(first, Measure(1, 2)), 0) << "the marker has left the first place";
 }
 
+/// The window moves the marker itself: away from where the pointer was, to where it is, and only within the window.
+TEST_F(Frames, TheMarkerFollowsThePointerOnlyWithinItsWindow)
+{
+    wxVORozodFrame& frame = Open();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    // High above the staff of a measure, and the row of the ledger lines that a note there would take.
+    const wxPoint pixel = PointAtEnd(frame, Measure(1, 2), 16);
+    const int ledgerRow = PointAtEnd(frame, Measure(1, 2), 10).y;
+    canvas.RunInView([&] {
+        KeboWindow& window = CurWindow();
+        const Canvas& image = canvas.GetImage();
+        const GPoint above{pixel.x, image.FlipY(pixel.y)};
+        const auto row = [&] {
+            std::vector<std::uint32_t> pixels;
+            for (int x = pixel.x - 12; x <= pixel.x + 12; ++x)
+                pixels.push_back(image.GetPixel(x, ledgerRow));
+            return pixels;
+        };
+        const std::vector<std::uint32_t> before = row();
+        const auto changed = [&] { return row() != before; };
+
+        EXPECT_EQ(window.TrackMarker(std::nullopt, above), 0);
+        EXPECT_FALSE(changed()) << "no marker is shown";
+        window.MarkerOn();
+        EXPECT_EQ(window.TrackMarker(std::nullopt, above), 0);
+        EXPECT_TRUE(changed()) << "shown where the pointer came";
+        EXPECT_EQ(window.TrackMarker(above, GPoint{-40, above.y}), 0);
+        EXPECT_FALSE(changed()) << "taken away where it was, and not shown off the window";
+
+        // A window that ends short of the place draws no marker there.
+        const int width = window.GetWidth();
+        window.Resize(pixel.x - 20, window.GetHeight());
+        window.TrackMarker(std::nullopt, above);
+        EXPECT_FALSE(changed()) << "outside the window";
+        window.Resize(width, window.GetHeight());
+        window.TrackMarker(std::nullopt, above);
+        EXPECT_TRUE(changed());
+        window.TrackMarker(above, std::nullopt);
+        EXPECT_FALSE(changed());
+        window.MarkerOff();
+    });
+}
+
 TEST_F(Frames, APaletteWindowTakesTheParentTitlePlaceAndSizeItIsMadeWith)
 {
     wxVORozodFrame& score = Open();
@@ -771,6 +814,16 @@ TEST_F(Frames, TheMasterAndTheLecternsAreNamedAndTheFrameStoresWhereItAndItsPale
     EXPECT_EQ(wxPoint(stored->x, stored->y), full.GetPosition());
     const wxSize screen = wxGetDisplaySize();
     EXPECT_TRUE(m_workspace.GetMenuPosition(static_cast<int>(PaletteId::Notes), screen.x, screen.y));
+
+    // With it, the place of the synchroniser that it has open.
+    auto* synchroniser = new wxFrame(&full, wxID_ANY, "", {61, 73}, {307, 211}, wxDEFAULT_FRAME_STYLE, kSyncWindowName);
+    synchroniser->Show();
+    Settle();
+    full.SaveLayout();
+    const std::optional<WindowRect> synchronising = m_workspace.GetWindowRect(kSyncWindowName);
+    ASSERT_TRUE(synchronising);
+    EXPECT_EQ(wxRect(synchronising->x, synchronising->y, synchronising->w, synchronising->h), synchroniser->GetRect());
+    synchroniser->Destroy();
 }
 
 TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
@@ -1887,6 +1940,7 @@ TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
     wxIdleEvent idle;
     part.ProcessWindowEvent(idle);
     EXPECT_THAT(host.idled, ElementsAre(2)) << "the menu's idle call runs in the frame's view too";
+    EXPECT_FALSE(idle.MoreRequested());
 }
 
 TEST_F(Frames, AFrameThatBecomesActiveTakesTheKeys)

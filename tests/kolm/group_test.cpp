@@ -212,11 +212,13 @@ TEST_F(Groups, IgnoreWhatAnOutsiderSays)
          {"USR raw\xB7mallory"s, "ADD raw\xB7mallory"s, "NJO 1"s, "COM 1\xB7x\xB7y"s, "RWG quartet"s, "EXT x\xB7y"s,
           "EXC x\xB7"
           "1"s,
-          "VAL x\xB7y"s, "ACL "s, "RCE x"s, "ADC quartet nobody"s, "OnExtMessage x"s, "WKG cut"s, "RWG trio"s, "REF"s})
+          "VAL x\xB7y"s, "ACL "s, "RCE x"s, "ADC quartet nobody"s, "OnExtMessage x"s, "WKG cut"s, "RWG trio"s, "LEA"s,
+          "REF"s})
         outsider.Say(text);
     ASSERT_TRUE(alice.events.Await("REF"));
 
-    for (const char* name : {"OnJoinError", "OnExtCommand", "OnValidationRequest", "OnRemoveFromContext"})
+    for (const char* name :
+         {"OnJoinError", "OnExtCommand", "OnValidationRequest", "OnRemoveFromContext", "OnUserRemoved"})
         EXPECT_THAT(alice.events.TextsOf(name), IsEmpty()) << name;
     // Of a group that she does not know she hears all the same.
     EXPECT_THAT(alice.events.TextsOf("OnGroupRemoved"), ElementsAre("trio"));
@@ -233,6 +235,44 @@ TEST_F(Groups, IgnoreWhatAnOutsiderSays)
     // The table still names her as the administrator.
     alice.core.LeaveGroup();
     EXPECT_TRUE(alice.events.Await("OnGroupRemoved", "quartet"));
+}
+
+TEST_F(Groups, TakeNoWordFromAPeerThatBorrowsTheNicknameOfAMember)
+{
+    User alice("alice");
+    alice.Create();
+    User bob("bob");
+    bob.Join(alice);
+
+    // Another program pulses under bob's nickname beside one that pulses under a name of its own, and speaks as him.
+    RawPeer impostor(bob.Nickname(), 7);
+    RawPeer raw(RawPeer::kNickname, 8);
+    // And one under alice's own, which would have her admit a second user.
+    RawPeer mirror(alice.Nickname(), 9);
+    ASSERT_TRUE(alice.events.Await("OnAddPeer", RawPeer::kNickname));
+    Sleep({}, 100ms);
+    for (const std::string& text : {"EXT forged\xB7"s, "LEA"s})
+        impostor.Say(text);
+    mirror.Say("JOI mallory");
+    bob.core.SendExtMessage("genuine\xB7");
+    EXPECT_TRUE(alice.events.Await("OnExtMessage", "genuine"));
+    alice.Settle();
+    Sleep({}, 100ms);
+    EXPECT_THAT(alice.events.TextsOf("OnExtMessage"), ElementsAre("genuine"));
+
+    // Its goodbye, from an address of nobody, takes nobody away; farewells are dismissed in the order they come.
+    impostor.Leave();
+    raw.Leave();
+    const auto departed = [&] {
+        Texts users;
+        std::ranges::transform(alice.events.Named("OnRemovePeer"), std::back_inserter(users), &LayerEvent::user);
+        return users;
+    };
+    ASSERT_TRUE(Eventually([&] { return std::ranges::count(departed(), RawPeer::kNickname) > 0; }));
+    EXPECT_THAT(departed(), ElementsAre("", RawPeer::kNickname));
+    EXPECT_THAT(alice.events.Named("OnUserRemoved"), IsEmpty());
+    EXPECT_THAT(alice.core.GetUserNames(), ElementsAre("alice", "bob"));
+    EXPECT_EQ(alice.core.Peers().FindAddressByNickname(bob.Nickname())->offset, 1);
 }
 
 TEST_F(Groups, TakeTheAnnouncedCountAndTheRoleOfAnAdministratorThatLeaves)

@@ -654,10 +654,10 @@ TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)
             << u.text;
     }
 
-    // A leave from a peer that no list holds changes nothing and names nobody.
+    // A leave from a peer that no list holds changes nothing and goes no further: a removal would lower the count
+    // of members that the object shows.
     up = receive("zed", "LEA");
-    ASSERT_EQ(up.size(), 1U);
-    EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("OnUserRemoved"s, ""s));
+    EXPECT_TRUE(up.empty());
 
     up = receive("zed", "GST");
     ASSERT_EQ(up.size(), 1U);

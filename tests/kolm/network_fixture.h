@@ -212,15 +212,22 @@ private:
     int m_descriptor;
 };
 
-/// A peer at offset 7 that keeps itself known to the peer at offset 0 and does nothing else of its own accord.
+/// A peer at offset 7, or at the offset given, that keeps itself known to the peer at offset 0 under its nickname
+/// and does nothing else of its own accord.
 class RawPeer {
 public:
     static constexpr const char* kNickname = "raw";
 
+    explicit RawPeer(std::string nickname = kNickname, int offset = 7)
+        : m_nickname(std::move(nickname)), m_offset(offset)
+    {
+    }
+
     void Say(const std::string& text)
     {
-        ConnectTo(26000).Send("7\xB7"
-                              "42\xA6" +
+        ConnectTo(26000).Send(std::to_string(m_offset) +
+                                  "\xB7"
+                                  "42\xA6" +
                                   text,
                               Patiently());
     }
@@ -239,13 +246,29 @@ public:
         offers.SendTo({kTestHost, 27000}, name);
     }
 
-    P2PSocket offers = UdpAt(27007);
+    /// Falls silent and says goodbye under its nickname.
+    void Leave()
+    {
+        m_pulses.request_stop();
+        m_pulses.join();
+        m_pulser.SendTo({kTestHost, 24000}, RawPulse("goodbye ", m_nickname));
+    }
 
 private:
-    P2PSocket m_messages = ListenerAt(26007);
-    std::jthread m_pulses{[socket = UdpAt(25007)](std::stop_token stop) mutable {
+    std::uint16_t Port(std::uint16_t base) const { return static_cast<std::uint16_t>(base + m_offset); }
+
+    const std::string m_nickname;
+    const int m_offset;
+
+public:
+    P2PSocket offers = UdpAt(Port(27000));
+
+private:
+    P2PSocket m_messages = ListenerAt(Port(26000));
+    P2PSocket m_pulser = UdpAt(Port(25000));
+    std::jthread m_pulses{[this](std::stop_token stop) {
         while (Sleep(stop, 20ms))
-            socket.SendTo({kTestHost, 24000}, RawPulse("sensing ", kNickname));
+            m_pulser.SendTo({kTestHost, 24000}, RawPulse("sensing ", m_nickname));
     }};
 };
 

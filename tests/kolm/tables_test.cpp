@@ -130,14 +130,25 @@ TEST(PeerManager, KnowsTheBasePortOfEveryKind)
     }
 }
 
-TEST(PeerManager, FindsTheFirstAddressOfANickname)
+TEST(PeerManager, TakesANicknameOnlyFromThePeerFirstHeardUnderIt)
 {
     Bookkeeping peers;
     const PeerAddress two{0x0A000002, 1}, ten{0x0A00000A, 1};
-    peers.manager.AddPeer(two, "twin");
+    for (int pulse = 0; pulse < 3; ++pulse) {
+        peers.manager.AddPeer(two, "twin");
+        peers.manager.AddPeer(ten, "twin");
+    }
+    // The later address would sort first, and so receive what is sent to the name.
+    EXPECT_EQ(peers.manager.FindAddressByNickname("twin"), two);
+    EXPECT_EQ(peers.manager.GetNicknameOf(ten), "");
+    EXPECT_EQ(peers.manager.GetPeerAddresses(), std::vector{two});
+    EXPECT_THAT(peers.Lines(), testing::ElementsAre("OnAddPeer twin/twin"));
+    EXPECT_EQ(peers.manager.FindAddressByNickname("nobody"), std::nullopt);
+
+    // Once the first has gone, the name is free.
+    peers.manager.RemovePeer(two);
     peers.manager.AddPeer(ten, "twin");
     EXPECT_EQ(peers.manager.FindAddressByNickname("twin"), ten);
-    EXPECT_EQ(peers.manager.FindAddressByNickname("nobody"), std::nullopt);
 }
 
 TEST(MessageLog, EndsAtTheKeyOrAtTheLastWholeRecordThatFits)

@@ -429,6 +429,46 @@ TEST(XmlSignReader, TheSignsOfFiguresThatAreNoNotesSurviveASave)
     }
 }
 
+// A sign that holds other signs, as a file that leaves out the end of one has it, holds them for its figure: each is
+// the figure's own, as is spacing or a chord's note, whether or not the sign that holds it could be made.
+TEST(XmlSignReader, ASignWithinAnotherIsItsFiguresToo)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {NoteWith(R"(<fermata TYPE="LONG" UPDOWN="UP"><marker TYPE="STACCATO" UPDOWN="UP"/><accidental )"
+                  R"(TYPE="SHARP"/></fermata>)"),
+         {R"(<fermata UPDOWN="UP" TYPE="LONG" />)", R"(<marker TYPE="STACCATO" UPDOWN="UP" />)",
+          R"(<accidental TYPE="SHARP" ROUNDBRACKET="NO" />)"}},
+        {NoteWith(R"(<text UPDOWN="UP">dolce<glasses UPDOWN="DOWN"/> e</text>)"),
+         {R"(<text UPDOWN="UP" >dolce e</text>)", R"(<glasses UPDOWN="DOWN" />)"}},
+        {NoteWith(R"(<augmentation DOTS="1"><userspacing SPACEMAIN="4"/></augmentation>)"),
+         {R"(<augmentation DOTS="1" />)", R"(<userspacing SPACEMAIN="4"/>)"}},
+        {R"(<layer NUMBER="1"><chord ID="1" DURATION="D1_4"><chordnote ID="1" HEIGHT="2"><accidental TYPE="FLAT">)"
+         R"(<fingering FINGER="2" UPDOWN="UP" TYPE="NORMAL"/></accidental></chordnote><chordnote ID="2" HEIGHT="4"/>)"
+         R"(</chord></layer>)",
+         {R"(<chordnote ID="1" HEIGHT="2"><accidental TYPE="FLAT" ROUNDBRACKET="NO" /><fingering )"
+          R"(FINGER="2" UPDOWN="UP" TYPE="NORMAL" /></chordnote>)"}},
+        // A rest takes no articulation, but the fermata within it.
+        {R"(<layer NUMBER="1"><rest ID="1" DURATION="D1_4"><marker TYPE="STACCATO" UPDOWN="UP"><fermata )"
+         R"(TYPE="SHORT" UPDOWN="DOWN"/></marker></rest></layer>)",
+         {R"(HEIGHT="0"><fermata UPDOWN="DOWN" TYPE="SHORT" /></rest>)"}},
+        // So are the notes of a chord.
+        {R"(<layer NUMBER="1"><chord ID="1" DURATION="D1_4"><chordnote ID="1" HEIGHT="2"/><fermata TYPE="LONG" )"
+         R"(UPDOWN="UP"><chordnote ID="2" HEIGHT="4"/></fermata></chord></layer>)",
+         {R"(<chordnote ID="1" HEIGHT="2"></chordnote><chordnote ID="2" HEIGHT="4"></chordnote>)",
+          R"(<fermata UPDOWN="UP" TYPE="LONG" />)"}},
+    };
+    for (const auto& [layer, written] : cases) {
+        SCOPED_TRACE(layer);
+        TestScore score;
+        const std::unique_ptr<Spartito> part = ReadMeasure(layer);
+        ASSERT_TRUE(part);
+        const std::string saved = SaveXML(*part);
+        for (const std::string& sign : written)
+            EXPECT_THAT(saved, testing::HasSubstr(sign));
+        EXPECT_THAT(score.prompts.messages, IsEmpty());
+    }
+}
+
 // An accidental that a file puts in a chord outside its notes belongs to the chord, and stays with it through a save.
 TEST(XmlSignReader, AnAccidentalOfTheChordItselfSurvivesASave)
 {
@@ -743,7 +783,7 @@ TEST(XmlFigureReader, ReadsTheFiguresThatAreNoNotes)
 }
 
 // An accidental goes to the chord's note that holds it, or else the note; dots to every note of a chord; spacing to
-// the figure or, before any, to the layer.
+// the figure or, outside any, to the layer.
 TEST(XmlFigureReader, ReadsTheDetailsOfFigures)
 {
     using figures::Figures;
@@ -783,6 +823,15 @@ TEST(XmlFigureReader, ReadsTheDetailsOfFigures)
     EXPECT_EQ(chord.GetFirstNota().GetAlterazComposta().GetCount(), 0);
     ASSERT_EQ(chord.GetLastNota().GetAlterazComposta().GetCount(), 1);
     EXPECT_EQ(chord.GetLastNota().GetAlterazComposta().GetAlterazione(1)->GetKind(), Kind::DoppioBemolle);
+
+    // Between the figures of a beam, spacing is no figure's: it is the layer's.
+    const auto beamed = ReadLayer(R"(<beam ID="1"><note ID="1" DURATION="D1_8" HEIGHT="2"/><userspacing SPACEMAIN="7" )"
+                                  R"(SPACEPPART="2"/><note ID="2" DURATION="D1_8" HEIGHT="2"/></beam>)");
+    Battuta& spaced = *beamed->GetMeasures().At(1);
+    EXPECT_EQ(std::pair(spaced.GetSpaceMain(0, ViewKind::Computer), spaced.GetSpacePart(0, ViewKind::Print)),
+              std::pair(7, 2));
+    for (const Figura& note : Figures(*beamed).GetFirst()->GetMembers())
+        EXPECT_EQ(note.GetUserSpaceMain(), 0);
 }
 
 // A beam takes its number, stems and status from the file; a figure that cannot start it stands before it.

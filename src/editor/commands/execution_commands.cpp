@@ -58,7 +58,9 @@ bool Refuse(const char* reason)
 /// The tempo is asked for before the name, which an execution words as its own refusal.
 bool CanCompile(const char* unnamed = "Score without name: save it before compiling!")
 {
-    if (!FindMetronome(*CurPartitura().parts.GetFirst(), 1))
+    // A score without parts has no first measure to take a tempo from.
+    const Spartito* first = CurPartitura().parts.GetFirst();
+    if (!first || !FindMetronome(*first, 1))
         return Refuse("Metronome not present: impossible to continue!");
     return !CurSession().fileName.empty() || Refuse(unnamed);
 }

@@ -105,6 +105,17 @@ void KeboWindow::Draw()
         m_score->Draw();
 }
 
+int KeboWindow::TrackMarker(std::optional<GPoint> from, std::optional<GPoint> to) const
+{
+    if (!IsMarkerOn())
+        return 0;
+    for (const std::optional<GPoint>& place : {from, to}) {
+        if (place && IsPointIn(*place))
+            DrawMarker(*place);
+    }
+    return 0;
+}
+
 bool KeboWindow::Shows(const Battuta* measure) const
 {
     if (!measure || !m_score || m_image || m_needsLayout)

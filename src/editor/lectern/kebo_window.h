@@ -6,6 +6,8 @@
 #include "core/screen/lwindow.h"
 #include "editor/lectern/image_score.h"
 
+#include <optional>
+
 namespace partora {
 
 /// A rectangle that an execution shows over the page, in pixels from its upper left corner.
@@ -85,6 +87,9 @@ public:
         if (m_score)
             m_score->DrawLedgerPreview(point);
     }
+    /// While the marker is shown, it is taken away where the pointer was and drawn where the pointer is now, each only
+    /// where that lies inside the window; no place is a pointer off the view. Answers 0.
+    int TrackMarker(std::optional<GPoint> from, std::optional<GPoint> to) const;
 
     /// In the print view a page on or back; else a step of the part list, which in an execution is a page turn. An
     /// image score turns its own pages.

@@ -142,7 +142,8 @@ void PerformingWindow::PositionAt(MeasurePosition measure)
     m_turnBack = false;
     if (measure >= 0 && HasScore()) {
         CurSession().execState == 1 ? GetScore().ShowMeasure(measure) : GetScore().GotoMeasure(measure);
-        m_atEnd = CurPartitura().range->end > GetReferencePart().GetNumBattute();
+        // A score without parts has no end to come to.
+        m_atEnd = CurPartitura().parts.GetFirst() && CurPartitura().range->end > GetReferencePart().GetNumBattute();
     }
     Draw();
 }

@@ -34,9 +34,13 @@ void TorviWindow::StartExec()
 {
     if (!HasScore())
         return;
-    // Pages already found stand as they are, and so do the measures that the lecterns fold.
-    if (!IsFormatted())
+    // Pages already found stand as they are, and so do the measures that the lecterns fold. Otherwise the page values
+    // of an earlier layout go, before the pages are found again.
+    if (!IsFormatted()) {
+        for (Spartito& part : CurPartitura().parts)
+            part.ClearNPValues();
         m_role.ApplyLecternValues();
+    }
     m_turnCountdown = -1;
     PerformingWindow::StartExec();
     Package* package = Views().GetPackage();
@@ -104,10 +108,15 @@ void TorviWindow::AimCursor(MeasurePosition measure, bool countIn)
     if (countIn || measure == 1)
         return;
 
-    // The cursor heads for the middle of the measure before, which may lie on the page that is being revealed.
+    // The cursor keeps half a measure behind: it heads for the middle of the measure before, which may lie on the page
+    // that is being revealed; while a measure that begins a line is played, it runs on to the window's right edge less
+    // that half.
+    const int width = GetDrawArea()->GetWidth();
     const int pagesAhead = static_cast<int>(previous.page) - static_cast<int>(GetFrontPage());
-    const int distance = pagesAhead * GetDrawArea()->GetWidth() + previous.x + previous.width / 2 - GetRevealed().x;
-    m_cursorStep = SpreadOverTicks(distance, m_ticksLeft);
+    const int target = GetReferencePart().GetMeasures().IsLineStart(measure)
+                           ? width - previous.width / 2
+                           : pagesAhead * width + previous.x + previous.width / 2;
+    m_cursorStep = SpreadOverTicks(target - GetRevealed().x, m_ticksLeft);
 }
 
 void TorviWindow::AdvanceCursor()
@@ -141,9 +150,8 @@ void TorviWindow::EndRun()
     TimeMeasuresAgain();
     const std::optional<Path> folder = GetConfiguredDir(kScoreDirVariable);
     if (const auto path = folder ? SafeJoin(*folder, CurSession().scoreDir + GetPerformanceName(CurSession().fileName))
-                                 : std::nullopt;
-        path && MayReplaceETT(*path))
-        GetTable().SaveETT(*path);
+                                 : std::nullopt)
+        SaveETTAsking(GetTable(), *path, path->filename().string());
     GotoStart();
     SetExecState(5);
     ClearExecFlags();

@@ -249,12 +249,9 @@ void wxVORozodCanvas::OnDraw(wxDC& context)
 /// The marker is in the image only while that is copied, so no redrawing of the score has to mind it.
 void wxVORozodCanvas::PaintWithMarker(wxDC& context)
 {
-    const bool marked = m_pointer && m_window->IsMarkerOn();
-    if (marked)
-        m_window->DrawMarker(*m_pointer);
+    m_window->TrackMarker(std::nullopt, m_pointer);
     PaintCanvas(context, m_image);
-    if (marked)
-        m_window->DrawMarker(*m_pointer);
+    m_window->TrackMarker(m_pointer, std::nullopt);
     m_image.Show();
 }
 

@@ -224,6 +224,13 @@ bool PeerManager::CheckSharedDirectory(std::string path)
 
 void PeerManager::AddPeer(PeerAddress address, const std::string& nickname)
 {
+    // A nickname names one peer, the first heard under it, and this peer its own. Another address that pulses under
+    // it is not entered, so that it can neither speak for that peer nor take it away with its goodbye.
+    if (address != GetOwnAddress()) {
+        const std::optional<PeerAddress> holder = m_peers.FindAddressByNickname(nickname);
+        if (nickname == GetOwnNickname() || (holder && *holder != address))
+            return;
+    }
     m_peers.AddOrRefresh(address, nickname);
     // A pulse under another nickname refreshes nothing, so it must not announce the peer a second time.
     const std::string known = m_peers.GetNickname(address);

@@ -100,6 +100,8 @@ public:
 
     // For the services.
 
+    /// A pulse from another address under a nickname that the table already gives a peer, or under this peer's own,
+    /// is not taken.
     void AddPeer(PeerAddress address, const std::string& nickname);
     void RemovePeer(PeerAddress address);
     /// Ends a pulse cycle, and removes the peers that have fallen silent.
