@@ -109,8 +109,9 @@ int KeboWindow::TrackMarker(std::optional<GPoint> from, std::optional<GPoint> to
 {
     if (!IsMarkerOn())
         return 0;
+    // Within the window itself, though a click is taken wherever the score is drawn.
     for (const std::optional<GPoint>& place : {from, to}) {
-        if (place && IsPointIn(*place))
+        if (place && GetRect().Contains(*place - GetCurOffset()))
             DrawMarker(*place);
     }
     return 0;
