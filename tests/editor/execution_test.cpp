@@ -474,6 +474,25 @@ TEST_F(Performing, TheMeasureMarkerTurnsOverWhatItCovers)
     EXPECT_GE(black, 5);
 }
 
+TEST_F(Performing, ARunningPaintLeavesTheRoomOfAViewUnlessALayoutIsDue)
+{
+    SongPackage song;
+    wxVORozodFrame& frame = FollowingARecording(song);
+    Press(frame, ToolId::Start);
+    ASSERT_TRUE(Window().IsRunning());
+    WaitFor([] { return !Window().NeedsLayout(); });
+    frame.GetCanvas().RunInView([&] {
+        m_run.LayoutWidth = m_run.LayoutHeight = 1;
+        Window().Draw();
+        EXPECT_EQ(std::pair(m_run.LayoutWidth, m_run.LayoutHeight), std::pair(1, 1));
+        Window().RequestLayout();
+        Window().Draw();
+        EXPECT_EQ(std::pair(m_run.LayoutWidth, m_run.LayoutHeight),
+                  std::pair(Window().GetWidth(), Window().GetHeight()));
+    });
+    EXPECT_TRUE(Window().IsRunning());
+}
+
 TEST_F(Performing, TheMastersSweepBandAndMarkerStopShortOfTheWindowsTopAndBottom)
 {
     SongPackage song;

@@ -69,6 +69,30 @@ TEST_F(Writing, ADigitAndAClickMakeANoteThatEveryViewShows)
 }
 
 // The second press of a quick pair comes as a double click, and is a press all the same: quick entry loses no note.
+// The window is the drawing size of its canvas, and the score may be drawn higher: all of it takes clicks.
+TEST_F(Writing, ANoteGoesWhereverTheScoreIsDrawnAlsoAboveTheWindowsHeight)
+{
+    wxVORozodFrame& frame = Open();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    WaitFor([&] { return !canvas.GetWindow()->NeedsLayout(); });
+    canvas.RunInView([&] { EXPECT_TRUE(canvas.GetWindow()->IsPointIn({100, canvas.GetImage().FlipY(0)})); });
+
+    frame.SetClientSize(760, 200);
+    WaitFor([&] {
+        canvas.Refresh();
+        canvas.Update();
+        Settle();
+        const KeboWindow& window = *canvas.GetWindow();
+        return canvas.GetClientSize().y < 200 && window.GetHeight() == canvas.GetClientSize().y - Canvas::kMargin &&
+               !window.NeedsLayout();
+    });
+    const wxPoint place = PointAtEnd(frame, Measure(1, 1), 5);
+    ASSERT_GT(canvas.GetImage().FlipY(place.y), canvas.GetWindow()->GetHeight()) << "above the window's height";
+    Arm(frame, "key 5", Cmd{102});
+    Enter(frame, 1, 5);
+    EXPECT_THAT(Figures(1, 1), ElementsAre(Kind::NSemiminima));
+}
+
 TEST_F(Writing, EachClickOfADoubleClickPutsInANote)
 {
     wxVORozodFrame& frame = Open();

@@ -162,16 +162,51 @@ TEST_F(Frames, ANewWindowStartsALittleSmallerThanItsFramesDrawingSizeAndTakesIts
     wxVORozodCanvas& canvas = Views().GetCurrentFrame()->GetCanvas();
     const KeboWindow& window = *canvas.GetWindow();
     const wxSize device = canvas.GetClientSize() - wxSize(Canvas::kMargin, Canvas::kMargin);
-    // The start of the score was laid out at the size that the window was first given.
-    EXPECT_EQ(canvas.GetImage().GetWidth(), device.x - 15);
+    // The start of the score was laid out at the size that the window was first given, in an image with its margin.
+    EXPECT_EQ(canvas.GetImage().GetWidth(), device.x - 15 + Canvas::kMargin);
     EXPECT_EQ(window.GetWidth(), device.x - 14);
     EXPECT_EQ(window.GetHeight(), device.y - 71);
     EXPECT_EQ(m_run.LayoutWidth, device.x - 10);
     EXPECT_EQ(m_run.LayoutHeight, device.y - 41);
 
+    // The paint makes the window as large as the screen device draws on the canvas.
     WaitFor([&] { return !window.NeedsLayout(); });
-    EXPECT_EQ(window.GetWidth(), canvas.GetClientSize().x);
-    EXPECT_EQ(window.GetHeight(), canvas.GetClientSize().y);
+    EXPECT_EQ(window.GetWidth(), device.x);
+    EXPECT_EQ(window.GetHeight(), device.y);
+    EXPECT_EQ(m_run.LayoutWidth, device.x) << "its layout gives the room of a view";
+    EXPECT_EQ(m_run.LayoutHeight, device.y);
+    canvas.RunInView([&] {
+        EXPECT_EQ(Screen().GetWidth(), device.x);
+        EXPECT_EQ(Screen().GetHeight() - Canvas::kMargin, device.y) << "the full score is its client area high";
+    });
+}
+
+TEST_F(Frames, EachLayoutMakesTheWindowsWholeSizeTheRoomOfAViewAndARedrawWithoutOneLeavesIt)
+{
+    wxVORozodFrame& symbolic = Open();
+    wxVORozodFrame& image = *OpenScoreFrame(std::make_unique<BlankPages>(), 1, "Pages");
+    for (wxVORozodFrame* frame : {&symbolic, &image}) {
+        wxVORozodCanvas& canvas = frame->GetCanvas();
+        KeboWindow& window = *canvas.GetWindow();
+        WaitFor([&] { return !window.NeedsLayout(); });
+        canvas.RunInView([&] {
+            // The last view opened has left the room of its start; this window's layout gives its own.
+            m_run.LayoutWidth = m_run.LayoutHeight = 1;
+            window.Draw();
+            EXPECT_EQ(m_run.LayoutWidth, 1) << "no layout was due";
+            EXPECT_EQ(m_run.LayoutHeight, 1);
+            const int width = window.GetWidth() - 40;
+            const int height = window.GetHeight() - 30;
+            ASSERT_TRUE(window.Resize(width, height));
+            window.Draw();
+            EXPECT_EQ(m_run.LayoutWidth, width);
+            EXPECT_EQ(m_run.LayoutHeight, height);
+            window.Resize(width + 40, height + 30);
+            window.Layout();
+            EXPECT_EQ(m_run.LayoutWidth, width + 40);
+            EXPECT_EQ(m_run.LayoutHeight, height + 30);
+        });
+    }
 }
 
 TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInViewSlotZero)
@@ -390,12 +425,17 @@ TEST_F(Frames, AScoreIsDrawnOnAWhiteSunkenPanelThatCanBeMadeByName)
     EXPECT_TRUE(canvas.HasFlag(wxBORDER_SUNKEN));
     EXPECT_EQ(canvas.GetBackgroundColour(), *wxWHITE);
 
-    // What the paint handler shows is drawn through OnDraw, into whatever context it is given.
+    // What the paint handler shows is drawn through OnDraw, into whatever context it is given, with the whole of the
+    // drawing area as the screen's clip.
     wxBitmap bitmap(canvas.GetClientSize());
     wxMemoryDC memory(bitmap);
     memory.SetBackground(*wxRED_BRUSH);
     memory.Clear();
+    Screen().SetClipRect({{1, 2}, {3, 0}});
     canvas.OnDraw(memory);
+    canvas.RunInView([] {
+        EXPECT_EQ(Screen().SetClipRect({}), GRect({0, Screen().GetHeight()}, {Screen().GetWidth(), 0}));
+    });
     memory.SelectObject(wxNullBitmap);
     const wxImage drawn = bitmap.ConvertToImage();
     std::map<std::string, int> colours;
@@ -1470,6 +1510,15 @@ TEST_P(ScrollAreas, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFrom
     resize(900, 400);
     EXPECT_EQ(frame.GetScrollUnits().across, 50);
     EXPECT_EQ(ScrolledExtent(canvas).x, canvas.GetClientSize().x);
+    // A score that the window holds is as high as its client area, from whose top it is drawn; the image's margin
+    // is out of sight below, and nothing scrolls down.
+    const wxSize client = canvas.GetClientSize();
+    if (shown == 0) {
+        ASSERT_EQ(m_score.parts.GetArea().top, client.y) << "the score is shorter than the window";
+        EXPECT_EQ(canvas.GetImage().GetHeight(), client.y + Canvas::kMargin);
+    }
+    EXPECT_EQ(frame.GetScrollUnits().down, (canvas.GetImage().GetHeight() - Canvas::kMargin) / 10);
+    EXPECT_EQ(ScrolledExtent(canvas).y, client.y);
     canvas.Scroll(5, 0);
     EXPECT_EQ(canvas.GetViewStart().x, 0);
     WindowDriver(frame).Look("wide_computer_view");
@@ -1524,11 +1573,12 @@ TEST_F(Frames, TheComputerViewRunsItsLineAcrossTheViewRectangleButNotPastTheWind
         return margins.leftMargin + part.GetFirstIndent() + part.GetSystemBreakWidth(0);
     };
 
-    // The view rectangle takes in the column after the window's last, as its borders belong to it.
+    // The view rectangle is the window's, which is the drawing size of the canvas, and takes in the column after its
+    // last, as its borders belong to it.
     EXPECT_EQ(lineEnd(), m_score.parts.GetArea().Width() - margins.rightMargin);
-    EXPECT_EQ(m_score.parts.GetArea().Width(), canvas.GetClientSize().x + 1);
+    EXPECT_EQ(m_score.parts.GetArea().Width(), canvas.GetClientSize().x - Canvas::kMargin + 1);
     margins.rightMargin = 0;
-    EXPECT_EQ(lineEnd(), canvas.GetClientSize().x - 1);
+    EXPECT_EQ(lineEnd(), canvas.GetClientSize().x - Canvas::kMargin + 1);
     EXPECT_EQ(canvas.GetImage().GetWidth(), canvas.GetClientSize().x);
 }
 
@@ -1809,7 +1859,9 @@ TEST_F(Frames, AnImageViewShowsItsMeasureBoxesAndFitsItselfToTheWindowWhileAsked
     const auto widen = [&](int by) {
         const int before = shown.fits;
         frame.SetSize(frame.GetSize() + wxSize(by, 0));
-        WaitFor([&] { return frame.GetCanvas().GetWindow()->GetWidth() == frame.GetCanvas().GetClientSize().x; });
+        WaitFor([&] {
+            return frame.GetCanvas().GetWindow()->GetWidth() == frame.GetCanvas().GetClientSize().x - Canvas::kMargin;
+        });
         return shown.fits - before;
     };
     EXPECT_GT(widen(40), 0) << "fitted after the window has changed";
@@ -2387,10 +2439,12 @@ TEST_F(Frames, TheLetterChosenForALabelWaitsForTheMeasureThatIsClicked)
 
 TEST_F(Frames, APressOrReleaseOutsideTheWindowIsNotTakenAndTheCommandStaysPending)
 {
-    KeboWindow& window = *Open().GetCanvas().GetWindow();
+    wxVORozodCanvas& canvas = Open().GetCanvas();
+    KeboWindow& window = *canvas.GetWindow();
     ASSERT_GT(window.GetWidth(), 10);
-    const int width = window.GetWidth();
-    const int height = window.GetHeight();
+    // Outside the window and what its image shows of the score.
+    const int width = std::max(window.GetWidth(), canvas.GetImage().GetWidth() - Canvas::kMargin);
+    const int height = std::max(window.GetHeight(), canvas.GetImage().GetHeight() - Canvas::kMargin);
     for (const GPoint outside : {GPoint{-1, 5}, GPoint{5, -1}, GPoint{width + 1, 5}, GPoint{5, height + 1}}) {
         window.SendCommand({.CommandId = Cmd::FirstNote + 2, .SelectionType = SelectionType::Insertion});
         EXPECT_FALSE(window.LeftDown(outside)) << outside.x << "," << outside.y;

@@ -1032,10 +1032,13 @@ PageSize MeasurePage(ScoreContent& score, PageSize window)
         return score.GetViewedSetup().print.GetPageSize();
     const PageBlock margins = GetMargins(score);
     const std::vector<Spartito*> parts = score.GetViewedParts();
-    const int needed = margins.topMargin + margins.bottomMargin +
-                       (CurView().CurPartView != 0 ? GetSystemHeight(parts, margins.staffDistance)
-                                                   : GetScreenHeight(parts, margins.staffDistance));
-    return {window.width, std::max(window.height, needed)};
+    if (CurView().CurPartView != 0)
+        return {window.width, std::max(window.height, margins.topMargin + margins.bottomMargin +
+                                                          GetSystemHeight(parts, margins.staffDistance))};
+    // The full score is at least as high as the window's client area, whose margin below is then out of sight and
+    // out of the scroll area: the music starts at the window's top and a short score does not scroll.
+    return {window.width, std::max(window.height + Canvas::kMargin, margins.topMargin + margins.bottomMargin +
+                                                                        GetScreenHeight(parts, margins.staffDistance))};
 }
 
 void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare, std::optional<MeasurePosition> until)

@@ -14,7 +14,8 @@ namespace partora {
 /// lines, just fill page `page` of `format` from its top margin down to its bottom margin, with the distance kept
 /// below the lowest staff. 0 when that has no answer.
 int FitFullScoreDistance(const PrintParams& format, int page, int staves, int systems);
-/// The size that the view needs: in the print view the paper's, else at least the window's.
+/// The size that the view needs: in the print view the paper's, else at least the window's, and for the full score at
+/// least the window's client area: the window and the margin of its image.
 PageSize MeasurePage(ScoreContent& score, PageSize window);
 /// From the first measure of the view's range, whose end it sets. A line always takes at least one measure. In the
 /// print view a page whose music would leave the paper or meet its footer takes fewer systems, brings its staves

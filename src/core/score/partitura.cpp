@@ -79,7 +79,7 @@ void Partitura::SetupPageArea()
 
 PageSize Partitura::MeasurePage() const
 {
-    return partora::MeasurePage(CurPartitura(), {m_window.width - Canvas::kMargin, m_window.height - Canvas::kMargin});
+    return partora::MeasurePage(CurPartitura(), m_window);
 }
 
 void Partitura::Redraw()

@@ -382,7 +382,7 @@ private:
     bool ExecuteOnPart(Spartito& part, EditCommand& command);
     bool ExecuteOnColumn(const Battuta& measure, EditCommand& command);
 
-    PageSize m_window{1000, 900};
+    PageSize m_window{994, 894};  ///< what the screen draws of a window of the default size
     SaveMode m_saveMode = SaveMode::ScoreText;
     bool m_hover = false;
     EditCommand m_command;

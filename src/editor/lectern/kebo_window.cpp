@@ -2,7 +2,10 @@
 
 #include "base/prompts.h"
 #include "core/error_manager.h"
+#include "editor/editor.h"
 #include "editor/editor_dialogs.h"
+
+#include <algorithm>
 
 namespace partora {
 
@@ -67,12 +70,21 @@ bool KeboWindow::Resize(int width, int height)
 
 void KeboWindow::Layout()
 {
+    // Each layout makes the window's whole size the room that a score view has to draw in.
+    EditorRun& run = Use<EditorRun>();
+    run.LayoutWidth = GetWidth();
+    run.LayoutHeight = GetHeight();
+    DrawAnew();
+}
+
+void KeboWindow::DrawAnew()
+{
     m_needsLayout = false;
     if (!m_score)
         return;
     GetMouse().Hide();
     if (m_image) {
-        GetDrawArea()->Resize(GetWidth(), GetHeight());
+        GetDrawArea()->Resize(GetWidth() + Canvas::kMargin, GetHeight() + Canvas::kMargin);
         Clear();
         m_image->Draw();
     } else {
@@ -85,8 +97,10 @@ void KeboWindow::Draw()
 {
     if (!m_score)
         return;
-    if (m_needsLayout || m_image)
+    if (m_needsLayout)
         Layout();
+    else if (m_image)
+        DrawAnew();
     else
         m_score->Draw();
 }
@@ -95,8 +109,9 @@ int KeboWindow::TrackMarker(std::optional<GPoint> from, std::optional<GPoint> to
 {
     if (!IsMarkerOn())
         return 0;
+    // Within the window itself, though a click is taken wherever the score is drawn.
     for (const std::optional<GPoint>& place : {from, to}) {
-        if (place && IsPointIn(*place))
+        if (place && GetRect().Contains(*place - GetCurOffset()))
             DrawMarker(*place);
     }
     return 0;
@@ -130,6 +145,16 @@ void KeboWindow::SendCommand(const EditCommand& command)
     }
     if (highlighted)
         Draw();
+}
+
+bool KeboWindow::IsPointIn(GPoint point) const
+{
+    GRect area = GetRect();
+    if (const Canvas* image = GetDrawArea()) {
+        area.right = std::max(area.right, area.left + image->GetWidth() - Canvas::kMargin);
+        area.top = std::max(area.top, area.bottom + image->GetHeight() - Canvas::kMargin);
+    }
+    return area.Contains(point - GetCurOffset());
 }
 
 bool KeboWindow::LeftDown(GPoint point)

@@ -46,7 +46,7 @@ public:
         ClearFormatted();
     }
     bool NeedsLayout() const { return m_needsLayout; }
-    /// Lays the page out and draws it.
+    /// Lays the page out and draws it. Its size becomes the room of a score view (`EditorRun`).
     void Layout();
     void Draw() override;
     /// Whether drawing a figure of that measure would put it on the page that is seen.
@@ -62,6 +62,9 @@ public:
     }
     bool LeftDown(GPoint point) override;
     int LeftUp(GPoint point) override;
+    /// Within the window, and anywhere on the score that its image shows beyond it: a score higher or wider than the
+    /// window is drawn, scrolled over and clicked on there.
+    bool IsPointIn(GPoint point) const override;
 
     /// The pointer marker is the ledger lines that a note would have under the pointer.
     void MarkerOn()
@@ -231,6 +234,8 @@ protected:
             m_score->SetArea({GetWidth(), GetHeight()});
     }
     void MarkFormatted() { m_formatted = true; }
+    /// What a layout draws, for a paint that is due no layout: the room of a view stays as the last layout left it.
+    void DrawAnew();
 
 private:
     /// An image score turns its own pages; a score takes the first step in the print view and the second elsewhere.

@@ -665,7 +665,10 @@ void PerformingWindow::Draw()
 {
     if (!m_running || GetImageScore())
         return KeboWindow::Draw();
-    KeboWindow::Layout();
+    if (NeedsLayout())
+        Layout();
+    else
+        DrawAnew();
     DrawPages();
 }
 

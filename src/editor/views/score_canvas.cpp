@@ -171,8 +171,9 @@ void wxVORozodCanvas::BringUpToDate()
 {
     const wxSize size = GetClientSize();
     ImageScore* image = m_window->GetImageScore();
-    // A new size waits for its fitting while the view runs or auto fit is off.
-    m_resized = m_window->Resize(size.x, size.y) || m_resized;
+    // The window is as large as the screen device draws: the client area less the image's margin. A new size waits
+    // for its fitting while the view runs or auto fit is off.
+    m_resized = m_window->Resize(size.x - Canvas::kMargin, size.y - Canvas::kMargin) || m_resized;
     if (m_resized && image && m_autoFit && !m_window->IsRunning()) {
         m_image.Resize(size.x, size.y);
         image->FitToWindow();
@@ -201,9 +202,11 @@ void wxVORozodCanvas::FitScrollBars()
     // the scroll area is smaller than the image, the window still scrolls over all of the image: none of the music
     // may be out of reach.
     constexpr int unit = ScreenWindow::kScrollUnit;
+    // An image that is larger only by its margin, below and to the right of what is drawn, fits.
     const wxSize client = GetClientSize();
-    const wxSize size(std::max(m_units.across * unit, m_image.GetWidth() > client.x ? m_image.GetWidth() : 0),
-                      std::max(m_units.down * unit, m_image.GetHeight() > client.y ? m_image.GetHeight() : 0));
+    const wxSize drawn(m_image.GetWidth() - Canvas::kMargin, m_image.GetHeight() - Canvas::kMargin);
+    const wxSize size(std::max(m_units.across * unit, drawn.x > client.x ? m_image.GetWidth() : 0),
+                      std::max(m_units.down * unit, drawn.y > client.y ? m_image.GetHeight() : 0));
     const bool toTop = std::exchange(m_scrollToTop, false);
     if (std::exchange(m_scrolledSize, size) == size && !toTop)
         return;
@@ -230,6 +233,8 @@ void wxVORozodCanvas::OnDraw(wxDC& context)
     if (std::exchange(m_painting, true))
         return PaintCanvas(context, m_image);
     RunInView([&] {
+        GScreen& screen = Screen();
+        screen.SetClipRect(GRect({0, screen.GetHeight()}, {screen.GetWidth(), 0}));
         BringUpToDate();
         PaintWithMarker(context);
         PaintMarks(context, m_window->GetMarks());

@@ -42,8 +42,8 @@ public:
     {
         constexpr int kScrollBar = 20;
         const bool whole = Use<BestViewSetting>().on;
-        m_fit = {std::max(1, CurWindow().GetWidth() - Canvas::kMargin - (whole ? 0 : kScrollBar)),
-                 whole ? std::max(1, CurWindow().GetHeight() - Canvas::kMargin) : -1};
+        m_fit = {std::max(1, CurWindow().GetWidth() - (whole ? 0 : kScrollBar)),
+                 whole ? std::max(1, CurWindow().GetHeight()) : -1};
         m_picture.reset();
     }
 

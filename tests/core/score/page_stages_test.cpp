@@ -1,3 +1,4 @@
+#include "core/graphics/canvas.h"
 #include "core/score/justification.h"
 #include "core/score/page_layout.h"
 #include "support/score/recording_device.h"
@@ -142,12 +143,14 @@ TEST(PageStages, PartsStandTwiceTheDistanceApartAndLinesTwiceMoreInPagesAndOnThe
     EXPECT_EQ(run.bracketRoom, nameColumn) << "the names column takes the place of the brackets' room";
 
     // The computer view is as high as its parts with the distance above and below each staff and the margins:
-    // 30 + 20 + 3 x (24 + 80 - 1) = 359, above a window of 300.
+    // 30 + 20 + 3 x (24 + 80 - 1) = 359, above a window of 300; and at least the window's client area, which is the
+    // window and the margin of its image.
     CurView().CurViewKind = ViewKind::Computer;
     CurPartitura().setup.screen.first = {
         .topMargin = 30, .bottomMargin = 20, .leftMargin = 10, .rightMargin = 10, .staffDistance = kDistance};
     EXPECT_EQ(MeasurePage(CurPartitura(), {1000, 300}).height, 359);
-    EXPECT_EQ(MeasurePage(CurPartitura(), {1000, 500}).height, 500);
+    EXPECT_EQ(MeasurePage(CurPartitura(), {1000, 500}).height, 500 + Canvas::kMargin);
+    EXPECT_EQ(MeasurePage(CurPartitura(), {1000, 355}).height, 361);
     LayoutRun screen(CurPartitura(), {1000, 359});
     for (Spartito& part : parts)
         part.Systems().clear();

@@ -2822,7 +2822,7 @@ TEST(Paging, APartLineOnTheScreenEndsTenUnitsShortOfTheRightMargin)
     const System& line = score.Part().Systems().front();
     const PageBlock& margins = CurPartitura().GetViewedSetup().screen.first;
     EXPECT_EQ(line.origin.x, margins.leftMargin);
-    EXPECT_EQ(line.length, kWidth - Canvas::kMargin - margins.leftMargin - margins.rightMargin - 10);
+    EXPECT_EQ(line.length, kWidth - margins.leftMargin - margins.rightMargin - 10);
 }
 
 TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)

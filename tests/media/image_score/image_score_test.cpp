@@ -102,8 +102,9 @@ protected:
         WaitFor([&] {
             const wxSize client = canvas.GetClientSize();
             const KeboWindow& window = *canvas.GetWindow();
-            return window.GetWidth() == client.x && window.GetHeight() == client.y &&
-                   canvas.GetImage().GetWidth() == client.x && canvas.GetImage().GetHeight() == client.y;
+            return window.GetWidth() == client.x - Canvas::kMargin &&
+                   window.GetHeight() == client.y - Canvas::kMargin && canvas.GetImage().GetWidth() == client.x &&
+                   canvas.GetImage().GetHeight() == client.y;
         });
         InView([&] {
             if (first)
