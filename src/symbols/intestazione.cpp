@@ -50,7 +50,10 @@ void Intestazione::Update(LineKind place, const std::optional<StaffContext>& pre
     if (m_timeDisplay != TimeDisplay::Automatic)
         shown.time = m_timeDisplay == TimeDisplay::Shown;
 
-    m_key.UpdateAlterazioni(m_clef.GetKind(), previous ? previous->key : GetTipoArmatura());
+    // The key learns its clef and what it follows whether shown or not; only a shown key lays out its signs.
+    m_key.Follow(m_clef.GetKind(), previous ? previous->key : GetTipoArmatura());
+    if (shown.key)
+        m_key.UpdateAlterazioni();
     const Extents clef = shown.clef ? m_clef.MeasureGlyph() : Extents{};
     if (shown.time)
         m_time.UpdateWidth();
@@ -72,7 +75,8 @@ void Intestazione::SetPos(GPoint origin)
         m_key.PlaceOnStaff(origin + GPoint{kBeforeKey + m_key.GetVU2Lft(), 0});
         origin.x += kBeforeKey + m_key.GetWidth();
     }
-    m_time.SetPos(origin + GPoint{kBeforeTime, 0});
+    if (m_shown->time)
+        m_time.SetPos(origin + GPoint{kBeforeTime, 0});
 }
 
 void Intestazione::Draw()

@@ -473,6 +473,32 @@ TEST(MeasureHeader, PlacesItsSignsWhenItIsPlaced)
     EXPECT_EQ(header.GetTempo().GetPos(), (GPoint{100 + keyX + key.GetWidth() + 10, 50}));
 }
 
+TEST(MeasureHeader, LeavesWhatItHidesWhereAndAsItWasLaidOutLast)
+{
+    TestScore score;
+    Intestazione header;
+    header.SetTipoArmatura(2);
+    header.Update(LineKind::PartStart, std::nullopt);
+    static_cast<DrawObject&>(header).SetPos(nullptr, {100, 50});
+    const GPoint meter = header.GetTempo().GetPos();
+    const int keyWidth = header.GetArmatura().GetWidth();
+
+    // Inside a line with what the measure before ends with, nothing shows; the meter stays put and the key, given
+    // more sharps meanwhile, keeps the signs it was last laid out with.
+    header.SetTipoArmatura(4);
+    header.Update(LineKind::Inside, header.GetContext());
+    ASSERT_FALSE(header.ShowsKey() || header.ShowsTime());
+    static_cast<DrawObject&>(header).SetPos(nullptr, {300, 50});
+    EXPECT_EQ(header.GetTempo().GetPos(), meter);
+    EXPECT_EQ(header.GetArmatura().GetWidth(), keyWidth);
+    EXPECT_EQ(header.GetArmatura().CountSharps(), 2);
+
+    // Shown again, both follow.
+    header.Update(LineKind::LineStart, header.GetContext());
+    EXPECT_EQ(header.GetArmatura().CountSharps(), 4);
+    EXPECT_GT(header.GetArmatura().GetWidth(), keyWidth);
+}
+
 TEST(KeySignature, LaysOutMinorKeysAsTheirMajorAndCMajorAsNothing)
 {
     struct Case {
