@@ -11,10 +11,8 @@ constexpr int kBeforeTime = 10;
 
 void Intestazione::Copy(const StaffContext& context)
 {
-    if (IsClef(context.clef)) {
-        m_clef.SetClef(context.clef);
-        m_clef.SetSmall(false);
-    }
+    if (IsClef(context.clef))
+        SetChiave(Chiave(context.clef));
     SetTipoArmatura(context.key);
     Tempo copied;
     copied.SetMeter(context.meter);
@@ -122,8 +120,8 @@ CommandResult Intestazione::SymCommand(EditCommand& command)
         const Kind clef = GetClefs()[id - Cmd::FirstClef].kind;
         if (context.clef == clef)
             return CommandResult::Refused;
-        m_clef.SetClef(clef);
-        m_clef.SetSmall(false);
+        // A new clef: normal size, the default colour, where the layout puts it.
+        SetChiave(Chiave(clef));
     } else if (IsBetween(id, Cmd::FirstKey, Cmd::LastKey)) {
         SetTipoArmatura(id - Cmd::FirstKey);
         return DoneIf(context.key != GetTipoArmatura());

@@ -277,6 +277,39 @@ TEST(MeasureHeader, AnswersWhetherAClefKeyOrMeterCommandChangedIt)
     }
 }
 
+TEST(MeasureHeader, AClefCommandOrACopyGivesANewClefInTheDefaultColourWhereTheLayoutPutsIt)
+{
+    TestScore score;
+    const auto dressUp = [](Intestazione& header) {
+        header.GetChiave().SetColor(Color::Red);
+        *header.GetChiave().Displacements() = Displacement{4, -2};
+    };
+    Intestazione other;
+    other.SetChiave(Chiave(Kind::CBasso));
+    const std::function<void(Intestazione&)> kChanges[] = {
+        [](Intestazione& header) {
+            EditCommand command{.CommandId = Cmd::FirstClef + 3};
+            ASSERT_EQ(header.SymCommand(command), CommandResult::Done);
+        },
+        [&](Intestazione& header) { header.Copy(other); },
+    };
+    for (const auto& change : kChanges) {
+        Intestazione header;
+        dressUp(header);
+        change(header);
+        EXPECT_EQ(header.GetChiave().GetKind(), Kind::CBasso);
+        EXPECT_EQ(header.GetChiave().GetColor(), kForeColor);
+        EXPECT_EQ(*header.GetChiave().Displacements(), Displacement{});
+    }
+    // A clef command that finds the clef already there leaves it as it is.
+    Intestazione same;
+    same.SetChiave(Chiave(Kind::CBasso));
+    dressUp(same);
+    EditCommand command{.CommandId = Cmd::FirstClef + 3};
+    EXPECT_EQ(same.SymCommand(command), CommandResult::Refused);
+    EXPECT_EQ(same.GetChiave().GetColor(), Color::Red);
+}
+
 TEST(MeasureHeader, SetsClefKeyAndMeterSideBySide)
 {
     TestScore score;
