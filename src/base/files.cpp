@@ -338,18 +338,21 @@ bool WriteFile(const Path& path, std::string_view bytes)
     return writer.Write(bytes) && writer.Commit();
 }
 
-bool ReplaceFile(const Path& path, std::string_view bytes, const std::function<bool()>& mayReplace, bool& refused)
+bool ReplaceFile(const Path& path, std::string_view bytes, const std::function<bool()>& mayReplace, bool& refused,
+                 std::optional<std::string>* written)
 {
     // The lock file goes once the file is replaced; one left by a killed program is taken over by the next save.
     const Path lockPath = HiddenNameBeside(path, ".saving-lock");
     const int lock = OpenLocked(lockPath, O_RDWR | O_CREAT | O_CLOEXEC);
     refused = mayReplace && !mayReplace();
-    const bool written = !refused && WriteFile(path, bytes);
+    const bool replaced = !refused && WriteFile(path, bytes);
+    if (replaced && written)
+        *written = FileVersion(path);
     if (lock >= 0) {
         unlink(lockPath.c_str());
         close(lock);
     }
-    return written;
+    return replaced;
 }
 
 Path HiddenNameBeside(const Path& file, std::string_view ending)

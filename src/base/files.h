@@ -104,9 +104,10 @@ private:
 [[nodiscard]] bool WriteFile(const Path& path, std::string_view bytes);
 /// The same, once no other program replaces the file in this way, and only when `mayReplace` then answers true: the
 /// place for a check of whether another program saved the file since it was read here. A false answer leaves the file
-/// as it is and sets `refused`.
+/// as it is and sets `refused`. `written`, where given, gets the version that this save gave the file, taken before
+/// another program's save can follow it.
 [[nodiscard]] bool ReplaceFile(const Path& path, std::string_view bytes, const std::function<bool()>& mayReplace,
-                               bool& refused);
+                               bool& refused, std::optional<std::string>* written = nullptr);
 /// A hidden name beside `file`, which tells what it is for: the file's own name where the system has room for it,
 /// else a short one drawn from it that every program draws alike.
 Path HiddenNameBeside(const Path& file, std::string_view ending);

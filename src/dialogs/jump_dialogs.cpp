@@ -38,9 +38,12 @@ JumpChoice::JumpChoice(const char* name, const std::string& title, const char* b
     constexpr const char* kLabels[] = {"LABEL", "MEASURE", "GOTOP", "GOBOTTOM"};
     Form grid = Body().Box({"Jump to:", box}).Grid(2);
     for (int kind = 0; const char* button : buttons) {
-        grid.Button(button, kLabels[kind], [this, kind] {
+        // Each button ends the dialog with its own identifier.
+        const int id = kFirstJumpButtonId + kind;
+        grid.Button({button, id}, kLabels[kind], [this, kind, id] {
             m_chosen = static_cast<JumpKind>(kind);
-            Finish(true);
+            if (IsModal())
+                EndModal(id);
         });
         ++kind;
     }
@@ -72,10 +75,11 @@ DJumpMeasure::DJumpMeasure(const std::string& title, int lastMeasure) : Dialog("
     info.Value("statictext9", {"First Measure", "statictext6"}, "1");
     info.Value("statictext10", {"Last Measure", "statictext7"}, std::to_string(lastMeasure));
     m_measure = Body().Text("textctrl5", {"Insert Measure", "statictext8"});
-    AddOk("button3", [this, lastMeasure] {
+    // OK and Cancel end the dialog with their own identifiers.
+    AddOk({"button3", wxID_OK}, [this, lastMeasure] {
         return Require(GetMeasure() > 0 && GetMeasure() <= lastMeasure, "Measure -- NOT --Present ");
     });
-    AddCancel("button4");
+    AddCancel({"button4", wxID_CANCEL});
 }
 
 DLabel::DLabel(std::string_view letters, const std::string& title) : Dialog("Label", title)
@@ -89,13 +93,13 @@ DLabel::DLabel(std::string_view letters, const std::string& title) : Dialog("Lab
         event.Skip();
         m_entry->SetFocus();
     });
-    AddOk("button1", [this, letters = std::string(letters)] {
+    AddOk({"button1", wxID_OK}, [this, letters = std::string(letters)] {
         // A label is its first character.
         const std::string label = GetEntry().substr(0, 1);
         return Require(label.empty() || letters.find(label) == std::string::npos, "Label already exists") &&
                Require(label != " ", "Invalid Label");
     });
-    AddCancel("button5");
+    AddCancel({"button5", wxID_CANCEL});
 }
 
 std::optional<int> RunJumpMeasureDlg(const std::string& title, int lastMeasure)

@@ -14,7 +14,10 @@ enum class JumpKind { Label, Measure, Top, Bottom };
 /// The code that each button answers with, by kind. The bottom's ends in a full stop.
 constexpr std::array<std::string_view, 4> kJumpAnswers = {"LAB", "BAT", "TOP", "BOT."};
 
-/// Buttons that each end the dialog with their kind of jump.
+/// The identifier of the first jump button; the others follow it in the order of their kinds.
+constexpr int kFirstJumpButtonId = wxID_HIGHEST + 1;
+
+/// Buttons that each end the dialog with their kind of jump, the dialog's result being the button's identifier.
 class JumpChoice : public Dialog {
 public:
     /// None when the dialog is closed without a choice.

@@ -4,11 +4,13 @@
 
 #include "base/prompts.h"
 #include "base/ui/dialog.h"
+#include "base/workspace.h"
 #include "core/error_manager.h"
 #include "editor/commands/palettes.h"
 #include "editor/lectern/nkebo_window.h"
 #include "editor/lectern/torvi_window.h"
 #include "editor/logs/log_file.h"
+#include "editor/views/score_canvas.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "package/image_score_component.h"
@@ -48,6 +50,11 @@ void InitEditor(EditorStage stage)
     if (done.test(index))
         return;
     done.set(index);
+    if (stage != EditorStage::Exit) {
+        const WindowRect rect = Use<WorkSpace>().GetWindowRect(kScoreWindowName).value_or(WindowRect{});
+        Use<EditorRun>().LayoutWidth = rect.w - 10;
+        Use<EditorRun>().LayoutHeight = rect.h - 10;
+    }
     switch (stage) {
     case EditorStage::Start:
         // Numbers are written and read the same everywhere.
@@ -114,8 +121,9 @@ wxVORozodFrame* OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, cons
         ReportError(ErrorArea::General, "EC_MEMORYFAULT", "kebo.cpp", "Main()");
         return nullptr;
     }
-    // The canvas gives the window its size. A window whose score could not be made has reported it, and opens no
-    // view: there would be nothing in it to show or to edit.
+    // The window's score is made before its frame, which offers what that score can do; the window takes its size
+    // from the frame below. A window whose score could not be made has reported it, and opens no view: there would be
+    // nothing in it to show or to edit.
     window->WinInit({0, 0}, window->GetWidth(), window->GetHeight());
     if (!window->HasScore())
         return nullptr;
@@ -126,6 +134,21 @@ wxVORozodFrame* OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, cons
     }
     window->SetTitle(part == 0 ? "Davavorir" : "Active");
     wxVORozodFrame& frame = Views().OpenFrame(std::move(window), part, title);
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    canvas.SelectView();
+    canvas.RunInView([&canvas] {
+        // The frame's drawing size, as the screen device reports it: its canvas less the image's margin. The window
+        // starts a little smaller and takes the canvas's own size at its first paint.
+        const wxSize client = canvas.GetClientSize();
+        const int width = client.x - Canvas::kMargin;
+        const int height = client.y - Canvas::kMargin;
+        KeboWindow& opened = CurWindow();
+        opened.WinInit({0, 0}, width - 15, height - 71);
+        Use<EditorRun>().LayoutWidth = width - 10;
+        Use<EditorRun>().LayoutHeight = height - 41;
+        opened.GotoStart();
+        opened.Resize(width - 14, height - 71);
+    });
     Use<EditorRun>().scoreViewOpened = true;
     return &frame;
 }

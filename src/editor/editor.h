@@ -20,6 +20,10 @@ enum class EditorStage { Start = 0, OpenScore = 1, Exit = 2 };
 struct EditorRun {
     std::bitset<3> stagesDone;
     bool scoreViewOpened = false;
+    /// The room that a score view has to draw in: from the remembered place of score windows at the start, from the
+    /// drawing size of the frame that opened last afterwards.
+    int LayoutWidth = 0;
+    int LayoutHeight = 0;
 };
 
 /// Each stage runs once; a later call with a stage that has run does nothing.

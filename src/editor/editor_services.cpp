@@ -101,9 +101,8 @@ void EditorViews::RetimeExecution()
     window->TimeMeasuresAgain();
     const std::optional<Path> folder = GetConfiguredDir(kScoreDirVariable);
     if (const auto path = folder ? SafeJoin(*folder, CurSession().scoreDir + GetPerformanceName(CurSession().fileName))
-                                 : std::nullopt;
-        path && MayReplaceETT(*path))
-        window->GetTable().SaveETT(*path);
+                                 : std::nullopt)
+        SaveETTAsking(window->GetTable(), *path, path->filename().string());
 }
 
 bool EditorViews::LyricCommand(Cmd command, Spartito& part)

@@ -171,6 +171,8 @@ void TdfImageFrame::Zoom(int direction)
 bool TdfImageFrame::StartSlideShow(const ExecKF& performance)
 {
     const Package& package = performance.GetOwner();
+    // The player is chosen by what the recording holds, not by the case of its name: "Song.WAV" plays as
+    // "song.wav" does.
     const auto* recording =
         dynamic_cast<AudioKF*>(package.FindComponentByFile(ItemKind::Audio, performance.GetAudioFile()));
     std::unique_ptr<SoundPlayback> playback = recording ? SoundPlayback::Open(*recording) : nullptr;

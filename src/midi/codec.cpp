@@ -36,7 +36,10 @@ class EventReader {
 public:
     /// To the end: a track ends where the bytes end, and one that has none, or none left, is empty; a variable-length
     /// quantity may be longer than four bytes.
-    explicit EventReader(const Midi_buffer& file, bool toTheEnd = false) : m_file(file), m_toTheEnd(toTheEnd) {}
+    explicit EventReader(const Midi_buffer& file, bool toTheEnd = false)
+        : m_file(file), m_toTheEnd(toTheEnd), m_position(FirstChunk(file))
+    {
+    }
 
     /// Gives each event of the next track chunk to `take`. The chunks of other kinds that a file may hold are passed
     /// over, as they do not count among the header's tracks.
@@ -47,15 +50,24 @@ public:
         try {
             ReadChunk(track, take);
         } catch (const CutShort&) {
-            // The event that the bytes cut is not taken.
+            // The event that the bytes cut is not taken. One that reached past the end of its chunk took nothing of
+            // the next.
+            m_position = std::min(m_chunkEnd, m_file.GetBytes().size());
         }
     }
 
 private:
     struct CutShort {};
 
+    /// The header's length tells where its chunk ends: a later kind of file may give it more than its six bytes.
+    static std::size_t FirstChunk(const Midi_buffer& file)
+    {
+        return kChunkHeaderSize + std::max<std::size_t>(kHeaderSize - kChunkHeaderSize, file.GetValue(4, 4));
+    }
+
     void ReadChunk(std::uint8_t track, const auto& take)
     {
+        m_chunkEnd = std::string::npos;
         FindTrackChunk();
         const std::size_t length = m_file.GetValue(m_position + 4, 4);
         if (length == 0 && !m_toTheEnd)
@@ -64,6 +76,7 @@ private:
         m_runningStatus = 0;
 
         const std::size_t end = m_position + length;
+        m_chunkEnd = end;
         for (Ticks time = 0; m_position < end;) {
             time += ReadVarLen();
             Midi_struct event = ReadEvent(time);
@@ -78,7 +91,7 @@ private:
 
     int ReadByte()
     {
-        if (m_toTheEnd && m_position >= m_file.GetBytes().size())
+        if (m_toTheEnd && m_position >= std::min(m_chunkEnd, m_file.GetBytes().size()))
             throw CutShort{};
         return static_cast<int>(m_file.GetValue(m_position++, 1));
     }
@@ -99,9 +112,9 @@ private:
 
     void SkipTo(std::size_t position)
     {
+        if (m_toTheEnd && position > std::min(m_chunkEnd, m_file.GetBytes().size()))
+            throw CutShort{};
         if (position > m_file.GetBytes().size()) {
-            if (m_toTheEnd)
-                throw CutShort{};
             throw MidiError(kEndOfBuffer);
         }
         m_position = position;
@@ -168,8 +181,10 @@ private:
 
     const Midi_buffer& m_file;
     bool m_toTheEnd;
-    std::size_t m_position = kHeaderSize;
+    std::size_t m_position;
     std::uint8_t m_runningStatus = 0;  ///< Of the last channel message.
+    /// Read to the end, no event of a chunk reaches past it.
+    std::size_t m_chunkEnd = std::string::npos;
 };
 
 /// Appends the tracks of the file to the songs that are given, and answers how many channels it uses.

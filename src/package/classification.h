@@ -14,6 +14,7 @@ constexpr std::array<std::string_view, 4> kInstrumentTonalityNames = {"A", "B", 
 struct Performer {
     std::string name;
     std::string role;
+    UnreadXml unread;  ///< beside the name and the role in its element
 };
 using PerformerLIST = std::vector<Performer>;
 
@@ -60,7 +61,31 @@ public:
     /// A record that is named after its language.
     static TDFClassificationR ForLanguage(const std::string& language);
 
-    const std::string& GetLanguage() const { return language; }
+    std::string GetAuthor() const { return author; }
+    std::string GetUniqueShortName() const { return uniqueShortName; }
+    std::string GetOriginalLanguage() const { return originalLanguage; }
+    std::string GetLanguage() const { return language; }
+    std::string GetCompositionLocation() const { return compositionLocation; }
+    std::string GetNationality() const { return nationality; }
+    std::string GetDedicatedTo() const { return dedicatedTo; }
+    std::string GetCommitment() const { return commitment; }
+    std::string GetFirstExecution() const { return firstExecution; }
+    std::string GetTitle() const { return title; }
+    std::string GetParallelTitle() const { return parallelTitle; }
+    std::string GetAct() const { return act; }
+    std::string GetMovement() const { return movement; }
+    std::string GetEnsemble() const { return ensemble; }
+    std::string GetGenre() const { return genre; }
+    std::string GetStyle() const { return style; }
+    std::string GetPurpose() const { return purpose; }
+    std::string GetExtractedFrom() const { return extractedFrom; }
+    std::string GetSequenceNumber() const { return sequenceNumber; }
+    std::string GetAlphanumericNumbering() const { return alphanumericNumbering; }
+    std::string GetCriticalReview() const { return criticalReview; }
+    std::string GetReviewer() const { return reviewer; }
+    std::string GetPieceTonality() const { return pieceTonality; }
+    std::string GetInstrument() const { return instrument; }
+    std::string GetTextualDescription() const { return textualDescription; }
     /// Takes the performers over in their order, in place of those it had.
     void SetPerformers(PerformerLIST list) { performers = std::move(list); }
 

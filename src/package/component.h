@@ -26,6 +26,8 @@ public:
     /// Only the header's line on it has been read, so its stored descriptor holds more than this one and is never
     /// overwritten. A new component has no stored descriptor: what lies under its descriptor name is not its own.
     bool headerLineOnly = false;
+    /// The same as `unread`, of its descriptor file's root.
+    UnreadXml descriptorUnread;
 
     const ComponentId& GetComponentId() const { return m_componentId; }
     /// A change that slides and groups have to follow goes through `Package::ChangeComponentId`.

@@ -20,6 +20,7 @@ constexpr std::array<std::string_view, 3> kIsxxTypeNames = {"ISBN", "ISMN", "ISR
 struct IsxxCode {
     IsxxType type = IsxxType::None;
     std::string code;
+    UnreadXml unread;  ///< beside the type and the code in its element
 };
 
 enum class PublishingStatus { None = -1, Published = 0, Unpublished = 1, Master = 2, Internet = 3 };

@@ -3,6 +3,7 @@
 
 #include "base/handle.h"
 #include "base/identifiers.h"
+#include "base/xml/unread_xml.h"
 
 #include <string>
 #include <utility>
@@ -36,6 +37,9 @@ public:
     bool visible = true;
     bool autoload = false;
     bool available = true;  ///< The answer of the last `CheckAvailability`.
+    /// What its element in the file that it was read from held beside what this version reads, written back after
+    /// its own fields. A component's element is its line in the header; a record's is also one within a descriptor.
+    UnreadXml unread;
 
     virtual ~TDFTreeItemData() = default;
 

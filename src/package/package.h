@@ -2,7 +2,7 @@
 /// loading and saving.
 #pragma once
 
-#include "base/xml/xml_element.h"
+#include "base/xml/unread_xml.h"
 #include "package/component_groups.h"
 #include "package/entry_stream.h"
 #include "package/package_score.h"
@@ -207,9 +207,9 @@ protected:
         std::set<std::string> removals;
         std::vector<std::pair<ComponentId, ComponentId>> renamed;  ///< an old identifier and the present one
         std::vector<std::unique_ptr<TDFTreeItemData>> items;
-        /// What the header holds beside the items that this version does not know, as it was read: a save writes it
-        /// back, so that opening and saving a package never drops a part of it.
-        std::vector<XmlElement> unknownElements;
+        /// What the header's root holds beside what this version knows, as it was read: a save writes it back, so
+        /// that opening and saving a package never drops a part of it.
+        UnreadXml unknownInHeader;
         std::unique_ptr<PackageScore> score;
         /// Where a packed package's files are extracted, once one has been.
         mutable std::shared_ptr<TemporaryFolder> extraction;

@@ -140,8 +140,9 @@ void WriteDescription(const TDFRefModel& component, XmlElement& parent)
     FieldsOfKind(FieldWriter(parent), component);
 }
 
-void TDFComponentParser::ReadDescriptorTree(TDFRefModel& component, const XmlElement& parent) const
+void TDFComponentParser::ReadDescriptorTree(TDFRefModel& component, const XmlElement& parent, ReadNames* names) const
 {
+    // The records keep what their own elements hold beside their fields.
     ReadRecord(parent.Child(kIdentificationElement), component.GetIdentificationPart());
     if (parent.FindChild(kClassificationElement))
         component.classifications.clear();
@@ -149,8 +150,12 @@ void TDFComponentParser::ReadDescriptorTree(TDFRefModel& component, const XmlEle
         if (child.name == kClassificationElement)
             ReadRecord(child, component.classifications.emplace_back());
     }
-    CommonFields(FieldReader(parent), component);
-    FieldsOfKind(FieldReader(parent), component);
+    if (names) {
+        names->AddEach(kIdentificationElement);
+        names->AddEach(kClassificationElement);
+    }
+    CommonFields(FieldReader(parent, names), component);
+    FieldsOfKind(FieldReader(parent, names), component);
 }
 
 std::optional<std::string> SaveDescriptor(const TDFRefModel& component)
@@ -166,8 +171,13 @@ std::optional<std::string> SaveDescriptor(const TDFRefModel& component)
     WriteDescription(component, root);
     if (const auto* pages = As<ImgKF>(component))
         WriteImageScoreXml(*pages, root, pages->GetOwner().GetPartNumber(*pages));
+    component.descriptorUnread.WriteInto(root);
 
-    std::string text = Format("%s\n<%s>\n", kXmlDeclaration, root.name);
+    // A score's body follows the head, so the root is written open.
+    std::string text = Format("%s\n<%s", kXmlDeclaration, root.name);
+    for (const auto& [attribute, value] : root.attributes.entries)
+        text += " " + attribute + "=\"" + XmlEscape(value) + "\"";
+    text += ">\n";
     for (const XmlElement& child : root.children)
         text += child.ToString(1);
     return component.GetKind() == ItemKind::SymbolicScore ? text : text + "</" + root.name + ">\n";
@@ -212,13 +222,20 @@ Fault ReadDescriptor(std::string_view file, TDFRefModel& component)
     if (root.name != expected && root.name != expected + "_Restricted")
         return "its root is " + root.name + " instead of " + expected;
 
+    // The identifier is read but not taken; the image score's pages are the index's to give.
+    ReadNames names;
+    names.Add("TDFCID");
+    if (As<ImgKF>(component))
+        names.AddEach("Image_score");
     if (auto* content = As<ExtKF>(component)) {
         const std::string& name = root.Child("Filename").text;
         if (const Fault fault = name.empty() ? std::nullopt : CheckFileName(name))
             return fault;
         content->fileName = name;
+        names.Add("Filename");
     }
-    TDFComponentParser().ReadDescriptorTree(component, root);
+    TDFComponentParser().ReadDescriptorTree(component, root, &names);
+    component.descriptorUnread = UnreadXml::Of(root, names);
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 /// A component's descriptor: its records, its watermark and the fields of its kind. See docs/package-format.md.
 #pragma once
 
-#include "base/xml/xml_element.h"
+#include "base/xml/unread_xml.h"
 #include "package/component.h"
 
 namespace partora {
@@ -34,6 +34,7 @@ std::optional<std::string> SaveDescriptor(const TDFRefModel& component);
 /// descriptor's readers pass over it; the index stays where the score is read from.
 void WriteImageScoreXml(const ImgKF& score, XmlElement& descriptor, int part);
 /// Takes everything but the component's identifier, which is the package's to give. Of a score it reads only the head.
+/// What the root holds beside that is kept in the component's `descriptorUnread`, which `SaveDescriptor` writes back.
 Fault ReadDescriptor(std::string_view file, TDFRefModel& component);
 
 /// The same elements, as children of an element of the header.
@@ -57,8 +58,8 @@ public:
     bool ParseClassification(const XmlElement* node, TDFClassificationR& record) const;
 
     /// Takes the descriptor elements that are children of `document`: the records, the watermark and the fields of
-    /// the component's kind.
-    void ReadDescriptorTree(TDFRefModel& component, const XmlElement& document) const;
+    /// the component's kind. With `names`, the names of what it reads go there.
+    void ReadDescriptorTree(TDFRefModel& component, const XmlElement& document, ReadNames* names = nullptr) const;
 
 private:
     bool Parse(TDFRefModel& component) const;

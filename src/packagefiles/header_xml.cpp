@@ -99,54 +99,67 @@ XmlElement WriteComponent(const TDFRefModel& component)
 XmlElement WriteItem(const TDFTreeItemData& item)
 {
     switch (item.GetKind()) {
-    case ItemKind::Identification: return WriteRecord(static_cast<const TDFIdentificationR&>(item));
-    case ItemKind::Classification: return WriteRecord(static_cast<const TDFClassificationR&>(item));
-    case ItemKind::Print: return WriteRecord(static_cast<const TDFPrintR&>(item));
+    case ItemKind::Identification: return WriteRecordFields(static_cast<const TDFIdentificationR&>(item));
+    case ItemKind::Classification: return WriteRecordFields(static_cast<const TDFClassificationR&>(item));
+    case ItemKind::Print: return WriteRecordFields(static_cast<const TDFPrintR&>(item));
     case ItemKind::Groups: return {kGroupsElement};
     default: return WriteComponent(static_cast<const TDFRefModel&>(item));
     }
 }
 
-std::unique_ptr<TDFRefModel> ReadComponent(const XmlElement& element, ItemKind kind)
+std::unique_ptr<TDFRefModel> ReadComponent(const XmlElement& element, ItemKind kind, ReadNames& names)
 {
     const bool isMain = element.attributes.Get("PART") == "0";
+    names.Add("@PART");
     auto component =
         kind == ItemKind::SymbolicScore && isMain ? std::make_unique<SymKFMainScore>() : MakeComponent(kind);
-    const FieldReader field(element);
+    const FieldReader field(element, &names);
     ComponentFields(field, *component);
     SetContent(*component, element.Child("Content").text);
+    names.Add("Content");
     if (auto* pages = dynamic_cast<ImgKF*>(component.get()))
         pages->isMainScore = isMain;
     if (auto* extra = dynamic_cast<SymKFExtra*>(component.get()))
         field("@TYPE", extra->subKind, kExtraKindNames);
     if (!HasDescriptorFile(*component))
-        TDFComponentParser().ReadDescriptorTree(*component, element);
+        TDFComponentParser().ReadDescriptorTree(*component, element, &names);
     component->descriptorPending = component->headerLineOnly =
         HasDescriptorFile(*component) || kind == ItemKind::Performance;
     return component;
 }
 
 template <class Record>
-std::unique_ptr<Record> ReadNewRecord(const XmlElement& element)
+std::unique_ptr<Record> ReadNewRecord(const XmlElement& element, ReadNames& names)
 {
     auto record = std::make_unique<Record>();
-    ReadRecord(element, *record);
+    ReadRecord(element, *record, names);
     return record;
 }
 
-/// Null for an element that this version does not know.
-std::unique_ptr<TDFTreeItemData> ReadItem(const XmlElement& element)
+/// The names of the root's children that are items.
+ReadNames ItemNames()
+{
+    ReadNames names;
+    for (const char* record : {kIdentificationElement, kClassificationElement, kPrintElement, kGroupsElement})
+        names.AddEach(record);
+    for (const ComponentElement& component : kComponentElements)
+        names.AddEach(component.name);
+    return names;
+}
+
+/// Null for an element that this version does not know. The names of what it reads go to `names`.
+std::unique_ptr<TDFTreeItemData> ReadItem(const XmlElement& element, ReadNames& names)
 {
     if (element.name == kIdentificationElement)
-        return ReadNewRecord<TDFIdentificationR>(element);
+        return ReadNewRecord<TDFIdentificationR>(element, names);
     if (element.name == kClassificationElement)
-        return ReadNewRecord<TDFClassificationR>(element);
+        return ReadNewRecord<TDFClassificationR>(element, names);
     if (element.name == kPrintElement)
-        return ReadNewRecord<TDFPrintR>(element);
+        return ReadNewRecord<TDFPrintR>(element, names);
     if (element.name == kGroupsElement)
         return std::make_unique<GroupRecord>();
     const auto* known = std::ranges::find(kComponentElements, element.name, &ComponentElement::name);
-    return known == std::end(kComponentElements) ? nullptr : ReadComponent(element, known->kind);
+    return known == std::end(kComponentElements) ? nullptr : ReadComponent(element, known->kind, names);
 }
 
 Fault CheckComponents(const PackageHeader& header)
@@ -219,17 +232,18 @@ std::unique_ptr<TDFRefModel> MakeComponent(ItemKind kind)
     return ElementOf(kind).make();
 }
 
-std::string WriteHeader(const Package& package, PackageCondition condition, const std::vector<XmlElement>& unknown)
+std::string WriteHeader(const Package& package, PackageCondition condition, const UnreadXml& unknown)
 {
     XmlElement root{kRootElement};
     FieldWriter{root}("@CONDITION", condition, kConditionNames);
     for (const TDFTreeItemData* item : package.GetItems()) {
-        const FieldWriter field(root.children.emplace_back(WriteItem(*item)));
+        XmlElement& element = root.children.emplace_back(WriteItem(*item));
+        const FieldWriter field(element);
         field.Optional("@HIDDEN", !item->visible);
         field.Optional("@AUTOLOAD", item->autoload);
+        item->unread.WriteInto(element);
     }
-    for (const XmlElement& element : unknown)
-        root.children.push_back(element);
+    unknown.WriteInto(root);
     return root.ToDocument();
 }
 
@@ -241,15 +255,19 @@ Fault ReadHeader(std::string_view file, PackageHeader& header)
     const auto& root = std::get<XmlElement>(parsed);
     if (root.name != kRootElement)
         return "it is not the header of an object";
-    FieldReader{root}("@CONDITION", header.condition, kConditionNames);
+    ReadNames itemNames = ItemNames();
+    FieldReader{root, &itemNames}("@CONDITION", header.condition, kConditionNames);
+    header.unknown = UnreadXml::Of(root, itemNames);
 
     for (const XmlElement& element : root.children) {
-        if (auto item = ReadItem(element)) {
+        ReadNames names;
+        if (auto item = ReadItem(element, names)) {
             item->visible = element.attributes.Get("HIDDEN") != "TRUE";
             item->autoload = element.attributes.Get("AUTOLOAD") == "TRUE";
+            names.Add("@HIDDEN");
+            names.Add("@AUTOLOAD");
+            item->unread = UnreadXml::Of(element, names);
             header.items.push_back(std::move(item));
-        } else {
-            header.unknown.push_back(element);
         }
     }
     const auto count = [&](ItemKind kind) { return std::ranges::count(header.items, kind, &TDFTreeItemData::GetKind); };

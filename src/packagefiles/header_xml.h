@@ -12,13 +12,12 @@ struct PackageHeader {
     PackageCondition condition = PackageCondition::Full;
     /// They have no owner yet. There is one identification and one group record, and every file name is safe.
     std::vector<std::unique_ptr<TDFTreeItemData>> items;
-    /// The children of the root that are no item this version knows, in their order.
-    std::vector<XmlElement> unknown;
+    /// What the root holds beside its condition and the items that this version knows, in its order.
+    UnreadXml unknown;
 };
 
-/// What was read beside the items goes after them.
-std::string WriteHeader(const Package& package, PackageCondition condition,
-                        const std::vector<XmlElement>& unknown = {});
+/// What was read beside the condition and the items goes after them.
+std::string WriteHeader(const Package& package, PackageCondition condition, const UnreadXml& unknown = {});
 Fault ReadHeader(std::string_view file, PackageHeader& header);
 
 /// Whether a package with this header needs a file of its folder: a packed one its packs, any other the files that its

@@ -113,7 +113,7 @@ void PrintFields(const auto& field, auto& record)
 
 }  // namespace
 
-XmlElement WriteRecord(const TDFIdentificationR& record)
+XmlElement WriteRecordFields(const TDFIdentificationR& record)
 {
     XmlElement element{kIdentificationElement};
     const FieldWriter field(element);
@@ -123,44 +123,66 @@ XmlElement WriteRecord(const TDFIdentificationR& record)
     if (NameOf(record.publishingStatus, kStatusNames).empty())
         field(kStatusPath, std::string("OTHER"));
     for (const IsxxCode& code : record.isxx) {
-        if (code.type != IsxxType::None)
-            IsxxFields(FieldWriter(element.Add("ISxx")), code);
+        // An entry is written only with a type that has a name.
+        if (!NameOf(code.type, kIsxxTypeNames).empty()) {
+            XmlElement& entry = element.Add("ISxx");
+            IsxxFields(FieldWriter(entry), code);
+            code.unread.WriteInto(entry);
+        }
     }
     return element;
 }
 
-void ReadRecord(const XmlElement& element, TDFIdentificationR& record)
+void ReadRecord(const XmlElement& element, TDFIdentificationR& record, ReadNames& names)
 {
-    IdentificationFields(FieldReader(element), record);
+    IdentificationFields(FieldReader(element, &names), record);
+    names.AddEach("ISxx");
+    for (IsxxCode& code : record.isxx)
+        code.unread = {};
+    // An entry that the record cannot hold, of a type without a name or beyond the third, stays as it was.
     auto code = record.isxx.begin();
     for (const XmlElement& child : element.children) {
-        if (child.name == "ISxx" && code != record.isxx.end())
-            IsxxFields(FieldReader(child), *code++);
+        if (child.name != "ISxx")
+            continue;
+        const bool named = std::ranges::find(kIsxxTypeNames, child.attributes.Get("TYPE")) != kIsxxTypeNames.end();
+        if (code == record.isxx.end() || !named) {
+            names.untaken.insert(&child);
+            continue;
+        }
+        ReadNames entry;
+        IsxxFields(FieldReader(child, &entry), *code);
+        code++->unread = UnreadXml::Of(child, entry);
     }
 }
 
-XmlElement WriteRecord(const TDFClassificationR& record)
+XmlElement WriteRecordFields(const TDFClassificationR& record)
 {
     XmlElement element{kClassificationElement};
     ClassificationFields(FieldWriter(element), record);
     if (!record.performers.empty()) {
         XmlElement& list = element.Add("Performers");
         for (const Performer& performer : record.performers)
-            list.Add("Performer", performer.name).Set("ROLE", performer.role);
+            performer.unread.WriteInto(list.Add("Performer", performer.name).Set("ROLE", performer.role));
     }
     return element;
 }
 
-void ReadRecord(const XmlElement& element, TDFClassificationR& record)
+void ReadRecord(const XmlElement& element, TDFClassificationR& record, ReadNames& names)
 {
-    ClassificationFields(FieldReader(element), record);
+    ClassificationFields(FieldReader(element, &names), record);
+    names.children["Performers"].AddEach("Performer");
     PerformerLIST performers;
-    for (const XmlElement& performer : element.Child("Performers").children)
-        performers.push_back({performer.text, performer.attributes.Get("ROLE")});
+    for (const XmlElement& performer : element.Child("Performers").children) {
+        if (performer.name != "Performer")
+            continue;
+        ReadNames entry;
+        entry.Add("@ROLE");
+        performers.push_back({performer.text, performer.attributes.Get("ROLE"), UnreadXml::Of(performer, entry)});
+    }
     record.SetPerformers(std::move(performers));
 }
 
-XmlElement WriteRecord(const TDFPrintR& record)
+XmlElement WriteRecordFields(const TDFPrintR& record)
 {
     XmlElement element{kPrintElement};
     PrintFields(FieldWriter(element), record);
@@ -171,9 +193,11 @@ XmlElement WriteRecord(const TDFPrintR& record)
     return element;
 }
 
-void ReadRecord(const XmlElement& element, TDFPrintR& record)
+void ReadRecord(const XmlElement& element, TDFPrintR& record, ReadNames& names)
 {
-    PrintFields(FieldReader(element), record);
+    PrintFields(FieldReader(element, &names), record);
+    names.AddEach("Fingerprint");
+    names.AddEach("Printed_component");
     auto* fingerprint = std::begin(record.params.fingerprints);
     for (const XmlElement& child : element.children) {
         if (child.name == "Fingerprint" && fingerprint != std::end(record.params.fingerprints))
@@ -181,6 +205,56 @@ void ReadRecord(const XmlElement& element, TDFPrintR& record)
         else if (child.name == "Printed_component")
             record.components.emplace_back(child.text);
     }
+}
+
+namespace {
+
+template <class Record>
+XmlElement WriteWhole(const Record& record)
+{
+    XmlElement element = WriteRecordFields(record);
+    record.unread.WriteInto(element);
+    return element;
+}
+
+template <class Record>
+void ReadWhole(const XmlElement& element, Record& record)
+{
+    ReadNames names;
+    ReadRecord(element, record, names);
+    record.unread = UnreadXml::Of(element, names);
+}
+
+}  // namespace
+
+XmlElement WriteRecord(const TDFIdentificationR& record)
+{
+    return WriteWhole(record);
+}
+
+XmlElement WriteRecord(const TDFClassificationR& record)
+{
+    return WriteWhole(record);
+}
+
+XmlElement WriteRecord(const TDFPrintR& record)
+{
+    return WriteWhole(record);
+}
+
+void ReadRecord(const XmlElement& element, TDFIdentificationR& record)
+{
+    ReadWhole(element, record);
+}
+
+void ReadRecord(const XmlElement& element, TDFClassificationR& record)
+{
+    ReadWhole(element, record);
+}
+
+void ReadRecord(const XmlElement& element, TDFPrintR& record)
+{
+    ReadWhole(element, record);
 }
 
 }  // namespace partora

@@ -282,7 +282,7 @@ bool TalvoFile::ReadPackage(const std::string& headerName)
     m_state.headerOnly = header.condition == PackageCondition::Header;
     m_state.packed = header.condition == PackageCondition::Packed;
     m_state.items = std::move(header.items);
-    m_state.unknownElements = std::move(header.unknown);
+    m_state.unknownInHeader = std::move(header.unknown);
     for (const auto& item : m_state.items)
         item->AttachToPackage(*this);
 

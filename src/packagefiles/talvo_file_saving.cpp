@@ -277,7 +277,7 @@ auto TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageC
                 return failed();
         }
     }
-    if (!update.Write(name + ".tdf", WriteHeader(*this, form, m_state.unknownElements)) || !update.Commit())
+    if (!update.Write(name + ".tdf", WriteHeader(*this, form, m_state.unknownInHeader)) || !update.Commit())
         return failed();
     m_written = IdentifyHeader(folder, name + ".tdf");
     for (const std::string& file : replaced)

@@ -23,6 +23,8 @@ struct FieldPath {
 
 const std::string* FieldReader::Find(std::string_view text) const
 {
+    if (m_names)
+        m_names->Add(text);
     const FieldPath path(text);
     const XmlElement* element = &m_element;
     for (const std::string_view name : path.elements) {

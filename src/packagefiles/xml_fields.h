@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/identifiers.h"
-#include "base/xml/xml_element.h"
+#include "base/xml/unread_xml.h"
 #include "package/date_value.h"
 
 #include <algorithm>
@@ -11,10 +11,11 @@
 
 namespace partora {
 
-/// What the file lacks, or has in a form that cannot be read, keeps its value.
+/// What the file lacks, or has in a form that cannot be read, keeps its value. With `names`, every place that it
+/// looks at is noted there, so that what it passes over can be kept.
 class FieldReader {
 public:
-    explicit FieldReader(const XmlElement& element) : m_element(element) {}
+    explicit FieldReader(const XmlElement& element, ReadNames* names = nullptr) : m_element(element), m_names(names) {}
 
     template <class T>
     void operator()(std::string_view path, T& value) const
@@ -52,6 +53,7 @@ private:
     static void Parse(const std::string& text, DateValue& value);
 
     const XmlElement& m_element;
+    ReadNames* m_names;
 };
 
 class FieldWriter {

@@ -28,34 +28,7 @@ int CountBeams(const Figura& figure)
     return figure.IsNota() ? CountFlags(static_cast<const Nota&>(figure).GetValue()) : 0;
 }
 
-/// Where the beam line starts and ends, at the group's first and last stem; the end's height follows the slope from
-/// the start, cut towards zero.
-struct BeamEnds {
-    GPoint start;
-    GPoint end;
-    float slope;
-
-    /// On a line parallel to the beam line through `from`.
-    GPoint Along(GPoint from, int x) const
-    {
-        return {x, from.y + static_cast<int>(static_cast<float>(x - from.x) * slope)};
-    }
-};
-
-std::optional<BeamEnds> FindBeamEnds(const GruppoNote& group, const std::vector<Nota*>& notes)
-{
-    const GruppoNote::BeamLine& line = group.GetBeamLine();
-    // A group that the layout has not placed in this view has no beam line in it.
-    if (notes.empty() || line.anchor == GPoint{})
-        return std::nullopt;
-    const int first = notes.front()->GetStemStart().x;
-    const int last = notes.back()->GetStemStart().x;
-    if (first == last)
-        return std::nullopt;
-    BeamEnds ends{{first, line.GetY(first)}, {}, line.slope};
-    ends.end = ends.Along(ends.start, last);
-    return ends;
-}
+using BeamEnds = GruppoNote::BeamEnds;
 
 /// All stems on one side. The whole beam lies the outermost, and each further level, nearer to the heads, is walked
 /// with the figures: a level opens at the first figure that has it and closes at the first one after it that has
@@ -231,11 +204,12 @@ void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const BeamEn
 void PrintBeams(GPrint& printer, const GruppoNote& group)
 {
     const std::vector<Nota*> notes = group.GetNotes();
-    const std::optional<BeamEnds> ends = FindBeamEnds(group, notes);
+    const std::optional<BeamEnds> ends = group.GetBeamEnds();
     if (!ends)
         return;
     if (group.IsCrossStaff())
         return PrintCrossStaffBeams(printer, group, *ends);
+    // The beams stand on the side that the stems point to, which is the first note's.
     BeamPrinter beams(printer, group, *ends, notes.front()->GetStemLength() > 0 ? 1 : -1);
     beams.PrintWhole();
     beams.Walk(group);

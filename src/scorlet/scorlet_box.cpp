@@ -68,8 +68,9 @@ bool scorlet_box::Save(const std::string& path)
     // Looked at once no other program can be saving the file, so that a save of its that ends meanwhile is kept.
     const auto unchanged = [&] { return !IsSavedElsewhereSinceRead(file); };
     bool savedElsewhere = false;
-    const bool saved =
-        path.empty() ? decoder.SaveSMR(unchanged, savedElsewhere) : decoder.SaveAsSMR(path, unchanged, savedElsewhere);
+    std::optional<std::string> written;
+    const bool saved = path.empty() ? decoder.SaveSMR(unchanged, savedElsewhere, &written)
+                                    : decoder.SaveAsSMR(path, unchanged, savedElsewhere, &written);
     if (savedElsewhere)
         post("SCORLET: %s was saved by another program after it was loaded; use Save with another path",
              partora::PathToText(file).c_str());
@@ -77,7 +78,7 @@ bool scorlet_box::Save(const std::string& path)
         return false;
     std::error_code error;
     m_seenFile = std::filesystem::absolute(file, error).lexically_normal();
-    m_seenVersion = partora::FileVersion(file);
+    m_seenVersion = std::move(written);
     return true;
 }
 

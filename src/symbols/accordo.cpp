@@ -53,7 +53,16 @@ Nota* Accordo::AddNota(std::unique_ptr<Nota>&& note)
         note->SetDots(GetDots());
     const auto lower = std::ranges::count_if(
         GetMembers(), [&](const Figura& other) { return GetHeightOrder(other) < GetHeightOrder(*note); });
-    auto& added = static_cast<Nota&>(Adopt(static_cast<int>(lower), std::move(note)));
+    Nota* taken = nullptr;
+    try {
+        taken = &static_cast<Nota&>(Adopt(static_cast<int>(lower), std::move(note)));
+    } catch (const std::bad_alloc&) {
+        // The note is gone with the room that it needed: the chord keeps the notes that it had, and the caller,
+        // which can give the note to no one else, learns of it.
+        ReportMemoryFault("Accordo", "AddNota()");
+        throw;
+    }
+    Nota& added = *taken;
     added.SetHeadExtents();
     FollowNotes();
     SetHeadExtents();

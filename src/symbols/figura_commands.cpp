@@ -106,9 +106,15 @@ CommandResult Figura::RunFigureCommand(EditCommand& command)
         const auto side = static_cast<Side>(command.ArgV[kArgSide]);
         const bool aboveByDefault = id <= Cmd::Glasses || id == Cmd::ChordDiagram;
         const bool above = side == Side::Above || (side == Side::Automatic && aboveByDefault);
-        const Indicazione* old = sign && id >= Cmd::FirstDynamic ? GetSign(sign->GetSlot()) : nullptr;
+        Indicazione* old = sign && id >= Cmd::FirstDynamic ? GetSign(sign->GetSlot()) : nullptr;
         if (!sign || (old && old->Equals(*sign) && old->IsAbove() == above))
             return CommandResult::Refused;
+        // A dynamic mark that the figure has changes in place, keeping where the user moved it and its colour.
+        if (auto* mark = dynamic_cast<TDinamico*>(old)) {
+            mark->SetDinamica(static_cast<const TDinamico&>(*sign).GetDinamica());
+            mark->SetPlacement(above ? Side::Above : Side::Below, *this);
+            return FillAttachedEntry(command, *mark);
+        }
         if (sign->GetSlot() == SignSlot::Instrument) {
             for (const SignSlot slot :
                  {SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition})

@@ -302,9 +302,13 @@ void GruppoNote::PlaceMembers()
 {
     int previous = 0;
     int running = 0;
+    const bool up = m_stems == GroupStems::Up;
     for (Figura& member : GetMembers()) {
-        if (member.IsNota() && !IsCrossStaff())
-            static_cast<Nota&>(member).SetStem(m_stems == GroupStems::Up ? Side::Above : Side::Below);
+        // The rules give the stem of each note, cue notes too: the stem of the note nearest the beam places it.
+        if (member.IsNota() && !IsCrossStaff()) {
+            const int length = static_cast<int>(Rules().RuskaStemLength(member, up));
+            static_cast<Nota&>(member).SetStemLength(up ? length : -length);
+        }
         const int along =
             member.IsSpace() ? static_cast<Spazio&>(member).Between(previous, running) : previous = running;
         member.PlaceAt(GetPos().x + SpacingToUnits(along));
@@ -441,23 +445,43 @@ void GruppoNote::Draw()
         member.Draw();
     CurDevice().SetColor(GetShownColor());
     const std::vector<Nota*> notes = GetNotes();
-    if (notes.size() < 2)
+    const std::optional<BeamEnds> ends = GetBeamEnds();
+    if (notes.size() < 2 || !ends)
         return;
     if (IsCrossStaff())
-        DrawCrossStaffBeams(notes);
+        DrawCrossStaffBeams(notes, *ends);
     else
-        DrawBeams(notes);
+        DrawBeams(notes, *ends);
 }
 
-/// The primary beam joins all notes; each level within it is drawn note by note, as long as the notes carry it.
-void GruppoNote::DrawBeams(const std::vector<Nota*>& notes) const
+std::optional<GruppoNote::BeamEnds> GruppoNote::GetBeamEnds() const
+{
+    const Nota* first = GetFirstNota();
+    if (!first || m_beam->anchor == GPoint{})
+        return std::nullopt;
+    const int from = first->GetStemStart().x;
+    const int to = GetLastNota()->GetStemStart().x;
+    if (from == to)
+        return std::nullopt;
+    BeamEnds ends{{from, m_beam->GetY(from)}, {}, m_beam->slope};
+    ends.end = ends.Along(ends.start, to);
+    return ends;
+}
+
+/// The primary beam joins all notes; each level within it is drawn note by note, as long as the notes carry it. The
+/// beams stand on the side of the stems, which is that of the first note's.
+void GruppoNote::DrawBeams(const std::vector<Nota*>& notes, const BeamEnds& ends) const
 {
     const int beams = CountBeams();
     if (beams < 1)
         return;
-    BeamLevels levels{std::vector<OpenLevel>(static_cast<std::size_t>(beams - 1)), notes.front()->GetStemStart().x,
-                      notes.front()->GetStemLength() > 0};
-    DrawBeam(0, levels.firstX, notes.back()->GetStemStart().x, levels.up);
+    const int direction = notes.front()->GetStemLength() > 0 ? 1 : -1;
+    const int thickness = IsSmall() ? 2 : 3;
+    const GPoint outer{0, ((beams - 1) * GetBeamPitch() - thickness) * direction};
+    CurDevice().DrawBand(ends.start + outer, ends.end + outer, direction * thickness);
+    BeamLevels levels{ends, direction, thickness, std::vector<BeamLevel>(static_cast<std::size_t>(beams - 1))};
+    for (std::size_t level = 0; level < levels.levels.size(); ++level)
+        levels.levels[level].origin = ends.start + GPoint{0, static_cast<int>(level) * direction * GetBeamPitch()};
     for (const Nota* note : notes)
         DrawBeamLevels(levels, note, beams - CountFlags(note->GetValue()));
     DrawBeamLevels(levels, nullptr, beams - 1);
@@ -465,27 +489,32 @@ void GruppoNote::DrawBeams(const std::vector<Nota*>& notes) const
 
 /// Levels count from the stems outwards, so that a note with k beams carries the last k of them: below `lacking`
 /// it ends those it does not carry, and carries the others on to its stem. A level that only one note carried
-/// becomes a stub, to the right of the group's first note and to the left of any other.
+/// becomes a stub along the slope, to the right of the group's first stem and to the left of any other.
 void GruppoNote::DrawBeamLevels(BeamLevels& levels, const Nota* note, int lacking) const
 {
     constexpr int kStub = 5;
-    const int count = static_cast<int>(levels.open.size());
+    const int count = static_cast<int>(levels.levels.size());
+    const GPoint stub{kStub, static_cast<int>(static_cast<float>(kStub) * levels.ends.slope)};
+    const GPoint inwards{0, levels.direction * levels.thickness};
     for (int level = 0; level < std::min(lacking, count); ++level) {
-        OpenLevel& open = levels.open[static_cast<std::size_t>(level)];
+        auto& open = levels.levels[static_cast<std::size_t>(level)].open;
         if (!open)
             continue;
         auto [from, to] = *open;
-        if (from == to)
-            (from == levels.firstX ? to : from) += from == levels.firstX ? kStub : -kStub;
-        DrawBeam(count - level, from, to, levels.up);
+        if (from == to && from.x == levels.ends.start.x)
+            to = from + stub;
+        else if (from == to)
+            from = to - stub;
+        CurDevice().DrawBand(from - inwards, to - inwards, levels.direction * levels.thickness);
         open.reset();
     }
     if (!note)
         return;
     const int x = note->GetStemStart().x;
     for (int level = std::max(lacking, 0); level < count; ++level) {
-        OpenLevel& open = levels.open[static_cast<std::size_t>(level)];
-        open = {open ? open->first : x, x};
+        BeamLevel& one = levels.levels[static_cast<std::size_t>(level)];
+        const GPoint at = levels.ends.Along(one.origin, x);
+        one.open = {one.open ? one.open->first : at, at};
     }
 }
 
@@ -501,11 +530,10 @@ int CountSecondaryLevels(const Figura& member)
 
 /// The primary beam lies on the beam line, where every stem ends; the secondary beams are drawn pair by pair. A
 /// space only makes room: the figures on either side of it stand side by side.
-void GruppoNote::DrawCrossStaffBeams(const std::vector<Nota*>& notes) const
+void GruppoNote::DrawCrossStaffBeams(const std::vector<Nota*>& notes, const BeamEnds& ends) const
 {
     const int thickness = IsSmall() ? 2 : 3;
-    const auto onBeam = [this](int x) { return GPoint{x, m_beam->GetY(x)}; };
-    CurDevice().DrawBand(onBeam(notes.front()->GetStemStart().x), onBeam(notes.back()->GetStemStart().x), thickness);
+    CurDevice().DrawBand(ends.start, ends.end, thickness);
     std::vector<const Figura*> members;
     for (const Figura& member : GetMembers()) {
         if (!member.IsSpace())
@@ -515,11 +543,11 @@ void GruppoNote::DrawCrossStaffBeams(const std::vector<Nota*>& notes) const
         const Figura* after = index + 2 < members.size() ? members[index + 2] : nullptr;
         const CrossStaffPair pair{*members[index], *members[index + 1], members[index] == notes.front(),
                                   members[index + 1] == notes.back(), after ? CountSecondaryLevels(*after) : -1};
-        DrawCrossStaffPair(pair, thickness, GetBeamPitch());
+        DrawCrossStaffPair(pair, ends, thickness, GetBeamPitch());
     }
 }
 
-void GruppoNote::DrawCrossStaffPair(const CrossStaffPair& pair, int thickness, int pitch) const
+void GruppoNote::DrawCrossStaffPair(const CrossStaffPair& pair, const BeamEnds& ends, int thickness, int pitch) const
 {
     constexpr int kStub = 5;
     const int firstLevels = CountSecondaryLevels(pair.first);
@@ -529,7 +557,7 @@ void GruppoNote::DrawCrossStaffPair(const CrossStaffPair& pair, int thickness, i
     // below the line for a stem that goes up to it.
     const auto band = [&](int level, const Figura& note, int fromX, int toX) {
         const int offset = static_cast<const Nota&>(note).GetStemLength() > 0 ? -level * pitch : level * pitch;
-        const auto at = [&](int x) { return GPoint{x, m_beam->GetY(x) + offset}; };
+        const auto at = [&](int x) { return ends.Along(ends.start, x) + GPoint{0, offset}; };
         CurDevice().DrawBand(at(fromX), at(toX), thickness);
     };
     const auto stemX = [](const Figura& note) { return static_cast<const Nota&>(note).GetStemStart().x; };
@@ -540,7 +568,8 @@ void GruppoNote::DrawCrossStaffPair(const CrossStaffPair& pair, int thickness, i
         // The second stem ends on the line from the other side: it goes on through the beams that it shares.
         const int x = stemX(pair.second);
         const int reach = up(pair.first) ? -(shared * pitch + thickness - 1) : shared * pitch;
-        CurDevice().DrawLine({x, m_beam->GetY(x)}, {x, m_beam->GetY(x) + reach});
+        const GPoint onLine = ends.Along(ends.start, x);
+        CurDevice().DrawLine(onLine, onLine + GPoint{0, reach});
     }
     if (pair.startsGroup) {
         for (int level = shared + 1; level <= firstLevels; ++level)
@@ -551,15 +580,6 @@ void GruppoNote::DrawCrossStaffPair(const CrossStaffPair& pair, int thickness, i
         if (pair.endsGroup || level > pair.levelsAfter)
             band(level, pair.second, stemX(pair.second) - kStub, stemX(pair.second));
     }
-}
-
-void GruppoNote::DrawBeam(int level, int fromX, int toX, bool stemUp) const
-{
-    const int direction = stemUp ? 1 : -1;
-    const int thickness = IsSmall() ? 2 : 3;
-    const int outerEdge = (CountBeams() - 1) * GetBeamPitch() - thickness - level * GetBeamPitch();
-    const auto point = [&](int x) { return GPoint{x, m_beam->GetY(x) + direction * outerEdge}; };
-    CurDevice().DrawBand(point(fromX), point(toX), direction * thickness);
 }
 
 DrawObject* GruppoNote::SelectAt(GPoint point, SelObjType level)

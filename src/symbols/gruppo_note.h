@@ -105,6 +105,21 @@ public:
         int GetY(int x) const { return anchor.y + static_cast<int>(static_cast<float>(x - anchor.x) * slope); }
     };
     const BeamLine& GetBeamLine() const { return *m_beam; }
+    /// Where the beam line starts and ends in the window shown, at the group's first and last stem.
+    struct BeamEnds {
+        GPoint start;
+        GPoint end;  ///< its height follows the slope from the start, cut towards zero
+        float slope = 0;
+
+        /// On a line parallel to the beam line through `from`, cut towards zero.
+        GPoint Along(GPoint from, int x) const
+        {
+            return {x, from.y + static_cast<int>(static_cast<float>(x - from.x) * slope)};
+        }
+    };
+    /// None where the layout has not placed the group in the window shown, or where its first and last stem stand
+    /// one on the other: then it has no beam to show.
+    std::optional<BeamEnds> GetBeamEnds() const;
     bool IsCrossStaff() const { return m_stems >= GroupStems::Staff12; }
     int GetBeamPitch() const { return IsSmall() ? 4 : 6; }
     /// Of its shortest note.
@@ -133,14 +148,19 @@ private:
     /// How far the beam must move out to clear the accidentals between its first and last stem.
     int FindRoomForAccidentals(const std::vector<Nota*>& notes);
     void Measure();
-    /// From and to the x of the stems that a level of beams joins, while it is open.
-    using OpenLevel = std::optional<std::pair<int, int>>;
-    struct BeamLevels {
-        std::vector<OpenLevel> open;  ///< within the primary beam, from the stems outwards
-        int firstX;                   ///< of the first stem
-        bool up;
+    /// A level of beams within the primary beam: where its line passes the first stem, and from and to the points
+    /// of the stems that it joins, while it is open.
+    struct BeamLevel {
+        GPoint origin;
+        std::optional<std::pair<GPoint, GPoint>> open;
     };
-    void DrawBeams(const std::vector<Nota*>& notes) const;
+    struct BeamLevels {
+        BeamEnds ends;
+        int direction;  ///< 1 for stems up
+        int thickness;
+        std::vector<BeamLevel> levels;  ///< from the stems outwards
+    };
+    void DrawBeams(const std::vector<Nota*>& notes, const BeamEnds& ends) const;
     void DrawBeamLevels(BeamLevels& levels, const Nota* note, int lacking) const;
     /// Two members that stand side by side in a group across staves, with what they need of their neighbours.
     struct CrossStaffPair {
@@ -150,12 +170,11 @@ private:
         bool endsGroup;    ///< the second is its last note
         int levelsAfter;   ///< the secondary levels of the member after the second; below 0 for none
     };
-    void DrawCrossStaffBeams(const std::vector<Nota*>& notes) const;
+    void DrawCrossStaffBeams(const std::vector<Nota*>& notes, const BeamEnds& ends) const;
     /// The secondary beams between the two: one band for each level that both carry, on the side of the first
     /// note's head, with the second stem drawn on through them when it comes from the other side, and a stub for a
     /// level that only one of them carries, to the right of the group's first note and to the left of any other.
-    void DrawCrossStaffPair(const CrossStaffPair& pair, int thickness, int pitch) const;
-    void DrawBeam(int level, int fromX, int toX, bool stemUp) const;
+    void DrawCrossStaffPair(const CrossStaffPair& pair, const BeamEnds& ends, int thickness, int pitch) const;
 
     GroupStems m_stems = GroupStems::Up;
     int m_stemLength = kPlainGroupStem;

@@ -143,8 +143,9 @@ bool Nota::Inspect()
 {
     if (GetContainer() && GetContainer()->GetKind() == Kind::GruppoNote) {
         const auto& group = static_cast<const GruppoNote&>(*GetContainer());
-        MessageBox(Format("MEAN=%f\nMHL=%f\nDELTA=%f\nBEAMDIS=%f\nSTAFFNUMBER=%d", group.GetMean(), group.GetMiddle(),
-                          group.GetDelta(), group.GetBeamDistance(), group.CountStaves()));
+        InfoBoxTitled(Format("MEAN=%f\nMHL=%f\nDELTA=%f\nBEAMDIS=%f\nSTAFFNUMBER=%d", group.GetMean(),
+                             group.GetMiddle(), group.GetDelta(), group.GetBeamDistance(), group.CountStaves()),
+                      "Message");
     }
     return Use<Inspector>().RunEditNotesDlg(*this);
 }

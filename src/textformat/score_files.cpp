@@ -167,9 +167,10 @@ private:
 };
 
 /// Every file is written whole beside its target before the journal is closed and any is replaced. `mayReplace` is
-/// asked while the journal keeps other programs from saving; when it answers false, `refused` is set.
+/// asked while the journal keeps other programs from saving; when it answers false, `refused` is set. `written` gets
+/// the main file's version while the journal still holds them off.
 bool WriteScoreFiles(const ScoreContent& score, const Path& main, const std::function<bool()>& mayReplace,
-                     bool& refused)
+                     bool& refused, std::optional<std::string>* written)
 {
     RenameJournal journal(main, true);
     refused = mayReplace && !mayReplace();
@@ -201,7 +202,11 @@ bool WriteScoreFiles(const ScoreContent& score, const Path& main, const std::fun
         if (!writer.Write(text) || !writer.Finish())
             return false;
     }
-    return journal.Close() && journal.Carry();
+    if (!journal.Close() || !journal.Carry())
+        return false;
+    if (written)
+        *written = FileVersion(main);
+    return true;
 }
 
 }  // namespace
@@ -256,11 +261,11 @@ std::optional<ListaSillabe> StandardScoreFiles::ReadLyr(std::string_view text, c
 
 bool StandardScoreFiles::WriteScoreText(const ScoreContent& score, const Path& path)
 {
-    return ReplaceScoreText(score, path, {});
+    return ReplaceScoreText(score, path, {}, nullptr);
 }
 
 bool StandardScoreFiles::ReplaceScoreText(const ScoreContent& score, const Path& path,
-                                          const std::function<bool()>& mayReplace)
+                                          const std::function<bool()>& mayReplace, std::optional<std::string>* written)
 {
     const std::string name = PathToText(path.filename());
     const Path folder = std::filesystem::absolute(path).parent_path();
@@ -270,7 +275,7 @@ bool StandardScoreFiles::ReplaceScoreText(const ScoreContent& score, const Path&
         return false;
 
     bool refused = false;
-    good = good && WriteScoreFiles(score, folder / path.filename(), mayReplace, refused);
+    good = good && WriteScoreFiles(score, folder / path.filename(), mayReplace, refused, written);
     if (!good && !refused)
         InfoBox("Can't open file for writing");
     return good;

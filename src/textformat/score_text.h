@@ -70,8 +70,8 @@ public:
     std::optional<ScoreContent> ReadScoreText(const Path& path) override;
     /// No file is replaced before all are written.
     bool WriteScoreText(const ScoreContent& score, const Path& path) override;
-    bool ReplaceScoreText(const ScoreContent& score, const Path& path,
-                          const std::function<bool()>& mayReplace) override;
+    bool ReplaceScoreText(const ScoreContent& score, const Path& path, const std::function<bool()>& mayReplace,
+                          std::optional<std::string>* written) override;
     std::optional<ListaSillabe> ReadLyr(std::string_view text, const Spartito& part) override;
     bool PasteMeasures(const std::vector<MeasureCopy>& copies, MeasurePosition position) override;
     bool ParseMeasureText(std::string text) override;

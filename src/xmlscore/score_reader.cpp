@@ -7,6 +7,7 @@
 #include "xmlscore/symbol_reader.h"
 #include "xmlscore/symbolic_handler.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <xercesc/framework/MemBufInputSource.hpp>
 
@@ -64,6 +65,26 @@ std::vector<MeasureElements> GatherMeasures(Element score, const XmlElement& unw
         measures.push_back({unwritten});
     measures.front().before = std::move(leading);
     return measures;
+}
+
+bool HoldsScoreElement(const XmlElement& element)
+{
+    return std::ranges::any_of(element.children, [](const XmlElement& child) {
+        return xml::IsScoreElement(child.name) || HoldsScoreElement(child);
+    });
+}
+
+/// Whether the reader passes over something in the part unread: text of its own, or an element that is none of the
+/// reader's and holds none of them, or text in such an element. The marks of the writing program and its fonts are
+/// passed over by design.
+bool HoldsWhatIsNotRead(const XmlElement& element)
+{
+    constexpr std::string_view kPassedOver[] = {"origin", "Font_FON", "Font_PS", "Font_Table"};
+    return !Trim(element.text).empty() || std::ranges::any_of(element.children, [&](const XmlElement& child) {
+        if (xml::IsScoreElement(child.name) || std::ranges::find(kPassedOver, child.name) != std::end(kPassedOver))
+            return false;
+        return !HoldsScoreElement(child) || HoldsWhatIsNotRead(child);
+    });
 }
 
 bool ComesAfter(const Figura& first, const Figura& second)
@@ -351,9 +372,10 @@ void XMLSymbolicHandler::ReportNotImplemented(std::string_view element, std::str
 
 void XMLSymbolicHandler::ReadPart(const XmlElement& score)
 {
-    // A part of which nothing but text of its own can be read is not what was saved: read as an empty part, it would
-    // be saved back without that text. It counts as an error, so that the file is refused.
-    if (!Trim(score.text).empty() && GatherMeasures(score, {}).empty()) {
+    // A part without a measure or anything of one, which holds text or elements that the reader cannot use, is not
+    // what was saved: read as an empty part, it would be saved back without them. It counts as an error, so that the
+    // file is refused.
+    if (GatherMeasures(score, {}).empty() && HoldsWhatIsNotRead(score)) {
         m_errorScore += 2;
         return;
     }

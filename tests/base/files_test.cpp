@@ -2,6 +2,7 @@
 
 #include "base/directories.h"
 #include "support/failing_disk.h"
+#include "support/paused_program.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -159,6 +160,38 @@ TEST(WriteFile, RemovesWhatAKilledWriteOfTheSameFileLeftBesideIt)
         EXPECT_TRUE(fs::exists(kept)) << kept << " is too new, another file's, or of no write that it knows";
     ASSERT_TRUE(running.Commit()) << "a write under way keeps its file";
     EXPECT_EQ(ReadFile(settings), "running");
+}
+
+// The version that a replacing save gives is that of its own bytes, though another program's save waited for it and
+// follows at once.
+TEST(ReplaceFile, GivesTheVersionOfItsOwnSaveThoughAnotherFollowsAtOnce)
+{
+    const TemporaryFolder folder;
+    const Path file = folder / "words.txt";
+    PausedProgram other([&](const PausedProgram::Pause& pause) {
+        bool refused = false;
+        return pause() && ReplaceFile(file, "their words", {}, refused);
+    });
+    ASSERT_TRUE(other.HasPaused());
+    const auto letOtherBegin = [&] {
+        other.GoOnAfter({});
+        // Time to begin its save, which waits for this one.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return true;
+    };
+    bool refused = false;
+    std::optional<std::string> written;
+    ASSERT_TRUE(ReplaceFile(file, "mine", letOtherBegin, refused, &written));
+    ASSERT_TRUE(other.Finish());
+    EXPECT_EQ(ReadFile(file), "their words");
+    ASSERT_TRUE(written.has_value());
+    EXPECT_NE(written, FileVersion(file)) << "the other program's save is not this one's";
+
+    written.reset();
+    EXPECT_FALSE(ReplaceFile(
+        file, "mine", [] { return false; }, refused, &written));
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(written.has_value());
 }
 
 TEST(CopyFile, CopiesLargeFilesAndSparesAFileCopiedOntoItself)

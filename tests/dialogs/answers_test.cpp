@@ -2747,16 +2747,45 @@ TEST_F(DialogAnswers, EachJumpButtonAnswersWithItsCode)
     for (const auto& [button, code] :
          {std::pair("button3", "LAB"), {"button4", "BAT"}, {"button5", "TOP"}, {"button6", "BOT."}}) {
         DJump jump("Jump in Score");
-        InNextDialog([button = button](Window window) { window.Click(button); });
+        InNextDialog([button = button](Window window) {
+            window.Look("jump");
+            window.Click(button);
+        });
         jump.Ask();
         EXPECT_EQ(jump.GetAnswer(), code) << button;
+        EXPECT_EQ(jump.GetReturnCode(), jump.FindWindow(button)->GetId()) << "ended with its own identifier";
     }
     for (const auto& [button, code] : {std::pair("label", "LAB"), {"measure", "BAT"}}) {
         DJumpInExec jump;
-        InNextDialog([button = button](Window window) { window.Click(button); });
+        InNextDialog([button = button](Window window) {
+            window.Look("jumpinexec");
+            window.Click(button);
+        });
         jump.Ask();
         EXPECT_EQ(jump.GetAnswer(), code) << button;
+        EXPECT_EQ(jump.GetReturnCode(), jump.FindWindow(button)->GetId()) << button;
     }
+    // The measure and the label are accepted with the code of their OK, and Cancel ends with its own.
+    const auto endsWith = [](Window window, const char* button) {
+        window.Click(button);
+        EXPECT_EQ(dynamic_cast<wxDialog&>(window.Window()).GetReturnCode(), window.Control(button).GetId()) << button;
+    };
+    InNextDialog([&](Window window) {
+        window.Look("jump-measure");
+        window.Type("textctrl5", "3");
+        endsWith(window, "button3");
+    });
+    EXPECT_EQ(RunJumpMeasureDlg("Measure", 9), 3);
+    InNextDialog([&](Window window) { endsWith(window, "button4"); });
+    EXPECT_EQ(RunJumpMeasureDlg("Measure", 9), std::nullopt);
+    InNextDialog([&](Window window) {
+        window.Look("label");
+        window.Type("entry", "C");
+        endsWith(window, "button1");
+    });
+    EXPECT_EQ(RunLabelDlg("Labels", "AB"), "C");
+    InNextDialog([&](Window window) { endsWith(window, "button5"); });
+    EXPECT_EQ(RunLabelDlg("Labels", "AB"), std::nullopt);
     DJump closed;
     InNextDialog([](Window window) { window.Window().Close(); });
     EXPECT_EQ(closed.Ask(), std::nullopt);

@@ -867,7 +867,10 @@ TEST_F(Commands, AnImageViewTakesTheLinkSpaceAndMetronomeCommandsOfItsPages)
         frame.GetCanvas().RunForUser(action);
         return Prompt(frame);
     };
-    pages.noted.clear();  // the fit of a new view
+    // A new view is fitted at its first paint.
+    WaitFor([&] { return !frame.GetCanvas().GetWindow()->NeedsLayout(); });
+    EXPECT_THAT(pages.noted, ElementsAre("fit"));
+    pages.noted.clear();
     m_input.CurLayer = 4;
     EXPECT_EQ(run([] { KeboMenu::SeeLink(true); }), " SeeLink: Hit on Image");
     EXPECT_EQ(run([] { KeboMenu::EditLink(true); }), " EditLink: Select Image");

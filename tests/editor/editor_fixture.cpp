@@ -62,6 +62,16 @@ wxVORozodFrame& EditorTest::Open(int part)
     return frame;
 }
 
+void EditorTest::InView(wxVORozodFrame& frame, const std::function<void()>& action)
+{
+    bool ran = false;
+    frame.GetCanvas().RunInView([&] {
+        ran = true;
+        action();
+    });
+    EXPECT_TRUE(ran) << "the view did not run the action";
+}
+
 void EditorTest::WaitFor(const std::function<bool()>& condition)
 {
     for (int round = 0; round < 500; ++round) {

@@ -64,6 +64,9 @@ protected:
     static wxVORozodFrame& Open(int part = 0);
     /// Handles events until the condition holds; fails the test when it never does.
     static void WaitFor(const std::function<bool()>& condition);
+    /// Runs `action` in the frame's view; fails the test when the view does not run it, so that no check inside it
+    /// is skipped unseen.
+    static void InView(wxVORozodFrame& frame, const std::function<void()>& action);
 
     /// These two send the toolkit's event without the pointer.
     static void Choose(wxVORozodFrame& frame, int menuItem);

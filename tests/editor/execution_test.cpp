@@ -17,6 +17,7 @@
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/talvo_file.h"
+#include "support/paused_program.h"
 #include "support/reported_errors.h"
 
 #include <gmock/gmock.h>
@@ -335,7 +336,7 @@ TEST_F(Performing, OnTheLastPageThePageTickCountsTheMeasuresOn)
     m_timer.Advance(16 * 2000ms + 1000ms);
     ASSERT_EQ(Window().GetExecMeasure(), 18) << "measure 17 opens the last page";
     const int ticksLeft = Window().GetTicksLeft();
-    frame.GetCanvas().RunInView([] { ExecPageTick(0); });
+    InView(frame, [] { ExecPageTick(0); });
     EXPECT_EQ(Window().GetTicksLeft(), ticksLeft - 1);
     m_timer.Advance(8 * 2000ms);
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution ended"));
@@ -345,7 +346,7 @@ TEST_F(Performing, ATickInAPartViewOfAnImageScoreIsLeftToTheImage)
 {
     wxVORozodFrame& frame = *OpenScoreFrame(std::make_unique<BlankPages>(24), 1, "Pages");
     for (void (*tick)(int) : {ExecTick, ExecPageTick}) {
-        frame.GetCanvas().RunInView([tick] { tick(0); });
+        InView(frame, [tick] { tick(0); });
         EXPECT_EQ(Window().GetTicksToGo(), 0);
         EXPECT_EQ(Window().GetNextMeasure(), 1) << "no measure of the symbols behind it was stepped";
     }
@@ -402,6 +403,7 @@ TEST_F(Performing, TheMasterSweepsEachImagePageFromAQuarterOfItsTicksAndTurnsItA
     ColouredPages& pages = *owned;
     wxVORozodFrame& frame = *OpenScoreFrame(std::move(owned), 0, "Pages");
     auto& master = static_cast<TorviWindow&>(CurWindow());
+    WaitFor([&] { return !master.NeedsLayout(); });
     const Canvas& area = *master.GetDrawArea();
     const int width = area.GetWidth();
     const auto colourAt = [&](int x) { return area.GetPixel(x, area.GetHeight() / 2); };
@@ -409,10 +411,10 @@ TEST_F(Performing, TheMasterSweepsEachImagePageFromAQuarterOfItsTicksAndTurnsItA
     ASSERT_EQ(colourAt(width / 2), red);
     const auto tick = [&](int ticks) {
         for (int n = 0; n < ticks; ++n)
-            frame.GetCanvas().RunInView([&] { master.OnTick(0); });
+            InView(frame, [&] { master.OnTick(0); });
     };
 
-    frame.GetCanvas().RunInView([&] { master.StartImageRun(); });
+    InView(frame, [&] { master.StartImageRun(); });
     EXPECT_EQ(master.GetImagePage(), 1);
     EXPECT_EQ(master.GetTicksLeft(), 8);
     EXPECT_EQ(master.GetTurnCountdown(), 10);
@@ -427,10 +429,10 @@ TEST_F(Performing, TheMasterSweepsEachImagePageFromAQuarterOfItsTicksAndTurnsItA
     EXPECT_EQ(master.GetImageCursor(), step);
     EXPECT_EQ(colourAt(step / 2), green) << "the next page behind the cursor";
     EXPECT_EQ(colourAt(width / 2), red);
-    frame.GetCanvas().RunInView([&] { master.Draw(); });
+    InView(frame, [&] { master.Draw(); });
     EXPECT_EQ(colourAt(step / 2), green) << "kept when the page is drawn again";
 
-    frame.GetCanvas().RunInView([&] { master.RevealRest(); });
+    InView(frame, [&] { master.RevealRest(); });
     EXPECT_EQ(colourAt(width - 7), green);
     EXPECT_EQ(colourAt(width - 6), red) << "six pixels short of the right edge";
 
@@ -658,7 +660,7 @@ TEST_F(Performing, BeforeALineTheMastersCursorHeadsForTheWindowsRightEdge)
     wxVORozodFrame& frame = Initialised();
     auto& master = static_cast<TorviWindow&>(CurWindow());
     int eighth = 0;
-    frame.GetCanvas().RunInView([&] { eighth = Measure(1, 8).GetVU2Rgt(); });
+    InView(frame, [&] { eighth = Measure(1, 8).GetVU2Rgt(); });
     Press(frame, ToolId::Start);
     int revealed = 0;
     for (int tick = 0; tick < 1000 && master.GetExecMeasure() < 10; ++tick) {
@@ -1317,6 +1319,30 @@ TEST_F(Performing, TheMastersComputedTablesAskBeforeReplacingAPerformanceThatThe
     m_prompts.StartOver(Answer::Yes);
     Use<ScoreViews>().RetimeExecution();
     EXPECT_TRUE(computed());
+}
+
+/// A table that another program saves while this one waits to replace its own is asked about, not replaced unasked.
+TEST_F(Performing, AComputedTableAsksAboutAnotherProgramsSaveThatEndsWhileItWaitsForIt)
+{
+    const TemporaryFolder& scores = UseScoreFolder();
+    const Path file = scores / "a" / "song.ett";
+    Initialised();
+    m_prompts.StartOver();
+    Use<ScoreViews>().RetimeExecution();
+    ASSERT_TRUE(IsOwnETT(file)) << "the next one goes without a question";
+
+    const std::string theirs = "SYNC sym \"take.wav\" 2\n0 0 0 F\n1 250 10 F\n";
+    PausedProgram program([&](const PausedProgram::Pause& pause) {
+        bool refused = false;
+        return ReplaceFile(file, theirs, pause, refused);
+    });
+    ASSERT_TRUE(program.HasPaused()) << "the other program is about to write";
+    program.GoOnAfter(std::chrono::milliseconds(300));
+    m_prompts.StartOver(Answer::No);
+    Use<ScoreViews>().RetimeExecution();
+    EXPECT_TRUE(program.Finish());
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Overwrite song.ett?"));
+    EXPECT_EQ(ReadFile(file), theirs);
 }
 
 TEST_F(Performing, APartViewRefusesATempoMarkWithoutAWordAndTheFullScoreTakesIt)
@@ -2456,6 +2482,27 @@ TEST_F(Performing, TheScoresOfTheMasterAndOfALecternPrepareTheirCompileRun)
     EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Compiled);
 }
 
+/// Page values that an earlier layout left behind, which the score file would carry, go at the master's compilation;
+/// pages found already are kept as they are.
+TEST_F(Performing, TheMastersCompilationClearsThePageValuesOfEveryPartUnlessItsPagesAreFound)
+{
+    const auto values = [](const Battuta& measure) {
+        return std::tuple(measure.pageTurn.line, measure.pageTurn.lectern, measure.pageTurn.third);
+    };
+    Open();
+    Measure(1, 5).pageTurn = {.line = 7, .lectern = 2, .third = 1};
+    Measure(2, 20).pageTurn = {.line = 9, .lectern = 3, .third = 4};
+    Window().GetScore().PrepareExecution();
+    ASSERT_TRUE(CurWindow().IsFormatted());
+    EXPECT_EQ(values(Measure(1, 5)), std::tuple(0, 0, 0)) << "the measure lies within a line";
+    EXPECT_EQ(values(Measure(2, 20)), std::tuple(0, 0, 0));
+    EXPECT_NE(Measure(1, 9).GetNPFirst(), 0) << "the lines are numbered anew";
+
+    Measure(1, 5).pageTurn.third = 6;
+    Window().GetScore().PrepareExecution();
+    EXPECT_EQ(values(Measure(1, 5)), std::tuple(0, 0, 6));
+}
+
 TEST_F(Performing, ALecternsCompilationTurnsAPageAtEachEndOfASweepOnItsTicksAndSendsTheMarksPageByPage)
 {
     using enum ScoreSession::CompileState;
@@ -2808,7 +2855,7 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
     // From measure 3 to measure 5; to the end for a last measure below 1 or before the first.
     for (const auto& [last, end] : {std::pair{5, 500}, {0, -1}, {2, -1}}) {
-        frame.GetCanvas().RunInView([last = last] { EXPECT_TRUE(Window().RunExecution(3, last)); });
+        InView(frame, [last = last] { EXPECT_TRUE(Window().RunExecution(3, last)); });
         EXPECT_EQ(m_sounds.starts.back(), 200);
         EXPECT_EQ(m_sounds.ends.back(), end) << last;
         EXPECT_EQ(Window().GetExecMeasure(), 3);
@@ -2821,7 +2868,7 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
 
     table.audioFile = ExecTable::kNoAudio;
     ASSERT_TRUE(Window().LoadPerformance(table));
-    frame.GetCanvas().RunInView([] { EXPECT_TRUE(Window().RunExecution(-1, 4)); });
+    InView(frame, [] { EXPECT_TRUE(Window().RunExecution(-1, 4)); });
     EXPECT_EQ(m_sounds.ends.back(), 4) << "MIDI is given the last measure";
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Midi);
     Run(Cmd::StopExecution);

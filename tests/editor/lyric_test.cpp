@@ -646,5 +646,26 @@ TEST_F(Lyrics, ASaveThatAnotherProgramEndsWhileThisOneBeginsItsOwnIsAskedAbout)
     EXPECT_EQ(ReadFile(m_folder / "mine.txt"), "Hel-lo here");
 }
 
+/// Save As waits for another program's save of the file that it replaces, which would otherwise land after it.
+TEST_F(Lyrics, SaveAsWaitsForAnotherProgramsSaveOfTheSameFile)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo here");
+    ASSERT_TRUE(WriteFile(m_folder / "mine.txt", "Hel-lo"));
+
+    PausedProgram program([&](const PausedProgram::Pause& pause) {
+        bool refused = false;
+        return ReplaceFile(m_folder / "mine.txt", "Hel-lo there", pause, refused);
+    });
+    ASSERT_TRUE(program.HasPaused()) << "the other program is about to write";
+    program.GoOnAfter(std::chrono::milliseconds(300));
+    m_prompts.paths = {m_folder / "mine.txt"};
+    m_prompts.messages.clear();
+    Run(editor, kSave);
+    EXPECT_TRUE(program.Finish());
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+    EXPECT_EQ(ReadFile(m_folder / "mine.txt"), "Hel-lo here") << "the name was chosen after the other save began";
+}
+
 }  // namespace
 }  // namespace partora

@@ -124,6 +124,56 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
     EXPECT_EQ(m_score.parts.GetCount(), 2);
 }
 
+TEST_F(Frames, AnEditOfOnePartRefreshesTheOtherViewsOfThatPartAndOfTheFullScore)
+{
+    // Views of the full score, part 2, part 1, the full score and part 2 again, which is the current one.
+    for (const int part : {0, 2, 1, 0, 2})
+        Open(part);
+    const std::vector<wxVORozodFrame*> frames = Views().GetFrames();
+    const auto refreshed = [&](const std::function<void()>& refresh) {
+        for (wxVORozodFrame* frame : frames)
+            WaitFor([frame] { return !frame->GetCanvas().GetWindow()->NeedsLayout(); });
+        frames.back()->GetCanvas().SelectView();
+        refresh();
+        std::vector<int> slots;
+        for (wxVORozodFrame* frame : frames) {
+            if (frame->GetCanvas().GetWindow()->NeedsLayout())
+                slots.push_back(frame->GetCanvas().GetView().CurViewIndex);
+        }
+        return slots;
+    };
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(2, false); }), ElementsAre(0, 1, 3));
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(1, false); }), ElementsAre(0, 2, 3));
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(0, false); }), ElementsAre(0, 3));
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(1, true); }), ElementsAre(0, 1, 2, 3, 4));
+    // An edit of the whole score is seen in every view.
+    EXPECT_THAT(refreshed([] { Views().RefreshViews(0); }), ElementsAre(0, 1, 2, 3, 4));
+    EXPECT_THAT(refreshed([] { Views().RefreshSlot(2); }), ElementsAre(2));
+}
+
+TEST_F(Frames, ANewWindowStartsALittleSmallerThanItsFramesDrawingSizeAndTakesItsCanvasAtTheFirstPaint)
+{
+    // Before any frame, the room of a view is where score windows are remembered, less a border.
+    InitEditor(EditorStage::OpenScore);
+    EXPECT_EQ(m_run.LayoutWidth, 1000 - 10);
+    EXPECT_EQ(m_run.LayoutHeight, 800 - 10);
+
+    ASSERT_TRUE(OpenSymbolicView(nullptr, 0));
+    wxVORozodCanvas& canvas = Views().GetCurrentFrame()->GetCanvas();
+    const KeboWindow& window = *canvas.GetWindow();
+    const wxSize device = canvas.GetClientSize() - wxSize(Canvas::kMargin, Canvas::kMargin);
+    // The start of the score was laid out at the size that the window was first given.
+    EXPECT_EQ(canvas.GetImage().GetWidth(), device.x - 15);
+    EXPECT_EQ(window.GetWidth(), device.x - 14);
+    EXPECT_EQ(window.GetHeight(), device.y - 71);
+    EXPECT_EQ(m_run.LayoutWidth, device.x - 10);
+    EXPECT_EQ(m_run.LayoutHeight, device.y - 41);
+
+    WaitFor([&] { return !window.NeedsLayout(); });
+    EXPECT_EQ(window.GetWidth(), canvas.GetClientSize().x);
+    EXPECT_EQ(window.GetHeight(), canvas.GetClientSize().y);
+}
+
 TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInViewSlotZero)
 {
     wxVORozodFrame& first = Open();
@@ -724,6 +774,16 @@ TEST_F(Frames, TheMasterAndTheLecternsAreNamedAndTheFrameStoresWhereItAndItsPale
     EXPECT_EQ(wxPoint(stored->x, stored->y), full.GetPosition());
     const wxSize screen = wxGetDisplaySize();
     EXPECT_TRUE(m_workspace.GetMenuPosition(static_cast<int>(PaletteId::Notes), screen.x, screen.y));
+
+    // With it, the place of the synchroniser that it has open.
+    auto* synchroniser = new wxFrame(&full, wxID_ANY, "", {61, 73}, {307, 211}, wxDEFAULT_FRAME_STYLE, kSyncWindowName);
+    synchroniser->Show();
+    Settle();
+    full.SaveLayout();
+    const std::optional<WindowRect> synchronising = m_workspace.GetWindowRect(kSyncWindowName);
+    ASSERT_TRUE(synchronising);
+    EXPECT_EQ(wxRect(synchronising->x, synchronising->y, synchronising->w, synchronising->h), synchroniser->GetRect());
+    synchroniser->Destroy();
 }
 
 TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
@@ -1432,6 +1492,26 @@ TEST_P(ScrollAreas, TheLayoutSetsTheScrollAreaInTenPixelUnitsAndThePrintViewFrom
 
 INSTANTIATE_TEST_SUITE_P(Views, ScrollAreas, testing::Values(std::pair(0, 200), std::pair(2, 200)));
 
+TEST_F(Frames, TheComputerViewRunsItsLineAcrossTheViewRectangleButNotPastTheWindow)
+{
+    wxVORozodFrame& frame = Open();
+    wxVORozodCanvas& canvas = frame.GetCanvas();
+    PageBlock& margins = m_score.setup.screen.first;
+    const Spartito& part = *m_score.parts.GetFirst();
+    const auto lineEnd = [&] {
+        canvas.RequestLayout();
+        WaitFor([&] { return !canvas.GetWindow()->NeedsLayout(); });
+        return margins.leftMargin + part.GetFirstIndent() + part.GetSystemBreakWidth(0);
+    };
+
+    // The view rectangle takes in the column after the window's last, as its borders belong to it.
+    EXPECT_EQ(lineEnd(), m_score.parts.GetArea().Width() - margins.rightMargin);
+    EXPECT_EQ(m_score.parts.GetArea().Width(), canvas.GetClientSize().x + 1);
+    margins.rightMargin = 0;
+    EXPECT_EQ(lineEnd(), canvas.GetClientSize().x - 1);
+    EXPECT_EQ(canvas.GetImage().GetWidth(), canvas.GetClientSize().x);
+}
+
 TEST_F(Frames, AMeasureScrolledToStartsTheViewEvenWhenItIsInSight)
 {
     for (Spartito& part : m_score.parts) {
@@ -1808,6 +1888,7 @@ TEST_F(Frames, TheAnalysisItemsGoToTheAnalysisMenuInTheFramesView)
     wxIdleEvent idle;
     part.ProcessWindowEvent(idle);
     EXPECT_THAT(host.idled, ElementsAre(2)) << "the menu's idle call runs in the frame's view too";
+    EXPECT_FALSE(idle.MoreRequested());
 }
 
 TEST_F(Frames, AFrameThatBecomesActiveTakesTheKeys)

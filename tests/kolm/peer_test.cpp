@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <net/if.h>
 #include <sched.h>
 #include <set>
@@ -1096,6 +1097,25 @@ TEST_F(Peer, KeepsARunningClockWhenStartedAgainAndStopsItsThreadsWhenItGoes)
     EXPECT_EQ(events.TextsOf("OnDebugMessage"), expected);
 }
 
+TEST_F(Peer, StartsWithAListenerOfItsOwnWhenGivenNone)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    OfferSocket offer;
+    PeerSynchro synchro(manager, offer);
+    synchro.Start();
+    EXPECT_GE(synchro.GetTime(), 0);
+    EXPECT_LT(synchro.GetTime(), 1'000'000);
+    P2PSocket local;
+    local.OpenTcp();
+    EXPECT_EQ(local.AConnect({0x7F000001, 29000}, Patiently()), kSocketOk);
+    synchro.Stop();
+    EXPECT_THAT(events.TextsOf("OnDebugMessage"),
+                ElementsAre("PeerSynchro::ServerStart...", "PeerSynchro::ClientStart...", "PeerSynchro::ServerStop...",
+                            "PeerSynchro::ClientStop..."));
+    EXPECT_THAT(events.TextsOf("OnConnectionError"), ElementsAre());
+}
+
 TEST_F(Peer, ListensAtItsClockPortByItselfWhenGivenNoListener)
 {
     EventLog events;
@@ -1253,6 +1273,17 @@ TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
         EXPECT_EQ(server.RecvToEnd(answer, 18, Patiently()), kSocketOk);
         EXPECT_EQ(answer, "") << startsWell;
     }
+    // A server that hangs up before a whole frame has taken a wrong step, not made the connection fail.
+    for (const std::string& said : {""s, "startsync \1\2"s, "startsync \1\2\3\4\0\0\0\0"s}) {
+        P2PSocket server = ConnectTo(29000);
+        server.Send(said, Patiently());
+        std::string answer;
+        if (said.size() == SynchroFrame::kSize)
+            server.RecvExactly(answer, SynchroFrame::kSize, Patiently());
+        server.ShutdownSend();
+        EXPECT_EQ(server.RecvToEnd(answer, 18, Patiently()), kSocketOk);
+        EXPECT_EQ(answer, "") << said.size();
+    }
     // Nor does it answer a host outside its network.
     P2PSocket outsider;
     outsider.OpenTcp();
@@ -1267,6 +1298,87 @@ TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
     Sleep({}, 200ms);
     for (const std::string& text : peer.events.TextsOf("OnDebugMessage"))
         EXPECT_EQ(text.find("valore finale"), std::string::npos) << text;
+}
+
+TEST_F(Peer, EndsItsExchangeQuietlyWhenAPeerHangsUpBetweenFrames)
+{
+    Timings timings = kQuick;
+    timings.synchroInterval = 50ms;
+    TestPeer peer("a", timings);
+    P2PSocket clock = ListenerAt(29007);
+    const RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    // After the first frame, and after the second.
+    for (const bool answers : {false, true}) {
+        P2PSocket connection = AcceptFrom(clock);
+        std::string frame;
+        ASSERT_EQ(connection.RecvExactly(frame, SynchroFrame::kSize, Patiently()), kSocketOk);
+        if (answers) {
+            connection.Send("roundsync " + frame.substr(10, 4) + "\0\0\0\0"s, Patiently());
+            ASSERT_EQ(connection.RecvExactly(frame, SynchroFrame::kSize, Patiently()), kSocketOk);
+            EXPECT_EQ(frame.substr(0, 10), "end__sync ");
+        }
+    }
+    EXPECT_TRUE(Eventually([&] {
+        return std::ranges::count(peer.events.TextsOf("OnDebugMessage"), "-1(30), --> valore finale: -1") >= 2;
+    }));
+    for (const std::string& text : peer.events.TextsOf("OnConnectionError"))
+        EXPECT_FALSE(text.starts_with("P2PLib, SynchroServer::SendSynchroMsg()")) << text;
+}
+
+TEST_F(Peer, PassesOverItsPeersInTheOrderOfItsTable)
+{
+    Timings timings = kQuick;
+    timings.synchroInterval = 800ms;
+    TestPeer peer("a", timings);
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    std::map<int, P2PSocket> clocks;
+    for (const int offset : {7, 6})
+        clocks.emplace(offset, ListenerAt(static_cast<std::uint16_t>(29000 + offset)));
+    const auto hear = [&] {
+        for (const int offset : {7, 6}) {
+            for (int pulse = 0; pulse < 3; ++pulse)
+                peer.manager.AddPeer({kTestHost, offset}, std::to_string(offset));
+        }
+    };
+    // Each newcomer first, as it comes; then a pass in the order of the table, where ":6" comes before ":7".
+    std::vector<int> served;
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (served.size() < 4 && std::chrono::steady_clock::now() < until) {
+        hear();
+        for (auto& [offset, listener] : clocks) {
+            P2PSocket connection;
+            Endpoint source;
+            if (listener.Accept(connection, source, {{}, 10ms}) == kSocketOk)
+                served.push_back(offset);
+        }
+    }
+    EXPECT_THAT(served, ElementsAre(7, 6, 6, 7));
+}
+
+TEST_F(Peer, SynchronisesWithAPeerOnceForEachTimeThatItIsAdded)
+{
+    TestPeer peer("a");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    P2PSocket clock = ListenerAt(29006);
+    const auto add = [&] {
+        for (int pulse = 0; pulse < 3; ++pulse)
+            peer.manager.AddPeer({kTestHost, 6}, "six");
+    };
+    add();
+    // While the first exchange waits for an answer, the peer leaves and comes back twice.
+    P2PSocket first = AcceptFrom(clock);
+    for (int again = 0; again < 2; ++again) {
+        peer.manager.RemovePeer({kTestHost, 6});
+        add();
+    }
+    ASSERT_EQ(peer.events.Named("OnAddPeer").size(), 3U);
+    first.Close();
+    for (int exchange = 0; exchange < 2; ++exchange) {
+        P2PSocket connection;
+        Endpoint source;
+        EXPECT_EQ(clock.Accept(connection, source, {{}, 2s}), kSocketOk) << exchange;
+    }
 }
 
 /// A second address of the test network on this host, for as long as it lives.

@@ -152,6 +152,19 @@ TEST(Transcription, ReadsATrackThatTheFileCutsShortAsFarAsItGoes)
               "Reached the end of the buffer! ");
 }
 
+TEST(Transcription, AnEventThatReachesPastTheEndOfItsTrackEndsItThere)
+{
+    // A text that claims twenty bytes where its track has one left, and a system-exclusive message longer than the
+    // file.
+    for (const char* overrun : {"00FF0114 41", "00F0 8FFFFFFF7F 41"}) {
+        const Transcriber tracks{Midi_decoder(
+            FileOfHex({"00FF2F00", Format("00903C40 83603C00 %s", overrun), "00904040 83604000 00FF2F00"}))};
+        ASSERT_EQ(tracks.PartCount(), 2) << overrun;
+        EXPECT_EQ(Rhythm(tracks.TranscribeTrack(1)), "4(60) r2 r4") << overrun;
+        EXPECT_EQ(Rhythm(tracks.TranscribeTrack(2)), "4(64) r2 r4") << overrun;
+    }
+}
+
 TEST(Transcription, ReadsVariableLengthQuantitiesOfAnyLength)
 {
     // A text's length of 2 and a delta of 480, each padded to five bytes, which the codec refuses.
@@ -160,6 +173,20 @@ TEST(Transcription, ReadsVariableLengthQuantitiesOfAnyLength)
     EXPECT_EQ(Rhythm(part), "4(60) r2 r4");
     EXPECT_EQ(part.name, "AB");
     EXPECT_EQ(ErrorOf([&] { file.Decode(); }), "Delta Time decoding error ");
+}
+
+TEST(Transcription, FindsTheTracksAfterAHeaderLongerThanItsSixBytes)
+{
+    // Two more bytes than the header's fields, which the header's length counts.
+    const std::string longer = "MThd" + FromHex("00000008 0001 0002 01E0 0000");
+    const std::string tracks = FileOfHex({"00FF2F00", "00903C40 83603C00 00FF2F00"}).substr(14);
+    EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(longer + tracks)).TranscribeTrack(1)), "4(60) r2 r4");
+    EXPECT_EQ(NotesOf(Midi_decoder(longer + tracks).Decode().tracks[1]), (std::vector<PlayedNote>{{0, 480}}));
+
+    std::string single = longer + FromHex("4D54726B 0000000B 00903C40 83603C00 00FF2F00");
+    single[9] = 0;
+    single[11] = 1;
+    EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(single)).TranscribeTrack(1)), "4(60) r2 r4");
 }
 
 TEST(Transcription, ReadsAFileTimedInFramesAsIfAQuarterLastedHalfASecond)

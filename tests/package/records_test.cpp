@@ -223,6 +223,13 @@ TEST(Records, AClassificationAnswersEveryKeyOfItsTable)
     EXPECT_THAT(required, testing::ElementsAre("AUTHOR", "UNIQUESHORTNAME", "TITLE", "GENRE", "STYLE"));
     EXPECT_EQ(fresh.GetFieldText("DURATION"), "0");
     EXPECT_EQ(fresh.GetFieldText("EPOCH"), "");
+    // Without a description nothing is asked for.
+    const Record blank;
+    for (const auto& [key, field] : texts)
+        EXPECT_EQ(blank.*field, "") << key;
+    EXPECT_TRUE(blank.compositionDate.IsEmpty() && blank.reviewDate.IsEmpty() && blank.performers.empty());
+    EXPECT_EQ(std::tuple(blank.GetName(), blank.secondText, blank.GetKind()),
+              std::tuple("", "", ItemKind::Classification));
 
     Record work("English");
     for (const auto& [key, field] : texts)
@@ -235,6 +242,37 @@ TEST(Records, AClassificationAnswersEveryKeyOfItsTable)
         EXPECT_EQ(work.GetFieldText(key), std::string("of ") + key);
         EXPECT_EQ(work.GetFieldText(ToLower(key)), std::string("of ") + key);
     }
+    // Each text has a getter of its own.
+    using Getter = std::string (Record::*)() const;
+    const std::pair<const char*, Getter> getters[] = {
+        {"AUTHOR", &Record::GetAuthor},
+        {"UNIQUESHORTNAME", &Record::GetUniqueShortName},
+        {"ORIGINALLANGUAGE", &Record::GetOriginalLanguage},
+        {"LANGUAGEOFTHISCLASSIFICATION", &Record::GetLanguage},
+        {"LOCATIONOFCOMPOSITION", &Record::GetCompositionLocation},
+        {"NATIONALITY", &Record::GetNationality},
+        {"DEDICATEDTO", &Record::GetDedicatedTo},
+        {"COMMITMENT", &Record::GetCommitment},
+        {"FIRSTEXECUTION", &Record::GetFirstExecution},
+        {"TITLE", &Record::GetTitle},
+        {"PARALLELTITLE", &Record::GetParallelTitle},
+        {"ACT", &Record::GetAct},
+        {"MOVEMENT", &Record::GetMovement},
+        {"PIECETYPEORENSEMBLE", &Record::GetEnsemble},
+        {"GENRE", &Record::GetGenre},
+        {"STYLE", &Record::GetStyle},
+        {"PURPOSE", &Record::GetPurpose},
+        {"EXTRACTEDFROM", &Record::GetExtractedFrom},
+        {"ASEQUENCENUMBER", &Record::GetSequenceNumber},
+        {"ALPHANUMERICNUMBERING", &Record::GetAlphanumericNumbering},
+        {"CRITICALREVIEW", &Record::GetCriticalReview},
+        {"REVIEWER", &Record::GetReviewer},
+        {"PIECETONALITY", &Record::GetPieceTonality},
+        {"INSTRUMENT", &Record::GetInstrument},
+        {"ATEXTUALDESCRIPTION", &Record::GetTextualDescription},
+    };
+    for (const auto& [key, getter] : getters)
+        EXPECT_EQ((work.*getter)(), std::string("of ") + key) << key;
     for (const auto& [key, text] : {std::pair{"DateOfComposition-YMD", "1999/03/04"},
                                     {"DATEOFCOMPOSITION-DMY", "04/03/1999"},
                                     {"DATEOFCOMPOSITION-MDY", "03/04/1999"},

@@ -980,6 +980,10 @@ TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
 
     // The parts stay when the main score goes, with their numbers and their pages.
     ASSERT_TRUE(package.Load(demo));
+    // Saved again, a part's descriptor is the same, though it lists the pages that only its index gives.
+    const std::string descriptor = ReadFile(demo / package.GetImageScore(1)->secondText).value();
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_EQ(ReadFile(demo / package.GetImageScore(1)->secondText), descriptor);
     const std::string mainDescriptor = package.GetImageScore(0)->secondText;
     const std::string partPage = package.GetImageScore(1)->GetPageFile(1);
     ASSERT_TRUE(RemoveItem(*package.GetImageScore(0)) && package.Save(Report::No) && package.Load(demo));

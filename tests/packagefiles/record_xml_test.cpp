@@ -149,6 +149,21 @@ TEST(RecordXml, AnIdentificationIsStoredUnderTheNamesOfTheHeader)
           "LOCALDISTRIBUTORNAME", "DATEOFPREPARATION-YMD", "VERSION", "RESPONSIBLENAME"})
         EXPECT_EQ(read.GetFieldText(key), record.GetFieldText(key)) << key;
     EXPECT_EQ(read.GetFieldText("QUALITYLEVEL"), "65534");
+
+    // Every status has its name, and one without a name is written as OTHER; an entry of no type is left out.
+    for (const auto& [status, name] :
+         {std::pair{0, "PUBLISHED"}, {1, "UNPUBLISHED"}, {2, "MASTER"}, {3, "INTERNET"}, {-1, "OTHER"}, {7, "OTHER"}}) {
+        record.publishingStatus = static_cast<PublishingStatus>(status);
+        EXPECT_EQ(At(WriteRecord(record), "Publisher@PUBLISHING_STATUS"), name) << status;
+    }
+    record.isxx = {IsxxCode{IsxxType::Isrc, "R-1"}, IsxxCode{static_cast<IsxxType>(5), "X-5"},
+                   IsxxCode{IsxxType::Isbn, "B-2"}};
+    std::vector<std::string> entries;
+    for (const XmlElement& child : WriteRecord(record).children) {
+        if (child.name == "ISxx")
+            entries.push_back(child.attributes.Get("TYPE") + " " + child.attributes.Get("CODE"));
+    }
+    EXPECT_THAT(entries, testing::ElementsAre("ISRC R-1", "ISBN B-2"));
 }
 
 TEST(RecordXml, APrintRecordKeepsItsDescriptionAndFingerprintsButNotItsReduction)

@@ -617,5 +617,101 @@ TEST_F(Saving, ExportLeavesThePackageWhereItIsAndImportBringsItHome)
     EXPECT_EQ(ContentsOf(demo), contents);
 }
 
+/// Each of `edits` puts its second text in place of its first, which has to be there.
+std::string Edited(std::string text, std::initializer_list<std::pair<std::string_view, std::string_view>> edits)
+{
+    for (const auto& [place, replacement] : edits) {
+        const std::size_t at = text.find(place);
+        EXPECT_NE(at, text.npos) << place;
+        if (at != text.npos)
+            text.replace(at, place.size(), replacement);
+    }
+    return text;
+}
+
+TEST_F(Saving, WhatARecordOrAComponentHoldsBesideItsFieldsIsWrittenBackByEverySaveOnceAndInItsPlace)
+{
+    auto work = std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("ITA"));
+    work->SetPerformers({{"Anna", "Soprano"}});
+    package.Add(std::move(work));
+    package.Add(std::make_unique<TDFPrintR>("Score"));
+    package.GetIdentification()->isxx[0] = {IsxxType::Isbn, "88-1"};
+    Drop<AudioKF>("song.mp3");
+    package.NewLyricComponent("", 1, "ITA", "Words");
+    ASSERT_TRUE(package.Save(Report::No));
+    package.Close();
+
+    // As a newer version writes them: after the fields of their element, and a field that this one leaves out for
+    // being empty comes back to hold what another version put into it.
+    const std::string header = Edited(
+        ReadFile(demo / "Demo.tdf").value(),
+        {{"<TDF CONDITION=\"FULL\">", "<TDF CONDITION=\"FULL\" ORIGIN=\"other\">"},
+         {"<Identification>", "<Identification REVISED=\"TRUE\">"},
+         {"PUBLISHING_STATUS=\"OTHER\">-</Publisher>", "PUBLISHING_STATUS=\"OTHER\" COUNTRY=\"IT\">-</Publisher>"},
+         {"<ISxx TYPE=\"ISBN\" CODE=\"88-1\"/>\n",
+          "<ISxx TYPE=\"ISBN\" CODE=\"88-1\" EDITION=\"2\"/>\n"
+          "\t\t<LocalDistributor>\n\t\t\t<LD_REGION>North</LD_REGION>\n\t\t</LocalDistributor>\n"
+          "\t\t<Mood>calm</Mood>\n\t\t<ISxx TYPE=\"ISSN\" CODE=\"0000-0019\"/>\n"},
+         {"<Groups/>", "<Groups>\n\t\t<Pack NAME=\"old.tmo\"/>\n\t</Groups>"},
+         {"xml:lang=\"ITA\">", "xml:lang=\"ITA\" SOURCE=\"catalogue\">"},
+         {"<Performer ROLE=\"Soprano\">Anna</Performer>\n",
+          "<Performer ROLE=\"Soprano\" VOICE=\"lyric\">Anna</Performer>\n\t\t\t<Conductor>Bo</Conductor>\n"},
+         {"\t\t</Performers>\n", "\t\t</Performers>\n\t\t<Criticalreview SCORE=\"4\"/>\n\t\t<Key>D</Key>\n"},
+         {"</Printing>", "\t<Paper>matt</Paper>\n\t</Printing>"},
+         {"<Audio>", "<Audio VOLUME=\"3\">"},
+         {"<Content>song.mp3</Content>\n", "<Content>song.mp3</Content>\n\t\t<Cover>front.png</Cover>\n"},
+         {"<Watermark>", "<Watermark STRENGTH=\"5\">"},
+         {"<Language>ITA</Language>\n", "<Language>ITA</Language>\n\t\t<Rhyme>AABB</Rhyme>\n"},
+         {"</TDF>", "\t<Synthesizer PATCH=\"7\"/>\n</TDF>"}});
+    const std::string descriptor =
+        Edited(ReadFile(demo / "song-mp3.AKF").value(),
+               {{"<AKF>", "<AKF VERSION=\"2\">"},
+                {"SAMPLES.RATE=\"96000\">", "SAMPLES.RATE=\"96000\" CHANNELS=\"2\">"},
+                {"<Quality_Level>0</Quality_Level>\n", "<Quality_Level>0</Quality_Level>\n\t\t<Mood>calm</Mood>\n"},
+                {"</AKF>", "\t<Lyricist>Bo</Lyricist>\n</AKF>"}});
+    const std::string score =
+        Edited(ReadFile(demo / "main.skf").value(), {{"<SKF_Main>", "<SKF_Main EDITOR=\"other\">"},
+                                                     {"<Font_FON/>", "\t<Origin>other</Origin>\n<Font_FON/>"}});
+    ASSERT_TRUE(WriteFile(demo / "main.skf", score));
+    // A field that the record writes is never kept besides, though the file repeat it or leave it empty.
+    const std::string repeating = Edited(
+        header,
+        {{"<Music_Geographic_Area>",
+          "<Publisher>Old</Publisher>\n\t\t<Catalog_ID></Catalog_ID>\n\t\t<Music_Geographic_Area>"},
+         {"<Title>-</Title>", "<Title>-</Title>\n\t\t<Title>Old</Title>\n\t\t<Act/>"},
+         {"<Filename>song-mp3.AKF</Filename>", "<Filename>song-mp3.AKF</Filename>\n\t\t<Filename>old.AKF</Filename>"}});
+    ASSERT_TRUE(WriteFile(demo / "Demo.tdf", repeating));
+    ASSERT_TRUE(WriteFile(demo / "song-mp3.AKF",
+                          Edited(descriptor, {{"</Watermark>", "</Watermark>\n\t<SCOREID>old</SCOREID>"}})));
+
+    ASSERT_TRUE(package.Load(demo));
+    EXPECT_EQ(package.GetItemsOfKind(ItemKind::Classification).size(), 1);
+    // An entry of a type that is not known here takes no place among those that the record holds.
+    EXPECT_EQ(package.GetIdentification()->GetFieldText("ISXX2-CODE"), "");
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_EQ(ReadFile(demo / "Demo.tdf"), header);
+    EXPECT_EQ(ReadFile(demo / "song-mp3.AKF"), descriptor);
+    EXPECT_EQ(ReadFile(demo / "main.skf"), score);
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_EQ(ReadFile(demo / "Demo.tdf"), header);
+    EXPECT_EQ(ReadFile(demo / "song-mp3.AKF"), descriptor);
+
+    // A copy has an identity of its own, and otherwise the same.
+    ASSERT_TRUE(package.SaveAs("Copy"));
+    const std::string id = ">" + package.GetObjectId().GetText() + "<";
+    const Path copy = root / "vds/Copy.tdf";
+    EXPECT_EQ(ReadFile(copy / "Copy.tdf"), ReplaceAll(header, ">000000001<", id));
+    EXPECT_EQ(ReadFile(copy / "song-mp3.AKF"), ReplaceAll(descriptor, ">000000001<", id));
+
+    // Packed and unpacked again, they come back whole.
+    ASSERT_TRUE(package.Pack("Packed"));
+    EXPECT_EQ(ReadFile(root / "vds/Packed.tdf/Packed.tdf"),
+              ReplaceAll(ReplaceAll(header, ">000000001<", id), "CONDITION=\"FULL\"", "CONDITION=\"PACKED\""));
+    ASSERT_TRUE(package.Unpack("Unpacked"));
+    EXPECT_EQ(ReadFile(root / "vds/Unpacked.tdf/Unpacked.tdf"), ReplaceAll(header, ">000000001<", id));
+    EXPECT_EQ(ReadFile(root / "vds/Unpacked.tdf/song-mp3.AKF"), ReplaceAll(descriptor, ">000000001<", id));
+    EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("Error"))));
+}
+
 }  // namespace
 }  // namespace partora

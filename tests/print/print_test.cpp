@@ -1735,6 +1735,130 @@ TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
     EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
 }
 
+/// Each value shorter than a quarter hangs its own glyphs from the tip of its stem, a normal flag 6 units from the
+/// next and a small one 4, towards the head; a lone eighth's flag below a stem hangs by its reference turned over.
+TEST(Printing, EachShortValueHangsTheFlagsOfItsClass)
+{
+    struct Case {
+        const char* music;
+        bool small;
+        std::vector<GlyphCode> flags;
+    };
+    const Case kCases[] = {
+        {"C4/8 r/8 r/4 r/2", false, {106}},
+        {"A5/8 r/8 r/4 r/2", false, {74}},
+        {"C4/16 r/16 r/8 r/4 r/2", false, {106, 108}},
+        {"A5/16 r/16 r/8 r/4 r/2", false, {74, 71}},
+        {"C4/32 r/32 r/16 r/8 r/4 r/2", false, {150, 106, 108}},
+        {"A5/32 r/32 r/16 r/8 r/4 r/2", false, {208, 74, 71}},
+        {"C4/64 r/64 r/32 r/16 r/8 r/4 r/2", false, {150, 150, 106, 108}},
+        {"A5/64 r/64 r/32 r/16 r/8 r/4 r/2", false, {208, 208, 74, 71}},
+        {"C4/128 r/128 r/64 r/32 r/16 r/8 r/4 r/2", false, {150, 150, 150, 106, 108}},
+        {"A5/128 r/128 r/64 r/32 r/16 r/8 r/4 r/2", false, {208, 208, 208, 74, 71}},
+        {"C4/8 r/8 r/4 r/2", true, {59}},
+        {"A5/8 r/8 r/4 r/2", true, {58}},
+        {"A5/32 r/32 r/16 r/8 r/4 r/2", true, {58, 58, 58}},
+    };
+    const std::set<GlyphCode> kFlagGlyphs = {58, 59, 71, 74, 106, 108, 150, 208};
+    for (const Case& row : kCases) {
+        TestScore score;
+        const Nota& note = score.WriteNote(row.music, row.small);
+        ASSERT_TRUE(note.GetFlag()) << row.music;
+        const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, note); });
+
+        const int length = note.GetStemLength();
+        const bool up = length > 0;
+        const GPoint tip = note.GetStemStart() + GPoint{0, length};
+        const GPoint ref =
+            GetMetrics({static_cast<GlyphCode>(up ? (row.small ? 58 : 106) : (row.small ? 59 : 208))}).ref;
+        const bool eighth = note.GetValue() == Kind::NCroma;
+        GPoint pen{tip.x + ref.x, tip.y + (!up && eighth ? -ref.y : ref.y)};
+        std::vector<std::pair<GlyphCode, GPoint>> expected;
+        for (const GlyphCode flag : row.flags) {
+            expected.emplace_back(flag, pen);
+            pen.y += (row.small ? 4 : -6) * (up ? 1 : -1);
+        }
+        std::vector<std::pair<GlyphCode, GPoint>> flags;
+        for (const auto& glyph : FindGlyphs(printed, "shms")) {
+            if (kFlagGlyphs.contains(glyph.first))
+                flags.push_back(glyph);
+        }
+        EXPECT_EQ(flags, expected) << row.music << (row.small ? " small" : "");
+        EXPECT_EQ(up, row.music[0] == 'C') << row.music;
+    }
+}
+
+/// A note prints what every figure carries before its head, and after its head and stem its accidentals,
+/// articulations, ornament, fingering, mute, harmonic and stem strokes, in this order.
+TEST(Printing, ANotePrintsWhatItCarriesAfterItsHeadAndStemInTheOrderOfTheirKinds)
+{
+    TestScore score;
+    Nota& note = score.WriteNote("C#5/4 r/4 r/2", false);
+    ASSERT_TRUE(score.ApplyEach(
+        {Cmd::StemStrokes, Cmd::HarmonicStrings, Cmd::MuteOnBrass, Cmd::Trill, Cmd::Staccato, Cmd::FirstFermata},
+        note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstFinger + 2, {{kArgSide, 0}}), note));
+    const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, note); });
+
+    const auto at = [&](GlyphCode code) {
+        return printed.find(PostScriptText(std::string(1, static_cast<char>(code))) + " ");
+    };
+    const auto sign = [&](SignSlot slot) {
+        const Indicazione* carried = note.GetSign(slot);
+        EXPECT_NE(carried, nullptr) << static_cast<int>(slot);
+        return carried ? at(carried->GetGlyph().code) : std::string::npos;
+    };
+    const GPoint stem = note.GetStemStart();
+    const std::vector<std::size_t> order = {
+        sign(SignSlot::Fermata),
+        at(note.GetHeadGlyph()),
+        printed.find(Format("%d PU %d PU %d PU %d PU lnt \n", stem.x, stem.y, stem.x, stem.y + note.GetStemLength())),
+        at('#'),
+        sign(SignSlot::Articulation),
+        sign(SignSlot::Ornament),
+        sign(SignSlot::Fingering),
+        sign(SignSlot::Mute),
+        sign(SignSlot::Harmonic),
+        at(glyph::kStemStroke.code),
+    };
+    EXPECT_THAT(order, Not(testing::Contains(std::string::npos))) << printed;
+    EXPECT_TRUE(std::ranges::is_sorted(order)) << testing::PrintToString(order);
+}
+
+/// After its notes a chord prints its articulations, ornament, fermata, dynamic, mute and harmonic, and its arpeggio
+/// last.
+TEST(Printing, AChordPrintsWhatItCarriesAfterItsNotesAndItsArpeggioLast)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    ASSERT_TRUE(score.ApplyEach({Cmd::Arpeggio, Cmd::HarmonicStrings, Cmd::MuteOnBrass, Cmd::FirstDynamic,
+                                 Cmd::FirstFermata, Cmd::Trill, Cmd::Staccato},
+                                chord));
+    const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, chord); });
+
+    const auto at = [&](GlyphCode code) {
+        return printed.find(PostScriptText(std::string(1, static_cast<char>(code))) + " ");
+    };
+    const auto sign = [&](SignSlot slot) {
+        const Indicazione* carried = chord.GetSign(slot);
+        EXPECT_NE(carried, nullptr) << static_cast<int>(slot);
+        return carried ? at(carried->GetGlyph().code) : std::string::npos;
+    };
+    const std::vector<std::size_t> order = {
+        printed.rfind(PostScriptText(std::string(1, static_cast<char>(chord.GetFirstNota().GetHeadGlyph()))) + " "),
+        sign(SignSlot::Articulation),
+        sign(SignSlot::Ornament),
+        sign(SignSlot::Fermata),
+        sign(SignSlot::Dynamic),
+        sign(SignSlot::Mute),
+        sign(SignSlot::Harmonic),
+        at(glyph::kArpeggioWave.code),
+    };
+    EXPECT_THAT(order, Not(testing::Contains(std::string::npos))) << printed;
+    EXPECT_TRUE(std::ranges::is_sorted(order)) << testing::PrintToString(order) << printed;
+}
+
 TEST(Printing, NamesEachPartOnTheBottomLineOfItsFirstStaff)
 {
     TestScore score(1, "Flute");
@@ -2287,6 +2411,34 @@ TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)
                 ledgers.push_back(std::stoi(match[2]) - head.y);
         }
         EXPECT_EQ(ledgers, expected[index]) << "note " << index;
+    }
+}
+
+/// A ledger line reaches two units beyond each side of a normal head and one beyond a small one; a lettered head's
+/// sides are those of its text.
+TEST(Printing, ALedgerLineReachesBeyondTheSidesOfItsHead)
+{
+    struct Case {
+        bool small;
+        bool lettered;
+    };
+    for (const Case row : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        TestScore score;
+        Nota& note = score.WriteNote("C4/4 r/4 r/2", row.small);
+        if (row.lettered) {
+            note.SetHeadKind(HeadKind::Alphanum);
+            note.SetHeadCode("12");
+        }
+        const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, note); });
+        const GPoint at = note.GetPos();
+        const int width = MeasureText("12", FontSlot::Text).right;
+        const GlyphMetrics& head = GetMetrics({note.GetHeadGlyph()});
+        const int left = row.lettered ? at.x - width / 2 - 1 : at.x - head.left;
+        const int right = row.lettered ? at.x + width / 2 + 2 : at.x + head.right;
+        const int overhang = row.small ? 1 : 2;
+        EXPECT_THAT(printed, testing::StartsWith(Format("%d PU %d PU %d PU %d PU lnt \n", left - overhang, at.y,
+                                                        right + overhang, at.y)))
+            << row.small << row.lettered;
     }
 }
 
@@ -3446,6 +3598,77 @@ TEST(Printing, ABendRisesFromItsReferenceAndRunsAsLongAsItsSegment)
                         Format(" %s lineto \n\n", at(k)) + Format(" %s lineto \n\n", at(k + GPoint{0, rise}));
         }
         EXPECT_EQ(printed, expected + "stroke\n[] 0 setdash\n") << above;
+    }
+}
+
+/// The lines of `printed` that end in `ending`.
+std::vector<std::string_view> LinesEndingIn(const std::string& printed, std::string_view ending)
+{
+    std::vector<std::string_view> found;
+    for (const std::string_view line : SplitLines(printed)) {
+        if (line.ends_with(ending))
+            found.push_back(line);
+    }
+    return found;
+}
+
+TEST(Printing, AnOctaveLineShowsItsSignInItsFontAndAsManyDashesAsItsMovedLengthHolds)
+{
+    constexpr Glyph kSigns[] = {glyph::kOctave8va, glyph::kOctave8vb, glyph::kOctave15ma, glyph::kOctave15mb};
+    for (int variant = 0; variant < 4; ++variant) {
+        ModifOttava octave(variant);
+        // Moved by the user at both ends.
+        octave.Displacements()->dx = 1;
+        octave.Displacements()->dy = -1;
+        octave.EndDisplacements()->dx = 2;
+        const GPoint offset = octave.GetCurOffset();
+        const GlyphMetrics& sign = GetMetrics(kSigns[variant]);
+        const int signWidth = sign.left + sign.right;
+        const int signHeight = sign.up + sign.down;
+        // Room for three dashes and a little more.
+        const int width = signWidth + 3 * 9 + 4 + offset.x - octave.GetCurEndOffsetX();
+        octave.Segments() = {Segm{.pos = {100, 200}, .width = width, .height = 10}};
+        const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, octave); });
+
+        const bool above = variant % 2 == 0;
+        const GPoint pen = GPoint{100 + signWidth / 2, 200} + sign.ref + offset;
+        EXPECT_THAT(printed,
+                    testing::StartsWith(Format("(%c) %d PU %d PU %s \n", static_cast<char>(kSigns[variant].code), pen.x,
+                                               pen.y, variant == 0 ? "shms" : "shms2")))
+            << variant;
+        const std::vector<std::string_view> lines = LinesEndingIn(printed, " lnt ");
+        ASSERT_EQ(lines.size(), 3U + 2U) << "three dashes and the two lines of the hook, variant " << variant;
+        const GPoint dash = GPoint{100 + signWidth, 200 + (above ? signHeight : -signHeight)} + offset +
+                            GetMetrics(above ? glyph::kOctaveLineAbove : glyph::kOctaveLineBelow).ref;
+        EXPECT_EQ(lines[0],
+                  Format("%s%d PU %d PU %d PU %d PU lnt ", above ? "" : " ", dash.x, dash.y, dash.x + 6, dash.y));
+        EXPECT_EQ(lines[2],
+                  Format("%s%d PU %d PU %d PU %d PU lnt ", above ? "" : " ", dash.x + 18, dash.y, dash.x + 24, dash.y));
+    }
+}
+
+TEST(Printing, WavyAndTrillLinesHaveAsManyWavesAsTheirMovedLengthHolds)
+{
+    // A length of n whole waves of 12 gives the waves 0 to n * 1.23 + 1 of a wavy line, 1 to n * 1.24 + 1 of a
+    // trill line.
+    struct Case {
+        Kind kind;
+        int length;
+        std::size_t waves;
+    };
+    for (const auto& [kind, length, waves] : {Case{Kind::Onda, 36, 5}, Case{Kind::Onda, 120, 14},
+                                              Case{Kind::TrilloOnda, 48, 5}, Case{Kind::TrilloOnda, 11, 1}}) {
+        const std::unique_ptr<LineSpanner> line = LineSpanner::Make(kind, 0);
+        line->Displacements()->dx = 1;
+        line->EndDisplacements()->dx = -1;
+        const int width = length + line->GetCurOffset().x - line->GetCurEndOffsetX();
+        line->Segments() = {Segm{.pos = {100, 200}, .width = width, .height = 10}};
+        const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, *line); });
+        const std::string wave = Format("(%c) ", static_cast<char>(glyph::kLineWave.code));
+        EXPECT_EQ(std::ranges::count_if(LinesEndingIn(printed, " shms "),
+                                        [&](std::string_view shown) { return shown.starts_with(wave); }),
+                  static_cast<std::ptrdiff_t>(waves))
+            << static_cast<int>(kind) << " " << length;
     }
 }
 

@@ -231,5 +231,33 @@ TEST(FigureCommands, AFollowedLinkIsMarkedVisitedOnceItHasBeenOpened)
     EXPECT_THAT(score.prompts.messages, testing::ElementsAre("Cannot find: DEMO09"));
 }
 
+// Another dynamic for a figure that has one is the same mark changed: where the user moved it and its colour stay.
+TEST(FigureCommands, AChangedDynamicKeepsItsPlaceAndColourAndARefusedOneChangesNothing)
+{
+    TestScore score;
+    score.Write("C5/4 r/4 r/2");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstDynamic, {{kArgValue, 5}, {kArgSide, 0}}), note));
+    auto* mark = static_cast<TDinamico*>(note.GetSign(SignSlot::Dynamic));
+    ASSERT_NE(mark, nullptr);
+    mark->Displacements()[LayoutSlot::Main] = {1.5F, -2};
+    mark->SetColor(Color::Red);
+
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstDynamic + 3, {{kArgValue, 7}, {kArgSide, 1}}), note));
+    ASSERT_EQ(note.GetSign(SignSlot::Dynamic), mark) << "the mark itself changes";
+    EXPECT_EQ(mark->GetDinamica(), 7);
+    EXPECT_TRUE(mark->IsAbove());
+    EXPECT_EQ(mark->Displacements()[LayoutSlot::Main], (Displacement{1.5F, -2}));
+    EXPECT_EQ(mark->GetColor(), Color::Red);
+    EXPECT_EQ(note.GetSigns(SignSlot::Dynamic).size(), 1U);
+
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::FirstDynamic, {{kArgValue, 40}, {kArgSide, 0}}), note));
+    EXPECT_EQ(mark->GetDinamica(), 7);
+    EXPECT_TRUE(mark->IsAbove());
+    ASSERT_TRUE(score.Apply(
+        MakeCommand(Cmd::FirstDynamic, {{kArgValue, 2}, {kArgColor, static_cast<int>(Color::Blue)}}), note));
+    EXPECT_EQ(mark->GetColor(), Color::Blue) << "a colour given with the command";
+}
+
 }  // namespace
 }  // namespace partora

@@ -1,4 +1,6 @@
-// A figure command whose sign cannot be made says which command it was and leaves the figure as it was.
+// A figure command whose sign cannot be made says which command it was and leaves the figure as it was; a part's
+// measures stay as they were when a measure cannot be made.
+#include "core/view_state.h"
 #include "support/refuse_once.h"
 #include "support/score/test_score.h"
 #include "symbols/accordo.h"
@@ -95,6 +97,72 @@ TEST(FigureMemory, AChordReportsDotsAndArpeggiosThatCannotBeMadeUnderItsOwnOpera
         EditCommand again = MakeCommand(refusal.id);
         EXPECT_EQ(chord.SymCommand(again), CommandResult::Done) << refusal.method;
     }
+}
+
+TEST(MeasureMemory, AMeasureThatCannotBeMadeIsReportedByTheListAndTheMeasuresStayAsTheyWere)
+{
+    TestScore score;
+    score.EnsureMeasures(2);
+    const ListaBattute& measures = score.Part().GetMeasures();
+
+    RefuseOnce(sizeof(Battuta));
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 1}}), score.Measure(2)));
+    RefuseOnce(0);
+    EXPECT_THAT(score.prompts.messages, ReportsOnce({Cmd::AddMeasure, 0, "ListaBattute", "CmdAddBattuta()"}));
+    ASSERT_EQ(measures.GetCount(), 2);
+    EXPECT_EQ(score.Measure(2).GetBarra().GetKind(), Kind::BFinale) << "the last measure keeps the final bar line";
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 1}}), score.Measure(2)));
+    EXPECT_EQ(measures.GetCount(), 3);
+    EXPECT_EQ(measures.FindBattuta(static_cast<MeasureKey>(3)), measures.At(3));
+
+    // The last measure left gives way to a fresh one only when that can be made.
+    score.prompts.messages.clear();
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(3)));
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(2)));
+    score.Write("C5/1");
+    RefuseOnce(sizeof(Battuta));
+    EXPECT_FALSE(score.Apply(Cmd::DeleteMeasure, score.Measure(1)));
+    RefuseOnce(0);
+    EXPECT_THAT(score.prompts.messages, testing::Contains(testing::AllOf(testing::HasSubstr("Classe : ListaBattute"),
+                                                                         testing::HasSubstr("Metodo : Init()"))));
+    ASSERT_EQ(measures.GetCount(), 1);
+    EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::NSemibreve);
+}
+
+TEST(MeasureMemory, ARunWhoseRestCannotBeMadeIsShownMeasureByMeasure)
+{
+    TestScore score;
+    score.EnsureMeasures(4);
+    score.Write("C5/1");
+    ListaBattute& measures = score.Part().GetMeasures();
+    measures.CompressBatt(true);
+    CurView().ShowPart(1);
+
+    RefuseOnce(sizeof(Battuta));
+    const auto [shown, count] = measures.ShownBattuta(2);
+    RefuseOnce(0);
+    EXPECT_EQ(shown, measures.At(2));
+    EXPECT_EQ(count, 1);
+    EXPECT_THAT(score.prompts.messages, ReportsOnce({Cmd::AddMeasure, 0, "ListaBattute", "CompressBatt()"}));
+    EXPECT_EQ(measures.ShownBattuta(2).second, 3);
+    CurView().ShowPart(0);
+}
+
+TEST(FigureMemory, AChordWithoutRoomForANoteReportsItAndKeepsTheNotesThatItHad)
+{
+    TestScore score;
+    score.Write("G4+B4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    ASSERT_EQ(chord.GetMembers().GetCount(), 2);
+    auto note = std::make_unique<Nota>(Kind::NSemiminima, 8);
+    // Two notes fill the room that the chord has; a third needs twice as much.
+    RefuseOnce(4 * sizeof(std::unique_ptr<Figura>));
+    EXPECT_THROW(chord.AddNota(std::move(note)), std::bad_alloc);
+    RefuseOnce(0);
+    EXPECT_THAT(score.prompts.messages, ReportsOnce({Cmd::Arpeggio, 0, "Accordo", "AddNota()"}));
+    ASSERT_EQ(chord.GetMembers().GetCount(), 2);
+    EXPECT_EQ(chord.GetLastNota().GetStaffStep(), 4);
+    EXPECT_NE(chord.AddNota(std::make_unique<Nota>(Kind::NSemiminima, 8)), nullptr) << "once memory is there again";
 }
 
 }  // namespace

@@ -322,6 +322,8 @@ TEST(NoteInspect, InABeamShowsTheNumbersOfTheBeamBeforeTheNoteDialog)
               Format("MEAN=%f\nMHL=%f\nDELTA=%f\nBEAMDIS=%f\nSTAFFNUMBER=%d", group.GetMean(), group.GetMiddle(),
                      group.GetDelta(), group.GetBeamDistance(), group.CountStaves()));
     EXPECT_EQ(score.prompts.captions[0], "Message");
+    EXPECT_EQ(score.prompts.icons[0], Icon::Information) << "an information box";
+    EXPECT_TRUE(score.prompts.alone[0]) << "centred as every information box";
     Nota& alone = score.Note(1, 6);
     ASSERT_FALSE(alone.GetContainer());
     EXPECT_TRUE(alone.Inspect());
@@ -424,6 +426,46 @@ TEST(NoteExtents, PlacedOnAStaffTakeTheBoxOfTheirHeadStemAndFlags)
     EXPECT_EQ(std::tie(base.up, base.down, base.left, base.right), std::make_tuple(20, 3, 4, 11));
     const Extents current = eighth.GetExtents();
     EXPECT_EQ(std::tie(current.up, current.right), std::tie(base.up, base.right));
+}
+
+TEST(NoteExtents, ReachPastTheStemByTheFlagsOfTheirValueAndSize)
+{
+    TestScore score;
+    struct Case {
+        std::unique_ptr<Nota> note;
+        bool small;
+        bool flag;
+        int stem;
+        Extents extents;
+    };
+    // Without a head glyph yet, a head is 3 up and down, 4 to the left and 3 to the right, at cue size 1, 2, 2, 1.
+    Case cases[] = {
+        {std::make_unique<NCroma>(), false, true, 20, {20, 3, 4, 11}},
+        {std::make_unique<NCroma>(), true, true, 10, {10, 2, 2, 6}},
+        {std::make_unique<NCroma>(), false, false, 20, {25, 3, 4, 3}},
+        {std::make_unique<NSemicroma>(), false, true, 20, {26, 3, 4, 11}},
+        {std::make_unique<NSemicroma>(), false, true, -20, {3, 26, 4, 3}},
+        {std::make_unique<NSemicroma>(), true, true, -10, {1, 14, 2, 1}},
+        {std::make_unique<NBiscroma>(), false, true, 20, {32, 3, 4, 11}},
+        {std::make_unique<NBiscroma>(), true, true, 10, {18, 2, 2, 6}},
+        {std::make_unique<NSemibiscroma>(), false, true, -20, {3, 38, 4, 3}},
+        {std::make_unique<NSemibiscroma>(), true, true, 10, {22, 2, 2, 6}},
+        {std::make_unique<NFusa>(), false, true, 20, {44, 3, 4, 11}},
+        {std::make_unique<NFusa>(), true, false, -10, {1, 15, 2, 1}},
+        {std::make_unique<NSemiminima>(), false, false, -20, {3, 20, 4, 3}},
+        {std::make_unique<NMinima>(), true, false, 10, {10, 2, 2, 1}},
+    };
+    for (Case& c : cases) {
+        c.note->SetSmall(c.small);
+        c.note->SetFlag(c.flag);
+        c.note->SetStemLength(c.stem);
+        c.note->UpdateStemExtents();
+        const Extents& base = c.note->GetBaseExtents();
+        EXPECT_EQ(std::tie(base.up, base.down, base.left, base.right),
+                  std::tie(c.extents.up, c.extents.down, c.extents.left, c.extents.right))
+            << ToInt(c.note->GetKind()) << (c.small ? " small" : "") << (c.flag ? " flagged" : "") << " stem "
+            << c.stem;
+    }
 }
 
 TEST(NoteExtents, OfAWholeNoteMeasureOnlyItsRightSideOnTheHead)
@@ -1750,7 +1792,12 @@ TEST(Beam, AcrossStavesJoinsTheNotesThatShareALevelBesideThePrimaryBeamAndStubsA
         const std::vector<Nota*> notes = group.GetNotes();
         const auto note = [&](int index) -> const Nota& { return *notes[static_cast<std::size_t>(index)]; };
         const auto stem = [&](int index) { return note(index).GetStemStart().x; };
-        const auto onLine = [&](int x, int pitch) { return GPoint{x, group.GetBeamLine().GetY(x) + pitch}; };
+        // Along the slope from where the line passes the first stem.
+        const GruppoNote::BeamLine& beam = group.GetBeamLine();
+        const auto onLine = [&](int x, int pitch) {
+            return GPoint{x,
+                          beam.GetY(stem(0)) + static_cast<int>(static_cast<float>(x - stem(0)) * beam.slope) + pitch};
+        };
         RecordingDevice device;
         group.Draw();
         ASSERT_EQ(device.bands.size(), secondary.size() + 1) << music;
@@ -1775,7 +1822,7 @@ TEST(Beam, AcrossStavesJoinsTheNotesThatShareALevelBesideThePrimaryBeamAndStubsA
             if (!shares || (first.GetStemLength() > 0) == (second.GetStemLength() > 0))
                 continue;
             const int x = second.GetStemStart().x;
-            const int line = group.GetBeamLine().GetY(x);
+            const int line = onLine(x, 0).y;
             const int reach = first.GetStemLength() > 0 ? line - 8 : line + 6;
             EXPECT_TRUE(std::ranges::any_of(device.lines,
                                             [&](const RecordingDevice::Stroke& stroke) {
@@ -1790,30 +1837,35 @@ TEST(Beam, PassesThroughTheStemTipOfTheNoteNearestIt)
 {
     // The 64ths have the longer stems, but the beam starts from the higher note, whose stem the beam meets first;
     // stems down, from the lower one. That stem keeps the length that the rules give it, and reaches into the beams.
+    // Cue notes are no exception: the rules give their stems too.
     struct Case {
         const char* music;
         int stems;      ///< the beam command's mode: 0 down, 1 up
         int reference;  ///< among the notes of the group
+        bool small = false;
     };
-    for (const auto& [music, stems, reference] :
+    for (const auto& [music, stems, reference, small] :
          {Case{"G4/16 F4/64 F4 F4/32 r/8 r/4 r/2", 1, 0}, Case{"F5/16 G5/64 G5 G5/32 r/8 r/4 r/2", 0, 0},
-          Case{"F4/64 F4 F4/32 G4/16 r/8 r/4 r/2", 1, 3}}) {
+          Case{"F4/64 F4 F4/32 G4/16 r/8 r/4 r/2", 1, 3}, Case{"G4/16 F4/64 F4 F4/32 r/8 r/4 r/2", 1, 0, true},
+          Case{"F5/16 G5/64 G5 G5/32 r/8 r/4 r/2", 0, 0, true}}) {
         TestScore score;
         Options().AutoBeaming = false;
         score.Write(music);
         ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, stems}}), score.Measure(1)))
             << music;
         score.editor.Redraw();
-        const auto& group = static_cast<const GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        auto& group = static_cast<GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
         ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << music;
+        group.SetSmall(small);
+        score.editor.Redraw();
         const std::vector<Nota*> notes = group.GetNotes();
         ASSERT_EQ(notes.size(), 4U) << music;
         const Nota& nearest = *notes[static_cast<std::size_t>(reference)];
         const int direction = stems == 1 ? 1 : -1;
-        const int throughBeams = group.CountBeams() * group.GetBeamPitch() - 8;
+        const int throughBeams = group.CountBeams() * group.GetBeamPitch() - (small ? 4 : 8);
         EXPECT_EQ(nearest.GetStemLength() - direction * throughBeams,
                   direction * static_cast<int>(Rules().RuskaStemLength(nearest, direction > 0)))
-            << music;
+            << music << (small ? " small" : "");
     }
 }
 

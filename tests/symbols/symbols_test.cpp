@@ -383,6 +383,98 @@ TEST(Beam, JoinsTheNotesThatCarryEachLevelWithinThePrimaryBeam)
     EXPECT_NEAR(depths[1], 12, 1);
 }
 
+/// Each point of a beam is measured along the slope from where the beam line passes the first stem, and cut to a
+/// whole unit there: the end of the line, the levels within it, and a stub from the stem that it hangs on. Where
+/// the beam line passes the tip of a stem in the middle of the group, measuring from that stem would cut otherwise.
+TEST(Beam, MeasuresEveryPointAlongTheSlopeFromTheFirstStem)
+{
+    struct Level {
+        int level;  ///< from the heads outwards
+        int from;   ///< notes of the group, from 0
+        int to;
+        int stub;  ///< 5 units to the right (1) or to the left (-1) of a lone note's stem
+    };
+    struct Case {
+        const char* music;
+        std::vector<Level> levels;  ///< as they are drawn, after the primary beam
+        bool small = false;         ///< thinner beams, closer together
+    };
+    const Case kCases[] = {
+        {"E4/16 G4/32 F4/32 E4/16 D4/16 r/4 r/2", {{0, 1, 2, 0}, {1, 0, 4, 0}}},
+        {"C6/16 A5/32 B5/32 C6/8 r/4 r/2", {{0, 1, 2, 0}, {1, 0, 2, 0}}},
+        {"G4/16 C5/8 A4/16 r/4 r/2", {{0, 0, 0, 1}, {0, 2, 2, -1}}},
+        {"D4/16 A4/8 E4/16 r/4 r/2", {{0, 0, 0, 1}, {0, 2, 2, -1}}},
+        {"E4/16 G4/32 F4/32 E4/16 D4/16 r/4 r/2", {{0, 1, 2, 0}, {1, 0, 4, 0}}, true},
+    };
+    int cut = 0;  // points where measuring from the stem that the line passes the tip of gives another height
+    for (const Case& row : kCases) {
+        TestScore score;
+        score.Write(row.music);
+        score.editor.Redraw();
+        auto& group = static_cast<GruppoNote&>(*score.Figure(1, 0).GetContainer());
+        ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << row.music;
+        group.SetSmall(row.small);
+        score.editor.Redraw();
+        const int pitch = row.small ? 4 : 6;
+        const int thick = row.small ? 2 : 3;
+        const std::vector<Nota*> notes = group.GetNotes();
+        RecordingDevice device;
+        group.Draw();
+
+        const GruppoNote::BeamLine& line = group.GetBeamLine();
+        const auto stem = [&](int note) { return notes[static_cast<std::size_t>(note)]->GetStemStart().x; };
+        const auto along = [&](GPoint from, int x) {
+            return GPoint{x, from.y + static_cast<int>(static_cast<float>(x - from.x) * line.slope)};
+        };
+        const GPoint start{stem(0), line.GetY(stem(0))};
+        const auto counted = [&](GPoint from, int x) {
+            const GPoint point = along(from, x);
+            cut += point.y - from.y + start.y != line.GetY(x);
+            return point;
+        };
+        const GPoint end = counted(start, stem(std::ssize(notes) - 1));
+        const int up = notes.front()->GetStemLength() > 0 ? 1 : -1;
+        const int beams = group.CountBeams();
+        ASSERT_EQ(device.bands.size(), row.levels.size() + 1) << row.music;
+        const GPoint primary{0, ((beams - 1) * pitch - thick) * up};
+        EXPECT_EQ(device.bands[0].from, start + primary) << row.music;
+        EXPECT_EQ(device.bands[0].to, end + primary) << row.music;
+        EXPECT_EQ(device.bands[0].thickness, thick * up) << row.music;
+        for (std::size_t index = 0; index < row.levels.size(); ++index) {
+            const Level& level = row.levels[index];
+            const GPoint origin = start + GPoint{0, level.level * pitch * up};
+            GPoint from = counted(origin, stem(level.from));
+            GPoint to = counted(origin, stem(level.to));
+            const GPoint stub{5, static_cast<int>(5 * line.slope)};
+            if (level.stub > 0)
+                to = from + stub;
+            else if (level.stub < 0)
+                from = to - stub;
+            const RecordingDevice::Stroke& band = device.bands[index + 1];
+            const GPoint inwards{0, thick * up};
+            EXPECT_EQ(band.from, from - inwards) << row.music << " level " << index;
+            EXPECT_EQ(band.to, to - inwards) << row.music << " level " << index;
+            EXPECT_EQ(band.thickness, thick * up) << row.music;
+        }
+
+        // Where the layout has not placed the group, there is no beam line to draw, nor between stems one on the
+        // other.
+        const int shown = CurView().CurViewIndex;
+        CurView().CurViewIndex = kViewSlots - 1;
+        for (Nota* note : notes)
+            note->SetPos(note->GetPos());
+        RecordingDevice unplaced;
+        group.Draw();
+        EXPECT_TRUE(unplaced.bands.empty()) << row.music;
+        CurView().CurViewIndex = shown;
+        notes.back()->SetPos(notes.front()->GetPos());
+        RecordingDevice stacked;
+        group.Draw();
+        EXPECT_TRUE(stacked.bands.empty()) << row.music;
+    }
+    EXPECT_GT(cut, 0) << "no case where the two ways of measuring differ";
+}
+
 TEST(Rest, AmongBeamedNotesStandsClearOfTheBeamsAndTheStems)
 {
     // High notes point their stems down, and their beams come down into the middle of the staff.

@@ -35,6 +35,8 @@ TEST(ScoreTextMemory, APartOrMeasureThatCannotBeMadeStopsTheReading)
         const char* className;
         const char* method;
         int allowed;
+        // The measure list reports the part's first measure before the part itself is reported.
+        bool firstMeasure = false;
     };
     constexpr const char* kText = "BP BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR EP";
     {
@@ -42,9 +44,13 @@ TEST(ScoreTextMemory, APartOrMeasureThatCannotBeMadeStopsTheReading)
         const TestScore warm;
         ASSERT_TRUE(ParseScoreText(kText, "song.vds"));
     }
+    const auto reports = [](const std::string& className, const std::string& method) {
+        return testing::AllOf(testing::HasSubstr("Area generale"), testing::HasSubstr("Classe : " + className),
+                              testing::HasSubstr("Metodo : " + method));
+    };
     // A new part is made with a first measure of its own.
-    for (const auto& [refused, className, method, allowed] :
-         {Case{sizeof(Spartito), "lvelta", "BEGINSPAR", 0}, Case{sizeof(Battuta), "lvelta", "BEGINSPAR", 0},
+    for (const auto& [refused, className, method, allowed, firstMeasure] :
+         {Case{sizeof(Spartito), "lvelta", "BEGINSPAR", 0}, Case{sizeof(Battuta), "lvelta", "BEGINSPAR", 0, true},
           Case{sizeof(Battuta), "Partitura", "Load()", 1}}) {
         TestScore score;
         g_allowed = allowed;
@@ -52,10 +58,11 @@ TEST(ScoreTextMemory, APartOrMeasureThatCannotBeMadeStopsTheReading)
         const std::optional<ScoreContent> read = ParseScoreText(kText, "song.vds");
         g_refusedBytes = 0;
         EXPECT_FALSE(read) << method;
-        EXPECT_THAT(score.prompts.messages,
-                    testing::ElementsAre(testing::AllOf(testing::HasSubstr("Area generale"),
-                                                        testing::HasSubstr("Classe : " + std::string(className)),
-                                                        testing::HasSubstr("Metodo : " + std::string(method)))));
+        if (firstMeasure)
+            EXPECT_THAT(score.prompts.messages,
+                        testing::ElementsAre(reports("ListaBattute", "Init()"), reports(className, method)));
+        else
+            EXPECT_THAT(score.prompts.messages, testing::ElementsAre(reports(className, method)));
     }
 }
 

@@ -398,5 +398,26 @@ TEST(LyricFile, TakesTheEndsOfASyllableInAnyOrderAndNoEndBeforeItsStart)
     }
 }
 
+TEST(LyricFile, AddressesANoteOfAChordWithinABeamedGroupByBothOfItsNumbers)
+{
+    TestScore score;
+    score.Write("C4+E4/8 D4+F4 E4/4 F4/2");
+    const Figura& chord = score.Figure(1, 0);
+    const std::string beam = std::to_string(chord.GetContainer()->GetSeqNumber());
+    for (const auto& [inner, step] : {std::pair{"", 0}, {R"( CHORD.IN.BEAM="1")", -2}, {R"( CHORD.IN.BEAM="2")", 0}}) {
+        const std::string start =
+            R"(<start MEASURE="1" LAYER="1" FIGURE=")" + beam + R"(" CHORD.OR.BEAM="1")" + inner + "/>";
+        const auto lyrics =
+            ReadLyr(R"(<LKF SCOREID="1"><syllable LINE="1" SEP=" "><text>la</text>)" + start + "</syllable></LKF>",
+                    &score.Part());
+        ASSERT_TRUE(lyrics);
+        const Figura* sung = lyrics->GetSyllables().front().start.Get();
+        ASSERT_TRUE(sung) << inner;
+        EXPECT_EQ(sung->GetKind() == Kind::Accordo ? sung : sung->GetContainer(), &chord) << inner;
+        EXPECT_EQ(sung->GetStaffStep(), step) << inner;
+        EXPECT_THAT(SalvaLyr(*lyrics, {1, "id", "it"}).value(), testing::HasSubstr("\t\t" + start + "\n")) << inner;
+    }
+}
+
 }  // namespace
 }  // namespace partora

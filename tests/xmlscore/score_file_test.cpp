@@ -979,24 +979,31 @@ TEST(XmlScore, RefusesBrokenFilesAndReadsNothingOutsideThem)
     EXPECT_THAT(SaveXML(CurPartitura()), Not(HasSubstr("bracket")));
 }
 
-/// A part of which nothing can be used but the text in its `score` would be saved back without that text.
-TEST(XmlScore, RefusesAPartThatHoldsOnlyTextItCannotUse)
+/// A part without measures that holds text or elements the reader cannot use would be saved back without them.
+TEST(XmlScore, RefusesAPartThatHoldsOnlyWhatItCannotUse)
 {
     const std::string textOnly = R"(<SKF_Part><score ID="1" NUMBEROFSTAFFS="1">
         &lt;measure ID="1"&gt;&lt;layer NUMBER="1"&gt;&lt;rest ID="1" DURATION="D1_4"/&gt;
     </score></SKF_Part>)";
     for (const std::string& file :
-         {textOnly, std::string(R"(<SKF_Main><score ID="1">some words</score></SKF_Main>)")}) {
+         {textOnly, std::string(R"(<SKF_Main><score ID="1">some words</score></SKF_Main>)"),
+          std::string(R"(<SKF_Part><score ID="1"><staff><words>some words</words></staff></score></SKF_Part>)"),
+          std::string(
+              R"(<SKF_Part><score ID="1"><Measure ID="1"><Rest DURATION="D1_4"/></Measure></score></SKF_Part>)")}) {
         TestScore score;
         const bool main = file.starts_with("<SKF_Main>");
         EXPECT_FALSE(main ? LoadPartXML(CurPartitura(), file) : LoadXML("1.skf", file).has_value()) << file;
         EXPECT_THAT(score.prompts.messages,
                     ElementsAre(main ? "Errors loading XML file" : "Errors loading XML file:1.skf"));
     }
-    // What loses nothing still loads: an empty part, and one whose text stands beside its measures.
-    for (const std::string& file : {std::string(R"(<SKF_Part><score ID="1"/></SKF_Part>)"),
-                                    std::string(R"(<SKF_Part><score ID="1">  </score></SKF_Part>)"),
-                                    PartWith(Layer1(R"(<rest ID="1" DURATION="D1_4"/>)"), "stray words")}) {
+    // What loses nothing still loads: an empty part, one whose text stands beside its measures, the writing program's
+    // mark, and figures within an element that the reader does not know.
+    for (const std::string& file :
+         {std::string(R"(<SKF_Part><score ID="1"/></SKF_Part>)"),
+          std::string(R"(<SKF_Part><score ID="1">  </score></SKF_Part>)"),
+          std::string(R"(<SKF_Part><score ID="1"><origin FROM="ELSEWHERE"/></score></SKF_Part>)"),
+          PartWith(Layer1(R"(<rest ID="1" DURATION="D1_4"/>)"), "stray words"),
+          std::string(R"(<SKF_Part><score ID="1"><staff><rest ID="1" DURATION="D1_4"/></staff></score></SKF_Part>)")}) {
         TestScore score;
         EXPECT_TRUE(LoadXML("1.skf", file)) << file;
         EXPECT_THAT(score.prompts.messages, IsEmpty());

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <new>
 
 namespace partora {
 namespace {
@@ -73,9 +74,15 @@ Battuta& ListaBattute::InsertBattuta(MeasurePosition position, std::unique_ptr<B
     position = std::clamp(position, 1, GetCount() + 1);
     measure->m_part = &m_part;
     measure->m_key = NewKey(key);
-    m_byKey[measure->m_key] = measure.get();
+    const MeasureKey given = measure->m_key;
     Battuta& inserted = *measure;
-    m_measures.InsertAt(position - 1, std::move(measure));
+    m_byKey[given] = &inserted;
+    try {
+        m_measures.InsertAt(position - 1, std::move(measure));
+    } catch (const std::bad_alloc&) {
+        m_byKey.erase(given);
+        throw;
+    }
     Renumber(position);
     return inserted;
 }
@@ -87,12 +94,14 @@ Battuta& ListaBattute::AddBattuta(MeasurePosition position)
     Battuta* before = At(position - 1);
     for (int staff = 0; before && staff < measure->GetNumPentagrammi(); ++staff)
         measure->GetIntestazione(staff).Copy(before->BuildEndHeader(staff));
-    if (position > GetCount()) {
+    const bool last = position > GetCount();
+    if (last)
         measure->ChangeBarra(Barra(Kind::BFinale));
-        if (before && before->GetBarra().GetKind() == Kind::BFinale)
-            before->ChangeBarra(Barra(Kind::BSingola));
-    }
-    return InsertBattuta(position, std::move(measure));
+    // The measure before gives up its final bar line only once the new one stands in the list.
+    Battuta& added = InsertBattuta(position, std::move(measure));
+    if (last && before && before->GetBarra().GetKind() == Kind::BFinale)
+        before->ChangeBarra(Barra(Kind::BSingola));
+    return added;
 }
 
 void ListaBattute::DeleteBattuta(Battuta& measure)
@@ -102,22 +111,41 @@ void ListaBattute::DeleteBattuta(Battuta& measure)
     // A part shown alone leaves the bar lines of the full score as they are.
     if (position == GetCount() && position > 1 && !CurView().PartWindowActive())
         At(position - 1)->ChangeBarra(Barra(Kind::BFinale));
+    // The last one left gives way to a fresh first measure, which is made before it goes.
+    if (GetCount() == 1) {
+        Init();
+        return;
+    }
     m_byKey.erase(measure.Key());
     m_measures.Remove(&measure);
     Renumber(position);
-    if (GetCount() == 0)
-        Init();
 }
 
 Battuta* ListaBattute::CmdAddBattuta(const Battuta* reference, bool after)
 {
-    return reference && HasFreeKey() ? &AddBattuta(reference->Position() + (after ? 1 : 0)) : nullptr;
+    if (!reference || !HasFreeKey())
+        return nullptr;
+    try {
+        return &AddBattuta(reference->Position() + (after ? 1 : 0));
+    } catch (const std::bad_alloc&) {
+        ReportMemoryFault("ListaBattute", "CmdAddBattuta()");
+        return nullptr;
+    }
 }
 
 void ListaBattute::Init()
 {
+    // A part is never left without a measure: when none can be made, the old ones stay and the caller learns it.
+    std::unique_ptr<Battuta> fresh;
+    try {
+        fresh = std::make_unique<Battuta>(m_part.GetNumPentagrammi());
+    } catch (const std::bad_alloc&) {
+        ReportMemoryFault("ListaBattute", "Init()");
+        throw;
+    }
     DeleteAllBattute();
-    AddBattuta(1);
+    fresh->ChangeBarra(Barra(Kind::BFinale));
+    InsertBattuta(1, std::move(fresh));
 }
 
 void ListaBattute::DeleteAllBattute()
@@ -159,7 +187,13 @@ std::pair<Battuta*, int> ListaBattute::ShownBattuta(MeasurePosition position) co
     if (count == 1)
         return {first, 1};
 
-    return {&MakeCompressed(*first, *At(position + count - 1), count), count};
+    try {
+        return {&MakeCompressed(*first, *At(position + count - 1), count), count};
+    } catch (const std::bad_alloc&) {
+        // Without its rest the run is shown measure by measure.
+        ReportMemoryFault("ListaBattute", "CompressBatt()");
+        return {first, 1};
+    }
 }
 
 Battuta& ListaBattute::MakeCompressed(Battuta& first, const Battuta& last, int count) const

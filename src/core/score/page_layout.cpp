@@ -436,7 +436,13 @@ void ListaSpartiti::PlaceSystems(LayoutRun& run)
     const int systems = CountSystems(run);
     const int distance = run.margins.staffDistance;
     const int x0 = run.margins.leftMargin;
-    const int usable = run.page.width - run.margins.leftMargin - run.margins.rightMargin;
+    int usable = run.page.width - run.margins.leftMargin - run.margins.rightMargin;
+    if (!print && ShowingFrame()) {
+        // On the screen the line runs across the view rectangle, but never past the last column of the image, which
+        // a right margin under two pixels would ask for.
+        const int image = run.page.width + Canvas::kMargin;
+        usable = std::min(GetArea().Width() - run.margins.rightMargin, image - 1) - run.margins.leftMargin;
+    }
     // The names column: the widest name, after the room of the brackets, which takes it in from then on.
     const int names = GetNameRoom(run.parts, usable) + run.bracketRoom;
     // The computer view is as high as its parts need, and at least as high as its window.

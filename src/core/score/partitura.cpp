@@ -525,13 +525,15 @@ bool Partitura::SaveVDS() const
         // A score folder that cannot be made is passed over without a word, and the writer tells of its own failure.
         if (EnsureDir(path->parent_path()) == DirReady::Failed)
             return false;
-        if (Use<ScoreFiles>().ReplaceScoreText(CurPartitura(), *path, unchanged))
+        std::optional<std::string> written;
+        if (Use<ScoreFiles>().ReplaceScoreText(CurPartitura(), *path, unchanged, &written)) {
+            CurSession().seenVersion = std::move(written);
             break;
+        }
         if (!savedMeanwhile)
             return false;
     }
     CurSession().seenFile = std::filesystem::absolute(*path);
-    CurSession().seenVersion = FileVersion(*path);
     return true;
 }
 

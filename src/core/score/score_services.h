@@ -112,10 +112,16 @@ public:
     virtual std::optional<ScoreContent> ReadScoreText(const Path&) { return std::nullopt; }
     virtual bool WriteScoreText(const ScoreContent&, const Path&) { return false; }
     /// The same, but once no other program can be saving the score text, and before anything is written, the save
-    /// asks `mayReplace` whether it may go on: false stops it without a word.
-    virtual bool ReplaceScoreText(const ScoreContent& score, const Path& path, const std::function<bool()>& mayReplace)
+    /// asks `mayReplace` whether it may go on: false stops it without a word. `written`, where given, gets the version
+    /// that the save gave the main file, taken before another program's save can follow it.
+    virtual bool ReplaceScoreText(const ScoreContent& score, const Path& path, const std::function<bool()>& mayReplace,
+                                  std::optional<std::string>* written)
     {
-        return mayReplace() && WriteScoreText(score, path);
+        if (!mayReplace() || !WriteScoreText(score, path))
+            return false;
+        if (written)
+            *written = FileVersion(path);
+        return true;
     }
     /// A measure, and the part of the open score that its copy goes to.
     struct MeasureCopy {

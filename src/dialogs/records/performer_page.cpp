@@ -57,8 +57,8 @@ void PerformerPage::KeepUnchosenOnTurning(wxWindow& panel)
 void PerformerPage::ShowList(int row)
 {
     m_list->Clear();
-    for (const auto& [name, role] : m_performers)
-        m_list.Append(name + "-" + role);
+    for (const Performer& performer : m_performers)
+        m_list.Append(performer.name + "-" + performer.role);
     ShowPerformer(row);
 }
 
@@ -106,7 +106,9 @@ void PerformerPage::Save()
     if (m_editing == Editing::Nothing || row < 0)
         return;
     m_editing = Editing::Nothing;
-    m_performers[row] = {m_name.Get(), m_role.Get()};
+    // What the performer's entry held beside these two stays with it.
+    m_performers[row].name = m_name.Get();
+    m_performers[row].role = m_role.Get();
     ShowList(row);
 }
 

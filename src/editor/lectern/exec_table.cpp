@@ -168,12 +168,21 @@ std::string ExecTable::ToText() const
 
 bool ExecTable::SaveETT(const Path& path) const
 {
+    bool refused = false;
+    return SaveETT(path, {}, refused);
+}
+
+bool ExecTable::SaveETT(const Path& path, const std::function<bool()>& mayReplace, bool& refused) const
+{
+    refused = false;
     if (steps.empty()) {
         ReportError(ErrorArea::General, "EC_NO_VETTORE_ETT", "Partitura", "SaveETT");
         return false;
     }
     const std::string text = ToText();
-    const bool written = WriteFile(path, text);
+    const bool written = ReplaceFile(path, text, mayReplace, refused);
+    if (refused)
+        return false;
     if (written)
         OwnTables()[path.lexically_normal()] = text;
     // Where it cannot be written, into the program's own temporary folder, which `ReadETT` looks in next.
@@ -195,11 +204,21 @@ void DisownETT(const Path& path)
     OwnTables().erase(path.lexically_normal());
 }
 
-bool MayReplaceETT(const Path& path)
+bool SaveETTAsking(const ExecTable& table, const Path& path, const std::string& name)
 {
-    std::error_code error;
-    return !std::filesystem::exists(path, error) || IsOwnETT(path) ||
-           AskYesNo("Overwrite " + path.filename().string() + "?", "Save ETT", Icon::Question);
+    for (;;) {
+        const std::optional<std::string> accepted = FileVersion(path);
+        std::error_code error;
+        if (std::filesystem::exists(path, error) && !IsOwnETT(path) &&
+            !AskYesNo("Overwrite " + name + "?", "Save ETT", Icon::Question))
+            return false;
+        bool savedMeanwhile = false;
+        if (table.SaveETT(
+                path, [&] { return FileVersion(path) == accepted; }, savedMeanwhile))
+            return true;
+        if (!savedMeanwhile)
+            return false;
+    }
 }
 
 std::optional<Metronomo> FindMetronome(const Spartito& part, MeasurePosition position)

@@ -4,6 +4,8 @@
 #include "base/files.h"
 #include "core/score/spartito.h"
 
+#include <functional>
+
 namespace partora {
 
 struct ExecTable {
@@ -44,6 +46,9 @@ struct ExecTable {
     /// Where the path cannot be written, into the temporary folder under the same name. A failure is reported, and
     /// so is a table without steps, which writes nothing.
     bool SaveETT(const Path& path) const;
+    /// The same, once no other program saves the file in this way, and only when `mayReplace` then answers true; a
+    /// false answer writes nothing anywhere and sets `refused`.
+    bool SaveETT(const Path& path, const std::function<bool()>& mayReplace, bool& refused) const;
 
     /// The recording that the table follows; `kNoAudio` for none.
     void SetAudioFile(std::string name) { audioFile = std::move(name); }
@@ -64,9 +69,10 @@ std::optional<Metronomo> FindMetronome(const Spartito& part, MeasurePosition pos
 bool IsOwnETT(const Path& path);
 /// From now on the file at `path` is the user's: writing over it asks first.
 void DisownETT(const Path& path);
-/// Whether a table may be written at `path`: yes when no file is there or it is this program's own, otherwise the
-/// user is asked "Overwrite <name>?".
-bool MayReplaceETT(const Path& path);
+/// Writes the table at `path` when no file is there, when it is this program's own, or when the user, asked
+/// "Overwrite <name>?", says so. Another program's save that lands while the user is asked, or while this save waits
+/// for that one, is asked about anew. False when nothing was written.
+bool SaveETTAsking(const ExecTable& table, const Path& path, const std::string& name);
 
 /// "song.ett" for "a/song.vds".
 std::string GetPerformanceName(std::string_view scoreFile);

@@ -301,11 +301,7 @@ void NkeboWindow::FinishRun()
         return;
     // The name is free among the package's performances, not among the files beside the score: a table there that
     // this program did not write is a performance of its own, replaced only when the user says so.
-    std::error_code error;
-    if (std::filesystem::exists(*path, error) && !IsOwnETT(*path) &&
-        !AskYesNo("Overwrite " + *name + "?", "Save ETT", Icon::Question))
-        return;
-    if (GetPlayedTable().SaveETT(*path))
+    if (SaveETTAsking(GetPlayedTable(), *path, *name))
         DisownETT(*path);
 }
 

@@ -34,9 +34,13 @@ void TorviWindow::StartExec()
 {
     if (!HasScore())
         return;
-    // Pages already found stand as they are, and so do the measures that the lecterns fold.
-    if (!IsFormatted())
+    // Pages already found stand as they are, and so do the measures that the lecterns fold. Otherwise the page values
+    // of an earlier layout go, before the pages are found again.
+    if (!IsFormatted()) {
+        for (Spartito& part : CurPartitura().parts)
+            part.ClearNPValues();
         m_role.ApplyLecternValues();
+    }
     m_turnCountdown = -1;
     PerformingWindow::StartExec();
     Package* package = Views().GetPackage();
@@ -146,9 +150,8 @@ void TorviWindow::EndRun()
     TimeMeasuresAgain();
     const std::optional<Path> folder = GetConfiguredDir(kScoreDirVariable);
     if (const auto path = folder ? SafeJoin(*folder, CurSession().scoreDir + GetPerformanceName(CurSession().fileName))
-                                 : std::nullopt;
-        path && MayReplaceETT(*path))
-        GetTable().SaveETT(*path);
+                                 : std::nullopt)
+        SaveETTAsking(GetTable(), *path, path->filename().string());
     GotoStart();
     SetExecState(5);
     ClearExecFlags();

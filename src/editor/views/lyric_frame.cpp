@@ -285,13 +285,15 @@ void LyricFrame::OnSave()
             accepted = FileVersion(m_file);
         }
         bool savedMeanwhile = false;
+        std::optional<std::string> written;
         if (ReplaceFile(
-                m_file, text, [&] { return FileVersion(m_file) == accepted; }, savedMeanwhile))
+                m_file, text, [&] { return FileVersion(m_file) == accepted; }, savedMeanwhile, &written)) {
+            m_fileVersion = std::move(written);
             break;
+        }
         if (!savedMeanwhile)
             return ReportFileFault(m_file);
     }
-    m_fileVersion = FileVersion(m_file);
     TakeAsSaved(text);
 }
 
@@ -301,7 +303,9 @@ void LyricFrame::SaveAs()
     if (!path)
         return;
     const std::string text = GetSavedForm();
-    if (!path->empty() && !WriteFile(*path, text))
+    // It waits for another program's save of the same file, which would otherwise land after it and replace it.
+    bool refused = false;
+    if (!path->empty() && !ReplaceFile(*path, text, {}, refused))
         return ReportFileFault(*path);
     TakeAsSaved(text);
 }

@@ -39,7 +39,6 @@ wxVORozodFrame& ViewManager::OpenFrame(std::unique_ptr<KeboWindow> window, int p
     if (frame->IsDocked())
         Use<EditorHost>().Dock(*frame);
     frame->Show();
-    frame->GetCanvas().RunForUser([] { CurWindow().GotoStart(); });
     return *frame;
 }
 
@@ -134,13 +133,13 @@ void ViewManager::RefreshAll() const
     RefreshViews(0);
 }
 
-void ViewManager::RefreshViews(int part) const
+void ViewManager::RefreshViews(int part, bool all) const
 {
     for (wxVORozodFrame* frame : GetFrames()) {
         const int slot = frame->GetCanvas().GetView().CurViewIndex;
         const std::optional<int> shown = frame->GetCanvas().GetShownPart();
         // The view that a part was edited in has been drawn by the edit.
-        if (shown && (part == 0 || ((*shown == 0 || *shown == part) && slot != CurView().CurViewIndex)))
+        if (shown && (all || ((*shown == 0 || *shown == part) && slot != CurView().CurViewIndex)))
             RefreshSlot(slot);
     }
 }

@@ -56,8 +56,11 @@ public:
 
     /// Each has the views laid out again at their next paint.
     void RefreshAll() const;
-    /// The other views of that part and of the full score. Part 0 stands for every part, and every view.
-    void RefreshViews(int part) const;
+    /// Every view with `all`; else the other views of that part and of the full score (for part 0 the other views
+    /// of the full score).
+    void RefreshViews(int part, bool all) const;
+    /// After an edit of one part, the other views that show it; after one of the whole score (0), every view.
+    void RefreshViews(int part) const { RefreshViews(part, part == 0); }
     void RefreshSlot(int slot) const;
 
 private:

@@ -45,12 +45,17 @@ public:
     bool Send(const SynchroFrame& frame) { return Check("send() ", m_socket.Send(frame.Encode(), m_deadline)); }
 
     /// Reads the frame whole, however the network cuts it. One receive may miss the bytes of its times, and the zeros
-    /// in their place would put the clock of the other side far ahead, where it would stay.
+    /// in their place would put the clock of the other side far ahead, where it would stay. A connection that the
+    /// other side ends first brings no frame, as a wrong word does, and is no failure of the socket.
     std::optional<SynchroFrame> Expect(Word word)
     {
         std::string bytes;
-        if (!Check("recv() ", m_socket.RecvExactly(bytes, SynchroFrame::kSize, m_deadline)))
-            return std::nullopt;
+        while (bytes.size() < SynchroFrame::kSize) {
+            const std::size_t before = bytes.size();
+            if (!Check("recv() ", m_socket.RecvSome(bytes, SynchroFrame::kSize - before, m_deadline)) ||
+                bytes.size() == before)
+                return std::nullopt;
+        }
         const std::optional<SynchroFrame> frame = SynchroFrame::Parse(bytes);
         return frame && frame->word == word ? frame : std::nullopt;
     }
@@ -93,8 +98,7 @@ void SynchroServer::Stop()
 void SynchroServer::SynchroWithPeer(PeerAddress peer)
 {
     const std::lock_guard guard(m_lock);
-    if (std::ranges::find(m_requests, peer) == m_requests.end())
-        m_requests.push_back(peer);
+    m_requests.push_back(peer);
     m_requested.notify_one();
 }
 
@@ -156,26 +160,26 @@ void SynchroServer::ComputeOffset(PeerAddress peer, const std::stop_token& stop)
     const Deadline giveUp(stop, timings.exchange);
     m_manager.RaiseAtZero(
         "OnDebugMessage", EventKind::Debug,
-        SettleWithPeer([&] { return SendSynchroMsg(peer, stop).value_or(kFailedExchange); },
+        SettleWithPeer([&] { return SendSynchroMsg(peer, stop); },
                        [&] { return !giveUp.HasPassed() && kolm::Sleep(stop, timings.synchroRetry); }));
 }
 
-std::optional<Stamp> SynchroServer::SendSynchroMsg(PeerAddress peer, const std::stop_token& stop)
+Stamp SynchroServer::SendSynchroMsg(PeerAddress peer, const std::stop_token& stop)
 {
     P2PSocket socket;
     Exchange exchange(m_manager, socket, kServerStep, stop);
     if (!exchange.Check("socket() ", socket.OpenTcpFrom(m_manager.GetOwnAddress().ip)) ||
         !exchange.Check("sock.SetNoDelay err: ", socket.SetNoDelay()))
-        return std::nullopt;
+        return kFailedExchange;
 
     const Stamp connecting = MachineStamp();
     if (!exchange.Connect(peer))
-        return std::nullopt;
+        return kFailedExchange;
     const Stamp handshake = Since(connecting);
 
     const auto round = exchange.Send({Word::Start, MachineStamp()}) ? exchange.Expect(Word::Round) : std::nullopt;
     if (!round)
-        return std::nullopt;
+        return kFailedExchange;
     const Stamp oneWay = Since(round->first) / 2;
 
     // The first answer includes any time that the peer spent on somebody else; the handshake does not. Too long a
@@ -184,7 +188,7 @@ std::optional<Stamp> SynchroServer::SendSynchroMsg(PeerAddress peer, const std::
     const auto check =
         exchange.Send({Word::End, arrival, MachineStamp()}) ? exchange.Expect(Word::Check) : std::nullopt;
     if (!check)
-        return std::nullopt;
+        return kFailedExchange;
     return WrappingDifference(oneWay, Since(check->first));
 }
 
@@ -290,13 +294,25 @@ PeerSynchro::~PeerSynchro()
     ClientStop();
 }
 
+void PeerSynchro::Start()
+{
+    BaseClock();
+    ServerStart();
+    ClientStart();
+}
+
 void PeerSynchro::Start(P2PSocket listener)
+{
+    BaseClock();
+    ServerStart();
+    ClientStart(std::move(listener));
+}
+
+void PeerSynchro::BaseClock()
 {
     // Before the client runs, so that no clock that it adopts is overwritten.
     if (m_clock.GetOffset() == 0)
         m_clock.SetOffset(WrappingDifference(0, MachineStamp()));
-    ServerStart();
-    ClientStart(std::move(listener));
 }
 
 void PeerSynchro::Stop()

@@ -51,8 +51,8 @@ public:
     /// With the interval that every server starts with.
     void Start();
     void Stop();
-    /// Only asks the server's thread for it, so a silent peer does not hold up the caller. An address that is no
-    /// longer in the peer table by then is passed over.
+    /// Only asks the server's thread for it, so a silent peer does not hold up the caller; each request is one
+    /// synchronisation. An address that is no longer in the peer table by then is passed over.
     void SynchroWithPeer(PeerAddress peer);
     /// On the server's thread: an exchange with every known peer but this one, in the order of the peer table.
     void SynchroAll();
@@ -65,8 +65,8 @@ private:
     int run() override;
     std::optional<PeerAddress> TakeRequest(const std::stop_token& stop, Deadline::Clock::time_point until);
     void ComputeOffset(PeerAddress peer, const std::stop_token& stop);
-    /// One exchange. Answers by how much its two measurements of the delay differ.
-    std::optional<Stamp> SendSynchroMsg(PeerAddress peer, const std::stop_token& stop);
+    /// One exchange. Answers by how much its two measurements of the delay differ, or -1 when it failed.
+    Stamp SendSynchroMsg(PeerAddress peer, const std::stop_token& stop);
 
     PeerManager& m_manager;
     const SharedClock& m_clock;
@@ -112,7 +112,9 @@ public:
     PeerSynchro(PeerManager& manager, OfferSocket& offer);
     ~PeerSynchro();
 
-    /// The server and the client. A clock that has no base yet reads 0 from now.
+    /// The server and the client, which listens by itself or with the listener that the peer manager holds. A
+    /// clock that has no base yet reads 0 from now.
+    void Start();
     void Start(P2PSocket listener);
     /// The server and the client; the clock has no base until the next start.
     void Stop();
@@ -136,6 +138,8 @@ public:
                    int number);
 
 private:
+    void BaseClock();
+
     PeerManager& m_manager;
     SharedClock m_clock;
     SynchroServer m_server;

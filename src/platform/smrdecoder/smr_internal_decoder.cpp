@@ -74,11 +74,12 @@ bool SMRInternalDecoder::LoadSMR(const std::string& path)
     return true;
 }
 
-bool SMRInternalDecoder::SaveAsSMR(const std::string& path, const std::function<bool()>& mayReplace, bool& refused)
+bool SMRInternalDecoder::SaveAsSMR(const std::string& path, const std::function<bool()>& mayReplace, bool& refused,
+                                   std::optional<std::string>* written)
 {
     refused = false;
     // Before the first load there is nothing to save, and the file named would only be emptied.
-    if (m_path.empty() || !ReplaceFile(PathFromText(path), WriteScore(m_score), mayReplace, refused))
+    if (m_path.empty() || !ReplaceFile(PathFromText(path), WriteScore(m_score), mayReplace, refused, written))
         return false;
     m_path = path;
     return true;

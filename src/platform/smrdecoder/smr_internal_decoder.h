@@ -8,6 +8,8 @@
 
 #include "platform/smrdecoder/staff_view.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace smr {
@@ -23,12 +25,13 @@ public:
     /// A failed load leaves the score as it was.
     bool LoadSMR(const std::string& path);
     /// Once no other program saves the file in the same way, `mayReplace` is asked whether it may be written: a false
-    /// answer leaves it as it is and sets `refused`.
-    bool SaveSMR(const std::function<bool()>& mayReplace, bool& refused)
+    /// answer leaves it as it is and sets `refused`. `written`, where given, gets the version the save gave the file.
+    bool SaveSMR(const std::function<bool()>& mayReplace, bool& refused, std::optional<std::string>* written = nullptr)
     {
-        return SaveAsSMR(m_path, mayReplace, refused);
+        return SaveAsSMR(m_path, mayReplace, refused, written);
     }
-    bool SaveAsSMR(const std::string& path, const std::function<bool()>& mayReplace, bool& refused);
+    bool SaveAsSMR(const std::string& path, const std::function<bool()>& mayReplace, bool& refused,
+                   std::optional<std::string>* written = nullptr);
     /// The folder of the score's file.
     std::string GetSMRDir() const;
 

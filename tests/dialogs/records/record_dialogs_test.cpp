@@ -458,9 +458,9 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
         window.Click("ok_b");
     });
     ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
-    EXPECT_THAT(record.performers,
-                ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano"), testing::FieldsAre("Anna-Maria", "Alto"),
-                            testing::FieldsAre("Ben", "Bass")));
+    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano", testing::_),
+                                               testing::FieldsAre("Anna-Maria", "Alto", testing::_),
+                                               testing::FieldsAre("Ben", "Bass", testing::_)));
 }
 
 TEST_F(RecordDialogs, AFreshClassificationOpensOnTheUsualRowsAndReadsNumbersByTheirLeadingDigits)
@@ -1052,7 +1052,7 @@ TEST_F(RecordDialogs, APerformerIsShownWhenViewingAndTheLastOneDeletedLeavesOnly
     });
     // Cancel leaves the performers as they were, whatever was deleted and added.
     EXPECT_TRUE(EditClassification(DialogMode::Edit, record));
-    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano")));
+    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano", testing::_)));
 }
 
 TEST_F(RecordDialogs, ViewingTurnsToThePerformersWithoutChoosingOne)
@@ -1120,8 +1120,9 @@ TEST_F(RecordDialogs, NewAfterChoosingAPerformerWaitsForTypingBeforeItCanSave)
         window.Click("ok_b");
     });
     ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
-    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano"), testing::FieldsAre("", ""),
-                                               testing::FieldsAre("", "Alto"), testing::FieldsAre("Carla", "")));
+    EXPECT_THAT(record.performers,
+                ElementsAre(testing::FieldsAre("Anna", "Soprano", testing::_), testing::FieldsAre("", "", testing::_),
+                            testing::FieldsAre("", "Alto", testing::_), testing::FieldsAre("Carla", "", testing::_)));
 }
 
 TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
@@ -1249,6 +1250,16 @@ TEST_F(RecordDialogs, TheLinkDialogOffersTheKindsThePackageHolds)
     EXPECT_EQ(dialog.GetInternalLink(), package.GetItems<BitmapKF>().front());
     dialog.SelectExternal();
     EXPECT_THAT(window.Items("intlink"), ElementsAre("Cover"));
+
+    // A performance that shows slides is offered under its kind, where it is the only one listed.
+    Add<ExecKF>("Slides", "ABCD12000002").slideShow.emplace();
+    LinkOption slides(&package);
+    const WindowDriver slidesWindow(slides);
+    EXPECT_THAT(slidesWindow.Items("choice3"),
+                ElementsAre("Audio", "Video", "Documents", "Images", "Performance", "Audio", "Images", "Performance"));
+    slidesWindow.Click("choice2");
+    slidesWindow.Select("choice3", "Performance");
+    EXPECT_THAT(slidesWindow.Items("intlink"), ElementsAre("Slides"));
 }
 
 TEST_F(RecordDialogs, TheLinkDialogNumbersItsControlsAndChoosesAKindFromAFixedList)

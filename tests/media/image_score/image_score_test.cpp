@@ -89,17 +89,22 @@ protected:
 
     ~ImageScoreTest() override { CloseEditor(); }
 
-    static void InView(const std::function<void()>& action)
-    {
-        Views().GetCurrentFrame()->GetCanvas().RunInView(action);
-    }
+    static void InView(const std::function<void()>& action) { EditorTest::InView(*Views().GetCurrentFrame(), action); }
 
     /// Opens the full score's window and runs it by the metronome, sixty quarters a minute; `first` acts in the view
     /// before the lecterns are initialised, `then` once the run has started.
     void RunByTheMetronome(const std::function<void()>& first = {}, const std::function<void()>& then = {})
     {
         ASSERT_TRUE(OpenImageScoreView(package, 0));
-        Settle();
+        // The window takes its canvas's size, and its pages are fitted to that, at its first paint; a run keeps the
+        // size it starts with.
+        const wxVORozodCanvas& canvas = Views().GetCurrentFrame()->GetCanvas();
+        WaitFor([&] {
+            const wxSize client = canvas.GetClientSize();
+            const KeboWindow& window = *canvas.GetWindow();
+            return window.GetWidth() == client.x && window.GetHeight() == client.y &&
+                   canvas.GetImage().GetWidth() == client.x && canvas.GetImage().GetHeight() == client.y;
+        });
         InView([&] {
             if (first)
                 first();
@@ -118,6 +123,22 @@ protected:
         EXPECT_EQ(GetShownPage(), 1);
         timer.Run(200ms);
         EXPECT_EQ(GetShownPage(), 2);
+    }
+
+    /// The page stands in the middle of the window, as wide as its height allows: the pixels across the middle row
+    /// from a quarter and three quarters of the page's width.
+    static std::pair<std::uint32_t, std::uint32_t> PageQuarters(const Canvas& shown)
+    {
+        const int y = shown.GetHeight() / 2;
+        const std::uint32_t background = shown.GetPixel(0, y);
+        int left = 0;
+        int right = shown.GetWidth() - 1;
+        while (left < right && shown.GetPixel(left, y) == background)
+            ++left;
+        while (right > left && shown.GetPixel(right, y) == background)
+            --right;
+        const int width = right + 1 - left;
+        return {shown.GetPixel(left + width / 4, y), shown.GetPixel(left + width * 3 / 4, y)};
     }
 
     /// From 1, by the colour in the middle of the window.
@@ -205,8 +226,7 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
     timer.Run(4000ms);
     InView([&] {
         const Canvas& shown = *CurWindow().GetDrawArea();
-        EXPECT_EQ(shown.GetPixel(shown.GetWidth() / 4, shown.GetHeight() / 2), colors[1]);
-        EXPECT_EQ(shown.GetPixel(shown.GetWidth() * 3 / 4, shown.GetHeight() / 2), colors[0]);
+        EXPECT_EQ(PageQuarters(shown), std::pair(colors[1], colors[0]));
     });
     WindowDriver(*Views().GetCurrentFrame()).Look("image-sweep");
     ExpectTheFirstPageTurnedAt(2000ms);
@@ -241,7 +261,9 @@ TEST_F(ImageScoreTest, ALockWithinAPageLeavesThatPageWholeInTheFullScoresWindow)
         EXPECT_FALSE(master.IsPagingImage());
         EXPECT_FALSE(master.IsRunning());
         const Canvas& shown = *CurWindow().GetDrawArea();
-        EXPECT_EQ(shown.GetPixel(shown.GetWidth() / 4, shown.GetHeight() / 2), colors[0]) << "no strip of the next";
+        EXPECT_EQ(PageQuarters(shown), std::pair(colors[0], colors[0])) << "no strip of the next";
+        for (int x = 0; x < shown.GetWidth(); ++x)
+            ASSERT_NE(shown.GetPixel(x, shown.GetHeight() / 2), colors[1]) << "a strip of the next page at " << x;
     });
     EXPECT_EQ(Execution().GetPhase(), ExecPhase::Locked);
 }
