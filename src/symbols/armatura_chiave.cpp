@@ -18,10 +18,15 @@ constexpr int kFlatSteps[] = {4, 7, 3, 6, 2, 5, 1};
 
 void ArmaturaChiave::UpdateAlterazioni(Kind clef, int previousKey)
 {
+    Follow(clef, previousKey);
+    UpdateAlterazioni();
+}
+
+void ArmaturaChiave::Follow(Kind clef, int previousKey)
+{
     SetClef(GetClefInfo(clef).family, GetClefInfo(clef).line);
     const bool sameKind = KeyToFifths(m_key) * KeyToFifths(previousKey) >= 0;
     SetPrevious(sameKind ? m_key : previousKey, sameKind);
-    UpdateAlterazioni();
 }
 
 void ArmaturaChiave::SetClef(int family, int line)

@@ -27,6 +27,9 @@ public:
     /// Stands on the lines of that clef, and cancels the previous key with naturals only when sharps turn into
     /// flats, or flats into sharps; then decides what it shows and how wide it is.
     void UpdateAlterazioni(Kind clef, int previousKey);
+    /// Takes that clef's lines and, as `UpdateAlterazioni` does, decides whether it cancels `previousKey`; what it
+    /// shows stays as it was laid out last.
+    void Follow(Kind clef, int previousKey);
     /// Decides what it shows and how wide it is from its key, its clef and what it follows. Unless it is of the same
     /// kind as the key before it, it starts with the naturals of `previousKey`.
     void UpdateAlterazioni();

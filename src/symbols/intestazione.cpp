@@ -11,10 +11,8 @@ constexpr int kBeforeTime = 10;
 
 void Intestazione::Copy(const StaffContext& context)
 {
-    if (IsClef(context.clef)) {
-        m_clef.SetClef(context.clef);
-        m_clef.SetSmall(false);
-    }
+    if (IsClef(context.clef))
+        SetChiave(Chiave(context.clef));
     SetTipoArmatura(context.key);
     Tempo copied;
     copied.SetMeter(context.meter);
@@ -50,7 +48,10 @@ void Intestazione::Update(LineKind place, const std::optional<StaffContext>& pre
     if (m_timeDisplay != TimeDisplay::Automatic)
         shown.time = m_timeDisplay == TimeDisplay::Shown;
 
-    m_key.UpdateAlterazioni(m_clef.GetKind(), previous ? previous->key : GetTipoArmatura());
+    // The key learns its clef and what it follows whether shown or not; only a shown key lays out its signs.
+    m_key.Follow(m_clef.GetKind(), previous ? previous->key : GetTipoArmatura());
+    if (shown.key)
+        m_key.UpdateAlterazioni();
     const Extents clef = shown.clef ? m_clef.MeasureGlyph() : Extents{};
     if (shown.time)
         m_time.UpdateWidth();
@@ -72,7 +73,8 @@ void Intestazione::SetPos(GPoint origin)
         m_key.PlaceOnStaff(origin + GPoint{kBeforeKey + m_key.GetVU2Lft(), 0});
         origin.x += kBeforeKey + m_key.GetWidth();
     }
-    m_time.SetPos(origin + GPoint{kBeforeTime, 0});
+    if (m_shown->time)
+        m_time.SetPos(origin + GPoint{kBeforeTime, 0});
 }
 
 void Intestazione::Draw()
@@ -118,8 +120,8 @@ CommandResult Intestazione::SymCommand(EditCommand& command)
         const Kind clef = GetClefs()[id - Cmd::FirstClef].kind;
         if (context.clef == clef)
             return CommandResult::Refused;
-        m_clef.SetClef(clef);
-        m_clef.SetSmall(false);
+        // A new clef: normal size, the default colour, where the layout puts it.
+        SetChiave(Chiave(clef));
     } else if (IsBetween(id, Cmd::FirstKey, Cmd::LastKey)) {
         SetTipoArmatura(id - Cmd::FirstKey);
         return DoneIf(context.key != GetTipoArmatura());

@@ -57,7 +57,7 @@ public:
     bool Holds(Cmd command) const;
     /// The clef command, or the key command as `like` is one, that gives what it has now.
     Cmd GetCommandFor(Cmd like) const;
-    /// Takes a normal-size clef of that kind (a kind that is no clef leaves the clef as it is), the key, and the
+    /// Takes a new normal-size clef of that kind (a kind that is no clef leaves the clef as it is), the key, and the
     /// meter's values: a compound meter's shown numerals stay with the header that was given them. The meter is
     /// drawn in the default colour again, as a copied time signature is.
     void Copy(const StaffContext& context);

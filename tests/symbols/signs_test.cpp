@@ -277,6 +277,39 @@ TEST(MeasureHeader, AnswersWhetherAClefKeyOrMeterCommandChangedIt)
     }
 }
 
+TEST(MeasureHeader, AClefCommandOrACopyGivesANewClefInTheDefaultColourWhereTheLayoutPutsIt)
+{
+    TestScore score;
+    const auto dressUp = [](Intestazione& header) {
+        header.GetChiave().SetColor(Color::Red);
+        *header.GetChiave().Displacements() = Displacement{4, -2};
+    };
+    Intestazione other;
+    other.SetChiave(Chiave(Kind::CBasso));
+    const std::function<void(Intestazione&)> kChanges[] = {
+        [](Intestazione& header) {
+            EditCommand command{.CommandId = Cmd::FirstClef + 3};
+            ASSERT_EQ(header.SymCommand(command), CommandResult::Done);
+        },
+        [&](Intestazione& header) { header.Copy(other); },
+    };
+    for (const auto& change : kChanges) {
+        Intestazione header;
+        dressUp(header);
+        change(header);
+        EXPECT_EQ(header.GetChiave().GetKind(), Kind::CBasso);
+        EXPECT_EQ(header.GetChiave().GetColor(), kForeColor);
+        EXPECT_EQ(*header.GetChiave().Displacements(), Displacement{});
+    }
+    // A clef command that finds the clef already there leaves it as it is.
+    Intestazione same;
+    same.SetChiave(Chiave(Kind::CBasso));
+    dressUp(same);
+    EditCommand command{.CommandId = Cmd::FirstClef + 3};
+    EXPECT_EQ(same.SymCommand(command), CommandResult::Refused);
+    EXPECT_EQ(same.GetChiave().GetColor(), Color::Red);
+}
+
 TEST(MeasureHeader, SetsClefKeyAndMeterSideBySide)
 {
     TestScore score;
@@ -471,6 +504,32 @@ TEST(MeasureHeader, PlacesItsSignsWhenItIsPlaced)
     EXPECT_EQ(header.GetChiave().GetPos().x, 100 + glyph.left + 10);
     EXPECT_EQ(key.GetPos().x, 100 + keyX + key.GetVU2Lft());
     EXPECT_EQ(header.GetTempo().GetPos(), (GPoint{100 + keyX + key.GetWidth() + 10, 50}));
+}
+
+TEST(MeasureHeader, LeavesWhatItHidesWhereAndAsItWasLaidOutLast)
+{
+    TestScore score;
+    Intestazione header;
+    header.SetTipoArmatura(2);
+    header.Update(LineKind::PartStart, std::nullopt);
+    static_cast<DrawObject&>(header).SetPos(nullptr, {100, 50});
+    const GPoint meter = header.GetTempo().GetPos();
+    const int keyWidth = header.GetArmatura().GetWidth();
+
+    // Inside a line with what the measure before ends with, nothing shows; the meter stays put and the key, given
+    // more sharps meanwhile, keeps the signs it was last laid out with.
+    header.SetTipoArmatura(4);
+    header.Update(LineKind::Inside, header.GetContext());
+    ASSERT_FALSE(header.ShowsKey() || header.ShowsTime());
+    static_cast<DrawObject&>(header).SetPos(nullptr, {300, 50});
+    EXPECT_EQ(header.GetTempo().GetPos(), meter);
+    EXPECT_EQ(header.GetArmatura().GetWidth(), keyWidth);
+    EXPECT_EQ(header.GetArmatura().CountSharps(), 2);
+
+    // Shown again, both follow.
+    header.Update(LineKind::LineStart, header.GetContext());
+    EXPECT_EQ(header.GetArmatura().CountSharps(), 4);
+    EXPECT_GT(header.GetArmatura().GetWidth(), keyWidth);
 }
 
 TEST(KeySignature, LaysOutMinorKeysAsTheirMajorAndCMajorAsNothing)

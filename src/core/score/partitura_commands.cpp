@@ -184,8 +184,9 @@ bool MoveLayer(Spartito& part)
 struct Replaceable {
     Handle<DrawObject> symbol;
     EditCommand deletion;
-    /// Of the spanners that reach it, which the figure that takes its place takes over and loses with it.
-    std::vector<EditCommand> spanners;
+    /// What goes with a figure, as a deletion of its own does: the spanners that reach it, which the figure that
+    /// takes its place takes over and loses with it, and its signs, such as the breath mark of a space.
+    std::vector<EditCommand> attached;
 };
 
 Replaceable MakeReplaceable(DrawObject& symbol)
@@ -193,16 +194,16 @@ Replaceable MakeReplaceable(DrawObject& symbol)
     EditCommand deletion{Cmd::Delete, SelectionType::Symbol, SelObjType::Symbol};
     deletion.Path1 = Partitura::Select(symbol).path;
     deletion.ArgV[kArgKind] = static_cast<std::int16_t>(ToInt(symbol.GetKind()));
-    std::vector<EditCommand> spanners;
+    std::vector<EditCommand> attached;
     if (const auto* figure = dynamic_cast<const Figura*>(&symbol)) {
-        for (const IntEsteso* spanner : figure->GetSpanners()) {
+        figure->LogAttached([&](const DrawObject& one) {
             EditCommand entry = deletion;
-            spanner->FillLogEntry(entry);
-            spanners.push_back(std::move(entry));
-        }
+            one.FillLogEntry(entry);
+            attached.push_back(std::move(entry));
+        });
     }
     symbol.FillLogEntry(deletion);
-    return {&symbol, std::move(deletion), std::move(spanners)};
+    return {&symbol, std::move(deletion), std::move(attached)};
 }
 
 /// The signs that a command on the figure may take the place of: those of the note or chord and of its notes. Many
@@ -238,15 +239,15 @@ std::vector<Replaceable> FindSpaces(Battuta& measure)
     return found;
 }
 
-/// Those that the command took away are logged before the command itself, each after its spanners, which come back
-/// after it.
+/// Those that the command took away are logged before the command itself, each after its spanners and signs, which
+/// come back after it.
 void LogReplaced(const std::vector<Replaceable>& before, const EditCommand& command)
 {
     for (const Replaceable& replaced : before) {
         if (replaced.symbol)
             continue;
-        for (const EditCommand& spanner : replaced.spanners)
-            Use<ActionLog>().NotifyReplaced(command, spanner);
+        for (const EditCommand& attached : replaced.attached)
+            Use<ActionLog>().NotifyReplaced(command, attached);
         Use<ActionLog>().NotifyReplaced(command, replaced.deletion);
     }
 }

@@ -669,6 +669,41 @@ TEST_F(Undoing, ASpaceThatANoteTookThePlaceOfComesBackWithItsSpanners)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
+TEST_F(Undoing, ASpaceThatANoteTookThePlaceOfComesBackWithItsSignsInEitherLayer)
+{
+    Battuta& measure = m_score.Measure(2);
+    for (const auto& [sign, slot] :
+         {std::pair{Cmd::Breath, SignSlot::Breath}, std::pair{Cmd::Glasses, SignSlot::Glasses}}) {
+        for (const int layer : {1, 2}) {
+            const std::string where = std::to_string(static_cast<int>(sign)) + " in layer " + std::to_string(layer);
+            ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Space, {{kArgLayer, layer}, {kArgAtStart, 1}}), measure))
+                << where;
+            Figura& space = *measure.GetLayer(layer - 1).GetNested().front();
+            ASSERT_TRUE(space.IsSpace()) << where;
+            ASSERT_TRUE(m_score.Apply(sign, space)) << where;
+            ASSERT_NE(space.GetSign(slot), nullptr) << where;
+            const std::string marked = ScoreText(m_score);
+            ASSERT_TRUE(
+                m_score.Apply(MakeCommand(Cmd::FirstNote + 3,
+                                          {{kArgLayer, layer}, {kArgInto, 1}, {kArgReference, space.GetSeqNumber()}}),
+                              measure))
+                << where;
+            const std::string replaced = ScoreText(m_score);
+            ASSERT_FALSE(measure.GetLayer(layer - 1).GetNested().front()->IsSpace()) << where;
+            ASSERT_TRUE(m_log.UndoLast()) << where;
+            EXPECT_EQ(ScoreText(m_score), marked) << where;
+            for (std::size_t entry = m_log.Count(); entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;) {
+                if (!m_log.GetEntries()[entry].done) {
+                    EXPECT_TRUE(m_log.UndoEntry(entry)) << m_log.GetEntries()[entry].FormatLine();
+                }
+            }
+            EXPECT_EQ(ScoreText(m_score), replaced) << where;
+            EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+            m_log.Clear();
+        }
+    }
+}
+
 TEST_F(Undoing, TheDeletedWordOfABowingSignComesBackOverTheSignsItHeld)
 {
     Figura& note = m_score.Figure(2, 1);
