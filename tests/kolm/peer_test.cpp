@@ -1039,12 +1039,19 @@ void PushClock(Stamp reading, IPv4 from = kTestHost)
     EXPECT_EQ(answer, "checksync \5\6\7\10\0\0\0\0"s);
 }
 
+/// A clock of a peer alone on its host, with the events it raises.
+struct LoneClock {
+    EventLog events;
+    PeerManager manager{events, kQuick};
+    OfferSocket offer;
+    PeerSynchro synchro{manager, offer};
+};
+
 TEST_F(Peer, StartsEachClockThreadOnceAndStopsOnlyOneThatRuns)
 {
-    EventLog events;
-    PeerManager manager(events, kQuick);
-    OfferSocket offer;
-    PeerSynchro synchro(manager, offer);
+    LoneClock clock;
+    EventLog& events = clock.events;
+    PeerSynchro& synchro = clock.synchro;
     synchro.ServerStop();
     synchro.ClientStop();
     for (int i = 0; i < 2; ++i) {
@@ -1099,10 +1106,9 @@ TEST_F(Peer, KeepsARunningClockWhenStartedAgainAndStopsItsThreadsWhenItGoes)
 
 TEST_F(Peer, StartsWithAListenerOfItsOwnWhenGivenNone)
 {
-    EventLog events;
-    PeerManager manager(events, kQuick);
-    OfferSocket offer;
-    PeerSynchro synchro(manager, offer);
+    LoneClock clock;
+    EventLog& events = clock.events;
+    PeerSynchro& synchro = clock.synchro;
     synchro.Start();
     EXPECT_GE(synchro.GetTime(), 0);
     EXPECT_LT(synchro.GetTime(), 1'000'000);

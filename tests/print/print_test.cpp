@@ -1788,6 +1788,23 @@ TEST(Printing, EachShortValueHangsTheFlagsOfItsClass)
     }
 }
 
+/// Where a printout shows a glyph, and the glyph of a sign that a figure carries: npos where it shows none.
+struct PrintedPlaces {
+    const std::string& printed;
+    const Figura& figure;
+
+    std::size_t Of(GlyphCode code) const
+    {
+        return printed.find(PostScriptText(std::string(1, static_cast<char>(code))) + " ");
+    }
+    std::size_t OfSign(SignSlot slot) const
+    {
+        const Indicazione* carried = figure.GetSign(slot);
+        EXPECT_NE(carried, nullptr) << static_cast<int>(slot);
+        return carried ? Of(carried->GetGlyph().code) : std::string::npos;
+    }
+};
+
 /// A note prints what every figure carries before its head, and after its head and stem its accidentals,
 /// articulations, ornament, fingering, mute, harmonic and stem strokes, in this order.
 TEST(Printing, ANotePrintsWhatItCarriesAfterItsHeadAndStemInTheOrderOfTheirKinds)
@@ -1800,14 +1817,9 @@ TEST(Printing, ANotePrintsWhatItCarriesAfterItsHeadAndStemInTheOrderOfTheirKinds
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstFinger + 2, {{kArgSide, 0}}), note));
     const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, note); });
 
-    const auto at = [&](GlyphCode code) {
-        return printed.find(PostScriptText(std::string(1, static_cast<char>(code))) + " ");
-    };
-    const auto sign = [&](SignSlot slot) {
-        const Indicazione* carried = note.GetSign(slot);
-        EXPECT_NE(carried, nullptr) << static_cast<int>(slot);
-        return carried ? at(carried->GetGlyph().code) : std::string::npos;
-    };
+    const PrintedPlaces places{printed, note};
+    const auto at = [&](GlyphCode code) { return places.Of(code); };
+    const auto sign = [&](SignSlot slot) { return places.OfSign(slot); };
     const GPoint stem = note.GetStemStart();
     const std::vector<std::size_t> order = {
         sign(SignSlot::Fermata),
@@ -1837,14 +1849,9 @@ TEST(Printing, AChordPrintsWhatItCarriesAfterItsNotesAndItsArpeggioLast)
                                 chord));
     const std::string printed = PrintedAlone([&](GPrint& printer) { Print(printer, chord); });
 
-    const auto at = [&](GlyphCode code) {
-        return printed.find(PostScriptText(std::string(1, static_cast<char>(code))) + " ");
-    };
-    const auto sign = [&](SignSlot slot) {
-        const Indicazione* carried = chord.GetSign(slot);
-        EXPECT_NE(carried, nullptr) << static_cast<int>(slot);
-        return carried ? at(carried->GetGlyph().code) : std::string::npos;
-    };
+    const PrintedPlaces places{printed, chord};
+    const auto at = [&](GlyphCode code) { return places.Of(code); };
+    const auto sign = [&](SignSlot slot) { return places.OfSign(slot); };
     const std::vector<std::size_t> order = {
         printed.rfind(PostScriptText(std::string(1, static_cast<char>(chord.GetFirstNota().GetHeadGlyph()))) + " "),
         sign(SignSlot::Articulation),
