@@ -103,11 +103,12 @@ private:
         }
         if (m_in.Accept("SX"))
             return ParseSpace();
+        // A change of key or clef is a space, and may carry what a space does after its own words.
         if (m_in.Accept("KS"))
-            return std::make_unique<ArmaturaChiave>(m_in.OneOf(kKeys));
+            return ParseSpaceSigns(std::make_unique<ArmaturaChiave>(m_in.OneOf(kKeys)));
         m_in.Expect("CLEF");
         const Kind clef = m_in.OneOf(kClefs);
-        return std::make_unique<Chiave>(clef, m_in.Accept(kClefSizes).value_or(false));
+        return ParseSpaceSigns(std::make_unique<Chiave>(clef, m_in.Accept(kClefSizes).value_or(false)));
     }
 
     void ParseShape(Nota& note)
