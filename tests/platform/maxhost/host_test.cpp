@@ -65,6 +65,10 @@ TEST(MaxHost, HoldsWholeAndRealNumbersOfAPatchAsItsAtomsDo)
     for (const Atom& atom : atoms)
         texts.push_back(AtomToText(atom));
     EXPECT_THAT(texts, ElementsAre("7", "-2", "0.500000", "1234567.875000", "x"));
+    std::vector<AtomType> types;
+    for (const Atom& atom : {atoms[0], atoms[2], atoms[4], Atom(static_cast<Object*>(nullptr))})
+        types.push_back(TypeOf(atom));
+    EXPECT_THAT(types, ElementsAre(AtomType{1}, AtomType{2}, AtomType{3}, AtomType{4}));
 }
 
 TEST(MaxHost, LandsEachNewOutletLeftOfThoseBefore)
