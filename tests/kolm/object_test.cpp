@@ -213,6 +213,11 @@ TEST_F(KolmObject, AClientLoggedInByItsUserNameAloneHeadsItsLinesWithIt)
         EXPECT_TRUE(Prints("anna) Connected."));
         client.Logout();
         EXPECT_TRUE(Prints("anna) Disconnected."));
+        // Leaving forgets the target too, so that a later join to everybody keeps none.
+        client.Login("KOLM", Membership{"anna", "quartet", "violin"});
+        EXPECT_EQ(client.GetTarget(), "violin");
+        client.Logout();
+        EXPECT_EQ(client.GetTarget(), "");
     }
 }
 
