@@ -79,7 +79,10 @@ TEST_F(KolmObject, SaysWhatIsWrongWithAMessage)
     EXPECT_THAT(host.Console(),
                 ElementsAre(testing::MatchesRegex(
                     "kolm loaded\\. ver\\. [A-Z][a-z]{2} [ 123][0-9] [0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}")));
-    PatchedObject object(host.New("kolm"));
+    // The class has no palette entry, and the object takes no notice of the words after its name.
+    maxhost::Patcher patcher;
+    EXPECT_EQ(host.NewFromMenu("kolm", patcher, {}), nullptr);
+    PatchedObject object(host.New("kolm", maxhost::atombuf_text("quartet 4 2.5")));
     const std::tuple<int, const char*, const char*> cases[] = {
         {kCommands, "join alice quartet", "kolm: wrong inlet command"},
         {kMessages, "leave", "kolm: wrong inlet command"},
