@@ -387,9 +387,9 @@ TEST_F(Scorlet, RedrawsOnlyForTheCursorMovesThatShowOnTheScore)
 {
     LoadDuet();
     constexpr std::uint32_t kMarked = 0x123456;
-    const auto drawnAfter = [&](const std::string& message) {
+    const auto drawnAfter = [&](const std::string& message, int inlet = 1) {
         patcher.window->At(kFirstNote.x, kFirstNote.y + 2) = kMarked;
-        patched->Send(1, message);
+        patched->Send(inlet, ReplaceAll(message, "$", PathToText(folder.GetPath())));
         Heard();
         return Pixel({kFirstNote.x, kFirstNote.y + 2}) != kMarked;
     };
@@ -397,6 +397,8 @@ TEST_F(Scorlet, RedrawsOnlyForTheCursorMovesThatShowOnTheScore)
         EXPECT_FALSE(drawnAfter(message)) << message;
     for (const char* message : {"Event 1", "Note 1"})
         EXPECT_TRUE(drawnAfter(message)) << message;
+    EXPECT_FALSE(drawnAfter("Save $/copy.txt", 4));
+    EXPECT_TRUE(drawnAfter("Load $/copy.txt", 4));
 }
 
 TEST_F(Scorlet, DrawsNothingUntilItsPatcherHasAWindow)

@@ -33,6 +33,8 @@ TEST(MaxHost, OpensADrawingOnlyWhereTheBoxMayBeDrawnAndClosesItAfter)
     host.Pump();
     patcher.window.emplace(50, 50);
     box_size(sketch, 31, 40);
+    EXPECT_EQ(sketch.GetRect(), (Rect{1, 2, 31, 40}));
+    EXPECT_THAT(sketch.drawnWhileOpen, testing::IsEmpty());
     host.Pump();
     EXPECT_THAT(sketch.drawnWhileOpen, ElementsAre(true));
     EXPECT_FALSE(sketch.IsDrawing());
