@@ -35,6 +35,8 @@ void WriteReferences(std::string& out, const Battuta& measure)
     }
 }
 
+}  // namespace
+
 int SaveXML(std::string& out, const Intestazione& header)
 {
     const Chiave& clef = header.GetChiave();
@@ -62,6 +64,8 @@ int SaveXML(std::string& out, const Meter& meter, TimeDisplay display)
     out += "/>";
     return static_cast<int>(out.size() - start);
 }
+
+namespace {
 
 void WriteTempoMark(std::string& out, const Movimento& mark)
 {

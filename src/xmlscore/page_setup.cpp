@@ -31,6 +31,8 @@ std::string FontStyleName(const SystemFont& font)
     return style.empty() || weight.empty() ? "" : std::string(style) + "_" + std::string(weight);
 }
 
+}  // namespace
+
 int SaveXML(std::string& out, const Casella& box)
 {
     const auto* text = dynamic_cast<const CasellaTxt*>(&box);
@@ -53,6 +55,8 @@ int SaveXML(std::string& out, const Pagina& page)
         SaveXML(out, box);
     return Put(out, "</page>");
 }
+
+namespace {
 
 void ReadDistances(Element element, PageBlock& block)
 {

@@ -7,6 +7,9 @@
 namespace partora::xml {
 
 /// Each answers what its last element added, as the count of its characters.
+/// A text or an image box.
+int SaveXML(std::string& out, const Casella& box);
+int SaveXML(std::string& out, const Pagina& page);
 int SaveComputerView(std::string& out, const PrintParams& screen);
 int SavePrintView(std::string& out, const PrintParams& print, const LineCount& count);
 int SaveXML(std::string& out, const ListaPagine& pages);

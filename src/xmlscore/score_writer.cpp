@@ -22,17 +22,24 @@ std::string FormatPartTag(const Spartito& part, const std::string& lyricId)
     return tag + ">";
 }
 
-/// What the last bracket added, 0 when there is none.
+}  // namespace
+
+namespace xml {
+
 int SaveXML(std::string& out, const ListaParentesi& brackets)
 {
     int last = 0;
     for (const Parentesi& bracket : brackets) {
-        last = xml::Put(out, Format(R"(<bracket ID="%d" TYPE="%s" STARTPARTID="%d" ENDPARTID="%d"/>)", bracket.number,
-                                    NameOf(xml::kBrackets, bracket.GetKind()), bracket.upper->GetNumero(),
-                                    bracket.lower->GetNumero()));
+        last = Put(out, Format(R"(<bracket ID="%d" TYPE="%s" STARTPARTID="%d" ENDPARTID="%d"/>)", bracket.number,
+                               NameOf(kBrackets, bracket.GetKind()), bracket.upper->GetNumero(),
+                               bracket.lower->GetNumero()));
     }
     return last;
 }
+
+}  // namespace xml
+
+namespace {
 
 /// Writes the body that `write` gives after what the file holds. Answers what `write` answered, or -1.
 int AppendBody(const Path& file, const std::function<int(std::string&)>& write)
@@ -57,7 +64,7 @@ int SaveXML(std::string& out, const ScoreContent& score)
     out += "</midiinfo>";
     xml::SaveComputerView(out, score.setup.screen);
     xml::SavePrintView(out, score.setup.print, xml::kSystemsPerPage);
-    SaveXML(out, score.brackets);
+    xml::SaveXML(out, score.brackets);
     xml::SaveXML(out, score.setup.pages);
     return xml::Put(out, "</SKF_Main>");
 }

@@ -629,7 +629,16 @@ TEST(XmlScore, TheMainScoresBodyHoldsTheWholeScoresSettingsInOrder)
 TEST(XmlScore, EachWriterAnswersTheLengthOfItsLastElement)
 {
     TestScore score;
+    score.AddPart(1);
     const Spartito& part = score.Part();
+    ListaParentesi brackets;
+    const ListaParentesi none;
+    brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2), 1);
+    brackets.Add(Kind::ParGraffa, score.Part(2), score.Part(2), 2);
+    Pagina page(1);
+    page.InsertEnd(std::make_unique<CasellaImg>());
+    CasellaTxt text;
+    CasellaImg image;
     const struct {
         std::function<int(std::string&)> write;
         std::string last;
@@ -644,6 +653,17 @@ TEST(XmlScore, EachWriterAnswersTheLengthOfItsLastElement)
         {[&](std::string& out) { return xml::SavePrintView(out, part.setup.print, xml::kStavesPerPage); },
          "</formatpageprintview>"},
         {[&](std::string& out) { return xml::SaveXML(out, part.setup.pages); }, "</printpages>"},
+        {[&](std::string& out) { return xml::SaveXML(out, page); }, "</page>"},
+        {[&](std::string& out) { return xml::SaveXML(out, text); }, "</textbox>"},
+        {[&](std::string& out) { return xml::SaveXML(out, image); }, "</imagebox>"},
+        {[&](std::string& out) { return xml::SaveXML(out, score.Measure(1).GetIntestazione(0)); }, "</header>"},
+        {[&](std::string& out) {
+             return xml::SaveXML(out, Meter{6, 8}, TimeDisplay::Hidden);
+         },
+         R"(<timesignature TYPE="FRACTION" NUMERATOR="6" DENOMINATOR="8" STATUS="HIDDEN" />)"},
+        {[&](std::string& out) { return xml::SaveXML(out, brackets); },
+         R"(<bracket ID="2" TYPE="BRACE" STARTPARTID="2" ENDPARTID="2"/>)"},
+        {[&](std::string& out) { return xml::SaveXML(out, none); }, ""},
     };
     for (const auto& [write, last] : writers) {
         std::string out = "<SKF_Part>";
