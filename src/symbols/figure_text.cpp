@@ -11,6 +11,13 @@ bool FigureText::Equals(const Indicazione& other) const
     return Indicazione::Equals(other) && static_cast<const FigureText&>(other).m_text == m_text;
 }
 
+void FigureText::FillLogEntryWithFigure(EditCommand& entry) const
+{
+    FillEntryOfFigure(entry);
+    entry.ArgV[kArgValue] = m_hidden;
+    entry.Text = m_text;
+}
+
 Extents FigureText::GetExtents() const
 {
     const Extents text = MeasureText(m_text, FontSlot::Text);

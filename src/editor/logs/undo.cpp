@@ -149,14 +149,25 @@ void CarryOn(const EditCommand& logged, bool present)
 
 /// What a re-inserted sign goes on, as its inverse command says and the views are told: accidentals and fingers on
 /// one head, fermatas, glasses, dots and pedals on a figure, a breath mark on the symbol itself, every other sign on
-/// a note or chord.
+/// a note or chord. Chord diagrams, dynamics and texts go on a figure too.
 SelObjType GetShownTarget(Kind sign)
 {
     if (IsAccidental(sign) || sign == Kind::Diteggiato)
         return SelObjType::SingleNote;
-    if (IsBetween(sign, Kind::Corona, Kind::PuntoValore) || sign == Kind::PedalDown || sign == Kind::PedalUp)
+    if (IsBetween(sign, Kind::Corona, Kind::PuntoValore) || IsBetween(sign, Kind::PedalDown, Kind::Annotazione))
         return SelObjType::Figure;
     return sign == Kind::PrFiato ? SelObjType::Symbol : SelObjType::NoteOrChord;
+}
+
+/// The commands that make the words and marks of a figure take no colour; those given back take the one they had.
+void GiveBackColour(const EditCommand& inverse)
+{
+    const auto colour = static_cast<Color>(inverse.ArgV[kArgColor]);
+    Figura* holder = IsBetween(inverse.CommandId, Cmd::ChordDiagram, Cmd::Annotation) && colour != Color{}
+                         ? FindSignHolder(inverse)
+                         : nullptr;
+    if (DrawObject* sign = holder ? holder->GetAttachedFor(inverse) : nullptr)
+        sign->SetColor(colour);
 }
 
 /// Taking back the word of a bowing sign that holds others leaves the sign where it stood without the word.
@@ -283,7 +294,12 @@ int UndoLogFile::ReinsertSign(EditCommand& command)
     command.CommandId = *insertion;
     command.SelectionType = SelectionType::Symbol;
     command.SelObjType = GetShownTarget(GetLoggedKind(command));
-    return RunInverse(command, [&] { return held && Partitura().DoNetSymCmd(command); });
+    return RunInverse(command, [&] {
+        if (!held || !Partitura().DoNetSymCmd(command))
+            return false;
+        GiveBackColour(command);
+        return true;
+    });
 }
 
 int UndoLogFile::ReinsertSpanner(EditCommand& command)
