@@ -48,6 +48,13 @@ bool Timpano::Equals(const Indicazione& other) const
     return timpano.m_text == m_text && timpano.m_arrow == m_arrow;
 }
 
+void Timpano::FillLogEntryWithFigure(EditCommand& entry) const
+{
+    FillEntryOfFigure(entry);
+    entry.ArgV[kArgValue] = static_cast<std::int16_t>(m_arrow);
+    entry.Text = m_text;
+}
+
 Extents Timpano::GetExtents() const
 {
     const Extents text = MeasureText(m_text, FontSlot::Text);

@@ -55,6 +55,8 @@ public:
     bool Equals(const Indicazione& other) const override;
     Extents GetExtents() const override;
     void Draw() override;
+    /// With its words and its arrow. Deleted alone, it cannot be taken back.
+    void FillLogEntryWithFigure(EditCommand& entry) const override;
 
 private:
     std::string m_text;

@@ -63,6 +63,12 @@ TEST(FigureCommands, AnswerWhichSignEachCodeAddressesAndLeaveOtherCodesAlone)
     EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::ChordDiagram)), nullptr) << "it has none";
     EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::Timpani)), nullptr) << "a note has no timpani sign";
     EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::Breath)), nullptr) << "only a space has a breath mark";
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgAtStart, 1}}), score.Measure(1)));
+    Figura& space = score.Figure(1, 0);
+    ASSERT_TRUE(space.IsSpace());
+    ASSERT_TRUE(score.Apply(Cmd::Breath, space));
+    ASSERT_NE(space.GetSign(SignSlot::Breath), nullptr);
+    EXPECT_EQ(space.GetAttachedFor(MakeCommand(Cmd::Breath)), space.GetSign(SignSlot::Breath));
 
     Figura plain(0.25);
     for (const int code : {173, 217, 218, 220}) {
@@ -260,6 +266,7 @@ TEST(FigureCommands, AFollowedLinkIsMarkedVisitedOnceItHasBeenOpened)
     }
     EXPECT_THAT(opener.seen, testing::ElementsAre(unvisited, unvisited));
     EXPECT_THAT(score.prompts.messages, testing::ElementsAre("Cannot find: DEMO09"));
+    EXPECT_THAT(score.prompts.captions, testing::ElementsAre("Message"));
 }
 
 // Another dynamic for a figure that has one is the same mark changed: where the user moved it and its colour stay.

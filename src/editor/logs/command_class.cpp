@@ -163,11 +163,12 @@ std::optional<Cmd> GetSignInsertion(Kind kind, int variant)
     return std::nullopt;
 }
 
-/// The commands that give back the words and marks of a figure, and the strokes of a note, which come back only with
-/// the figure that they were deleted with.
+/// The commands that give back the words and marks of a figure, the strokes of a note and the timpani sign of a rest,
+/// which come back only with the figure that they were deleted with.
 bool ReturnsWithFigure(Cmd command)
 {
-    return IsBetween(command, Cmd::ChordDiagram, Cmd::Annotation) || command == Cmd::StemStrokes;
+    return IsBetween(command, Cmd::ChordDiagram, Cmd::Annotation) || command == Cmd::StemStrokes ||
+           command == Cmd::Timpani;
 }
 
 /// Their own deletion names them, and is not undone; deleted with their figure, the entry names the figure.
@@ -184,6 +185,7 @@ std::optional<Cmd> GetInsertionWithFigure(Kind kind, const EditCommand& deletion
     case Kind::TGenerico: return Cmd::GenericText;
     case Kind::Annotazione: return Cmd::Annotation;
     case Kind::Suddivisione: return Cmd::StemStrokes;
+    case Kind::Timpano: return Cmd::Timpani;
     default: return std::nullopt;
     }
 }

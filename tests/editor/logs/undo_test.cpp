@@ -590,9 +590,34 @@ TEST_F(Undoing, ADeletedFigureComesBackWithEverythingAttachedToIt)
     EXPECT_EQ(signs(), attached);
 
     // Deleted by itself, a mark stays deleted.
-    Delete(*m_score.Figure(2, 0).GetSign(SignSlot::Dynamic));
+    Indicazione* mark = m_score.Figure(2, 0).GetSign(SignSlot::Dynamic);
+    ASSERT_NE(mark, nullptr);
+    Delete(*mark);
     EXPECT_FALSE(m_log.UndoEntry(m_log.Count() - 1));
     EXPECT_THAT(m_score.prompts.messages, ElementsAre("Sorry! Not Available in this version."));
+}
+
+TEST_F(Undoing, ADeletedRestComesBackWithItsTimpaniSignAsItStood)
+{
+    Figura& rest = m_score.Figure(1, 4);
+    ASSERT_TRUE(rest.IsPausa());
+    // Given at once, the sign stands above the rest.
+    EditCommand timpani = MakeCommand(Cmd::Timpani, {{kArgValue, 1}}, "G-D");
+    timpani.SelectionType = SelectionType::Immediate;
+    ASSERT_TRUE(m_score.Apply(timpani, rest));
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, rest));
+    const auto& sign = static_cast<const Timpano&>(*rest.GetSign(SignSlot::Instrument));
+    ASSERT_TRUE(sign.IsAbove());
+    const std::string whole = ScoreText(m_score);
+    Delete(rest);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), whole);
+    const auto* back = dynamic_cast<const Timpano*>(m_score.Figure(1, 4).GetSign(SignSlot::Instrument));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetText(), "G-D");
+    EXPECT_TRUE(back->HasArrow());
+    EXPECT_TRUE(back->IsAbove());
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
 TEST_F(UndoingAChord, ComesBackWithItsWordsAndMarks)
