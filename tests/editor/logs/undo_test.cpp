@@ -1228,6 +1228,8 @@ TEST_F(Undoing, RunsTheCheckThenTheInverseByName)
     EXPECT_EQ(m_log.ReinsertFigure(first), 0);
     ASSERT_NE(m_log.GetCurrentCommand(), nullptr);
     EXPECT_EQ(m_log.GetCurrentCommand()->CommandId, Cmd::FirstNote + 2) << "a half note is inserted again";
+    EXPECT_EQ(m_log.GetCurrentCommand()->SelectionType, SelectionType::Insertion);
+    EXPECT_EQ(m_log.GetCurrentCommand()->SelObjType, SelObjType::Measure);
     EXPECT_EQ(m_log.CheckUndo(second), m_score.Figure(2, 0).GetSeqNumber()) << "it comes back after the first";
 
     EditCommand inserted = m_log.GetEntries().back().command;
