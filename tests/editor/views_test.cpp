@@ -646,6 +646,27 @@ TEST_F(Frames, APaletteFloatsOnTopWithATinyCaptionAndAClickThatAsksForItClosesTh
     EXPECT_NE(FindPalette(PaletteId::Notes), nullptr) << "the palette stays open";
 }
 
+TEST_F(Frames, TheJumpChoicesOfTheRefrainsPaletteBelongOverTheScoreWindow)
+{
+    wxVORozodFrame& frame = Open();
+    ToolkitPrompts toolkit;
+    const Provide<Prompts> prompts(toolkit);
+    KeboMenu::CreateRefrainsMenu();
+    for (const auto& [button, caption] : {std::pair{7, "Da Capo"}, {8, "Da Segno"}}) {
+        wxWindow* parent = nullptr;
+        std::string title;
+        InNextDialog([&parent, &title](const WindowDriver& window) {
+            parent = window.Window().GetParent();
+            title = window.Title();
+            window.Click("cancel");
+        });
+        ClickButton(PaletteId::Refrains, button);
+        WaitFor([&parent] { return parent != nullptr; });
+        EXPECT_EQ(title, caption);
+        EXPECT_EQ(parent, &frame) << caption;
+    }
+}
+
 TEST_F(Frames, ThePerformanceLabelAndChangesDialogsBelongOverThePaletteWindow)
 {
     wxVORozodFrame& frame = Open();

@@ -379,6 +379,13 @@ wxWindow* PaletteDialogOwner::PaletteFrame() const
     return open.empty() ? DialogOwner::Get() : &open.front()->GetFrame();
 }
 
+wxWindow* PaletteDialogOwner::WorkFrame() const
+{
+    if (wxVORozodFrame* score = Views().GetCurrentFrame())
+        return score;
+    return DialogOwner::Get();
+}
+
 namespace KeboMenu {
 
 int CreateNotaMenu()
