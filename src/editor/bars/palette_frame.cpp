@@ -381,9 +381,10 @@ wxWindow* PaletteDialogOwner::PaletteFrame() const
 
 wxWindow* PaletteDialogOwner::WorkFrame() const
 {
-    if (wxVORozodFrame* score = Views().GetCurrentFrame())
-        return score;
-    return DialogOwner::Get();
+    // What a palette's button asks concerns the score of the current view.
+    wxWindow* owner = Get();
+    wxVORozodFrame* score = Views().GetCurrentFrame();
+    return dynamic_cast<wxMEMenuFrame*>(owner) && score ? score : owner;
 }
 
 namespace KeboMenu {
