@@ -54,6 +54,17 @@ struct SelectionPath {
     /// around it; 0 when the path names no figure.
     std::int16_t level = 0;
 
+    /// The eleven numbers of the path, in the order in which log files keep them.
+    std::array<int, 11> Elements() const
+    {
+        return {part,           static_cast<int>(container),
+                ToInt(measure), layer,
+                figure[0],      figure[1],
+                figure[2],      symbol,
+                staffPosition,  accidentalSlot,
+                accidentalCount};
+    }
+
     bool operator==(const SelectionPath&) const = default;
 };
 
@@ -132,6 +143,10 @@ struct EditCommand {
         IsUndo = false;
         HasText = true;
     }
+
+    /// Its record in a log file, integers little-endian: the three numbers, each path after its depth, the arguments
+    /// and the counted text. Whether it is an undo, and its class, are not kept.
+    std::string Write() const;
 };
 
 /// Every field of `source`, with no more of its text than a command carries.

@@ -294,6 +294,7 @@ void Partitura::ClearLog()
 void Partitura::Reset()
 {
     Adopt({});
+    Use<ActionLog>().RemoveTempLog();
     CurView().ShowPart(0);
     CurSession() = {};
     HighlightOff();
@@ -647,6 +648,7 @@ bool Partitura::Commit()
     CurSession().loadFile = CurSession().fileName;
     Use<ActionLog>().ClearMarks();
     ClearLog();
+    Use<ActionLog>().RemoveTempLog();
     Refresh();
     return true;
 }

@@ -77,6 +77,9 @@ public:
     virtual void Clear() {}
     /// When the edits are committed: the symbols that they made no longer stand out as new.
     virtual void ClearMarks() {}
+    /// When the edits are committed and when a new score is started: the records that a saved log file takes before
+    /// those of the log are dropped.
+    virtual void RemoveTempLog() {}
     /// Writes the log into an action-log file whose header names the score that the edits apply to. A failure has
     /// been told to the user.
     virtual bool WriteACL(const Path& /*path*/, const std::string& /*scoreFile*/, const std::string& /*scoreDir*/,

@@ -259,10 +259,14 @@ CommandClass CommandClass::Classify(Cmd command, int kind)
 
 std::string GetDeletedSymbolName(const EditCommand& deletion)
 {
-    // Clefs, key signatures and arpeggios are undone by their kind, but not named by it.
-    const auto kind = static_cast<Kind>(deletion.ArgV[kArgKind]);
+    // Only the kinds that can be undone by themselves are named; a fermata whatever its shape.
+    const int kind = deletion.ArgV[kArgKind];
+    if (std::ranges::none_of(kDeletionClasses, [kind](const DeletionClass& row) { return row.Holds(kind); }))
+        return "";
+    if (kind == ToInt(Kind::Corona))
+        return FindName(Cmd::FirstFermata);
     const std::optional<Cmd> insertion = GetInsertionFor(deletion);
-    return insertion && !IsHeaderSign(kind) && kind != Kind::Arpeggio ? FindName(*insertion) : "";
+    return insertion ? FindName(*insertion) : "";
 }
 
 std::string GetCommandName(const EditCommand& command)

@@ -30,16 +30,6 @@ std::string FormatPlace(const LogEntry::Place& place)
     return " M/F: " + number(place.measure) + "/" + number(place.figure);
 }
 
-std::array<int, 11> GetElements(const SelectionPath& path)
-{
-    return {path.part,           static_cast<int>(path.container),
-            ToInt(path.measure), path.layer,
-            path.figure[0],      path.figure[1],
-            path.figure[2],      path.symbol,
-            path.staffPosition,  path.accidentalSlot,
-            path.accidentalCount};
-}
-
 std::string SerializeInt16(int value)
 {
     return {static_cast<char>(value), static_cast<char>(value >> 8)};
@@ -104,7 +94,7 @@ std::string LogEntry::FormatLine() const
 std::string LogEntry::Dump() const
 {
     const auto path = [](int number, const SelectionPath& one) {
-        return Format(" Path %d : \n  - Level : %d\n  - Array :%s\n", number, one.level, List(GetElements(one)));
+        return Format(" Path %d : \n  - Level : %d\n  - Array :%s\n", number, one.level, List(one.Elements()));
     };
     const CommandClass kind = GetClass();
     return Format(" CommandId : %d\n SelectionType : %d\n SelObjType : %d\n", command.CommandId, command.SelectionType,
@@ -125,22 +115,7 @@ std::string LogEntry::Serialize() const
     for (const int value :
          {number, first.measure, first.figure, second.measure, second.figure, remote ? 1 : 0, marked ? 1 : 0})
         bytes += SerializeInt32(value);
-    return bytes + Write(command);
-}
-
-std::string Write(const EditCommand& command)
-{
-    std::string bytes = SerializeInt32(static_cast<int>(command.CommandId)) +
-                        SerializeInt32(static_cast<int>(command.SelectionType)) +
-                        SerializeInt32(static_cast<int>(command.SelObjType));
-    for (const SelectionPath& path : {command.Path1, command.Path2, command.Path3}) {
-        bytes += SerializeInt16(path.level);
-        for (const int element : GetElements(path))
-            bytes += SerializeInt16(element);
-    }
-    for (const int argument : command.ArgV)
-        bytes += SerializeInt16(argument);
-    return bytes + WriteCountedText(command.Text);
+    return bytes + command.Write();
 }
 
 std::string SerializeInt32(int value)

@@ -78,8 +78,6 @@ struct LogEntry {
 };
 
 /// The binary forms of log files. Integers are little-endian.
-/// A command's record; whether it is an undo, and its class, are not kept.
-std::string Write(const EditCommand& command);
 std::string SerializeInt32(int value);
 /// The length, then the characters.
 std::string WriteCountedText(std::string_view text);

@@ -106,6 +106,11 @@ void RemoveTempLog()
     std::filesystem::remove(GetTempLogPath(), absent);
 }
 
+void LogFile::RemoveTempLog()
+{
+    partora::RemoveTempLog();
+}
+
 void LogFile::NotifyDeleting(const Figura& figure)
 {
     const Spartito* part = figure.GetBattuta() ? figure.GetBattuta()->GetSpartito() : nullptr;
@@ -300,7 +305,6 @@ void LogFile::Clear()
     m_entries.clear();
     m_lyricsBefore.reset();
     m_stemsBefore.reset();
-    RemoveTempLog();
     Changed(false);
 }
 
@@ -490,18 +494,22 @@ std::string LogFile::SerializeAll() const
 
 bool LogFile::WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value) const
 {
+    // The file is made anew in any case: with no edits to keep it is left empty.
+    std::string bytes;
+    if (!m_entries.empty()) {
+        bytes = WriteCountedText("START-ACL-HEADER") + WriteCountedText(scoreFile) + WriteCountedText(scoreDir) +
+                SerializeInt32(value) + WriteCountedText("END-ACL-HEADER") + ReadFile(GetTempLogPath()).value_or("");
+        bytes += SerializeAll();
+    }
+    if (!WriteFile(path, bytes)) {
+        MessageBox("Errore nella creazione del file\n");
+        return false;
+    }
     if (m_entries.empty()) {
         MessageBox("LogList vuota !\n");
         return false;
     }
-    std::string bytes = WriteCountedText("START-ACL-HEADER") + WriteCountedText(scoreFile) +
-                        WriteCountedText(scoreDir) + SerializeInt32(value) + WriteCountedText("END-ACL-HEADER") +
-                        ReadFile(GetTempLogPath()).value_or("");
-    bytes += SerializeAll();
-    const bool written = WriteFile(path, bytes);
-    if (!written)
-        MessageBox("Errore nella creazione del file\n");
-    return written;
+    return true;
 }
 
 }  // namespace partora

@@ -32,6 +32,7 @@ public:
     void Clear() override;
     /// Gives the marked symbols that pass the filter their own colours back.
     void ClearMarks() override;
+    void RemoveTempLog() override;
 
     const std::vector<LogEntry>& GetEntries() const { return m_entries; }
     std::size_t Count() const { return m_entries.size(); }
@@ -78,7 +79,8 @@ public:
     /// column, the new measure of the part, and the part as what changed.
     static Selection LocateSymbol(const EditCommand& command);
 
-    /// The header names the score that the edits apply to. A failure is told to the user and leaves the file alone.
+    /// The header names the score that the edits apply to. An empty log leaves an empty file; either failure is told to
+    /// the user.
     [[nodiscard]] bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir,
                                 int value) const override;
     /// Every entry as an "S" record, in order.

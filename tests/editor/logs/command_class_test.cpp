@@ -241,7 +241,7 @@ TEST(EditCommandRecord, IsWrittenAsItsNumbersPathsArgumentsAndCountedTextWithout
                                         {"Allegro", Bytes(7, 4) + "Allegro"},
                                         {std::string(300, 'x'), Bytes(300, 4) + std::string(300, 'x')}}) {
         command.Text = text;
-        EXPECT_EQ(Write(command), expected + counted) << text.size();
+        EXPECT_EQ(command.Write(), expected + counted) << text.size();
     }
     EXPECT_EQ(WriteCountedText(std::string(70000, 'y')).substr(0, 4), Bytes(70000, 4));
 }
@@ -262,7 +262,7 @@ TEST(EditCommandRecord, ACopyTakesEveryFieldAndAtMostTwoHundredCharactersAndClea
         EXPECT_EQ(target.Text, source.Text.substr(0, 200)) << length;
         EditCommand cut = source;
         cut.Text.resize(std::min<std::size_t>(length, 200));
-        EXPECT_EQ(Write(target), Write(cut)) << length;
+        EXPECT_EQ(target.Write(), cut.Write()) << length;
         EXPECT_TRUE(target.IsUndo);
         EXPECT_EQ(Numbers(CommandClass::Classify(target)), (std::array{1, 2, 5}));
     }
@@ -270,7 +270,7 @@ TEST(EditCommandRecord, ACopyTakesEveryFieldAndAtMostTwoHundredCharactersAndClea
     source.Clear();
     EditCommand expected{
         .CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .SelObjType = SelObjType::SingleNote};
-    EXPECT_EQ(Write(source), Write(expected));
+    EXPECT_EQ(source.Write(), expected.Write());
     EXPECT_FALSE(source.IsUndo);
     EXPECT_EQ(Numbers(CommandClass::Classify(source)), (std::array{0, 0, 0}));
 }

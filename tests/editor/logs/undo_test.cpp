@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -1505,8 +1506,11 @@ TEST_F(Undoing, WhatAnEditMadeShowsGreyUntilTheEditsAreCommitted)
     const TemporaryFolder folder;
     StoreDirVariable(kScoreDirVariable, folder.GetPath());
     CurSession().fileName = "song.vds";
+    const Path saved = GetTempDir() / "TEMP.ACL";
+    ASSERT_TRUE(WriteFile(saved, "F"));
     m_score.editor.SetCommand(MakeCommand(Cmd::Commit));
     ASSERT_TRUE(m_score.editor.DoCommandImmediate());
+    EXPECT_FALSE(FileExists(saved)) << "the records saved before go with the commit";
     EXPECT_EQ(dot.GetShownColor(), kForeColor);
     EXPECT_EQ(m_score.Measure(2).GetBarra().GetShownColor(), kForeColor);
     EXPECT_EQ(m_score.Measure(1).GetShownColor(), kForeColor);
@@ -1805,6 +1809,44 @@ TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlac
         deletion.ArgV[argument] = static_cast<std::int16_t>(value);
         EXPECT_EQ(LogEntry{.command = deletion}.Describe().name, name) << kind << " " << value;
     }
+    // With every other argument 0, the kinds that a deletion names, and no other: not the marks and texts that go with
+    // their figure, nor a clef or an arpeggio.
+    // clang-format off
+    const std::map<int, std::string> named = {
+        {10, "2 Sharp"}, {11, "2 Flat"}, {12, "Sharp"}, {13, "1/4 Sharp"}, {14, "3/4 Sharp"}, {15, "Flat"},
+        {16, "1/4 Flat"}, {17, "3/4 Flat"}, {18, "Natural"}, {43, "Four measure rest"}, {44, "Two mesasure rest"},
+        {45, "Whole rest"}, {46, "Half rest"}, {47, "Quarter rest"}, {48, "Eight rest"}, {49, "Sixteenth rest"},
+        {50, "Thirty-second rest"}, {51, "Sixty-fourth rest"}, {52, "1/128 rest"}, {53, "Generic rest"},
+        {54, "Empty"}, {56, "Double whole note"}, {57, "Whole note"}, {58, "Half note"}, {59, "Quarter note"},
+        {60, "Eight note"}, {61, "Sixteenth note"}, {62, "Thirty-second note"}, {63, "Sixty-fourth note"},
+        {64, "1/128 note"}, {70, "Tie"}, {71, "Bracket"}, {72, "Slur"}, {73, "Wedge Dec."}, {74, "Octave sign"},
+        {76, "Wave"}, {77, "Arrow"}, {79, "Trill Wave"}, {81, "Pedal"}, {82, "Bend"}, {83, "Fermata"},
+        {84, "Glasses"}, {86, "Prendi fiato"}, {91, "Staccato dot"}, {92, "Tenuto"}, {93, "Martellato"},
+        {94, "Accent"}, {95, "Sforzato"}, {96, "Martellato dolce"}, {97, "Punto Allungato"},
+        {98, "Espressione Generica"}, {99, "Finger 0"}, {102, "Metti SordinaOttoni"}, {103, "Metti SordinaArchi"},
+        {104, "Metti SordinaTesto"}, {106, "Togli SordinaOttoni"}, {107, "Togli SordinaArchi"},
+        {108, "Togli SordinaTesto"}, {110, "String Armonic"}, {111, "Brass Armonic"}, {113, "Trill"},
+        {114, "Tremolo"}, {116, "Mordent Inf."}, {117, "Mordent Sup."}, {119, "BackTurn 1"}, {120, "Turn 1"},
+        {121, "Glissato"}, {124, "Arco giu"}, {125, "Arco su"}, {126, "Arco"}, {128, "Pizzicato"},
+        {131, "Arco punta"}, {132, "Arco tallone"}, {134, "Arco tastiera"}, {135, "Arco ponticello"},
+        {136, "String 0"}, {139, "Pedal Down"}, {140, "Pedal Up"}, {168, "Natural Up"}, {169, "Natural Down"},
+        {170, "Turn Slash"}, {171, "Turn Up"},
+    };
+    // clang-format on
+    for (int kind = 0; kind <= 300; ++kind) {
+        EditCommand deletion{.CommandId = Cmd::Delete};
+        deletion.ArgV[kArgKind] = static_cast<std::int16_t>(kind);
+        const auto found = named.find(kind);
+        EXPECT_EQ(LogEntry{.command = deletion}.Describe().name,
+                  found == named.end() ? "Symbol" : "Symbol " + found->second)
+            << kind;
+    }
+    // A fermata of any shape.
+    EditCommand fermata{.CommandId = Cmd::Delete};
+    fermata.ArgV[kArgKind] = 83;
+    fermata.ArgV[kArgVariant] = 3;
+    EXPECT_EQ(LogEntry{.command = fermata}.Describe().name, "Symbol Fermata");
+
     for (const auto& [clef, name] : {std::pair{0, "Empty"}, {123, "G Clef"}, {129, "OldC Clef"}, {139, "Empty clef"}}) {
         EditCommand space{.CommandId = Cmd::Space};
         space.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
@@ -1921,7 +1963,7 @@ TEST(ActionLogNames, ACommandIsWrittenFieldByFieldWithoutItsUndoFlagOrClass)
         expected += int16(element);
     expected += int16(0) + std::string(22, '\0') + int16(4) + std::string(22, '\0') + int16(7) + std::string(26, '\0') +
                 int16(-1) + int32(2) + "ab";
-    EXPECT_EQ(Write(command), expected);
+    EXPECT_EQ(command.Write(), expected);
 }
 
 TEST(ActionLogNames, AStatusLineGivesTheNameAColumnOfItsOwnAndBothPlaces)
@@ -1987,15 +2029,15 @@ TEST(ActionLogNames, AClefAtAPlaceThatNamesNoClefStaysAnUnnamedInsertion)
     EXPECT_THAT(unlisted.FormatLine(), StartsWith(" X--L--- Unknown Sconosciuto"));
 }
 
-TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
+TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndIsLeftEmptyByAnEmptyLog)
 {
     const Path path = GetTempDir() / "song.acl";
     ASSERT_TRUE(WriteFile(path, "old"));
     EXPECT_FALSE(m_log.WriteACL(path, "song.vds", "", 1));
-    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(ReadFile(path), "");
 
     ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
-    const std::string command = Write(m_log.GetEntries().front().command);
+    const std::string command = m_log.GetEntries().front().command.Write();
     EXPECT_EQ(command.size(), 118U);
     EXPECT_EQ(command.substr(0, 4), std::string("\x0F\x01\0\0", 4));
     ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "", 1));
@@ -2003,7 +2045,24 @@ TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
     EXPECT_EQ(file.substr(0, 20), std::string("\x10\0\0\0START-ACL-HEADER", 20));
     EXPECT_TRUE(file.ends_with('S' + m_log.GetEntries().front().Serialize()));
     EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1));
-    EXPECT_THAT(m_score.prompts.messages, ElementsAre("LogList vuota !\n", "Errore nella creazione del file\n"));
+    m_log.Clear();
+    EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1)) << "made before the log is looked at";
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("LogList vuota !\n", "Errore nella creazione del file\n",
+                                                      "Errore nella creazione del file\n"));
+}
+
+TEST_F(Undoing, TheRecordsSavedBeforeTheLogOutliveItsClearingUntilANewScoreIsStarted)
+{
+    const Path saved = GetTempDir() / "TEMP.ACL";
+    ASSERT_TRUE(WriteFile(saved, "F"));
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
+    // As when a score or a MIDI file is loaded.
+    Partitura::ClearLog();
+    EXPECT_EQ(m_log.Count(), 0U);
+    EXPECT_TRUE(FileExists(saved));
+    m_score.editor.SetCommand(MakeCommand(Cmd::NewScore));
+    ASSERT_TRUE(m_score.editor.DoCommandImmediate());
+    EXPECT_FALSE(FileExists(saved));
 }
 
 TEST_F(Undoing, TheLogFileHoldsItsHeaderThenTheRecordsSavedBeforeThenEachEntryInOrder)
