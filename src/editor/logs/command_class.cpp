@@ -47,7 +47,6 @@ constexpr InsertionClass kInsertionClasses[] = {
     {Cmd::BowTip,          Cmd::BowFrog,            Subject::Sign, 11},
     {Cmd::Fingerboard,     Cmd::Bridge,             Subject::Sign, 12},
     {Cmd::UpBow,           Cmd::DownBow,            Subject::Sign, 4},
-    {Cmd::Arpeggio,        Cmd::ArpeggioDown,       Subject::Sign, 16},
 };
 
 /// A deleted symbol of a kind from `first` to `last`, by the numbers that log files store.
@@ -233,10 +232,14 @@ CommandClass CommandClass::Classify(const EditCommand& command)
 {
     const bool deletion = command.CommandId == Cmd::Delete;
     const std::optional<Cmd> insertion = deletion ? GetInsertionFor(command) : command.CommandId;
-    // Their insertions are not undone, but what a figure's deletion took with it comes back with the figure.
+    // Their insertions are not undone, but what a figure's deletion took with it comes back with the figure: the
+    // marks and texts of a figure, and the arpeggio of a chord.
     constexpr int kReturnedWithFigure = 17;
     if (deletion && insertion && ReturnsWithFigure(*insertion))
         return {Change::Deletion, Subject::Sign, kReturnedWithFigure};
+    constexpr int kArpeggios = 16;
+    if (deletion && insertion && IsBetween(*insertion, Cmd::Arpeggio, Cmd::ArpeggioDown))
+        return {Change::Deletion, Subject::Sign, kArpeggios};
     for (const InsertionClass& row : kInsertionClasses) {
         if (insertion && row.Holds(*insertion))
             return {deletion ? Change::Deletion : Change::Insertion, row.subject, row.subType};

@@ -55,7 +55,7 @@ bool IsSignCommand(Cmd id)
 {
     using enum Cmd;
     return IsBetween(id, OneDot, PedalDown) || IsBetween(id, FirstDynamic, Annotation) ||
-           IsBetween(id, FirstString, ArpeggioDown) || IsBetween(id, BowTip, DownBow + 1);
+           IsBetween(id, FirstString, Arpeggio) || IsBetween(id, BowTip, DownBow + 1);
 }
 
 /// Commands that join two figures, or concern a spanner of the part.

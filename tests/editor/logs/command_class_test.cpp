@@ -45,7 +45,7 @@ std::array<int, 3> Numbers(const CommandClass& found)
     return {static_cast<int>(found.Kind), static_cast<int>(found.Category), found.SubType};
 }
 
-// Arpeggios can be undone too: they form a family of their own.
+// An arpeggio deleted with its chord comes back with it: its deletion forms a family of its own, its insertion none.
 constexpr int kArpeggios = 16;
 
 TEST(CommandClass, ADeletionIsClassifiedByTheKindOfTheSymbolRemoved)
@@ -136,7 +136,6 @@ TEST(CommandClass, AnInsertionIsClassifiedByItsCommandAndOnlyWhenItCanBeUndone)
                   {{{273, 278}}, 9},
                   {{{279, 280}}, 8},
                   {{{284, 284}}, 6},
-                  {{{285, 287}}, kArpeggios},
                   {{{288, 289}}, 11},
                   {{{290, 291}}, 12},
                   {{{292, 293}}, 4},

@@ -313,10 +313,14 @@ TEST_F(UndoingAChord, BringsItBackWholeAtOneUndo)
     EXPECT_EQ(Describe(CurPartitura()), whole);
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 
-    // Its undoing is undone as that of any figure: the chord goes again, and a further Undo Last finds nothing.
+    // Its undoing is undone as that of any figure: the chord goes again, and a further Undo Last finds nothing. The
+    // arpeggio that came back with it goes with its notes; its insertion is not undone by itself.
     const std::size_t logged = m_log.GetEntries().size();
-    for (std::size_t entry = logged; entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;)
-        EXPECT_TRUE(m_log.UndoEntry(entry)) << entry;
+    for (std::size_t entry = logged; entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;) {
+        if (m_log.GetEntries()[entry].GetClass().Kind != CommandClass::Change::Other) {
+            EXPECT_TRUE(m_log.UndoEntry(entry)) << entry;
+        }
+    }
     EXPECT_EQ(Describe(CurPartitura()), deleted);
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
@@ -334,17 +338,24 @@ TEST_F(UndoingAChord, DotsThatTookThePlaceOfItsDotsGiveThemBackOnce)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
-TEST_F(UndoingAChord, AnArpeggioGoesAndComesBackWithItsDirection)
+TEST_F(UndoingAChord, AnArpeggioComesBackWithItsChordAndDirectionButItsInsertionIsNotUndone)
 {
     Figura& chord = m_score.Figure(3, 2);
     ASSERT_TRUE(m_score.Apply(Cmd::ArpeggioDown, chord));
-    EXPECT_TRUE(m_log.GetEntries().back().GetClass().Is(CommandClass::Change::Insertion, CommandClass::Subject::Sign));
+    const LogEntry& inserted = m_log.GetEntries().back();
+    EXPECT_EQ(inserted.GetClass().Kind, CommandClass::Change::Other);
     ASSERT_NE(chord.GetSign(SignSlot::Arpeggio), nullptr);
-    EXPECT_EQ(m_log.LocateSymbol(m_log.GetEntries().size() - 1).object, chord.GetSign(SignSlot::Arpeggio));
+    // The command's own path names what its mark shows.
+    EXPECT_EQ(m_log.LocateSymbol(inserted.command).object,
+              Partitura::FindByPath(inserted.command.Path1, inserted.command.SelObjType).object);
+    EXPECT_FALSE(m_log.UndoLast());
+    EXPECT_FALSE(m_log.UndoEntry(m_log.GetEntries().size() - 1));
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("Sorry! Not Available in this version."));
+    ASSERT_NE(chord.GetSign(SignSlot::Arpeggio), nullptr);
+
+    Delete(chord);
     ASSERT_TRUE(m_log.UndoLast());
-    EXPECT_EQ(chord.GetSign(SignSlot::Arpeggio), nullptr);
-    ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1));
-    const auto* arpeggio = static_cast<const Arpeggio*>(chord.GetSign(SignSlot::Arpeggio));
+    const auto* arpeggio = static_cast<const Arpeggio*>(m_score.Figure(3, 2).GetSign(SignSlot::Arpeggio));
     ASSERT_NE(arpeggio, nullptr);
     EXPECT_EQ(arpeggio->GetDirection(), ArpeggioDirection::Down);
 }
