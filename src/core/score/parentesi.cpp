@@ -159,6 +159,16 @@ bool Parentesi::SelectByKind(const SelectionPath& path) const
            path.figure[1] == mine.figure[1];
 }
 
+int Parentesi::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    found = nullptr;
+    if (!SelectByKind(path))
+        return 0;
+    if (flag == 0)
+        found = this;
+    return 1;
+}
+
 bool Parentesi::IsPointIn(GPoint point) const
 {
     return std::ranges::any_of(GetRects(), [&](const GRect& rect) { return rect.Contains(point); });

@@ -42,7 +42,8 @@ public:
     SelectionPath GetPath() const;
     /// Whether the path names it: its number and the numbers of both its parts.
     bool SelectByKind(const SelectionPath& path) const;
-    using DrawObject::SelectByKind;
+    /// Answers 1 where the path names it, and it is then `found` with `flag` 0.
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
 
     /// It stands where it was drawn last, as tall as it was there and as wide as it always is.
     Extents GetExtents() const override { return {.up = m_height, .right = kWidth}; }
