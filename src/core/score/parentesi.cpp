@@ -201,9 +201,9 @@ Parentesi& ListaParentesi::Add(Kind kind, Spartito& upper, Spartito& lower, int 
     return bracket;
 }
 
-bool ListaParentesi::RemoveBracket(const DrawObject* bracket)
+std::unique_ptr<Parentesi> ListaParentesi::RemoveBracket(const DrawObject* bracket)
 {
-    return m_brackets.Take(dynamic_cast<const Parentesi*>(bracket)) != nullptr;
+    return m_brackets.Take(dynamic_cast<const Parentesi*>(bracket));
 }
 
 namespace {

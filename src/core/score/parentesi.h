@@ -115,7 +115,8 @@ public:
     Parentesi& Add(Kind kind, Spartito& upper, Spartito& lower, int number = 0);
     /// Null when there is none.
     Parentesi* GetFirst() const { return m_brackets.GetFirst(); }
-    bool RemoveBracket(const DrawObject* bracket);
+    /// Unlinks a bracket of the list and hands it over; none for anything else.
+    [[nodiscard]] std::unique_ptr<Parentesi> RemoveBracket(const DrawObject* bracket);
     /// Each bracket whose two parts are shown in the full score takes its place and height in that system of theirs,
     /// and is drawn there.
     void Layout(std::size_t system) const;

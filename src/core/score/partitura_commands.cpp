@@ -542,7 +542,7 @@ bool Partitura::DeleteSym(const Selection& target, EditCommand& deletion)
     const bool deleted =
         target.part
             ? target.part->DeleteSym(*target.object, target.measure, deletion)
-            : CurPartitura().brackets.RemoveBracket(target.object) ||
+            : CurPartitura().brackets.RemoveBracket(target.object) != nullptr ||
                   CurPartitura().GetViewedSetup().pages.RemoveCasella(target.object, CurPartitura().range->page);
     if (!deleted)
         ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DeleteSym()");

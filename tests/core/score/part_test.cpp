@@ -2504,7 +2504,11 @@ TEST_F(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
     EXPECT_EQ(first.number, 1);
     EXPECT_NE(dynamic_cast<ParQuadra*>(&first), nullptr);
     EXPECT_FALSE(brackets.RemoveBracket(&score.Measure(1)));
-    EXPECT_TRUE(brackets.RemoveBracket(&first));
+    // Unlinked, it is not yet deleted.
+    const auto taken = brackets.RemoveBracket(&first);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(brackets.GetFirst(), nullptr);
+    EXPECT_EQ(first.number, 1);
     Parentesi& brace = brackets.Add(Kind::ParGraffa, score.Part(2), score.Part(3));
     EXPECT_EQ(brace.number, 2);
     EXPECT_NE(dynamic_cast<ParGraffa*>(&brace), nullptr);
