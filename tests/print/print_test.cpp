@@ -1008,7 +1008,7 @@ TEST(Printing, JoinsThePartsOfABracketInWhicheverOrderAFileNamesThem)
     const Parentesi* bracket = nullptr;
     for (const Kind kind : {Kind::ParQuadra, Kind::ParGraffa}) {
         const auto print = [&](int upper, int lower) {
-            CurPartitura().brackets.RemoveBracket(bracket);
+            CurPartitura().brackets.RemoveBracket(bracket).reset();
             bracket = &CurPartitura().brackets.Add(kind, score.Part(upper), score.Part(lower));
             return Printout();
         };
