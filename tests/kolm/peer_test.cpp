@@ -1212,6 +1212,25 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
     }
 }
 
+TEST_F(Peer, DropsTheExchangeInProgressWhenItDisconnects)
+{
+    Timings timings = kQuick;
+    timings.exchange = 10s;
+    timings.synchroInterval = 50ms;
+    TestPeer peer("a", timings);
+    P2PSocket listener = ListenerAt(29007);
+    const RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    P2PSocket silent = AcceptFrom(listener);
+    std::string start;
+    silent.RecvExactly(start, 18, Patiently());
+    ASSERT_EQ(start.substr(0, 10), "startsync ");
+    // Stopped while it waits for the answer: nothing is told of the attempts.
+    peer.manager.DoDisconnect();
+    EXPECT_THAT(peer.events.TextsOf("OnDebugMessage"), testing::Not(Contains(testing::HasSubstr("valore finale"))));
+    EXPECT_THAT(peer.events.TextsOf("OnConnectionError"), testing::Not(Contains(testing::HasSubstr("SynchroServer"))));
+}
+
 TEST_F(Peer, PushesItsClockInFourFramesAndTellsWhomItCannotReach)
 {
     Timings timings = kQuick;
