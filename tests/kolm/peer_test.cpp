@@ -1266,6 +1266,41 @@ TEST_F(Peer, PushesItsClockInFourFramesAndTellsWhomItCannotReach)
     EXPECT_EQ(local.AConnect({0x7F000001, 29000}, Patiently()), kSocketOk);
 }
 
+TEST_F(Peer, TriesAgainWhileItsTwoMeasurementsOfTheDelayDisagree)
+{
+    TestPeer peer("a");
+    std::optional<P2PSocket> listener = ListenerAt(29007);
+    const RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    {
+        // The first frame comes back at once, the second late: the exchange answers the half of the one delay less
+        // the whole of the other.
+        P2PSocket clock = AcceptFrom(*listener);
+        std::string frame;
+        clock.RecvExactly(frame, 18, Patiently());
+        clock.Send("roundsync " + frame.substr(10, 4) + "\0\0\0\0"s, Patiently());
+        frame.clear();
+        clock.RecvExactly(frame, 18, Patiently());
+        Sleep({}, 40ms);
+        clock.Send("checksync " + frame.substr(14) + "\0\0\0\0"s, Patiently());
+        std::string rest;
+        clock.RecvToEnd(rest, 18, Patiently());
+    }
+    listener.reset();
+    ASSERT_TRUE(Eventually([&] {
+        return std::ranges::any_of(peer.events.TextsOf("OnDebugMessage"), [](const std::string& text) {
+            return text.ends_with(" -1(60), --> valore finale: -1");
+        });
+    }));
+    for (const std::string& text : peer.events.TextsOf("OnDebugMessage")) {
+        if (text.ends_with("valore finale: -1")) {
+            const int first = std::stoi(text);
+            EXPECT_LE(first, -30'000) << text;
+            EXPECT_GT(first, -1'000'000) << text;
+        }
+    }
+}
+
 TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
 {
     Timings timings = kQuick;
