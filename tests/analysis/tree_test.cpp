@@ -573,6 +573,12 @@ TEST(Nodes, AnAccidentalHoldsFromItsPlaceToTheEndOfTheMeasureInEitherVoice)
     for (const auto& [position, measure, accidental] : cases)
         EXPECT_EQ(part.EffectiveAccidental(f, position, measure), accidental)
             << position.Numerator() << "/" << position.Denominator() << " in " << measure;
+
+    AnKeySignature both;
+    both.Set(1, 7);
+    upper.GetMeasure(1)->SetKeySignature(both);
+    EXPECT_EQ(part.EffectiveAccidental(f, 0, 1), Accidental::Flat)
+        << "of a sharp and a flat in the key, the flat holds";
 }
 
 TEST(Nodes, AskingForTheAccidentalInForceGivesEachEarlierNoteOfTheLetterItsOwn)
