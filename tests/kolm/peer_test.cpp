@@ -1386,6 +1386,30 @@ TEST_F(Peer, EndsItsExchangeQuietlyWhenAPeerHangsUpBetweenFrames)
         EXPECT_FALSE(text.starts_with("P2PLib, SynchroServer::SendSynchroMsg()")) << text;
 }
 
+TEST_F(Peer, TellsOfAClockConnectionThatIsResetBetweenFrames)
+{
+    TestPeer peer("a");
+    P2PSocket listener = ListenerAt(29007);
+    const RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    // Its server, after the first frame.
+    P2PSocket connection = AcceptFrom(listener);
+    std::string frame;
+    ASSERT_EQ(connection.RecvExactly(frame, SynchroFrame::kSize, Patiently()), kSocketOk);
+    connection.ResetOnClose();
+    connection.Close();
+    EXPECT_TRUE(peer.events.Await("OnConnectionError",
+                                  "P2PLib, SynchroServer::SendSynchroMsg(), error on method: recv() 10054"));
+    // Its client, after the answer to the first frame.
+    P2PSocket server = ConnectTo(29000);
+    server.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+    ASSERT_EQ(server.RecvExactly(frame, SynchroFrame::kSize, Patiently()), kSocketOk);
+    server.ResetOnClose();
+    server.Close();
+    EXPECT_TRUE(peer.events.Await("OnConnectionError",
+                                  "P2PLib, SynchroClient::WaitForSynchro(), error on method: recv() 10054"));
+}
+
 TEST_F(Peer, PassesOverItsPeersInTheOrderOfItsTable)
 {
     Timings timings = kQuick;
