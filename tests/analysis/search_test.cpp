@@ -591,10 +591,12 @@ TEST_F(Search, AVoiceMarksAnnotatesAndShowsWhatWasFoundInIt)
     EXPECT_EQ(score->Marks(0), "- - - | x x -");
     voice.HighlightOccurrence(found, false);
     EXPECT_EQ(score->Marks(0), "- - - | - - -");
+    voice.AnnotateOccurrence(found, "");
     voice.AnnotateOccurrence(found, "A1");
     voice.AnnotateOccurrence(found, "A2");
-    EXPECT_EQ(score->Read(0), "C4/4 D4/4 E4/4 | C4/4:A1 D4/4 E4/4") << "a figure keeps the first text it was given";
-    EXPECT_EQ(repaints.count, 6) << "the score is drawn again after each figure marked and each text";
+    EXPECT_EQ(score->Read(0), "C4/4 D4/4 E4/4 | C4/4:A1 D4/4 E4/4")
+        << "a figure keeps the first text it was given, and an empty one is none";
+    EXPECT_EQ(repaints.count, 7) << "the score is drawn again after each figure marked and each text";
     voice.ShowOccurrence(found, *window);
     EXPECT_EQ(window->shown, 2);
 }

@@ -89,7 +89,8 @@ Fraction an_voice::TimeAt(int index) const
 
 std::optional<an_voice::TimedNote> an_voice::NoteAtTime(Fraction time) const
 {
-    const int index = IndexAtTime(time);
+    // Before the start of the voice, the first note is the first to end later.
+    const int index = std::max(IndexAtTime(time), 0);
     if (index == GetLength())
         return std::nullopt;
     return TimedNote{*NoteAt(index), TimeAt(index)};
