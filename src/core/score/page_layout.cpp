@@ -1104,8 +1104,33 @@ void DrawSystemFrames(ScoreContent& score)
     DrawBrackets(score);
 }
 
+namespace {
+
+/// The paper of the page shown, cleared, with its printable area inside the margins framed, at the scale that the
+/// page was laid out at.
+void DrawPaper(ScoreContent& score)
+{
+    const PrintParams& format = score.GetViewedSetup().print;
+    const PageBlock& margins = format.GetPageBlock(score.range->page);
+    const PageSize paper = format.GetPageSize();
+    const auto scaled = [scale = score.range->scale](int length) { return static_cast<int>(length / scale); };
+    GDevice& device = CurDevice();
+    device.SetColor(kWindowBackColor);
+    device.DrawRect({{0, 0}, {scaled(paper.width), scaled(paper.height)}}, true);
+    device.SetColor(Color::LightGrey);
+    device.DrawRect({{scaled(margins.leftMargin), scaled(margins.bottomMargin)},
+                     {scaled(paper.width - margins.rightMargin) + 1, scaled(paper.height - margins.topMargin)}},
+                    false);
+    device.SetColor(kForeColor);
+}
+
+}  // namespace
+
 void ListaSpartiti::DrawAll(ScoreContent& score) const
 {
+    // The paper goes first, so that the music stands on it.
+    if (CurView().IsPrintView())
+        DrawPaper(score);
     for (Spartito* part : score.GetViewedParts())
         part->Draw();
     DrawSystemFrames(score);

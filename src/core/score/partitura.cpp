@@ -107,18 +107,6 @@ void Partitura::Draw()
     if (!CurView().CurCanvas)
         return;
     CurView().CurCanvas->Clear();
-    if (CurView().IsPrintView()) {
-        const PrintParams& format = CurPartitura().GetViewedSetup().print;
-        const PageBlock& margins = format.GetPageBlock(CurPartitura().range->page);
-        const PageSize paper = format.GetPageSize();
-        const auto scaled = [scale = CurPartitura().range->scale](int length) {
-            return static_cast<int>(length / scale);
-        };
-        Screen().SetColor(Color::LightGrey);
-        Screen().DrawRect({{scaled(margins.leftMargin), scaled(margins.bottomMargin)},
-                           {scaled(paper.width - margins.rightMargin) + 1, scaled(paper.height - margins.topMargin)}},
-                          false);
-    }
     CurPartitura().parts.DrawAll(CurPartitura());
 }
 

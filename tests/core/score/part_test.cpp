@@ -2349,6 +2349,36 @@ TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
     EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed);
 }
 
+TEST(PartList, ADeletedPartLeavesThePackageAtItsPlaceAndTheOthersWithTheirNumbersAndEnds)
+{
+    struct Package : ScorePackage {
+        std::vector<int> removed;
+        void NotifyPartRemoved(int place) override { removed.push_back(place); }
+    } package;
+    const Provide<ScorePackage> provided{package};
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    const ListaSpartiti& parts = CurPartitura().parts;
+    const auto positions = [&] {
+        std::vector<SystemPosition> found;
+        for (const Spartito& part : parts)
+            found.push_back(parts.GetSystemPosition(part));
+        return found;
+    };
+    using enum SystemPosition;
+    ASSERT_THAT(positions(), ElementsAre(Top, Middle, Bottom));
+
+    DeletePart(score.Part(2));
+    EXPECT_THAT(package.removed, ElementsAre(2)) << "its place before it went";
+    EXPECT_THAT(positions(), ElementsAre(Top, Bottom));
+    EXPECT_EQ(score.Part(1).GetNumero(), 1);
+    EXPECT_EQ(score.Part(2).GetNumero(), 3) << "nothing is numbered anew";
+    DeletePart(score.Part(1));
+    EXPECT_THAT(package.removed, ElementsAre(2, 1));
+    EXPECT_THAT(positions(), ElementsAre(Alone));
+}
+
 TEST(PartList, AViewCountsTheStavesOfItsPartOrOfTheWholeScore)
 {
     TestScore score;
