@@ -823,6 +823,36 @@ TEST(Printing, StavesStandClearOfTheInkOfTheStavesAroundThem)
     }
 }
 
+/// A tempo mark over high notes at the start of a line rises a space clear of them, and the line above moves away so
+/// that the mark stays clear of its lines and of its low notes.
+TEST(Printing, ATempoMarkOverHighNotesStandsClearOfThemAndOfTheLineAbove)
+{
+    TestScore score;
+    constexpr int kDistance = 18;
+    for (PageBlock* block : {&CurPartitura().setup.print.first, &CurPartitura().setup.print.others})
+        block->staffDistance = kDistance;
+    score.Write("C3/4 B2 A2 C3 | C8/4 B7 A7 G7");
+    score.Measure(1).lineBreak = PerLayout<bool>(true);
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {2, 96}}, "Vivo"), score.Measure(2)));
+
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.Redraw();
+    ASSERT_EQ(score.Part().Systems().size(), 2U);
+    const std::optional<GRect> mark = GetDrawnBox(*score.Measure(2).GetSign(MeasureSlot::TempoMark));
+    ASSERT_TRUE(mark);
+    for (Figura& figure : score.Measure(2).GetLayer(0).GetFigures()) {
+        const std::optional<GRect> ink = GetDrawnBox(figure);
+        ASSERT_TRUE(ink);
+        EXPECT_FALSE(Meet(*mark, *ink, kStaffSpace)) << "over the note at " << ink->left;
+    }
+    for (const GRect& ink : FindStaffInk(score.Part(), 0)) {
+        EXPECT_FALSE(Meet(*mark, ink)) << ink.left << "," << ink.bottom;
+    }
+    const int aboveBottomLine = score.Part().Systems().front().origin.y;
+    EXPECT_GT(aboveBottomLine - mark->top, kStaffSpace);
+}
+
 /// A page that gave up a system when the music of one line moved its staves apart takes it back with its other
 /// staves closer, as long as every gap keeps a space between the ink of its staves.
 TEST(Printing, TakesBackASystemWhereCloserStavesLeaveRoomForIt)
