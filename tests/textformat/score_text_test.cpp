@@ -1237,6 +1237,8 @@ TEST_F(ScoreText, ATimpaniSignKeepsItsWordsItsSideAndItsArrow)
     const std::string text = PartText(CurPartitura());
     EXPECT_THAT(text, HasSubstr(" BS CAMBIOREGISTRO \"Sol-Do\",UP,1 ES "));
     EXPECT_THAT(text, HasSubstr(" BS CAMBIOREGISTRO \"La 'Mi'\",DWN,0 ES "));
+    // A copied measure takes them along.
+    EXPECT_THAT(WriteVDSMeasure(score.Part(), score.Measure(1)), HasSubstr("CAMBIOREGISTRO \" \",UP,7"));
 
     const ScoreContent read = Reloaded();
     EXPECT_EQ(PartText(read), text);
