@@ -67,7 +67,8 @@ namespace {
 
 int AppendBody(const Path& file, const std::string& body)
 {
-    if (!WriteFile(file, ReadFile(file).value_or("") + body)) {
+    // What another program appends meanwhile stays before this.
+    if (!UpdateFile(file, [&](const std::optional<std::string>& current) { return current.value_or("") + body; })) {
         InfoBox("Can't open file");
         return -1;
     }
