@@ -30,8 +30,8 @@ void TDFFrame::BindItemCommands()
 void TDFFrame::OnItemOpen(wxCommandEvent&)
 {
     // A category opens nothing, but the media view gets ready for an item all the same.
-    if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1) {
-        m_tree->OpenItem(ids[0], TDFTreeCtrl::kConfiguredEditor);
+    if (const wxTreeItemId id = m_tree->GetSelectedItem(); id.IsOk()) {
+        m_tree->OpenItem(id, TDFTreeCtrl::kConfiguredEditor);
         m_tree->RequestRefill();
     }
 }
@@ -80,20 +80,20 @@ void TDFFrame::OnItemAutoLoad(wxCommandEvent&)
 
 void TDFFrame::OnItemNew(wxCommandEvent&)
 {
-    if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
-        m_tree->NewItem(ids[0]);
+    if (const wxTreeItemId id = m_tree->GetSelectedItem(); id.IsOk())
+        m_tree->NewItem(id);
 }
 
 void TDFFrame::OnItemAdd(wxCommandEvent&)
 {
-    if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
-        m_tree->AddFromDescriptor(ids[0]);
+    if (const wxTreeItemId id = m_tree->GetSelectedItem(); id.IsOk())
+        m_tree->AddFromDescriptor(id);
 }
 
 void TDFFrame::OnItemImportScoreImages(wxCommandEvent&)
 {
-    if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
-        m_tree->ImportScoreImagesAt(ids[0]);
+    if (const wxTreeItemId id = m_tree->GetSelectedItem(); id.IsOk())
+        m_tree->ImportScoreImagesAt(id);
 }
 
 void TDFFrame::OnPrintRecord(wxCommandEvent&)
@@ -123,7 +123,7 @@ void TDFFrame::OnItemsDelete(wxCommandEvent&)
 
 void TDFFrame::OnItemRename(wxCommandEvent&)
 {
-    if (m_tree->GetSelectedItem()) {
+    if (m_tree->GetSelectedItem().IsOk()) {
         m_tree->RenameSelectedItem();
         if (m_package.IsWritable())
             m_package.SetModified();
@@ -134,17 +134,17 @@ void TDFFrame::OnItemRename(wxCommandEvent&)
 
 void TDFFrame::ForSelectedNode(const std::function<void(const wxTreeItemId&, TDFTreeItemData&)>& action)
 {
-    wxArrayTreeItemIds ids;
-    if (const auto node = m_tree->GetSelectedItem(); node && node->item && m_tree->GetSelections(ids) == 1) {
-        action(ids[0], *node->item);
+    const wxTreeItemId id = m_tree->GetSelectedItem();
+    if (TDFTreeItemData* item = m_tree->NodeAt(id).item.Get()) {
+        action(id, *item);
         m_tree->RequestRefill();
     }
 }
 
 void TDFFrame::ForSelectedCategory(const std::function<void(std::optional<ItemKind>)>& action)
 {
-    if (const auto node = m_tree->GetSelectedItem(); node && !node->item)
-        action(node->category);
+    if (const wxTreeItemId id = m_tree->GetSelectedItem(); id.IsOk() && !m_tree->NodeAt(id).item)
+        action(m_tree->NodeAt(id).category);
 }
 
 std::vector<TreeNode> TDFFrame::GetSelectedNodes(bool several) const

@@ -321,10 +321,10 @@ std::vector<TreeNode> TDFTreeCtrl::GetSelectedNodes() const
     return nodes;
 }
 
-std::optional<TreeNode> TDFTreeCtrl::GetSelectedItem() const
+wxTreeItemId TDFTreeCtrl::GetSelectedItem() const
 {
-    const std::vector<TreeNode> nodes = GetSelectedNodes();
-    return nodes.size() == 1 ? std::optional(nodes.front()) : std::nullopt;
+    wxArrayTreeItemIds ids;
+    return GetSelections(ids) == 1 ? ids[0] : wxTreeItemId();
 }
 
 int TDFTreeCtrl::GetCategoryIndex(const wxTreeItemId& id) const
@@ -391,8 +391,8 @@ bool TDFTreeCtrl::RemoveItems(const std::vector<TreeNode>& nodes)
 
 void TDFTreeCtrl::RenameSelectedItem()
 {
-    if (wxArrayTreeItemIds ids; GetSelections(ids) == 1)
-        EditLabel(ids[0]);
+    if (const wxTreeItemId id = GetSelectedItem(); id.IsOk())
+        EditLabel(id);
 }
 
 bool TDFTreeCtrl::HideShow(const wxTreeItemId& id)
@@ -795,7 +795,7 @@ void TDFTreeCtrl::PopUpMenuAt(wxMenu& entries, wxPoint position)
 
 void TDFTreeCtrl::OnBeginLabelEdit(wxTreeEvent& event)
 {
-    if (const auto node = GetSelectedItem(); !node || !node->item || !CanRename(*node->item))
+    if (const TreeNode node = NodeAt(GetSelectedItem()); !node.item || !CanRename(*node.item))
         event.Veto();
 }
 
@@ -846,13 +846,13 @@ void TDFTreeCtrl::OnLeftDoubleClick(wxMouseEvent& event)
 
 void TDFTreeCtrl::OnKeyUp(wxKeyEvent& event)
 {
-    wxArrayTreeItemIds ids;
-    if (event.GetKeyCode() != WXK_RETURN || GetSelections(ids) != 1)
+    const wxTreeItemId id = GetSelectedItem();
+    if (event.GetKeyCode() != WXK_RETURN || !id.IsOk())
         return event.Skip();
     if (event.ShiftDown()) {
-        if (wxRect label; GetBoundingRect(ids[0], label, true))
-            PopUpMenuAt(*BuildItemMenu(ids[0]), label.GetTopRight() + wxPoint(4, 0));
-    } else if (!OpenNode(ids[0])) {
+        if (wxRect label; GetBoundingRect(id, label, true))
+            PopUpMenuAt(*BuildItemMenu(id), label.GetTopRight() + wxPoint(4, 0));
+    } else if (!OpenNode(id)) {
         event.Skip();
     }
 }

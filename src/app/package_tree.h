@@ -76,8 +76,10 @@ public:
     void KeepCategory(ItemKind category);
 
     std::vector<TreeNode> GetSelectedNodes() const;
-    /// None unless exactly one node is selected.
-    std::optional<TreeNode> GetSelectedItem() const;
+    /// The selected node when exactly one node is selected, otherwise an invalid node.
+    wxTreeItemId GetSelectedItem() const;
+    /// What the node stands for; nothing for an invalid node.
+    TreeNode NodeAt(const wxTreeItemId& id) const;
     /// 0-12 for a category's node, which the kind codes of its items number; -1 for the root and an item's node.
     int GetCategoryIndex(const wxTreeItemId& id) const;
     void RenameSelectedItem();
@@ -175,7 +177,6 @@ private:
                          const TreeNode& node, const std::vector<TreeNode>& selected);
     std::vector<TDFTreeItemData*> GetShownItems(ItemKind category, bool& hasItems) const;
     int GetImageOf(TDFTreeItemData& item, bool selected = false) const;
-    TreeNode NodeAt(const wxTreeItemId& id) const;
     void SetMark(Marks& marks, TDFTreeItemData& item, bool on);
     void MarkPart(int part, bool hidden);
 

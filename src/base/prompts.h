@@ -47,7 +47,7 @@ public:
     }
     virtual std::optional<std::string> AskText(const std::string& message, const std::string& caption,
                                                const std::string& initial, BoxOwner owner);
-    /// Over the window in use, or standing alone.
+    /// Over the frame that the command works in, even when a palette asks, or standing alone.
     virtual std::optional<int> AskChoice(const std::string& message, const std::string& caption,
                                          const std::vector<std::string>& choices,
                                          BoxOwner owner = BoxOwner::ActiveWindow);

@@ -292,9 +292,10 @@ std::optional<MeasureRange> ToolkitDialogs::ChooseStemRange()
     return partora::RunStemRangeDlg();
 }
 
-void ToolkitDialogs::RunMidiOrchDlg(const std::string&)
+void ToolkitDialogs::RunMidiOrchDlg(const std::string& title)
 {
-    EditOrchestration(CurPartitura());
+    // Opened from a score window's menu, it belongs over that window.
+    EditOrchestration(CurPartitura(), {.title = title, .overActiveFrame = true});
 }
 
 void ToolkitDialogs::EditFontDetails(FontSlot slot)

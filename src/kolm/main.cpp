@@ -2,6 +2,8 @@
 #include "kolm/kolm_client.h"
 
 #include <limits>
+#include <memory>
+#include <new>
 #include <system_error>
 
 namespace kolm {
@@ -36,31 +38,39 @@ bool RefuseSeparators(std::initializer_list<std::string_view> texts)
 
 class KolmObject : public Object {
 public:
-    KolmObject() : m_client(*this, {.status = intout(*this), .messages = outlet_new(*this), .commands = intout(*this)})
+    /// Without threads or memory for its client the object is made all the same, with its inlets and outlets, so that
+    /// the patch keeps its cords and the host goes on; its messages then reach nobody.
+    KolmObject() : m_outlets{.status = intout(*this), .messages = outlet_new(*this), .commands = intout(*this)}
     {
         proxy_new(*this, kStatus);
         proxy_new(*this, kMessages);
+        try {
+            m_client = std::make_unique<KolmClient>(*this, m_outlets);
+        } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
+        }
     }
 
-    std::string Assist(Side, int index) const override
+    void Assist(Side, int index, std::string& text) const override
     {
-        return index >= 0 && index < std::ssize(kInletNames) ? kInletNames[index] : "";
+        if (index >= 0 && index < std::ssize(kInletNames))
+            text = kInletNames[index];
     }
 
     void Join(const Message& message)
     {
         Membership wanted{message.SymbolAt(0)->name, message.SymbolAt(1)->name, message.SymbolAt(2)->name};
-        if (!CameByStatusInlet() || RefuseSeparators({wanted.user, wanted.group, wanted.target}))
+        if (!CameByStatusInlet() || !m_client || RefuseSeparators({wanted.user, wanted.group, wanted.target}))
             return;
         if (wanted.target == kEverybody)
-            wanted.target = m_client.GetTarget();
-        m_client.Login(kApplicationWord, wanted);
+            wanted.target = m_client->GetTarget();
+        m_client->Login(kApplicationWord, wanted);
     }
 
     void Leave(const Message&)
     {
-        if (CameByStatusInlet())
-            m_client.Logout();
+        if (CameByStatusInlet() && m_client)
+            m_client->Logout();
     }
 
     /// The selector names the target.
@@ -71,9 +81,11 @@ public:
             return post(message.atoms.size() < 2 ? "kolm: too few arguments" : "kolm: too much arguments");
         if (proxy_getinlet(*this) == kStatus)
             return post("kolm: wrong inlet for %s command", selector.c_str());
+        if (!m_client)
+            return;
 
         const std::string target = selector == kEverybody   ? ""
-                                   : selector == kOwnTarget ? m_client.GetTarget()
+                                   : selector == kOwnTarget ? m_client->GetTarget()
                                                             : selector;
         if (proxy_getinlet(*this) == kMessages)
             SendMessage(target, AtomToText(message.atoms[0]), AtomToText(message.atoms[1]));
@@ -92,7 +104,7 @@ private:
     void SendMessage(const std::string& target, const std::string& text, const std::string& argument)
     {
         if (text != kEmptySymbol && !RefuseSeparators({target, text, argument}))
-            m_client.SendExtMessage(text, argument == kEmptySymbol ? "" : argument, target);
+            m_client->SendExtMessage(text, argument == kEmptySymbol ? "" : argument, target);
     }
 
     void SendCommand(const std::string& target, long delayMs, const std::string& text)
@@ -100,10 +112,12 @@ private:
         if (delayMs > kLongestDelayMs)
             post("kolm: delay longer than %ld ms", kLongestDelayMs);
         else if (text != kEmptySymbol && !RefuseSeparators({target, text}))
-            m_client.SendExtCommand(text, Milliseconds(std::max(delayMs, 0L)), target);
+            m_client->SendExtCommand(text, Milliseconds(std::max(delayMs, 0L)), target);
     }
 
-    KolmClient m_client;
+    Outlets m_outlets;
+    /// Null when it could not be made.
+    std::unique_ptr<KolmClient> m_client;
 };
 
 }  // namespace
@@ -114,15 +128,7 @@ int main()
     using namespace maxhost;
     using kolm::KolmObject;
 
-    Class& kolmClass = setup([](const Atoms&) -> std::unique_ptr<Object> {
-        try {
-            return std::make_unique<KolmObject>();
-        } catch (const std::system_error&) {
-            // The system gave no thread for the object's queues: no object, rather than the end of the user's
-            // patches with the host.
-            return nullptr;
-        }
-    });
+    Class& kolmClass = setup([](const Atoms&) -> std::unique_ptr<Object> { return std::make_unique<KolmObject>(); });
     addmess(kolmClass, "assist", ArgType::HostOnly);
     addmess<KolmObject>(kolmClass, "anything", {ArgType::Any}, &KolmObject::Anything);
     addmess<KolmObject>(kolmClass, "join", {ArgType::Symbol, ArgType::Symbol, ArgType::OptionalSymbol},

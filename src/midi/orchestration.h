@@ -55,12 +55,19 @@ struct Orchestration {
     void PlayAll();
 };
 
+/// The title of the mixer, and whether it belongs over the frame that the user works in rather than over the
+/// program's main window.
+struct MixerWindow {
+    std::string title = "Midi Orchestration";
+    bool overActiveFrame = false;
+};
+
 /// Without a window, the orchestration is confirmed as it is.
 class OrchestrationEditor {
 public:
     virtual ~OrchestrationEditor() = default;
     /// Writes what the user confirms into the score. False when the user cancels, which leaves the score alone.
-    virtual bool Edit(ScoreContent& score)
+    virtual bool Edit(ScoreContent& score, const MixerWindow& /*window*/)
     {
         Orchestration::Of(score).ApplyTo(score);
         return true;

@@ -145,10 +145,10 @@ try {
     return nullptr;
 }
 
-bool EditOrchestration(ScoreContent& score)
+bool EditOrchestration(ScoreContent& score, const MixerWindow& window)
 {
     const Orchestration before = Orchestration::Of(score);
-    if (!Use<OrchestrationEditor>().Edit(score))
+    if (!Use<OrchestrationEditor>().Edit(score, window))
         return false;
     // Confirmed as it stood, it has changed nothing.
     if (Orchestration::Of(score) != before)

@@ -3,6 +3,7 @@
 
 #include "core/score/score_content.h"
 #include "midi/codec.h"
+#include "midi/orchestration.h"
 #include "midi/playback/sequencer.h"
 
 namespace partora {
@@ -25,7 +26,7 @@ Midi_buffer EncodeScore(const ScoreContent& score, SmfFormat format);
 std::unique_ptr<Midi_sequencer> MakeSequencer(ScoreContent& score, PlaybackListener listener);
 
 /// Opens the mixer. False when the user cancels.
-bool EditOrchestration(ScoreContent& score);
+bool EditOrchestration(ScoreContent& score, const MixerWindow& window = {});
 /// Opens the mixer only when a shown part has no instrument; unless that is cancelled, converts the score with
 /// `writer`. Throws a `MidiError` when no part is heard.
 bool CheckMidiOrchestration(ScoreContent& score, VeltaMidiWrite& writer);

@@ -42,10 +42,11 @@ scorlet_box::scorlet_box(Patcher& patcher, Rect rect)
     box_ready(*this);
 }
 
-std::string scorlet_box::scorlet_assist(Side side, int index) const
+void scorlet_box::scorlet_assist(Side side, int index, std::string& text) const
 {
     const auto texts = side == Side::Inlet ? std::span<const char* const>(kInletTexts) : kOutletTexts;
-    return index >= 0 && index < std::ssize(texts) ? texts[index] : "";
+    if (index >= 0 && index < std::ssize(texts))
+        text = texts[index];
 }
 
 bool scorlet_box::Load(const std::string& path)

@@ -18,7 +18,7 @@ public:
     ~scorlet_box() override { scorlet_free(); }
 
     // How the host asks a box for "assist", "update", "click" and "psave".
-    std::string Assist(maxhost::Side side, int index) const override { return scorlet_assist(side, index); }
+    void Assist(maxhost::Side side, int index, std::string& text) const override { scorlet_assist(side, index, text); }
     void Update() override { scorlet_update(); }
     void Click(maxhost::Point point, int modifiers) override { scorlet_click(point, modifiers); }
     void Psave(maxhost::Binbuf& binbuf) const override { scorlet_psave(binbuf); }
@@ -43,7 +43,8 @@ public:
     maxhost::Atoms arguments;
 
 private:
-    std::string scorlet_assist(maxhost::Side side, int index) const;
+    /// Leaves the text as it is for an index that names no inlet or outlet.
+    void scorlet_assist(maxhost::Side side, int index, std::string& text) const;
     void scorlet_update();
     void scorlet_click(maxhost::Point point, int modifiers);
     void scorlet_psave(maxhost::Binbuf& binbuf) const;

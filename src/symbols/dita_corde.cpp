@@ -48,6 +48,12 @@ int DitaCorde::StringX(int string) const
     return (IsAtNut() - CountStrings() / 2 + string) * kStringPitch;
 }
 
+void DitaCorde::FillLogEntryWithFigure(EditCommand& entry) const
+{
+    FillEntryOfFigure(entry);
+    entry.Text = FormatText();
+}
+
 Extents DitaCorde::GetExtents() const
 {
     return {IsAtNut() ? 55 : 52, 44, -StringX(0), StringX(CountStrings() - 1)};

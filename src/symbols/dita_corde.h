@@ -30,6 +30,8 @@ public:
     int CountStrings() const { return m_strings; }
     Extents GetExtents() const override;
     Extents GetDrawnExtents() const override;
+    /// Deleted with its figure, it comes back from its text and side.
+    void FillLogEntryWithFigure(EditCommand& entry) const override;
     void Draw() override;
 
 private:

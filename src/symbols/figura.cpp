@@ -517,7 +517,7 @@ void Figura::LogAttached(const std::function<void(const DrawObject&)>& log) cons
     for (const Indicazione& sign : GetSigns()) {
         // A bowing sign that shows no word comes back with the first of the signs that it holds.
         const auto* bowing = dynamic_cast<const Arco*>(&sign);
-        if (sign.GetSlot() < SignSlot::Dynamic && !(inChord && sign.GetSlot() == SignSlot::Dots) &&
+        if (sign.GetSlot() != SignSlot::Arpeggio && !(inChord && sign.GetSlot() == SignSlot::Dots) &&
             !(bowing && !bowing->IsArcoShown()))
             log(sign);
     }

@@ -113,7 +113,7 @@ CommandResult Figura::RunFigureCommand(EditCommand& command)
         if (auto* mark = dynamic_cast<TDinamico*>(old)) {
             mark->SetDinamica(static_cast<const TDinamico&>(*sign).GetDinamica());
             mark->SetPlacement(above ? Side::Above : Side::Below, *this);
-            return FillAttachedEntry(command, *mark);
+            return CommandResult::Done;
         }
         if (sign->GetSlot() == SignSlot::Instrument) {
             for (const SignSlot slot :
@@ -146,7 +146,11 @@ CommandResult Figura::AttachFor(EditCommand& command, std::unique_ptr<Indicazion
 {
     sign->SetPlacement(side, *this);
     Indicazione* attached = Attach(std::move(sign));
-    return attached ? FillAttachedEntry(command, *attached) : CommandResult::Refused;
+    if (!attached)
+        return CommandResult::Refused;
+    // The chord diagram, the dynamic mark and the texts keep the command as it came, and their own colour.
+    const bool logged = !IsBetween(command.CommandId, Cmd::ChordDiagram, Cmd::Annotation);
+    return logged ? FillAttachedEntry(command, *attached) : CommandResult::Done;
 }
 
 CommandResult Figura::FillAttachedEntry(EditCommand& command, Indicazione& attached)

@@ -11,6 +11,13 @@ bool FigureText::Equals(const Indicazione& other) const
     return Indicazione::Equals(other) && static_cast<const FigureText&>(other).m_text == m_text;
 }
 
+void FigureText::FillLogEntryWithFigure(EditCommand& entry) const
+{
+    FillEntryOfFigure(entry);
+    entry.ArgV[kArgValue] = m_hidden;
+    entry.Text = m_text;
+}
+
 Extents FigureText::GetExtents() const
 {
     const Extents text = MeasureText(m_text, FontSlot::Text);
@@ -39,6 +46,13 @@ bool Timpano::Equals(const Indicazione& other) const
         return false;
     const auto& timpano = static_cast<const Timpano&>(other);
     return timpano.m_text == m_text && timpano.m_arrow == m_arrow;
+}
+
+void Timpano::FillLogEntryWithFigure(EditCommand& entry) const
+{
+    FillEntryOfFigure(entry);
+    entry.ArgV[kArgValue] = static_cast<std::int16_t>(m_arrow);
+    entry.Text = m_text;
 }
 
 Extents Timpano::GetExtents() const

@@ -22,8 +22,10 @@ public:
     Extents GetExtents() const override;
     void Draw() override;
     bool Inspect() override;
-    /// Words cannot be undone, and their command is logged as it was sent.
+    /// Deleted alone, words cannot be taken back; their command is logged as it was sent.
     void FillLogEntry(EditCommand& /*entry*/) const override {}
+    /// With their side, their wording and whether they are hidden.
+    void FillLogEntryWithFigure(EditCommand& entry) const override;
 
 private:
     std::string m_text;
@@ -53,6 +55,8 @@ public:
     bool Equals(const Indicazione& other) const override;
     Extents GetExtents() const override;
     void Draw() override;
+    /// With its words and its arrow. Deleted alone, it cannot be taken back.
+    void FillLogEntryWithFigure(EditCommand& entry) const override;
 
 private:
     std::string m_text;

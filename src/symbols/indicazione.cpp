@@ -444,6 +444,13 @@ void Indicazione::FillLogEntry(EditCommand& entry) const
     }
 }
 
+void Indicazione::FillEntryOfFigure(EditCommand& entry) const
+{
+    FillKindAndColor(entry);
+    entry.Path1.symbol = 0;
+    entry.ArgV[kArgSide] = static_cast<std::int16_t>(m_placement);
+}
+
 void VariantSign::SetVariant(Kind kind, char variant)
 {
     SetKind(kind);

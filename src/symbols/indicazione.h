@@ -72,6 +72,9 @@ public:
     void FillLogEntry(EditCommand& entry) const override;
 
 protected:
+    /// For the signs whose deletion alone is not undone: the entry names the figure, which gives them back, with the
+    /// sign's kind, colour and side.
+    void FillEntryOfFigure(EditCommand& entry) const;
     /// For a family whose members keep their slot whatever their kind.
     Indicazione(Kind kind, SignSlot slot) : DrawObject(kind), m_slot(slot) {}
 

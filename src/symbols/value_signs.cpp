@@ -59,6 +59,12 @@ void PuntoValore::FillLogEntry(EditCommand& entry) const
     entry.ArgV[kArgSubVariant] = GetCount();
 }
 
+void Suddivisione::FillLogEntryWithFigure(EditCommand& entry) const
+{
+    FillEntryOfFigure(entry);
+    entry.ArgV[kArgSide] = m_strokes;
+}
+
 bool Suddivisione::Equals(const Indicazione& other) const
 {
     return Indicazione::Equals(other) && static_cast<const Suddivisione&>(other).m_strokes == m_strokes;
@@ -144,6 +150,12 @@ void Corda::FillLogEntry(EditCommand& entry) const
 std::span<const DynamicInfo> GetDynamics()
 {
     return kDynamics;
+}
+
+void TDinamico::FillLogEntryWithFigure(EditCommand& entry) const
+{
+    FillEntryOfFigure(entry);
+    entry.ArgV[kArgValue] = static_cast<std::int16_t>(m_dynamic);
 }
 
 bool TDinamico::SetDinamica(int dynamic)

@@ -66,6 +66,8 @@ public:
 
     int GetStrokes() const { return m_strokes; }
     bool Equals(const Indicazione& other) const override;
+    /// With its count, where its command carries it. Deleted alone, strokes cannot be taken back.
+    void FillLogEntryWithFigure(EditCommand& entry) const override;
     Extents GetExtents() const override { return {-4, 18, 0, 10}; }
     void Draw() override;
 
@@ -167,8 +169,10 @@ public:
     bool Equals(const Indicazione& other) const override;
     Glyph GetGlyph() const override;
     Extents GetExtents() const override;
-    /// A mark cannot be undone, and its command is logged as it was sent.
+    /// Deleted alone, a mark cannot be taken back; its command is logged as it was sent.
     void FillLogEntry(EditCommand& /*entry*/) const override {}
+    /// With its side and its dynamic.
+    void FillLogEntryWithFigure(EditCommand& entry) const override;
 
 private:
     int m_dynamic = -1;

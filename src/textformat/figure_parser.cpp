@@ -103,11 +103,16 @@ private:
         }
         if (m_in.Accept("SX"))
             return ParseSpace();
-        if (m_in.Accept("KS"))
-            return std::make_unique<ArmaturaChiave>(m_in.OneOf(kKeys));
+        // A change of key or clef is a space, and may carry what a space does after its own words. A key is laid
+        // out at once, as though no key came before it; the layout of the measure then finds the one that does.
+        if (m_in.Accept("KS")) {
+            auto key = std::make_unique<ArmaturaChiave>(m_in.OneOf(kKeys));
+            key->UpdateAlterazioni();
+            return ParseSpaceSigns(std::move(key));
+        }
         m_in.Expect("CLEF");
         const Kind clef = m_in.OneOf(kClefs);
-        return std::make_unique<Chiave>(clef, m_in.Accept(kClefSizes).value_or(false));
+        return ParseSpaceSigns(std::make_unique<Chiave>(clef, m_in.Accept(kClefSizes).value_or(false)));
     }
 
     void ParseShape(Nota& note)

@@ -25,6 +25,14 @@ std::string FormatShape(const Nota& note)
            FormatStem(note);
 }
 
+/// What a space carries, each after a blank: its breath mark, then its texts and glasses. A change of clef or key is
+/// a space too, and writes them after its own words.
+std::string FormatSpaceSigns(const Spazio& space)
+{
+    const Indicazione* breath = space.GetSign(SignSlot::Breath);
+    return (breath ? " " + WriteVDS(*breath) : std::string()) + FormatTags(space);
+}
+
 /// `whole` is the note itself, or its chord.
 std::string FormatHead(const Nota& note, const Nota& whole)
 {
@@ -117,12 +125,11 @@ public:
 
     void Visit(const Spazio& space) override
     {
-        const Indicazione* breath = space.GetSign(SignSlot::Breath);
-        text += Format(" SX(%d) %s%s ", space.GetSize(), breath ? " " + WriteVDS(*breath) : "", FormatTags(space));
+        text += Format(" SX(%d) %s ", space.GetSize(), FormatSpaceSigns(space));
     }
 
-    void Visit(const Chiave& clef) override { text += FormatClef(clef); }
-    void Visit(const ArmaturaChiave& key) override { text += FormatKey(key.GetTipo()); }
+    void Visit(const Chiave& clef) override { text += FormatClef(clef) + FormatSpaceSigns(clef); }
+    void Visit(const ArmaturaChiave& key) override { text += FormatKey(key.GetTipo()) + FormatSpaceSigns(key); }
     void Visit(const Ripetizione& sign) override
     {
         text += Format(" %s ", NameOf(kRepeatSigns, sign.GetKind())) + FormatFigureSigns(sign);

@@ -35,15 +35,19 @@ void WriteReferences(std::string& out, const Battuta& measure)
     }
 }
 
-void SaveXML(std::string& out, const Intestazione& header)
+}  // namespace
+
+int SaveXML(std::string& out, const Intestazione& header)
 {
     const Chiave& clef = header.GetChiave();
-    out += Format(R"(<header><clef TYPE="%s"%s/><keysignature TYPE="%s"/></header>)", NameOf(kClefs, clef.GetKind()),
+    out += Format(R"(<header><clef TYPE="%s"%s/><keysignature TYPE="%s"/>)", NameOf(kClefs, clef.GetKind()),
                   clef.IsSmall() ? R"( SIZE="SMALL")" : "", KeyType(header.GetTipoArmatura()));
+    return Put(out, "</header>");
 }
 
-void SaveXML(std::string& out, const Meter& meter, TimeDisplay display)
+int SaveXML(std::string& out, const Meter& meter, TimeDisplay display)
 {
+    const std::size_t start = out.size();
     out += "<timesignature ";
     if (meter.symbol) {
         out += meter.numerator == 4 ? R"(TYPE="C" )" : R"(TYPE="CSLASH" )";
@@ -58,7 +62,10 @@ void SaveXML(std::string& out, const Meter& meter, TimeDisplay display)
     if (display != TimeDisplay::Automatic)
         out += Format(R"(STATUS="%s" )", NameOf(kTimeDisplays, display));
     out += "/>";
+    return static_cast<int>(out.size() - start);
 }
+
+namespace {
 
 void WriteTempoMark(std::string& out, const Movimento& mark)
 {
@@ -84,7 +91,7 @@ void WriteBarLine(std::string& out, const Barra& bar)
 
 }  // namespace
 
-void SaveXML(std::string& out, const Battuta& measure, const LinkTranslation& translate)
+int SaveXML(std::string& out, const Battuta& measure, const LinkTranslation& translate)
 {
     const int staves = measure.GetNumPentagrammi();
     // A measure of one staff in a part of more says so, as a reader gives a measure without a count its part's.
@@ -103,13 +110,15 @@ void SaveXML(std::string& out, const Battuta& measure, const LinkTranslation& tr
     for (const Layer& layer : measure.GetLayers())
         WriteLayer(out, layer, translate);
     WriteBarLine(out, measure.GetBarra());
-    out += "</measure>";
+    return Put(out, "</measure>");
 }
 
-void SaveXML(std::string& out, const ListaBattute& measures, const LinkTranslation& translate)
+int SaveXML(std::string& out, const ListaBattute& measures, const LinkTranslation& translate)
 {
+    int last = 0;
     for (const Battuta& measure : measures)
-        SaveXML(out, measure, translate);
+        last = SaveXML(out, measure, translate);
+    return last;
 }
 
 }  // namespace partora::xml

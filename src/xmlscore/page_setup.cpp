@@ -1,6 +1,7 @@
 #include "xmlscore/page_setup.h"
 
 #include "base/text.h"
+#include "xmlscore/symbol_writer.h"
 
 namespace partora::xml {
 namespace {
@@ -22,28 +23,40 @@ std::string FormatPage(const char* page, const PageBlock& block, const LineCount
                   count.name, block.*count.value, NameOf(kTruths, block.pageNumber), NameOf(kTruths, block.title));
 }
 
-void SaveXML(std::string& out, const Casella& box)
+/// The style and the weight joined, as ITALIC_BOLD; empty when either has no name.
+std::string FontStyleName(const SystemFont& font)
+{
+    const std::string_view style = NameOf(kFontStyles, font.style);
+    const std::string_view weight = NameOf(kFontWeights, font.weight);
+    return style.empty() || weight.empty() ? "" : std::string(style) + "_" + std::string(weight);
+}
+
+}  // namespace
+
+int SaveXML(std::string& out, const Casella& box)
 {
     const auto* text = dynamic_cast<const CasellaTxt*>(&box);
     if (!text) {
-        out += Format(R"(<imagebox X="%f" Y="%f" H="%d" W="%d" IMAGEFILE="%s"></imagebox>)", box.x, box.y, box.height,
-                      box.width, XmlEscape(box.GetContent()));
-        return;
+        out += Format(R"(<imagebox X="%f" Y="%f" H="%d" W="%d" IMAGEFILE="%s">)", box.x, box.y, box.height, box.width,
+                      XmlEscape(box.GetContent()));
+        return Put(out, "</imagebox>");
     }
     const SystemFont font = text->GetFont();
-    out += Format(R"(<textbox X="%f" Y="%f" ALIGN="%s" FONTTYPE="%s" FONTSTYLE="%s_%s" FONTSIZE="%d" >%s</textbox>)",
-                  box.x, box.y, NameOf(kAlignments, text->alignment), XmlEscape(font.face),
-                  NameOf(kFontStyles, font.style), NameOf(kFontWeights, font.weight), font.pointSize,
+    out += Format(R"(<textbox X="%f" Y="%f" ALIGN="%s" FONTTYPE="%s" FONTSTYLE="%s" FONTSIZE="%d" >%s)", box.x, box.y,
+                  NameOf(kAlignments, text->alignment), XmlEscape(font.face), FontStyleName(font), font.pointSize,
                   XmlEscape(box.GetContent()));
+    return Put(out, "</textbox>");
 }
 
-void SaveXML(std::string& out, const Pagina& page)
+int SaveXML(std::string& out, const Pagina& page)
 {
     out += Format(R"(<page NUMBER="%d">)", page.GetNumber());
     for (const Casella& box : page)
         SaveXML(out, box);
-    out += "</page>";
+    return Put(out, "</page>");
 }
+
+namespace {
 
 void ReadDistances(Element element, PageBlock& block)
 {
@@ -162,26 +175,30 @@ private:
 
 }  // namespace
 
-void SaveComputerView(std::string& out, const PrintParams& screen)
+int SaveComputerView(std::string& out, const PrintParams& screen)
 {
-    out += "<formatpagecomputerview" + FormatDistances(screen.first) + "/>";
+    return Put(out, "<formatpagecomputerview" + FormatDistances(screen.first) + "/>");
 }
 
-void SavePrintView(std::string& out, const PrintParams& print, const LineCount& count)
+int SavePrintView(std::string& out, const PrintParams& print, const LineCount& count)
 {
+    // A paper that has no name of its own is written as the usual one.
+    const std::string_view paper = NameOf(kPapers, print.pageFormat);
     out += Format(
         R"(<formatpageprintview PAGEFORMAT="%s" SCALE="%.1f" RESOLUTION="%s" FING1="%s" FING2="%s" FING3="%s" >)",
-        NameOf(kPapers, print.pageFormat), print.magnification, print.GetResolutionName(),
-        XmlEscape(print.fingerprints[0]), XmlEscape(print.fingerprints[1]), XmlEscape(print.fingerprints[2]));
-    out += FormatPage("1", print.first, count) + FormatPage("DEFAULT", print.others, count) + "</formatpageprintview>";
+        std::string(paper.empty() ? NameOf(kPapers, PageFormat::A4) : paper), print.magnification,
+        print.GetResolutionName(), XmlEscape(print.fingerprints[0]), XmlEscape(print.fingerprints[1]),
+        XmlEscape(print.fingerprints[2]));
+    out += FormatPage("1", print.first, count) + FormatPage("DEFAULT", print.others, count);
+    return Put(out, "</formatpageprintview>");
 }
 
-void SaveXML(std::string& out, const ListaPagine& pages)
+int SaveXML(std::string& out, const ListaPagine& pages)
 {
     out += "<printpages>";
     for (const Pagina& page : pages.GetPages())
         SaveXML(out, page);
-    out += "</printpages>";
+    return Put(out, "</printpages>");
 }
 
 bool ReadPageSetup(Element parent, PageSetup& setup, const LineCount& count)

@@ -6,9 +6,13 @@
 
 namespace partora::xml {
 
-void SaveComputerView(std::string& out, const PrintParams& screen);
-void SavePrintView(std::string& out, const PrintParams& print, const LineCount& count);
-void SaveXML(std::string& out, const ListaPagine& pages);
+/// Each answers what its last element added, as the count of its characters.
+/// A text or an image box.
+int SaveXML(std::string& out, const Casella& box);
+int SaveXML(std::string& out, const Pagina& page);
+int SaveComputerView(std::string& out, const PrintParams& screen);
+int SavePrintView(std::string& out, const PrintParams& print, const LineCount& count);
+int SaveXML(std::string& out, const ListaPagine& pages);
 /// Takes the formats and the pages from among the children of `parent`. Answers whether there were any.
 bool ReadPageSetup(Element parent, PageSetup& setup, const LineCount& count);
 

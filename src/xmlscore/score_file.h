@@ -13,13 +13,18 @@ namespace partora {
 /// Answers the link to store in place of a figure's own.
 using LinkTranslation = std::function<std::string(const std::string&)>;
 
-/// The body of the main score's file.
+/// The body of the main score's file, appended to `out`. Answers what its closing tag added: the count of its
+/// characters.
+int SaveXML(std::string& out, const ScoreContent& score);
 std::string SaveXML(const ScoreContent& score);
-/// The body of a part's file. `lyricId` identifies the part's lyric component, if it has one.
+/// The body of a part's file, appended to `out`; answers as the main score's. `lyricId` identifies the part's lyric
+/// component, if it has one.
+int SaveXML(std::string& out, const Spartito& part, const std::string& lyricId = {},
+            const LinkTranslation& translate = {});
 std::string SaveXML(const Spartito& part, const std::string& lyricId = {}, const LinkTranslation& translate = {});
 /// Adds to the file the body of the part at `place` (from 1) of the current score, as a part's file has it after
-/// its descriptor, naming the part's lyric component when it has one. The count of characters added; -1, with nothing
-/// added, when there is no such part or the file cannot be written, which is told.
+/// its descriptor, naming the part's lyric component when it has one. Answers what the body's closing tag added;
+/// -1, with nothing added, when there is no such part or the file cannot be written, which is told.
 int SavePartXML(const Path& file, int place, const std::string& lyricId);
 /// The same, naming the lyric component that the open package gives the part.
 int AppendPartXML(const Path& file, int place);

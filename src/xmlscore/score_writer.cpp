@@ -22,65 +22,87 @@ std::string FormatPartTag(const Spartito& part, const std::string& lyricId)
     return tag + ">";
 }
 
-void SaveXML(std::string& out, const ListaParentesi& brackets)
+}  // namespace
+
+namespace xml {
+
+int SaveXML(std::string& out, const ListaParentesi& brackets)
 {
+    int last = 0;
     for (const Parentesi& bracket : brackets) {
-        out +=
-            Format(R"(<bracket ID="%d" TYPE="%s" STARTPARTID="%d" ENDPARTID="%d"/>)", bracket.number,
-                   NameOf(xml::kBrackets, bracket.GetKind()), bracket.upper->GetNumero(), bracket.lower->GetNumero());
+        last = Put(out, Format(R"(<bracket ID="%d" TYPE="%s" STARTPARTID="%d" ENDPARTID="%d"/>)", bracket.number,
+                               NameOf(kBrackets, bracket.GetKind()), bracket.upper->GetNumero(),
+                               bracket.lower->GetNumero()));
     }
+    return last;
+}
+
+}  // namespace xml
+
+namespace {
+
+/// Writes the body that `write` gives after what the file holds. Answers what `write` answered, or -1.
+int AppendBody(const Path& file, const std::function<int(std::string&)>& write)
+{
+    std::string body;
+    const int last = write(body);
+    // What another program appends meanwhile stays before this.
+    if (!UpdateFile(file, [&](const std::optional<std::string>& current) { return current.value_or("") + body; })) {
+        InfoBox("Can't open file");
+        return -1;
+    }
+    return last;
 }
 
 }  // namespace
 
-std::string SaveXML(const ScoreContent& score)
+int SaveXML(std::string& out, const ScoreContent& score)
 {
-    std::string out = "<Font_FON/><Font_PS/><Font_Table/><midiinfo>";
+    out += "<Font_FON/><Font_PS/><Font_Table/><midiinfo>";
     for (int level = 0; level < kDynamicLevels; ++level)
         out +=
             Format(R"(<mididynmap DYN="%s" VOLUME="%d"/>)", xml::kDynamicNames[level], score.GetDynamicVolume(level));
     out += "</midiinfo>";
     xml::SaveComputerView(out, score.setup.screen);
     xml::SavePrintView(out, score.setup.print, xml::kSystemsPerPage);
-    SaveXML(out, score.brackets);
+    xml::SaveXML(out, score.brackets);
     xml::SaveXML(out, score.setup.pages);
-    return out + "</SKF_Main>";
+    return xml::Put(out, "</SKF_Main>");
 }
 
-std::string SaveXML(const Spartito& part, const std::string& lyricId, const LinkTranslation& translate)
+std::string SaveXML(const ScoreContent& score)
 {
-    std::string out = FormatPartTag(part, lyricId);
+    std::string out;
+    SaveXML(out, score);
+    return out;
+}
+
+int SaveXML(std::string& out, const Spartito& part, const std::string& lyricId, const LinkTranslation& translate)
+{
+    out += FormatPartTag(part, lyricId);
     out += Format(R"(<origin FROM="ZIZAZEV"/><midiinfo CODE="%d" VOLUME="%d" CHANNEL="%d"/>)", part.midi.GetCode(),
                   part.midi.GetVolume(), part.midi.GetChannel());
-    xml::SaveComputerView(out, part.setup.screen);
-    xml::SavePrintView(out, part.setup.print, xml::kStavesPerPage);
+    xml::SaveComputerView(out, part.GetScreenFormato());
+    xml::SavePrintView(out, part.GetFormato(), xml::kStavesPerPage);
     xml::SaveXML(out, part.GetMeasures(), translate);
     for (const IntEsteso& spanner : part.GetSpanners())
         xml::WriteXML(out, spanner);
     out += "</score>";
     xml::SaveXML(out, part.setup.pages);
-    out += "</SKF_Part>";
+    return xml::Put(out, "</SKF_Part>");
+}
+
+std::string SaveXML(const Spartito& part, const std::string& lyricId, const LinkTranslation& translate)
+{
+    std::string out;
+    SaveXML(out, part, lyricId, translate);
     return out;
 }
-
-namespace {
-
-int AppendBody(const Path& file, const std::string& body)
-{
-    // What another program appends meanwhile stays before this.
-    if (!UpdateFile(file, [&](const std::optional<std::string>& current) { return current.value_or("") + body; })) {
-        InfoBox("Can't open file");
-        return -1;
-    }
-    return static_cast<int>(body.size());
-}
-
-}  // namespace
 
 int SavePartXML(const Path& file, int place, const std::string& lyricId)
 {
     const Spartito* part = CurPartitura().parts.GetAt(place - 1);
-    return part ? AppendBody(file, SaveXML(*part, lyricId)) : -1;
+    return part ? AppendBody(file, [&](std::string& out) { return SaveXML(out, *part, lyricId); }) : -1;
 }
 
 int AppendPartXML(const Path& file, int place)
@@ -91,7 +113,7 @@ int AppendPartXML(const Path& file, int place)
 
 int SaveXML(const Path& file)
 {
-    return AppendBody(file, SaveXML(CurPartitura()));
+    return AppendBody(file, [](std::string& out) { return SaveXML(out, CurPartitura()); });
 }
 
 Path GetClipboardPath()

@@ -428,8 +428,8 @@ TEST_F(MainWindow, ACopyUnderAnotherNameKeepsTheTreeAsTheUserLeftIt)
         EXPECT_EQ(Labels().at(0), name);
         EXPECT_FALSE(tree.IsExpanded(node("Documents"))) << name;
         EXPECT_TRUE(tree.IsExpanded(node("Audio"))) << name;
-        ASSERT_TRUE(tree.GetSelectedItem()) << name;
-        EXPECT_EQ(tree.GetSelectedItem()->item->GetName(), "song.mp3") << name;
+        ASSERT_TRUE(tree.GetSelectedItem().IsOk()) << name;
+        EXPECT_EQ(tree.NodeAt(tree.GetSelectedItem()).item->GetName(), "song.mp3") << name;
         EXPECT_FALSE(frame->GetPackage().IsModified()) << name;
         EXPECT_EQ(Status(), status) << name;
     }
@@ -797,15 +797,18 @@ TEST_F(MainWindow, TheCommandsForOneNodeAndForSeveralKeepToTheirOwn)
     EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
     EXPECT_TRUE(frame->GetPackage().GetItems().back()->visible);
 
-    // The entries for one node leave several alone.
+    // The one selected node is the node itself, on which the tree's own operations work.
     Select("a.txt");
-    ASSERT_TRUE(frame->GetTree().GetSelectedItem());
-    EXPECT_EQ(frame->GetTree().GetSelectedItem()->item, frame->GetPackage().GetItemsOfKind(ItemKind::Document).at(0));
-    frame->GetTree().UnselectAll();
-    EXPECT_FALSE(frame->GetTree().GetSelectedItem()) << "nothing selected";
+    TDFTreeCtrl& tree = frame->GetTree();
+    const wxTreeItemId selected = tree.GetSelectedItem();
+    EXPECT_EQ(selected, FindTreeItemByText(tree, tree.GetRootItem(), "a.txt"));
+    EXPECT_EQ(tree.NodeAt(selected).item, frame->GetPackage().GetItemsOfKind(ItemKind::Document).at(0));
+    tree.UnselectAll();
+    EXPECT_FALSE(tree.GetSelectedItem().IsOk()) << "nothing selected";
     Select("a.txt");
     selectBoth();
-    EXPECT_FALSE(frame->GetTree().GetSelectedItem()) << "two nodes are no one node";
+    EXPECT_FALSE(tree.GetSelectedItem().IsOk()) << "two nodes are no one node";
+    // The entries for one node leave several alone.
     prompts.answers = {Answer::Yes};
     Choose(menu::ItemDelete);
     Choose(menu::ItemHideShow);
@@ -1013,17 +1016,23 @@ TEST_F(MainWindow, EachSortOfItemHasItsOwnPicture)
     for (const char* name : {"song.mp3", "clip.mpg", "notes.pdf", "cover.png"})
         Drop(name);
     frame->GetPackage().Add(std::make_unique<TDFClassificationR>("French"));
+    frame->GetPackage().Add(std::make_unique<TDFPrintR>("Opening"));
+    frame->GetPackage().Add(std::make_unique<ScoreKF>("Sketch"));
+    frame->GetPackage().Add(std::make_unique<LyrKF>("Words"));
+    frame->GetPackage().Add(std::make_unique<ExecKF>("Show"));
     frame->GetTree().FillTree(frame->GetPackage());
     const TDFTreeCtrl& tree = frame->GetTree();
     std::vector<std::string> shown;
-    for (const char* category : {"Classification", "Audio", "Video", "Documents", "Images"}) {
+    for (const char* category : {"Classification", "Printing", "Other Scores", "Audio", "Video", "Lyrics",
+                                 "Performance", "Documents", "Images"}) {
         wxTreeItemIdValue cursor;
         const wxTreeItemId node = tree.GetFirstChild(NodeLabelled(tree, category), cursor);
         ASSERT_TRUE(node.IsOk()) << category;
         shown.push_back(std::string(category) + " " + std::to_string(tree.GetItemImage(node)) + "/" +
                         std::to_string(tree.GetItemImage(node, wxTreeItemIcon_Selected)));
     }
-    EXPECT_THAT(shown, ElementsAre("Classification 9/10", "Audio 5/6", "Video 7/8", "Documents 19/20", "Images 23/24"));
+    EXPECT_THAT(shown, ElementsAre("Classification 9/10", "Printing 0/1", "Other Scores 11/12", "Audio 5/6",
+                                   "Video 7/8", "Lyrics 0/1", "Performance 0/1", "Documents 19/20", "Images 23/24"));
 }
 
 TEST_F(MainWindow, TheTreeAddsAFileOfEachClassWithItsNodeInItsOpenedCategory)

@@ -4,16 +4,20 @@
 #include "base/ui/wx_text.h"
 #include "core/command_groups.h"
 #include "core/graphics/color.h"
+#include "dialogs/toolkit_dialogs.h"
 #include "editor/commands/part_commands.h"
 #include "editor/commands/symbol_commands.h"
 #include "editor/commands/tool.h"
 #include "editor/commands/view_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
+#include "midi/ui/midi_orch_dlg.h"
 #include "support/score/recording_device.h"
 #include "symbols/formatting_rules.h"
 
 #include <gmock/gmock.h>
+#include <wx/app.h>
+#include <wx/frame.h>
 
 namespace partora {
 namespace {
@@ -771,6 +775,59 @@ TEST_F(Commands, OrchestrationIsOfTheWholeScore)
     EXPECT_THAT(m_prompts.messages, ElementsAre("Functionality not available on this lectern"));
 }
 
+TEST_F(Commands, TheMixerOfTheOrchestrationCommandBelongsOverTheScoreWindowAndTheMarkerGoesOff)
+{
+    // The program's main window is another one.
+    auto* main = new wxFrame(nullptr, wxID_ANY, "partora");
+    wxTheApp->SetTopWindow(main);
+    {
+        const ToolkitDialogs dialogs;
+        OrchestrationMixer mixer;
+        const Provide<OrchestrationEditor> installed(mixer);
+        InNextDialog([this](const WindowDriver& window) {
+            EXPECT_EQ(window.Title(), "Midi Orchestration");
+            EXPECT_EQ(window.Window().GetParent(), &m_frame);
+            window.Click("cancel");
+        });
+        m_frame.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
+        Choose(m_frame, 131);
+        EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn());
+    }
+    wxTheApp->SetTopWindow(nullptr);
+    main->Destroy();
+    Settle();
+}
+
+TEST_F(Commands, AMetronomeMarkGoesToThisViewOnlyAndTheMarkerGoesOffWhateverTheAnswer)
+{
+    wxVORozodFrame& other = Open();
+    KeboWindow& here = *m_frame.GetCanvas().GetWindow();
+    other.GetCanvas().RunForUser([&other] { other.GetCanvas().GetWindow()->SendCommand({.Text = "kept"}); });
+    struct Case {
+        std::optional<std::string> answer;
+        const char* sent;
+        bool prompted;
+    };
+    const Case kCases[] = {
+        {"Vivo*9060", "98 6 2 0=59 2=60 Vivo", true},  // a digit past the note values gives the quarter
+        {"Vivo*8160", "98 6 2 0=64 1=1 2=60 Vivo", true},
+        {"Grave", "98 6 2 Grave", true},
+        {"Lento*3x", "98 6 2 Grave", false},
+        {std::nullopt, "98 6 2 Grave", false},
+    };
+    for (const Case& step : kCases) {
+        m_frame.GetTools().ShowModePrompt();
+        const std::string before = Prompt(m_frame);
+        m_frame.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
+        m_dialogs.text = step.answer;
+        EXPECT_EQ(Item(77), step.sent) << step.answer.value_or("cancelled");
+        EXPECT_EQ(Prompt(m_frame), step.prompted ? " Metronome: Select Measure" : before)
+            << step.answer.value_or("cancelled");
+        EXPECT_FALSE(here.IsMarkerOn()) << step.answer.value_or("cancelled");
+        EXPECT_EQ(Describe(Pending(other)), "0 0 0 kept");
+    }
+}
+
 TEST_F(Commands, TheRefrainsAskForTheirNumberTextOrJumpAndSendNothingWhenCancelled)
 {
     wxVORozodFrame& other = Open();
@@ -809,6 +866,15 @@ TEST_F(Commands, TheRefrainsAskForTheirNumberTextOrJumpAndSendNothingWhenCancell
     EXPECT_THAT(m_prompts.offered,
                 ElementsAre(ElementsAre("D.C.", "D.C. al Fine"), ElementsAre("D.S.", "D.S. al Fine", "D.S. al Coda"),
                             ElementsAre("D.C.", "D.C. al Fine")));
+
+    // The buttons that ask before they send show glyphs of the palette font; the refrain change is of group 12.
+    OpenPalette(Refrains);
+    for (const auto& [item, glyph, group] : {std::tuple{3, ")", 12}, {7, "N", 0}, {8, "O", 0}}) {
+        const partora::Button& button = FindPalette(Refrains)->GetItem(item);
+        EXPECT_EQ(std::tuple(button.GetText(), button.GetFont(), button.GetGroup()),
+                  std::tuple(std::string(glyph), FontSlot::Music2, group))
+            << item;
+    }
 }
 
 TEST_F(Commands, APartViewShowsItsOwnLayersAndNoHiddenParts)

@@ -1,5 +1,6 @@
 // Frames, their menus and their modes.
 #include "base/directories.h"
+#include "base/ui/active_frame.h"
 #include "base/ui/dialog.h"
 #include "base/ui/toolkit_prompts.h"
 #include "base/ui/wx_text.h"
@@ -27,12 +28,14 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -644,6 +647,44 @@ TEST_F(Frames, APaletteFloatsOnTopWithATinyCaptionAndAClickThatAsksForItClosesTh
     ClickButton(PaletteId::Notes, 1);
     WaitFor([&] { return Views().GetFrames() == std::vector{&other}; });
     EXPECT_NE(FindPalette(PaletteId::Notes), nullptr) << "the palette stays open";
+}
+
+TEST_F(Frames, TheJumpChoicesOfTheRefrainsPaletteBelongOverTheScoreWindow)
+{
+    wxVORozodFrame& frame = Open();
+    ToolkitPrompts toolkit;
+    const Provide<Prompts> prompts(toolkit);
+    KeboMenu::CreateRefrainsMenu();
+    for (const auto& [button, caption] : {std::pair{7, "Da Capo"}, {8, "Da Segno"}}) {
+        wxWindow* parent = nullptr;
+        std::string title;
+        InNextDialog([&parent, &title](const WindowDriver& window) {
+            parent = window.Window().GetParent();
+            title = window.Title();
+            window.Click("cancel");
+        });
+        ClickButton(PaletteId::Refrains, button);
+        WaitFor([&parent] { return parent != nullptr; });
+        EXPECT_EQ(title, caption);
+        EXPECT_EQ(parent, &frame) << caption;
+    }
+
+    // Asked from elsewhere, a chooser belongs where every dialog does.
+    auto* main = new wxFrame(nullptr, wxID_ANY, "partora");
+    auto* field = new wxTextCtrl(main, wxID_ANY);
+    main->Show();
+    main->Raise();
+    field->SetFocus();
+    WaitFor([main] { return ActiveFrame() == main; });
+    wxWindow* parent = nullptr;
+    InNextDialog([&parent](const WindowDriver& window) {
+        parent = window.Window().GetParent();
+        window.Click("cancel");
+    });
+    Use<Prompts>().AskChoice("", "Add", {"Audio"});
+    EXPECT_EQ(parent, main);
+    main->Destroy();
+    Settle();
 }
 
 TEST_F(Frames, ThePerformanceLabelAndChangesDialogsBelongOverThePaletteWindow)

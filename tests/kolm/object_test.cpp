@@ -52,13 +52,25 @@ bool RefuseThreads()
     return FilterSystemCalls(filter);
 }
 
-TEST(KolmModule, MakesNoObjectWithoutItsThreadsAndLeavesTheHostRunning)
+TEST(KolmModule, MakesAnObjectWithoutAClientWhenItHasNoThreadsAndLeavesTheHostRunning)
 {
     std::jthread([] {
         ASSERT_TRUE(RefuseThreads());
         maxhost::Host host;
         ASSERT_TRUE(host.Load(KOLM_MODULE));
-        EXPECT_EQ(host.New("kolm"), nullptr);
+        host.Console().clear();
+        PatchedObject object(host.New("kolm"));
+        EXPECT_EQ(object.Get().InletCount(), 3);
+        EXPECT_EQ(object.Get().OutletCount(), 3);
+        object.Send(kStatus, "join alice quartet");
+        object.Send(kMessages, "ALL hello world");
+        object.Send(kCommands, "ALL 0 start");
+        object.Send(kStatus, "leave");
+        object.Send(kCommands, "join alice quartet");
+        host.RunUntil([] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_THAT(host.Console(), ElementsAre("kolm: wrong inlet command"));
+        for (int outlet = 0; outlet < 3; ++outlet)
+            EXPECT_THAT(object.Output(outlet), testing::IsEmpty());
     }).join();
 }
 
@@ -67,8 +79,10 @@ TEST_F(KolmObject, SaysWhatIsWrongWithAMessage)
     EXPECT_THAT(host.Console(),
                 ElementsAre(testing::MatchesRegex(
                     "kolm loaded\\. ver\\. [A-Z][a-z]{2} [ 123][0-9] [0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}")));
-    PatchedObject object(host.New("kolm"));
-    EXPECT_EQ(object.Get().Assist(maxhost::Side::Outlet, 1), "Messages");
+    // The class has no palette entry, and the object takes no notice of the words after its name.
+    maxhost::Patcher patcher;
+    EXPECT_EQ(host.NewFromMenu("kolm", patcher, {}), nullptr);
+    PatchedObject object(host.New("kolm", maxhost::atombuf_text("quartet 4 2.5")));
     const std::tuple<int, const char*, const char*> cases[] = {
         {kCommands, "join alice quartet", "kolm: wrong inlet command"},
         {kMessages, "leave", "kolm: wrong inlet command"},
@@ -110,10 +124,13 @@ TEST_F(KolmObject, PlaysInAQuartet)
     EXPECT_THAT(bob.Take(kMessages), ElementsAre("hello", "list 12", "Espa\xF1ol"));
     EXPECT_THAT(carol.Take(kMessages), ElementsAre("list 12", "Espa\xF1ol"));
 
+    const auto sent = std::chrono::steady_clock::now();
     for (const char* text : {"ALL 2000000 never", "ALL start 500", "ALL 500 start", "SELF 0 tune"})
         bob.Send(kCommands, text);
-    for (const PatchedObject* member : {&alice, &bob, &carol})
+    for (const PatchedObject* member : {&alice, &bob, &carol}) {
         ASSERT_TRUE(Outputs(*member, kCommands, "start"));
+        EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(450));
+    }
     EXPECT_THAT(alice.Take(kCommands), ElementsAre("ready", "violin tune", "start"));
     EXPECT_THAT(carol.Take(kCommands), ElementsAre("ready", "start"));
 
@@ -137,9 +154,12 @@ TEST_F(KolmObject, NamesItsInletsAndOutletsAlike)
     PatchedObject object(host.New("kolm"));
     for (const maxhost::Side side : {maxhost::Side::Inlet, maxhost::Side::Outlet}) {
         std::vector<std::string> hints;
-        for (int index = 0; index < 4; ++index)
-            hints.push_back(object.Get().Assist(side, index));
-        EXPECT_THAT(hints, ElementsAre("Commands", "Messages", "Status", ""));
+        for (const int index : {0, 1, 2, 3, -1}) {
+            std::string hint = "unchanged";
+            object.Get().Assist(side, index, hint);
+            hints.push_back(hint);
+        }
+        EXPECT_THAT(hints, ElementsAre("Commands", "Messages", "Status", "unchanged", "unchanged"));
     }
 }
 
@@ -196,6 +216,11 @@ TEST_F(KolmObject, AClientLoggedInByItsUserNameAloneHeadsItsLinesWithIt)
         EXPECT_TRUE(Prints("anna) Connected."));
         client.Logout();
         EXPECT_TRUE(Prints("anna) Disconnected."));
+        // Leaving forgets the target too, so that a later join to everybody keeps none.
+        client.Login("KOLM", Membership{"anna", "quartet", "violin"});
+        EXPECT_EQ(client.GetTarget(), "violin");
+        client.Logout();
+        EXPECT_EQ(client.GetTarget(), "");
     }
 }
 

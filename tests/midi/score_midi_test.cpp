@@ -40,7 +40,7 @@ struct ScriptedMixer : OrchestrationEditor {
     std::function<bool(Orchestration&)> change = [](Orchestration&) { return true; };
     int opened = 0;
 
-    bool Edit(ScoreContent& score) override
+    bool Edit(ScoreContent& score, const MixerWindow&) override
     {
         ++opened;
         Orchestration edited = Orchestration::Of(score);

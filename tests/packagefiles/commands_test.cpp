@@ -238,6 +238,7 @@ TEST_F(Commands, ANewPrintRecordIsEditedOnceItIsInThePackageAndANewShowOpensInIt
     EXPECT_EQ(print->componentId.kind + " " + print->componentId.number, "04 000002");
     prompts.texts = {"Show"};
     ASSERT_NE(NewItem(package, ItemKind::Performance), nullptr);
+    EXPECT_EQ(prompts.captions.back() + " " + prompts.messages.back(), "New Performance Insert Description:");
     EXPECT_THAT(recording.steps, ElementsAre("new Opening outside", "edit Opening in the package",
                                              "show Show.ett in the package as slides"));
 }
@@ -641,6 +642,13 @@ TEST_F(Commands, OrderAndFlagsCountAsChanges)
     EXPECT_TRUE(c.autoload && !a.autoload);
     EXPECT_FALSE(MoveItem(c, MoveDirection::Up, true) || RenameItem(c, "") ||
                  HideShowCategory(package, ItemKind::Document, true));
+
+    // The order and the mark are the header's, and come back with it.
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(demo));
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("C", "b.txt", "a.txt"));
+    const auto marked = package.GetItemsOfKind(ItemKind::Document);
+    EXPECT_EQ(std::ranges::count_if(package.GetItems(), &TDFTreeItemData::autoload), 1);
+    EXPECT_TRUE(marked.at(0)->autoload);
 }
 
 TEST_F(Commands, AFileIsFoundByItsOwnNameOrItsDescriptorsAmongTheComponentsOfItsKindOnly)
@@ -655,7 +663,10 @@ TEST_F(Commands, AFileIsFoundByItsOwnNameOrItsDescriptorsAmongTheComponentsOfIts
     add(static_cast<VideoKF*>(nullptr), "clip.wav", "clip-wav.VKF");
     add(static_cast<ScoreKF*>(nullptr), "song.sib", "song-sib.XKF");
     ExtKF& odd = add(static_cast<BitmapKF*>(nullptr), "scan.xyz", "scan-xyz.BKF");
+    // A descriptor name without an extension is the file's name whole.
+    ExtKF& bare = add(static_cast<AudioKF*>(nullptr), "take1.wav", "song-mp3");
     for (const auto& [file, found] : {std::pair{"/elsewhere/REPORT.PDF", &report},
+                                      {"Song.MP3", &bare},
                                       {"/elsewhere/Renamed.pdf", &report},
                                       {"clip.wav", nullptr},
                                       {"song.sib", nullptr},

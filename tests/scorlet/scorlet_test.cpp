@@ -173,6 +173,7 @@ TEST_F(Scorlet, AnswersAnEditorAboutTheView)
         {3, "Hilight 1", ""},
         {2, "PartLyrics", ">PartLyrics"},
         {3, "PartLyrics italian 7", ">PartLyrics italian 7"},
+        {3, "PartLyrics", ">PartLyrics"},
         {2, "PartLyrics", ">PartLyrics italian  "},
         {4, "PartLyrics", "!SCORLET: use inlet 3 or 4 for PartLyrics command"},
         {3, "Size 100 2000", ">Size 256 960"},
@@ -208,6 +209,10 @@ TEST_F(Scorlet, TurnsAClickIntoACommandThatEditsTheScore)
     GetBox().Click(kFirstNote, 0);
     Converse({
         {2, "CommandOnExecute", ""},
+        {0, "CommandOnExecute select", "!SCORLET: use inlet 3 or 4 for CommandOnExecute command"},
+        {4, "ArgumentOnExecute x", "!SCORLET: use inlet 3 or 4 for ArgumentOnExecute command"},
+        {3, "CommandOnExecute", ""},
+        {2, "ArgumentOnExecute", ""},
         {3, "CommandOnExecute select", ">CommandOnExecute select"},
         {3, "ArgumentOnExecute x", ">ArgumentOnExecute x"},
         {3, "CommandOnExecute transpose", ">CommandOnExecute transpose"},
@@ -245,6 +250,12 @@ TEST_F(Scorlet, TurnsAClickIntoACommandThatEditsTheScore)
 TEST_F(Scorlet, KeepsItsScoreWhenAFileIsWrong)
 {
     Converse({{4, "Save $/duet.txt", ">Save 0"}});
+    // After a load, though it failed, the box draws its score, an empty one, once the drawing is made anew.
+    const Point inside{15, 25};
+    Converse({{0, "border 2", ""}});
+    EXPECT_EQ(Pixel(inside), kGrey);
+    Converse({{4, "Load $/missing.txt", ">Load 0"}, {0, "NumParts", "<NumParts 0"}, {0, "border 3", ""}});
+    EXPECT_EQ(Pixel(inside), Bitmap::kWhite);
     LoadDuet();
     for (const auto& [good, bad] : {std::pair{"smr-text 1", "MThd"},
                                     {"staff\n", ""},
@@ -376,9 +387,9 @@ TEST_F(Scorlet, RedrawsOnlyForTheCursorMovesThatShowOnTheScore)
 {
     LoadDuet();
     constexpr std::uint32_t kMarked = 0x123456;
-    const auto drawnAfter = [&](const std::string& message) {
+    const auto drawnAfter = [&](const std::string& message, int inlet = 1) {
         patcher.window->At(kFirstNote.x, kFirstNote.y + 2) = kMarked;
-        patched->Send(1, message);
+        patched->Send(inlet, ReplaceAll(message, "$", PathToText(folder.GetPath())));
         Heard();
         return Pixel({kFirstNote.x, kFirstNote.y + 2}) != kMarked;
     };
@@ -386,6 +397,8 @@ TEST_F(Scorlet, RedrawsOnlyForTheCursorMovesThatShowOnTheScore)
         EXPECT_FALSE(drawnAfter(message)) << message;
     for (const char* message : {"Event 1", "Note 1"})
         EXPECT_TRUE(drawnAfter(message)) << message;
+    EXPECT_FALSE(drawnAfter("Save $/copy.txt", 4));
+    EXPECT_TRUE(drawnAfter("Load $/copy.txt", 4));
 }
 
 TEST_F(Scorlet, DrawsNothingUntilItsPatcherHasAWindow)
@@ -435,13 +448,17 @@ TEST_F(Scorlet, IsMadeSavedAndRestoredByAPatcher)
         {Side::Inlet, 2, "MusicEditingService Get Commands"},
         {Side::Inlet, 3, "MusicEditingService Set Commands"},
         {Side::Inlet, 4, "MusicEditingService Other Commands"},
-        {Side::Inlet, 5, ""},
+        {Side::Inlet, 5, "unchanged"},
         {Side::Outlet, 0, "ScoreFollowerSupport Outlet"},
         {Side::Outlet, 1, "MusicEditingService Outlet"},
-        {Side::Outlet, 2, ""},
+        {Side::Outlet, 2, "unchanged"},
+        {Side::Outlet, -1, "unchanged"},
     };
-    for (const auto& [side, index, hint] : hints)
-        EXPECT_EQ(GetBox().Assist(side, index), hint) << index;
+    for (const auto& [side, index, hint] : hints) {
+        std::string text = "unchanged";
+        GetBox().Assist(side, index, text);
+        EXPECT_EQ(text, hint) << index;
+    }
 
     Binbuf saved;
     host.NewFromMenu("scorlet", patcher, {1, 2})->Psave(saved);

@@ -63,6 +63,12 @@ TEST(FigureCommands, AnswerWhichSignEachCodeAddressesAndLeaveOtherCodesAlone)
     EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::ChordDiagram)), nullptr) << "it has none";
     EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::Timpani)), nullptr) << "a note has no timpani sign";
     EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::Breath)), nullptr) << "only a space has a breath mark";
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgAtStart, 1}}), score.Measure(1)));
+    Figura& space = score.Figure(1, 0);
+    ASSERT_TRUE(space.IsSpace());
+    ASSERT_TRUE(score.Apply(Cmd::Breath, space));
+    ASSERT_NE(space.GetSign(SignSlot::Breath), nullptr);
+    EXPECT_EQ(space.GetAttachedFor(MakeCommand(Cmd::Breath)), space.GetSign(SignSlot::Breath));
 
     Figura plain(0.25);
     for (const int code : {173, 217, 218, 220}) {
@@ -178,6 +184,37 @@ TEST(FigureCommands, AFermataTakesItsTypeFromTheCodeAndTheColourGivenAndReplaces
     EXPECT_TRUE(note.GetSign(SignSlot::ChordDiagram)->IsAbove()) << "above unless told otherwise";
 }
 
+TEST(FigureCommands, OnlyTheDotsFermataGlassesAndPedalsTakeTheCommandsColourAndFillItsLogEntry)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    struct Case {
+        Cmd id;
+        SignSlot slot;
+        bool logged;
+    };
+    for (const auto& [id, slot, logged] : {
+             Case{Cmd::OneDot + 1, SignSlot::Dots, true},
+             Case{Cmd::FirstFermata + 2, SignSlot::Fermata, true},
+             Case{Cmd::Glasses, SignSlot::Glasses, true},
+             Case{Cmd::PedalUp, SignSlot::Instrument, true},
+             Case{Cmd::PedalDown, SignSlot::Instrument, true},
+             Case{Cmd::ChordDiagram, SignSlot::ChordDiagram, false},
+             Case{Cmd::FirstDynamic + 4, SignSlot::Dynamic, false},
+             Case{Cmd::GenericText, SignSlot::Text, false},
+             Case{Cmd::Annotation, SignSlot::Annotation, false},
+         }) {
+        EditCommand command = MakeCommand(id, {{kArgValue, 4}, {kArgColor, static_cast<int>(Color::Blue)}},
+                                          id == Cmd::ChordDiagram ? "Bb x13331 25 1 713141" : "lento");
+        ASSERT_EQ(note.SymCommand(command), CommandResult::Done) << static_cast<int>(id);
+        const Indicazione* sign = note.GetSign(slot);
+        ASSERT_NE(sign, nullptr) << static_cast<int>(id);
+        EXPECT_EQ(sign->GetColor() == Color::Blue, logged) << static_cast<int>(id);
+        EXPECT_EQ(command.ArgV[kArgKind] == ToInt(sign->GetKind()), logged) << static_cast<int>(id);
+    }
+}
+
 TEST(FigureCommands, AFigureWithoutALinkOpensTheImageScoreAtItsMeasureAndTheLinkIsEditedInItsDialog)
 {
     struct Opener : LinkOpener {
@@ -229,6 +266,7 @@ TEST(FigureCommands, AFollowedLinkIsMarkedVisitedOnceItHasBeenOpened)
     }
     EXPECT_THAT(opener.seen, testing::ElementsAre(unvisited, unvisited));
     EXPECT_THAT(score.prompts.messages, testing::ElementsAre("Cannot find: DEMO09"));
+    EXPECT_THAT(score.prompts.captions, testing::ElementsAre("Message"));
 }
 
 // Another dynamic for a figure that has one is the same mark changed: where the user moved it and its colour stay.
@@ -256,7 +294,8 @@ TEST(FigureCommands, AChangedDynamicKeepsItsPlaceAndColourAndARefusedOneChangesN
     EXPECT_TRUE(mark->IsAbove());
     ASSERT_TRUE(score.Apply(
         MakeCommand(Cmd::FirstDynamic, {{kArgValue, 2}, {kArgColor, static_cast<int>(Color::Blue)}}), note));
-    EXPECT_EQ(mark->GetColor(), Color::Blue) << "a colour given with the command";
+    EXPECT_EQ(mark->GetDinamica(), 2);
+    EXPECT_EQ(mark->GetColor(), Color::Red) << "the command's colour is only for the dots, fermata, glasses and pedals";
 }
 
 }  // namespace

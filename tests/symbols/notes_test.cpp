@@ -825,11 +825,12 @@ TEST(NoteLogEntry, ListsTheAttachedSignsInTheOrderThatALogGivesThemBack)
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, 1}}, "Bb x13331 25 1 713141"), note));
     std::vector<Kind> logged;
     note.LogAttached([&](const DrawObject& symbol) { logged.push_back(symbol.GetKind()); });
-    EXPECT_THAT(logged, ElementsAre(Kind::Annotazione, Kind::Corona, Kind::DitaCorde, Kind::Occhiali, Kind::PuntoValore,
-                                    Kind::Corda, Kind::ArcoSu, Kind::Punta, Kind::Ponticello, Kind::Arco, Kind::Trillo,
-                                    Kind::Bemolle, Kind::Bequadro, Kind::ArmoniciStrings, Kind::Diteggiato,
-                                    Kind::Staccato, Kind::Tenuto, Kind::ConSordText, Kind::Suddivisione))
-        << "neither the dynamic nor the text";
+    EXPECT_THAT(logged,
+                ElementsAre(Kind::Annotazione, Kind::Corona, Kind::DitaCorde, Kind::Occhiali, Kind::PuntoValore,
+                            Kind::Corda, Kind::ArcoSu, Kind::Punta, Kind::Ponticello, Kind::Arco, Kind::Trillo,
+                            Kind::Bemolle, Kind::Bequadro, Kind::ArmoniciStrings, Kind::Diteggiato, Kind::Staccato,
+                            Kind::Tenuto, Kind::ConSordText, Kind::Suddivisione, Kind::TDinamico, Kind::TGenerico))
+        << "the dynamic and the text last, so that the figure comes back with them";
 }
 
 TEST(GenericArticulation, IsOneThatTheRulesDeclare)

@@ -283,6 +283,37 @@ TEST_F(ScoreText, ARepeatSignCarriesTheSignsOfAFigure)
     EXPECT_EQ(PartText(ParseScoreText("BP " + text + " EP", "x").value()), text);
 }
 
+// A change of clef or key is a space, and keeps what a space carries through a save, a copy and the XML score.
+TEST_F(ScoreText, AChangeOfClefOrKeyKeepsItsBreathMarkTextsAndGlasses)
+{
+    score.Write("C4/2 D4 | r/1");
+    Layer& layer = score.Measure(1).GetLayer(0);
+    Figura& clef = layer.AddFigura(std::make_unique<Chiave>(Kind::CBasso, true));
+    Figura& key = layer.AddFigura(std::make_unique<ArmaturaChiave>(2));
+    ASSERT_TRUE(score.Apply(Cmd::Breath, clef));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Annotation, {}, "left hand"), clef));
+    ASSERT_TRUE(score.Apply(Cmd::Breath, key));
+    ASSERT_TRUE(score.Apply(Cmd::Glasses, key));
+    const std::string described = Describe(CurPartitura());
+
+    const std::string text = PartText(CurPartitura());
+    EXPECT_THAT(text, HasSubstr("CLEF BAS SML\n BR TNT(\"left hand\",DWN)  EF\n"));
+    EXPECT_THAT(text, HasSubstr("KS REM\n BR GLA UP\n EF\n"));
+    EXPECT_EQ(Describe(Reloaded()), described);
+
+    ScoreContent fromXml;
+    fromXml.parts.AppendPart(std::move(LoadXML("x", "<SKF_Part>" + SaveXML(score.Part())).value().parts.at(0).part));
+    EXPECT_EQ(Describe(ParseScoreText("BP " + PartText(fromXml) + " EP", "x").value()), described);
+
+    ASSERT_TRUE(score.Apply(Cmd::CopySingleMeasure, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::PasteSingleMeasure, score.Measure(2)));
+    int breaths = 0;
+    for (const Figura& change : score.Measure(2).GetLayer(0).GetFigures())
+        breaths += change.GetSign(SignSlot::Breath) != nullptr;
+    EXPECT_EQ(breaths, 2);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 TEST_F(ScoreText, AGenericRestKeepsTheNumberThatItsMeasureShows)
 {
     const auto read = [](const std::string& count) {

@@ -1,6 +1,7 @@
 #include "base/text.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
+#include "symbols/armatura_chiave.h"
 #include "symbols/dita_corde.h"
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
@@ -320,6 +321,17 @@ TEST_F(ScoreWords, EveryClefKeyAndBarLineOfAHeaderReadsBack)
         EXPECT_THAT(ReadBack({.key = kKeys[code]}, read), HasSubstr(Format("\tKS %s\n", kKeys[code])));
         if (read) {
             EXPECT_EQ(FirstMeasure(*read).GetArmatura(0), code) << kKeys[code];
+        }
+        // A change of key within a layer shows its sharps or flats as soon as it is read.
+        const std::string change = Format("BF 1 KS %s EF", kKeys[code]);
+        EXPECT_THAT(ReadBack({.items = change}, read), HasSubstr(Format("0KS %s\n EF", kKeys[code])));
+        if (read) {
+            const auto& key =
+                static_cast<const ArmaturaChiave&>(*FirstMeasure(*read).GetLayer(0).GetFigures().GetFirst());
+            const int signs = code % 15;
+            EXPECT_EQ(std::pair(key.GetTipo(), key.CountSharps() + key.CountFlats()),
+                      std::pair(code, signs > 7 ? signs - 7 : signs))
+                << change;
         }
     }
 

@@ -8,6 +8,7 @@
 #include "support/score/sample_files.h"
 #include "xmlscore/lyric_file.h"
 #include "xmlscore/page_setup.h"
+#include "xmlscore/symbol_writer.h"
 #include "xmlscore/symbolic_handler.h"
 
 #include <gmock/gmock.h>
@@ -625,6 +626,82 @@ TEST(XmlScore, TheMainScoresBodyHoldsTheWholeScoresSettingsInOrder)
             R"(<bracket ID="3" TYPE="BRACE" STARTPARTID="1" ENDPARTID="1"/><printpages></printpages></SKF_Main>)");
 }
 
+// Each writer answers what its last element added, as the count of its characters.
+TEST(XmlScore, EachWriterAnswersTheLengthOfItsLastElement)
+{
+    TestScore score;
+    score.AddPart(1);
+    const Spartito& part = score.Part();
+    ListaParentesi brackets;
+    const ListaParentesi none;
+    brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2), 1);
+    brackets.Add(Kind::ParGraffa, score.Part(2), score.Part(2), 2);
+    Pagina page(1);
+    page.InsertEnd(std::make_unique<CasellaImg>());
+    CasellaTxt text;
+    CasellaImg image;
+    const struct {
+        std::function<int(std::string&)> write;
+        std::string last;
+    } writers[] = {
+        {[&](std::string& out) { return SaveXML(out, CurPartitura()); }, "</SKF_Main>"},
+        {[&](std::string& out) { return SaveXML(out, part); }, "</SKF_Part>"},
+        {[&](std::string& out) { return xml::SaveXML(out, part.GetMeasures(), {}); }, "</measure>"},
+        {[&](std::string& out) { return xml::SaveXML(out, score.Measure(1), {}); }, "</measure>"},
+        {[&](std::string& out) { return xml::SaveComputerView(out, part.setup.screen); },
+         R"(<formatpagecomputerview TOPMARGIN="20" BOTTOMMARGIN="30" LEFTMARGIN="30" RIGHTMARGIN="40")"
+         R"( STAFFDISTANCE="50"/>)"},
+        {[&](std::string& out) { return xml::SavePrintView(out, part.setup.print, xml::kStavesPerPage); },
+         "</formatpageprintview>"},
+        {[&](std::string& out) { return xml::SaveXML(out, part.setup.pages); }, "</printpages>"},
+        {[&](std::string& out) { return xml::SaveXML(out, page); }, "</page>"},
+        {[&](std::string& out) { return xml::SaveXML(out, text); }, "</textbox>"},
+        {[&](std::string& out) { return xml::SaveXML(out, image); }, "</imagebox>"},
+        {[&](std::string& out) { return xml::SaveXML(out, score.Measure(1).GetIntestazione(0)); }, "</header>"},
+        {[&](std::string& out) {
+             return xml::SaveXML(out, Meter{6, 8}, TimeDisplay::Hidden);
+         },
+         R"(<timesignature TYPE="FRACTION" NUMERATOR="6" DENOMINATOR="8" STATUS="HIDDEN" />)"},
+        {[&](std::string& out) { return xml::SaveXML(out, brackets); },
+         R"(<bracket ID="2" TYPE="BRACE" STARTPARTID="2" ENDPARTID="2"/>)"},
+        {[&](std::string& out) { return xml::SaveXML(out, none); }, ""},
+    };
+    for (const auto& [write, last] : writers) {
+        std::string out = "<SKF_Part>";
+        const int answer = write(out);
+        EXPECT_EQ(answer, static_cast<int>(last.size())) << last;
+        EXPECT_THAT(out, testing::EndsWith(last));
+    }
+}
+
+// A paper or a font style that has no name in the format: the paper is written as A4, the style not at all.
+TEST(XmlScore, APaperWithoutANameIsWrittenAsA4AndAStyleWithoutOneIsLeftEmpty)
+{
+    TestScore score;
+    PrintParams format;
+    format.pageFormat = static_cast<PageFormat>(7);
+    std::string out;
+    xml::SavePrintView(out, format, xml::kStavesPerPage);
+    EXPECT_THAT(out, testing::StartsWith(R"(<formatpageprintview PAGEFORMAT="A4" )"));
+
+    ListaPagine& pages = score.Part().setup.pages;
+    for (const auto& [style, weight] : {std::pair(static_cast<FontStyle>(7), FontWeight::Bold),
+                                        std::pair(FontStyle::Italic, static_cast<FontWeight>(7))}) {
+        auto box = std::make_unique<CasellaTxt>();
+        SystemFont font = box->GetFont();
+        font.style = style;
+        font.weight = weight;
+        box->SetFont(font);
+        pages.AddCasella(std::move(box), 1);
+    }
+    std::string written;
+    xml::SaveXML(written, pages);
+    EXPECT_THAT(written, HasSubstr(R"(FONTSTYLE="" FONTSIZE="20" >)"
+                                   "</textbox><textbox "));
+    EXPECT_THAT(written, HasSubstr(R"(FONTSTYLE="" FONTSIZE="20" >)"
+                                   "</textbox></page>"));
+}
+
 TEST(XmlScore, AppendsAPartOfTheScoreToTheFileThatHoldsItsDescriptor)
 {
     TestScore score;
@@ -632,7 +709,7 @@ TEST(XmlScore, AppendsAPartOfTheScoreToTheFileThatHoldsItsDescriptor)
     const TemporaryFolder folder;
     const Path file = folder / "2.part.skf";
     ASSERT_TRUE(WriteFile(file, "<SKF_Part>\n<TDFCID/>"));
-    EXPECT_EQ(AppendPartXML(file, 2), static_cast<int>(SaveXML(score.Part(2)).size()));
+    EXPECT_EQ(AppendPartXML(file, 2), static_cast<int>(std::string_view("</SKF_Part>").size()));
     EXPECT_EQ(ReadFile(file), "<SKF_Part>\n<TDFCID/>" + SaveXML(score.Part(2)));
     EXPECT_EQ(AppendPartXML(file, 3), -1);
     {
@@ -682,12 +759,12 @@ TEST(XmlScore, SavesAPartNamingItsLyricAndTheMainBodyAfterTheDescriptorsOfTheirF
     const std::string body = SaveXML(score.Part(2), "0000100000A1");
     EXPECT_THAT(body, testing::StartsWith(R"(<score ID="2" TYPE="NORMAL" INSTRUMENT="Voice" )"));
     EXPECT_THAT(body, HasSubstr(R"( LYRIC="0000100000A1"><origin )"));
-    EXPECT_EQ(SavePartXML(part, 2, "0000100000A1"), static_cast<int>(body.size()));
+    EXPECT_EQ(SavePartXML(part, 2, "0000100000A1"), static_cast<int>(std::string_view("</SKF_Part>").size()));
     EXPECT_EQ(ReadFile(part), "<SKF_Part>\n<TDFCID/>" + body);
     EXPECT_EQ(SavePartXML(part, 0, {}), -1);
 
     const std::string whole = SaveXML(CurPartitura());
-    EXPECT_EQ(SaveXML(main), static_cast<int>(whole.size()));
+    EXPECT_EQ(SaveXML(main), static_cast<int>(std::string_view("</SKF_Main>").size()));
     EXPECT_EQ(ReadFile(main), "<SKF_Main>\n<TDFCID/>" + whole);
     EXPECT_THAT(*ReadFile(main), testing::EndsWith("</SKF_Main>"));
     {

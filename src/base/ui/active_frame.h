@@ -35,6 +35,8 @@ public:
     virtual wxWindow* Get() const { return ActiveFrame(); }
     /// The editor's palette window, which the editing dialogs belong over; without palettes, the window in use.
     virtual wxWindow* PaletteFrame() const { return Get(); }
+    /// The frame that a command works in, over which its choosers belong even when a palette's button asked.
+    virtual wxWindow* WorkFrame() const { return ActiveFrame(); }
 };
 
 }  // namespace partora

@@ -156,7 +156,8 @@ std::optional<std::string> ToolkitPrompts::AskText(const std::string& message, c
 std::optional<int> ToolkitPrompts::AskChoice(const std::string& message, const std::string& caption,
                                              const std::vector<std::string>& choices, BoxOwner owner)
 {
-    return RunChoice(message, caption, choices, nullptr, {}, owner);
+    wxWindow* parent = owner == BoxOwner::ActiveWindow ? Use<DialogOwner>().WorkFrame() : nullptr;
+    return RunChoice(message, caption, choices, parent, {}, owner);
 }
 
 std::optional<int> ToolkitPrompts::AskPaletteChoice(const std::string& message, const std::string& caption,

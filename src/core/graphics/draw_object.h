@@ -109,6 +109,9 @@ public:
     virtual CommandResult SymCommand(EditCommand& command);
     /// Writes into a log entry what is needed to make this symbol again.
     virtual void FillLogEntry(EditCommand& /*entry*/) const {}
+    /// Writes into a log entry what is needed to make this symbol again on the figure that it is deleted with, which
+    /// gives it back when it comes back. As `FillLogEntry`, but for the signs whose own deletion cannot be undone.
+    virtual void FillLogEntryWithFigure(EditCommand& entry) const { FillLogEntry(entry); }
 
     /// Whether the user asked to see how the formatting rules decide about it.
     bool IsTraced() const { return m_traced; }

@@ -198,7 +198,7 @@ Replaceable MakeReplaceable(DrawObject& symbol)
     if (const auto* figure = dynamic_cast<const Figura*>(&symbol)) {
         figure->LogAttached([&](const DrawObject& one) {
             EditCommand entry = deletion;
-            one.FillLogEntry(entry);
+            one.FillLogEntryWithFigure(entry);
             attached.push_back(std::move(entry));
         });
     }

@@ -21,7 +21,7 @@ void LogAttached(const Figura& figure, const EditCommand& deletion)
 {
     figure.LogAttached([&](const DrawObject& symbol) {
         EditCommand entry = deletion;
-        symbol.FillLogEntry(entry);
+        symbol.FillLogEntryWithFigure(entry);
         Use<ActionLog>().AddSymEntry(entry);
     });
 }

@@ -379,6 +379,14 @@ wxWindow* PaletteDialogOwner::PaletteFrame() const
     return open.empty() ? DialogOwner::Get() : &open.front()->GetFrame();
 }
 
+wxWindow* PaletteDialogOwner::WorkFrame() const
+{
+    // What a palette's button asks concerns the score of the current view.
+    wxWindow* owner = Get();
+    wxVORozodFrame* score = Views().GetCurrentFrame();
+    return dynamic_cast<wxMEMenuFrame*>(owner) && score ? score : owner;
+}
+
 namespace KeboMenu {
 
 int CreateNotaMenu()

@@ -95,6 +95,8 @@ public:
     wxWindow* Get() const override;
     /// The palette that the event under way was handed to, else the first open one, else the window in use.
     wxWindow* PaletteFrame() const override;
+    /// The frame of the current view in place of a palette, else the window in use.
+    wxWindow* WorkFrame() const override;
 };
 
 namespace KeboMenu {

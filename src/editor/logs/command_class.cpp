@@ -163,6 +163,33 @@ std::optional<Cmd> GetSignInsertion(Kind kind, int variant)
     return std::nullopt;
 }
 
+/// The commands that give back the words and marks of a figure, the strokes of a note and the timpani sign of a rest,
+/// which come back only with the figure that they were deleted with.
+bool ReturnsWithFigure(Cmd command)
+{
+    return IsBetween(command, Cmd::ChordDiagram, Cmd::Annotation) || command == Cmd::StemStrokes ||
+           command == Cmd::Timpani;
+}
+
+/// Their own deletion names them, and is not undone; deleted with their figure, the entry names the figure.
+std::optional<Cmd> GetInsertionWithFigure(Kind kind, const EditCommand& deletion)
+{
+    if (deletion.Path1.symbol != 0)
+        return std::nullopt;
+    const int value = deletion.ArgV[kArgValue];
+    switch (kind) {
+    case Kind::DitaCorde: return Cmd::ChordDiagram;
+    case Kind::TDinamico:
+        return value >= 0 && value <= Cmd::LastDynamic - Cmd::FirstDynamic ? std::optional(Cmd::FirstDynamic + value)
+                                                                           : std::nullopt;
+    case Kind::TGenerico: return Cmd::GenericText;
+    case Kind::Annotazione: return Cmd::Annotation;
+    case Kind::Suddivisione: return Cmd::StemStrokes;
+    case Kind::Timpano: return Cmd::Timpani;
+    default: return std::nullopt;
+    }
+}
+
 /// A clef or key signature within a measure: made again as the space that carries its command.
 bool IsHeaderSign(Kind kind)
 {
@@ -192,6 +219,8 @@ std::optional<Cmd> GetInsertionFor(const EditCommand& deletion)
         return IsBetween(static_cast<Cmd>(deletion.ArgV[kArgSpaceCode]), Cmd::FirstClef, Cmd::LastKey)
                    ? std::optional(Cmd::Space)
                    : std::nullopt;
+    if (const std::optional<Cmd> withFigure = GetInsertionWithFigure(kind, deletion))
+        return withFigure;
 
     const Maker* maker = std::ranges::find(kMakers, kind, &Maker::kind);
     if (maker == std::end(kMakers))
@@ -204,6 +233,10 @@ CommandClass CommandClass::Classify(const EditCommand& command)
 {
     const bool deletion = command.CommandId == Cmd::Delete;
     const std::optional<Cmd> insertion = deletion ? GetInsertionFor(command) : command.CommandId;
+    // Their insertions are not undone, but what a figure's deletion took with it comes back with the figure.
+    constexpr int kReturnedWithFigure = 17;
+    if (deletion && insertion && ReturnsWithFigure(*insertion))
+        return {Change::Deletion, Subject::Sign, kReturnedWithFigure};
     for (const InsertionClass& row : kInsertionClasses) {
         if (insertion && row.Holds(*insertion))
             return {deletion ? Change::Deletion : Change::Insertion, row.subject, row.subType};

@@ -149,14 +149,29 @@ void CarryOn(const EditCommand& logged, bool present)
 
 /// What a re-inserted sign goes on, as its inverse command says and the views are told: accidentals and fingers on
 /// one head, fermatas, glasses, dots and pedals on a figure, a breath mark on the symbol itself, every other sign on
-/// a note or chord.
+/// a note or chord. Chord diagrams, dynamics, texts and the timpani sign go on a figure too.
 SelObjType GetShownTarget(Kind sign)
 {
     if (IsAccidental(sign) || sign == Kind::Diteggiato)
         return SelObjType::SingleNote;
-    if (IsBetween(sign, Kind::Corona, Kind::PuntoValore) || sign == Kind::PedalDown || sign == Kind::PedalUp)
+    if (IsBetween(sign, Kind::Corona, Kind::PuntoValore) || IsBetween(sign, Kind::Timpano, Kind::Annotazione))
         return SelObjType::Figure;
     return sign == Kind::PrFiato ? SelObjType::Symbol : SelObjType::NoteOrChord;
+}
+
+/// The commands that make the words and marks of a figure take no colour, and the timpani command takes its side
+/// from the way it is given; those given back take the colour and side that the log kept.
+void GiveBackLook(const EditCommand& inverse, const EditCommand& logged)
+{
+    const bool words = IsBetween(inverse.CommandId, Cmd::ChordDiagram, Cmd::Annotation);
+    Figura* holder = words || inverse.CommandId == Cmd::Timpani ? FindSignHolder(inverse) : nullptr;
+    auto* sign = holder ? dynamic_cast<Indicazione*>(holder->GetAttachedFor(inverse)) : nullptr;
+    if (!sign)
+        return;
+    if (const auto colour = static_cast<Color>(logged.ArgV[kArgColor]); words && colour != Color{})
+        sign->SetColor(colour);
+    if (!words)
+        sign->SetAbove(logged.ArgV[kArgSide] != 0);
 }
 
 /// Taking back the word of a bowing sign that holds others leaves the sign where it stood without the word.
@@ -283,7 +298,14 @@ int UndoLogFile::ReinsertSign(EditCommand& command)
     command.CommandId = *insertion;
     command.SelectionType = SelectionType::Symbol;
     command.SelObjType = GetShownTarget(GetLoggedKind(command));
-    return RunInverse(command, [&] { return held && Partitura().DoNetSymCmd(command); });
+    // The sign that is made writes itself into the command.
+    const EditCommand logged = command;
+    return RunInverse(command, [&] {
+        if (!held || !Partitura().DoNetSymCmd(command))
+            return false;
+        GiveBackLook(command, logged);
+        return true;
+    });
 }
 
 int UndoLogFile::ReinsertSpanner(EditCommand& command)

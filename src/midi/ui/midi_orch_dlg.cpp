@@ -1,5 +1,6 @@
 #include "midi/ui/midi_orch_dlg.h"
 
+#include "base/ui/active_frame.h"
 #include "base/ui/dialog.h"
 #include "midi/song.h"
 #include "midi/ui/list_ctrl.h"
@@ -55,9 +56,9 @@ void CtrlButton::SetState(bool on)
     SetForegroundColour(on ? lit : *wxBLACK);
 }
 
-// It belongs to the program's main window, whichever score window it was opened from.
-MidiOrchDlg::MidiOrchDlg(std::string_view title)
-    : Dialog("midi_orchestration", title, wxTheApp->GetTopWindow(), kFixedDialogStyle)
+// Unless it is given a parent, it belongs to the program's main window, whichever score window it was opened from.
+MidiOrchDlg::MidiOrchDlg(std::string_view title, wxWindow* parent)
+    : Dialog("midi_orchestration", title, parent ? parent : wxTheApp->GetTopWindow(), kFixedDialogStyle)
 {
     m_table = new ListCtrl(Body().Parent(), m_orchestration.rows);
     m_table->SetMinSize(Body().Measure({96, 8}));
@@ -205,9 +206,9 @@ void MidiOrchDlg::ShowPage()
     Layout();
 }
 
-bool OrchestrationMixer::Edit(ScoreContent& score)
+bool OrchestrationMixer::Edit(ScoreContent& score, const MixerWindow& window)
 {
-    MidiOrchDlg mixer;
+    MidiOrchDlg mixer(window.title, window.overActiveFrame ? ActiveFrame() : nullptr);
     mixer.SetScore(score);
     return mixer.Run();
 }

@@ -34,7 +34,8 @@ class MidiOrchDlg : public Dialog {
 public:
     static constexpr int kStrips = 16;
 
-    explicit MidiOrchDlg(std::string_view title = "Midi Orchestration");
+    /// Without a parent it belongs to the program's main window.
+    explicit MidiOrchDlg(std::string_view title = "Midi Orchestration", wxWindow* parent = nullptr);
 
     /// Shows the score's shown parts and dynamic volumes, on the first page. The score must outlive the dialog.
     void SetScore(ScoreContent& score);
@@ -87,7 +88,7 @@ private:
 /// Edits the orchestration in the mixer.
 class OrchestrationMixer : public OrchestrationEditor {
 public:
-    bool Edit(ScoreContent& score) override;
+    bool Edit(ScoreContent& score, const MixerWindow& window) override;
 };
 
 }  // namespace partora

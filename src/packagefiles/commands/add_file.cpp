@@ -267,12 +267,23 @@ bool BrowseComponentFile(TDFRefModel& component)
     return true;
 }
 
+namespace {
+
+/// A descriptor named from a file gives the file's name back: what stands before its last dot, if it has one, with
+/// dashes read as dots.
+std::string FileNamedBy(std::string_view descriptor)
+{
+    return ReplaceAll(descriptor.substr(0, descriptor.rfind('.')), "-", ".");
+}
+
+}  // namespace
+
 ExtKF* FindItemByFile(const Package& package, const Path& file)
 {
     const std::string name = NameOfFile(file);
     const ItemKind kind = KindOf(ClassifyFileType(name));
     for (ExtKF* component : package.GetItems<ExtKF>()) {
-        const std::string describedFile = ReplaceAll(BaseNameOf(component->secondText), "-", ".");
+        const std::string describedFile = FileNamedBy(component->secondText);
         if (component->GetKind() == kind && kind != ItemKind::OtherScore &&
             (EqualsNoCase(component->fileName, name) || EqualsNoCase(describedFile, name)))
             return component;

@@ -33,6 +33,15 @@ Atoms atombuf_text(std::string_view text)
     return atoms;
 }
 
+AtomType TypeOf(const Atom& atom)
+{
+    static_assert(std::is_same_v<std::variant_alternative_t<0, Atom>, long> &&
+                  std::is_same_v<std::variant_alternative_t<1, Atom>, float> &&
+                  std::is_same_v<std::variant_alternative_t<2, Atom>, Symbol*> &&
+                  std::is_same_v<std::variant_alternative_t<3, Atom>, Object*>);
+    return static_cast<AtomType>(atom.index() + 1);
+}
+
 std::string AtomToText(const Atom& atom)
 {
     if (const long* whole = std::get_if<long>(&atom))

@@ -1,6 +1,7 @@
 /// What the messages of a patch are made of. Texts are Latin-1.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +16,10 @@ struct Symbol;
 /// A real number is single precision, as the atoms of a patch hold it.
 using Atom = std::variant<long, float, Symbol*, Object*>;
 using Atoms = std::vector<Atom>;
+
+/// How the host numbers the kinds of atom.
+enum class AtomType : std::int16_t { Long = 1, Float = 2, Symbol = 3, Object = 4 };
+AtomType TypeOf(const Atom& atom);
 
 /// A list of messages, as a patcher file or a preset holds them.
 using Binbuf = std::vector<Atoms>;

@@ -63,10 +63,7 @@ Object::~Object()
     Host::Current().GetScheduler().Cancel(this);
 }
 
-std::string Object::Assist(Side, int) const
-{
-    return {};
-}
+void Object::Assist(Side, int, std::string&) const {}
 
 void Object::Send(int inlet, const Message& message)
 {

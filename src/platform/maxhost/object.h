@@ -77,8 +77,9 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    /// The hint for an inlet or outlet, counted from the left; empty when it has none.
-    virtual std::string Assist(Side side, int index) const;
+    /// Writes into `text` the hint for an inlet or outlet, counted from the left; leaves it as it is for one that has
+    /// none.
+    virtual void Assist(Side side, int index, std::string& text) const;
 
     /// Calls the message's method. A message that fits none is reported on the console.
     void Send(int inlet, const Message& message);

@@ -1818,6 +1818,31 @@ TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
     EXPECT_TRUE(code.GetType() == WatermarkCode::Type::LineHiding && code.GetFlag());
 }
 
+TEST_F(RecordDialogs, AWatermarkCodeOpensOnItsFieldsAndKeepsWhatIsTypedToTheirWidths)
+{
+    WatermarkCode code;
+    code.SetPublisher("PUBL");
+    code.SetKind("07");
+    code.SetNumber("ABC123");
+    code.SetDistributor("SHOP01");
+    code.SetType(WatermarkCode::Type::LineHiding);
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("textctrl3") + "|" + window.Value("textctrl4") + "|" + window.Value("textctrl5") + "|" +
+                      window.Value("textctrl6"),
+                  "PUBL|07|ABC123|SHOP01");
+        EXPECT_EQ(window.Value("radiobox1"), "Line Hiding");
+        // The component type's label speaks of four characters; its field holds two.
+        window.Type("textctrl3", "AB");
+        window.Type("textctrl4", "ABCD");
+        window.Select("radiobox1", "Staff Modulation");
+        window.Click("button2");
+    });
+    EXPECT_TRUE(EditWatermarkCode(code));
+    EXPECT_EQ(code.GetPublisher() + "|" + code.GetKind() + "|" + code.GetNumber() + "|" + code.GetDistributor(),
+              "AB00|AB|ABC123|SHOP01");
+    EXPECT_EQ(code.GetType(), WatermarkCode::Type::StaffModulation);
+}
+
 TEST_F(RecordDialogs, AWatermarkOfAnotherTypeOpensOnTheFirstTypeAndTakesTheOneConfirmed)
 {
     for (const int type : {2, -1}) {

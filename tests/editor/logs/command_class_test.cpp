@@ -74,10 +74,23 @@ TEST(CommandClass, ADeletionIsClassifiedByTheKindOfTheSymbolRemoved)
               },
               1);
 
+    // As the deletion of the symbol itself names it.
     for (int kind = 0; kind <= 171; ++kind) {
         EditCommand deletion{.CommandId = Cmd::Delete};
         deletion.ArgV[kArgKind] = static_cast<std::int16_t>(kind);
+        deletion.Path1.symbol = static_cast<std::int16_t>(kind);
         EXPECT_EQ(Numbers(CommandClass::Classify(deletion)), Expected(expected, kind)) << "kind " << kind;
+    }
+    // A note's strokes, a chord diagram, a dynamic mark and the texts deleted with their figure name the figure, and
+    // come back with it; a dynamic that names none of the dynamics cannot.
+    for (const auto& [kind, value, numbers] :
+         {std::tuple{88, 0, std::array{1, 2, 17}}, std::tuple{141, 0, std::array{1, 2, 17}},
+          std::tuple{142, 29, std::array{1, 2, 17}}, std::tuple{142, 30, std::array{0, 0, 0}},
+          std::tuple{143, 1, std::array{1, 2, 17}}, std::tuple{144, 0, std::array{1, 2, 17}}}) {
+        EditCommand deletion{.CommandId = Cmd::Delete};
+        deletion.ArgV[kArgKind] = static_cast<std::int16_t>(kind);
+        deletion.ArgV[kArgValue] = static_cast<std::int16_t>(value);
+        EXPECT_EQ(Numbers(CommandClass::Classify(deletion)), numbers) << "kind " << kind;
     }
     EditCommand dots{.CommandId = Cmd::Delete};
     dots.ArgV[kArgKind] = static_cast<std::int16_t>(Kind::PuntoValore);

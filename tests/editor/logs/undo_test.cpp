@@ -2,6 +2,8 @@
 #include "base/text.h"
 #include "editor/logs/log_file.h"
 #include "support/score/test_score.h"
+#include "symbols/dita_corde.h"
+#include "symbols/figure_text.h"
 #include "symbols/intestazione.h"
 #include "symbols/value_signs.h"
 #include "textformat/score_text.h"
@@ -527,6 +529,106 @@ TEST_F(Undoing, UndoLastBringsADeletedNoteBackWithItsSigns)
     EXPECT_TRUE(m_log.UndoLast());
     EXPECT_TRUE(m_log.UndoLast());
     EXPECT_FALSE(m_log.UndoLast());
+}
+
+TEST_F(Undoing, ADeletedFigureComesBackWithEverythingAttachedToIt)
+{
+    const auto above = static_cast<int>(Side::Above);
+    const auto below = static_cast<int>(Side::Below);
+    Figura& note = m_score.Figure(2, 0);
+    const EditCommand attachments[] = {
+        MakeCommand(Cmd::OneDot),
+        MakeCommand(Cmd::FirstFermata + 1, {{kArgColor, static_cast<int>(Color::Red)}}),
+        MakeCommand(Cmd::Glasses, {{kArgSide, below}}),
+        MakeCommand(Cmd::ChordDiagram, {{kArgSide, above}}, "Bb x13331 25 1 713141"),
+        MakeCommand(Cmd::FirstDynamic + 7, {{kArgSide, above}, {kArgValue, 7}}),
+        MakeCommand(Cmd::GenericText, {{kArgSide, below}, {kArgValue, 1}}, "dolce"),
+        MakeCommand(Cmd::Annotation, {{kArgSide, above}}, "Bar 2"),
+        MakeCommand(Cmd::Arco),
+        MakeCommand(Cmd::UpBow),
+        MakeCommand(Cmd::Sharp),
+        MakeCommand(Cmd::Accento),
+        MakeCommand(Cmd::Trill),
+        MakeCommand(Cmd::FirstFinger + 2),
+        MakeCommand(Cmd::MuteOnBrass),
+        MakeCommand(Cmd::HarmonicStrings),
+        MakeCommand(Cmd::StemStrokes, {{kArgSide, 2}}),
+    };
+    for (const EditCommand& command : attachments)
+        ASSERT_TRUE(m_score.Apply(command, note)) << static_cast<int>(command.CommandId);
+    // Words and marks take no colour from their commands, but keep one that they were given.
+    note.GetSign(SignSlot::Dynamic)->SetColor(Color::Blue);
+    note.GetSign(SignSlot::Annotation)->SetColor(Color::Red);
+    const auto signs = [&] {
+        std::vector<std::string> found;
+        for (const Indicazione& sign : m_score.Figure(2, 0).GetSigns()) {
+            EditCommand logged;
+            sign.FillLogEntry(logged);
+            const auto* text = dynamic_cast<const FigureText*>(&sign);
+            const auto* dynamic = dynamic_cast<const TDinamico*>(&sign);
+            const auto* diagram = dynamic_cast<const DitaCorde*>(&sign);
+            found.push_back(Format("%d side %d colour %d %s%s%s%d", ToInt(sign.GetKind()), sign.IsAbove(),
+                                   static_cast<int>(sign.GetColor()), text ? text->GetText().c_str() : "",
+                                   diagram ? diagram->FormatText().c_str() : "",
+                                   text && text->IsHidden() ? " hidden" : "", dynamic ? dynamic->GetDinamica() : -1));
+        }
+        return found;
+    };
+    const std::vector<std::string> attached = signs();
+    ASSERT_EQ(attached.size(), std::size(attachments));
+    const std::string whole = ScoreText(m_score);
+    m_log.Clear();
+
+    Delete(m_score.Figure(2, 0));
+    ASSERT_TRUE(m_log.UndoLast()) << testing::PrintToString(m_score.prompts.messages);
+    EXPECT_EQ(signs(), attached);
+    EXPECT_EQ(ScoreText(m_score), whole);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+    // What came back is logged as it was made, and goes and comes back whole again.
+    Delete(m_score.Figure(2, 0));
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(signs(), attached);
+
+    // Deleted by itself, a mark stays deleted.
+    Indicazione* mark = m_score.Figure(2, 0).GetSign(SignSlot::Dynamic);
+    ASSERT_NE(mark, nullptr);
+    Delete(*mark);
+    EXPECT_FALSE(m_log.UndoEntry(m_log.Count() - 1));
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("Sorry! Not Available in this version."));
+}
+
+TEST_F(Undoing, ADeletedRestComesBackWithItsTimpaniSignAsItStood)
+{
+    Figura& rest = m_score.Figure(1, 4);
+    ASSERT_TRUE(rest.IsPausa());
+    // Given at once, the sign stands above the rest.
+    EditCommand timpani = MakeCommand(Cmd::Timpani, {{kArgValue, 1}}, "G-D");
+    timpani.SelectionType = SelectionType::Immediate;
+    ASSERT_TRUE(m_score.Apply(timpani, rest));
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, rest));
+    const auto& sign = static_cast<const Timpano&>(*rest.GetSign(SignSlot::Instrument));
+    ASSERT_TRUE(sign.IsAbove());
+    const std::string whole = ScoreText(m_score);
+    Delete(rest);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), whole);
+    const auto* back = dynamic_cast<const Timpano*>(m_score.Figure(1, 4).GetSign(SignSlot::Instrument));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetText(), "G-D");
+    EXPECT_TRUE(back->HasArrow());
+    EXPECT_TRUE(back->IsAbove());
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+TEST_F(UndoingAChord, ComesBackWithItsWordsAndMarks)
+{
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::FirstDynamic + 3, {{kArgValue, 3}}), Chord()));
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::GenericText, {}, "cresc."), Chord()));
+    const std::string whole = ScoreText(m_score);
+    Delete(Chord());
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(ScoreText(m_score), whole);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
 TEST_F(Undoing, BeamsThatOnlyItsWayBackMadeLeaveTheStemsAroundAsTheyWere)
@@ -1126,12 +1228,31 @@ TEST_F(Undoing, RunsTheCheckThenTheInverseByName)
     EXPECT_EQ(m_log.ReinsertFigure(first), 0);
     ASSERT_NE(m_log.GetCurrentCommand(), nullptr);
     EXPECT_EQ(m_log.GetCurrentCommand()->CommandId, Cmd::FirstNote + 2) << "a half note is inserted again";
+    EXPECT_EQ(m_log.GetCurrentCommand()->SelectionType, SelectionType::Insertion);
+    EXPECT_EQ(m_log.GetCurrentCommand()->SelObjType, SelObjType::Measure);
     EXPECT_EQ(m_log.CheckUndo(second), m_score.Figure(2, 0).GetSeqNumber()) << "it comes back after the first";
 
     EditCommand inserted = m_log.GetEntries().back().command;
     Delete(m_score.Figure(2, 0));
     EXPECT_EQ(m_log.CheckUndo(inserted), -1);
     EXPECT_THAT(m_score.prompts.messages, ElementsAre("Already delete"));
+}
+
+TEST_F(Undoing, RefusesACommandOfNoClassAndUndoLastPassesByWhatAnUndoingLogged)
+{
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
+    ASSERT_TRUE(m_score.Apply(Cmd::DoubleBar, m_score.Measure(1)));
+    const std::string barred = Describe(CurPartitura());
+    EXPECT_FALSE(m_log.UndoEntry(m_log.Count() - 1));
+    EXPECT_EQ(Describe(CurPartitura()), barred);
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("Sorry! Not Available in this version."));
+
+    ASSERT_TRUE(m_log.UndoEntry(0));
+    const EditCommand& inverse = m_log.GetEntries().back().command;
+    EXPECT_EQ(inverse.CommandId, Cmd::Delete);
+    EXPECT_TRUE(inverse.IsUndo);
+    EXPECT_FALSE(m_log.UndoLast()) << "the undoing is no edit to take back, and nothing else is left";
+    EXPECT_EQ(m_score.Figure(2, 0).GetSign(SignSlot::Articulation), nullptr);
 }
 
 TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)

@@ -81,7 +81,7 @@ TEST_F(MixerTest, ChoosesInstrumentsAndASoloAcrossPages)
     ScoreContent score = Parts(18);
     score.parts.GetAt(2)->shown = false;
     score.parts.AppendPart(std::make_unique<Spartito>(1, ""));
-    EXPECT_TRUE(OrchestrationMixer().Edit(score));
+    EXPECT_TRUE(OrchestrationMixer().Edit(score, {}));
     EXPECT_EQ(std::tuple(Midi(score, 1).GetCode(), Midi(score, 1).GetName(), Midi(score, 1).GetChannel()),
               std::tuple(80, "Lead 1 (square) ", 9));
     EXPECT_TRUE(Midi(score, 0).mute && !Midi(score, 1).mute && Midi(score, 17).mute && !Midi(score, 18).mute &&
@@ -96,7 +96,7 @@ TEST_F(MixerTest, ChoosesInstrumentsAndASoloAcrossPages)
         mixer.Click("mute1");
         mixer.Click("cancel");
     });
-    EXPECT_FALSE(OrchestrationMixer().Edit(cancelled));
+    EXPECT_FALSE(OrchestrationMixer().Edit(cancelled, {}));
     EXPECT_EQ(Orchestration::Of(cancelled), Orchestration::Of(asGiven));
 
     for (const auto& [button, result] : {std::pair{"ok", 5100}, {"cancel", 5101}}) {
@@ -189,7 +189,7 @@ TEST_F(MixerTest, OffersOneChoiceAtATimeAndALeftClickPutsItAway)
         EXPECT_FALSE(instruments.IsShown()) << "a click elsewhere in the list";
         mixer.Click("cancel");
     });
-    EXPECT_FALSE(OrchestrationMixer().Edit(score));
+    EXPECT_FALSE(OrchestrationMixer().Edit(score, {}));
 }
 
 TEST_F(MixerTest, BelongsToTheMainWindowWhicheverWindowIsActive)
@@ -232,7 +232,7 @@ TEST_F(MixerTest, ASavedSoloShowsPlayUntilItIsSoloedAgain)
             << "the other solos stay as they are";
         mixer.Click("ok");
     });
-    EXPECT_TRUE(OrchestrationMixer().Edit(score));
+    EXPECT_TRUE(OrchestrationMixer().Edit(score, {}));
     EXPECT_TRUE(Midi(score, 0).mute && !Midi(score, 0).GetSolo() && Midi(score, 1).GetSolo() && !Midi(score, 1).mute &&
                 Midi(score, 2).GetSolo());
 }

@@ -33,6 +33,8 @@ TEST(MaxHost, OpensADrawingOnlyWhereTheBoxMayBeDrawnAndClosesItAfter)
     host.Pump();
     patcher.window.emplace(50, 50);
     box_size(sketch, 31, 40);
+    EXPECT_EQ(sketch.GetRect(), (Rect{1, 2, 31, 40}));
+    EXPECT_THAT(sketch.drawnWhileOpen, testing::IsEmpty());
     host.Pump();
     EXPECT_THAT(sketch.drawnWhileOpen, ElementsAre(true));
     EXPECT_FALSE(sketch.IsDrawing());
@@ -65,6 +67,10 @@ TEST(MaxHost, HoldsWholeAndRealNumbersOfAPatchAsItsAtomsDo)
     for (const Atom& atom : atoms)
         texts.push_back(AtomToText(atom));
     EXPECT_THAT(texts, ElementsAre("7", "-2", "0.500000", "1234567.875000", "x"));
+    std::vector<AtomType> types;
+    for (const Atom& atom : {atoms[0], atoms[2], atoms[4], Atom(static_cast<Object*>(nullptr))})
+        types.push_back(TypeOf(atom));
+    EXPECT_THAT(types, ElementsAre(AtomType{1}, AtomType{2}, AtomType{3}, AtomType{4}));
 }
 
 TEST(MaxHost, LandsEachNewOutletLeftOfThoseBefore)
