@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "base/xml/xml_element.h"
 #include "support/failing_disk.h"
+#include "support/save_meanwhile.h"
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
 #include "xmlscore/lyric_file.h"
@@ -730,6 +731,21 @@ TEST(XmlScore, AppendsAPartOfTheScoreToTheFileThatHoldsItsDescriptor)
     EXPECT_GT(AppendPartXML(file, 2), 0);
     EXPECT_EQ(ReadFile(file), "<SKF_Part>\n<TDFCID/>" + SaveXML(score.Part(2), "0000100000A1"));
     EXPECT_THAT(*ReadFile(file), HasSubstr(R"( NUMBEROFSTAFFS="2" LYRIC="0000100000A1"><origin )"));
+}
+
+TEST(XmlScore, APartThatAnotherProgramAppendsMeanwhileIsKeptBeforeThisOne)
+{
+    TestScore score;
+    score.AddPart(2, "Piano");
+    const TemporaryFolder folder;
+    const Path file = folder / "parts.skf";
+    ASSERT_TRUE(WriteFile(file, "<SKF_Part>"));
+    {
+        SaveMeanwhile other([&] { return AppendPartXML(file, 1) > 0; });
+        ASSERT_GT(AppendPartXML(file, 2), 0);
+        ASSERT_TRUE(other.Await());
+    }
+    EXPECT_EQ(ReadFile(file), "<SKF_Part>" + SaveXML(score.Part(2)) + SaveXML(score.Part(1)));
 }
 
 TEST(XmlScore, SavesAPartNamingItsLyricAndTheMainBodyAfterTheDescriptorsOfTheirFiles)

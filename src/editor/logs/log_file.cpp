@@ -488,7 +488,8 @@ std::string LogFile::SerializeAll() const
     return bytes;
 }
 
-bool LogFile::WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value) const
+bool LogFile::WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value,
+                       const std::function<bool()>& mayReplace, std::optional<std::string>* written) const
 {
     if (m_entries.empty()) {
         MessageBox("LogList vuota !\n");
@@ -498,10 +499,11 @@ bool LogFile::WriteACL(const Path& path, const std::string& scoreFile, const std
                         WriteCountedText(scoreDir) + SerializeInt32(value) + WriteCountedText("END-ACL-HEADER") +
                         ReadFile(GetTempLogPath()).value_or("");
     bytes += SerializeAll();
-    const bool written = WriteFile(path, bytes);
-    if (!written)
+    bool refused = false;
+    const bool replaced = ReplaceFile(path, bytes, mayReplace, refused, written);
+    if (!replaced && !refused)
         MessageBox("Errore nella creazione del file\n");
-    return written;
+    return replaced;
 }
 
 }  // namespace partora

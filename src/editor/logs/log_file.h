@@ -79,8 +79,9 @@ public:
     static Selection LocateSymbol(const EditCommand& command);
 
     /// The header names the score that the edits apply to. A failure is told to the user and leaves the file alone.
-    [[nodiscard]] bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir,
-                                int value) const override;
+    [[nodiscard]] bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value,
+                                const std::function<bool()>& mayReplace,
+                                std::optional<std::string>* written) const override;
     /// Every entry as an "S" record, in order.
     std::string SerializeAll() const;
 

@@ -1991,18 +1991,18 @@ TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
 {
     const Path path = GetTempDir() / "song.acl";
     ASSERT_TRUE(WriteFile(path, "old"));
-    EXPECT_FALSE(m_log.WriteACL(path, "song.vds", "", 1));
+    EXPECT_FALSE(m_log.WriteACL(path, "song.vds", "", 1, {}, nullptr));
     EXPECT_EQ(ReadFile(path), "old");
 
     ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
     const std::string command = Write(m_log.GetEntries().front().command);
     EXPECT_EQ(command.size(), 118U);
     EXPECT_EQ(command.substr(0, 4), std::string("\x0F\x01\0\0", 4));
-    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "", 1));
+    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "", 1, {}, nullptr));
     const std::string file = ReadFile(path).value_or("");
     EXPECT_EQ(file.substr(0, 20), std::string("\x10\0\0\0START-ACL-HEADER", 20));
     EXPECT_TRUE(file.ends_with('S' + m_log.GetEntries().front().Serialize()));
-    EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1));
+    EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1, {}, nullptr));
     EXPECT_THAT(m_score.prompts.messages, ElementsAre("LogList vuota !\n", "Errore nella creazione del file\n"));
 }
 
@@ -2021,12 +2021,12 @@ TEST_F(Undoing, TheLogFileHoldsItsHeaderThenTheRecordsSavedBeforeThenEachEntryIn
     const std::string before = "F" + std::string(600, 'r');  // more than one block
     ASSERT_TRUE(WriteFile(saved, before));
     const Path path = GetTempDir() / "song.acl";
-    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258));
+    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258, {}, nullptr));
     EXPECT_EQ(ReadFile(path), header + before + records);
 
     RemoveTempLog();
     EXPECT_FALSE(FileExists(saved));
-    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258));
+    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258, {}, nullptr));
     EXPECT_EQ(ReadFile(path), header + records);
 }
 
