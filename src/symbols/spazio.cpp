@@ -163,6 +163,11 @@ CommandResult Spazio::SymCommand(EditCommand& command)
     }
 }
 
+DrawObject* Spazio::GetAttachedFor(const EditCommand& command)
+{
+    return command.CommandId == Cmd::Breath ? GetSign(SignSlot::Breath) : Figura::GetAttachedFor(command);
+}
+
 CommandResult Spazio::CmdSpazioPrFiato(EditCommand& command)
 {
     RemoveSigns(SignSlot::Breath);

@@ -1732,6 +1732,57 @@ std::vector<std::pair<GlyphCode, GPoint>> FindGlyphs(const std::string& text, st
     return glyphs;
 }
 
+TEST(Printing, AClefOrKeyChangePrintsWhatItCarriesWithTheBreathMarkLastThenItsOwnGlyphs)
+{
+    TestScore score;
+    score.Write("C5/2 C5");
+    // A bass clef after the first half, then D major.
+    for (const Cmd code : {Cmd::FirstClef + 3, Cmd::FirstKey + 2}) {
+        const Figura& after = score.Figure(1, code == Cmd::FirstKey + 2 ? 1 : 0);
+        ASSERT_TRUE(score.Apply(
+            MakeCommand(Cmd::Space, {{kArgReference, after.GetSeqNumber()}, {kArgSpaceCode, static_cast<int>(code)}}),
+            score.Measure(1)));
+    }
+    Figura& clef = score.Figure(1, 1);
+    ASSERT_EQ(clef.GetKind(), Kind::CBasso);
+    Figura& key = score.Figure(1, 2);
+    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
+    for (Figura* figure : {&clef, &key}) {
+        ASSERT_TRUE(score.Apply(Cmd::Breath, *figure));
+        ASSERT_TRUE(score.Apply(Cmd::Glasses, *figure));
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericText, {}, "dolce"), *figure));
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Annotation, {}, "take a breath"), *figure));
+    }
+    const Printout paper;
+    EXPECT_EQ(std::ranges::count(FindGlyphs(paper.text, "shms2"), GlyphCode{','}, &std::pair<GlyphCode, GPoint>::first),
+              2)
+        << "the breath marks of both";
+
+    CurView().CurViewKind = ViewKind::Print;
+    for (const Figura* figure : {&clef, &key}) {
+        const std::string printed = PrintedAlone([figure](GPrint& printer) { Print(printer, *figure); });
+        const Indicazione* breath = figure->GetSign(SignSlot::Breath);
+        ASSERT_NE(breath, nullptr);
+        const std::string own = figure == &clef
+                                    ? ShowsGlyph(glyph::kSmallBassClef.code, FontSlot::Music, figure->GetPos())
+                                    : ShowsGlyph(glyph::kSharp.code, FontSlot::Music,
+                                                 static_cast<const ArmaturaChiave&>(key).GetPlacedSigns().back().point);
+        EXPECT_TRUE(printed.ends_with(own)) << printed;
+        const std::size_t glasses = printed.find(
+            ShowsGlyph(glyph::kGlasses.code, FontSlot::SmallMusic, figure->GetSign(SignSlot::Glasses)->GetPos()));
+        const std::size_t text = printed.find("(dolce)");
+        const std::size_t annotation = printed.find("(take a breath)");
+        const std::size_t mark = printed.find(ShowsGlyph(',', FontSlot::SmallMusic, breath->GetPos()));
+        ASSERT_NE(glasses, std::string::npos) << printed;
+        ASSERT_NE(text, std::string::npos) << printed;
+        ASSERT_NE(annotation, std::string::npos) << printed;
+        ASSERT_NE(mark, std::string::npos) << printed;
+        EXPECT_LT(glasses, text);
+        EXPECT_LT(text, annotation);
+        EXPECT_LT(annotation, mark) << "a space's breath mark after all it carries";
+    }
+}
+
 TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
 {
     TestScore score;

@@ -230,6 +230,31 @@ TEST_F(Undoing, TellsTheViewsWhatADeletedSignComesBackOn)
     }
 }
 
+TEST_F(Undoing, FindsTheBreathMarkOfAClefOrKeyChangeAndGivesItBack)
+{
+    m_score.EnsureMeasures(3);
+    for (const Cmd code : {Cmd::FirstClef + 3, Cmd::FirstKey + 2}) {
+        const int id = static_cast<int>(code);
+        ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Space, {{kArgAtStart, 1}, {kArgSpaceCode, id}}), m_score.Measure(3)))
+            << id;
+        Figura& change = m_score.Figure(3, 0);
+        ASSERT_NE(change.GetKind(), Kind::Spazio) << id;
+        ASSERT_TRUE(m_score.Apply(Cmd::Breath, change)) << id;
+        const Indicazione* breath = change.GetSign(SignSlot::Breath);
+        ASSERT_NE(breath, nullptr) << id;
+        EXPECT_EQ(m_log.LocateSymbol(m_log.GetEntries().size() - 1).object, breath) << id;
+
+        const std::string marked = ScoreText(m_score);
+        Delete(*change.GetSign(SignSlot::Breath));
+        ASSERT_EQ(change.GetSign(SignSlot::Breath), nullptr) << id;
+        ASSERT_TRUE(m_log.UndoLast()) << id;
+        EXPECT_NE(change.GetSign(SignSlot::Breath), nullptr) << id;
+        EXPECT_EQ(ScoreText(m_score), marked) << id;
+        Delete(change);
+    }
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, AnInverseThatFailsIsToldAfterItsBroadcastAndRefreshesNothing)
 {
     struct Views : ScoreViews {
