@@ -1203,7 +1203,7 @@ TEST(XmlScore, TheClipboardKeepsAPartThatItsFileCompletedBeforeAFault)
     }
 }
 
-/// The format has no place for signs on repeat signs, for the timpani sign or for a second meter in a measure, and has
+/// The format has no place for signs on repeat signs or for a second meter in a measure, and has
 /// the count over a measure only as an attribute of its rest or repeat sign.
 std::string PruneAndDescribe(ScoreContent& score)
 {
@@ -1215,8 +1215,6 @@ std::string PruneAndDescribe(ScoreContent& score)
             for (Figura* figure : measure.GetNested()) {
                 while (IsRepeatSign(figure->GetKind()) && !figure->GetSigns().IsEmpty())
                     figure->RemoveSigns(figure->GetSigns().GetFirst()->GetSlot());
-                if (figure->FindSign(Kind::Timpano))
-                    figure->RemoveSigns(SignSlot::Instrument);
             }
         }
     }

@@ -8,6 +8,8 @@
 #include "packagefiles/talvo_file.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
+#include "symbols/figure_text.h"
+#include "symbols/pausa.h"
 #include "textformat/ruska/ruska.h"
 
 #include <gmock/gmock.h>
@@ -320,6 +322,22 @@ TEST_F(PackagedScore, ARemovedComponentTakesItsWordsAndItsLinks)
     Reopen();
     EXPECT_EQ(Words(), "");
     EXPECT_EQ(firstNote()->GetLink(), "");
+}
+
+TEST_F(PackagedScore, ARestKeepsItsTimpaniSignThroughASaveAndReopen)
+{
+    const auto rest = [] { return Part().GetMeasures().At(1)->GetNested().back(); };
+    Layer& layer = Part().GetMeasures().At(1)->GetLayer(0);
+    layer.AddFigura(std::make_unique<Pausa>(Kind::PSemibreve));
+    auto sign = std::make_unique<Timpano>("Sol & Re", 1);
+    sign->SetAbove(false);
+    ASSERT_TRUE(rest()->Attach(std::move(sign)));
+    Reopen();
+    const auto* timpani = dynamic_cast<const Timpano*>(rest()->GetSign(SignSlot::Instrument));
+    ASSERT_TRUE(timpani);
+    EXPECT_EQ(timpani->GetText(), "Sol & Re");
+    EXPECT_FALSE(timpani->IsAbove());
+    EXPECT_EQ(timpani->GetArrow(), 1);
 }
 
 TEST_F(PackagedScore, LinksFollowTheirComponentsIntoTheSavedScore)
