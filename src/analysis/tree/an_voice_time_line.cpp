@@ -106,6 +106,9 @@ int an_voice::IndexAtTime(Fraction time) const
 
 void an_voice::InsertNoteAt(AnNote note, Fraction time)
 {
+    // Nothing sounds before the start of the voice, so a time there has no place to write into.
+    if (time < Fraction())
+        return;
     const int index = IndexAtTime(time);
     const Fraction elapsed = time - TimeAt(index);
     if (index == GetLength()) {
