@@ -863,6 +863,7 @@ TEST_F(Media, ASlideShowOpensSquareAloneAndOffersOnlyItsTransportInTheMediaView)
         EXPECT_FALSE(window.Control(step).IsEnabled()) << step;
     for (const char* transport : {"stop", "play", "slower", "faster"})
         EXPECT_TRUE(window.Control(transport).IsEnabled()) << transport;
+    EXPECT_EQ(view.GetPlayState(), 1) << "the play button offers to pause";
     window.Look("media_slide_show");
 }
 
