@@ -223,11 +223,15 @@ TEST_F(Media, APageAndAFilmOpenAloneAtTheirOwnSizesInTheMiddleOfTheScreen)
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->GetTitle(), component.GetName());
         EXPECT_EQ(shown->GetSize(), row.size);
-        // The desktop's frame may shift it by its title bar.
-        const wxPoint middle = shown->GetScreenRect().GetPosition() + shown->GetSize() / 2;
+        // A busy window manager places the window some time after it is shown, and its frame may shift it by its
+        // title bar.
+        AwaitFrame(*shown);
         const wxSize screen = wxGetDisplaySize();
-        EXPECT_LE(std::abs(middle.x - screen.x / 2), 32);
-        EXPECT_LE(std::abs(middle.y - screen.y / 2), 32);
+        const auto middle = [&] { return shown->GetScreenRect().GetPosition() + shown->GetSize() / 2; };
+        WaitUntil(
+            [&] { return std::abs(middle().x - screen.x / 2) <= 32 && std::abs(middle().y - screen.y / 2) <= 32; });
+        EXPECT_LE(std::abs(middle().x - screen.x / 2), 32);
+        EXPECT_LE(std::abs(middle().y - screen.y / 2), 32);
         shown->Dismiss();
         Settle();
     }
