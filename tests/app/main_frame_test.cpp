@@ -531,6 +531,25 @@ TEST_F(MainWindow, ATimingRunsItsPerformanceInTheScoreItOpens)
     EXPECT_THAT(prompts.messages, ElementsAre("Metronome not present: impossible to continue!"));
 }
 
+// In the media view a timed score keeps its place: the steps through it and the position slider stay off while the
+// play button offers to pause.
+TEST_F(MainWindow, ATimingInTheMediaViewTakesAwayTheStepsAndThePosition)
+{
+    TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    ExecKF& timing = frame->GetPackage().Add(std::make_unique<ExecKF>("Timing"));
+    timing.descriptorPending = false;
+    frame->GetTree().RequestRefill();
+    Settle();
+    TMMCanvas& view = frame->GetMediaCanvas();
+    Choose("Timing", menu::ItemOpen);
+    Settle();
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Score);
+    for (const int control : {1, 2, 3, 4, 5, 6, 12})
+        EXPECT_FALSE(view.FindControl(control)->IsEnabled()) << control;
+    EXPECT_EQ(view.GetPlayState(), 1);
+}
+
 TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOpen)
 {
     Choose(menu::New, "Demo");

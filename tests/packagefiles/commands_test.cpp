@@ -1156,6 +1156,26 @@ TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
     }
 }
 
+/// A program among the documents runs only when the user agrees; a presentation is not opened here at all.
+TEST_F(Commands, ADocumentThatIsAProgramRunsOnlyOnYesAndAPresentationNotHere)
+{
+    ExtKF& program = Drop<ExtKF>("Run.EXE", "code");
+    ASSERT_EQ(program.GetKind(), ItemKind::Document);
+    Screen screen;
+    prompts.answers = {Answer::No, Answer::Yes};
+    EXPECT_FALSE(program.Open());
+    EXPECT_THAT(screen.shown, IsEmpty());
+    EXPECT_TRUE(program.Open());
+    EXPECT_THAT(screen.shown, ElementsAre("program: code"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Message", "Message"));
+
+    prompts.StartOver();
+    ExtKF& presentation = Drop<ExtKF>("show.spl");
+    EXPECT_FALSE(presentation.Open()) << static_cast<int>(presentation.GetKind());
+    EXPECT_THAT(prompts.messages, IsEmpty());
+    EXPECT_THAT(screen.shown, ElementsAre("program: code"));
+}
+
 TEST_F(Commands, ARecordingWhoseNameDoesNotEndInAPlayersExtensionGoesToAnotherProgram)
 {
     ExtKF& take = *AddAudioFile(package, Outside("take.midi", "midi"));
