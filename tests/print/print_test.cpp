@@ -2748,6 +2748,8 @@ TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
         {{"G", "320003", "00", 3, "217773"}, -21, std::nullopt},
         {{"D7", "2o2o1", "00", 5, "2737"}, -14, std::nullopt, 5},
         {{"C", "oo23", "34", 0, "7723"}, -7, GPoint{7, 9}, 4},
+        // Starting on a muted string, the barre keeps to the first fret and does not rise over the nut.
+        {{"F", "x33211", "16", 0, "734211"}, -14, GPoint{-14, 17}},
     };
     for (const Case& row : kCases) {
         TestScore score;
