@@ -29,6 +29,7 @@
 #include "symbols/figure_text.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/legat_quadra.h"
+#include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
@@ -1586,6 +1587,17 @@ TEST(Printing, EndsEachSlurAndTieWithAStrokeAndSolidLines)
     EXPECT_GT(solid, 0);
 }
 
+/// Without the figures at its ends a slur or tie has no curve to build, and its segment leaves the page untouched:
+/// not even the stroke that would ink the path of whatever was written before it.
+TEST(Printing, ASlurOrTieWithoutItsFiguresPrintsNothingAtAll)
+{
+    for (const Kind kind : {Kind::Legatura, Kind::LegaturaValore}) {
+        const Legatura slur(kind);
+        const Segm segment{.pos = {100, 300}, .width = 60, .starts = true, .ends = true};
+        EXPECT_EQ(PrintedAlone([&](GPrint& printer) { PrintSegm(printer, slur, segment); }), "");
+    }
+}
+
 TEST(Printing, DrawsALineOfTheDeviceAsAMoveAndALineForTheNextStrokeToInk)
 {
     const TemporaryFolder folder;
@@ -2829,6 +2841,8 @@ TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
         {{"G", "320003", "00", 3, "217773"}, -21, std::nullopt},
         {{"D7", "2o2o1", "00", 5, "2737"}, -14, std::nullopt, 5},
         {{"C", "oo23", "34", 0, "7723"}, -7, GPoint{7, 9}, 4},
+        // Starting on a muted string, the barre keeps to the first fret and does not rise over the nut.
+        {{"F", "x33211", "16", 0, "734211"}, -14, GPoint{-14, 17}},
     };
     for (const Case& row : kCases) {
         TestScore score;
@@ -3051,6 +3065,31 @@ TEST(Watermark, TwoStavesOfOnePairOfPartsHaveTheirGapsOnTheSameSlantedLines)
         stavesOfSlant[static_cast<std::size_t>(on - slants.begin())].insert(y >= 500 ? 0 : 1);
     }
     EXPECT_TRUE(std::ranges::any_of(stavesOfSlant, [](const auto& slant) { return slant.second.size() == 2; }));
+}
+
+/// Far from the height that the slanted lines pass their anchors at, most of them leave the staff: those gaps are not
+/// drawn at all, and the white of the others stays on the lines.
+TEST(Watermark, GapsStayOnTheirLinesWhereTheSlantedLinesLeaveTheStaff)
+{
+    const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
+    constexpr int kWidth = 480;
+    constexpr int kLeft = 100;
+    const std::string printed = PrintedAlone([&](GPrint& printer) {
+        StaffPrinter staves(printer, mark, false);
+        staves.BeginPage();
+        staves.Print({{kLeft, 2500}, kWidth, 5}, 0);
+        staves.Print({{kLeft, 100}, kWidth, 5}, 1);
+    });
+    static const std::regex gap(R"(\n(-?[\d.]+) PU (-?\d+) PU moveto 0.6 PU 0 rlineto\n)");
+    std::map<bool, int> gaps;
+    for (auto match = std::sregex_iterator(printed.begin(), printed.end(), gap); match != std::sregex_iterator();
+         ++match) {
+        const double x = std::stod((*match)[1]);
+        EXPECT_GT(x, kLeft) << match->str();
+        EXPECT_LT(x, kLeft + kWidth) << match->str();
+        ++gaps[std::stoi((*match)[2]) >= 2500];
+    }
+    EXPECT_GT(gaps[true], gaps[false]);
 }
 
 TEST(Watermark, InTheFullScoreEachPartsSecondStaffCarriesTheOtherPairOnItsOwnSlantedLines)
