@@ -692,6 +692,20 @@ TEST_F(MainWindow, APartLeftOutOfTheFullScoreIsMarkedByItsNumber)
     EXPECT_THAT(images(), ElementsAre(11, 11, 29)) << "a refill keeps the mark";
     frame->GetTree().MarkPartShown(2);
     EXPECT_THAT(images(), ElementsAre(11, 11, 11));
+
+    // The marks are the pictures of a hidden part and of a score, also for a part whose file has gone; the next fill
+    // shows such a part with the error icon again once it is shown.
+    frame->GetPackage().GetSymbolicScore(1)->available = false;
+    frame->GetTree().FillTree(frame->GetPackage());
+    EXPECT_THAT(images(), ElementsAre(11, 30, 11));
+    frame->GetTree().MarkPartHidden(1);
+    EXPECT_THAT(images(), ElementsAre(11, 29, 11));
+    Settle();
+    EXPECT_THAT(images(), ElementsAre(11, 29, 11));
+    frame->GetTree().MarkPartShown(1);
+    EXPECT_THAT(images(), ElementsAre(11, 11, 11));
+    Settle();
+    EXPECT_THAT(images(), ElementsAre(11, 30, 11));
 }
 
 TEST_F(MainWindow, NewAndImportOnATreeNodeKeepToWhatTheNodeIs)
