@@ -1230,6 +1230,33 @@ TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
     tree->Destroy();
 }
 
+TEST_F(MainWindow, HideShowOnTheSymbolicCategoryTakesItsRuleFileWithItAndNothingElse)
+{
+    TDFTreeCtrl& tree = NewPackageOfTwoDocuments();
+    Drop("ruska.txt");
+    Settle();
+    const auto hidden = [&] {
+        std::vector<std::string> names;
+        for (const TDFTreeItemData* item : frame->GetPackage().GetItems())
+            if (!item->visible)
+                names.push_back(item->GetName());
+        return names;
+    };
+    EXPECT_TRUE(tree.HideShow(NodeLabelled(tree, "Symbolic")));
+    Settle();
+    EXPECT_THAT(hidden(), ElementsAre("Main Score", "Single Part", "ruska.txt"));
+    EXPECT_THAT(Labels(), AllOf(Not(Contains("Symbolic")), Contains("Documents"), Contains("a.txt")));
+
+    // While hidden items are shown, a category of which some items are hidden and some not stays as it is.
+    tree.SetShowHidden(true);
+    Settle();
+    Choose("b.txt", menu::ItemHideShow);
+    EXPECT_TRUE(tree.HideShow(NodeLabelled(tree, "Documents")));
+    Settle();
+    EXPECT_THAT(hidden(), ElementsAre("Main Score", "Single Part", "b.txt", "ruska.txt"));
+    EXPECT_THAT(Labels(), AllOf(Contains("Symbolic"), Contains("Single Part"), Contains("b.txt")));
+}
+
 TEST_F(MainWindow, HideShowOnACategoryAndOneOfItsItemsTogetherHidesThemAll)
 {
     TDFTreeCtrl& tree = NewPackageOfTwoDocuments();

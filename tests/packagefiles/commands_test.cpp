@@ -949,6 +949,52 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
     EXPECT_EQ(show->GetComponentId().kind, "08");
 }
 
+TEST_F(Commands, DeletingARecordingTakesTheShowsOnItsFileAndEveryDeletionIsANewVersion)
+{
+    AudioKF& song = Drop<AudioKF>("song.mp3");
+    Drop<AudioKF>("other.mp3");
+    const ExecKF* first = package.StorePerformance("first.ett", "SYNC sym \"song.mp3\" 1\r\n");
+    const ExecKF* second = package.StorePerformance("second.ett", "SYNC sym \"song.mp3\" 1\r\n");
+    package.StorePerformance("third.ett", "SYNC sym \"other.mp3\" 1\r\n");
+    ASSERT_TRUE(first && second);
+    const std::vector<ComponentId> gone{song.GetComponentId(), first->GetComponentId(), second->GetComponentId()};
+    const std::string songDescriptor = song.secondText;
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::string version = package.GetIdentification()->GetFieldText("VERSION");
+
+    ASSERT_TRUE(RemoveItem(song));
+    EXPECT_THAT(NamesOf(ItemKind::Audio), ElementsAre("other.mp3"));
+    EXPECT_EQ(NamesOf(ItemKind::Performance).size(), 1U);
+    EXPECT_TRUE(package.IsModified());
+    EXPECT_NE(package.GetIdentification()->GetFieldText("VERSION"), version);
+    EXPECT_FALSE(package.GetIdentification()->IsModified());
+    for (const ComponentGroup& group : package.GetGroupRecord()->GetGroups()) {
+        for (const ComponentId& id : gone)
+            EXPECT_FALSE(group.Holds(id)) << group.name << " " << id.ToString();
+    }
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_THAT(ListFolder(demo),
+                AllOf(Not(Contains("song.mp3")), Not(Contains(songDescriptor)), Not(Contains("first.ett")),
+                      Not(Contains("second.ett")), Contains("third.ett"), Contains("other.mp3")));
+
+    // The score lets go of deleted lyrics; records take no file with them, and each deletion is a version.
+    LyrKF& words = package.NewLyricComponent("", 1, "ENG", "Words");
+    ScoreOf(package).lyric = &words;
+    auto& work = package.Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("FR")));
+    auto& print = package.Add(std::make_unique<TDFPrintR>("Opening"));
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::vector<std::string> files = ListFolder(demo);
+    for (TDFTreeItemData* item : std::initializer_list<TDFTreeItemData*>{&work, &print, &words}) {
+        const std::string before = package.GetIdentification()->GetFieldText("VERSION");
+        const std::string name = item->GetName();
+        ASSERT_TRUE(RemoveItem(*item)) << name;
+        EXPECT_NE(package.GetIdentification()->GetFieldText("VERSION"), before) << name;
+    }
+    EXPECT_EQ(ScoreOf(package).lyric, nullptr);
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_EQ(ListFolder(demo).size(), files.size() - 1);
+}
+
 TEST_F(Commands, DeletingAnExtraFileIsANewVersionAndKeepsItsFileUnlessItIsARuleOrFontFile)
 {
     for (const auto& [kind, newVersion] : {std::pair{ExtraKind::None, true}, {ExtraKind::Rules, false}}) {
