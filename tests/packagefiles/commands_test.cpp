@@ -790,6 +790,29 @@ TEST_F(Commands, AComponentTravelsThroughTheLibrary)
     EXPECT_EQ(prompts.messages.back(), "Error Loading Components!");
 }
 
+TEST_F(Commands, AComponentFromTheLibraryKeepsItsIdentifierUnlessThePackageHasItAlready)
+{
+    AudioKF& audio = Drop<AudioKF>("song.mp3", "sound");
+    ASSERT_TRUE(SaveComponentToLibrary(audio));
+    const ComponentId own = audio.GetComponentId();
+    const Path library = TdfSettings::GetTdfPath() / "components";
+    const std::string descriptor = ReadFile(library / audio.secondText).value();
+    ASSERT_TRUE(WriteFile(library / "copy.akf", ReplaceAll(descriptor, "song.mp3", "copy.mp3")));
+    ASSERT_TRUE(WriteFile(library / "copy.mp3", "sound"));
+
+    ASSERT_TRUE(package.CreateNew("Second"));
+    prompts.choices = {1, 0};
+    const auto* added = dynamic_cast<const TDFRefModel*>(AddFromDescriptor(package, ItemKind::Audio));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetComponentId().ToString(), own.ToString());
+    // The same identifier again would stand for two components: the copy keeps the one it drew.
+    const auto* copy = dynamic_cast<const TDFRefModel*>(AddFromDescriptor(package, ItemKind::Audio));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetName(), "copy.mp3");
+    EXPECT_NE(copy->GetComponentId().ToString(), own.ToString());
+    EXPECT_EQ(copy->GetComponentId().kind, "11");
+}
+
 TEST_F(Commands, AFolderOffersTheEntriesThatMatchInAnyCaseHiddenOnesTooAndNoListWhenNoneDoes)
 {
     const TemporaryFolder folder;
@@ -1355,16 +1378,21 @@ TEST_F(Commands, EachCategoryOfTheLibraryDrawsTheIdentifierOfItsSortAndBringsIts
                         {AddDocumentFile, ItemKind::Document, "notes.txt", "09"},
                         {AddBitmapFile, ItemKind::Image, "cover.png", "13"},
                         {AddScoreFile, ItemKind::OtherScore, "full.sco", "26"}};
+    std::vector<std::string> ids;
     for (const Row& row : rows) {
         ExtKF* saved = row.add(package, Outside(row.file));
         ASSERT_TRUE(saved && SaveComponentToLibrary(*saved)) << row.file;
+        ids.push_back(saved->GetComponentId().ToString());
     }
     ASSERT_TRUE(package.CreateNew("Second"));
-    for (const Row& row : rows) {
+    for (std::size_t at = 0; at < std::size(rows); ++at) {
+        const Row& row = rows[at];
         prompts.choices = {0};
         const auto* added = dynamic_cast<const TDFRefModel*>(AddFromDescriptor(package, row.category));
         ASSERT_NE(added, nullptr) << row.file;
-        EXPECT_EQ(added->GetComponentId().kind, row.idKind) << row.file;
+        EXPECT_EQ(Use<IdGenerator>().LastComponentId().kind, row.idKind) << row.file;
+        // What it drew is used up; the component goes on under the identifier that its descriptor gives.
+        EXPECT_EQ(added->GetComponentId().ToString(), ids[at]) << row.file;
         EXPECT_EQ(ReadFile(package.GetFolder() / row.file), "bytes") << row.file;
     }
 }
