@@ -3058,9 +3058,16 @@ TEST_F(MainWindow, AddAndDeleteOnANodeAnswerWhetherTheNodeTookThem)
     TalvoFile& package = frame->GetPackage();
     EXPECT_FALSE(tree.AddFromDescriptor(node("song.mp3")));
     EXPECT_FALSE(package.IsModified());
-    // Nothing is offered for lyrics, and the package counts as changed all the same.
-    EXPECT_TRUE(tree.AddFromDescriptor(node("Lyrics")));
-    EXPECT_TRUE(package.IsModified());
+    // Nothing is offered for lyrics, performances, print records or score images, and the package counts as changed
+    // all the same.
+    const std::size_t items = package.GetItems().size();
+    for (const char* category : {"Lyrics", "Performance", "Printing", "Score Images"}) {
+        Choose(menu::Save);
+        EXPECT_TRUE(tree.AddFromDescriptor(node(category))) << category;
+        EXPECT_TRUE(package.IsModified()) << category;
+    }
+    EXPECT_EQ(package.GetItems().size(), items);
+    EXPECT_THAT(prompts.offered, testing::IsEmpty());
 
     Choose(menu::Save);
     EXPECT_TRUE(tree.RemoveItem(node("Audio")));
