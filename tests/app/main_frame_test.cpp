@@ -1034,19 +1034,21 @@ TEST_F(MainWindow, EachSortOfItemHasItsOwnPicture)
     frame->GetPackage().Add(std::make_unique<ScoreKF>("Sketch"));
     frame->GetPackage().Add(std::make_unique<LyrKF>("Words"));
     frame->GetPackage().Add(std::make_unique<ExecKF>("Show"));
+    frame->GetPackage().Add(std::make_unique<ImgKF>("Pages"));
     frame->GetTree().FillTree(frame->GetPackage());
     const TDFTreeCtrl& tree = frame->GetTree();
     std::vector<std::string> shown;
-    for (const char* category : {"Classification", "Printing", "Other Scores", "Audio", "Video", "Lyrics",
-                                 "Performance", "Documents", "Images"}) {
+    for (const char* category : {"Classification", "Printing", "Score Images", "Other Scores", "Audio", "Video",
+                                 "Lyrics", "Performance", "Documents", "Images"}) {
         wxTreeItemIdValue cursor;
         const wxTreeItemId node = tree.GetFirstChild(NodeLabelled(tree, category), cursor);
         ASSERT_TRUE(node.IsOk()) << category;
         shown.push_back(std::string(category) + " " + std::to_string(tree.GetItemImage(node)) + "/" +
                         std::to_string(tree.GetItemImage(node, wxTreeItemIcon_Selected)));
     }
-    EXPECT_THAT(shown, ElementsAre("Classification 9/10", "Printing 0/1", "Other Scores 11/12", "Audio 5/6",
-                                   "Video 7/8", "Lyrics 0/1", "Performance 0/1", "Documents 19/20", "Images 23/24"));
+    EXPECT_THAT(shown, ElementsAre("Classification 9/10", "Printing 0/1", "Score Images 21/22", "Other Scores 11/12",
+                                   "Audio 5/6", "Video 7/8", "Lyrics 0/1", "Performance 0/1", "Documents 19/20",
+                                   "Images 23/24"));
 }
 
 TEST_F(MainWindow, TheTreeAddsAFileOfEachClassWithItsNodeInItsOpenedCategory)
