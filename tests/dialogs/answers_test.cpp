@@ -980,6 +980,8 @@ TEST_F(DialogAnswers, ATupletDialogHasTheSameControlsForANewTupletAndOneThatExis
     IntEsteso& tuplet =
         *score.Part().GetSpanners().Add(std::make_unique<LegatQuadra>(3, true), score.Figure(1, 0), score.Figure(1, 2));
     const auto look = [](Window window) {
+        EXPECT_TRUE(window.Window().HasFlag(wxCAPTION) && window.Window().HasFlag(wxSYSTEM_MENU));
+        EXPECT_FALSE(window.Window().HasFlag(wxRESIZE_BORDER));
         const char* const kLabelled[] = {"button7 6083 OK", "button5 6084 Cancel", "buttonApply 18919 Apply",
                                          "draw 6002 Draw a line over the tuplet", "radioUpDown 18912 Draw"};
         ExpectControls(window, kLabelled, true);
@@ -1057,9 +1059,15 @@ TEST_F(DialogAnswers, ATupletDialogEditsTheLayoutSlotThatItIsGiven)
     Window window = Opened("dtuplet");
     EXPECT_EQ(window.Value("number") + "|" + window.Value("dxleft") + "|" + window.Value("dy"), "3| 1.50| 2.00");
     EXPECT_EQ(window.Value("draw"), tuplet.GetTupleLine() ? "0" : "1");
-    window.Type("number", "5");
+    window.Type("number", "10");
     window.Type("dy", "-1");
     window.Click("button7");
+    EXPECT_TRUE(window.IsOpen()) << "a number above 9 keeps the dialog open";
+    EXPECT_EQ(tuplet.Displacements()[LayoutSlot::PrintMain], (Displacement{1.5F, 2})) << "and applies nothing";
+    window.Type("number", "5");
+    window.Click("button7");
+    Settle();
+    EXPECT_FALSE(FindTopWindow("dtuplet")) << "OK applies and closes";
     EXPECT_EQ(tuplet.GetTupleNumber(), 5);
     EXPECT_EQ(tuplet.Displacements()[LayoutSlot::PrintMain], (Displacement{1.5F, -1}));
     EXPECT_EQ(tuplet.Displacements()[LayoutSlot::Main], Displacement());
@@ -2849,8 +2857,9 @@ TEST_F(DialogAnswers, AGenericTextIsWrittenInTenPointsAndIsHiddenOnlyWhereThatIs
 {
     InNextDialog([](Window window) {
         const wxFont font = window.Control("gentext").GetFont();
-        EXPECT_EQ(std::tuple(font.GetPointSize(), font.GetStyle(), font.GetWeight()),
-                  std::tuple(10, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        EXPECT_EQ(std::tuple(font.GetPointSize(), font.GetStyle(), font.GetWeight(), font.GetFamily()),
+                  std::tuple(10, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                             wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL).GetFamily()));
         EXPECT_EQ(window.Value("align"), "Left");
         EXPECT_FALSE(window.IsEnabled("align"));
         EXPECT_FALSE(window.IsEnabled("font"));
@@ -3002,6 +3011,29 @@ TEST_F(DialogAnswers, ViewLayerListsFourLayersAStaffAndResetsTheFirstTwelve)
     EXPECT_EQ(shown(2), 0xFFFF00U) << "closed through its frame, it leaves the marks";
 }
 
+TEST_F(DialogAnswers, ViewLayerViewsOnlyAChosenLayerAndRefreshesEveryViewOnEachButton)
+{
+    score.Write("C5/1");
+    struct CountingViews : ScoreViews {
+        void RefreshViews(int part) override { refreshed.push_back(part); }
+        std::vector<int> refreshed;
+    } views;
+    const Provide<ScoreViews> provided{views};
+    ASSERT_EQ(dialogs.RunViewLayerDlg(score.Part()), 1);
+    Window window = Opened("ViewLayer");
+    EXPECT_EQ(window.Control("color").GetWindowStyleFlag() & wxBORDER_MASK, wxBORDER_SIMPLE);
+    window.Click("viewbutton");
+    EXPECT_EQ(score.Note(1, 0).GetShownColor(), kForeColor) << "no layer chosen, none viewed";
+    EXPECT_THAT(views.refreshed, testing::IsEmpty());
+    window.Select("log", "Layer 1");
+    window.Click("viewbutton");
+    EXPECT_EQ(score.Note(1, 0).GetShownColor(), Color::Blue);
+    window.Click("resetbutton");
+    window.Click("closebutton");
+    Settle();
+    EXPECT_THAT(views.refreshed, ElementsAre(0, 0, 0)) << "View, Reset and Close each refresh all views";
+}
+
 TEST_F(DialogAnswers, MoveLayerOffersTheLayersInTwoListsAndAnswersTheChosenPairFromZero)
 {
     InNextDialog([](Window window) {
@@ -3021,6 +3053,12 @@ TEST_F(DialogAnswers, MoveLayerOffersTheLayersInTwoListsAndAnswersTheChosenPairF
     EXPECT_EQ(RunMoveLayerDlg(8), std::optional(std::pair(2, 7)));
     InNextDialog([](Window window) { window.Click("button5"); });
     EXPECT_EQ(RunMoveLayerDlg(8), std::nullopt);
+    InNextDialog([](Window window) {
+        window.Select("list1", "Layer 2");
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW);
+        window.Window().GetEventHandler()->ProcessEvent(close);
+    });
+    EXPECT_EQ(RunMoveLayerDlg(8), std::nullopt) << "closing the window cancels";
 }
 
 TEST_F(DialogAnswers, SplittingAPartOffersEachLayerOfItsStavesAndAnswersThoseChosenFromZero)
