@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
 
 #include "core/graphics/gscreen.h"
 #include "symbols/editing_options.h"
@@ -176,7 +178,14 @@ CommandResult Spazio::SymCommand(EditCommand& command)
 CommandResult Spazio::CmdSpazioPrFiato(EditCommand& command)
 {
     RemoveSigns(SignSlot::Breath);
-    const CommandResult result = AttachFor(command, std::make_unique<PrFiato>(), Side::Above);
+    std::unique_ptr<PrFiato> breath;
+    try {
+        breath = std::make_unique<PrFiato>();
+    } catch (const std::bad_alloc&) {
+        // The space is left without a breath mark.
+        return ReportMemoryFault("Spazio", "CmdSpazioPrFiato");
+    }
+    const CommandResult result = AttachFor(command, std::move(breath), Side::Above);
     PlaceBreath();
     return result;
 }
