@@ -60,6 +60,7 @@ TEST(FixedArticulations, EachIsAddedByItsNoteCommandAndDrawsTheGlyphOfItsSideInI
              Row{Kind::PuntoAllung, 97, 79, 79, 266},
          }) {
         EXPECT_EQ(ToInt(kind), code);
+        EXPECT_EQ(Indicazione::Make(kind)->GetPlacement(), 1) << "above until it is placed";
         for (const int placement : {1, 0}) {
             Nota& note = score.Note(1, 0);
             ASSERT_TRUE(score.Apply(MakeCommand(static_cast<Cmd>(command), {{kArgSide, placement}}), note)) << code;

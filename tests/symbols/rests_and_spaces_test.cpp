@@ -194,6 +194,8 @@ TEST(SpaceCommands, OnlyTheGlassesTextsAndBreathAreASpacesOwn)
 
 TEST(SpaceSize, KeepsTheSizeItWasGivenAndPlacesAFarOneTenTimesTheWayOff)
 {
+    EXPECT_EQ(Spazio().GetNominalDuration(), 0.0F) << "a space takes no time";
+    EXPECT_EQ(static_cast<int>(Spazio().GetColor()), 2);
     for (const auto& [size, place] : {std::pair(40, 40), std::pair(5000, 1000), std::pair(-3000, -1000)}) {
         const Spazio space(size);
         EXPECT_EQ(space.GetSize(), size) << "what the files write back";
