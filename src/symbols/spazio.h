@@ -16,7 +16,7 @@ public:
     explicit Spazio(int size = 0);
 
     int GetSize() const { return m_size; }
-    int Between(int previous, int next) const { return previous + m_size * (next - previous) / 100; }
+    int Between(int previous, int next) const;
 
     LayoutPass Layout(LayoutPass pass) override;
     /// A plain space also takes the colour of spaces again.
