@@ -140,7 +140,9 @@ void ToolkitDialogs::RunLinkDlg(Figura& figure)
 
 bool ToolkitDialogs::RunJustifyDialog()
 {
-    return RunJustifyDlg(m_justification);
+    bool justified = false;
+    RunJustifyDlg(m_justification, justified);
+    return justified;
 }
 
 std::optional<std::pair<MeasureRange, Transposition>> ToolkitDialogs::RunTransposeDialog()

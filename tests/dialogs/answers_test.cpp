@@ -2353,6 +2353,11 @@ TEST_F(DialogAnswers, AChosenNameWhoseRecordsAreGoneListsNoVariantsAndChoosesNon
 TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
 {
     score.Write("C5/2 D5 | C5/2 D5");
+    struct CountingViews : ScoreViews {
+        void RefreshViews(int part) override { refreshed.push_back(part); }
+        std::vector<int> refreshed;
+    } views;
+    const Provide<ScoreViews> provided{views};
     InNextDialog([](Window window) {
         window.Select("rb1", "Linear");
         window.Type("t11", "3");
@@ -2372,45 +2377,70 @@ TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
     dialogs.RunJustifyDialog();
     EXPECT_EQ(score.Measure(2).justification->value, 12000);
     EXPECT_NE(score.Measure(1).justification->value, 12000);
+    EXPECT_THAT(views.refreshed, ElementsAre(0)) << "every view, once, and not for the refused measure";
 
     InNextDialog([](Window window) { EXPECT_EQ(window.Value("t14") + " " + window.Value("t11"), "12000 2"); });
     dialogs.RunJustifyDialog();
 
-    // The answer: whether measures were justified, by Apply or OK, also when Cancel followed; Enter only takes the
-    // range.
+    // The answer, and whether measures were justified. The answer holds only for OK or Enter: set by a justification
+    // or by Enter, which only takes the range; Cancel or closing the window clears it, also after Apply.
     JustifySettings settings;
-    const std::pair<std::function<void(Window)>, bool> kEndings[] = {
-        {[](Window window) { window.Click("b2"); }, true},
+    const auto enter = [](Window window) {
+        wxCommandEvent pressed(wxEVT_TEXT_ENTER, window.Control("t11").GetId());
+        pressed.SetEventObject(&window.Control("t11"));
+        window.Control("t11").GetEventHandler()->ProcessEvent(pressed);
+    };
+    struct Ending {
+        std::function<void(Window)> script;
+        bool answer;
+        bool justified;
+    };
+    const Ending kEndings[] = {
+        {[](Window window) { window.Click("b2"); }, true, true},
         {[](Window window) {
              window.Click("b4");
              window.Click("b3");
          },
-         true},
-        {[](Window window) { window.Click("b3"); }, false},
+         false, true},
         {[](Window window) {
-             window.Type("t11", "2");
-             wxCommandEvent enter(wxEVT_TEXT_ENTER, window.Control("t11").GetId());
-             enter.SetEventObject(&window.Control("t11"));
-             window.Control("t11").GetEventHandler()->ProcessEvent(enter);
+             window.Click("b4");
+             window.Window().Close();
          },
-         false},
+         false, true},
+        {[](Window window) { window.Click("b3"); }, false, false},
+        {[&](Window window) {
+             window.Type("t11", "2");
+             enter(window);
+         },
+         true, false},
         {[](Window window) {
              window.Type("t11", "3");
              window.Click("b2");
          },
-         false},
+         false, false},
         {[](Window window) {
              window.Type("t11", "2");
              window.Click("b4");
              window.Type("t11", "3");
+             window.Click("b4");
              window.Click("b2");
          },
-         true},
+         true, true},
     };
-    for (const auto& [ending, answer] : kEndings) {
-        InNextDialog(ending);
-        EXPECT_EQ(RunJustifyDlg(settings), answer);
+    for (const Ending& ending : kEndings) {
+        InNextDialog(ending.script);
+        bool justified = !ending.justified;
+        EXPECT_EQ(RunJustifyDlg(settings, justified), ending.answer);
+        EXPECT_EQ(justified, ending.justified);
     }
+    // The command tells the score whether it changed.
+    InNextDialog([](Window window) {
+        window.Click("b4");
+        window.Click("b3");
+    });
+    EXPECT_TRUE(dialogs.RunJustifyDialog());
+    InNextDialog(enter);
+    EXPECT_FALSE(dialogs.RunJustifyDialog());
 }
 
 TEST_F(DialogAnswers, TheJustificationShowsItsLawAndRangeAsLastTakenAndEnterOnlyRemembersThem)
