@@ -26,6 +26,7 @@
 #include "editor/lectern/kebo_window.h"
 #include "editor/views/view_manager.h"
 #include "midi/midi_key.h"
+#include "package/performance_component.h"
 #include "packagefiles/talvo_file.h"
 #include "support/gui/palette_owner.h"
 #include "symbols/figure_text.h"
@@ -96,6 +97,18 @@ void ExpectControls(Window window, std::span<const char* const> lines, bool with
         const std::string label = FromWx(control.GetLabel());
         EXPECT_EQ(withId ? Format("%s %d %s", name, control.GetId(), label) : name + " " + label, expected);
     }
+}
+
+/// Fails unless the window stands in the middle of the screen, both ways.
+void ExpectCentred(Window window)
+{
+    GuiTest::AwaitFrame(window.Window());
+    const wxRect screen = wxDisplay(&window.Window()).GetGeometry();
+    const wxPoint middle = window.Window().GetScreenRect().GetPosition() + window.Window().GetSize() / 2;
+    EXPECT_LE(std::abs(middle.x - screen.GetWidth() / 2) + std::abs(middle.y - screen.GetHeight() / 2), 2)
+        << window.Title() << " is not centred on the screen: " << window.Window().GetScreenRect().x << ","
+        << window.Window().GetScreenRect().y << " " << window.Window().GetSize().x << "x" << window.Window().GetSize().y
+        << " on " << screen.width << "x" << screen.height;
 }
 
 TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
@@ -408,6 +421,7 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
         EXPECT_EQ(score.prompts.messages.size(), row + 4) << row;
     }
     EXPECT_THAT(score.prompts.messages, testing::Each("Error loading resources!"));
+    EXPECT_THAT(score.prompts.captions, testing::Each("Error!"));
     // The metronome's box, the MIDI import's and that of the performance table stand over the palettes, as the
     // margins' box does.
     EXPECT_THAT(score.prompts.alone, ElementsAre(true, true, false, false, true, true, true, true, false, true, false));
@@ -2260,6 +2274,7 @@ TEST_F(DialogAnswers, AChordDiagramIsNarrowedByStringsTonicAndNameWhichKeepsItsK
                                                  "Em; 6; 1; o22ooo; 0; 023000; \"e\"\n"
                                                  "G; 4; 1; o232; 0; 0121; \"four\"\n"));
     InNextDialog([](Window window) {
+        ExpectCentred(window);
         EXPECT_EQ(window.Value("NStrings"), "6");
         EXPECT_THAT(window.Items("Notes"), ElementsAre("A", "C", "Bb", "E"));
         EXPECT_EQ(window.Value("Notes"), "");
@@ -2274,6 +2289,9 @@ TEST_F(DialogAnswers, AChordDiagramIsNarrowedByStringsTonicAndNameWhichKeepsItsK
         window.Select("Names", "Bbm");
         window.Select("Notes", "E");
         EXPECT_EQ(window.Value("Names"), "Em");
+        window.Select("NStrings", "6");
+        EXPECT_EQ(window.Value("Notes") + " " + window.Value("Names"), "E Em") << "both still offered";
+        EXPECT_EQ(window.Items("VarsList").size(), 1U);
         window.Select("NStrings", "4");
         EXPECT_EQ(window.Value("Notes"), "");
         EXPECT_THAT(window.Items("VarsList"), ElementsAre("None"));
@@ -2452,6 +2470,7 @@ TEST_F(DialogAnswers, TheJustificationShowsItsLawAndRangeAsLastTakenAndEnterOnly
                window.Value("t9") + "/" + window.Value("t11");
     };
     InNextDialog([&](Window window) {
+        ExpectCentred(window);
         EXPECT_EQ(shown(window), "Logarithmic 2.0 all //");
         window.Select("rb1", "Linear");
         EXPECT_EQ(window.Value("t14"), "12000");
@@ -2687,11 +2706,40 @@ TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
     EXPECT_EQ(RunLabelChoice("Rehearsal", labels), std::nullopt) << "cancelled";
 }
 
+TEST_F(DialogAnswers, APerformanceChosenFromAPackedPackageIsFirstPutInItsWorkingFolder)
+{
+    const TemporaryFolder root;
+    StoreDirVariable(kScoreDirVariable, root / "vds");
+    IdGenerator ids;
+    const Provide<IdGenerator> providedIds{ids};
+    TalvoFile package;
+    ASSERT_TRUE(package.CreateNew("Demo"));
+    const std::string table = "SYNC sym \"song.mp3\" 1\r\n";
+    ASSERT_TRUE(package.StorePerformance("take.ett", table));
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(root / "vds/Demo.tdf"));
+    ASSERT_TRUE(package.IsPacked());
+    ASSERT_EQ(package.GetWorkDir().parent_path(), GetOwnTempDir());
+    std::filesystem::remove_all(package.GetWorkDir());
+    Views().SetPackage(&package);
+    ExecKF& take = *package.GetItems<ExecKF>().at(0);
+
+    score.prompts.choices = {1, 0, 1};
+    EXPECT_EQ(dialogs.ChoosePerformance("Default", "", ""), &take);
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / "take.ett"), table);
+    EXPECT_EQ(dialogs.ChoosePerformance("Default", "", ""), nullptr) << "the extra entry has no files";
+    take.secondText = "gone.ett";
+    EXPECT_EQ(dialogs.ChoosePerformance("Default", "", ""), std::nullopt) << "a file that the pack lacks";
+    Views().SetPackage(nullptr);
+}
+
 TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
 {
     const StoredPerformances stored = {{"A", "a.ett", "a.wav"}, {"B", "a-1.ett", "a.wav"}, {"C", "c.ett", "c.wav"}};
     InNextDialog([](Window window) {
         EXPECT_EQ(window.Title(), "Save ETT");
+        ExpectCentred(window);
+        ExpectControls(window, std::vector{"button5 OK", "button6 Cancel"}, false);
+        EXPECT_TRUE(window.Control("listbox7").HasFlag(wxLB_SORT) && window.Control("listbox7").HasFlag(wxLB_HSCROLL));
         EXPECT_THAT(window.Items("listbox7"), ElementsAre("a-1.ett", "a.ett"));
         EXPECT_EQ(window.Value("textctrl3"), "a-2.ett");
         // The caller's limit holds: 200 characters are one too many here.
