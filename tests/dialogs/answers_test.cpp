@@ -2451,6 +2451,19 @@ TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
         EXPECT_EQ(RunJustifyDlg(settings, justified), ending.answer);
         EXPECT_EQ(justified, ending.justified);
     }
+    // Fields read their leading numbers, with a sign; a parameter without one is 0.
+    for (const char* law : {"Linear", "Logarithmic"}) {
+        InNextDialog([law](Window window) {
+            window.Select("rb1", law);
+            window.Type("t6", "+1a");
+            window.Type("t9", "2b");
+            window.Type("t14", "x");
+            window.Click("b2");
+        });
+        bool justified = false;
+        EXPECT_TRUE(RunJustifyDlg(settings, justified)) << law;
+        EXPECT_EQ(std::tuple(settings.range.first, settings.range.last, settings.value), std::tuple(1, 2, 0.0)) << law;
+    }
     // The command tells the score whether it changed.
     InNextDialog([](Window window) {
         window.Click("b4");
