@@ -130,8 +130,8 @@ public:
         Inserting("InsertAfter()", index + 1, std::move(element));
         return 1;
     }
-    /// Right after `node`, which must be in the list, as it is where the list handed it out; one that is not puts the
-    /// element at the end. No list's own numbering or placing takes part.
+    /// Right after `node`, an element of this list; a node that is not in it puts the element at the end. A list's own
+    /// numbering or placing takes no part in it.
     void InsertAfter(const T* node, std::unique_ptr<T> element)
     {
         const int index = IndexOf(node);
