@@ -88,7 +88,13 @@ TEST(XmlScore, TheMainFileKeepsWhatBelongsToTheWholeScoreInAnyView)
     CurView().ShowPart(2);
 
     const auto files = FilesOf(CurPartitura());
-    EXPECT_THAT(files.back(), HasSubstr(R"(<mididynmap DYN="MF" VOLUME="64"/>)"));
+    EXPECT_THAT(files.back(),
+                HasSubstr(R"(<midiinfo><mididynmap DYN="PPPP" VOLUME="10"/><mididynmap DYN="PPP" VOLUME="20"/>)"
+                          R"(<mididynmap DYN="PP" VOLUME="30"/><mididynmap DYN="P" VOLUME="40"/>)"
+                          R"(<mididynmap DYN="MP" VOLUME="50"/><mididynmap DYN="MF" VOLUME="64"/>)"
+                          R"(<mididynmap DYN="F" VOLUME="70"/><mididynmap DYN="FF" VOLUME="80"/>)"
+                          R"(<mididynmap DYN="FFF" VOLUME="90"/><mididynmap DYN="FFFF" VOLUME="100"/></midiinfo>)"))
+        << "every level, from the softest";
     EXPECT_THAT(files.back(), HasSubstr(R"(NSYSTEMS="4")"));
     EXPECT_THAT(files.back(), testing::EndsWith(R"(<bracket ID="7" TYPE="BRACKET" STARTPARTID="1" ENDPARTID="2"/>)"
                                                 "<printpages></printpages></SKF_Main>"));
