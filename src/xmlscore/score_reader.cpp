@@ -271,6 +271,8 @@ void CollectBrackets(Element parent, std::vector<LoadedBracket>& brackets)
 LoadedFile TakePartFile(XMLSymbolicHandler& handler)
 {
     LoadedFile file{std::move(handler.GetParts()), {}, {}};
+    file.holdsBoxes =
+        !xml::FindAll(handler.GetBody(), "textbox").empty() || !xml::FindAll(handler.GetBody(), "imagebox").empty();
     if (!file.parts.empty())
         xml::ReadPageSetup(handler.GetBody(), file.parts.back().part->setup, xml::kStavesPerPage);
     CollectDynamicVolumes(handler.GetBody(), file.dynamicVolumes);

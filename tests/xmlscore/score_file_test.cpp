@@ -95,10 +95,20 @@ TEST(XmlScore, TheMainFileKeepsWhatBelongsToTheWholeScoreInAnyView)
     EXPECT_EQ(CurView().CurPartView, 0) << "the formats of the main file are those of the full score";
     EXPECT_EQ(FilesOf(reloaded), files);
 
-    // The boxes of a part's file are the part's own, and leave the view alone.
+    // The boxes of a part's file are the part's own; the file tells that it has them, wherever they stand.
     CurView().ShowPart(2);
-    ASSERT_TRUE(LoadXML("part", R"(<SKF_Part><score ID="1"/><page NUMBER="1"><textbox>t</textbox></page></SKF_Part>)"));
-    EXPECT_EQ(CurView().CurPartView, 2);
+    const std::pair<const char*, bool> boxes[] = {
+        {R"(<SKF_Part><score ID="1"/><page NUMBER="1"><textbox>t</textbox></page></SKF_Part>)", true},
+        {R"(<SKF_Part><score ID="1"><imagebox IMAGEFILE="a.png"/></score></SKF_Part>)", true},
+        {R"(<SKF_Part><score ID="1"/><formatpageprintview/><page NUMBER="1"/></SKF_Part>)", false},
+    };
+    for (const auto& [file, holdsBoxes] : boxes) {
+        SCOPED_TRACE(file);
+        const auto loaded = LoadXML("part", file);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->holdsBoxes, holdsBoxes);
+        EXPECT_EQ(CurView().CurPartView, 2) << "the file alone does not change the view";
+    }
 }
 
 // The score's list of rehearsal letters has each letter once, also one that only a later part has.
