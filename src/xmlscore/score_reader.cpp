@@ -392,6 +392,8 @@ std::optional<LoadedFile> LoadXML(const std::string& fileName, std::string_view 
 
 std::optional<LoadedFile> LoadXML(const std::string& fileName, const xercesc::InputSource& source)
 {
+    // Nothing is drawn while the parts of a package are read.
+    CurView().CurCanvas = nullptr;
     XMLSymbolicHandler handler(fileName, false);
     std::optional<LoadedFile> file;
     if (Parse(source, handler))

@@ -108,6 +108,8 @@ TEST(XmlScore, TheMainFileKeepsWhatBelongsToTheWholeScoreInAnyView)
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->holdsBoxes, holdsBoxes);
         EXPECT_EQ(CurView().CurPartView, 2) << "the file alone does not change the view";
+        EXPECT_EQ(CurView().CurCanvas.Get(), nullptr) << "nothing is drawn while a part is read";
+        CurView().CurCanvas = &score.canvas;
     }
 }
 
@@ -563,7 +565,20 @@ TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
         {R"(<page NUMBER="1"><textbox ALIGN="left"/></page>)", R"( ALIGN="CENTER" )"},
         // A resolution that the format does not have is the first, whatever the record held.
         {R"(<formatpageprintview PAGEFORMAT="A4R" RESOLUTION="1200"/>)",
-         R"(PAGEFORMAT="A4R" SCALE="0.8" RESOLUTION="300")"},
+         R"(PAGEFORMAT="A4R" SCALE="0.0" RESOLUTION="300")"},
+        {R"(<formatpageprintview PAGEFORMAT="B5" SCALE="0.05" FING1="a" FING2="b&amp;" FING3="c"/>)",
+         R"(PAGEFORMAT="A4" SCALE="0.1" RESOLUTION="300" FING1="a" FING2="b&amp;" FING3="c" >)"},
+        {R"(<formatpagecomputerview TOPMARGIN="1" BOTTOMMARGIN="2" LEFTMARGIN="3" RIGHTMARGIN="4")"
+         R"( STAFFDISTANCE="5"/>)",
+         R"(<formatpagecomputerview TOPMARGIN="1" BOTTOMMARGIN="2" LEFTMARGIN="3" RIGHTMARGIN="4" STAFFDISTANCE="5"/>)"},
+        {R"(<formatpage PAGE="2" NSTAFFS="3" INSPAGENUM="true"/>)",
+         R"(<formatpage PAGE="DEFAULT")" + defaults + R"( NSTAFFS="3" INSPAGENUM="FALSE" INSTITLE="FALSE"/>)"},
+        {R"(<page NUMBER="1"><textbox ALIGN="CENTRE"/></page>)", R"( ALIGN="CENTER" FONTTYPE="" FONTSTYLE=)"},
+        // A text box without a size keeps none, as the file has it.
+        {R"(<page NUMBER="1"><textbox/></page>)", R"( FONTSIZE="0" >)"},
+        {R"(<page NUMBER="1"><textbox FONTSTYLE="NORMAL_LIGHT"/></page>)", R"( FONTSTYLE="NORMAL_LIGHT" )"},
+        {R"(<page NUMBER="1"><textbox FONTSTYLE="SLANT_BOLD"/></page>)", R"( FONTSTYLE="SLANT_BOLD" )"},
+        {R"(<page NUMBER="1"><textbox FONTSTYLE="ITALIC_NORMAL"/></page>)", R"( FONTSTYLE="ITALIC_NORMAL" )"},
     };
     for (const auto& [formats, expected] : cases) {
         SCOPED_TRACE(formats);
