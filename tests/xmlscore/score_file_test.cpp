@@ -612,7 +612,12 @@ TEST(XmlScore, WritesAPageThatHoldsNoBoxes)
     Casella& box = pages.AddCasella(std::make_unique<CasellaTxt>(), 2);
     pages.AddCasella(std::make_unique<CasellaTxt>(), 3);
     ASSERT_TRUE(pages.RemoveCasella(&box, 2));
-    EXPECT_THAT(FileOf(score.Part()), HasSubstr(R"(<printpages><page NUMBER="2"></page><page NUMBER="3"><textbox )"));
+    const std::string file = FileOf(score.Part());
+    EXPECT_THAT(file, HasSubstr(R"(<printpages><page NUMBER="2"></page><page NUMBER="3"><textbox )"));
+    // Read back, the empty page makes no page of its own; every box is where it was.
+    const auto loaded = LoadXML("part", file);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(FileOf(*loaded->parts.at(0).part), ReplaceAll(file, R"(<page NUMBER="2"></page>)", ""));
 }
 
 TEST(XmlScore, LeavesOutWhatThePlainestScoreDoesNotHave)
