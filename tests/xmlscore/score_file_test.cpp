@@ -102,10 +102,22 @@ TEST(XmlScore, TheMainFileKeepsWhatBelongsToTheWholeScoreInAnyView)
     EXPECT_EQ(CurView().CurPartView, 0) << "the formats of the main file are those of the full score";
     EXPECT_EQ(FilesOf(reloaded), files);
 
-    // The boxes of a part's file are the part's own, and leave the view alone.
+    // The boxes of a part's file are the part's own; the file tells that it has them, wherever they stand.
     CurView().ShowPart(2);
-    ASSERT_TRUE(LoadXML("part", R"(<SKF_Part><score ID="1"/><page NUMBER="1"><textbox>t</textbox></page></SKF_Part>)"));
-    EXPECT_EQ(CurView().CurPartView, 2);
+    const std::pair<const char*, bool> boxes[] = {
+        {R"(<SKF_Part><score ID="1"/><page NUMBER="1"><textbox>t</textbox></page></SKF_Part>)", true},
+        {R"(<SKF_Part><score ID="1"><imagebox IMAGEFILE="a.png"/></score></SKF_Part>)", true},
+        {R"(<SKF_Part><score ID="1"/><formatpageprintview/><page NUMBER="1"/></SKF_Part>)", false},
+    };
+    for (const auto& [file, holdsBoxes] : boxes) {
+        SCOPED_TRACE(file);
+        const auto loaded = LoadXML("part", file);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->holdsBoxes, holdsBoxes);
+        EXPECT_EQ(CurView().CurPartView, 2) << "the file alone does not change the view";
+        EXPECT_EQ(CurView().CurCanvas.Get(), nullptr) << "nothing is drawn while a part is read";
+        CurView().CurCanvas = &score.canvas;
+    }
 }
 
 // The score's list of rehearsal letters has each letter once, also one that only a later part has.
@@ -560,7 +572,20 @@ TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
         {R"(<page NUMBER="1"><textbox ALIGN="left"/></page>)", R"( ALIGN="CENTER" )"},
         // A resolution that the format does not have is the first, whatever the record held.
         {R"(<formatpageprintview PAGEFORMAT="A4R" RESOLUTION="1200"/>)",
-         R"(PAGEFORMAT="A4R" SCALE="0.8" RESOLUTION="300")"},
+         R"(PAGEFORMAT="A4R" SCALE="0.0" RESOLUTION="300")"},
+        {R"(<formatpageprintview PAGEFORMAT="B5" SCALE="0.05" FING1="a" FING2="b&amp;" FING3="c"/>)",
+         R"(PAGEFORMAT="A4" SCALE="0.1" RESOLUTION="300" FING1="a" FING2="b&amp;" FING3="c" >)"},
+        {R"(<formatpagecomputerview TOPMARGIN="1" BOTTOMMARGIN="2" LEFTMARGIN="3" RIGHTMARGIN="4")"
+         R"( STAFFDISTANCE="5"/>)",
+         R"(<formatpagecomputerview TOPMARGIN="1" BOTTOMMARGIN="2" LEFTMARGIN="3" RIGHTMARGIN="4" STAFFDISTANCE="5"/>)"},
+        {R"(<formatpage PAGE="2" NSTAFFS="3" INSPAGENUM="true"/>)",
+         R"(<formatpage PAGE="DEFAULT")" + defaults + R"( NSTAFFS="3" INSPAGENUM="FALSE" INSTITLE="FALSE"/>)"},
+        {R"(<page NUMBER="1"><textbox ALIGN="CENTRE"/></page>)", R"( ALIGN="CENTER" FONTTYPE="" FONTSTYLE=)"},
+        // A text box without a size keeps none, as the file has it.
+        {R"(<page NUMBER="1"><textbox/></page>)", R"( FONTSIZE="0" >)"},
+        {R"(<page NUMBER="1"><textbox FONTSTYLE="NORMAL_LIGHT"/></page>)", R"( FONTSTYLE="NORMAL_LIGHT" )"},
+        {R"(<page NUMBER="1"><textbox FONTSTYLE="SLANT_BOLD"/></page>)", R"( FONTSTYLE="SLANT_BOLD" )"},
+        {R"(<page NUMBER="1"><textbox FONTSTYLE="ITALIC_NORMAL"/></page>)", R"( FONTSTYLE="ITALIC_NORMAL" )"},
     };
     for (const auto& [formats, expected] : cases) {
         SCOPED_TRACE(formats);
@@ -594,7 +619,12 @@ TEST(XmlScore, WritesAPageThatHoldsNoBoxes)
     Casella& box = pages.AddCasella(std::make_unique<CasellaTxt>(), 2);
     pages.AddCasella(std::make_unique<CasellaTxt>(), 3);
     ASSERT_TRUE(pages.RemoveCasella(&box, 2));
-    EXPECT_THAT(FileOf(score.Part()), HasSubstr(R"(<printpages><page NUMBER="2"></page><page NUMBER="3"><textbox )"));
+    const std::string file = FileOf(score.Part());
+    EXPECT_THAT(file, HasSubstr(R"(<printpages><page NUMBER="2"></page><page NUMBER="3"><textbox )"));
+    // Read back, the empty page makes no page of its own; every box is where it was.
+    const auto loaded = LoadXML("part", file);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(FileOf(*loaded->parts.at(0).part), ReplaceAll(file, R"(<page NUMBER="2"></page>)", ""));
 }
 
 TEST(XmlScore, LeavesOutWhatThePlainestScoreDoesNotHave)

@@ -13,6 +13,7 @@
 #include "textformat/ruska/ruska.h"
 
 #include <gmock/gmock.h>
+#include <regex>
 
 namespace partora {
 namespace {
@@ -139,6 +140,32 @@ TEST_F(PackagedScore, APartFileGivesTheScoreItsVolumesButNoSecondPart)
     prompts.messages.clear();
     EXPECT_FALSE(package.Load(folder));
     EXPECT_THAT(prompts.messages, testing::ElementsAre(testing::HasSubstr("each part's file must hold one part")));
+}
+
+// The boxes of a part's file are on the screen once it has been read; a main file with page formats then shows the
+// full score.
+TEST_F(PackagedScore, APartFileWithBoxesShowsItsPartUntilTheMainFileGivesTheFullScoreItsFormats)
+{
+    Reopen();
+    const Path part = folder / package.GetSymbolicScore(1)->secondText;
+    const Path main = folder / package.GetSymbolicScore(0)->secondText;
+    const std::string text = *ReadFile(part);
+    const std::size_t end = text.rfind("</SKF_Part>");
+    ASSERT_TRUE(
+        WriteFile(part, text.substr(0, end) + R"(<page NUMBER="2"><textbox>t</textbox></page>)" + text.substr(end)));
+    const std::string mainText = *ReadFile(main);
+    ASSERT_TRUE(package.Load(folder));
+    EXPECT_EQ(CurView().CurPartView, 0);
+
+    std::string plain = std::regex_replace(mainText, std::regex("<formatpagecomputerview[^>]*/>"), "");
+    plain = std::regex_replace(plain, std::regex("<formatpageprintview.*</formatpageprintview>"), "");
+    plain = std::regex_replace(plain, std::regex("<printpages>.*</printpages>"), "");
+    ASSERT_NE(plain, mainText);
+    ASSERT_TRUE(WriteFile(main, plain));
+    ASSERT_TRUE(package.Load(folder));
+    EXPECT_EQ(CurView().CurPartView, 1);
+    ASSERT_NE(std::as_const(Part().setup.pages).GetPagina(2), nullptr);
+    EXPECT_EQ(std::as_const(Part().setup.pages).GetPagina(2)->GetFirst()->GetContent(), "t");
 }
 
 TEST_F(PackagedScore, APartSwitchesBetweenItsLanguages)
