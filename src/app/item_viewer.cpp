@@ -140,8 +140,11 @@ void ItemViewer::NotifyPartAdded(int count, const std::string& name)
 
 void ItemViewer::ExecuteScore(ExecKF& performance)
 {
-    if (performance.scoreKind == SyncedScore::Symbolic ? OpenScore(0) : OpenImageScore(0))
+    if ((performance.scoreKind == SyncedScore::Symbolic ? OpenScore(0) : OpenImageScore(0)) &&
+        Views().GetCurrentFrame())
         Views().GetCurrentFrame()->RunPerformance(performance.GetName());
+    if (TMMCanvas* view = GetMediaView())
+        view->ShowPerformanceControls();
 }
 
 }  // namespace partora

@@ -296,11 +296,11 @@ std::vector<TDFTreeItemData*> TDFTreeCtrl::GetShownItems(ItemKind category, bool
 
 int TDFTreeCtrl::GetImageOf(TDFTreeItemData& item, bool selected) const
 {
-    if (!item.available)
-        return Unavailable;
-    // A part left out of the full score changes only its normal picture.
+    // A part left out of the full score changes only its normal picture, whether its file is there or not.
     if (!selected && std::count(m_hiddenParts.begin(), m_hiddenParts.end(), &item) > 0)
         return HiddenPart;
+    if (!item.available)
+        return Unavailable;
     const int image =
         item.GetKind() == ItemKind::Extra ? AnyItem : kCategories[static_cast<int>(item.GetKind())].itemImage;
     return selected ? image + 1 : image;
@@ -616,7 +616,7 @@ void TDFTreeCtrl::MarkPart(int part, bool hidden)
     for (wxTreeItemId node = category.IsOk() ? GetFirstChild(category, cursor) : wxTreeItemId(); node.IsOk();
          node = GetNextSibling(node)) {
         if (NodeAt(node).item == score)
-            SetItemImage(node, GetImageOf(*score));
+            SetItemImage(node, hidden ? HiddenPart : Score);
     }
 }
 

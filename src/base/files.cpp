@@ -338,21 +338,50 @@ bool WriteFile(const Path& path, std::string_view bytes)
     return writer.Write(bytes) && writer.Commit();
 }
 
+namespace {
+
+/// Held by a program that replaces a file, so that no other replaces it meanwhile. The lock file goes once the file is
+/// replaced; one left by a killed program is taken over by the next save.
+class SavingLock {
+public:
+    explicit SavingLock(const Path& file)
+        : m_path(HiddenNameBeside(file, ".saving-lock")), m_descriptor(OpenLocked(m_path, O_RDWR | O_CREAT | O_CLOEXEC))
+    {
+    }
+    ~SavingLock()
+    {
+        if (m_descriptor < 0)
+            return;
+        unlink(m_path.c_str());
+        close(m_descriptor);
+    }
+    SavingLock(const SavingLock&) = delete;
+    SavingLock& operator=(const SavingLock&) = delete;
+
+private:
+    Path m_path;
+    int m_descriptor;
+};
+
+}  // namespace
+
 bool ReplaceFile(const Path& path, std::string_view bytes, const std::function<bool()>& mayReplace, bool& refused,
                  std::optional<std::string>* written)
 {
-    // The lock file goes once the file is replaced; one left by a killed program is taken over by the next save.
-    const Path lockPath = HiddenNameBeside(path, ".saving-lock");
-    const int lock = OpenLocked(lockPath, O_RDWR | O_CREAT | O_CLOEXEC);
+    const SavingLock lock(path);
     refused = mayReplace && !mayReplace();
     const bool replaced = !refused && WriteFile(path, bytes);
     if (replaced && written)
         *written = FileVersion(path);
-    if (lock >= 0) {
-        unlink(lockPath.c_str());
-        close(lock);
-    }
     return replaced;
+}
+
+bool UpdateFile(const Path& path,
+                const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change)
+{
+    const SavingLock lock(path);
+    const std::optional<std::string> bytes = change(ReadFile(path));
+    return bytes && WriteFile(path, *bytes);
 }
 
 Path HiddenNameBeside(const Path& file, std::string_view ending)

@@ -108,6 +108,13 @@ private:
 /// another program's save can follow it.
 [[nodiscard]] bool ReplaceFile(const Path& path, std::string_view bytes, const std::function<bool()>& mayReplace,
                                bool& refused, std::optional<std::string>* written = nullptr);
+/// Reads the file and writes what `change` makes of it, while no other program replaces it in one of these two ways:
+/// so what another program saved before the reading is kept, and nothing is saved between the reading and the
+/// writing. `change` gets none when the file cannot be read, and answers none to leave it as it is; the answer is then
+/// false.
+[[nodiscard]] bool
+UpdateFile(const Path& path,
+           const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change);
 /// A hidden name beside `file`, which tells what it is for: the file's own name where the system has room for it,
 /// else a short one drawn from it that every program draws alike.
 Path HiddenNameBeside(const Path& file, std::string_view ending);

@@ -14,9 +14,16 @@ namespace partora {
 
 /// Iterating gives `T&`. A walk is by index, so a change of the list under it is safe, but may make it skip an element:
 /// remove with `RemoveIf`. As with a pointer, a constant list does not make its elements constant.
+/// A list that numbers or places what it holds overrides the three insertions at an end or after an element; the
+/// insertion after an element that goes to the top does so by way of the list's own `InsertTop`.
 template <class T>
 class Lista {
 public:
+    Lista() = default;
+    virtual ~Lista() = default;
+    Lista(Lista&&) noexcept = default;
+    Lista& operator=(Lista&&) noexcept = default;
+
     class Iterator {
     public:
         using iterator_category = std::bidirectional_iterator_tag;
@@ -51,6 +58,13 @@ public:
     T* GetAt(int index) const { return index >= 0 && index < GetCount() ? m_elements[index].get() : nullptr; }
     T* GetFirst() const { return GetAt(0); }
     T* GetLast() const { return GetAt(GetCount() - 1); }
+
+    /// The element itself, or null when it is not in the list; it is then the one that the next look-up finds at once.
+    T* FindNode(const T* element) const
+    {
+        const int index = IndexOf(element);
+        return index < 0 ? nullptr : GetAt(index);
+    }
 
     /// -1 when absent. Takes constant time for the element last asked for and for its neighbours.
     int IndexOf(const T* element) const
@@ -89,12 +103,12 @@ public:
     /// These answer the new count. Without the memory to insert, the list stays as it was and the fault is reported
     /// under the operation's name; the failure is passed on, for the element handed in is gone with it and nobody may
     /// go on using it.
-    int InsertEnd(std::unique_ptr<T> element)
+    virtual int InsertEnd(std::unique_ptr<T> element)
     {
         Inserting("InsertEnd()", GetCount(), std::move(element));
         return GetCount();
     }
-    int InsertTop(std::unique_ptr<T> element)
+    virtual int InsertTop(std::unique_ptr<T> element)
     {
         Inserting("InsertTop()", 0, std::move(element));
         return GetCount();
@@ -102,7 +116,7 @@ public:
 
     /// Answers 1; or 0 when `after` is not in the list, and the element then goes to the top, as it does when `after`
     /// is null.
-    int InsertAfter(std::unique_ptr<T> element, const T* after)
+    virtual int InsertAfter(std::unique_ptr<T> element, const T* after)
     {
         if (!after) {
             InsertTop(std::move(element));
@@ -115,6 +129,13 @@ public:
         }
         Inserting("InsertAfter()", index + 1, std::move(element));
         return 1;
+    }
+    /// Right after `node`, an element of this list; a node that is not in it puts the element at the end. A list's own
+    /// numbering or placing takes no part in it.
+    void InsertAfter(const T* node, std::unique_ptr<T> element)
+    {
+        const int index = IndexOf(node);
+        Inserting("InsertAfter()", index < 0 ? GetCount() : index + 1, std::move(element));
     }
 
     /// Hands the element over to the caller; null when absent.
@@ -137,6 +158,8 @@ public:
 
     /// Destroys the element and answers the new count, or 0 when it was absent.
     int Remove(const T* element) { return Take(element) ? GetCount() : 0; }
+    /// Destroys the element; nothing happens for null or for one that is not in the list.
+    void DeleteNode(const T* node) { Take(node).reset(); }
 
     /// The elements are destroyed once the list is whole again, so their destructors may look at it.
     template <class Predicate>

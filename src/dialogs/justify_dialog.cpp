@@ -17,7 +17,9 @@ std::string FormatValue(bool linear, double value)
 
 class DJustify : public Dialog {
 public:
-    explicit DJustify(JustifySettings& settings) : Dialog("giustificazione", "Justification"), m_settings(settings)
+    explicit DJustify(JustifySettings& settings)
+        : Dialog("giustificazione", "Justification"), m_settings(settings),
+          m_measures(CurPartitura().parts.GetNumBattute())
     {
         AddLaw(Body().Row());
         AddRange(Body().Box({"Interval", "sb1"}));
@@ -31,13 +33,14 @@ public:
                 Apply();
             return true;
         });
-        AddCancel("b3");
+        AddCancel("b3", [this] { m_result = false; });
     }
 
-    bool Ask()
+    bool Ask(bool& justified)
     {
-        Run();
-        return m_justified;
+        const bool ok = Run();
+        justified = m_justified;
+        return ok && m_result;
     }
 
 private:
@@ -83,8 +86,10 @@ private:
         m_measure.OnChange([this] { m_one.Tick(); });
         m_measure.OnEnter([this] {
             m_one.Tick();
-            if (StoreSettings())
+            if (StoreSettings()) {
+                m_result = true;
                 Finish(true);
+            }
         });
         ShowRange(m_settings.range);
     }
@@ -115,8 +120,7 @@ private:
                       LeadingReal(m_value.Get())};
 
         const bool all = range.first == 1 && range.last == 0;
-        const bool present = all || (range.first >= 1 && range.first <= range.last &&
-                                     range.last <= CurPartitura().parts.GetNumBattute());
+        const bool present = all || (range.first >= 1 && range.first <= range.last && range.last <= m_measures);
         if (!present)
             InfoBox("Measure not present");
         return present;
@@ -126,6 +130,7 @@ private:
     {
         if (!StoreSettings())
             return false;
+        m_result = true;
         Justify(m_settings.range, m_settings.type, m_settings.value);
         m_justified = true;
         Use<ScoreViews>().RefreshViews(0);
@@ -133,7 +138,11 @@ private:
     }
 
     JustifySettings& m_settings;
+    /// The most measures that a part of the score has.
+    int m_measures;
     bool m_applied = false;
+    /// Set by a justification or by Enter, cleared by Cancel.
+    bool m_result = false;
     bool m_justified = false;
     RadioField m_type;
     TextField m_value;
@@ -147,9 +156,9 @@ private:
 
 }  // namespace
 
-bool RunJustifyDlg(JustifySettings& settings)
+bool RunJustifyDlg(JustifySettings& settings, bool& justified)
 {
-    return DJustify(settings).Ask();
+    return DJustify(settings).Ask(justified);
 }
 
 }  // namespace partora

@@ -12,7 +12,9 @@ struct JustifySettings {
     double value = 2;
 };
 
-/// True when measures were justified, by Apply or OK, also when the user then cancelled. Enter only takes the range.
-bool RunJustifyDlg(JustifySettings& settings);
+/// True when the dialog ended with OK after a justification was applied, or with Enter in the measure field, which
+/// only takes the range; false after Cancel. `justified` tells whether measures were justified, by Apply or OK, also
+/// when the user then cancelled.
+bool RunJustifyDlg(JustifySettings& settings, bool& justified);
 
 }  // namespace partora

@@ -140,7 +140,9 @@ void ToolkitDialogs::RunLinkDlg(Figura& figure)
 
 bool ToolkitDialogs::RunJustifyDialog()
 {
-    return RunJustifyDlg(m_justification);
+    bool justified = false;
+    RunJustifyDlg(m_justification, justified);
+    return justified;
 }
 
 std::optional<std::pair<MeasureRange, Transposition>> ToolkitDialogs::RunTransposeDialog()
@@ -242,7 +244,13 @@ std::optional<const ExecKF*> ToolkitDialogs::ChoosePerformance(const std::string
         DescribePerformances(), {.extraEntry = extraEntry, .reference = recording, .preselected = preselected});
     if (!chosen)
         return std::nullopt;
-    return *chosen == kExtraPerformance ? nullptr : GetPerformances().at(*chosen);
+    if (*chosen == kExtraPerformance)
+        return nullptr;
+    // A packed package gives the table's files to its working folder before anyone reads them.
+    ExecKF* performance = GetPerformances().at(*chosen);
+    if (!performance->UnpackItem())
+        return std::nullopt;
+    return performance;
 }
 
 std::optional<std::string> ToolkitDialogs::RunSaveETTDlg(const std::string& folder, const std::string& wanted)

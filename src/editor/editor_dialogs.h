@@ -57,7 +57,8 @@ public:
     virtual std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int /*lastMeasure*/) { return std::nullopt; }
     virtual std::optional<int> RunJumpInExecDlg(const std::vector<Label>&, int /*lastMeasure*/) { return std::nullopt; }
     /// One of the package's performances, or null for the extra entry. One named `preselected` is taken unasked. A
-    /// `recording` offers only its own performances; an empty one offers all.
+    /// `recording` offers only its own performances; an empty one offers all. A chosen performance of a packed package
+    /// has its files in the working folder; none when they cannot be put there.
     virtual std::optional<const ExecKF*> ChoosePerformance(const std::string& /*extraEntry*/,
                                                            const std::string& /*recording*/,
                                                            const std::string& /*preselected*/)

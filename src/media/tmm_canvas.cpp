@@ -259,6 +259,16 @@ void TMMCanvas::ShowPageControls()
     m_transport->SetPlayback(m_player ? m_player->GetPlayback() : nullptr);
 }
 
+void TMMCanvas::ShowPerformanceControls()
+{
+    CallAfter([this] {
+        for (const int id : {1, 2, 3, 4, 5, 6, 12})
+            FindControl(id)->Disable();
+        SetPlayState(1);
+        RefreshPlayButton();
+    });
+}
+
 void TMMCanvas::Dock(wxVORozodFrame& score)
 {
     Replace(nullptr);

@@ -73,6 +73,9 @@ public:
     void UpdateControls();
     /// As after a record page: nothing to browse or zoom, and the transport only for a recording that plays unseen.
     void ShowPageControls();
+    /// While a performance times the score: no steps through it and no position to drag, and the play button offers
+    /// to pause. The controls that a score sets as it docks are changed after it.
+    void ShowPerformanceControls();
 
     /// Keeps a score frame without border over the content area, until `Undock` is called.
     void Dock(wxVORozodFrame& score);

@@ -239,6 +239,13 @@ Fault ReadDescriptor(std::string_view file, TDFRefModel& component)
     return std::nullopt;
 }
 
+ComponentId ReadDescriptorId(std::string_view file)
+{
+    const auto parsed = ParseXmlTree(file, IsBeforeScoreBody);
+    const auto* root = std::get_if<XmlElement>(&parsed);
+    return root ? ComponentId(Trim(root->Child("TDFCID").text)) : ComponentId();
+}
+
 std::string WriteClassificationFile(const TDFClassificationR& record)
 {
     return WriteRecord(record).ToDocument();

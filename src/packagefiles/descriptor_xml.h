@@ -36,6 +36,8 @@ void WriteImageScoreXml(const ImgKF& score, XmlElement& descriptor, int part);
 /// Takes everything but the component's identifier, which is the package's to give. Of a score it reads only the head.
 /// What the root holds beside that is kept in the component's `descriptorUnread`, which `SaveDescriptor` writes back.
 Fault ReadDescriptor(std::string_view file, TDFRefModel& component);
+/// The identifier that a descriptor file gives its component; an invalid one when it gives none or cannot be read.
+ComponentId ReadDescriptorId(std::string_view file);
 
 /// The same elements, as children of an element of the header.
 void WriteDescription(const TDFRefModel& component, XmlElement& parent);

@@ -305,8 +305,11 @@ public:
 
     void Visit(const Spazio& space) override { PrintSigns(m_printer, space, kFigureSigns); }
 
+    /// A change of clef or key within a layer is a space too, and prints what it carries, as the screen shows it,
+    /// before its own glyphs.
     void Visit(const Chiave& clef) override
     {
+        PrintSigns(m_printer, clef, kFigureSigns);
         if (clef.GetKind() == Kind::CVuota)
             return;
         const ClefInfo& info = GetClefInfo(clef.GetKind());
@@ -315,6 +318,7 @@ public:
 
     void Visit(const ArmaturaChiave& key) override
     {
+        PrintSigns(m_printer, key, kFigureSigns);
         for (const auto& [point, glyph] : key.GetPlacedSigns())
             PrintGlyph(m_printer, point, glyph, Ending::Blank);
     }

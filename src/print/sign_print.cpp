@@ -247,8 +247,10 @@ void Print(GPrint& printer, const DitaCorde& diagram)
     if (shape.HasBarre()) {
         const int first = shape.barre[0] - '1';
         const char fret = shape.FretOf(first);
+        // A barre that starts on an open or muted string lies on the first fret, below the nut's edge: only a
+        // first-fret barre at the nut rises over the nut's thickness.
         const int row = fret >= '1' && fret <= '9' ? fret - '1' : 0;
-        const int y = at.y + 17 - row * kFretPitch + (row == 0 && atNut ? 3 : 0);
+        const int y = at.y + 17 - row * kFretPitch + (fret == '1' && atNut ? 3 : 0);
         printer.DrawSlur(Slur({stringX(first), y}, {stringX(shape.barre[1] - '1'), y + 1}));
     }
     // The name is centred by its count of letters, four units each; a diagram without one still writes its show.

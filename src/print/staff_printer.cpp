@@ -145,6 +145,8 @@ void StaffPrinter::PrintGaps(const StaffLines& staff, Watermark::Part part, bool
         for (int line = (angle + parity) & 1; line < kUsualLines; line += 2) {
             const int y = staff.origin.y + line * kStaffSpace;
             const double along = anchor + slant * (referenceY - y);
+            // A gap only ever cuts its own line: white beyond the line's ends would cut the ink in the margins,
+            // where the page's boxes and the names of the parts are printed.
             if (along > 0 && along < staff.width)
                 m_printer.PrintLine(PU{staff.origin.x + along}, y, "PU moveto", PU{kGapLength}, "0 rlineto");
         }

@@ -24,6 +24,8 @@ void ArmaturaChiave::UpdateAlterazioni(Kind clef, int previousKey)
 
 void ArmaturaChiave::Follow(Kind clef, int previousKey)
 {
+    // The line of the clef's shape, whatever its size: a small clef is lifted less, but its glyph shows it on the
+    // same line as the normal one, so its accidentals stand where they would after the normal clef.
     SetClef(GetClefInfo(clef).family, GetClefInfo(clef).line);
     const bool sameKind = KeyToFifths(m_key) * KeyToFifths(previousKey) >= 0;
     SetPrevious(sameKind ? m_key : previousKey, sameKind);

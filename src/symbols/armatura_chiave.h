@@ -12,12 +12,15 @@ class ArmaturaChiave : public Spazio {
 public:
     explicit ArmaturaChiave(int key = 0) : Spazio(Kind::ArmaturaChiave), m_key(key) {}
 
-    /// Takes its key, what it shows of it, where it stands in every view and its colour; not its place in a layer.
+    /// Takes its key, what it shows of it and the room that takes, where it stands in every view and its colour; not
+    /// its place in a layer.
     void CopyFrom(const ArmaturaChiave& other)
     {
         DrawObject::operator=(other);
         m_key = other.m_key;
         m_layout = other.m_layout;
+        m_base = other.m_base;
+        m_extents = other.m_extents;
     }
     int GetTipo() const { return m_key; }
     void SetTipo(int key) { m_key = key; }

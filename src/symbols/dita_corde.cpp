@@ -104,9 +104,9 @@ void DitaCorde::DrawTopEdge() const
 {
     const int last = CountStrings() - 1;
     if (IsAtNut()) {
-        // The nut lies on the top line and above it, as the printed diagram has it: the marks of open and muted
-        // strings and a barre over the first fret stand higher to clear it.
-        CurDevice().DrawBand(OnString(0, kGridTop), OnString(last, kGridTop), -kNutThickness);
+        // The nut is a band from the top line down; the marks of open and muted strings and a barre over the first
+        // fret stand higher at the nut.
+        CurDevice().DrawBand(OnString(0, kGridTop), OnString(last, kGridTop), kNutThickness);
         return;
     }
     CurDevice().DrawLine(OnString(last, kGridTop), OnString(0, kGridTop));

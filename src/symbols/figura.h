@@ -22,9 +22,9 @@ class Figura;
 class ListaFigure : public HookBlock, public Lista<Figura> {
 public:
     /// Appends, and the figure receives the next number, whatever number it had. Answers the new count.
-    int InsertEnd(std::unique_ptr<Figura> figure);
+    int InsertEnd(std::unique_ptr<Figura> figure) override;
     /// At the head; a figure without a number receives the next one, one with a number keeps it.
-    int InsertTop(std::unique_ptr<Figura> figure);
+    int InsertTop(std::unique_ptr<Figura> figure) override;
     /// Appends without numbering: the members of a beamed group keep the numbers that their layer gave them.
     int AppendPlain(std::unique_ptr<Figura> figure) { return Lista::InsertEnd(std::move(figure)); }
     /// Right after `after`. A figure without a number receives the next one even when `after` is not in the list;

@@ -199,7 +199,6 @@ DrawObject* Figura::GetAttachedFor(const EditCommand& command)
         Indicazione* sign = IsPausa() ? GetSign(SignSlot::Instrument) : nullptr;
         return sign && sign->GetKind() == Kind::Timpano ? sign : nullptr;
     }
-    case Cmd::Breath: return IsSpace() ? GetSign(SignSlot::Breath) : nullptr;
     default: return nullptr;
     }
 }

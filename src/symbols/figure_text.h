@@ -50,6 +50,7 @@ public:
     /// Where its words start in the current view; the box and the arrow are drawn about them.
     GPoint GetPosition() const { return GetPos(); }
     bool HasArrow() const { return m_arrow != 0; }
+    int GetArrow() const { return m_arrow; }
     void SetArrow(int arrow) { m_arrow = arrow; }
 
     bool Equals(const Indicazione& other) const override;

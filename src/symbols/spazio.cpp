@@ -1,12 +1,17 @@
 #include "symbols/spazio.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+
 #include "core/graphics/gscreen.h"
 #include "symbols/editing_options.h"
 #include "symbols/value_signs.h"
 
 namespace partora {
 
-Spazio::Spazio(int size) : Figura(Kind::Spazio), m_size(std::clamp(size, -1000, 1000))
+Spazio::Spazio(int size) : Figura(Kind::Spazio), m_size(size)
 {
     SetColor(kSpaceColor);
 }
@@ -17,6 +22,13 @@ void Spazio::InitDefaults()
     // Clefs and key signatures keep the colour they were given.
     if (IsSpace())
         SetColor(kSpaceColor);
+}
+
+int Spazio::Between(int previous, int next) const
+{
+    // The size is kept as it was given, for the files; a place more than ten times the way off stays at ten.
+    const auto size = static_cast<std::int64_t>(std::clamp(m_size, -1000, 1000));
+    return static_cast<int>(previous + size * (static_cast<std::int64_t>(next) - previous) / 100);
 }
 
 void Spazio::SetShowSpaces(int value)
@@ -163,10 +175,22 @@ CommandResult Spazio::SymCommand(EditCommand& command)
     }
 }
 
+DrawObject* Spazio::GetAttachedFor(const EditCommand& command)
+{
+    return command.CommandId == Cmd::Breath ? GetSign(SignSlot::Breath) : Figura::GetAttachedFor(command);
+}
+
 CommandResult Spazio::CmdSpazioPrFiato(EditCommand& command)
 {
     RemoveSigns(SignSlot::Breath);
-    const CommandResult result = AttachFor(command, std::make_unique<PrFiato>(), Side::Above);
+    std::unique_ptr<PrFiato> breath;
+    try {
+        breath = std::make_unique<PrFiato>();
+    } catch (const std::bad_alloc&) {
+        // The space is left without a breath mark.
+        return ReportMemoryFault("Spazio", "CmdSpazioPrFiato");
+    }
+    const CommandResult result = AttachFor(command, std::move(breath), Side::Above);
     PlaceBreath();
     return result;
 }

@@ -16,7 +16,7 @@ public:
     explicit Spazio(int size = 0);
 
     int GetSize() const { return m_size; }
-    int Between(int previous, int next) const { return previous + m_size * (next - previous) / 100; }
+    int Between(int previous, int next) const;
 
     LayoutPass Layout(LayoutPass pass) override;
     /// A plain space also takes the colour of spaces again.
@@ -36,6 +36,8 @@ public:
     int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
     int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
     CommandResult SymCommand(EditCommand& command) override;
+    /// Also the breath mark, of a plain space and of a clef or key change alike.
+    DrawObject* GetAttachedFor(const EditCommand& command) override;
     /// Puts a new breath mark on the space in place of the one it had.
     CommandResult CmdSpazioPrFiato(EditCommand& command);
     void FillLogEntry(EditCommand& entry) const override;

@@ -117,6 +117,9 @@ constexpr Named<Kind> kBowings[][2] = {
     {{Kind::ArcoSu, "BWUP"}, {Kind::ArcoGiu, "BWDN"}},
 };
 
+/// The change of tuning of the timpani. Alone it makes nothing; with a string after it, it makes the sign.
+constexpr const char* kTimpaniWord = "CAMBIOREGISTRO";
+
 /// Techniques that are read and make nothing, with whether a text follows.
 constexpr Named<bool> kOtherTechniques[] = {
     {false, "CAMBIOREGISTRO"}, {false, "METAL"}, {false, "THARD"}, {false, "RUBBER"}, {false, "SOFT"}, {false, "WIRE"},

@@ -159,6 +159,16 @@ void ParseChordDiagram(ScoreLexer& in, PendingMarks& marks)
         marks.Put(std::make_unique<DitaCorde>(std::move(shape)), above);
 }
 
+/// The words, the side and the arrow of a change of tuning.
+void ParseTimpano(ScoreLexer& in, PendingMarks& marks)
+{
+    auto timpano = std::make_unique<Timpano>(in.String());
+    const bool above = ParseSideAfterComma(in);
+    in.Expect(",");
+    timpano->SetArrow(in.Integer());
+    marks.Put(std::move(timpano), above);
+}
+
 void ParseTechnique(ScoreLexer& in, PendingMarks& marks)
 {
     if (!in.Accept("BS"))
@@ -172,6 +182,9 @@ void ParseTechnique(ScoreLexer& in, PendingMarks& marks)
         Put(marks, *pedal, in.OneOf(kSides));
     } else if (in.Accept("TABL")) {
         ParseChordDiagram(in, marks);
+    } else if (in.Accept(kTimpaniWord)) {
+        if (in.At(Type::String))
+            ParseTimpano(in, marks);
     } else if (in.OneOf(kOtherTechniques)) {
         in.String();
     }

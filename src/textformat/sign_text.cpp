@@ -55,13 +55,19 @@ std::string FormatArticulations(const Nota& note)
     return text.empty() ? text : " BE " + text + " EE ";
 }
 
-/// Arco, pizzicato or pedal mark, with the string number and the bowing signs, which share its frame.
+/// Arco, pizzicato, pedal mark or timpani retuning, with the string number and the bowing signs, which share its
+/// frame.
 std::string FormatTechnique(const Figura& figure)
 {
     const Indicazione* instrument = Get(figure, SignSlot::Instrument);
     const Kind kind = instrument ? instrument->GetKind() : Kind::None;
     if (kind == Kind::PedalDown || kind == Kind::PedalUp)
         return Format("%s %s\n", NameOf(kPedals, kind), SideOf(instrument));
+    if (kind == Kind::Timpano) {
+        // The change of tuning takes its words, its side and its arrow after the word, which alone makes no sign.
+        const auto& timpano = static_cast<const Timpano&>(*instrument);
+        return Format("%s %s,%s,%d", kTimpaniWord, Quote(timpano.GetText()), SideOf(instrument), timpano.GetArrow());
+    }
 
     std::string string;
     if (const auto* number = Get(figure, SignSlot::StringNumber))

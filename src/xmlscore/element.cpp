@@ -19,7 +19,7 @@ constexpr std::string_view kKnownElements[] = {
     "keysignature", "timesignature", "beatscan", "metronome", "layer", "barline", "note", "rest", "chord",
     "chordnote", "beam", "changeclef", "changekeysignature", "anchorage", "repetition", "accidental", "augmentation",
     "userspacing", "ornament", "arpeggio", "text", "annotation", "fingering", "strings", "mute", "harmonic",
-    "fretboard", "fermata", "dynamictext", "glasses", "breath", "piano", "marker", "horizontal", "address",
+    "fretboard", "fermata", "dynamictext", "glasses", "breath", "piano", "marker", "timpani", "horizontal", "address",
     "formatpagecomputerview", "formatpageprintview", "formatpage", "page", "textbox", "imagebox", "printpages",
 };
 // clang-format on

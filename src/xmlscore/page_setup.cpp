@@ -3,6 +3,8 @@
 #include "base/text.h"
 #include "xmlscore/symbol_writer.h"
 
+#include <limits>
+
 namespace partora::xml {
 namespace {
 
@@ -66,12 +68,11 @@ void ReadDistances(Element element, PageBlock& block)
 
 void ReadPrintFormat(Element element, PrintParams& format)
 {
-    constexpr double kSmallestScale = 0.1;
-    constexpr double kLargestScale = 10;
+    // The factor is kept as the file has it; those who draw with it hold it within what they can show.
+    constexpr double kLargestScale = std::numeric_limits<float>::max();
     format.pageFormat = ValueOf(kPapers, element.Text("PAGEFORMAT")).value_or(PageFormat::A4);
     format.resolution = element.Text("RESOLUTION") == "600" ? Resolution::Dpi600 : Resolution::Dpi300;
-    if (const double scale = element.Real("SCALE", kLargestScale); scale >= kSmallestScale)
-        format.magnification = static_cast<float>(scale);
+    format.magnification = static_cast<float>(element.Real("SCALE", kLargestScale));
     for (std::size_t i = 0; i < std::size(format.fingerprints); ++i)
         format.fingerprints[i] = element.Text("FING" + std::to_string(i + 1));
 }
@@ -111,13 +112,12 @@ void ReadFontStyle(const std::string& text, SystemFont& font)
 
 std::unique_ptr<Casella> MakeTextBox(Element element)
 {
-    constexpr int kLargestFont = 1000;
     auto box = std::make_unique<CasellaTxt>();
     box->SetText(element.AllContent());
     box->alignment = ValueOf(kAlignments, element.Text("ALIGN")).value_or(box->alignment);
     SystemFont font = box->GetFont();
     font.face = element.Text("FONTTYPE");
-    font.pointSize = element.Int("FONTSIZE", 1, kLargestFont);
+    font.pointSize = element.Int("FONTSIZE");
     ReadFontStyle(element.Text("FONTSTYLE"), font);
     box->SetFont(font);
     return box;

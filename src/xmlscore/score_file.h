@@ -52,6 +52,9 @@ struct LoadedFile {
     std::vector<std::pair<int, int>> dynamicVolumes;
     /// The braces and square brackets that it sets between parts of the score, in file order.
     std::vector<LoadedBracket> brackets;
+    /// Whether it has text or image boxes. Once its parts have joined the score, the view shows the last of them, so
+    /// that the pages with the boxes are those on screen.
+    bool holdsBoxes = false;
 };
 
 /// Each bracket between the parts of the score that it names by number; one that names a part the score lacks is

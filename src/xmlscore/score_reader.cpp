@@ -271,6 +271,8 @@ void CollectBrackets(Element parent, std::vector<LoadedBracket>& brackets)
 LoadedFile TakePartFile(XMLSymbolicHandler& handler)
 {
     LoadedFile file{std::move(handler.GetParts()), {}, {}};
+    file.holdsBoxes =
+        !xml::FindAll(handler.GetBody(), "textbox").empty() || !xml::FindAll(handler.GetBody(), "imagebox").empty();
     if (!file.parts.empty())
         xml::ReadPageSetup(handler.GetBody(), file.parts.back().part->setup, xml::kStavesPerPage);
     CollectDynamicVolumes(handler.GetBody(), file.dynamicVolumes);
@@ -390,6 +392,8 @@ std::optional<LoadedFile> LoadXML(const std::string& fileName, std::string_view 
 
 std::optional<LoadedFile> LoadXML(const std::string& fileName, const xercesc::InputSource& source)
 {
+    // Nothing is drawn while the parts of a package are read.
+    CurView().CurCanvas = nullptr;
     XMLSymbolicHandler handler(fileName, false);
     std::optional<LoadedFile> file;
     if (Parse(source, handler))

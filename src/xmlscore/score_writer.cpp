@@ -46,7 +46,8 @@ int AppendBody(const Path& file, const std::function<int(std::string&)>& write)
 {
     std::string body;
     const int last = write(body);
-    if (!WriteFile(file, ReadFile(file).value_or("") + body)) {
+    // What another program appends meanwhile stays before this.
+    if (!UpdateFile(file, [&](const std::optional<std::string>& current) { return current.value_or("") + body; })) {
         InfoBox("Can't open file");
         return -1;
     }

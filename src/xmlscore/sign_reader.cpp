@@ -126,6 +126,10 @@ constexpr SignReader kSignReaders[] = {
     {"text",        Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
         return std::make_unique<FigureText>(Kind::TGenerico, e.AllContent(), e.IsTrue("HIDDEN"));
     }},
+    // The words and the arrow of a rest's timpani sign, in its technique slot.
+    {"timpani",     Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
+        return std::make_unique<Timpano>(e.Text("TEXT"), e.Int("ARROW"));
+    }},
     {"annotation",  Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
         return std::make_unique<FigureText>(Kind::Annotazione, e.AllContent());
     }},

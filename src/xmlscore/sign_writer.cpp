@@ -59,7 +59,7 @@ std::string FormatChordDiagram(const DitaCorde& diagram, const char* side)
                   XmlEscape(shape.barre), shape.position);
 }
 
-/// The signs that are told apart by their kind alone. The timpani sign has no element.
+/// The signs that are told apart by their kind alone.
 std::string FormatPlainSign(Kind kind, const char* side, const std::string& offsets)
 {
     if (const char* type = NameOf(kMarkers, kind); *type)
@@ -130,6 +130,12 @@ std::string FormatSign(const Indicazione& sign)
     case Kind::Occhiali: return Format(R"(<glasses UPDOWN="%s" %s/>)", side, offsets);
     case Kind::PrFiato: return Format("<breath %s/>", offsets);
     case Kind::DitaCorde: return FormatChordDiagram(static_cast<const DitaCorde&>(sign), side);
+    case Kind::Timpano: {
+        // An element of its own, which a reader that does not know it passes over.
+        const auto& timpani = static_cast<const Timpano&>(sign);
+        return Format(R"(<timpani UPDOWN="%s" ARROW="%d" TEXT="%s" %s/>)", side, timpani.GetArrow(),
+                      XmlEscape(timpani.GetText()), offsets);
+    }
     default: return FormatPlainSign(sign.GetKind(), side, offsets);
     }
 }

@@ -48,6 +48,17 @@ TEST(Chords, AreNamedOnAnyDegree)
         EXPECT_EQ(Quarters(notes).Name(), figure) << notes;
     EXPECT_THAT(Quarters("D4 F4 A4").TonalitySet().GetNames(),
                 testing::ElementsAre("D Minor", "F Major", "A Minor", "C Major"));
+
+    // The set keeps the event's time and measure, even when no chord is found.
+    for (const std::string_view notes : {"D4 F4 A4", "~"}) {
+        HarmonyEvent event = Quarters(notes);
+        event.onset = {1, 4};
+        event.duration = {3, 8};
+        event.mark = 5;
+        const SymbolSet set = event.TonalitySet();
+        EXPECT_EQ(std::tuple(set.onset, set.duration, set.mark), std::tuple(Fraction(1, 4), Fraction(3, 8), 5))
+            << notes;
+    }
 }
 
 TEST(Chords, MoveAlongTheFifthsWithTheirNotes)
@@ -180,6 +191,7 @@ TEST(Chords, TheStandardSetHoldsEachChordWithItsBassOnC)
     const an_chordtemplate& chord = *chords[11];
     EXPECT_EQ(chord.GetNumber(), 11);
     EXPECT_EQ(chord.GetLabel(), "65/");
+    EXPECT_EQ(chord.GetAttribute("Cipher"), "65/");
     const an_ruleresult& result = *chord.GetChild<an_ruleresult>();
     EXPECT_EQ(result.GetNumber(), 0);
     EXPECT_EQ(result.GetChild<an_figurecontainer>()->GetNumber(), 0);

@@ -3,6 +3,7 @@
 #include "analysis/search/motive_search.h"
 #include "analysis/support/analysis_test.h"
 #include "analysis/tree/an_textcontainer.h"
+#include "support/save_meanwhile.h"
 
 #include <random>
 #include <set>
@@ -217,6 +218,21 @@ TEST(Criteria, AreSavedAsNoteLinesAfterThoseOfTheFileAndReadBackFromThem)
     missing.Reset();
     EXPECT_EQ(missing.LoadFromFile(folder / "missing"), -1);
     EXPECT_EQ(missing.GetText(), "");
+}
+
+TEST(Criteria, NoteLinesThatAnotherProgramSavesMeanwhileAreKeptBeforeTheseOnes)
+{
+    const TemporaryFolder folder;
+    const Path path = folder / "notes";
+    ASSERT_TRUE(WriteFile(path, "Title\r\n"));
+    const auto mine = NewQueryVoice("C4,1/4");
+    const auto theirs = NewQueryVoice("D4,1/2");
+    {
+        SaveMeanwhile other([&] { return Built(theirs->GetNotes())[CriterionKind::Notes].SaveToFile(path) == 0; });
+        ASSERT_EQ(Built(mine->GetNotes())[CriterionKind::Notes].SaveToFile(path), 0);
+        ASSERT_TRUE(other.Await());
+    }
+    EXPECT_EQ(ReadFile(path), "Title\r\nC4,0/1,\r\nD4,0/1,\r\n");
 }
 
 TEST(Criteria, ATextIsItsCharactersAndAnEnd)
@@ -591,10 +607,12 @@ TEST_F(Search, AVoiceMarksAnnotatesAndShowsWhatWasFoundInIt)
     EXPECT_EQ(score->Marks(0), "- - - | x x -");
     voice.HighlightOccurrence(found, false);
     EXPECT_EQ(score->Marks(0), "- - - | - - -");
+    voice.AnnotateOccurrence(found, "");
     voice.AnnotateOccurrence(found, "A1");
     voice.AnnotateOccurrence(found, "A2");
-    EXPECT_EQ(score->Read(0), "C4/4 D4/4 E4/4 | C4/4:A1 D4/4 E4/4") << "a figure keeps the first text it was given";
-    EXPECT_EQ(repaints.count, 6) << "the score is drawn again after each figure marked and each text";
+    EXPECT_EQ(score->Read(0), "C4/4 D4/4 E4/4 | C4/4:A1 D4/4 E4/4")
+        << "a figure keeps the first text it was given, and an empty one is none";
+    EXPECT_EQ(repaints.count, 7) << "the score is drawn again after each figure marked and each text";
     voice.ShowOccurrence(found, *window);
     EXPECT_EQ(window->shown, 2);
 }

@@ -437,6 +437,8 @@ TEST(Nodes, AVoiceAnswersItsNotesAndMeasuresByIndexAndByTime)
     EXPECT_EQ(voice.NoteAtTime({1, 2})->note.pitch, kRest) << "the note of no length is passed over";
     EXPECT_FALSE(voice.NoteAtTime({3, 4})) << "at the end nothing sounds";
     EXPECT_FALSE(voice.NoteAtTime(1));
+    EXPECT_EQ(voice.NoteAtTime({-1, 4}).value_or(an_voice::TimedNote{}).note.pitch, ParseNote("C4").pitch)
+        << "before the start, the first note is the first to end later";
 
     voice.SetKeySignature(AnKeySignature("F Major"));
     for (const an_measure* measure : voice.GetMeasures())
@@ -571,6 +573,12 @@ TEST(Nodes, AnAccidentalHoldsFromItsPlaceToTheEndOfTheMeasureInEitherVoice)
     for (const auto& [position, measure, accidental] : cases)
         EXPECT_EQ(part.EffectiveAccidental(f, position, measure), accidental)
             << position.Numerator() << "/" << position.Denominator() << " in " << measure;
+
+    AnKeySignature both;
+    both.Set(1, 7);
+    upper.GetMeasure(1)->SetKeySignature(both);
+    EXPECT_EQ(part.EffectiveAccidental(f, 0, 1), Accidental::Flat)
+        << "of a sharp and a flat in the key, the flat holds";
 }
 
 TEST(Nodes, AskingForTheAccidentalInForceGivesEachEarlierNoteOfTheLetterItsOwn)

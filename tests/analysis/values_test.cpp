@@ -596,6 +596,8 @@ TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
         {"C4,1/2", "E4,0/1", {1, 8}, "C4,1/8,;E4,3/8,;"},
         {"C4,1/2", "~,0/1", {1, 8}, "C4,1/8,;~,3/8,;"},
         {"~,1/2;G4,1/2", "~,1/8", {1, 8}, "~,1/2,;G4,1/2,;"},
+        {"C4,1/4;D4,1/4", "E4,1/4", {-1, 8}, "C4,1/4,;D4,1/4,;"},
+        {"", "E4,1/4", {-1, 4}, ""},
     };
     for (const auto& [before, note, time, after] : cases) {
         const auto voice = NewQueryVoice(before);

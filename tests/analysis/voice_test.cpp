@@ -159,6 +159,7 @@ TEST(Voice, ATupletNumberStretchesItsNotesByTheRatioOfItsMetre)
         EXPECT_EQ(TupletRatio(number, {3, 4}), Fraction(inThrees.first, inThrees.second)) << number;
         EXPECT_EQ(TupletRatio(number, {2, 4}), Fraction(otherwise.first, otherwise.second)) << number;
         EXPECT_EQ(TupletRatio(number, {5, 4}), Fraction(otherwise.first, otherwise.second)) << number;
+        EXPECT_EQ(TupletRatio(number, {0, 4}), Fraction(otherwise.first, otherwise.second)) << number << " of none";
     }
 }
 

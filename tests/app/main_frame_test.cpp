@@ -531,6 +531,25 @@ TEST_F(MainWindow, ATimingRunsItsPerformanceInTheScoreItOpens)
     EXPECT_THAT(prompts.messages, ElementsAre("Metronome not present: impossible to continue!"));
 }
 
+// In the media view a timed score keeps its place: the steps through it and the position slider stay off while the
+// play button offers to pause.
+TEST_F(MainWindow, ATimingInTheMediaViewTakesAwayTheStepsAndThePosition)
+{
+    TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    ExecKF& timing = frame->GetPackage().Add(std::make_unique<ExecKF>("Timing"));
+    timing.descriptorPending = false;
+    frame->GetTree().RequestRefill();
+    Settle();
+    TMMCanvas& view = frame->GetMediaCanvas();
+    Choose("Timing", menu::ItemOpen);
+    Settle();
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Score);
+    for (const int control : {1, 2, 3, 4, 5, 6, 12})
+        EXPECT_FALSE(view.FindControl(control)->IsEnabled()) << control;
+    EXPECT_EQ(view.GetPlayState(), 1);
+}
+
 TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOpen)
 {
     Choose(menu::New, "Demo");
@@ -692,6 +711,20 @@ TEST_F(MainWindow, APartLeftOutOfTheFullScoreIsMarkedByItsNumber)
     EXPECT_THAT(images(), ElementsAre(11, 11, 29)) << "a refill keeps the mark";
     frame->GetTree().MarkPartShown(2);
     EXPECT_THAT(images(), ElementsAre(11, 11, 11));
+
+    // The marks are the pictures of a hidden part and of a score, also for a part whose file has gone; the next fill
+    // shows such a part with the error icon again once it is shown.
+    frame->GetPackage().GetSymbolicScore(1)->available = false;
+    frame->GetTree().FillTree(frame->GetPackage());
+    EXPECT_THAT(images(), ElementsAre(11, 30, 11));
+    frame->GetTree().MarkPartHidden(1);
+    EXPECT_THAT(images(), ElementsAre(11, 29, 11));
+    Settle();
+    EXPECT_THAT(images(), ElementsAre(11, 29, 11));
+    frame->GetTree().MarkPartShown(1);
+    EXPECT_THAT(images(), ElementsAre(11, 11, 11));
+    Settle();
+    EXPECT_THAT(images(), ElementsAre(11, 30, 11));
 }
 
 TEST_F(MainWindow, NewAndImportOnATreeNodeKeepToWhatTheNodeIs)
@@ -1020,19 +1053,21 @@ TEST_F(MainWindow, EachSortOfItemHasItsOwnPicture)
     frame->GetPackage().Add(std::make_unique<ScoreKF>("Sketch"));
     frame->GetPackage().Add(std::make_unique<LyrKF>("Words"));
     frame->GetPackage().Add(std::make_unique<ExecKF>("Show"));
+    frame->GetPackage().Add(std::make_unique<ImgKF>("Pages"));
     frame->GetTree().FillTree(frame->GetPackage());
     const TDFTreeCtrl& tree = frame->GetTree();
     std::vector<std::string> shown;
-    for (const char* category : {"Classification", "Printing", "Other Scores", "Audio", "Video", "Lyrics",
-                                 "Performance", "Documents", "Images"}) {
+    for (const char* category : {"Classification", "Printing", "Score Images", "Other Scores", "Audio", "Video",
+                                 "Lyrics", "Performance", "Documents", "Images"}) {
         wxTreeItemIdValue cursor;
         const wxTreeItemId node = tree.GetFirstChild(NodeLabelled(tree, category), cursor);
         ASSERT_TRUE(node.IsOk()) << category;
         shown.push_back(std::string(category) + " " + std::to_string(tree.GetItemImage(node)) + "/" +
                         std::to_string(tree.GetItemImage(node, wxTreeItemIcon_Selected)));
     }
-    EXPECT_THAT(shown, ElementsAre("Classification 9/10", "Printing 0/1", "Other Scores 11/12", "Audio 5/6",
-                                   "Video 7/8", "Lyrics 0/1", "Performance 0/1", "Documents 19/20", "Images 23/24"));
+    EXPECT_THAT(shown, ElementsAre("Classification 9/10", "Printing 0/1", "Score Images 21/22", "Other Scores 11/12",
+                                   "Audio 5/6", "Video 7/8", "Lyrics 0/1", "Performance 0/1", "Documents 19/20",
+                                   "Images 23/24"));
 }
 
 TEST_F(MainWindow, TheTreeAddsAFileOfEachClassWithItsNodeInItsOpenedCategory)
@@ -1214,6 +1249,33 @@ TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
     ReleaseReturn(*tree, true);
     EXPECT_EQ(tree->shown.size(), 5U);
     tree->Destroy();
+}
+
+TEST_F(MainWindow, HideShowOnTheSymbolicCategoryTakesItsRuleFileWithItAndNothingElse)
+{
+    TDFTreeCtrl& tree = NewPackageOfTwoDocuments();
+    Drop("ruska.txt");
+    Settle();
+    const auto hidden = [&] {
+        std::vector<std::string> names;
+        for (const TDFTreeItemData* item : frame->GetPackage().GetItems())
+            if (!item->visible)
+                names.push_back(item->GetName());
+        return names;
+    };
+    EXPECT_TRUE(tree.HideShow(NodeLabelled(tree, "Symbolic")));
+    Settle();
+    EXPECT_THAT(hidden(), ElementsAre("Main Score", "Single Part", "ruska.txt"));
+    EXPECT_THAT(Labels(), AllOf(Not(Contains("Symbolic")), Contains("Documents"), Contains("a.txt")));
+
+    // While hidden items are shown, a category of which some items are hidden and some not stays as it is.
+    tree.SetShowHidden(true);
+    Settle();
+    Choose("b.txt", menu::ItemHideShow);
+    EXPECT_TRUE(tree.HideShow(NodeLabelled(tree, "Documents")));
+    Settle();
+    EXPECT_THAT(hidden(), ElementsAre("Main Score", "Single Part", "b.txt", "ruska.txt"));
+    EXPECT_THAT(Labels(), AllOf(Contains("Symbolic"), Contains("Single Part"), Contains("b.txt")));
 }
 
 TEST_F(MainWindow, HideShowOnACategoryAndOneOfItsItemsTogetherHidesThemAll)
@@ -3017,9 +3079,16 @@ TEST_F(MainWindow, AddAndDeleteOnANodeAnswerWhetherTheNodeTookThem)
     TalvoFile& package = frame->GetPackage();
     EXPECT_FALSE(tree.AddFromDescriptor(node("song.mp3")));
     EXPECT_FALSE(package.IsModified());
-    // Nothing is offered for lyrics, and the package counts as changed all the same.
-    EXPECT_TRUE(tree.AddFromDescriptor(node("Lyrics")));
-    EXPECT_TRUE(package.IsModified());
+    // Nothing is offered for lyrics, performances, print records or score images, and the package counts as changed
+    // all the same.
+    const std::size_t items = package.GetItems().size();
+    for (const char* category : {"Lyrics", "Performance", "Printing", "Score Images"}) {
+        Choose(menu::Save);
+        EXPECT_TRUE(tree.AddFromDescriptor(node(category))) << category;
+        EXPECT_TRUE(package.IsModified()) << category;
+    }
+    EXPECT_EQ(package.GetItems().size(), items);
+    EXPECT_THAT(prompts.offered, testing::IsEmpty());
 
     Choose(menu::Save);
     EXPECT_TRUE(tree.RemoveItem(node("Audio")));

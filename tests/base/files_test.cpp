@@ -3,6 +3,7 @@
 #include "base/directories.h"
 #include "support/failing_disk.h"
 #include "support/paused_program.h"
+#include "support/small_disk.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -192,6 +193,50 @@ TEST(ReplaceFile, GivesTheVersionOfItsOwnSaveThoughAnotherFollowsAtOnce)
         file, "mine", [] { return false; }, refused, &written));
     EXPECT_TRUE(refused);
     EXPECT_FALSE(written.has_value());
+}
+
+// A program killed while it updates a file, after its reading or halfway through its writing, leaves the file whole,
+// and the next program to update it does not wait for the killed one. A full disk leaves it whole and says so.
+TEST(UpdateFile, AKilledProgramOrAFullDiskLeavesTheFileWholeAndKeepsNoOneWaiting)
+{
+    const TemporaryFolder folder;
+    const Path file = folder / "criteria.txt";
+    const auto adding = [](std::string line) {
+        return [line](const std::optional<std::string>& current) { return current.value_or("") + line; };
+    };
+    ASSERT_TRUE(UpdateFile(file, adding("first\n")));
+    struct HalfWay : Disk {
+        const PausedProgram::Pause& pause;
+        explicit HalfWay(const PausedProgram::Pause& pause) : pause(pause) {}
+        bool Write(std::FILE* written, std::string_view bytes) override
+        {
+            return Disk::Write(written, bytes.substr(0, bytes.size() / 2)) && std::fflush(written) == 0 && pause() &&
+                   Disk::Write(written, bytes.substr(bytes.size() / 2));
+        }
+    };
+    for (const bool whileWriting : {false, true}) {
+        PausedProgram killed([&](const PausedProgram::Pause& pause) {
+            HalfWay disk(pause);
+            const Provide<Disk> halfWay{disk};
+            return UpdateFile(file, [&](const std::optional<std::string>& current) {
+                return whileWriting || pause() ? current.value_or("") + "killed\n" : "";
+            });
+        });
+        ASSERT_TRUE(killed.HasPaused()) << whileWriting;
+        killed.Kill();
+        EXPECT_EQ(ReadFile(file), "first\n") << whileWriting;
+    }
+    ASSERT_TRUE(UpdateFile(file, adding("second\n")));
+    EXPECT_EQ(ReadFile(file), "first\nsecond\n");
+    EXPECT_FALSE(UpdateFile(file, [](const auto&) { return std::nullopt; }));
+    EXPECT_EQ(ReadFile(file), "first\nsecond\n");
+
+    RunOnSmallDisk(folder.GetPath(), 64 << 10, [&] {
+        ASSERT_TRUE(UpdateFile(file, adding("old\n")));
+        FillDisk(folder / "filler");
+        EXPECT_FALSE(UpdateFile(file, adding(std::string(8 << 10, 'x'))));
+        EXPECT_EQ(ReadFile(file), "old\n");
+    });
 }
 
 TEST(CopyFile, CopiesLargeFilesAndSparesAFileCopiedOntoItself)

@@ -26,6 +26,7 @@
 #include "editor/lectern/kebo_window.h"
 #include "editor/views/view_manager.h"
 #include "midi/midi_key.h"
+#include "package/performance_component.h"
 #include "packagefiles/talvo_file.h"
 #include "support/gui/palette_owner.h"
 #include "symbols/figure_text.h"
@@ -96,6 +97,18 @@ void ExpectControls(Window window, std::span<const char* const> lines, bool with
         const std::string label = FromWx(control.GetLabel());
         EXPECT_EQ(withId ? Format("%s %d %s", name, control.GetId(), label) : name + " " + label, expected);
     }
+}
+
+/// Fails unless the window stands in the middle of the screen, both ways.
+void ExpectCentred(Window window)
+{
+    GuiTest::AwaitFrame(window.Window());
+    const wxRect screen = wxDisplay(&window.Window()).GetGeometry();
+    const wxPoint middle = window.Window().GetScreenRect().GetPosition() + window.Window().GetSize() / 2;
+    EXPECT_LE(std::abs(middle.x - screen.GetWidth() / 2) + std::abs(middle.y - screen.GetHeight() / 2), 2)
+        << window.Title() << " is not centred on the screen: " << window.Window().GetScreenRect().x << ","
+        << window.Window().GetScreenRect().y << " " << window.Window().GetSize().x << "x" << window.Window().GetSize().y
+        << " on " << screen.width << "x" << screen.height;
 }
 
 TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
@@ -408,6 +421,7 @@ TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefor
         EXPECT_EQ(score.prompts.messages.size(), row + 4) << row;
     }
     EXPECT_THAT(score.prompts.messages, testing::Each("Error loading resources!"));
+    EXPECT_THAT(score.prompts.captions, testing::Each("Error!"));
     // The metronome's box, the MIDI import's and that of the performance table stand over the palettes, as the
     // margins' box does.
     EXPECT_THAT(score.prompts.alone, ElementsAre(true, true, false, false, true, true, true, true, false, true, false));
@@ -980,6 +994,8 @@ TEST_F(DialogAnswers, ATupletDialogHasTheSameControlsForANewTupletAndOneThatExis
     IntEsteso& tuplet =
         *score.Part().GetSpanners().Add(std::make_unique<LegatQuadra>(3, true), score.Figure(1, 0), score.Figure(1, 2));
     const auto look = [](Window window) {
+        EXPECT_TRUE(window.Window().HasFlag(wxCAPTION) && window.Window().HasFlag(wxSYSTEM_MENU));
+        EXPECT_FALSE(window.Window().HasFlag(wxRESIZE_BORDER));
         const char* const kLabelled[] = {"button7 6083 OK", "button5 6084 Cancel", "buttonApply 18919 Apply",
                                          "draw 6002 Draw a line over the tuplet", "radioUpDown 18912 Draw"};
         ExpectControls(window, kLabelled, true);
@@ -1057,9 +1073,15 @@ TEST_F(DialogAnswers, ATupletDialogEditsTheLayoutSlotThatItIsGiven)
     Window window = Opened("dtuplet");
     EXPECT_EQ(window.Value("number") + "|" + window.Value("dxleft") + "|" + window.Value("dy"), "3| 1.50| 2.00");
     EXPECT_EQ(window.Value("draw"), tuplet.GetTupleLine() ? "0" : "1");
-    window.Type("number", "5");
+    window.Type("number", "10");
     window.Type("dy", "-1");
     window.Click("button7");
+    EXPECT_TRUE(window.IsOpen()) << "a number above 9 keeps the dialog open";
+    EXPECT_EQ(tuplet.Displacements()[LayoutSlot::PrintMain], (Displacement{1.5F, 2})) << "and applies nothing";
+    window.Type("number", "5");
+    window.Click("button7");
+    Settle();
+    EXPECT_FALSE(FindTopWindow("dtuplet")) << "OK applies and closes";
     EXPECT_EQ(tuplet.GetTupleNumber(), 5);
     EXPECT_EQ(tuplet.Displacements()[LayoutSlot::PrintMain], (Displacement{1.5F, -1}));
     EXPECT_EQ(tuplet.Displacements()[LayoutSlot::Main], Displacement());
@@ -2260,6 +2282,7 @@ TEST_F(DialogAnswers, AChordDiagramIsNarrowedByStringsTonicAndNameWhichKeepsItsK
                                                  "Em; 6; 1; o22ooo; 0; 023000; \"e\"\n"
                                                  "G; 4; 1; o232; 0; 0121; \"four\"\n"));
     InNextDialog([](Window window) {
+        ExpectCentred(window);
         EXPECT_EQ(window.Value("NStrings"), "6");
         EXPECT_THAT(window.Items("Notes"), ElementsAre("A", "C", "Bb", "E"));
         EXPECT_EQ(window.Value("Notes"), "");
@@ -2274,6 +2297,9 @@ TEST_F(DialogAnswers, AChordDiagramIsNarrowedByStringsTonicAndNameWhichKeepsItsK
         window.Select("Names", "Bbm");
         window.Select("Notes", "E");
         EXPECT_EQ(window.Value("Names"), "Em");
+        window.Select("NStrings", "6");
+        EXPECT_EQ(window.Value("Notes") + " " + window.Value("Names"), "E Em") << "both still offered";
+        EXPECT_EQ(window.Items("VarsList").size(), 1U);
         window.Select("NStrings", "4");
         EXPECT_EQ(window.Value("Notes"), "");
         EXPECT_THAT(window.Items("VarsList"), ElementsAre("None"));
@@ -2353,6 +2379,11 @@ TEST_F(DialogAnswers, AChosenNameWhoseRecordsAreGoneListsNoVariantsAndChoosesNon
 TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
 {
     score.Write("C5/2 D5 | C5/2 D5");
+    struct CountingViews : ScoreViews {
+        void RefreshViews(int part) override { refreshed.push_back(part); }
+        std::vector<int> refreshed;
+    } views;
+    const Provide<ScoreViews> provided{views};
     InNextDialog([](Window window) {
         window.Select("rb1", "Linear");
         window.Type("t11", "3");
@@ -2372,45 +2403,83 @@ TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
     dialogs.RunJustifyDialog();
     EXPECT_EQ(score.Measure(2).justification->value, 12000);
     EXPECT_NE(score.Measure(1).justification->value, 12000);
+    EXPECT_THAT(views.refreshed, ElementsAre(0)) << "every view, once, and not for the refused measure";
 
     InNextDialog([](Window window) { EXPECT_EQ(window.Value("t14") + " " + window.Value("t11"), "12000 2"); });
     dialogs.RunJustifyDialog();
 
-    // The answer: whether measures were justified, by Apply or OK, also when Cancel followed; Enter only takes the
-    // range.
+    // The answer, and whether measures were justified. The answer holds only for OK or Enter: set by a justification
+    // or by Enter, which only takes the range; Cancel or closing the window clears it, also after Apply.
     JustifySettings settings;
-    const std::pair<std::function<void(Window)>, bool> kEndings[] = {
-        {[](Window window) { window.Click("b2"); }, true},
+    const auto enter = [](Window window) {
+        wxCommandEvent pressed(wxEVT_TEXT_ENTER, window.Control("t11").GetId());
+        pressed.SetEventObject(&window.Control("t11"));
+        window.Control("t11").GetEventHandler()->ProcessEvent(pressed);
+    };
+    struct Ending {
+        std::function<void(Window)> script;
+        bool answer;
+        bool justified;
+    };
+    const Ending kEndings[] = {
+        {[](Window window) { window.Click("b2"); }, true, true},
         {[](Window window) {
              window.Click("b4");
              window.Click("b3");
          },
-         true},
-        {[](Window window) { window.Click("b3"); }, false},
+         false, true},
         {[](Window window) {
-             window.Type("t11", "2");
-             wxCommandEvent enter(wxEVT_TEXT_ENTER, window.Control("t11").GetId());
-             enter.SetEventObject(&window.Control("t11"));
-             window.Control("t11").GetEventHandler()->ProcessEvent(enter);
+             window.Click("b4");
+             window.Window().Close();
          },
-         false},
+         false, true},
+        {[](Window window) { window.Click("b3"); }, false, false},
+        {[&](Window window) {
+             window.Type("t11", "2");
+             enter(window);
+         },
+         true, false},
         {[](Window window) {
              window.Type("t11", "3");
              window.Click("b2");
          },
-         false},
+         false, false},
         {[](Window window) {
              window.Type("t11", "2");
              window.Click("b4");
              window.Type("t11", "3");
+             window.Click("b4");
              window.Click("b2");
          },
-         true},
+         true, true},
     };
-    for (const auto& [ending, answer] : kEndings) {
-        InNextDialog(ending);
-        EXPECT_EQ(RunJustifyDlg(settings), answer);
+    for (const Ending& ending : kEndings) {
+        InNextDialog(ending.script);
+        bool justified = !ending.justified;
+        EXPECT_EQ(RunJustifyDlg(settings, justified), ending.answer);
+        EXPECT_EQ(justified, ending.justified);
     }
+    // Fields read their leading numbers, with a sign; a parameter without one is 0.
+    for (const char* law : {"Linear", "Logarithmic"}) {
+        InNextDialog([law](Window window) {
+            window.Select("rb1", law);
+            window.Type("t6", "+1a");
+            window.Type("t9", "2b");
+            window.Type("t14", "x");
+            window.Click("b2");
+        });
+        bool justified = false;
+        EXPECT_TRUE(RunJustifyDlg(settings, justified)) << law;
+        EXPECT_EQ(std::tuple(settings.range.first, settings.range.last, settings.value), std::tuple(1, 2, 0.0)) << law;
+    }
+    // The command tells the score whether it changed.
+    InNextDialog([](Window window) {
+        window.Click("b4");
+        window.Click("b3");
+    });
+    EXPECT_TRUE(dialogs.RunJustifyDialog());
+    InNextDialog(enter);
+    EXPECT_FALSE(dialogs.RunJustifyDialog());
 }
 
 TEST_F(DialogAnswers, TheJustificationShowsItsLawAndRangeAsLastTakenAndEnterOnlyRemembersThem)
@@ -2422,6 +2491,7 @@ TEST_F(DialogAnswers, TheJustificationShowsItsLawAndRangeAsLastTakenAndEnterOnly
                window.Value("t9") + "/" + window.Value("t11");
     };
     InNextDialog([&](Window window) {
+        ExpectCentred(window);
         EXPECT_EQ(shown(window), "Logarithmic 2.0 all //");
         window.Select("rb1", "Linear");
         EXPECT_EQ(window.Value("t14"), "12000");
@@ -2657,11 +2727,40 @@ TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
     EXPECT_EQ(RunLabelChoice("Rehearsal", labels), std::nullopt) << "cancelled";
 }
 
+TEST_F(DialogAnswers, APerformanceChosenFromAPackedPackageIsFirstPutInItsWorkingFolder)
+{
+    const TemporaryFolder root;
+    StoreDirVariable(kScoreDirVariable, root / "vds");
+    IdGenerator ids;
+    const Provide<IdGenerator> providedIds{ids};
+    TalvoFile package;
+    ASSERT_TRUE(package.CreateNew("Demo"));
+    const std::string table = "SYNC sym \"song.mp3\" 1\r\n";
+    ASSERT_TRUE(package.StorePerformance("take.ett", table));
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(root / "vds/Demo.tdf"));
+    ASSERT_TRUE(package.IsPacked());
+    ASSERT_EQ(package.GetWorkDir().parent_path(), GetOwnTempDir());
+    std::filesystem::remove_all(package.GetWorkDir());
+    Views().SetPackage(&package);
+    ExecKF& take = *package.GetItems<ExecKF>().at(0);
+
+    score.prompts.choices = {1, 0, 1};
+    EXPECT_EQ(dialogs.ChoosePerformance("Default", "", ""), &take);
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / "take.ett"), table);
+    EXPECT_EQ(dialogs.ChoosePerformance("Default", "", ""), nullptr) << "the extra entry has no files";
+    take.secondText = "gone.ett";
+    EXPECT_EQ(dialogs.ChoosePerformance("Default", "", ""), std::nullopt) << "a file that the pack lacks";
+    Views().SetPackage(nullptr);
+}
+
 TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
 {
     const StoredPerformances stored = {{"A", "a.ett", "a.wav"}, {"B", "a-1.ett", "a.wav"}, {"C", "c.ett", "c.wav"}};
     InNextDialog([](Window window) {
         EXPECT_EQ(window.Title(), "Save ETT");
+        ExpectCentred(window);
+        ExpectControls(window, std::vector{"button5 OK", "button6 Cancel"}, false);
+        EXPECT_TRUE(window.Control("listbox7").HasFlag(wxLB_SORT) && window.Control("listbox7").HasFlag(wxLB_HSCROLL));
         EXPECT_THAT(window.Items("listbox7"), ElementsAre("a-1.ett", "a.ett"));
         EXPECT_EQ(window.Value("textctrl3"), "a-2.ett");
         // The caller's limit holds: 200 characters are one too many here.
@@ -2849,8 +2948,9 @@ TEST_F(DialogAnswers, AGenericTextIsWrittenInTenPointsAndIsHiddenOnlyWhereThatIs
 {
     InNextDialog([](Window window) {
         const wxFont font = window.Control("gentext").GetFont();
-        EXPECT_EQ(std::tuple(font.GetPointSize(), font.GetStyle(), font.GetWeight()),
-                  std::tuple(10, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        EXPECT_EQ(std::tuple(font.GetPointSize(), font.GetStyle(), font.GetWeight(), font.GetFamily()),
+                  std::tuple(10, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                             wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL).GetFamily()));
         EXPECT_EQ(window.Value("align"), "Left");
         EXPECT_FALSE(window.IsEnabled("align"));
         EXPECT_FALSE(window.IsEnabled("font"));
@@ -3002,6 +3102,29 @@ TEST_F(DialogAnswers, ViewLayerListsFourLayersAStaffAndResetsTheFirstTwelve)
     EXPECT_EQ(shown(2), 0xFFFF00U) << "closed through its frame, it leaves the marks";
 }
 
+TEST_F(DialogAnswers, ViewLayerViewsOnlyAChosenLayerAndRefreshesEveryViewOnEachButton)
+{
+    score.Write("C5/1");
+    struct CountingViews : ScoreViews {
+        void RefreshViews(int part) override { refreshed.push_back(part); }
+        std::vector<int> refreshed;
+    } views;
+    const Provide<ScoreViews> provided{views};
+    ASSERT_EQ(dialogs.RunViewLayerDlg(score.Part()), 1);
+    Window window = Opened("ViewLayer");
+    EXPECT_EQ(window.Control("color").GetWindowStyleFlag() & wxBORDER_MASK, wxBORDER_SIMPLE);
+    window.Click("viewbutton");
+    EXPECT_EQ(score.Note(1, 0).GetShownColor(), kForeColor) << "no layer chosen, none viewed";
+    EXPECT_THAT(views.refreshed, testing::IsEmpty());
+    window.Select("log", "Layer 1");
+    window.Click("viewbutton");
+    EXPECT_EQ(score.Note(1, 0).GetShownColor(), Color::Blue);
+    window.Click("resetbutton");
+    window.Click("closebutton");
+    Settle();
+    EXPECT_THAT(views.refreshed, ElementsAre(0, 0, 0)) << "View, Reset and Close each refresh all views";
+}
+
 TEST_F(DialogAnswers, MoveLayerOffersTheLayersInTwoListsAndAnswersTheChosenPairFromZero)
 {
     InNextDialog([](Window window) {
@@ -3021,6 +3144,12 @@ TEST_F(DialogAnswers, MoveLayerOffersTheLayersInTwoListsAndAnswersTheChosenPairF
     EXPECT_EQ(RunMoveLayerDlg(8), std::optional(std::pair(2, 7)));
     InNextDialog([](Window window) { window.Click("button5"); });
     EXPECT_EQ(RunMoveLayerDlg(8), std::nullopt);
+    InNextDialog([](Window window) {
+        window.Select("list1", "Layer 2");
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW);
+        window.Window().GetEventHandler()->ProcessEvent(close);
+    });
+    EXPECT_EQ(RunMoveLayerDlg(8), std::nullopt) << "closing the window cancels";
 }
 
 TEST_F(DialogAnswers, SplittingAPartOffersEachLayerOfItsStavesAndAnswersThoseChosenFromZero)

@@ -2350,6 +2350,39 @@ TEST_F(Frames, ClosingTheEditorClosesEveryFrameAndForgetsThePackageUntilTheNextS
     EXPECT_EQ(Views().GetFrames().size(), 1U);
 }
 
+TEST_F(Frames, EveryOpenViewShowsAndHidesThePointerMarkerAndLosesThePalettesTogether)
+{
+    wxVORozodFrame& full = Open();
+    wxVORozodFrame& part = Open(1);
+    Choose(full, 78);
+    ASSERT_NE(FindPalette(PaletteId::Notes), nullptr);
+    const std::vector<wxVORozodFrame*> frames{&full, &part};
+    const auto marked = [&] {
+        std::vector<bool> on;
+        for (const wxVORozodFrame* frame : frames)
+            on.push_back(frame->GetCanvas().GetWindow()->IsMarkerOn());
+        return on;
+    };
+    Views().HighlightOnAll();
+    EXPECT_THAT(marked(), ElementsAre(true, true));
+    Views().HighlightOffAll();
+    EXPECT_THAT(marked(), ElementsAre(false, false));
+
+    for (const wxVORozodFrame* frame : frames)
+        EXPECT_TRUE(frame->GetMenus().IsChecked(78));
+    Views().ClosePalettes();
+    EXPECT_TRUE(OpenPalettes().empty());
+    for (const wxVORozodFrame* frame : frames)
+        EXPECT_FALSE(frame->GetMenus().IsChecked(78)) << "unchecked while the frames stay open";
+    EXPECT_EQ(Views().GetFrames().size(), 2U);
+
+    Views().CloseAll();
+    Settle();
+    EXPECT_TRUE(Views().GetFrames().empty());
+    EXPECT_EQ(Views().GetCurrentFrame(), nullptr);
+    EXPECT_FALSE(CurView().CurScrObject) << "no score window is current";
+}
+
 TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
 {
     Open();

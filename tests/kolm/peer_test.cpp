@@ -1212,6 +1212,25 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
     }
 }
 
+TEST_F(Peer, DropsTheExchangeInProgressWhenItDisconnects)
+{
+    Timings timings = kQuick;
+    timings.exchange = 10s;
+    timings.synchroInterval = 50ms;
+    TestPeer peer("a", timings);
+    P2PSocket listener = ListenerAt(29007);
+    const RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    P2PSocket silent = AcceptFrom(listener);
+    std::string start;
+    silent.RecvExactly(start, 18, Patiently());
+    ASSERT_EQ(start.substr(0, 10), "startsync ");
+    // Stopped while it waits for the answer: nothing is told of the attempts.
+    peer.manager.DoDisconnect();
+    EXPECT_THAT(peer.events.TextsOf("OnDebugMessage"), testing::Not(Contains(testing::HasSubstr("valore finale"))));
+    EXPECT_THAT(peer.events.TextsOf("OnConnectionError"), testing::Not(Contains(testing::HasSubstr("SynchroServer"))));
+}
+
 TEST_F(Peer, PushesItsClockInFourFramesAndTellsWhomItCannotReach)
 {
     Timings timings = kQuick;
@@ -1245,6 +1264,41 @@ TEST_F(Peer, PushesItsClockInFourFramesAndTellsWhomItCannotReach)
     P2PSocket local;
     local.OpenTcp();
     EXPECT_EQ(local.AConnect({0x7F000001, 29000}, Patiently()), kSocketOk);
+}
+
+TEST_F(Peer, TriesAgainWhileItsTwoMeasurementsOfTheDelayDisagree)
+{
+    TestPeer peer("a");
+    std::optional<P2PSocket> listener = ListenerAt(29007);
+    const RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    {
+        // The first frame comes back at once, the second late: the exchange answers the half of the one delay less
+        // the whole of the other.
+        P2PSocket clock = AcceptFrom(*listener);
+        std::string frame;
+        clock.RecvExactly(frame, 18, Patiently());
+        clock.Send("roundsync " + frame.substr(10, 4) + "\0\0\0\0"s, Patiently());
+        frame.clear();
+        clock.RecvExactly(frame, 18, Patiently());
+        Sleep({}, 40ms);
+        clock.Send("checksync " + frame.substr(14) + "\0\0\0\0"s, Patiently());
+        std::string rest;
+        clock.RecvToEnd(rest, 18, Patiently());
+    }
+    listener.reset();
+    ASSERT_TRUE(Eventually([&] {
+        return std::ranges::any_of(peer.events.TextsOf("OnDebugMessage"), [](const std::string& text) {
+            return text.ends_with(" -1(60), --> valore finale: -1");
+        });
+    }));
+    for (const std::string& text : peer.events.TextsOf("OnDebugMessage")) {
+        if (text.ends_with("valore finale: -1")) {
+            const int first = std::stoi(text);
+            EXPECT_LE(first, -30'000) << text;
+            EXPECT_GT(first, -1'000'000) << text;
+        }
+    }
 }
 
 TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
@@ -1330,6 +1384,30 @@ TEST_F(Peer, EndsItsExchangeQuietlyWhenAPeerHangsUpBetweenFrames)
     }));
     for (const std::string& text : peer.events.TextsOf("OnConnectionError"))
         EXPECT_FALSE(text.starts_with("P2PLib, SynchroServer::SendSynchroMsg()")) << text;
+}
+
+TEST_F(Peer, TellsOfAClockConnectionThatIsResetBetweenFrames)
+{
+    TestPeer peer("a");
+    P2PSocket listener = ListenerAt(29007);
+    const RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    // Its server, after the first frame.
+    P2PSocket connection = AcceptFrom(listener);
+    std::string frame;
+    ASSERT_EQ(connection.RecvExactly(frame, SynchroFrame::kSize, Patiently()), kSocketOk);
+    connection.ResetOnClose();
+    connection.Close();
+    EXPECT_TRUE(peer.events.Await("OnConnectionError",
+                                  "P2PLib, SynchroServer::SendSynchroMsg(), error on method: recv() 10054"));
+    // Its client, after the answer to the first frame.
+    P2PSocket server = ConnectTo(29000);
+    server.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+    ASSERT_EQ(server.RecvExactly(frame, SynchroFrame::kSize, Patiently()), kSocketOk);
+    server.ResetOnClose();
+    server.Close();
+    EXPECT_TRUE(peer.events.Await("OnConnectionError",
+                                  "P2PLib, SynchroClient::WaitForSynchro(), error on method: recv() 10054"));
 }
 
 TEST_F(Peer, PassesOverItsPeersInTheOrderOfItsTable)

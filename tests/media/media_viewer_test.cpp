@@ -199,6 +199,44 @@ TEST_F(Media, APictureOpensInAViewerOfTheToolkitsDefaultSizeUnderItsOwnName)
     Settle();
 }
 
+/// Outside the media view a page and a film open in windows of their own, at their own sizes and in the middle of the
+/// screen, under the component's name.
+TEST_F(Media, APageAndAFilmOpenAloneAtTheirOwnSizesInTheMiddleOfTheScreen)
+{
+    struct Case {
+        const char* file;
+        std::string content;
+        wxSize size;
+    };
+    const Case cases[] = {{"notes.htm", "<p>Notes</p>", {800, 600}}, {"clip.avi", MakeFilm(1), {600, 450}}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.file);
+        ExtKF& component = row.size.x == 800 ? static_cast<ExtKF&>(Drop<DocKF>(row.file, row.content))
+                                             : static_cast<ExtKF&>(Drop<VideoKF>(row.file, row.content));
+        ASSERT_TRUE(component.Open());
+        Settle();
+        ContentFrame* shown = nullptr;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* frame = dynamic_cast<ContentFrame*>(window); frame && !frame->IsDismissed())
+                shown = frame;
+        }
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->GetTitle(), component.GetName());
+        EXPECT_EQ(shown->GetSize(), row.size);
+        // A busy window manager places the window some time after it is shown, and its frame may shift it by its
+        // title bar.
+        AwaitFrame(*shown);
+        const wxSize screen = wxGetDisplaySize();
+        const auto middle = [&] { return shown->GetScreenRect().GetPosition() + shown->GetSize() / 2; };
+        WaitUntil(
+            [&] { return std::abs(middle().x - screen.x / 2) <= 32 && std::abs(middle().y - screen.y / 2) <= 32; });
+        EXPECT_LE(std::abs(middle().x - screen.x / 2), 32);
+        EXPECT_LE(std::abs(middle().y - screen.y / 2), 32);
+        shown->Dismiss();
+        Settle();
+    }
+}
+
 TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
 {
     TMMCanvas& view = OpenMediaView();
@@ -829,6 +867,7 @@ TEST_F(Media, ASlideShowOpensSquareAloneAndOffersOnlyItsTransportInTheMediaView)
         EXPECT_FALSE(window.Control(step).IsEnabled()) << step;
     for (const char* transport : {"stop", "play", "slower", "faster"})
         EXPECT_TRUE(window.Control(transport).IsEnabled()) << transport;
+    EXPECT_EQ(view.GetPlayState(), 1) << "the play button offers to pause";
     window.Look("media_slide_show");
 }
 

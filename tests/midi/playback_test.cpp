@@ -101,6 +101,21 @@ TEST(Playback, StartsAndStopsAtTheMeasuresAsked)
     EXPECT_THAT(Played(4, -1), ElementsAre());
 }
 
+TEST(Playback, AStartAtALaterMeasureTakesATrackWithoutANoteThereFromItsNextOne)
+{
+    RecordedOutput output;
+    ScoreSong score = ThreeMeasures();
+    Midi_track bass = TrackOf({{0, 480, 48}, {960, 1440, 52}});
+    for (Midi_struct& event : bass)
+        event.measure = event.time < 960 ? 1 : 3;
+    score.song.tracks.push_back(bass);
+    Midi_sequencer sequencer(score);
+    sequencer.Start(2);
+    AwaitEnd(sequencer);
+    EXPECT_THAT(output.messages, ElementsAre("0:C0 40", "0:C0 41", "0:90 62", "500:80 62", "500:90 64", "500:90 52",
+                                             "750:80 64", "750:80 52"));
+}
+
 TEST(Playback, TellsWhichNotesSoundAndHowFarItGot)
 {
     using enum PlaybackEvent::Type;

@@ -917,6 +917,35 @@ TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
     EXPECT_THAT(chords, ElementsAre(std::pair(Kind::NCroma, true), std::pair(Kind::NSemiminima, false)));
 }
 
+TEST(MidiImport, FillsARemainderWithTheLongestRestsThatFit)
+{
+    TestScore score;
+    const Quantiser grid(480);
+    const std::pair<Ticks, std::vector<Kind>> cases[] = {
+        {960 + 120, {Kind::PMinima, Kind::PSemicroma}},
+        {1920, {Kind::PSemibreve}},
+        {1920 + 1, {}},
+        {5 * 480, {}},
+        {480 + 7, {Kind::PSemiminima}},
+        {14, {}},
+        {0, {}},
+    };
+    for (const auto& [remaining, rests] : cases) {
+        Battuta measure;
+        FillRests(grid, remaining, measure);
+        std::vector<Kind> kinds;
+        std::ranges::transform(measure.GetLayer(0).GetFigures(), std::back_inserter(kinds), &Figura::GetKind);
+        EXPECT_EQ(kinds, rests) << remaining;
+    }
+    // A rest takes the place of its class.
+    Battuta measure;
+    FillRests(grid, 1440, measure);
+    ASSERT_EQ(std::ranges::distance(measure.GetLayer(0).GetFigures()), 1);
+    const Figura& dotted = *measure.GetLayer(0).GetFigures().begin();
+    EXPECT_EQ(std::tuple(dotted.GetKind(), static_cast<const Pausa&>(dotted).GetDots(), dotted.GetStaffStep()),
+              std::tuple(Kind::PMinima, 1, 4));
+}
+
 TEST(MidiImport, CompletesTheLayersOfEachMeasureWhenThatIsAsked)
 {
     TestScore score;

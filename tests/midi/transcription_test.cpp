@@ -46,7 +46,7 @@ TEST(Quantiser, ChoosesTheLikeliestValue)
                                              {1680, 1680}, {1800, 1920}, {1950, 1920}, {2000, 15}, {240, 240},
                                              {480, 480},   {1920, 1920}};
     for (const auto& [played, written] : cases)
-        EXPECT_EQ(grid.Length(grid.Quantise(played, 1920)), written) << played;
+        EXPECT_EQ(grid.Quantise(played, 1920), written) << played;
 }
 
 TEST(Quantiser, HasAGridOfFourteenValuesAndATolerance)
@@ -63,7 +63,7 @@ TEST(Quantiser, IsTunedByPercentages)
 {
     EXPECT_THAT(QuantiserTuning::Parse("100\n").factors, ElementsAre(1, 0.8F, 1, 0.54F, 1, 0.52F, 0.9F, 0.9F));
     EXPECT_THAT(QuantiserTuning::Parse("100\r\n50").factors, ElementsAre(1, 0, 0.5F, 0.54F, 1, 0.52F, 0.9F, 0.9F));
-    EXPECT_EQ(Quantiser(480, QuantiserTuning::Parse("200\n")).Quantise(166, 1920), Value::Dotted16th);
+    EXPECT_EQ(Quantiser(480, QuantiserTuning::Parse("200\n")).Classify(166, 1920), Value::Dotted16th);
 
     // A value is its leading digits with their fraction, and nothing else that a number may be written as.
     for (const auto& [line, percent] : {std::pair{"12.5", 0.125F},
@@ -82,11 +82,11 @@ TEST(Quantiser, TakesTheNearerOfTwoDottedValuesThatNoBellReaches)
     // Bells of no width hold their exact value only.
     const Quantiser still(480, QuantiserTuning::Parse("0\n0\n0\n0\n0\n0\n"));
     for (const auto& [played, written] : {std::pair{720, 720}, {840, 840}, {1440, 1440}, {1680, 1680}, {360, 360}})
-        EXPECT_EQ(still.Length(still.Quantise(played, 1920)), written) << played;
+        EXPECT_EQ(still.Quantise(played, 1920), written) << played;
     // Between the dotted and the double-dotted quarter, both bells far too narrow.
     const Quantiser narrow(480, QuantiserTuning::Parse("1\n1\n1\n1\n1\n1\n"));
     for (const auto& [played, written] : {std::pair{740, 720}, {779, 720}, {780, 840}, {830, 840}})
-        EXPECT_EQ(narrow.Length(narrow.Quantise(played, 1920)), written) << played;
+        EXPECT_EQ(narrow.Quantise(played, 1920), written) << played;
 }
 
 TEST(Quantiser, ReadsItsTuningFromMappingCfgInTheCurrentFolderIfThereIsOne)

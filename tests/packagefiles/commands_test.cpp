@@ -790,6 +790,29 @@ TEST_F(Commands, AComponentTravelsThroughTheLibrary)
     EXPECT_EQ(prompts.messages.back(), "Error Loading Components!");
 }
 
+TEST_F(Commands, AComponentFromTheLibraryKeepsItsIdentifierUnlessThePackageHasItAlready)
+{
+    AudioKF& audio = Drop<AudioKF>("song.mp3", "sound");
+    ASSERT_TRUE(SaveComponentToLibrary(audio));
+    const ComponentId own = audio.GetComponentId();
+    const Path library = TdfSettings::GetTdfPath() / "components";
+    const std::string descriptor = ReadFile(library / audio.secondText).value();
+    ASSERT_TRUE(WriteFile(library / "copy.akf", ReplaceAll(descriptor, "song.mp3", "copy.mp3")));
+    ASSERT_TRUE(WriteFile(library / "copy.mp3", "sound"));
+
+    ASSERT_TRUE(package.CreateNew("Second"));
+    prompts.choices = {1, 0};
+    const auto* added = dynamic_cast<const TDFRefModel*>(AddFromDescriptor(package, ItemKind::Audio));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetComponentId().ToString(), own.ToString());
+    // The same identifier again would stand for two components: the copy keeps the one it drew.
+    const auto* copy = dynamic_cast<const TDFRefModel*>(AddFromDescriptor(package, ItemKind::Audio));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetName(), "copy.mp3");
+    EXPECT_NE(copy->GetComponentId().ToString(), own.ToString());
+    EXPECT_EQ(copy->GetComponentId().kind, "11");
+}
+
 TEST_F(Commands, AFolderOffersTheEntriesThatMatchInAnyCaseHiddenOnesTooAndNoListWhenNoneDoes)
 {
     const TemporaryFolder folder;
@@ -947,6 +970,52 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
     EXPECT_EQ(NewItem(package, ItemKind::Performance), nullptr);
     EXPECT_TRUE(package.GetIdentification()->IsModified());
     EXPECT_EQ(show->GetComponentId().kind, "08");
+}
+
+TEST_F(Commands, DeletingARecordingTakesTheShowsOnItsFileAndEveryDeletionIsANewVersion)
+{
+    AudioKF& song = Drop<AudioKF>("song.mp3");
+    Drop<AudioKF>("other.mp3");
+    const ExecKF* first = package.StorePerformance("first.ett", "SYNC sym \"song.mp3\" 1\r\n");
+    const ExecKF* second = package.StorePerformance("second.ett", "SYNC sym \"song.mp3\" 1\r\n");
+    package.StorePerformance("third.ett", "SYNC sym \"other.mp3\" 1\r\n");
+    ASSERT_TRUE(first && second);
+    const std::vector<ComponentId> gone{song.GetComponentId(), first->GetComponentId(), second->GetComponentId()};
+    const std::string songDescriptor = song.secondText;
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::string version = package.GetIdentification()->GetFieldText("VERSION");
+
+    ASSERT_TRUE(RemoveItem(song));
+    EXPECT_THAT(NamesOf(ItemKind::Audio), ElementsAre("other.mp3"));
+    EXPECT_EQ(NamesOf(ItemKind::Performance).size(), 1U);
+    EXPECT_TRUE(package.IsModified());
+    EXPECT_NE(package.GetIdentification()->GetFieldText("VERSION"), version);
+    EXPECT_FALSE(package.GetIdentification()->IsModified());
+    for (const ComponentGroup& group : package.GetGroupRecord()->GetGroups()) {
+        for (const ComponentId& id : gone)
+            EXPECT_FALSE(group.Holds(id)) << group.name << " " << id.ToString();
+    }
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_THAT(ListFolder(demo),
+                AllOf(Not(Contains("song.mp3")), Not(Contains(songDescriptor)), Not(Contains("first.ett")),
+                      Not(Contains("second.ett")), Contains("third.ett"), Contains("other.mp3")));
+
+    // The score lets go of deleted lyrics; records take no file with them, and each deletion is a version.
+    LyrKF& words = package.NewLyricComponent("", 1, "ENG", "Words");
+    ScoreOf(package).lyric = &words;
+    auto& work = package.Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("FR")));
+    auto& print = package.Add(std::make_unique<TDFPrintR>("Opening"));
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::vector<std::string> files = ListFolder(demo);
+    for (TDFTreeItemData* item : std::initializer_list<TDFTreeItemData*>{&work, &print, &words}) {
+        const std::string before = package.GetIdentification()->GetFieldText("VERSION");
+        const std::string name = item->GetName();
+        ASSERT_TRUE(RemoveItem(*item)) << name;
+        EXPECT_NE(package.GetIdentification()->GetFieldText("VERSION"), before) << name;
+    }
+    EXPECT_EQ(ScoreOf(package).lyric, nullptr);
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_EQ(ListFolder(demo).size(), files.size() - 1);
 }
 
 TEST_F(Commands, DeletingAnExtraFileIsANewVersionAndKeepsItsFileUnlessItIsARuleOrFontFile)
@@ -1156,6 +1225,26 @@ TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
     }
 }
 
+/// A program among the documents runs only when the user agrees; a presentation is not opened here at all.
+TEST_F(Commands, ADocumentThatIsAProgramRunsOnlyOnYesAndAPresentationNotHere)
+{
+    ExtKF& program = Drop<ExtKF>("Run.EXE", "code");
+    ASSERT_EQ(program.GetKind(), ItemKind::Document);
+    Screen screen;
+    prompts.answers = {Answer::No, Answer::Yes};
+    EXPECT_FALSE(program.Open());
+    EXPECT_THAT(screen.shown, IsEmpty());
+    EXPECT_TRUE(program.Open());
+    EXPECT_THAT(screen.shown, ElementsAre("program: code"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Message", "Message"));
+
+    prompts.StartOver();
+    ExtKF& presentation = Drop<ExtKF>("show.spl");
+    EXPECT_FALSE(presentation.Open()) << static_cast<int>(presentation.GetKind());
+    EXPECT_THAT(prompts.messages, IsEmpty());
+    EXPECT_THAT(screen.shown, ElementsAre("program: code"));
+}
+
 TEST_F(Commands, ARecordingWhoseNameDoesNotEndInAPlayersExtensionGoesToAnotherProgram)
 {
     ExtKF& take = *AddAudioFile(package, Outside("take.midi", "midi"));
@@ -1309,16 +1398,21 @@ TEST_F(Commands, EachCategoryOfTheLibraryDrawsTheIdentifierOfItsSortAndBringsIts
                         {AddDocumentFile, ItemKind::Document, "notes.txt", "09"},
                         {AddBitmapFile, ItemKind::Image, "cover.png", "13"},
                         {AddScoreFile, ItemKind::OtherScore, "full.sco", "26"}};
+    std::vector<std::string> ids;
     for (const Row& row : rows) {
         ExtKF* saved = row.add(package, Outside(row.file));
         ASSERT_TRUE(saved && SaveComponentToLibrary(*saved)) << row.file;
+        ids.push_back(saved->GetComponentId().ToString());
     }
     ASSERT_TRUE(package.CreateNew("Second"));
-    for (const Row& row : rows) {
+    for (std::size_t at = 0; at < std::size(rows); ++at) {
+        const Row& row = rows[at];
         prompts.choices = {0};
         const auto* added = dynamic_cast<const TDFRefModel*>(AddFromDescriptor(package, row.category));
         ASSERT_NE(added, nullptr) << row.file;
-        EXPECT_EQ(added->GetComponentId().kind, row.idKind) << row.file;
+        EXPECT_EQ(Use<IdGenerator>().LastComponentId().kind, row.idKind) << row.file;
+        // What it drew is used up; the component goes on under the identifier that its descriptor gives.
+        EXPECT_EQ(added->GetComponentId().ToString(), ids[at]) << row.file;
         EXPECT_EQ(ReadFile(package.GetFolder() / row.file), "bytes") << row.file;
     }
 }

@@ -29,6 +29,7 @@
 #include "symbols/figure_text.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/legat_quadra.h"
+#include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
@@ -823,6 +824,36 @@ TEST(Printing, StavesStandClearOfTheInkOfTheStavesAroundThem)
     }
 }
 
+/// A tempo mark over high notes at the start of a line rises a space clear of them, and the line above moves away so
+/// that the mark stays clear of its lines and of its low notes.
+TEST(Printing, ATempoMarkOverHighNotesStandsClearOfThemAndOfTheLineAbove)
+{
+    TestScore score;
+    constexpr int kDistance = 18;
+    for (PageBlock* block : {&CurPartitura().setup.print.first, &CurPartitura().setup.print.others})
+        block->staffDistance = kDistance;
+    score.Write("C3/4 B2 A2 C3 | C8/4 B7 A7 G7");
+    score.Measure(1).lineBreak = PerLayout<bool>(true);
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {2, 96}}, "Vivo"), score.Measure(2)));
+
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.Redraw();
+    ASSERT_EQ(score.Part().Systems().size(), 2U);
+    const std::optional<GRect> mark = GetDrawnBox(*score.Measure(2).GetSign(MeasureSlot::TempoMark));
+    ASSERT_TRUE(mark);
+    for (Figura& figure : score.Measure(2).GetLayer(0).GetFigures()) {
+        const std::optional<GRect> ink = GetDrawnBox(figure);
+        ASSERT_TRUE(ink);
+        EXPECT_FALSE(Meet(*mark, *ink, kStaffSpace)) << "over the note at " << ink->left;
+    }
+    for (const GRect& ink : FindStaffInk(score.Part(), 0)) {
+        EXPECT_FALSE(Meet(*mark, ink)) << ink.left << "," << ink.bottom;
+    }
+    const int aboveBottomLine = score.Part().Systems().front().origin.y;
+    EXPECT_GT(aboveBottomLine - mark->top, kStaffSpace);
+}
+
 /// A page that gave up a system when the music of one line moved its staves apart takes it back with its other
 /// staves closer, as long as every gap keeps a space between the ink of its staves.
 TEST(Printing, TakesBackASystemWhereCloserStavesLeaveRoomForIt)
@@ -1008,7 +1039,7 @@ TEST(Printing, JoinsThePartsOfABracketInWhicheverOrderAFileNamesThem)
     const Parentesi* bracket = nullptr;
     for (const Kind kind : {Kind::ParQuadra, Kind::ParGraffa}) {
         const auto print = [&](int upper, int lower) {
-            CurPartitura().brackets.RemoveBracket(bracket);
+            CurPartitura().brackets.RemoveBracket(bracket).reset();
             bracket = &CurPartitura().brackets.Add(kind, score.Part(upper), score.Part(lower));
             return Printout();
         };
@@ -1556,6 +1587,17 @@ TEST(Printing, EndsEachSlurAndTieWithAStrokeAndSolidLines)
     EXPECT_GT(solid, 0);
 }
 
+/// Without the figures at its ends a slur or tie has no curve to build, and its segment leaves the page untouched:
+/// not even the stroke that would ink the path of whatever was written before it.
+TEST(Printing, ASlurOrTieWithoutItsFiguresPrintsNothingAtAll)
+{
+    for (const Kind kind : {Kind::Legatura, Kind::LegaturaValore}) {
+        const Legatura slur(kind);
+        const Segm segment{.pos = {100, 300}, .width = 60, .starts = true, .ends = true};
+        EXPECT_EQ(PrintedAlone([&](GPrint& printer) { PrintSegm(printer, slur, segment); }), "");
+    }
+}
+
 TEST(Printing, DrawsALineOfTheDeviceAsAMoveAndALineForTheNextStrokeToInk)
 {
     const TemporaryFolder folder;
@@ -1700,6 +1742,57 @@ std::vector<std::pair<GlyphCode, GPoint>> FindGlyphs(const std::string& text, st
         glyphs.emplace_back(static_cast<GlyphCode>(value), GPoint{std::stoi(match[2]), std::stoi(match[3])});
     }
     return glyphs;
+}
+
+TEST(Printing, AClefOrKeyChangePrintsWhatItCarriesWithTheBreathMarkLastThenItsOwnGlyphs)
+{
+    TestScore score;
+    score.Write("C5/2 C5");
+    // A bass clef after the first half, then D major.
+    for (const Cmd code : {Cmd::FirstClef + 3, Cmd::FirstKey + 2}) {
+        const Figura& after = score.Figure(1, code == Cmd::FirstKey + 2 ? 1 : 0);
+        ASSERT_TRUE(score.Apply(
+            MakeCommand(Cmd::Space, {{kArgReference, after.GetSeqNumber()}, {kArgSpaceCode, static_cast<int>(code)}}),
+            score.Measure(1)));
+    }
+    Figura& clef = score.Figure(1, 1);
+    ASSERT_EQ(clef.GetKind(), Kind::CBasso);
+    Figura& key = score.Figure(1, 2);
+    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
+    for (Figura* figure : {&clef, &key}) {
+        ASSERT_TRUE(score.Apply(Cmd::Breath, *figure));
+        ASSERT_TRUE(score.Apply(Cmd::Glasses, *figure));
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericText, {}, "dolce"), *figure));
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Annotation, {}, "take a breath"), *figure));
+    }
+    const Printout paper;
+    EXPECT_EQ(std::ranges::count(FindGlyphs(paper.text, "shms2"), GlyphCode{','}, &std::pair<GlyphCode, GPoint>::first),
+              2)
+        << "the breath marks of both";
+
+    CurView().CurViewKind = ViewKind::Print;
+    for (const Figura* figure : {&clef, &key}) {
+        const std::string printed = PrintedAlone([figure](GPrint& printer) { Print(printer, *figure); });
+        const Indicazione* breath = figure->GetSign(SignSlot::Breath);
+        ASSERT_NE(breath, nullptr);
+        const std::string own = figure == &clef
+                                    ? ShowsGlyph(glyph::kSmallBassClef.code, FontSlot::Music, figure->GetPos())
+                                    : ShowsGlyph(glyph::kSharp.code, FontSlot::Music,
+                                                 static_cast<const ArmaturaChiave&>(key).GetPlacedSigns().back().point);
+        EXPECT_TRUE(printed.ends_with(own)) << printed;
+        const std::size_t glasses = printed.find(
+            ShowsGlyph(glyph::kGlasses.code, FontSlot::SmallMusic, figure->GetSign(SignSlot::Glasses)->GetPos()));
+        const std::size_t text = printed.find("(dolce)");
+        const std::size_t annotation = printed.find("(take a breath)");
+        const std::size_t mark = printed.find(ShowsGlyph(',', FontSlot::SmallMusic, breath->GetPos()));
+        ASSERT_NE(glasses, std::string::npos) << printed;
+        ASSERT_NE(text, std::string::npos) << printed;
+        ASSERT_NE(annotation, std::string::npos) << printed;
+        ASSERT_NE(mark, std::string::npos) << printed;
+        EXPECT_LT(glasses, text);
+        EXPECT_LT(text, annotation);
+        EXPECT_LT(annotation, mark) << "a space's breath mark after all it carries";
+    }
 }
 
 TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
@@ -2748,6 +2841,8 @@ TEST(Printing, AChordDiagramShowsItsFretAwayFromTheNutAndItsBarre)
         {{"G", "320003", "00", 3, "217773"}, -21, std::nullopt},
         {{"D7", "2o2o1", "00", 5, "2737"}, -14, std::nullopt, 5},
         {{"C", "oo23", "34", 0, "7723"}, -7, GPoint{7, 9}, 4},
+        // Starting on a muted string, the barre keeps to the first fret and does not rise over the nut.
+        {{"F", "x33211", "16", 0, "734211"}, -14, GPoint{-14, 17}},
     };
     for (const Case& row : kCases) {
         TestScore score;
@@ -2970,6 +3065,31 @@ TEST(Watermark, TwoStavesOfOnePairOfPartsHaveTheirGapsOnTheSameSlantedLines)
         stavesOfSlant[static_cast<std::size_t>(on - slants.begin())].insert(y >= 500 ? 0 : 1);
     }
     EXPECT_TRUE(std::ranges::any_of(stavesOfSlant, [](const auto& slant) { return slant.second.size() == 2; }));
+}
+
+/// Far from the height that the slanted lines pass their anchors at, most of them leave the staff: those gaps are not
+/// drawn at all, and the white of the others stays on the lines.
+TEST(Watermark, GapsStayOnTheirLinesWhereTheSlantedLinesLeaveTheStaff)
+{
+    const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
+    constexpr int kWidth = 480;
+    constexpr int kLeft = 100;
+    const std::string printed = PrintedAlone([&](GPrint& printer) {
+        StaffPrinter staves(printer, mark, false);
+        staves.BeginPage();
+        staves.Print({{kLeft, 2500}, kWidth, 5}, 0);
+        staves.Print({{kLeft, 100}, kWidth, 5}, 1);
+    });
+    static const std::regex gap(R"(\n(-?[\d.]+) PU (-?\d+) PU moveto 0.6 PU 0 rlineto\n)");
+    std::map<bool, int> gaps;
+    for (auto match = std::sregex_iterator(printed.begin(), printed.end(), gap); match != std::sregex_iterator();
+         ++match) {
+        const double x = std::stod((*match)[1]);
+        EXPECT_GT(x, kLeft) << match->str();
+        EXPECT_LT(x, kLeft + kWidth) << match->str();
+        ++gaps[std::stoi((*match)[2]) >= 2500];
+    }
+    EXPECT_GT(gaps[true], gaps[false]);
 }
 
 TEST(Watermark, InTheFullScoreEachPartsSecondStaffCarriesTheOtherPairOnItsOwnSlantedLines)

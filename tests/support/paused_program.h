@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <sys/wait.h>
@@ -57,6 +58,16 @@ public:
             std::this_thread::sleep_for(delay);
             std::ignore = write(m_goOn[1], "g", 1);
         });
+    }
+
+    /// Ends the program where it stands, as a crash or a kill -9 would.
+    void Kill()
+    {
+        if (m_program > 0) {
+            kill(m_program, SIGKILL);
+            waitpid(m_program, nullptr, 0);
+        }
+        m_program = -1;
     }
 
     /// Waits for the program to end: true when its work succeeded.

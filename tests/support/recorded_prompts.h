@@ -38,6 +38,8 @@ public:
     std::vector<FileRequest> requests;
     /// Runs at each step of a progress box, as the events that the box lets through would.
     std::function<void()> onProgress;
+    /// Runs while each question is open, as what happens meanwhile in other programs.
+    std::function<void()> onAsk;
 
     /// Forgets the boxes noted so far, and takes this answer for the next question when one is given.
     void StartOver(std::optional<Answer> next = std::nullopt)
@@ -59,6 +61,8 @@ public:
                Icon icon = Icon::None) override
     {
         Note(text, caption, owner == BoxOwner::None, icon);
+        if (onAsk)
+            onAsk();
         return Next(answers).value_or(withCancel ? Answer::Cancel : Answer::No);
     }
 

@@ -39,6 +39,50 @@ std::vector<std::unique_ptr<Indicazione>> MakeNoteSigns()
     return signs;
 }
 
+TEST(FixedArticulations, EachIsAddedByItsNoteCommandAndDrawsTheGlyphOfItsSideInItsRoom)
+{
+    TestScore score;
+    score.Write("C5/1");
+    struct Row {
+        Kind kind;
+        int code;
+        int above;
+        int below;
+        int command;
+    };
+    for (const auto& [kind, code, above, below, command] : {
+             Row{Kind::Staccato, 91, 107, 107, 271},
+             Row{Kind::Tenuto, 92, 95, 95, 265},
+             Row{Kind::Martellato, 93, 169, 210, 269},
+             Row{Kind::Accento, 94, 62, 62, 268},
+             Row{Kind::Sforzato, 95, 94, 118, 267},
+             Row{Kind::MartDolce, 96, 60, 61, 270},
+             Row{Kind::PuntoAllung, 97, 79, 79, 266},
+         }) {
+        EXPECT_EQ(ToInt(kind), code);
+        EXPECT_EQ(Indicazione::Make(kind)->GetPlacement(), 1) << "above until it is placed";
+        for (const int placement : {1, 0}) {
+            Nota& note = score.Note(1, 0);
+            ASSERT_TRUE(score.Apply(MakeCommand(static_cast<Cmd>(command), {{kArgSide, placement}}), note)) << code;
+            Indicazione* sign = note.FindSign(kind);
+            ASSERT_NE(sign, nullptr) << code;
+            EXPECT_EQ(sign->GetPlacement(), placement) << code;
+            const Glyph glyph = sign->GetGlyph();
+            EXPECT_EQ(glyph.code, placement == 1 ? above : below) << code;
+            EXPECT_EQ(glyph.font, FontSlot::Music) << code;
+            const Extents room = sign->GetExtents();
+            const Extents metrics = GetMetrics(glyph).GetExtents();
+            EXPECT_EQ(std::tie(room.up, room.down, room.left, room.right),
+                      std::tie(metrics.up, metrics.down, metrics.left, metrics.right))
+                << code;
+            RecordingDevice device;
+            sign->Draw();
+            EXPECT_EQ(device.Codes(), std::vector<int>{placement == 1 ? above : below}) << code;
+            ASSERT_TRUE(note.DeleteSym(*sign)) << code;
+        }
+    }
+}
+
 TEST(SignPlacement, BelowAboveOrAsTheRulesSayWhereAnyAnswerButDownStandsAbove)
 {
     TestScore score;

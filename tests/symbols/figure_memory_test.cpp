@@ -6,6 +6,7 @@
 #include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
+#include "symbols/spazio.h"
 #include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
@@ -192,6 +193,18 @@ TEST(FigureMemory, AChordWithoutRoomForANoteReportsItAndKeepsTheNotesThatItHad)
     ASSERT_EQ(chord.GetMembers().GetCount(), 2);
     EXPECT_EQ(chord.GetLastNota().GetStaffStep(), 4);
     EXPECT_NE(chord.AddNota(std::make_unique<Nota>(Kind::NSemiminima, 8)), nullptr) << "once memory is there again";
+}
+
+TEST(FigureMemory, ABreathMarkThatCannotBeMadeIsReportedByTheSpaceWhichIsLeftWithoutOne)
+{
+    TestScore score;
+    Spazio space;
+    EditCommand first = MakeCommand(Cmd::Breath);
+    ASSERT_EQ(space.SymCommand(first), CommandResult::Done);
+    EXPECT_EQ(SendRefusing(space, {Cmd::Breath, sizeof(PrFiato), "Spazio", "CmdSpazioPrFiato"}),
+              CommandResult::Refused);
+    EXPECT_THAT(score.prompts.messages, ReportsOnce({Cmd::Breath, 0, "Spazio", "CmdSpazioPrFiato"}));
+    EXPECT_EQ(space.GetSign(SignSlot::Breath), nullptr);
 }
 
 }  // namespace

@@ -192,6 +192,46 @@ TEST(SpaceCommands, OnlyTheGlassesTextsAndBreathAreASpacesOwn)
     EXPECT_EQ(space.GetSign(SignSlot::Breath), nullptr);
 }
 
+TEST(SpaceSize, KeepsTheSizeItWasGivenAndPlacesAFarOneTenTimesTheWayOff)
+{
+    EXPECT_EQ(Spazio().GetNominalDuration(), 0.0F) << "a space takes no time";
+    EXPECT_EQ(static_cast<int>(Spazio().GetColor()), 2);
+    for (const auto& [size, place] : {std::pair(40, 40), std::pair(5000, 1000), std::pair(-3000, -1000)}) {
+        const Spazio space(size);
+        EXPECT_EQ(space.GetSize(), size) << "what the files write back";
+        EXPECT_EQ(space.Between(0, 100), place) << size;
+    }
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Apply(
+        MakeCommand(Cmd::Space, {{kArgReference, score.Figure(1, 0).GetSeqNumber()}, {kArgSpaceSize, 5000}}),
+        score.Measure(1)));
+    ASSERT_TRUE(score.Figure(1, 1).IsSpace());
+    EditCommand logged = MakeCommand(Cmd::Delete);
+    score.Figure(1, 1).FillLogEntry(logged);
+    EXPECT_EQ(logged.ArgV[kArgSpaceSize], 5000) << "undone as it was";
+}
+
+TEST(RepeatSigns, AreFiguresOfTheirOwnKindAndGlyphOnTheMiddleLine)
+{
+    TestScore score;
+    std::unique_ptr<Ripetizione> signs[] = {std::make_unique<RipTempo>(), std::make_unique<RipBattuta>(),
+                                            std::make_unique<RipMezzaBattuta>()};
+    const int kinds[] = {67, 68, 69};
+    const int glyphs[] = {151, 152, 153};
+    for (std::size_t i = 0; i < std::size(signs); ++i) {
+        Ripetizione& sign = *signs[i];
+        EXPECT_EQ(ToInt(sign.GetKind()), kinds[i]);
+        sign.SetStaffStep(-3);
+        sign.SetPos(nullptr, {40, 0});
+        EXPECT_EQ(sign.GetStaffStep(), 4);
+        RecordingDevice device;
+        sign.Draw();
+        EXPECT_EQ(device.Codes(), std::vector<int>{glyphs[i]});
+    }
+    EXPECT_EQ(ToInt(Ripetizione().GetKind()), 41) << "the figure's own";
+}
+
 TEST(SpaceBreath, StandsAtOneHeightAboveTheStaffWhereverTheSpaceIs)
 {
     TestScore score;

@@ -394,6 +394,17 @@ TEST(MeasureHeader, HandsOutCopiesOfItsSignsAndTakesAMeterFromAText)
     ArmaturaChiave key;
     header.CopyArmatura(key);
     EXPECT_EQ(key.GetTipo(), 3);
+    // A full copy: the layout of the one it copies, three naturals after three flats and then three sharps.
+    ArmaturaChiave& own = header.GetArmatura();
+    own.SetPrevious(10, false);
+    own.UpdateAlterazioni();
+    header.CopyArmatura(key);
+    EXPECT_EQ(std::tuple(key.CountNaturals(), key.CountSharps(), key.CountFlats(), key.GetPrevious(), key.IsSameKind()),
+              std::tuple(3, 3, 0, 10, false));
+    const auto box = [](const Extents& room) { return std::tuple(room.up, room.down, room.left, room.right); };
+    EXPECT_EQ(box(key.GetBaseExtents()), box(own.GetBaseExtents()));
+    EXPECT_EQ(box(key.GetExtents()), box(own.GetExtents()));
+    EXPECT_EQ(key.GetPlacedSigns().size(), 6U);
     for (const auto& [text, numerator, denominator] : {std::tuple("3/4", 3, 4), {"x/4", 3, 4}, {"6/8", 6, 8}}) {
         header.SetTempoText(text);
         Tempo time;
@@ -981,7 +992,9 @@ TEST(KeySignature, AfterAClefChangeStandsOnTheLinesOfThatClef)
     std::vector<int> steps;
     for (const auto& [point, glyph] : change.GetPlacedSigns())
         steps.push_back((point.y - bottom) / kStaffStep);
-    EXPECT_EQ(steps, (std::vector<int>{6, 3})) << "F sharp on the fourth line and C sharp in the second space";
+    ASSERT_TRUE(score.Figure(1, 1).IsSmall());
+    EXPECT_EQ(steps, (std::vector<int>{6, 3}))
+        << "F sharp on the fourth line and C sharp in the second space, after a small bass clef too";
 }
 
 TEST(KeySignature, FollowsAClefChangeInAnotherLayerThatComesBeforeIt)

@@ -10,6 +10,7 @@
 #include "symbols/intestazione.h"
 #include "symbols/nota.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -209,6 +210,46 @@ TEST(KeySignature, IsHighlightedByItsOutlineAsASpaceIs)
     EXPECT_EQ(device.outlines[1].rect, signature.GetRect());
     EXPECT_EQ(device.outlines[1].color, Color::Green);
     EXPECT_EQ(signature.GetColor(), Color::Green);
+}
+
+TEST(ClefAndKeyChange, DrawWhatTheyCarryThenTheirOwnGlyphs)
+{
+    TestScore score;
+    score.Write("C5/2 C5");
+    // A bass clef after the first half, then D major.
+    for (const Cmd code : {Cmd::FirstClef + 3, Cmd::FirstKey + 2}) {
+        const Figura& after = score.Figure(1, code == Cmd::FirstKey + 2 ? 1 : 0);
+        ASSERT_TRUE(score.Apply(
+            MakeCommand(Cmd::Space, {{kArgReference, after.GetSeqNumber()}, {kArgSpaceCode, static_cast<int>(code)}}),
+            score.Measure(1)));
+    }
+    Figura& clef = score.Figure(1, 1);
+    ASSERT_EQ(clef.GetKind(), Kind::CBasso);
+    Figura& key = score.Figure(1, 2);
+    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
+    for (Figura* figure : {&clef, &key}) {
+        ASSERT_TRUE(score.Apply(Cmd::Breath, *figure));
+        ASSERT_TRUE(score.Apply(Cmd::Glasses, *figure));
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericText, {}, "dolce"), *figure));
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Annotation, {}, "take a breath"), *figure));
+    }
+    score.editor.Redraw();
+    for (Figura* figure : {&clef, &key}) {
+        const Indicazione* breath = figure->GetSign(SignSlot::Breath);
+        ASSERT_NE(breath, nullptr);
+        EXPECT_EQ(breath->GetPos().y - score.Measure(1).GetIntestazione(0).GetPos().y, 33) << ToInt(figure->GetKind());
+        EXPECT_EQ(figure->GetAttachedFor(MakeCommand(Cmd::Breath)), breath) << "the log finds it there";
+        RecordingDevice device;
+        figure->Draw();
+        const std::string glasses(1, static_cast<char>(glyph::kGlasses.code));
+        EXPECT_THAT(device.texts, testing::ElementsAre(glasses, "dolce", "take a breath")) << ToInt(figure->GetKind());
+        // What it carries, the breath mark last, then its own glyphs.
+        const std::vector<int> drawn =
+            figure == &clef ? std::vector<int>{glyph::kBreath.code, glyph::kSmallBassClef.code}
+                            : std::vector<int>{glyph::kBreath.code, glyph::kSharp.code, glyph::kSharp.code};
+        EXPECT_EQ(device.Codes(), drawn) << ToInt(figure->GetKind());
+        EXPECT_EQ(device.color, figure->GetColor()) << ToInt(figure->GetKind());
+    }
 }
 
 TEST(MeasureHeader, CancelsAKeyOnlyAfterAMeasureOfTheOtherKind)

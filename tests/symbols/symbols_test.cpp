@@ -1330,7 +1330,7 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
         EXPECT_EQ(dot.top - dot.bottom, 6);
     }
     ASSERT_EQ(device.bands.size(), 1U) << "the nut";
-    EXPECT_EQ(device.bands[0].thickness, -3) << "above the top line, clear of the first fret";
+    EXPECT_EQ(device.bands[0].thickness, 3) << "from the top line down";
     EXPECT_EQ(device.bands[0].from, (diagram.GetPos() + GPoint{-14, 16}));
     EXPECT_EQ(device.bands[0].to, (diagram.GetPos() + GPoint{21, 16}));
     std::vector<int> frets;

@@ -1216,6 +1216,49 @@ TEST_F(ScoreText, ABowingSignKeepsItsSideAndWhetherItShowsItsWord)
         EXPECT_THAT(PartText(again), HasSubstr(bowing));
 }
 
+TEST_F(ScoreText, ATimpaniSignKeepsItsWordsItsSideAndItsArrow)
+{
+    score.Write("r/4 r/4 r/4 r/4");
+    struct Case {
+        int figure;
+        std::string words;
+        SelectionType given;
+        int arrow;
+    };
+    // A command given at once puts the sign above the rest, one given by a click below it.
+    const Case cases[] = {{0, "Sol-Do", SelectionType::Immediate, 1},
+                          {1, "La \"Mi\"", SelectionType::Symbol, 0},
+                          {2, " ", SelectionType::Immediate, 7}};
+    for (const Case& sign : cases) {
+        EditCommand command = MakeCommand(Cmd::Timpani, {{kArgValue, sign.arrow}}, sign.words);
+        command.SelectionType = sign.given;
+        ASSERT_TRUE(score.Apply(command, score.Figure(1, sign.figure)));
+    }
+    const std::string text = PartText(CurPartitura());
+    EXPECT_THAT(text, HasSubstr(" BS CAMBIOREGISTRO \"Sol-Do\",UP,1 ES "));
+    EXPECT_THAT(text, HasSubstr(" BS CAMBIOREGISTRO \"La 'Mi'\",DWN,0 ES "));
+    // A copied measure takes them along.
+    EXPECT_THAT(WriteVDSMeasure(score.Part(), score.Measure(1)), HasSubstr("CAMBIOREGISTRO \" \",UP,7"));
+
+    const ScoreContent read = Reloaded();
+    EXPECT_EQ(PartText(read), text);
+    const Layer& layer = read.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0);
+    std::vector<std::string> signs;
+    for (const Figura& rest : layer.GetFigures()) {
+        const auto* timpano = dynamic_cast<const Timpano*>(rest.GetSign(SignSlot::Instrument));
+        signs.push_back(timpano ? Format("%s %d %d", timpano->GetText(), timpano->IsAbove(), timpano->HasArrow())
+                                : std::string("none"));
+    }
+    EXPECT_THAT(signs, ElementsAre("Sol-Do 1 1", "La 'Mi' 0 0", "  1 1", "none"));
+
+    // The older form of the word, with nothing after it, still makes no sign.
+    const std::string older = ReplaceAll(kFlute, "HN 4 EF", "HN 4 BS CAMBIOREGISTRO ES EF");
+    const ScoreContent olderRead = ParseScoreText("BP " + older + " EP", "x").value();
+    EXPECT_EQ(olderRead.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst()->GetSign(
+                  SignSlot::Instrument),
+              nullptr);
+}
+
 TEST_F(ScoreText, APrintJustificationStaysWithItsMeasure)
 {
     // The reader carries the print view's justification on to the measures that say nothing of it, in the part and

@@ -130,6 +130,7 @@ TEST_F(ScoreWords, EachFigureIsReadAsItsClassAndWrittenWithItsWord)
         {"BF 1 GR 7 HN 2 EF", Kind::PGenerica, " GR  7\n"},
         {"BF 1 R4 HN 2 SR TR EF", Kind::PSemiminima, " HN 2  SR TR "},
         {"BF 1 SX(40) BR EF", Kind::PrFiato, " SX(40)  BR "},
+        {"BF 1 SX(5000) EF", Kind::Spazio, " SX(5000) "},
         {"BF 1 CLEF BAS SML EF", Kind::CBasso, "BF 1 STFN 0CLEF BAS SML\n"},
         {"BF 1 KS REM EF", Kind::ArmaturaChiave, "BF 1 STFN 0KS REM\n"},
         {"BF 1 RB EF", Kind::RipTempo, " RB "},

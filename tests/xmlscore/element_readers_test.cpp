@@ -353,6 +353,9 @@ TEST(XmlSignReader, ReadsWhatTheWriterSeldomWrites)
         {NoteWith(R"(<mute TYPE="XX" UPDOWN="UP"/><harmonic TYPE="XX" UPDOWN="UP"/><ornament TYPE="XX" UPDOWN="UP"/>)"),
          R"(HEIGHT="2" ></note>)"},
         {NoteWith(R"(<piano TYPE="XX" UPDOWN="UP"/>)"), R"(HEIGHT="2" ></note>)", "element: piano\nattribute: TYPE=XX"},
+        // A timpani sign without words or arrow has none, and keeps its side when the file gives none that it knows.
+        {R"(<layer NUMBER="1"><rest ID="1" DURATION="D1_4"><timpani UPDOWN="LEFT"/></rest></layer>)",
+         R"(HEIGHT="0"><timpani UPDOWN="UP" ARROW="0" TEXT="" /></rest>)", "element: timpani\nattribute: UPDOWN=LEFT"},
         // A bow direction alone makes a bowing sign that does not show its word.
         {NoteWith(R"(<marker TYPE="BOWUP" UPDOWN="AUTO"/>)"), R"(HEIGHT="2" ><marker TYPE="BOWUP" UPDOWN=)"},
         {R"(<layer NUMBER="1"><changeclef ID="1" TYPE="BASS" STAFF="0"/></layer>)",
@@ -401,6 +404,7 @@ TEST(XmlSignReader, TheSignsOfFiguresThatAreNoNotesSurviveASave)
     };
     const char* signs[] = {
         R"(<piano TYPE="PEDALDOWN" UPDOWN="DOWN" MAINDX=" 2.00" />)",
+        R"(<timpani UPDOWN="DOWN" ARROW="1" TEXT="G-D" />)",
         R"(<fermata UPDOWN="UP" TYPE="LONG" />)",
         R"(<dynamictext DYNAMIC="MF" UPDOWN="DOWN" />)",
         R"(<text UPDOWN="UP" >dolce</text>)",

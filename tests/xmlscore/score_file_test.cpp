@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "base/xml/xml_element.h"
 #include "support/failing_disk.h"
+#include "support/save_meanwhile.h"
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
 #include "xmlscore/lyric_file.h"
@@ -87,7 +88,13 @@ TEST(XmlScore, TheMainFileKeepsWhatBelongsToTheWholeScoreInAnyView)
     CurView().ShowPart(2);
 
     const auto files = FilesOf(CurPartitura());
-    EXPECT_THAT(files.back(), HasSubstr(R"(<mididynmap DYN="MF" VOLUME="64"/>)"));
+    EXPECT_THAT(files.back(),
+                HasSubstr(R"(<midiinfo><mididynmap DYN="PPPP" VOLUME="10"/><mididynmap DYN="PPP" VOLUME="20"/>)"
+                          R"(<mididynmap DYN="PP" VOLUME="30"/><mididynmap DYN="P" VOLUME="40"/>)"
+                          R"(<mididynmap DYN="MP" VOLUME="50"/><mididynmap DYN="MF" VOLUME="64"/>)"
+                          R"(<mididynmap DYN="F" VOLUME="70"/><mididynmap DYN="FF" VOLUME="80"/>)"
+                          R"(<mididynmap DYN="FFF" VOLUME="90"/><mididynmap DYN="FFFF" VOLUME="100"/></midiinfo>)"))
+        << "every level, from the softest";
     EXPECT_THAT(files.back(), HasSubstr(R"(NSYSTEMS="4")"));
     EXPECT_THAT(files.back(), testing::EndsWith(R"(<bracket ID="7" TYPE="BRACKET" STARTPARTID="1" ENDPARTID="2"/>)"
                                                 "<printpages></printpages></SKF_Main>"));
@@ -95,10 +102,22 @@ TEST(XmlScore, TheMainFileKeepsWhatBelongsToTheWholeScoreInAnyView)
     EXPECT_EQ(CurView().CurPartView, 0) << "the formats of the main file are those of the full score";
     EXPECT_EQ(FilesOf(reloaded), files);
 
-    // The boxes of a part's file are the part's own, and leave the view alone.
+    // The boxes of a part's file are the part's own; the file tells that it has them, wherever they stand.
     CurView().ShowPart(2);
-    ASSERT_TRUE(LoadXML("part", R"(<SKF_Part><score ID="1"/><page NUMBER="1"><textbox>t</textbox></page></SKF_Part>)"));
-    EXPECT_EQ(CurView().CurPartView, 2);
+    const std::pair<const char*, bool> boxes[] = {
+        {R"(<SKF_Part><score ID="1"/><page NUMBER="1"><textbox>t</textbox></page></SKF_Part>)", true},
+        {R"(<SKF_Part><score ID="1"><imagebox IMAGEFILE="a.png"/></score></SKF_Part>)", true},
+        {R"(<SKF_Part><score ID="1"/><formatpageprintview/><page NUMBER="1"/></SKF_Part>)", false},
+    };
+    for (const auto& [file, holdsBoxes] : boxes) {
+        SCOPED_TRACE(file);
+        const auto loaded = LoadXML("part", file);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->holdsBoxes, holdsBoxes);
+        EXPECT_EQ(CurView().CurPartView, 2) << "the file alone does not change the view";
+        EXPECT_EQ(CurView().CurCanvas.Get(), nullptr) << "nothing is drawn while a part is read";
+        CurView().CurCanvas = &score.canvas;
+    }
 }
 
 // The score's list of rehearsal letters has each letter once, also one that only a later part has.
@@ -553,7 +572,20 @@ TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
         {R"(<page NUMBER="1"><textbox ALIGN="left"/></page>)", R"( ALIGN="CENTER" )"},
         // A resolution that the format does not have is the first, whatever the record held.
         {R"(<formatpageprintview PAGEFORMAT="A4R" RESOLUTION="1200"/>)",
-         R"(PAGEFORMAT="A4R" SCALE="0.8" RESOLUTION="300")"},
+         R"(PAGEFORMAT="A4R" SCALE="0.0" RESOLUTION="300")"},
+        {R"(<formatpageprintview PAGEFORMAT="B5" SCALE="0.05" FING1="a" FING2="b&amp;" FING3="c"/>)",
+         R"(PAGEFORMAT="A4" SCALE="0.1" RESOLUTION="300" FING1="a" FING2="b&amp;" FING3="c" >)"},
+        {R"(<formatpagecomputerview TOPMARGIN="1" BOTTOMMARGIN="2" LEFTMARGIN="3" RIGHTMARGIN="4")"
+         R"( STAFFDISTANCE="5"/>)",
+         R"(<formatpagecomputerview TOPMARGIN="1" BOTTOMMARGIN="2" LEFTMARGIN="3" RIGHTMARGIN="4" STAFFDISTANCE="5"/>)"},
+        {R"(<formatpage PAGE="2" NSTAFFS="3" INSPAGENUM="true"/>)",
+         R"(<formatpage PAGE="DEFAULT")" + defaults + R"( NSTAFFS="3" INSPAGENUM="FALSE" INSTITLE="FALSE"/>)"},
+        {R"(<page NUMBER="1"><textbox ALIGN="CENTRE"/></page>)", R"( ALIGN="CENTER" FONTTYPE="" FONTSTYLE=)"},
+        // A text box without a size keeps none, as the file has it.
+        {R"(<page NUMBER="1"><textbox/></page>)", R"( FONTSIZE="0" >)"},
+        {R"(<page NUMBER="1"><textbox FONTSTYLE="NORMAL_LIGHT"/></page>)", R"( FONTSTYLE="NORMAL_LIGHT" )"},
+        {R"(<page NUMBER="1"><textbox FONTSTYLE="SLANT_BOLD"/></page>)", R"( FONTSTYLE="SLANT_BOLD" )"},
+        {R"(<page NUMBER="1"><textbox FONTSTYLE="ITALIC_NORMAL"/></page>)", R"( FONTSTYLE="ITALIC_NORMAL" )"},
     };
     for (const auto& [formats, expected] : cases) {
         SCOPED_TRACE(formats);
@@ -587,7 +619,12 @@ TEST(XmlScore, WritesAPageThatHoldsNoBoxes)
     Casella& box = pages.AddCasella(std::make_unique<CasellaTxt>(), 2);
     pages.AddCasella(std::make_unique<CasellaTxt>(), 3);
     ASSERT_TRUE(pages.RemoveCasella(&box, 2));
-    EXPECT_THAT(FileOf(score.Part()), HasSubstr(R"(<printpages><page NUMBER="2"></page><page NUMBER="3"><textbox )"));
+    const std::string file = FileOf(score.Part());
+    EXPECT_THAT(file, HasSubstr(R"(<printpages><page NUMBER="2"></page><page NUMBER="3"><textbox )"));
+    // Read back, the empty page makes no page of its own; every box is where it was.
+    const auto loaded = LoadXML("part", file);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(FileOf(*loaded->parts.at(0).part), ReplaceAll(file, R"(<page NUMBER="2"></page>)", ""));
 }
 
 TEST(XmlScore, LeavesOutWhatThePlainestScoreDoesNotHave)
@@ -730,6 +767,21 @@ TEST(XmlScore, AppendsAPartOfTheScoreToTheFileThatHoldsItsDescriptor)
     EXPECT_GT(AppendPartXML(file, 2), 0);
     EXPECT_EQ(ReadFile(file), "<SKF_Part>\n<TDFCID/>" + SaveXML(score.Part(2), "0000100000A1"));
     EXPECT_THAT(*ReadFile(file), HasSubstr(R"( NUMBEROFSTAFFS="2" LYRIC="0000100000A1"><origin )"));
+}
+
+TEST(XmlScore, APartThatAnotherProgramAppendsMeanwhileIsKeptBeforeThisOne)
+{
+    TestScore score;
+    score.AddPart(2, "Piano");
+    const TemporaryFolder folder;
+    const Path file = folder / "parts.skf";
+    ASSERT_TRUE(WriteFile(file, "<SKF_Part>"));
+    {
+        SaveMeanwhile other([&] { return AppendPartXML(file, 1) > 0; });
+        ASSERT_GT(AppendPartXML(file, 2), 0);
+        ASSERT_TRUE(other.Await());
+    }
+    EXPECT_EQ(ReadFile(file), "<SKF_Part>" + SaveXML(score.Part(2)) + SaveXML(score.Part(1)));
 }
 
 TEST(XmlScore, SavesAPartNamingItsLyricAndTheMainBodyAfterTheDescriptorsOfTheirFiles)
@@ -1187,7 +1239,7 @@ TEST(XmlScore, TheClipboardKeepsAPartThatItsFileCompletedBeforeAFault)
     }
 }
 
-/// The format has no place for signs on repeat signs, for the timpani sign or for a second meter in a measure, and has
+/// The format has no place for signs on repeat signs or for a second meter in a measure, and has
 /// the count over a measure only as an attribute of its rest or repeat sign.
 std::string PruneAndDescribe(ScoreContent& score)
 {
@@ -1199,8 +1251,6 @@ std::string PruneAndDescribe(ScoreContent& score)
             for (Figura* figure : measure.GetNested()) {
                 while (IsRepeatSign(figure->GetKind()) && !figure->GetSigns().IsEmpty())
                     figure->RemoveSigns(figure->GetSigns().GetFirst()->GetSlot());
-                if (figure->FindSign(Kind::Timpano))
-                    figure->RemoveSigns(SignSlot::Instrument);
             }
         }
     }

@@ -100,16 +100,51 @@ TEST(XmlSymbols, AKeyOutsideTheThirtyWritesAnEmptyType)
     EXPECT_THAT(written, HasSubstr(R"(<changekeysignature ID="1" TYPE="" STAFF="0"/>)"));
 }
 
-// The format has no element for the timpanist's retuning, so a rest that carries one is written as a bare rest.
-TEST(XmlSymbols, ATimpaniRetuningIsNotWritten)
+// A rest's timpani sign is written where a technique sign stands, before the fermata, and comes back as it was.
+TEST(XmlSymbols, ATimpaniSignComesBackWithItsWordsSideAndArrow)
 {
-    Pausa rest(Kind::PSemiminima);
-    std::string bare;
-    xml::WriteXML(bare, rest, {});
-    ASSERT_TRUE(rest.Attach(std::make_unique<Timpano>("Sol-Re", 1)));
-    std::string out;
-    xml::WriteXML(out, rest, {});
-    EXPECT_EQ(out, bare);
+    struct Case {
+        const char* words;
+        bool above;
+        int arrow;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Sol-Re", true, 1, R"(<timpani UPDOWN="UP" ARROW="1" TEXT="Sol-Re" MAINDX=" 2.50" />)"},
+        {R"(G<A & "D">')", false, 0,
+         R"(<timpani UPDOWN="DOWN" ARROW="0" TEXT="G&lt;A &amp; &quot;D&quot;&gt;&apos;" MAINDX=" 2.50" />)"},
+        {" ", true, 0, R"(<timpani UPDOWN="UP" ARROW="0" TEXT=" " MAINDX=" 2.50" />)"},
+        {"Mi\nLa", false, -3, R"(<timpani UPDOWN="DOWN" ARROW="-3" TEXT="Mi&#xa;La" MAINDX=" 2.50" />)"},
+    };
+    for (const auto& [words, above, arrow, written] : cases) {
+        TestScore score;
+        score.Write("r/4 r/4 C4/2");
+        Figura& rest = score.Figure(1, 1);
+        auto sign = std::make_unique<Timpano>(words, arrow);
+        sign->SetAbove(above);
+        sign->Displacements()[LayoutSlot::Main].dx = 2.5f;
+        ASSERT_TRUE(rest.Attach(std::move(sign)));
+        ASSERT_TRUE(rest.Attach(std::make_unique<Corona>(FermataType::Long)));
+        const std::string saved = SaveXML(score.Part());
+        EXPECT_THAT(saved, HasSubstr(std::string(written) + R"(<fermata UPDOWN=)")) << words;
+
+        std::optional<LoadedFile> loaded = LoadXML("part", "<SKF_Part>" + saved);
+        ASSERT_TRUE(loaded) << words;
+        const Spartito& part = *loaded->parts.at(0).part;
+        EXPECT_EQ(SaveXML(part), saved) << words;
+        const auto& layer = part.GetMeasures().At(1)->GetLayer(0).GetFigures();
+        ASSERT_EQ(layer.GetCount(), 3);
+        const Figura& read = *layer.GetAt(1);
+        const auto* timpani = dynamic_cast<const Timpano*>(read.GetSign(SignSlot::Instrument));
+        ASSERT_TRUE(timpani) << words;
+        EXPECT_EQ(timpani->GetText(), words);
+        EXPECT_EQ(timpani->IsAbove(), above) << words;
+        EXPECT_EQ(timpani->GetArrow(), arrow) << words;
+        EXPECT_EQ(timpani->Displacements()[LayoutSlot::Main].dx, 2.5f) << words;
+        EXPECT_TRUE(read.GetSign(SignSlot::Fermata)) << words;
+        EXPECT_FALSE(layer.GetFirst()->GetSign(SignSlot::Instrument)) << "the other rest has none";
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << words;
+    }
 }
 
 TEST(XmlSymbols, ADynamicOutsideTheTableIsWrittenAsAQuestionMark)

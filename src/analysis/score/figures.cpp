@@ -161,7 +161,8 @@ Fraction TupletRatio(int number, RawRatio timeSignature)
     const auto found = std::ranges::find(kRatios, number, &Ratios::number);
     if (found == std::end(kRatios))
         return 1;
-    return (timeSignature.numerator % 3 == 0 ? found->inThrees : found->otherwise).Length();
+    const bool inThrees = CommonDivisor(timeSignature.numerator, 3) == 3;
+    return (inThrees ? found->inThrees : found->otherwise).Length();
 }
 
 TupletSplit SplitReadableTuplet(Fraction duration, RawRatio timeSignature)

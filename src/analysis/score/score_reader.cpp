@@ -10,14 +10,21 @@ namespace {
 
 constexpr int kVoices = 2;
 
+/// What the tuplet bracket of the note or rest stretches it by; 1/1 outside a bracket.
+Fraction TupletFactor(const Figura& figure)
+{
+    const LegatQuadra* tuplet = figure.GetLegatQuadra();
+    if (!tuplet)
+        return 1;
+    const Meter& meter = figure.GetBattuta()->GetMeter();
+    return TupletRatio(tuplet->GetTupleNumber(), {meter.numerator, meter.denominator});
+}
+
 Fraction FigureDuration(const Figura& figure)
 {
     if (!figure.IsNota() && !figure.IsPausa())
         return 0;
-    const Fraction written = Fraction::FromFloat(figure.GetDuration());
-    const LegatQuadra* tuplet = figure.GetLegatQuadra();
-    const Meter& meter = figure.GetBattuta()->GetMeter();
-    return tuplet ? written * TupletRatio(tuplet->GetTupleNumber(), {meter.numerator, meter.denominator}) : written;
+    return Fraction::FromFloat(figure.GetDuration()) * TupletFactor(figure);
 }
 
 struct TimedFigure {
@@ -62,6 +69,16 @@ public:
         return index >= 0 && index < kVoices ? m_layers[index] : ReadLayer(m_measure, index);
     }
 
+    /// Where the figure starts in that layer; a note of a chord starts with its chord. -1 when it is not there.
+    Fraction OnsetInLayer(int layer, const Figura& figure) const
+    {
+        for (const TimedFigure& timed : GetLayer(layer)) {
+            if (timed.figure == &figure || timed.figure == figure.GetContainer())
+                return timed.onset;
+        }
+        return -1;
+    }
+
     Kind ClefAt(int staff, Fraction onset) const
     {
         Kind clef = m_measure.GetIntestazione(staff).GetChiave().GetKind();
@@ -103,22 +120,27 @@ public:
         const Battuta& source = content.GetMeasure();
         an_measure& measure = m_voice.AddMeasure({source.GetMeter().numerator, source.GetMeter().denominator});
         measure.SetFromScoreMeasure(source);
-        for (const TimedFigure& timed : content.GetLayer(m_layer)) {
-            if (!timed.figure->IsNota() && !timed.figure->IsPausa())
-                continue;
-            // A tie reaches past grace notes, and never onto a rest.
-            if (m_tied && timed.duration.IsZero())
-                continue;
-            if (m_tied && timed.figure->IsNota())
-                Prolong(measure, timed.duration);
-            else
-                Append(timed, content);
-            m_tied = !timed.duration.IsZero() && IsTiedOnwards(*timed.figure);
-        }
+        for (const TimedFigure& timed : content.GetLayer(m_layer))
+            ConvertFigure(measure, timed, content);
         measure.SetNFigures(m_voice.GetLength() - measure.GetBeginAt());
     }
 
 private:
+    /// Groups come unfolded; what is neither a note nor a rest is passed over.
+    void ConvertFigure(an_measure& measure, const TimedFigure& timed, const MeasureContent& content)
+    {
+        if (!timed.figure->IsNota() && !timed.figure->IsPausa())
+            return;
+        // A tie reaches past grace notes, and never onto a rest.
+        if (m_tied && timed.duration.IsZero())
+            return;
+        if (m_tied && timed.figure->IsNota())
+            Prolong(measure, timed.duration);
+        else
+            Append(timed, content);
+        m_tied = !timed.duration.IsZero() && IsTiedOnwards(*timed.figure);
+    }
+
     void Prolong(an_measure& measure, Fraction duration)
     {
         m_voice.ProlongLastNote(duration);
@@ -130,18 +152,26 @@ private:
     {
         const std::vector<Figura*> heads = Heads(*timed.figure);
         for (Figura* head : heads) {
-            AnNote note{.pitch = kRest, .onset = timed.onset};
-            if (head->IsNota()) {
-                const int step = head->GetStaffStep() + ClefOffset(content.ClefAt(head->GetStaff(), timed.onset));
-                note.pitch = Pitch::FromStep(step, NoteAccidental(*head));
-            }
+            AnNote note = FillNote(*head, timed, content);
             // Of a chord only the top note lasts; only a single note or rest carries the figure's text.
-            if (head == heads.back())
-                note.duration = timed.duration;
+            if (head != heads.back())
+                note.duration = 0;
             if (heads.size() == 1)
                 note.SetText(AnnotationOf(*timed.figure));
             m_voice.AppendNote(std::move(note), -1, head);
         }
+    }
+
+    /// The note or rest as the figure, or the note of a chord, is written in the clef in force where it starts.
+    AnNote FillNote(const Figura& head, const TimedFigure& timed, const MeasureContent& content) const
+    {
+        AnNote note{.pitch = kRest, .duration = timed.duration, .onset = timed.onset};
+        if (head.IsNota()) {
+            const Fraction onset = content.OnsetInLayer(m_layer, head);
+            const int step = head.GetStaffStep() + ClefOffset(content.ClefAt(head.GetStaff(), onset));
+            note.pitch = Pitch::FromStep(step, NoteAccidental(head));
+        }
+        return note;
     }
 
     an_voice& m_voice;

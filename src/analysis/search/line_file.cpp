@@ -1,8 +1,26 @@
 #include "analysis/search/line_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace partora::analysis {
+namespace {
+
+std::vector<std::string> SplitIntoLines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        std::string line = bytes.substr(start, end - start);
+        if (line.ends_with('\r'))
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
 
 bool LineFile::Open(const Path& path)
 {
@@ -11,14 +29,8 @@ bool LineFile::Open(const Path& path)
     const std::optional<std::string> bytes = ReadFile(path);
     if (!bytes)
         return false;
-    for (std::size_t start = 0; start < bytes->size();) {
-        const std::size_t end = std::min(bytes->find('\n', start), bytes->size());
-        std::string line = bytes->substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.pop_back();
-        m_lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    m_lines = SplitIntoLines(*bytes);
+    m_read = m_lines.size();
     return true;
 }
 
@@ -33,13 +45,22 @@ bool LineFile::Close()
 {
     bool written = true;
     if (m_modified) {
-        std::string bytes;
-        for (const std::string& line : m_lines)
-            bytes.append(line).append("\r\n");
-        written = WriteFile(m_path, bytes);
+        // Another program may have added lines of its own since these were read: the new ones follow them.
+        written = UpdateFile(m_path, [&](const std::optional<std::string>& current) -> std::optional<std::string> {
+            if (!current && FileExists(m_path))
+                return std::nullopt;
+            const auto added = m_lines.begin() + static_cast<std::ptrdiff_t>(m_read);
+            std::vector<std::string> lines = current ? SplitIntoLines(*current) : std::vector(m_lines.begin(), added);
+            lines.insert(lines.end(), added, m_lines.end());
+            std::string bytes;
+            for (const std::string& line : lines)
+                bytes.append(line).append("\r\n");
+            return bytes;
+        });
     }
     m_lines.clear();
     m_next = 0;
+    m_read = 0;
     m_modified = false;
     return written;
 }

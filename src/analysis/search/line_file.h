@@ -22,7 +22,8 @@ public:
     bool Open(const Path& path);
     /// An empty file under the name of the last `Open`, unless a file of that name exists.
     bool Create();
-    /// Writes the lines back when some were added, whole or not at all. True unless that failed.
+    /// Adds the new lines to the end of the file, whole or not at all, after any that another program added meanwhile.
+    /// True unless that failed.
     bool Close();
 
     /// None after the last line.
@@ -34,6 +35,7 @@ private:
     Path m_path;
     std::vector<std::string> m_lines;
     std::size_t m_next = 0;
+    std::size_t m_read = 0;  ///< how many of the lines came from the file
     bool m_modified = false;
 };
 

@@ -153,8 +153,11 @@ Accidental an_part::AccidentalInForce(const AnNote& note, Fraction position, int
                 deciding = &earlier;
         }
     }
-    if (!deciding)
-        return key.AccidentalOf(note.pitch.letter);
+    if (!deciding) {
+        // A key may carry both signs on one letter; the flat then holds.
+        const Letter letter = note.pitch.letter;
+        return key.IsFlat(letter) ? Accidental::Flat : key.IsSharp(letter) ? Accidental::Sharp : Accidental::Natural;
+    }
     const Accidental accidental = deciding->pitch.accidental;
     return accidental != Accidental::Unset ? accidental : AccidentalInForce(*deciding, deciding->onset, measure, key);
 }

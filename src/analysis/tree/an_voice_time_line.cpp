@@ -89,7 +89,8 @@ Fraction an_voice::TimeAt(int index) const
 
 std::optional<an_voice::TimedNote> an_voice::NoteAtTime(Fraction time) const
 {
-    const int index = IndexAtTime(time);
+    // Before the start of the voice, the first note is the first to end later.
+    const int index = std::max(IndexAtTime(time), 0);
     if (index == GetLength())
         return std::nullopt;
     return TimedNote{*NoteAt(index), TimeAt(index)};
@@ -105,6 +106,9 @@ int an_voice::IndexAtTime(Fraction time) const
 
 void an_voice::InsertNoteAt(AnNote note, Fraction time)
 {
+    // Nothing sounds before the start of the voice, so a time there has no place to write into.
+    if (time < Fraction())
+        return;
     const int index = IndexAtTime(time);
     const Fraction elapsed = time - TimeAt(index);
     if (index == GetLength()) {

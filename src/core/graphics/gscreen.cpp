@@ -519,11 +519,15 @@ void GScreen::DrawBrace(const GRect& rect)
 
 void GScreen::DrawBracket(const GRect& rect)
 {
-    for (const int x : {rect.left, rect.left + 1}) {
-        MoveTo({rect.left + 10, rect.top + 4});
-        for (const GPoint point : {GPoint{x, rect.top}, {x, rect.bottom}, {rect.left + 10, rect.bottom - 4}})
-            LineTo(point);
-    }
+    // The stem two units thick, then the upper hook and the lower one, each as two strokes that meet at its tip.
+    const GPoint upperTip{rect.left + 10, rect.top + 4};
+    const GPoint lowerTip{rect.left + 10, rect.bottom - 4};
+    for (const int x : {rect.left, rect.left + 1})
+        DrawLine({x, rect.bottom}, {x, rect.top});
+    for (const int x : {rect.left, rect.left + 1})
+        DrawLine({x, rect.top}, upperTip);
+    for (const int x : {rect.left, rect.left + 1})
+        DrawLine({x, rect.bottom}, lowerTip);
 }
 
 void GScreen::DrawText(GPoint pen, std::string_view text, FontSlot slot)

@@ -418,6 +418,9 @@ public:
     void DrawFrame();
     /// Its signs: tempo, texts, scansion, and the number of a measure that begins a line.
     void DrawSigns();
+    /// Once its figures are laid out where they stand, the marks over its staff rise a staff space clear of them: a
+    /// tempo mark over high notes would otherwise be printed across their heads and ledger lines.
+    void KeepMarksClearOfFigures() { PlaceSigns(true); }
     /// The signs that it shows, in the order in which they are drawn, its number last.
     std::vector<DrawObject*> GetShownSigns() const;
     /// How high above a measure that begins a line its number stands.
@@ -493,7 +496,12 @@ private:
     void SpanToNextNote(Figura& figure, int layer, Kind ornamentKind, const char* method);
     /// `ChangeClef` to a clef of any kind.
     bool ChangeClefTo(Kind clef, int staffNumber);
-    void PlaceSigns();
+    /// With `clearOfFigures`, the marks over the staff rise clear of the figures as they are laid out.
+    void PlaceSigns(bool clearOfFigures = false);
+    /// The ink of each of its figures as they are placed.
+    std::vector<GRect> GetFigureBoxes() const;
+    /// How far the mark must rise to keep a staff space clear above those of `figures` that stand beneath it.
+    static int GetRiseClearOf(DrawObject& mark, std::span<const GRect> figures);
     CommandResult InsertFigure(EditCommand& command);
     CommandResult Beam(EditCommand& command);
     CommandResult ChangeSpacing(const EditCommand& command);

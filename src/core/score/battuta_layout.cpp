@@ -1,6 +1,7 @@
 // How wide a measure is, where its contents lie, and what a click in it means.
 #include "core/error_manager.h"
 #include "core/graphics/color.h"
+#include "core/graphics/gboxes.h"
 #include "core/graphics/gscreen.h"
 #include "core/graphics/picture.h"
 #include "core/score/partitura.h"
@@ -130,7 +131,7 @@ bool Battuta::IsSignShown(MeasureSlot slot) const
                              (slot != MeasureSlot::Label && slot != MeasureSlot::TempoMark));
 }
 
-void Battuta::PlaceSigns()
+void Battuta::PlaceSigns(bool clearOfFigures)
 {
     // A count stands over the rest or repeat sign that it counts, and follows it up or down the staff.
     constexpr int kCountHeight = 24;
@@ -154,14 +155,50 @@ void Battuta::PlaceSigns()
     if (DrawObject* jump = GetSign(MeasureSlot::Jump))
         jump->SetPos(this, {GetWidth() - jump->GetWidth(), -jump->GetHeight()});
 
+    // The marks over the staff stand one above the other.
+    std::optional<std::vector<GRect>> figures;
     int y = 48;
     for (const MeasureSlot slot :
          {MeasureSlot::TempoMark, MeasureSlot::Scansion, MeasureSlot::SegnoOrCoda, MeasureSlot::Label}) {
-        if (IsSignShown(slot)) {
-            GetSign(slot)->SetPos(this, {0, y});
-            y += GetSign(slot)->GetVU2Up() + kStaffSpace;
+        if (!IsSignShown(slot))
+            continue;
+        DrawObject& mark = *GetSign(slot);
+        mark.SetPos(this, {0, y});
+        if (clearOfFigures && !figures)
+            figures = GetFigureBoxes();
+        if (const int rise = clearOfFigures ? GetRiseClearOf(mark, *figures) : 0; rise > 0) {
+            y += rise;
+            mark.SetPos(this, {0, y});
+        }
+        y += mark.GetVU2Up() + kStaffSpace;
+    }
+}
+
+std::vector<GRect> Battuta::GetFigureBoxes() const
+{
+    std::vector<GRect> boxes;
+    GBoxes device;
+    for (const Layer& layer : m_layers) {
+        for (Figura& figure : layer.GetFigures()) {
+            if (const std::optional<GRect> box = device.Record(&figure, [&figure] { figure.Draw(); }))
+                boxes.push_back(*box);
         }
     }
+    return boxes;
+}
+
+int Battuta::GetRiseClearOf(DrawObject& mark, std::span<const GRect> figures)
+{
+    GBoxes device;
+    const std::optional<GRect> drawn = device.Record(&mark, [&mark] { mark.Draw(); });
+    if (!drawn)
+        return 0;
+    int rise = 0;
+    for (const GRect& figure : figures) {
+        if (figure.right + kStaffSpace >= drawn->left && drawn->right + kStaffSpace >= figure.left)
+            rise = std::max(rise, figure.top + kStaffSpace - drawn->bottom + 1);
+    }
+    return rise;
 }
 
 void Battuta::LayoutFigures(LayoutPass pass)

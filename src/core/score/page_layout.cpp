@@ -684,9 +684,13 @@ public:
                         figure.Draw();
                     }
                 }
-                m_owner = nullptr;
+                // The marks over the measure belong to its top staff, even where they reach into the staves above.
                 m_between.reset();
+                m_owner = &m_staves[m_part[line * staves]];
+                m_marks = true;
                 measure->DrawSigns();
+                m_marks = false;
+                m_owner = nullptr;
             }
         }
         part.GetSpanners().DrawAll();
@@ -715,14 +719,20 @@ protected:
             else if (box.top > lower && box.top < upper)
                 box.top = lower;
         }
-        Staff* nearest = m_owner;
+        // A mark that stands over the measure's top staff is its ink, however far up it had to rise; the measure's
+        // other signs go to the nearest staff.
+        Staff* owner = m_owner;
+        if (m_marks && owner && box.bottom <= owner->bottom)
+            owner = nullptr;
+        const bool overTopStaff = m_marks && owner;
+        Staff* nearest = owner;
         int nearness = std::numeric_limits<int>::max();
         for (const std::size_t index : m_part) {
             Staff& staff = m_staves[index];
             const int apart = std::max({0, box.bottom - staff.top, staff.bottom - box.top});
-            if (apart == 0 && (nearness == 0 || (m_owner && &staff != m_owner)))
+            if (!overTopStaff && apart == 0 && (nearness == 0 || (owner && &staff != owner)))
                 return;
-            if (!m_owner && apart < nearness) {
+            if (!owner && apart < nearness) {
                 nearest = &staff;
                 nearness = apart;
             }
@@ -763,6 +773,7 @@ private:
     /// The outer staves of what is being drawn, when it lies on several.
     std::optional<std::pair<Staff*, Staff*>> m_between;
     bool m_sorting = false;  ///< whether what is drawn belongs to a staff
+    bool m_marks = false;    ///< whether the marks over a measure are being drawn
 };
 
 /// The least distance from the bottom line of `upper` to the top line of `lower` at which no column of their ink
@@ -1104,8 +1115,33 @@ void DrawSystemFrames(ScoreContent& score)
     DrawBrackets(score);
 }
 
+namespace {
+
+/// The paper of the page shown, cleared, with its printable area inside the margins framed, at the scale that the
+/// page was laid out at.
+void DrawPaper(ScoreContent& score)
+{
+    const PrintParams& format = score.GetViewedSetup().print;
+    const PageBlock& margins = format.GetPageBlock(score.range->page);
+    const PageSize paper = format.GetPageSize();
+    const auto scaled = [scale = score.range->scale](int length) { return static_cast<int>(length / scale); };
+    GDevice& device = CurDevice();
+    device.SetColor(kWindowBackColor);
+    device.DrawRect({{0, 0}, {scaled(paper.width), scaled(paper.height)}}, true);
+    device.SetColor(Color::LightGrey);
+    device.DrawRect({{scaled(margins.leftMargin), scaled(margins.bottomMargin)},
+                     {scaled(paper.width - margins.rightMargin) + 1, scaled(paper.height - margins.topMargin)}},
+                    false);
+    device.SetColor(kForeColor);
+}
+
+}  // namespace
+
 void ListaSpartiti::DrawAll(ScoreContent& score) const
 {
+    // The paper goes first, so that the music stands on it.
+    if (CurView().IsPrintView())
+        DrawPaper(score);
     for (Spartito* part : score.GetViewedParts())
         part->Draw();
     DrawSystemFrames(score);

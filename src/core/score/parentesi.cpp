@@ -159,6 +159,16 @@ bool Parentesi::SelectByKind(const SelectionPath& path) const
            path.figure[1] == mine.figure[1];
 }
 
+int Parentesi::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    found = nullptr;
+    if (!SelectByKind(path))
+        return 0;
+    if (flag == 0)
+        found = this;
+    return 1;
+}
+
 bool Parentesi::IsPointIn(GPoint point) const
 {
     return std::ranges::any_of(GetRects(), [&](const GRect& rect) { return rect.Contains(point); });
@@ -191,9 +201,9 @@ Parentesi& ListaParentesi::Add(Kind kind, Spartito& upper, Spartito& lower, int 
     return bracket;
 }
 
-bool ListaParentesi::RemoveBracket(const DrawObject* bracket)
+std::unique_ptr<Parentesi> ListaParentesi::RemoveBracket(const DrawObject* bracket)
 {
-    return m_brackets.Take(dynamic_cast<const Parentesi*>(bracket)) != nullptr;
+    return m_brackets.Take(dynamic_cast<const Parentesi*>(bracket));
 }
 
 namespace {

@@ -42,7 +42,8 @@ public:
     SelectionPath GetPath() const;
     /// Whether the path names it: its number and the numbers of both its parts.
     bool SelectByKind(const SelectionPath& path) const;
-    using DrawObject::SelectByKind;
+    /// Answers 1 where the path names it, and it is then `found` with `flag` 0.
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
 
     /// It stands where it was drawn last, as tall as it was there and as wide as it always is.
     Extents GetExtents() const override { return {.up = m_height, .right = kWidth}; }
@@ -114,7 +115,8 @@ public:
     Parentesi& Add(Kind kind, Spartito& upper, Spartito& lower, int number = 0);
     /// Null when there is none.
     Parentesi* GetFirst() const { return m_brackets.GetFirst(); }
-    bool RemoveBracket(const DrawObject* bracket);
+    /// Unlinks a bracket of the list and hands it over; none for anything else.
+    [[nodiscard]] std::unique_ptr<Parentesi> RemoveBracket(const DrawObject* bracket);
     /// Each bracket whose two parts are shown in the full score takes its place and height in that system of theirs,
     /// and is drawn there.
     void Layout(std::size_t system) const;

@@ -2,6 +2,7 @@
 
 #include "base/directories.h"
 #include "base/prompts.h"
+#include "base/text.h"
 #include "core/error_manager.h"
 #include "core/graphics/canvas.h"
 #include "core/graphics/gscreen.h"
@@ -107,18 +108,6 @@ void Partitura::Draw()
     if (!CurView().CurCanvas)
         return;
     CurView().CurCanvas->Clear();
-    if (CurView().IsPrintView()) {
-        const PrintParams& format = CurPartitura().GetViewedSetup().print;
-        const PageBlock& margins = format.GetPageBlock(CurPartitura().range->page);
-        const PageSize paper = format.GetPageSize();
-        const auto scaled = [scale = CurPartitura().range->scale](int length) {
-            return static_cast<int>(length / scale);
-        };
-        Screen().SetColor(Color::LightGrey);
-        Screen().DrawRect({{scaled(margins.leftMargin), scaled(margins.bottomMargin)},
-                           {scaled(paper.width - margins.rightMargin) + 1, scaled(paper.height - margins.topMargin)}},
-                          false);
-    }
     CurPartitura().parts.DrawAll(CurPartitura());
 }
 
@@ -538,12 +527,16 @@ bool Partitura::SaveVDS() const
     return true;
 }
 
+bool Partitura::IsSameFile(const Path& path, const Path& other)
+{
+    std::error_code error;
+    return !other.empty() &&
+           (std::filesystem::absolute(path, error) == other || std::filesystem::equivalent(path, other, error));
+}
+
 bool Partitura::IsSeenFile(const Path& path)
 {
-    const ScoreSession& session = CurSession();
-    std::error_code error;
-    return std::filesystem::absolute(path, error) == session.seenFile ||
-           std::filesystem::equivalent(path, session.seenFile, error);
+    return IsSameFile(path, CurSession().seenFile);
 }
 
 bool Partitura::IsSavedElsewhereSinceRead(const Path& path)
@@ -554,12 +547,15 @@ bool Partitura::IsSavedElsewhereSinceRead(const Path& path)
 /// Another program may have saved the score text since it was read or written here.
 bool Partitura::MayReplaceOtherSave(const Path& path)
 {
-    if (!IsSavedElsewhereSinceRead(path))
-        return true;
-    return AskYesNo(PathToText(path.filename()) +
-                        " was saved by another program after it was read here.\nSaving it now replaces that save, "
-                        "and the other program's changes will be lost.\n\nSave over them? Answer No to keep them, "
-                        "and save the score under another name.",
+    return !IsSavedElsewhereSinceRead(path) || AskReplaceOtherSave(path, "score", "read");
+}
+
+bool Partitura::AskReplaceOtherSave(const Path& path, std::string_view what, std::string_view seen)
+{
+    return AskYesNo(Format("%s was saved by another program after it was %s here.\nSaving it now replaces that save, "
+                           "and the other program's changes will be lost.\n\nSave over them? Answer No to keep them, "
+                           "and save the %s under another name.",
+                           PathToText(path.filename()), std::string(seen), std::string(what)),
                     "Warning!");
 }
 
@@ -618,6 +614,21 @@ bool Partitura::SaveAs(const std::string& name)
 bool Partitura::SaveLog(const std::string& name) const
 {
     ScoreSession& session = CurSession();
+    const std::optional<Path> path = Locate(name);
+    if (!path)
+        return false;
+    // As the score text: a log saved here last, which another program has saved over since, is replaced only when
+    // the user says so, and the user is asked again when the other program saves it once more meanwhile.
+    const bool seen = IsSameFile(*path, session.seenLog);
+    std::optional<std::string> accepted = session.seenLogVersion;
+    const auto mayReplace = [&] {
+        if (!seen || FileVersion(*path) == accepted)
+            return true;
+        accepted = FileVersion(*path);
+        return AskReplaceOtherSave(*path, "log", "saved");
+    };
+    if (!mayReplace())
+        return false;
     std::string reference = session.loadFile;
     std::string referenceDir = session.loadDir;
     if (session.loadFile.find(".vds") != std::string::npos) {
@@ -630,10 +641,23 @@ bool Partitura::SaveLog(const std::string& name) const
         reference = *copy;
         referenceDir = session.scoreDir;
     }
-    const std::optional<Path> path = Locate(name);
-    if (!path || EnsureDir(path->parent_path()) == DirReady::Failed ||
-        !Use<ActionLog>().WriteACL(*path, reference, referenceDir, m_saveMode == SaveMode::ActionLog))
+    if (EnsureDir(path->parent_path()) == DirReady::Failed)
         return false;
+    for (;;) {
+        if (!mayReplace())
+            return false;
+        bool savedMeanwhile = false;
+        const auto unchanged = [&] { return !(savedMeanwhile = seen && FileVersion(*path) != accepted); };
+        std::optional<std::string> written;
+        if (Use<ActionLog>().WriteACL(*path, reference, referenceDir, m_saveMode == SaveMode::ActionLog, unchanged,
+                                      &written)) {
+            session.seenLog = std::filesystem::absolute(*path);
+            session.seenLogVersion = std::move(written);
+            break;
+        }
+        if (!savedMeanwhile)
+            return false;
+    }
     session.fileName = name;
     InfoBox("Partitura salvata in " + PathToText(*path) + " da " + reference);
     return true;

@@ -37,6 +37,9 @@ struct ScoreSession {
     /// noticed before it is written over.
     Path seenFile;
     std::optional<std::string> seenVersion;
+    /// The same of the action log that was saved here last.
+    Path seenLog;
+    std::optional<std::string> seenLogVersion;
 
     Handle<Battuta> copiedMeasure;
     bool copiedColumn = false;
@@ -349,6 +352,9 @@ public:
 
 private:
     static bool MayReplaceOtherSave(const Path& path);
+    /// Asks whether to save over what another program saved since `what` was read or written here.
+    static bool AskReplaceOtherSave(const Path& path, std::string_view what, std::string_view seen);
+    static bool IsSameFile(const Path& path, const Path& other);
     /// Whether the score text is the one read or written here last.
     static bool IsSeenFile(const Path& path);
     /// Whether it is, and another program has saved it since.

@@ -106,15 +106,24 @@ bool HaveFreeKeys(const std::vector<Battuta*>& measures)
                                [](const Battuta* one) { return one->GetSpartito()->GetMeasures().HasFreeKey(); });
 }
 
-/// A column goes in after the target; a single measure takes its place. A part that has given every key a measure
-/// can have takes neither, and a column then goes into no part.
-bool PasteMeasure(Battuta& target, bool column)
+/// The measure copied for a paste of that kind; without one the user is told.
+Battuta* GetCopiedMeasure(bool column)
 {
     Battuta* source = CurSession().copiedMeasure.Get();
     if (!source || CurSession().copiedColumn != column) {
         InfoBox(column ? "Warning! Use Copy Measure Column first" : "Warning! Use Copy Single Measure first");
-        return false;
+        return nullptr;
     }
+    return source;
+}
+
+/// A column goes in after the target; a single measure takes its place. A part that has given every key a measure
+/// can have takes neither, and a column then goes into no part.
+bool PasteMeasure(Battuta& target, bool column)
+{
+    Battuta* source = GetCopiedMeasure(column);
+    if (!source)
+        return false;
     const MeasurePosition position = target.Position();
     if (column) {
         const std::vector<Battuta*> sources = GetColumn(source->Position());
@@ -278,6 +287,8 @@ bool Partitura::CopyMeasureColumn(MeasurePosition measure)
 
 bool Partitura::PasteMeasureColumn(MeasurePosition target)
 {
+    if (!GetCopiedMeasure(true))
+        return false;
     const Spartito* first = CurPartitura().parts.GetFirst();
     Battuta* measure = first ? first->GetMeasures().At(target) : nullptr;
     return measure && PasteMeasure(*measure, true);
@@ -293,6 +304,8 @@ bool Partitura::CopySingleMeasure(int part, MeasureKey measure)
 
 bool Partitura::PasteSingleMeasure(int part, MeasureKey measure)
 {
+    if (!GetCopiedMeasure(false))
+        return false;
     const Spartito* holder = CurPartitura().parts.GetSpartito(part);
     Battuta* target = holder ? holder->FindBattuta(measure) : nullptr;
     return target && PasteMeasure(*target, false);
@@ -529,7 +542,7 @@ bool Partitura::DeleteSym(const Selection& target, EditCommand& deletion)
     const bool deleted =
         target.part
             ? target.part->DeleteSym(*target.object, target.measure, deletion)
-            : CurPartitura().brackets.RemoveBracket(target.object) ||
+            : CurPartitura().brackets.RemoveBracket(target.object) != nullptr ||
                   CurPartitura().GetViewedSetup().pages.RemoveCasella(target.object, CurPartitura().range->page);
     if (!deleted)
         ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DeleteSym()");

@@ -190,7 +190,7 @@ void MovePart(Spartito& part, const Spartito& above)
             emptied.push_back(&bracket);
     }
     for (const Parentesi* bracket : emptied)
-        score.brackets.RemoveBracket(bracket);
+        score.brackets.RemoveBracket(bracket).reset();
 
     std::unique_ptr<Spartito> taken = score.parts.Take(&part);
     score.parts.InsertPart(GetPlace(above), std::move(taken));

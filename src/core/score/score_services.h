@@ -81,9 +81,11 @@ public:
     /// those of the log are dropped.
     virtual void RemoveTempLog() {}
     /// Writes the log into an action-log file whose header names the score that the edits apply to. A failure has
-    /// been told to the user.
+    /// been told to the user. As `ReplaceFile`: `mayReplace`, where given, is asked while no other program saves the
+    /// file, and a false answer leaves it alone without a word; `written`, where given, gets the version of this save.
     virtual bool WriteACL(const Path& /*path*/, const std::string& /*scoreFile*/, const std::string& /*scoreDir*/,
-                          int /*value*/) const
+                          int /*value*/, const std::function<bool()>& /*mayReplace*/,
+                          std::optional<std::string>* /*written*/) const
     {
         return false;
     }

@@ -539,6 +539,7 @@ void Spartito::LayoutPlacedFigures(int measures)
             if (measures-- <= 0)
                 break;
             measure->LayoutFigures(LayoutPass::OutsideSlurs);
+            measure->KeepMarksClearOfFigures();
         }
     }
     KeepSignsClearOfLyrics();

@@ -58,34 +58,41 @@ int FontDetails::FindByListRow(int row) const
 
 bool FontDetails::WriteTable(const std::string& fontFile)
 {
+    const auto path =
+        SafeJoinPlain(GetConfiguredDir(kFontDirVariable).value_or(DataDir() / "font"), TableNameOf(fontFile));
+    if (!path)
+        return false;
     const auto same = [](const Entry& one, const Entry& other) {
         return one.name == other.name && one.metrics == other.metrics && one.read == other.read;
     };
-    // Each entry not changed here since the table was read is taken as the table holds it now.
-    if (fontFile == m_seenFile) {
-        Entries now;
-        ReadInto(fontFile, now);
-        for (std::size_t code = 0; code < m_entries.size(); ++code) {
-            if (same(m_entries[code], m_seen[code]))
-                m_entries[code] = {.name = now[code].name,
-                                   .metrics = now[code].metrics,
-                                   .listRow = m_entries[code].listRow,
-                                   .read = now[code].read};
+    // The table is read again while no other program writes it, so that a glyph which another program saves
+    // meanwhile is not written over.
+    const auto merged = [&](const std::optional<std::string>&) {
+        // Each entry not changed here since the table was read is taken as the table holds it now.
+        if (fontFile == m_seenFile) {
+            Entries now;
+            ReadInto(fontFile, now);
+            for (std::size_t code = 0; code < m_entries.size(); ++code) {
+                if (same(m_entries[code], m_seen[code]))
+                    m_entries[code] = {.name = now[code].name,
+                                       .metrics = now[code].metrics,
+                                       .listRow = m_entries[code].listRow,
+                                       .read = now[code].read};
+            }
         }
-    }
-    std::string table;
-    for (int code = 0; code < std::ssize(m_entries); ++code) {
-        const Entry& entry = m_entries[code];
-        if (!entry.read && entry.name.starts_with('*'))
-            continue;
-        const GlyphMetrics& m = entry.metrics;
-        const std::string numbers =
-            Format("%i %i %i %i %i %i %i", code, m.down, m.up, m.right, m.left, m.ref.x, m.ref.y);
-        table += numbers + (entry.name.empty() ? "\n" : " " + entry.name + " #\n");
-    }
-    const auto path =
-        SafeJoinPlain(GetConfiguredDir(kFontDirVariable).value_or(DataDir() / "font"), TableNameOf(fontFile));
-    if (!path || !WriteFile(*path, table))
+        std::string table;
+        for (int code = 0; code < std::ssize(m_entries); ++code) {
+            const Entry& entry = m_entries[code];
+            if (!entry.read && entry.name.starts_with('*'))
+                continue;
+            const GlyphMetrics& m = entry.metrics;
+            const std::string numbers =
+                Format("%i %i %i %i %i %i %i", code, m.down, m.up, m.right, m.left, m.ref.x, m.ref.y);
+            table += numbers + (entry.name.empty() ? "\n" : " " + entry.name + " #\n");
+        }
+        return table;
+    };
+    if (!UpdateFile(*path, merged))
         return false;
     m_seen = m_entries;
     m_seenFile = fontFile;

@@ -99,9 +99,16 @@ public:
         wxButton* options = row.Button({"b1", 6048}, "Options", [&code] { EditWatermarkCode(code); });
         options->Enable(watermarkPermitted);
         m_watermark.OnChange([watermark = m_watermark, options] { options->Enable(watermark.Get()); });
-        AddOk({"b-ok", 6039});
-        AddCancel({"b-del", 6040});
+        // Each button ends the dialog with its own number.
+        AddOk({"b-ok", kConfirmed}, [this] {
+            EndModal(kConfirmed);
+            return false;
+        });
+        AddCancel({"b-del", kCancelled}, [this] { EndModal(kCancelled); });
     }
+
+    static constexpr int kConfirmed = 6039;
+    static constexpr int kCancelled = 6040;
 
     void Store(PrintJobSettings& settings, WatermarkCode& code) const
     {
@@ -123,7 +130,8 @@ private:
 bool ShowPrintingDialog(PrintJobSettings& settings, WatermarkCode& code, bool watermarkPermitted)
 {
     TDFPrintDlg dialog(code, watermarkPermitted);
-    if (!dialog.Run())
+    dialog.Run();
+    if (dialog.GetReturnCode() != TDFPrintDlg::kConfirmed)
         return false;
     dialog.Store(settings, code);
     return true;

@@ -492,7 +492,8 @@ std::string LogFile::SerializeAll() const
     return bytes;
 }
 
-bool LogFile::WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value) const
+bool LogFile::WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value,
+                       const std::function<bool()>& mayReplace, std::optional<std::string>* written) const
 {
     // The file is made anew in any case: with no edits to keep it is left empty.
     std::string bytes;
@@ -501,8 +502,10 @@ bool LogFile::WriteACL(const Path& path, const std::string& scoreFile, const std
                 SerializeInt32(value) + WriteCountedText("END-ACL-HEADER") + ReadFile(GetTempLogPath()).value_or("");
         bytes += SerializeAll();
     }
-    if (!WriteFile(path, bytes)) {
-        MessageBox("Errore nella creazione del file\n");
+    bool refused = false;
+    if (!ReplaceFile(path, bytes, mayReplace, refused, written)) {
+        if (!refused)
+            MessageBox("Errore nella creazione del file\n");
         return false;
     }
     if (m_entries.empty()) {

@@ -79,10 +79,11 @@ public:
     /// column, the new measure of the part, and the part as what changed.
     static Selection LocateSymbol(const EditCommand& command);
 
-    /// The header names the score that the edits apply to. An empty log leaves an empty file; either failure is told to
-    /// the user.
-    [[nodiscard]] bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir,
-                                int value) const override;
+    /// The header names the score that the edits apply to. An empty log leaves an empty file; a failure to write is
+    /// told to the user and leaves the file alone.
+    [[nodiscard]] bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value,
+                                const std::function<bool()>& mayReplace,
+                                std::optional<std::string>* written) const override;
     /// Every entry as an "S" record, in order.
     std::string SerializeAll() const;
 

@@ -158,10 +158,12 @@ void SynchroServer::ComputeOffset(PeerAddress peer, const std::stop_token& stop)
     const Timings& timings = m_manager.GetTimings();
     // On a very slow link the tolerance would take hours to catch up, while the other peers wait.
     const Deadline giveUp(stop, timings.exchange);
-    m_manager.RaiseAtZero(
-        "OnDebugMessage", EventKind::Debug,
+    std::string attempts =
         SettleWithPeer([&] { return SendSynchroMsg(peer, stop); },
-                       [&] { return !giveUp.HasPassed() && kolm::Sleep(stop, timings.synchroRetry); }));
+                       [&] { return !giveUp.HasPassed() && kolm::Sleep(stop, timings.synchroRetry); });
+    // A stop drops the exchange in progress, and the attempts with it.
+    if (!stop.stop_requested())
+        m_manager.RaiseAtZero("OnDebugMessage", EventKind::Debug, std::move(attempts));
 }
 
 Stamp SynchroServer::SendSynchroMsg(PeerAddress peer, const std::stop_token& stop)

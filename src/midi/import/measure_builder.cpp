@@ -61,7 +61,7 @@ public:
 
 private:
     Ticks Length(Value value) const { return m_grid.Length(value); }
-    Value Quantise(Ticks duration) const { return m_grid.Quantise(duration, m_length); }
+    Value Quantise(Ticks duration) const { return m_grid.Classify(duration, m_length); }
     Ticks Room() const { return m_barLine - m_cursor; }
     bool IsLong(const Onset& onset) const { return onset.duration > m_length + Length(N32nd); }
     /// A whole rest stands for a whole measure, however long that is.

@@ -68,6 +68,21 @@ std::unique_ptr<Pausa> RestOfClass(int valueClass)
     return rest;
 }
 
+void FillRests(const Quantiser& grid, Ticks remaining, Battuta& measure)
+{
+    if (remaining > grid.Length(Value::Whole))
+        return;
+    while (remaining > 0) {
+        int valueClass = 0;
+        while (grid.Length(static_cast<Value>(valueClass)) < remaining)
+            ++valueClass;
+        if (grid.Length(static_cast<Value>(valueClass)) > remaining && --valueClass < 0)
+            return;
+        measure.GetLayer(0).AddFigura(RestOfClass(valueClass));
+        remaining -= grid.Length(static_cast<Value>(valueClass));
+    }
+}
+
 namespace {
 
 class PartBuilder {

@@ -1,7 +1,9 @@
 /// Makes parts of a score from a MIDI file. Every failure throws a `MidiError`.
 #pragma once
 
+#include "core/score/battuta.h"
 #include "core/score/score_content.h"
+#include "midi/import/quantiser.h"
 #include "midi/import/transcriber.h"
 #include "symbols/nota.h"
 #include "symbols/pausa.h"
@@ -15,6 +17,9 @@ namespace partora {
 std::unique_ptr<Nota> NoteOfClass(int valueClass, int step = 0);
 /// The rest of a value class, with its dots, on its usual step; null for a class that is no value.
 std::unique_ptr<Pausa> RestOfClass(int valueClass);
+/// Appends rests to the first layer of `measure` for `remaining` ticks of the grid, each the longest that still fits.
+/// A remainder longer than a whole note gets none, and what is left below the shortest value stays unfilled.
+void FillRests(const Quantiser& grid, Ticks remaining, Battuta& measure);
 
 /// What reads parts for a score out of a file of another kind.
 class Import {

@@ -73,7 +73,7 @@ Quantiser::Quantiser(int division, const QuantiserTuning& tuning) : m_division(d
                            [division](int count) { return division * count / kFinestValuesPerQuarter; });
 }
 
-Value Quantiser::Quantise(Ticks duration, Ticks measureLength) const
+Value Quantiser::Classify(Ticks duration, Ticks measureLength) const
 {
     if (duration > Length(Whole))
         return duration <= measureLength + Length(N32nd) ? Whole : N128th;

@@ -51,7 +51,9 @@ public:
     Ticks SmallGap() const { return Length(Value::N64th) + Length(Value::N32nd); }
 
     /// The likeliest value. What is longer than both a whole note and the measure gives the shortest.
-    Value Quantise(Ticks duration, Ticks measureLength) const;
+    Value Classify(Ticks duration, Ticks measureLength) const;
+    /// The length of the likeliest value.
+    Ticks Quantise(Ticks duration, Ticks measureLength) const { return Length(Classify(duration, measureLength)); }
     /// The longest value that is no longer than `room`.
     std::optional<Value> LongestWithin(Ticks room) const;
 

@@ -91,6 +91,9 @@ TDFTreeItemData* AddComponent(Package& package, ItemKind kind, const std::string
     if (const Fault fault = ReadDescriptor(text, *component))
         return Refuse(file, *fault);
     component->descriptorPending = false;
+    // It comes with the identifier it has in the library, unless that already stands for one of the package's own.
+    if (const ComponentId own = ReadDescriptorId(text); own.IsValid() && !package.FindComponentById(own))
+        component->SetComponentId(own);
 
     if (const std::string& content = static_cast<ExtKF&>(*component).fileName; !content.empty()) {
         const Path source = SafeJoinPlain(LibraryFolder(), content).value_or(Path());

@@ -24,6 +24,8 @@ bool SymbolicScore::LoadPart(const std::string& fileName, const TDFProtectedInpu
             LoadLyrics(part, *item, package);
     }
     AddLoadedBrackets(m_content, loaded->brackets);
+    if (loaded->holdsBoxes)
+        CurView().ShowPart(m_content.parts.GetCount());
     return true;
 }
 

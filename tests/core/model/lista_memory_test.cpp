@@ -57,6 +57,8 @@ TEST(ListaMemory, AnInsertionWithoutMemoryIsReportedAndLeavesTheListAsItWas)
         {"InsertTop()", [](Lista<int>& l, std::unique_ptr<int> e, const int*) { l.InsertTop(std::move(e)); }},
         {"InsertAfter()",
          [](Lista<int>& l, std::unique_ptr<int> e, const int* after) { l.InsertAfter(std::move(e), after); }},
+        {"InsertAfter()",
+         [](Lista<int>& l, std::unique_ptr<int> e, const int* after) { l.InsertAfter(after, std::move(e)); }},
         // With nothing to follow, the element goes to the top by way of that insertion.
         {"InsertTop()",
          [](Lista<int>& l, std::unique_ptr<int> e, const int*) { l.InsertAfter(std::move(e), nullptr); }},

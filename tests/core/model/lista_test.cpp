@@ -45,6 +45,33 @@ TEST_F(Listing, InsertingAfterNothingOrAfterAStrangerPutsTheElementAtTheTop)
     EXPECT_EQ(list.InsertAfter(std::make_unique<Counted>(4, alive), &first), 1);
     EXPECT_THAT(Values(), testing::ElementsAre(3, 2, 1, 4));
     EXPECT_EQ(list.GetLast()->value, 4);
+
+    // After a node of the list itself: within it, and after the last one, which it then is.
+    list.InsertAfter(&first, std::make_unique<Counted>(5, alive));
+    list.InsertAfter(list.GetLast(), std::make_unique<Counted>(6, alive));
+    EXPECT_THAT(Values(), testing::ElementsAre(3, 2, 1, 5, 4, 6));
+    EXPECT_EQ(list.GetLast()->value, 6);
+}
+
+TEST_F(Listing, AListThatPlacesItsElementsAtTheTopDoesSoForWhatGoesAfterNothingOrAStranger)
+{
+    struct Marking : Lista<Counted> {
+        int InsertTop(std::unique_ptr<Counted> element) override
+        {
+            element->value += 100;
+            return Lista::InsertTop(std::move(element));
+        }
+    } marking;
+    Lista<Counted>& plain = marking;
+    const Counted stranger(0, alive);
+    plain.InsertEnd(std::make_unique<Counted>(1, alive));
+    EXPECT_EQ(plain.InsertAfter(std::make_unique<Counted>(2, alive), nullptr), 1);
+    EXPECT_EQ(plain.InsertAfter(std::make_unique<Counted>(3, alive), &stranger), 0);
+    EXPECT_EQ(plain.InsertAfter(std::make_unique<Counted>(4, alive), plain.GetLast()), 1);
+    std::vector<int> values;
+    for (const Counted& element : marking)
+        values.push_back(element.value);
+    EXPECT_THAT(values, testing::ElementsAre(103, 102, 1, 4)) << "only those at the top by way of its own insertion";
 }
 
 TEST_F(Listing, InsertingAtEitherEndAnswersTheNewCountAndClearingHandsTheElementsOver)
@@ -70,6 +97,11 @@ TEST_F(Listing, LookUpsOutsideTheListFindNothing)
         EXPECT_EQ(list.GetAt(index), nullptr) << index;
     EXPECT_EQ(list.IndexOf(&stranger), -1);
     EXPECT_EQ(list.IndexOf(nullptr), -1);
+    EXPECT_EQ(list.FindNode(&stranger), nullptr);
+    EXPECT_EQ(list.FindNode(nullptr), nullptr);
+    EXPECT_EQ(list.FindNode(&only), &only);
+    EXPECT_FALSE(list.Contains(&stranger));
+    EXPECT_TRUE(list.Contains(&only));
     EXPECT_EQ(list.Remove(&stranger), 0);
     EXPECT_EQ(list.Remove(&only), 0);
     EXPECT_TRUE(list.IsEmpty());
@@ -83,9 +115,21 @@ TEST_F(Listing, RemovingAnswersTheNewCountAndDestroysTheElement)
     const Counted& middle = Add(2);
     Add(3);
     EXPECT_EQ(list.IndexOf(&middle), 1);
+    const Counted* removed = &middle;
     EXPECT_EQ(list.Remove(&middle), 2);
     EXPECT_EQ(alive, 2);
     EXPECT_THAT(Values(), testing::ElementsAre(1, 3));
+    EXPECT_EQ(list.GetNext(removed), nullptr) << "a walk must take the next one before removing";
+
+    {
+        const Counted stranger(0, alive);
+        list.DeleteNode(nullptr);
+        list.DeleteNode(&stranger);
+        EXPECT_EQ(alive, 3);
+    }
+    list.DeleteNode(list.GetFirst());
+    EXPECT_EQ(alive, 1);
+    EXPECT_THAT(Values(), testing::ElementsAre(3));
     list.DeleteAll();
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(list.GetCount(), 0);
@@ -103,6 +147,11 @@ TEST_F(Listing, NeighboursEndsAndExchangesAnswerNothingForAStranger)
     EXPECT_EQ(list.GetPrev(list.GetFirst()), nullptr);
     EXPECT_EQ(list.GetNext(&stranger), nullptr);
     EXPECT_EQ(list.GetPrev(&stranger), nullptr);
+    EXPECT_EQ(list.NextNode(list.GetFirst()), &first);
+    EXPECT_EQ(list.PrevNode(&first), list.GetFirst());
+    EXPECT_EQ(list.NextNode(&last), nullptr);
+    EXPECT_EQ(list.NextNode(nullptr), nullptr);
+    EXPECT_EQ(list.PrevNode(nullptr), nullptr);
 
     list.Swap(&first, &stranger);
     EXPECT_THAT(Values(), testing::ElementsAre(0, 1, 2));

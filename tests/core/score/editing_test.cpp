@@ -373,6 +373,12 @@ TEST(Editing, TheScoreCopiesMeasuresByIdentifierOrByNumberAndRefusesAPasteWithou
     EXPECT_THAT(score.prompts.messages,
                 ElementsAre("Warning! Use Copy Measure Column first", "Sorry, I cannot copy a multistaff measure",
                             "Warning! Use Copy Single Measure first", "Sorry, I cannot copy multistaff measures"));
+    // Without a copy, a paste says so before it looks for its measure.
+    score.prompts.messages.clear();
+    EXPECT_FALSE(Partitura::PasteMeasureColumn(9));
+    EXPECT_FALSE(Partitura::PasteSingleMeasure(score.Part().GetNumero(), MeasureKey{99}));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Warning! Use Copy Measure Column first", "Warning! Use Copy Single Measure first"));
 
     TestScore flat;
     flat.EnsureMeasures(2);

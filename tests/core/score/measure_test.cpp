@@ -1,3 +1,4 @@
+#include "core/graphics/gboxes.h"
 #include "core/graphics/gfont.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
@@ -1307,6 +1308,36 @@ TEST(MeasureLayout, GraceNotesStandBeforeTheirNoteAndASpaceBetweenItsNeighboursW
     const Figura& after = spaced.Figure(1, 2);
     EXPECT_EQ(after.GetPos().x, before.GetPos().x + SpacingToUnits(before.GetSpacing())) << "the space takes no room";
     EXPECT_EQ(spaced.Figure(1, 1).GetPos().x, before.GetPos().x + (after.GetPos().x - before.GetPos().x) / 2);
+}
+
+/// High notes on their ledger lines push the marks over the staff up, each a staff space clear of the ink of the
+/// figures beneath it, and those stacked over it go up with it; notes within the staff leave them where they stand.
+TEST(MeasureLayout, ItsMarksRiseClearOfHighNotesBeneathThem)
+{
+    struct Case {
+        const char* music;
+        bool rises;
+    };
+    for (const auto& [music, rises] :
+         {Case{"C7/4 B6 A6 G6", true}, Case{"A4/8 C8 A4/4 G4/2", true}, Case{"C5/4 D5 E5 F5", false}}) {
+        TestScore score;
+        score.Write(music);
+        Battuta& measure = score.Measure(1);
+        ASSERT_TRUE(measure.InsMovimento("Allegro", ToInt(Kind::NSemiminima), 0, 120));
+        ASSERT_TRUE(measure.InsLettera("B"));
+        score.editor.Redraw();
+        DrawObject& tempo = *measure.GetSign(MeasureSlot::TempoMark);
+        const std::optional<GRect> mark = GetDrawnBox(tempo);
+        ASSERT_TRUE(mark) << music;
+        for (Figura& figure : measure.GetLayer(0).GetFigures()) {
+            const std::optional<GRect> ink = GetDrawnBox(figure);
+            ASSERT_TRUE(ink) << music;
+            EXPECT_FALSE(Meet(*mark, *ink, kStaffSpace)) << music << " at " << figure.GetPos().x;
+        }
+        EXPECT_EQ(tempo.GetPos().y - measure.GetPos().y > 48, rises) << music;
+        EXPECT_EQ(measure.GetSign(MeasureSlot::Label)->GetPos().y, tempo.GetPos().y + tempo.GetVU2Up() + kStaffSpace)
+            << music;
+    }
 }
 
 TEST(MeasureLayout, ItsSignsStandAboveItOneOverAnotherAndItsJumpTextBelowItsEnd)

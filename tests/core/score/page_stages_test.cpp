@@ -8,12 +8,15 @@
 
 #include <functional>
 #include <numeric>
+#include <optional>
 
 namespace partora {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 /// In every part.
 void WriteMeasures(TestScore& score, int count, const std::string& measure = "C5/1")
@@ -449,6 +452,49 @@ TEST(PageStages, TheDrawnPageIsThatOfTheShownPartsWithTheirNamesAndTheLinesThatJ
     EXPECT_EQ(laidOut.texts, all.texts);
     EXPECT_EQ(laidOut.glyphs, all.glyphs);
     EXPECT_EQ(laidOut.joins, 1);
+}
+
+TEST(PageStages, OnPaperThePageIsClearedAndItsPrintableAreaFramedBeforeTheMusicIsDrawn)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    ListaSpartiti& parts = CurPartitura().parts;
+    /// Counts the glyphs drawn before the page is cleared.
+    struct Device : RecordingDevice {
+        std::optional<std::size_t> glyphsBeforeFill;
+        void DrawRect(const GRect& rect, bool filled) override
+        {
+            if (filled && !glyphsBeforeFill)
+                glyphsBeforeFill = glyphs.size();
+            RecordingDevice::DrawRect(rect, filled);
+        }
+    };
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        CurView().CurViewKind = kind;
+        LayoutRun run(CurPartitura(), kPage);
+        parts.Layout(run);
+        Device device;
+        parts.DrawAll(CurPartitura());
+        ASSERT_GT(device.glyphs.size(), 0U);
+        const PrintParams& format = CurPartitura().setup.print;
+        const PageSize paper = format.GetPageSize();
+        const GRect page({0, 0}, {paper.width, paper.height});
+        if (kind == ViewKind::Computer) {
+            EXPECT_THAT(device.filledRects, Not(Contains(page)));
+            EXPECT_TRUE(device.outlines.empty());
+            continue;
+        }
+        const PageBlock& margins = format.GetPageBlock(CurPartitura().range->page);
+        ASSERT_FALSE(device.filledRects.empty());
+        EXPECT_EQ(device.filledRects.front(), page);
+        EXPECT_EQ(device.glyphsBeforeFill, 0U) << "the music is drawn over the cleared page";
+        ASSERT_FALSE(device.outlines.empty());
+        EXPECT_EQ(device.outlines.front().rect,
+                  GRect({margins.leftMargin, margins.bottomMargin},
+                        {paper.width - margins.rightMargin + 1, paper.height - margins.topMargin}));
+        EXPECT_EQ(device.outlines.front().color, Color::LightGrey);
+        EXPECT_EQ(device.color, kForeColor);
+    }
 }
 
 TEST(PageStages, ARubberBandIsAnsweredByTheFirstShownPartThatItTakesFiguresIn)

@@ -2349,6 +2349,36 @@ TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
     EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed);
 }
 
+TEST(PartList, ADeletedPartLeavesThePackageAtItsPlaceAndTheOthersWithTheirNumbersAndEnds)
+{
+    struct Package : ScorePackage {
+        std::vector<int> removed;
+        void NotifyPartRemoved(int place) override { removed.push_back(place); }
+    } package;
+    const Provide<ScorePackage> provided{package};
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    const ListaSpartiti& parts = CurPartitura().parts;
+    const auto positions = [&] {
+        std::vector<SystemPosition> found;
+        for (const Spartito& part : parts)
+            found.push_back(parts.GetSystemPosition(part));
+        return found;
+    };
+    using enum SystemPosition;
+    ASSERT_THAT(positions(), ElementsAre(Top, Middle, Bottom));
+
+    DeletePart(score.Part(2));
+    EXPECT_THAT(package.removed, ElementsAre(2)) << "its place before it went";
+    EXPECT_THAT(positions(), ElementsAre(Top, Bottom));
+    EXPECT_EQ(score.Part(1).GetNumero(), 1);
+    EXPECT_EQ(score.Part(2).GetNumero(), 3) << "nothing is numbered anew";
+    DeletePart(score.Part(1));
+    EXPECT_THAT(package.removed, ElementsAre(2, 1));
+    EXPECT_THAT(positions(), ElementsAre(Alone));
+}
+
 TEST(PartList, AViewCountsTheStavesOfItsPartOrOfTheWholeScore)
 {
     TestScore score;
@@ -2504,7 +2534,11 @@ TEST_F(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
     EXPECT_EQ(first.number, 1);
     EXPECT_NE(dynamic_cast<ParQuadra*>(&first), nullptr);
     EXPECT_FALSE(brackets.RemoveBracket(&score.Measure(1)));
-    EXPECT_TRUE(brackets.RemoveBracket(&first));
+    // Unlinked, it is not yet deleted.
+    const auto taken = brackets.RemoveBracket(&first);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(brackets.GetFirst(), nullptr);
+    EXPECT_EQ(first.number, 1);
     Parentesi& brace = brackets.Add(Kind::ParGraffa, score.Part(2), score.Part(3));
     EXPECT_EQ(brace.number, 2);
     EXPECT_NE(dynamic_cast<ParGraffa*>(&brace), nullptr);
@@ -2572,6 +2606,14 @@ TEST_F(Brackets, OfAHiddenPartAreNeitherDrawnNorHitButKeepTheirRoom)
     EXPECT_EQ(brackets.GetFirst(), &inner);
     EXPECT_TRUE(inner.SelectByKind(inner.GetPath()));
     EXPECT_FALSE(inner.SelectByKind(outer.GetPath()));
+    // Asked by a path as any symbol is, it is chosen only with the flag 0.
+    DrawObject& symbol = inner;
+    DrawObject* found = &outer;
+    EXPECT_EQ(symbol.SelectByKind(inner.GetPath(), 0, found), 1);
+    EXPECT_EQ(found, &inner);
+    EXPECT_EQ(symbol.SelectByKind(inner.GetPath(), 1, found), 1);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(symbol.SelectByKind(outer.GetPath(), 0, found), 0);
 
     // The list draws a bracket only while both of its parts are shown, even where they still have systems.
     ShowAllParts();
@@ -2722,6 +2764,22 @@ TEST_F(BracketDrawing, ASquareBracketHasATwoUnitStemAndHooksThatRiseAndFallFourU
     EXPECT_TRUE(Inked(30, 26)) << "the lower hook falls";
     EXPECT_FALSE(Inked(30, 100));
     EXPECT_FALSE(Inked(30, 30));
+
+    // Six solid strokes: both of the stem from the foot up, then both of the upper hook, then both of the lower.
+    struct StrokeScreen : GScreen {
+        std::vector<std::pair<GPoint, GPoint>> strokes;
+        void DrawLine(GPoint from, GPoint to, LineStyle style) override
+        {
+            EXPECT_EQ(style, LineStyle::Solid);
+            strokes.emplace_back(from, to);
+            GScreen::DrawLine(from, to, style);
+        }
+    } screen;
+    screen.DrawBracket({{20, 100}, {27, 30}});
+    using Stroke = std::pair<GPoint, GPoint>;
+    EXPECT_THAT(screen.strokes,
+                ElementsAre(Stroke{{20, 30}, {20, 100}}, Stroke{{21, 30}, {21, 100}}, Stroke{{20, 100}, {30, 104}},
+                            Stroke{{21, 100}, {30, 104}}, Stroke{{20, 30}, {30, 26}}, Stroke{{21, 30}, {30, 26}}));
 }
 
 TEST_F(BracketDrawing, ABraceHasItsPointAtTheLeftInTheMiddleAndItsEndsAtTheRight)

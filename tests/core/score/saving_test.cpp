@@ -49,10 +49,12 @@ struct WrittenLog : ActionLog {
 
     void Clear() override { ++cleared; }
 
-    bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value) const override
+    bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value,
+                  const std::function<bool()>& mayReplace, std::optional<std::string>* version) const override
     {
         written.push_back({path, scoreFile, scoreDir, value});
-        return WriteFile(path, "log");
+        bool refused = false;
+        return ReplaceFile(path, "log", mayReplace, refused, version);
     }
 };
 
@@ -383,6 +385,47 @@ TEST_F(Saving, ALogIsSavedOnlyOverACopyOfTheScoreThatItsEditsApplyTo)
     EXPECT_FALSE(FileExists(m_folder / "other.acl"));
     EXPECT_TRUE(firstCopyStands());
     EXPECT_EQ(CurSession().fileName, "song.vds");
+}
+
+TEST_F(Saving, ALogThatAnotherProgramSavedSinceItWasSavedHereIsWrittenOverOnlyWhenTheUserSaysSo)
+{
+    const Path log = m_folder / "song.acl";
+    ASSERT_TRUE(WriteFile(log, "an older log"));
+    ASSERT_TRUE(Save(Partitura::SaveMode::ActionLog, "song.acl")) << "a file that was never saved here";
+    ASSERT_EQ(ReadFile(log), "log");
+    ASSERT_TRUE(Save(Partitura::SaveMode::ActionLog, "song.acl")) << "its own save is no other program's";
+
+    ASSERT_TRUE(WriteFile(log, "their log")) << "the other program's save";
+    m_score.prompts.messages.clear();
+    m_log.written.clear();
+    EXPECT_FALSE(Save(Partitura::SaveMode::OtherActionLog, "song.acl"));
+    EXPECT_EQ(ReadFile(log), "their log");
+    EXPECT_TRUE(m_log.written.empty());
+    ASSERT_THAT(m_score.prompts.messages,
+                testing::ElementsAre(testing::StartsWith("song.acl was saved by another program after it was saved "
+                                                         "here.\n")));
+    EXPECT_THAT(m_score.prompts.messages[0], testing::EndsWith("save the log under another name."));
+    EXPECT_EQ(m_score.prompts.captions.back(), "Warning!");
+
+    // It saves once more while the user is asked, and the user is asked again.
+    int asked = 0;
+    m_score.prompts.onAsk = [&] {
+        if (asked++ == 0) {
+            EXPECT_TRUE(WriteFile(log, "their second log"));
+        }
+    };
+    m_score.prompts.answers = {Answer::Yes, Answer::No};
+    EXPECT_FALSE(Save(Partitura::SaveMode::OtherActionLog, "song.acl"));
+    EXPECT_EQ(ReadFile(log), "their second log");
+    EXPECT_EQ(asked, 2);
+    m_score.prompts.onAsk = nullptr;
+
+    m_score.prompts.answers = {Answer::Yes};
+    ASSERT_TRUE(Save(Partitura::SaveMode::OtherActionLog, "song.acl"));
+    EXPECT_EQ(ReadFile(log), "log");
+    m_score.prompts.messages.clear();
+    ASSERT_TRUE(Save(Partitura::SaveMode::ActionLog, "song.acl"));
+    EXPECT_THAT(m_score.prompts.messages, testing::ElementsAre(testing::StartsWith("Partitura salvata in ")));
 }
 
 TEST_F(Saving, APartFileOutsideTheScoreFolderIsNotCopiedAndNothingIsSaved)

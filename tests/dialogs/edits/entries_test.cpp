@@ -160,5 +160,18 @@ TEST(PerformanceNames, OnlyThePlayableTablesOfTheRecordingAreOffered)
                 testing::ElementsAre("performance resources", "performance resources", "Message", "  "));
 }
 
+TEST(PerformanceNames, TheExtraEntryAloneIsOfferedAndTheChooserCanBeCancelled)
+{
+    RecordedPrompts prompts;
+    prompts.choices = {0};
+    EXPECT_EQ(ChoosePerformance({}, {"Default"}), kExtraPerformance);
+    EXPECT_EQ(ChoosePerformance(kStored, {"Default"}), std::nullopt) << "cancelled";
+    EXPECT_THAT(prompts.offered,
+                testing::ElementsAre(testing::ElementsAre("Default"), testing::ElementsAre("Default", "Fast", "Slow")));
+    EXPECT_THAT(prompts.messages, testing::Each("Select the performance"));
+    ASSERT_EQ(prompts.paletteSizes.size(), 2U);
+    EXPECT_EQ(std::pair(prompts.paletteSizes[0].width, prompts.paletteSizes[0].height), std::pair(500, 200));
+}
+
 }  // namespace
 }  // namespace partora

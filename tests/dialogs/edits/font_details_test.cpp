@@ -3,6 +3,7 @@
 #include "core/graphics/gscreen.h"
 #include "dialogs/own_font_folder.h"
 #include "support/failing_disk.h"
+#include "support/save_meanwhile.h"
 
 #include <gmock/gmock.h>
 
@@ -68,6 +69,26 @@ TEST(FontDetails, TwoEditorsOfOneTableKeepEachOthersChangedGlyphs)
     EXPECT_EQ(mine[70].name, "added");
     EXPECT_EQ(ReadFile(fonts / "a.tbl"), "65 1 40 1 1 0 0 first #\n66 2 30 2 2 0 0 second #\n67 3 3 3 3 0 0 third #\n"
                                          "70 7 0 0 0 0 0 added #\n");
+}
+
+TEST(FontDetails, AGlyphThatAnotherProgramSavesWhileThisOneWritesTheTableIsKept)
+{
+    const OwnFontFolder fonts;
+    ASSERT_TRUE(WriteFile(fonts / "a.tbl", "65 1 1 1 1 0 0 first #\n66 2 2 2 2 0 0 second #\n"));
+    FontDetails mine;
+    mine.ReadTable("a.fon");
+    mine[66].metrics.up = 30;
+    {
+        SaveMeanwhile other([] {
+            FontDetails theirs;
+            theirs.ReadTable("a.fon");
+            theirs[65].metrics.up = 20;
+            return theirs.WriteTable("a.fon");
+        });
+        ASSERT_TRUE(mine.WriteTable("a.fon"));
+        ASSERT_TRUE(other.Await());
+    }
+    EXPECT_EQ(ReadFile(fonts / "a.tbl"), "65 1 20 1 1 0 0 first #\n66 2 30 2 2 0 0 second #\n");
 }
 
 TEST(FontDetails, AWrittenTableReachesTheScreenWhenItRereadsItsGlyphTables)

@@ -127,6 +127,7 @@ TEST(PlacementEditing, OffersASideOnlyForSignsThatCanStandAboveOrBelow)
     };
     Case cases[] = {
         {Indicazione::Make(Kind::Occhiali), true},
+        {Indicazione::Make(Kind::Martellato), true},
         {Indicazione::Make(Kind::Arco), true},
         {Indicazione::Make(Kind::ArcoSu), true},
         {Indicazione::Make(Kind::Tallone), true},

@@ -1422,6 +1422,7 @@ TEST_F(RecordDialogs, AWatermarkCanBeChangedOnlyWherePermitted)
     InNextDialog([](Window window) {
         window.Click("b1");
         window.Click("b-del");
+        EXPECT_EQ(dynamic_cast<wxDialog&>(window.Window()).GetReturnCode(), 6040);
     });
     InNextDialog([](Window window) {
         window.Type("textctrl3", "CDEFG");
@@ -1736,6 +1737,7 @@ TEST_F(RecordDialogs, PrintingWritesTheChosenPagesNumbersAndWatermark)
         EXPECT_TRUE(window.IsEnabled("b1"));
         window.Click("cb1");
         window.Click("b-ok");
+        EXPECT_EQ(dynamic_cast<wxDialog&>(window.Window()).GetReturnCode(), 6039) << "the button's own number";
     });
     EXPECT_TRUE(ShowPrintingDialog(settings, code, true));
     EXPECT_TRUE(settings.emptyPages);

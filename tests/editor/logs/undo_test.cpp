@@ -231,6 +231,31 @@ TEST_F(Undoing, TellsTheViewsWhatADeletedSignComesBackOn)
     }
 }
 
+TEST_F(Undoing, FindsTheBreathMarkOfAClefOrKeyChangeAndGivesItBack)
+{
+    m_score.EnsureMeasures(3);
+    for (const Cmd code : {Cmd::FirstClef + 3, Cmd::FirstKey + 2}) {
+        const int id = static_cast<int>(code);
+        ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Space, {{kArgAtStart, 1}, {kArgSpaceCode, id}}), m_score.Measure(3)))
+            << id;
+        Figura& change = m_score.Figure(3, 0);
+        ASSERT_NE(change.GetKind(), Kind::Spazio) << id;
+        ASSERT_TRUE(m_score.Apply(Cmd::Breath, change)) << id;
+        const Indicazione* breath = change.GetSign(SignSlot::Breath);
+        ASSERT_NE(breath, nullptr) << id;
+        EXPECT_EQ(m_log.LocateSymbol(m_log.GetEntries().size() - 1).object, breath) << id;
+
+        const std::string marked = ScoreText(m_score);
+        Delete(*change.GetSign(SignSlot::Breath));
+        ASSERT_EQ(change.GetSign(SignSlot::Breath), nullptr) << id;
+        ASSERT_TRUE(m_log.UndoLast()) << id;
+        EXPECT_NE(change.GetSign(SignSlot::Breath), nullptr) << id;
+        EXPECT_EQ(ScoreText(m_score), marked) << id;
+        Delete(change);
+    }
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, AnInverseThatFailsIsToldAfterItsBroadcastAndRefreshesNothing)
 {
     struct Views : ScoreViews {
@@ -2044,20 +2069,21 @@ TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndIsLeftEmptyByAnEmptyLog)
 {
     const Path path = GetTempDir() / "song.acl";
     ASSERT_TRUE(WriteFile(path, "old"));
-    EXPECT_FALSE(m_log.WriteACL(path, "song.vds", "", 1));
+    EXPECT_FALSE(m_log.WriteACL(path, "song.vds", "", 1, {}, nullptr));
     EXPECT_EQ(ReadFile(path), "");
 
     ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
     const std::string command = m_log.GetEntries().front().command.Write();
     EXPECT_EQ(command.size(), 118U);
     EXPECT_EQ(command.substr(0, 4), std::string("\x0F\x01\0\0", 4));
-    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "", 1));
+    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "", 1, {}, nullptr));
     const std::string file = ReadFile(path).value_or("");
     EXPECT_EQ(file.substr(0, 20), std::string("\x10\0\0\0START-ACL-HEADER", 20));
     EXPECT_TRUE(file.ends_with('S' + m_log.GetEntries().front().Serialize()));
-    EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1));
+    EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1, {}, nullptr));
     m_log.Clear();
-    EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1)) << "made before the log is looked at";
+    EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1, {}, nullptr))
+        << "made before the log is looked at";
     EXPECT_THAT(m_score.prompts.messages, ElementsAre("LogList vuota !\n", "Errore nella creazione del file\n",
                                                       "Errore nella creazione del file\n"));
 }
@@ -2091,12 +2117,12 @@ TEST_F(Undoing, TheLogFileHoldsItsHeaderThenTheRecordsSavedBeforeThenEachEntryIn
     const std::string before = "F" + std::string(600, 'r');  // more than one block
     ASSERT_TRUE(WriteFile(saved, before));
     const Path path = GetTempDir() / "song.acl";
-    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258));
+    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258, {}, nullptr));
     EXPECT_EQ(ReadFile(path), header + before + records);
 
     RemoveTempLog();
     EXPECT_FALSE(FileExists(saved));
-    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258));
+    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "scores", 258, {}, nullptr));
     EXPECT_EQ(ReadFile(path), header + records);
 }
 

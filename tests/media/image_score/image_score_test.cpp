@@ -17,6 +17,7 @@
 #include "packagefiles/commands/score_image_import.h"
 #include "packagefiles/talvo_file.h"
 #include "print/gprint.h"
+#include "print/print_pages.h"
 #include "textformat/score_text.h"
 
 #include <gmock/gmock.h>
@@ -822,6 +823,39 @@ TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)
     // Pages 2 and 3, green and blue, in the grey of their brightness.
     const auto near = [](int grey) { return testing::AllOf(testing::Ge(grey - 3), testing::Le(grey + 3)); };
     EXPECT_THAT(GreyInTheMiddleOfEachPage(root / "out.ps"), testing::ElementsAre(near(150), near(29)));
+}
+
+TEST_F(ImageScoreTest, PrintsThePagesThatItsPrintDialogChooses)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    const Path printed = GetPrintFile();
+    const auto print = [&](const std::function<void(const WindowDriver&)>& choose) {
+        std::filesystem::remove(printed);
+        InNextDialog(choose);
+        InView([] { CurWindow().GetImageScore()->Print(); });
+        const auto text = ReadFile(printed);
+        return text ? GreyInTheMiddleOfEachPage(printed) : std::vector<int>();
+    };
+    const auto near = [](int grey) { return testing::AllOf(testing::Ge(grey - 3), testing::Le(grey + 3)); };
+    // Red, green and blue pages, in the grey of their brightness.
+    EXPECT_THAT(print([](const WindowDriver& window) { window.Click("button14"); }),
+                testing::ElementsAre(near(76), near(150), near(29)));
+    EXPECT_THAT(print([](const WindowDriver& window) {
+                    window.Click("current");
+                    window.Click("button14");
+                }),
+                testing::ElementsAre(near(76)))
+        << "the page shown";
+    EXPECT_THAT(print([](const WindowDriver& window) {
+                    window.Click("selected");
+                    window.Type("from", "3");
+                    window.Type("to", "2");
+                    window.Click("button14");
+                }),
+                testing::ElementsAre(near(150), near(29)));
+    EXPECT_THAT(print([](const WindowDriver& window) { window.Click("button15"); }), testing::IsEmpty())
+        << "Cancel prints nothing";
 }
 
 TEST_F(ImageScoreTest, ReadsItsPagesAsEveryPageListReadsAnIndex)

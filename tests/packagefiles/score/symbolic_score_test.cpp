@@ -8,9 +8,12 @@
 #include "packagefiles/talvo_file.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
+#include "symbols/figure_text.h"
+#include "symbols/pausa.h"
 #include "textformat/ruska/ruska.h"
 
 #include <gmock/gmock.h>
+#include <regex>
 
 namespace partora {
 namespace {
@@ -137,6 +140,32 @@ TEST_F(PackagedScore, APartFileGivesTheScoreItsVolumesButNoSecondPart)
     prompts.messages.clear();
     EXPECT_FALSE(package.Load(folder));
     EXPECT_THAT(prompts.messages, testing::ElementsAre(testing::HasSubstr("each part's file must hold one part")));
+}
+
+// The boxes of a part's file are on the screen once it has been read; a main file with page formats then shows the
+// full score.
+TEST_F(PackagedScore, APartFileWithBoxesShowsItsPartUntilTheMainFileGivesTheFullScoreItsFormats)
+{
+    Reopen();
+    const Path part = folder / package.GetSymbolicScore(1)->secondText;
+    const Path main = folder / package.GetSymbolicScore(0)->secondText;
+    const std::string text = *ReadFile(part);
+    const std::size_t end = text.rfind("</SKF_Part>");
+    ASSERT_TRUE(
+        WriteFile(part, text.substr(0, end) + R"(<page NUMBER="2"><textbox>t</textbox></page>)" + text.substr(end)));
+    const std::string mainText = *ReadFile(main);
+    ASSERT_TRUE(package.Load(folder));
+    EXPECT_EQ(CurView().CurPartView, 0);
+
+    std::string plain = std::regex_replace(mainText, std::regex("<formatpagecomputerview[^>]*/>"), "");
+    plain = std::regex_replace(plain, std::regex("<formatpageprintview.*</formatpageprintview>"), "");
+    plain = std::regex_replace(plain, std::regex("<printpages>.*</printpages>"), "");
+    ASSERT_NE(plain, mainText);
+    ASSERT_TRUE(WriteFile(main, plain));
+    ASSERT_TRUE(package.Load(folder));
+    EXPECT_EQ(CurView().CurPartView, 1);
+    ASSERT_NE(std::as_const(Part().setup.pages).GetPagina(2), nullptr);
+    EXPECT_EQ(std::as_const(Part().setup.pages).GetPagina(2)->GetFirst()->GetContent(), "t");
 }
 
 TEST_F(PackagedScore, APartSwitchesBetweenItsLanguages)
@@ -320,6 +349,22 @@ TEST_F(PackagedScore, ARemovedComponentTakesItsWordsAndItsLinks)
     Reopen();
     EXPECT_EQ(Words(), "");
     EXPECT_EQ(firstNote()->GetLink(), "");
+}
+
+TEST_F(PackagedScore, ARestKeepsItsTimpaniSignThroughASaveAndReopen)
+{
+    const auto rest = [] { return Part().GetMeasures().At(1)->GetNested().back(); };
+    Layer& layer = Part().GetMeasures().At(1)->GetLayer(0);
+    layer.AddFigura(std::make_unique<Pausa>(Kind::PSemibreve));
+    auto sign = std::make_unique<Timpano>("Sol & Re", 1);
+    sign->SetAbove(false);
+    ASSERT_TRUE(rest()->Attach(std::move(sign)));
+    Reopen();
+    const auto* timpani = dynamic_cast<const Timpano*>(rest()->GetSign(SignSlot::Instrument));
+    ASSERT_TRUE(timpani);
+    EXPECT_EQ(timpani->GetText(), "Sol & Re");
+    EXPECT_FALSE(timpani->IsAbove());
+    EXPECT_EQ(timpani->GetArrow(), 1);
 }
 
 TEST_F(PackagedScore, LinksFollowTheirComponentsIntoTheSavedScore)
