@@ -52,6 +52,11 @@ public:
     bool HasArrow() const { return m_arrow != 0; }
     void SetArrow(int arrow) { m_arrow = arrow; }
 
+    /// 283 the sign itself.
+    Indicazione* GetAttachedFor(const EditCommand& command) override
+    {
+        return command.CommandId == Cmd::Timpani ? this : nullptr;
+    }
     bool Equals(const Indicazione& other) const override;
     Extents GetExtents() const override;
     void Draw() override;

@@ -244,6 +244,52 @@ int Arco::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
     return flag == 0 ? SelectHeldByKind(kBowSignSlots, path, found) : 0;
 }
 
+Indicazione* Violino::GetAttachedFor(const EditCommand& command)
+{
+    if (IsBetween(command.CommandId, Cmd::FirstString, Cmd::LastString))
+        return GetOwner() ? GetOwner()->GetSign(SignSlot::StringNumber) : nullptr;
+    return command.CommandId == Cmd::Pizzicato && GetKind() == Kind::Pizzicato ? this : nullptr;
+}
+
+bool Violino::DeleteSym(const DrawObject& symbol)
+{
+    Figura* figure = GetOwner();
+    if (!figure || figure->GetSign(SignSlot::StringNumber) != &symbol)
+        return false;
+    figure->RemoveSigns(SignSlot::StringNumber);
+    return true;
+}
+
+Indicazione* Arco::GetAttachedFor(const EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    if (id == Cmd::Arco)
+        return this;
+    constexpr std::pair<Cmd, Kind> kBowSigns[] = {
+        {Cmd::BowTip, Kind::Punta},      {Cmd::BowFrog, Kind::Tallone}, {Cmd::Fingerboard, Kind::Tastiera},
+        {Cmd::Bridge, Kind::Ponticello}, {Cmd::UpBow, Kind::ArcoSu},    {Cmd::DownBow, Kind::ArcoGiu},
+    };
+    const auto* row = std::ranges::find(kBowSigns, id, &std::pair<Cmd, Kind>::first);
+    if (row == std::end(kBowSigns))
+        return Violino::GetAttachedFor(command);
+    Indicazione* sign = GetOwner() ? GetOwner()->GetSign(partora::GetSlot(row->second)) : nullptr;
+    return sign && sign->GetKind() == row->second ? sign : nullptr;
+}
+
+bool Arco::DeleteSym(const DrawObject& symbol)
+{
+    Figura* figure = GetOwner();
+    if (!figure)
+        return false;
+    for (const SignSlot slot : {SignSlot::BowPosition, SignSlot::BowPart, SignSlot::BowDirection}) {
+        if (figure->GetSign(slot) == &symbol) {
+            figure->RemoveSigns(slot);
+            return true;
+        }
+    }
+    return Violino::DeleteSym(symbol);
+}
+
 CommandResult Arco::ArcoCommand(EditCommand& command, Side mode)
 {
     const Cmd id = command.CommandId;
