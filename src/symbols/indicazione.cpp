@@ -8,6 +8,8 @@
 #include "symbols/nota.h"
 #include "symbols/value_signs.h"
 
+#include <new>
+
 namespace partora {
 namespace {
 
@@ -179,7 +181,13 @@ CommandResult Violino::CmdViolinoCorda(EditCommand& command, Side mode)
     const NumberFrame frame = command.IsUndo
                                   ? static_cast<NumberFrame>(std::clamp<int>(command.ArgV[kArgVariant], 0, 3))
                                   : Options().stringNumberFrame;
-    auto made = std::make_unique<Corda>(number, roman, frame);
+    std::unique_ptr<Corda> made;
+    try {
+        made = std::make_unique<Corda>(number, roman, frame);
+    } catch (const std::bad_alloc&) {
+        // The string number that was there stays.
+        return ReportMemoryFault("Violino", "CmdViolinoCorda()");
+    }
     if (const Indicazione* old = figure->GetSign(SignSlot::StringNumber); old && old->Equals(*made))
         return CommandResult::Refused;
     made->SetPlacement(mode, *figure);
@@ -361,7 +369,17 @@ CommandResult Arco::CmdBowSign(EditCommand& command, Side mode, Kind kind)
     if (const Indicazione* old = figure->GetSign(partora::GetSlot(kind));
         old && old->GetKind() == kind && old->GetPlacement() == GetPlacement())
         return CommandResult::Refused;
-    std::unique_ptr<Indicazione> made = Indicazione::Make(kind);
+    std::unique_ptr<Indicazione> made;
+    try {
+        made = Indicazione::Make(kind);
+    } catch (const std::bad_alloc&) {
+        // The sign that was there stays. Both positions report under the fingerboard's command.
+        return ReportMemoryFault("Arco", kind == Kind::ArcoSu    ? "CmdArcoArcoSu()"
+                                         : kind == Kind::ArcoGiu ? "CmdArcoArcoGiu()"
+                                         : kind == Kind::Punta   ? "CmdArcoPunta()"
+                                         : kind == Kind::Tallone ? "CmdArcoTallone()"
+                                                                 : "CmdArcoTastiera()");
+    }
     made->SetPlacement(mode, *figure);
     const SignSlot slot = made->GetSlot();
     Indicazione* attached = Hold(slot, std::move(made));
