@@ -264,8 +264,8 @@ public:
     /// 281 the sign itself; each command of a bow sign the sign that it would make, when that one is there; else as
     /// the string signs answer.
     Indicazione* GetAttachedFor(const EditCommand& command) override;
-    /// Takes its position, bow part or direction off its figure, in this order; else as the string signs do. The
-    /// sign itself stays, with or without its word.
+    /// Takes its position, tip or frog sign, or direction off its figure, in this order; else as the string signs do.
+    /// The sign itself stays, with or without its word.
     bool DeleteSym(const DrawObject& symbol) override;
 
 private:

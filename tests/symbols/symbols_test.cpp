@@ -932,7 +932,7 @@ TEST(Bowing, EachSignAnswersForTheCommandsOfWhatItHoldsAndTakesThoseOffItsFigure
     for (const Cmd other : {Cmd::UpBow, Cmd::BowTip, Cmd::Fingerboard, Cmd::Pizzicato, Cmd::Timpani, Cmd::Glasses})
         EXPECT_EQ(attached(other), nullptr) << static_cast<int>(other);
 
-    // The position, the bow part and the direction go one at a time, then the string number; the sign stays.
+    // The position, the frog and the direction go one at a time, then the string number; the sign stays.
     EXPECT_FALSE(bowing.DeleteSym(note)) << "nothing that it holds";
     for (const SignSlot slot :
          {SignSlot::BowPosition, SignSlot::BowPart, SignSlot::BowDirection, SignSlot::StringNumber}) {
