@@ -186,7 +186,7 @@ CommandResult Violino::CmdViolinoCorda(EditCommand& command, Side mode)
         made = std::make_unique<Corda>(number, roman, frame);
     } catch (const std::bad_alloc&) {
         // The string number that was there stays.
-        return ReportMemoryFault("Violino", "CmdViolinoCorda()");
+        return *Arco::ReportMemoryFault(command.CommandId);
     }
     if (const Indicazione* old = figure->GetSign(SignSlot::StringNumber); old && old->Equals(*made))
         return CommandResult::Refused;
@@ -298,6 +298,21 @@ bool Arco::DeleteSym(const DrawObject& symbol)
     return Violino::DeleteSym(symbol);
 }
 
+std::optional<CommandResult> Arco::ReportMemoryFault(Cmd command)
+{
+    if (IsBetween(command, Cmd::FirstString, Cmd::LastString))
+        return partora::ReportMemoryFault("Violino", "CmdViolinoCorda()");
+    // Both positions report under the fingerboard's command.
+    constexpr std::pair<Cmd, const char*> kMethods[] = {
+        {Cmd::UpBow, "CmdArcoArcoSu()"},    {Cmd::DownBow, "CmdArcoArcoGiu()"},      {Cmd::BowTip, "CmdArcoPunta()"},
+        {Cmd::BowFrog, "CmdArcoTallone()"}, {Cmd::Fingerboard, "CmdArcoTastiera()"}, {Cmd::Bridge, "CmdArcoTastiera()"},
+    };
+    const auto* row = std::ranges::find(kMethods, command, &std::pair<Cmd, const char*>::first);
+    if (row == std::end(kMethods))
+        return std::nullopt;
+    return partora::ReportMemoryFault("Arco", row->second);
+}
+
 CommandResult Arco::ArcoCommand(EditCommand& command, Side mode)
 {
     const Cmd id = command.CommandId;
@@ -373,12 +388,8 @@ CommandResult Arco::CmdBowSign(EditCommand& command, Side mode, Kind kind)
     try {
         made = Indicazione::Make(kind);
     } catch (const std::bad_alloc&) {
-        // The sign that was there stays. Both positions report under the fingerboard's command.
-        return ReportMemoryFault("Arco", kind == Kind::ArcoSu    ? "CmdArcoArcoSu()"
-                                         : kind == Kind::ArcoGiu ? "CmdArcoArcoGiu()"
-                                         : kind == Kind::Punta   ? "CmdArcoPunta()"
-                                         : kind == Kind::Tallone ? "CmdArcoTallone()"
-                                                                 : "CmdArcoTastiera()");
+        // The sign that was there stays.
+        return *ReportMemoryFault(command.CommandId);
     }
     made->SetPlacement(mode, *figure);
     const SignSlot slot = made->GetSlot();

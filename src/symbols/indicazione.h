@@ -5,6 +5,7 @@
 #include "core/graphics/gfont.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace partora {
@@ -254,6 +255,9 @@ public:
     CommandResult CmdArcoPonticello(EditCommand& command, Side mode);
     CommandResult CmdArcoArcoSu(EditCommand& command, Side mode);
     CommandResult CmdArcoArcoGiu(EditCommand& command, Side mode);
+    /// For a bow sign or a string number that cannot be made for want of memory: the report under its command, and
+    /// the refusal to answer; none for another command.
+    static std::optional<CommandResult> ReportMemoryFault(Cmd command);
 
     Extents GetExtents() const override;
     void Draw() override;

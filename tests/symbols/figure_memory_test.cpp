@@ -63,7 +63,7 @@ TEST(FigureMemory, ASignThatCannotBeMadeIsReportedUnderItsCommandAndTheFigureKee
     }
 }
 
-TEST(FigureMemory, ABowOrStringSignThatTheBowingSignCannotMakeIsReportedUnderItsCommandAndTheOneThereStays)
+TEST(FigureMemory, ABowOrStringSignThatCannotBeMadeIsReportedUnderTheBowingCommandAndTheOneThereStays)
 {
     struct Case {
         Refusal refusal;
@@ -94,15 +94,20 @@ TEST(FigureMemory, ABowOrStringSignThatTheBowingSignCannotMakeIsReportedUnderIts
         const int signs = note.GetSigns().GetCount();
         const Indicazione* there = note.GetSign(slot);
         ASSERT_NE(there, nullptr);
-        auto& bowing = static_cast<Arco&>(*note.GetSign(SignSlot::Instrument));
-        EditCommand command = MakeCommand(refusal.id);
-        RefuseOnce(refusal.refused);
-        const CommandResult result = bowing.ArcoCommand(command, Side::Above);
-        RefuseOnce(0);
-        EXPECT_EQ(result, CommandResult::Refused) << refusal.method;
-        EXPECT_THAT(score.prompts.messages, ReportsOnce(refusal));
-        EXPECT_EQ(note.GetSigns().GetCount(), signs) << refusal.method;
-        EXPECT_EQ(note.GetSign(slot), there) << refusal.method;
+        // Sent to the note, whose first sign of that kind cannot be made, or to the bowing sign itself.
+        for (const bool toTheNote : {true, false}) {
+            score.prompts.messages.clear();
+            EditCommand command = MakeCommand(refusal.id);
+            RefuseOnce(refusal.refused);
+            const CommandResult result =
+                toTheNote ? note.SymCommand(command)
+                          : static_cast<Arco&>(*note.GetSign(SignSlot::Instrument)).ArcoCommand(command, Side::Above);
+            RefuseOnce(0);
+            EXPECT_EQ(result, CommandResult::Refused) << refusal.method << toTheNote;
+            EXPECT_THAT(score.prompts.messages, ReportsOnce(refusal)) << toTheNote;
+            EXPECT_EQ(note.GetSigns().GetCount(), signs) << refusal.method << toTheNote;
+            EXPECT_EQ(note.GetSign(slot), there) << refusal.method << toTheNote;
+        }
     }
 }
 
