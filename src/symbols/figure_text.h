@@ -53,6 +53,11 @@ public:
     int GetArrow() const { return m_arrow; }
     void SetArrow(int arrow) { m_arrow = arrow; }
 
+    /// 283 the sign itself.
+    Indicazione* GetAttachedFor(const EditCommand& command) override
+    {
+        return command.CommandId == Cmd::Timpani ? this : nullptr;
+    }
     bool Equals(const Indicazione& other) const override;
     Extents GetExtents() const override;
     void Draw() override;

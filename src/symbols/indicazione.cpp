@@ -8,6 +8,8 @@
 #include "symbols/nota.h"
 #include "symbols/value_signs.h"
 
+#include <new>
+
 namespace partora {
 namespace {
 
@@ -179,7 +181,13 @@ CommandResult Violino::CmdViolinoCorda(EditCommand& command, Side mode)
     const NumberFrame frame = command.IsUndo
                                   ? static_cast<NumberFrame>(std::clamp<int>(command.ArgV[kArgVariant], 0, 3))
                                   : Options().stringNumberFrame;
-    auto made = std::make_unique<Corda>(number, roman, frame);
+    std::unique_ptr<Corda> made;
+    try {
+        made = std::make_unique<Corda>(number, roman, frame);
+    } catch (const std::bad_alloc&) {
+        // The string number that was there stays.
+        return *Arco::ReportMemoryFault(command.CommandId);
+    }
     if (const Indicazione* old = figure->GetSign(SignSlot::StringNumber); old && old->Equals(*made))
         return CommandResult::Refused;
     made->SetPlacement(mode, *figure);
@@ -242,6 +250,67 @@ int Arco::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
     if (Violino::SelectByKind(path, flag, found) == 1)
         return 1;
     return flag == 0 ? SelectHeldByKind(kBowSignSlots, path, found) : 0;
+}
+
+Indicazione* Violino::GetAttachedFor(const EditCommand& command)
+{
+    if (IsBetween(command.CommandId, Cmd::FirstString, Cmd::LastString))
+        return GetOwner() ? GetOwner()->GetSign(SignSlot::StringNumber) : nullptr;
+    return command.CommandId == Cmd::Pizzicato && GetKind() == Kind::Pizzicato ? this : nullptr;
+}
+
+bool Violino::DeleteSym(const DrawObject& symbol)
+{
+    Figura* figure = GetOwner();
+    if (!figure || figure->GetSign(SignSlot::StringNumber) != &symbol)
+        return false;
+    figure->RemoveSigns(SignSlot::StringNumber);
+    return true;
+}
+
+Indicazione* Arco::GetAttachedFor(const EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    if (id == Cmd::Arco)
+        return this;
+    constexpr std::pair<Cmd, Kind> kBowSigns[] = {
+        {Cmd::BowTip, Kind::Punta},      {Cmd::BowFrog, Kind::Tallone}, {Cmd::Fingerboard, Kind::Tastiera},
+        {Cmd::Bridge, Kind::Ponticello}, {Cmd::UpBow, Kind::ArcoSu},    {Cmd::DownBow, Kind::ArcoGiu},
+    };
+    const auto* row = std::ranges::find(kBowSigns, id, &std::pair<Cmd, Kind>::first);
+    if (row == std::end(kBowSigns))
+        return Violino::GetAttachedFor(command);
+    Indicazione* sign = GetOwner() ? GetOwner()->GetSign(partora::GetSlot(row->second)) : nullptr;
+    return sign && sign->GetKind() == row->second ? sign : nullptr;
+}
+
+bool Arco::DeleteSym(const DrawObject& symbol)
+{
+    Figura* figure = GetOwner();
+    if (!figure)
+        return false;
+    for (const SignSlot slot : {SignSlot::BowPosition, SignSlot::BowPart, SignSlot::BowDirection}) {
+        if (figure->GetSign(slot) == &symbol) {
+            figure->RemoveSigns(slot);
+            return true;
+        }
+    }
+    return Violino::DeleteSym(symbol);
+}
+
+std::optional<CommandResult> Arco::ReportMemoryFault(Cmd command)
+{
+    if (IsBetween(command, Cmd::FirstString, Cmd::LastString))
+        return partora::ReportMemoryFault("Violino", "CmdViolinoCorda()");
+    // Both positions report under the fingerboard's command.
+    constexpr std::pair<Cmd, const char*> kMethods[] = {
+        {Cmd::UpBow, "CmdArcoArcoSu()"},    {Cmd::DownBow, "CmdArcoArcoGiu()"},      {Cmd::BowTip, "CmdArcoPunta()"},
+        {Cmd::BowFrog, "CmdArcoTallone()"}, {Cmd::Fingerboard, "CmdArcoTastiera()"}, {Cmd::Bridge, "CmdArcoTastiera()"},
+    };
+    const auto* row = std::ranges::find(kMethods, command, &std::pair<Cmd, const char*>::first);
+    if (row == std::end(kMethods))
+        return std::nullopt;
+    return partora::ReportMemoryFault("Arco", row->second);
 }
 
 CommandResult Arco::ArcoCommand(EditCommand& command, Side mode)
@@ -315,7 +384,13 @@ CommandResult Arco::CmdBowSign(EditCommand& command, Side mode, Kind kind)
     if (const Indicazione* old = figure->GetSign(partora::GetSlot(kind));
         old && old->GetKind() == kind && old->GetPlacement() == GetPlacement())
         return CommandResult::Refused;
-    std::unique_ptr<Indicazione> made = Indicazione::Make(kind);
+    std::unique_ptr<Indicazione> made;
+    try {
+        made = Indicazione::Make(kind);
+    } catch (const std::bad_alloc&) {
+        // The sign that was there stays.
+        return *ReportMemoryFault(command.CommandId);
+    }
     made->SetPlacement(mode, *figure);
     const SignSlot slot = made->GetSlot();
     Indicazione* attached = Hold(slot, std::move(made));

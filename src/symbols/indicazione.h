@@ -5,6 +5,7 @@
 #include "core/graphics/gfont.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace partora {
@@ -159,6 +160,9 @@ class Strumento : public Indicazione {
 public:
     Strumento() : Indicazione(Kind::None, SignSlot::Instrument) {}
 
+    /// What a command addresses among this sign and those that it holds; a sign of no string technique holds none.
+    virtual Indicazione* GetAttachedFor(const EditCommand& /*command*/) { return nullptr; }
+
 protected:
     explicit Strumento(Kind kind) : Indicazione(kind) {}
     Strumento(Kind kind, SignSlot slot) : Indicazione(kind, slot) {}
@@ -196,6 +200,10 @@ public:
     /// The sign itself answers first; then, with `flag` 0, the string number that it holds.
     int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
     int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
+    /// 222-229 its string number; 282 the sign itself when it is a pizzicato.
+    Indicazione* GetAttachedFor(const EditCommand& command) override;
+    /// Takes its string number off its figure.
+    bool DeleteSym(const DrawObject& symbol) override;
 
 protected:
     explicit Violino(Kind kind) : Strumento(kind) {}
@@ -247,6 +255,9 @@ public:
     CommandResult CmdArcoPonticello(EditCommand& command, Side mode);
     CommandResult CmdArcoArcoSu(EditCommand& command, Side mode);
     CommandResult CmdArcoArcoGiu(EditCommand& command, Side mode);
+    /// For a bow sign or a string number that cannot be made for want of memory: the report under its command, and
+    /// the refusal to answer; none for another command.
+    static std::optional<CommandResult> ReportMemoryFault(Cmd command);
 
     Extents GetExtents() const override;
     void Draw() override;
@@ -254,6 +265,12 @@ public:
     /// As the string signs do; then, with `flag` 0, its direction, bow part and position, in this order.
     int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
     int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) override;
+    /// 281 the sign itself; each command of a bow sign the sign that it would make, when that one is there; else as
+    /// the string signs answer.
+    Indicazione* GetAttachedFor(const EditCommand& command) override;
+    /// Takes its position, tip or frog sign, or direction off its figure, in this order; else as the string signs do.
+    /// The sign itself stays, with or without its word.
+    bool DeleteSym(const DrawObject& symbol) override;
 
 private:
     Indicazione* Hold(SignSlot slot, std::unique_ptr<Indicazione> sign);

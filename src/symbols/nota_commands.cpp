@@ -5,6 +5,8 @@
 #include "symbols/sign_commands.h"
 #include "symbols/value_signs.h"
 
+#include <new>
+
 namespace partora {
 namespace {
 
@@ -126,7 +128,15 @@ CommandResult Nota::SymCommand(EditCommand& command)
     if (IsBetween(id, Cmd::MakeSmall, Cmd::Acciaccatura))
         return Resize(command);
 
-    std::unique_ptr<Indicazione> sign = MakeNoteSign(command);
+    std::unique_ptr<Indicazione> sign;
+    try {
+        sign = MakeNoteSign(command);
+    } catch (const std::bad_alloc&) {
+        // A bow sign or a string number is reported as the bowing sign's own command would report it.
+        if (const auto refused = Arco::ReportMemoryFault(id))
+            return *refused;
+        throw;
+    }
     if (!sign)
         return id == Cmd::GenericArticulation ? CommandResult::Refused : Figura::SymCommand(command);
     if (IsTechnique(sign->GetSlot()))

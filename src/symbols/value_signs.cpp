@@ -133,6 +133,9 @@ void Diteggiato::FillLogEntry(EditCommand& entry) const
 
 Glyph Corda::GetGlyph() const
 {
+    // A frame of no name leaves it without a glyph, as it was made.
+    if (static_cast<unsigned>(m_frame) > static_cast<unsigned>(NumberFrame::Circled2))
+        return {};
     if (m_number < 1 || m_number > kStringsPerFrame)
         return kFinger;
     return Nth(m_roman ? kRomanString : kArabicString, kStringsPerFrame * static_cast<int>(m_frame) + m_number - 1);

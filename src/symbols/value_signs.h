@@ -66,7 +66,9 @@ public:
 
     int GetStrokes() const { return m_strokes; }
     bool Equals(const Indicazione& other) const override;
-    /// With its count, where its command carries it. Deleted alone, strokes cannot be taken back.
+    /// Deleted alone, strokes cannot be taken back: their entry is left as it was.
+    void FillLogEntry(EditCommand& /*entry*/) const override {}
+    /// With its count, where its command carries it.
     void FillLogEntryWithFigure(EditCommand& entry) const override;
     Extents GetExtents() const override { return {-4, 18, 0, 10}; }
     void Draw() override;

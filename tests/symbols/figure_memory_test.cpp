@@ -64,6 +64,54 @@ TEST(FigureMemory, ASignThatCannotBeMadeIsReportedUnderItsCommandAndTheFigureKee
     }
 }
 
+TEST(FigureMemory, ABowOrStringSignThatCannotBeMadeIsReportedUnderTheBowingCommandAndTheOneThereStays)
+{
+    struct Case {
+        Refusal refusal;
+        Cmd before;  ///< the other sign of that place, there already
+        SignSlot slot;
+    };
+    for (const auto& [refusal, before, slot] : {
+             Case{{Cmd::UpBow, sizeof(ArcoSu), "Arco", "CmdArcoArcoSu()"}, Cmd::DownBow, SignSlot::BowDirection},
+             Case{{Cmd::DownBow, sizeof(ArcoGiu), "Arco", "CmdArcoArcoGiu()"}, Cmd::UpBow, SignSlot::BowDirection},
+             Case{{Cmd::BowTip, sizeof(Punta), "Arco", "CmdArcoPunta()"}, Cmd::BowFrog, SignSlot::BowPart},
+             Case{{Cmd::BowFrog, sizeof(Tallone), "Arco", "CmdArcoTallone()"}, Cmd::BowTip, SignSlot::BowPart},
+             Case{
+                 {Cmd::Fingerboard, sizeof(Tastiera), "Arco", "CmdArcoTastiera()"}, Cmd::Bridge, SignSlot::BowPosition},
+             Case{{Cmd::Bridge, sizeof(Ponticello), "Arco", "CmdArcoTastiera()"},
+                  Cmd::Fingerboard,
+                  SignSlot::BowPosition},
+             Case{{Cmd::FirstString + 2, sizeof(Corda), "Violino", "CmdViolinoCorda()"},
+                  Cmd::FirstString + 4,
+                  SignSlot::StringNumber},
+         }) {
+        TestScore score;
+        score.Write("C5/4 r/4 r/2");
+        Figura& note = score.Figure(1, 0);
+        for (const Cmd first : {Cmd::Arco, before}) {
+            EditCommand command = MakeCommand(first);
+            ASSERT_EQ(note.SymCommand(command), CommandResult::Done) << static_cast<int>(first);
+        }
+        const int signs = note.GetSigns().GetCount();
+        const Indicazione* there = note.GetSign(slot);
+        ASSERT_NE(there, nullptr);
+        // Sent to the note, whose first sign of that kind cannot be made, or to the bowing sign itself.
+        for (const bool toTheNote : {true, false}) {
+            score.prompts.messages.clear();
+            EditCommand command = MakeCommand(refusal.id);
+            RefuseOnce(refusal.refused);
+            const CommandResult result =
+                toTheNote ? note.SymCommand(command)
+                          : static_cast<Arco&>(*note.GetSign(SignSlot::Instrument)).ArcoCommand(command, Side::Above);
+            RefuseOnce(0);
+            EXPECT_EQ(result, CommandResult::Refused) << refusal.method << toTheNote;
+            EXPECT_THAT(score.prompts.messages, ReportsOnce(refusal)) << toTheNote;
+            EXPECT_EQ(note.GetSigns().GetCount(), signs) << refusal.method << toTheNote;
+            EXPECT_EQ(note.GetSign(slot), there) << refusal.method << toTheNote;
+        }
+    }
+}
+
 // Dots set for their own sake, as a metronome mark's note takes them, are reported as the dots command's.
 TEST(FigureMemory, DotsThatCannotBeMadeAreReportedAndTheFigureKeepsItsOwn)
 {

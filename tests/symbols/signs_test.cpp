@@ -3673,6 +3673,15 @@ TEST(ValueSigns, LogTheirKindColourAndWhatTheyCarry)
                 EXPECT_EQ(entry.ArgV[argument], value) << kind << " argument " << argument;
         }
     }
+
+    // Stem strokes, which cannot be taken back alone, leave the entry as it was.
+    Suddivisione strokes(3);
+    strokes.SetColor(Color::Red);
+    EditCommand before = MakeCommand(Cmd::Delete, {{kArgColor, 2}});
+    EditCommand entry = before;
+    strokes.FillLogEntry(entry);
+    EXPECT_EQ(entry.ArgV, before.ArgV);
+    EXPECT_EQ(entry.Path1, before.Path1);
 }
 
 TEST(AttachedSigns, DrawStrokesAtTheirDropsAndAnArpeggioEndingInItsDirection)

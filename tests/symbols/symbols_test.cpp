@@ -914,6 +914,53 @@ TEST(Bowing, TheDownBowReplacesAnUpBowAndOnlyTheNewOneAnswersForItsCommand)
     EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::FirstString + 1)), note.GetSign(SignSlot::StringNumber));
 }
 
+TEST(Bowing, EachSignAnswersForTheCommandsOfWhatItHoldsAndTakesThoseOffItsFigure)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    for (const Cmd command : {Cmd::Arco, Cmd::DownBow, Cmd::BowFrog, Cmd::Bridge, Cmd::FirstString + 3})
+        ASSERT_TRUE(score.Apply(command, note)) << static_cast<int>(command);
+    auto& bowing = static_cast<Arco&>(*note.GetSign(SignSlot::Instrument));
+    const auto attached = [&](Cmd command) { return bowing.GetAttachedFor(MakeCommand(command)); };
+    EXPECT_EQ(attached(Cmd::Arco), &bowing);
+    for (const auto& [command, slot] : {std::pair{Cmd::DownBow, SignSlot::BowDirection},
+                                        {Cmd::BowFrog, SignSlot::BowPart},
+                                        {Cmd::Bridge, SignSlot::BowPosition},
+                                        {Cmd::FirstString, SignSlot::StringNumber},
+                                        {Cmd::LastString, SignSlot::StringNumber}})
+        EXPECT_EQ(attached(command), note.GetSign(slot)) << static_cast<int>(command);
+    for (const Cmd other : {Cmd::UpBow, Cmd::BowTip, Cmd::Fingerboard, Cmd::Pizzicato, Cmd::Timpani, Cmd::Glasses})
+        EXPECT_EQ(attached(other), nullptr) << static_cast<int>(other);
+
+    // The position, the frog and the direction go one at a time, then the string number; the sign stays.
+    EXPECT_FALSE(bowing.DeleteSym(note)) << "nothing that it holds";
+    for (const SignSlot slot :
+         {SignSlot::BowPosition, SignSlot::BowPart, SignSlot::BowDirection, SignSlot::StringNumber}) {
+        const std::size_t before = note.GetSigns().GetCount();
+        ASSERT_TRUE(bowing.DeleteSym(*note.GetSign(slot))) << static_cast<int>(slot);
+        EXPECT_EQ(note.GetSign(slot), nullptr) << static_cast<int>(slot);
+        EXPECT_EQ(note.GetSigns().GetCount(), before - 1) << static_cast<int>(slot);
+    }
+    EXPECT_EQ(note.GetSign(SignSlot::Instrument), &bowing);
+    EXPECT_EQ(attached(Cmd::FirstString), nullptr);
+
+    // A pizzicato answers for itself and its string number only; a pedal mark and a timpani text for nothing else.
+    ASSERT_TRUE(score.Apply(Cmd::Pizzicato, note));
+    ASSERT_TRUE(score.Apply(Cmd::FirstString + 1, note));
+    auto& plucked = static_cast<Violino&>(*note.GetSign(SignSlot::Instrument));
+    EXPECT_EQ(plucked.GetAttachedFor(MakeCommand(Cmd::Pizzicato)), &plucked);
+    EXPECT_EQ(plucked.GetAttachedFor(MakeCommand(Cmd::FirstString + 6)), note.GetSign(SignSlot::StringNumber));
+    EXPECT_EQ(plucked.GetAttachedFor(MakeCommand(Cmd::Arco)), nullptr);
+    ASSERT_TRUE(plucked.DeleteSym(*note.GetSign(SignSlot::StringNumber)));
+    EXPECT_EQ(note.GetSign(SignSlot::StringNumber), nullptr);
+    EXPECT_FALSE(plucked.DeleteSym(plucked)) << "not itself";
+    EXPECT_EQ(Violino().GetAttachedFor(MakeCommand(Cmd::Pizzicato)), nullptr) << "no pizzicato";
+    EXPECT_EQ(PedalDown().GetAttachedFor(MakeCommand(Cmd::PedalDown)), nullptr);
+    Timpano timpani;
+    EXPECT_EQ(timpani.GetAttachedFor(MakeCommand(Cmd::Timpani)), &timpani);
+    EXPECT_EQ(timpani.GetAttachedFor(MakeCommand(Cmd::Arco)), nullptr);
+}
+
 TEST(Bowing, ANewSignTakesTheColourOfItsCommandAndDescribesItselfInIt)
 {
     TestScore score;
@@ -1035,6 +1082,16 @@ TEST(StringNumber, ShowsTheGlyphOfItsNumberNumeralsAndFrameAndZeroOutsideOneToSe
     EXPECT_EQ(string.GetGlyphCode(), 79 + 7 + 3);
     string.SetCorda(0);
     EXPECT_EQ(string.GetGlyphCode(), '0');
+
+    // A frame of no name gives no glyph: nothing drawn, no room taken.
+    TestScore score;
+    Corda unframed(2, false, static_cast<NumberFrame>(4));
+    EXPECT_EQ(unframed.GetGlyphCode(), 0);
+    unframed.SetPos({100, 100});
+    RecordingDevice device;
+    unframed.Draw();
+    EXPECT_TRUE(device.texts.empty() && device.glyphs.empty());
+    EXPECT_EQ(unframed.GetExtents().right, 0);
 }
 
 TEST(StringNumber, IsRefusedOnlyWithTheSameNumberNumeralsAndFrameEvenForTheStringZero)
