@@ -1747,24 +1747,11 @@ std::vector<std::pair<GlyphCode, GPoint>> FindGlyphs(const std::string& text, st
 TEST(Printing, AClefOrKeyChangePrintsWhatItCarriesWithTheBreathMarkLastThenItsOwnGlyphs)
 {
     TestScore score;
-    score.Write("C5/2 C5");
-    // A bass clef after the first half, then D major.
-    for (const Cmd code : {Cmd::FirstClef + 3, Cmd::FirstKey + 2}) {
-        const Figura& after = score.Figure(1, code == Cmd::FirstKey + 2 ? 1 : 0);
-        ASSERT_TRUE(score.Apply(
-            MakeCommand(Cmd::Space, {{kArgReference, after.GetSeqNumber()}, {kArgSpaceCode, static_cast<int>(code)}}),
-            score.Measure(1)));
-    }
-    Figura& clef = score.Figure(1, 1);
+    const ClefAndKeyChange changes = WriteChangesCarryingSigns(score);
+    Figura& clef = changes.clef;
+    Figura& key = changes.key;
     ASSERT_EQ(clef.GetKind(), Kind::CBasso);
-    Figura& key = score.Figure(1, 2);
     ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
-    for (Figura* figure : {&clef, &key}) {
-        ASSERT_TRUE(score.Apply(Cmd::Breath, *figure));
-        ASSERT_TRUE(score.Apply(Cmd::Glasses, *figure));
-        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericText, {}, "dolce"), *figure));
-        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Annotation, {}, "take a breath"), *figure));
-    }
     const Printout paper;
     EXPECT_EQ(std::ranges::count(FindGlyphs(paper.text, "shms2"), GlyphCode{','}, &std::pair<GlyphCode, GPoint>::first),
               2)

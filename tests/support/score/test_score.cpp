@@ -257,4 +257,24 @@ void TestScore::Look(const std::string& name)
     }
 }
 
+ClefAndKeyChange WriteChangesCarryingSigns(TestScore& score)
+{
+    score.Write("C5/2 C5");
+    // A bass clef after the first half, then D major.
+    for (const Cmd code : {Cmd::FirstClef + 3, Cmd::FirstKey + 2}) {
+        const Figura& after = score.Figure(1, code == Cmd::FirstKey + 2 ? 1 : 0);
+        EXPECT_TRUE(score.Apply(
+            MakeCommand(Cmd::Space, {{kArgReference, after.GetSeqNumber()}, {kArgSpaceCode, static_cast<int>(code)}}),
+            score.Measure(1)));
+    }
+    const ClefAndKeyChange changes{score.Figure(1, 1), score.Figure(1, 2)};
+    for (Figura* figure : {&changes.clef, &changes.key}) {
+        EXPECT_TRUE(score.Apply(Cmd::Breath, *figure));
+        EXPECT_TRUE(score.Apply(Cmd::Glasses, *figure));
+        EXPECT_TRUE(score.Apply(MakeCommand(Cmd::GenericText, {}, "dolce"), *figure));
+        EXPECT_TRUE(score.Apply(MakeCommand(Cmd::Annotation, {}, "take a breath"), *figure));
+    }
+    return changes;
+}
+
 }  // namespace partora

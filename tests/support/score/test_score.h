@@ -94,4 +94,14 @@ private:
     int m_valueIndex = 3;  ///< from the breve
 };
 
+/// A change of clef and one of key within a measure.
+struct ClefAndKeyChange {
+    Figura& clef;
+    Figura& key;
+};
+
+/// Two half notes with a bass clef after the first, then D major; each change carries a breath mark, glasses, the
+/// text "dolce" and the annotation "take a breath".
+ClefAndKeyChange WriteChangesCarryingSigns(TestScore& score);
+
 }  // namespace partora
