@@ -176,7 +176,7 @@ public:
     }
 
     /// Reads what `SaveDownward` wrote, and answers the score.
-    ScoreContent LoadDownward() const { return Read("down"); }
+    ScoreContent LoadDownward() { return Read("down"); }
 
     /// The score that was read downwards holds what was written, figure by figure and spanner by spanner.
     void CheckDownward(const ScoreContent& read) const
@@ -268,7 +268,7 @@ private:
     Path PartFile(int place) const { return PartFile("part", place); }
     Path PartFile(const char* name, int place) const { return m_folder / Format("%s%d.skf", name, place); }
 
-    ScoreContent Read(const char* name) const
+    ScoreContent Read(const char* name)
     {
         ScoreContent score;
         for (int place = 1; place <= m_parts; ++place) {
@@ -278,6 +278,8 @@ private:
             score.parts.AppendPart(std::move(loaded->parts.at(0).part));
         }
         Require(LoadPartXML(score, ReadFile(MainFile()).value_or("")), "load the score");
+        // Reading a part's file leaves nothing to draw on; the score's window takes its canvas again, as here.
+        CurView().CurCanvas = &m_canvas;
         return score;
     }
 
