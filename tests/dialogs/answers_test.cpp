@@ -2727,14 +2727,25 @@ TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
     EXPECT_EQ(RunLabelChoice("Rehearsal", labels), std::nullopt) << "cancelled";
 }
 
+/// A new package "Demo" in a score folder of its own, with the identifiers it draws.
+struct NewPackage {
+    TemporaryFolder root;
+    IdGenerator ids;
+    Provide<IdGenerator> providedIds{ids};
+    TalvoFile package;
+
+    NewPackage()
+    {
+        StoreDirVariable(kScoreDirVariable, root / "vds");
+        EXPECT_TRUE(package.CreateNew("Demo"));
+    }
+};
+
 TEST_F(DialogAnswers, APerformanceChosenFromAPackedPackageIsFirstPutInItsWorkingFolder)
 {
-    const TemporaryFolder root;
-    StoreDirVariable(kScoreDirVariable, root / "vds");
-    IdGenerator ids;
-    const Provide<IdGenerator> providedIds{ids};
-    TalvoFile package;
-    ASSERT_TRUE(package.CreateNew("Demo"));
+    NewPackage demo;
+    const TemporaryFolder& root = demo.root;
+    TalvoFile& package = demo.package;
     const std::string table = "SYNC sym \"song.mp3\" 1\r\n";
     ASSERT_TRUE(package.StorePerformance("take.ett", table));
     ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(root / "vds/Demo.tdf"));
@@ -3370,12 +3381,9 @@ TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)
 
 TEST_F(DialogAnswers, APictureChosenForAPageBoxBecomesAnImageOfTheOpenPackageOnce)
 {
-    const TemporaryFolder root;
-    StoreDirVariable(kScoreDirVariable, root / "vds");
-    IdGenerator ids;
-    const Provide<IdGenerator> providedIds{ids};
-    TalvoFile package;
-    ASSERT_TRUE(package.CreateNew("Demo"));
+    NewPackage demo;
+    const TemporaryFolder& root = demo.root;
+    TalvoFile& package = demo.package;
     Views().SetPackage(&package);
     ASSERT_TRUE(WriteFile(root / "logo.png", "picture"));
     for (int round = 0; round < 2; ++round) {

@@ -1750,8 +1750,6 @@ TEST(Printing, AClefOrKeyChangePrintsWhatItCarriesWithTheBreathMarkLastThenItsOw
     const ClefAndKeyChange changes = WriteChangesCarryingSigns(score);
     Figura& clef = changes.clef;
     Figura& key = changes.key;
-    ASSERT_EQ(clef.GetKind(), Kind::CBasso);
-    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
     const Printout paper;
     EXPECT_EQ(std::ranges::count(FindGlyphs(paper.text, "shms2"), GlyphCode{','}, &std::pair<GlyphCode, GPoint>::first),
               2)
@@ -3014,18 +3012,33 @@ TEST(Watermark, APartShorterThanItsPlacesIsFilledUpWithZeros)
     EXPECT_EQ(mark.BuildWatermarkAngles(Watermark::Distributor).size(), 9U);
 }
 
-TEST(Watermark, TwoStavesOfOnePairOfPartsHaveTheirGapsOnTheSameSlantedLines)
+constexpr int kWatermarkedWidth = 480;
+constexpr int kWatermarkedLeft = 100;
+
+/// Two five-line staves of one page, one of each part of a pair, watermarked by slanted lines; the first staff of a
+/// part's page sets the height that the slanted lines pass at their anchors.
+Watermark PairMark()
 {
-    const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
-    constexpr int kWidth = 480;
-    constexpr int kLeft = 100;
-    const std::string printed = PrintedAlone([&](GPrint& printer) {
+    return Watermark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
+}
+
+std::string PrintWatermarkedPair(int firstBottom, int secondBottom)
+{
+    const Watermark mark = PairMark();
+    return PrintedAlone([&](GPrint& printer) {
         StaffPrinter staves(printer, mark, false);
         staves.BeginPage();
-        // The first staff of a part's page sets the height that the slanted lines pass at their anchors.
-        staves.Print({{kLeft, 500}, kWidth, 5}, 0);
-        staves.Print({{kLeft, 380}, kWidth, 5}, 1);
+        staves.Print({{kWatermarkedLeft, firstBottom}, kWatermarkedWidth, 5}, 0);
+        staves.Print({{kWatermarkedLeft, secondBottom}, kWatermarkedWidth, 5}, 1);
     });
+}
+
+TEST(Watermark, TwoStavesOfOnePairOfPartsHaveTheirGapsOnTheSameSlantedLines)
+{
+    const Watermark mark = PairMark();
+    constexpr int kWidth = kWatermarkedWidth;
+    constexpr int kLeft = kWatermarkedLeft;
+    const std::string printed = PrintWatermarkedPair(500, 380);
     constexpr int kReference = 500 + 24;
     struct Slant {
         double anchor;
@@ -3058,15 +3071,9 @@ TEST(Watermark, TwoStavesOfOnePairOfPartsHaveTheirGapsOnTheSameSlantedLines)
 /// drawn at all, and the white of the others stays on the lines.
 TEST(Watermark, GapsStayOnTheirLinesWhereTheSlantedLinesLeaveTheStaff)
 {
-    const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
-    constexpr int kWidth = 480;
-    constexpr int kLeft = 100;
-    const std::string printed = PrintedAlone([&](GPrint& printer) {
-        StaffPrinter staves(printer, mark, false);
-        staves.BeginPage();
-        staves.Print({{kLeft, 2500}, kWidth, 5}, 0);
-        staves.Print({{kLeft, 100}, kWidth, 5}, 1);
-    });
+    constexpr int kWidth = kWatermarkedWidth;
+    constexpr int kLeft = kWatermarkedLeft;
+    const std::string printed = PrintWatermarkedPair(2500, 100);
     static const std::regex gap(R"(\n(-?[\d.]+) PU (-?\d+) PU moveto 0.6 PU 0 rlineto\n)");
     std::map<bool, int> gaps;
     for (auto match = std::sregex_iterator(printed.begin(), printed.end(), gap); match != std::sregex_iterator();

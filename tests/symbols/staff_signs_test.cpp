@@ -218,8 +218,6 @@ TEST(ClefAndKeyChange, DrawWhatTheyCarryThenTheirOwnGlyphs)
     const ClefAndKeyChange changes = WriteChangesCarryingSigns(score);
     Figura& clef = changes.clef;
     Figura& key = changes.key;
-    ASSERT_EQ(clef.GetKind(), Kind::CBasso);
-    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
     score.editor.Redraw();
     for (Figura* figure : {&clef, &key}) {
         const Indicazione* breath = figure->GetSign(SignSlot::Breath);

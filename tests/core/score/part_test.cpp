@@ -2304,12 +2304,15 @@ TEST(PartList, APartAddedAsAnItemIsAppendedAndTheOpenPackageGetsAnItemAtTheNewCo
     EXPECT_THAT(package.inserted, ElementsAre(std::pair(4, std::string("new part"))));
 }
 
+/// A package that keeps the places of the parts it is told are removed.
+struct RemovalsSeen : ScorePackage {
+    std::vector<int> removed;
+    void NotifyPartRemoved(int place) override { removed.push_back(place); }
+};
+
 TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
 {
-    struct Package : ScorePackage {
-        std::vector<int> removed;
-        void NotifyPartRemoved(int place) override { removed.push_back(place); }
-    } package;
+    RemovalsSeen package;
     const Provide<ScorePackage> provided{package};
     TestScore score;
     score.Write("C5/2 D5/2 | E5/1");
@@ -2351,10 +2354,7 @@ TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
 
 TEST(PartList, ADeletedPartLeavesThePackageAtItsPlaceAndTheOthersWithTheirNumbersAndEnds)
 {
-    struct Package : ScorePackage {
-        std::vector<int> removed;
-        void NotifyPartRemoved(int place) override { removed.push_back(place); }
-    } package;
+    RemovalsSeen package;
     const Provide<ScorePackage> provided{package};
     TestScore score;
     score.AddPart();

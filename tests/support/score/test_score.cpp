@@ -268,6 +268,8 @@ ClefAndKeyChange WriteChangesCarryingSigns(TestScore& score)
             score.Measure(1)));
     }
     const ClefAndKeyChange changes{score.Figure(1, 1), score.Figure(1, 2)};
+    EXPECT_EQ(changes.clef.GetKind(), Kind::CBasso);
+    EXPECT_EQ(changes.key.GetKind(), Kind::ArmaturaChiave);
     for (Figura* figure : {&changes.clef, &changes.key}) {
         EXPECT_TRUE(score.Apply(Cmd::Breath, *figure));
         EXPECT_TRUE(score.Apply(Cmd::Glasses, *figure));
