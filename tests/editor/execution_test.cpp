@@ -3002,6 +3002,19 @@ TEST_F(Performing, ALearntRecordingIsNotedWhereItStandsAtEachMeasureChangeAndLef
     EXPECT_EQ(Window().GetPlayedTable().steps[1].position, 150);
     EXPECT_EQ(Window().GetPlayedTable().steps[2].position, 330);
 
+    // The window waits for the recording, which plays on; a recording that is followed waits with the window.
+    const MeasurePosition held = Window().GetExecMeasure();
+    Window().StandbyExecution();
+    m_timer.Advance(10s);
+    EXPECT_EQ(Window().GetExecMeasure(), held);
+    Window().StandbyExecution();
+    EXPECT_EQ(m_sounds.log, "take.wav ");
+    Window().SetExecMode(PerformingWindow::ExecMode::Following);
+    Window().StandbyExecution();
+    Window().StandbyExecution();
+    EXPECT_EQ(m_sounds.log, "take.wav pause resume" + std::to_string(Window().GetNextMeasure()) + " ");
+    Window().SetExecMode(PerformingWindow::ExecMode::Learning);
+
     Run(Cmd::StopExecution);
     EXPECT_EQ(Window().GetTable().audioFile, "take.wav") << "a reset keeps the recording that is learnt";
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Learning);

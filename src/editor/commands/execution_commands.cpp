@@ -358,11 +358,11 @@ bool ExecutionCommands::ControlExecution(const EditCommand& command)
         break;
     }
     case Cmd::RunExecution: Window().StartRun(); break;
-    case Cmd::StandbyExecution: Window().Standby(); break;
+    case Cmd::StandbyExecution: Window().StandbyExecution(); break;
     // Back to the start of the score, as it stands prepared.
     case Cmd::RestartExecution: Window().PositionAt(0); break;
-    case Cmd::Slower: Window().ChangeRate(-1); break;
-    case Cmd::Faster: Window().ChangeRate(+1); break;
+    case Cmd::Slower: Window().RateDown(); break;
+    case Cmd::Faster: Window().RateUp(); break;
     default:
         if (const int measure = command.ArgV[0]; measure >= 1 && measure <= Window().GetMeasureCount())
             Window().JumpExecution(measure);

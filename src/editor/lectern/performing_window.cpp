@@ -282,9 +282,21 @@ void PerformingWindow::ResetExecution()
         m_table.audioFile = ExecTable::kNoAudio;
 }
 
-void PerformingWindow::Standby()
+void PerformingWindow::StandbyExecution()
 {
-    if (m_running)
+    if (!m_running)
+        return;
+    if (PlaysMidi())
+        return PauseMidi();
+    // While a recording is learnt, the window is held until the recording has caught up with it.
+    m_holdsSound = m_mode != ExecMode::Learning;
+    OnExecTimer(m_paused ? kResume : kPause);
+    m_holdsSound = true;
+}
+
+void PerformingWindow::PauseMidi()
+{
+    if (m_running && PlaysMidi())
         OnExecTimer(m_paused ? kResume : kPause);
 }
 
@@ -294,10 +306,12 @@ int PerformingWindow::OnExecTimer(int argument)
         return 1;
     m_paused = argument == kPause;
     if (m_paused) {
-        m_sound->Pause();
+        if (m_holdsSound)
+            m_sound->Pause();
         return 1;
     }
-    m_sound->Resume(m_execMeasure);
+    if (m_holdsSound)
+        m_sound->Resume(m_execMeasure);
     m_soundRestarted = true;
     // MIDI starts again with the next measure, which is then due at once.
     if (!FollowsRecording())

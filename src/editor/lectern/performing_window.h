@@ -74,8 +74,11 @@ public:
     ExecMode GetExecMode() const { return m_mode; }
     /// `Learning` before a run whose recording is to be learnt; a MIDI run sets `Midi` itself.
     void SetExecMode(ExecMode mode) { m_mode = mode; }
-    /// Pauses, near the end of the measure, or resumes.
-    void Standby();
+    /// Pauses, near the end of the measure, or resumes: MIDI through `PauseMidi`; a recording that is followed pauses
+    /// with the window, and one that is learnt plays on while the window waits.
+    void StandbyExecution();
+    /// Stops MIDI, or plays it again from the measure that comes next.
+    void PauseMidi();
     static constexpr int kPause = 0;
     static constexpr int kResume = -1;
     /// `kPause` or `kResume`; either, when the run already is so, changes nothing. Answers 1.
@@ -92,6 +95,8 @@ public:
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
+    void RateDown() { ChangeRate(-1); }
+    void RateUp() { ChangeRate(1); }
     /// By `n` thousandths while MIDI plays, else by ten for each of `n` steps. `RateDown` is refused where 1000 + rate
     /// would not stay above 0. Both answer 0.
     int RateUp(int n) override;
@@ -252,6 +257,8 @@ private:
     bool m_turnBack = false;    ///< the last page key went back
     bool m_atEnd = true;
     bool m_paused = false;
+    /// Whether a pause or resume of the window takes its sound with it.
+    bool m_holdsSound = true;
     bool m_soundRestarted = false;  ///< so that it has not yet been compared with the window
     Color m_cursorColor = kForeColor;
 };
