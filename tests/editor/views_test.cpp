@@ -949,6 +949,20 @@ TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForTheCurrentView)
         EXPECT_TRUE(whole.IsEnabled(id)) << id;
 }
 
+TEST_F(Frames, TheAnalysisMenuIsAppendedAsItWasHandedIn)
+{
+    MEMenuBar bar;
+    const ViewGuard full{ViewState{}};
+    auto* analysis = new wxMenu;
+    analysis->Append(1000, "Analyse");
+    analysis->Enable(1000, false);
+    bar.SetAnalysisMenu(analysis);
+    bar.BuildMenus(false);
+    ASSERT_EQ(bar.FindMenu("Analysis"), bar.FindMenu("Format") + 1);
+    EXPECT_EQ(bar.GetMenu(bar.FindMenu("Analysis")), analysis);
+    EXPECT_FALSE(bar.IsEnabled(1000)) << "enabling for the view leaves its items alone";
+}
+
 /// Each item as "id label", a check item marked "[ ]" or "[x]", a separator as "-", a submenu's items in braces.
 std::vector<std::string> Described(const wxMenu& menu)
 {
