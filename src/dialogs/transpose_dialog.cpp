@@ -19,6 +19,8 @@ const Items kIntervals = {"0 = prime",       "1 = Minor second", "2 = Major seco
                           "12 = Octave"};
 
 constexpr int kFarthestShift = 14;
+/// The end of a range that holds no measure: an end of 0 would run to the last one.
+constexpr MeasurePosition kNoMeasure = -1;
 
 class TransposeDlg : public Dialog {
 public:
@@ -35,8 +37,13 @@ public:
     {
         const std::string text = m_measures.Get();
         const auto ends = Split(text, '-');
-        // 0 alone means all measures, and a range that ends at 0 runs to the last measure.
-        return {std::max(LeadingInt(ends.front()), 1), LeadingInt(ends.back()), m_part.Get()};
+        // 0 alone means all measures; a range is taken as it is written, so one that ends before it starts, or at
+        // 0, holds no measure.
+        const int first = LeadingInt(ends.front());
+        if (ends.size() == 1)
+            return {std::max(first, 1), first, m_part.Get()};
+        const int last = LeadingInt(ends.back());
+        return {std::max(first, 1), last > 0 ? last : kNoMeasure, m_part.Get()};
     }
 
     Transposition GetTransposition() const

@@ -2083,9 +2083,10 @@ TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
 TEST_F(DialogAnswers, TheMeasureTextGivesTheRangeToTranspose)
 {
     score.EnsureMeasures(5);
-    // Last 0 runs to the last measure; a range whose end comes first holds no measure.
+    // 0 or nothing alone is every measure (a last of 0 runs to the end); a range whose end comes first, or is 0,
+    // holds none.
     const std::tuple<const char*, int, int> kTexts[] = {
-        {"0", 1, 0}, {"", 1, 0}, {"4", 4, 4}, {"2-4", 2, 4}, {"5-2", 5, 2}, {"3-0", 3, 0},
+        {"0", 1, 0}, {"", 1, 0}, {"4", 4, 4}, {"+4", 4, 4}, {"2-4", 2, 4}, {"5-2", 5, 2}, {"3-0", 3, -1},
     };
     for (const auto& [text, first, last] : kTexts) {
         const std::string typed = text;
@@ -2095,6 +2096,31 @@ TEST_F(DialogAnswers, TheMeasureTextGivesTheRangeToTranspose)
         });
         const MeasureRange range = dialogs.RunTransposeDialog().value().first;
         EXPECT_EQ(std::pair(range.first, range.last), std::pair(first, last)) << text;
+    }
+
+    // An end missing on either side, or a second dash, is no number; the bound is checked end by end.
+    const std::tuple<const char*, const char*, const char*> kRefused[] = {
+        {"3-", "Invalid input!", "Error"},
+        {"-3", "Invalid input!", "Error"},
+        {"2-3-4", "Invalid input!", "Error"},
+        {"2x", "Invalid input!", "Error"},
+        {"6", "Max value allowed = 5", "Out of range!"},
+        {"6-2", "Max value allowed = 5", "Out of range!"},
+        {"2-6", "Max value allowed = 5", "Out of range!"},
+    };
+    for (const auto& [text, message, caption] : kRefused) {
+        score.prompts.StartOver();
+        const std::string typed = text;
+        InNextDialog([typed](Window window) {
+            window.Type("inputmeasure", typed);
+            window.Click("okbutton");
+            EXPECT_TRUE(window.IsOpen()) << typed;
+            window.Click("cancelbutton");
+        });
+        EXPECT_FALSE(dialogs.RunTransposeDialog()) << text;
+        EXPECT_THAT(score.prompts.messages, ElementsAre(message)) << text;
+        EXPECT_THAT(score.prompts.captions, ElementsAre(caption)) << text;
+        EXPECT_THAT(score.prompts.icons, ElementsAre(Icon::Warning)) << text;
     }
 }
 

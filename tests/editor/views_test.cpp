@@ -949,6 +949,20 @@ TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForTheCurrentView)
         EXPECT_TRUE(whole.IsEnabled(id)) << id;
 }
 
+TEST_F(Frames, TheAnalysisMenuIsAppendedAsItWasHandedIn)
+{
+    MEMenuBar bar;
+    const ViewGuard full{ViewState{}};
+    auto* analysis = new wxMenu;
+    analysis->Append(1000, "Analyse");
+    analysis->Enable(1000, false);
+    bar.SetAnalysisMenu(analysis);
+    bar.BuildMenus(false);
+    ASSERT_EQ(bar.FindMenu("Analysis"), bar.FindMenu("Format") + 1);
+    EXPECT_EQ(bar.GetMenu(bar.FindMenu("Analysis")), analysis);
+    EXPECT_FALSE(bar.IsEnabled(1000)) << "enabling for the view leaves its items alone";
+}
+
 /// Each item as "id label", a check item marked "[ ]" or "[x]", a separator as "-", a submenu's items in braces.
 std::vector<std::string> Described(const wxMenu& menu)
 {
@@ -976,6 +990,7 @@ std::vector<std::string> Described(const wxMenu& menu)
 TEST_F(Frames, AWholeMenuBarHoldsEveryItemWithItsPlainLabelKindAndFirstCheckMark)
 {
     wxVORozodFrame& frame = Open();
+    EXPECT_TRUE(frame.GetMenus().IsChecked(menu::kLineBreaking)) << "the frame checks it for its view";
     Choose(frame, 78);
     Choose(frame, 87);
     MEMenuBar bar;
@@ -1073,7 +1088,7 @@ TEST_F(Frames, AWholeMenuBarHoldsEveryItemWithItsPlainLabelKindAndFirstCheckMark
                                                                                     "90 Refrains [ ]"}));
     EXPECT_THAT(menu("Format"),
                 testing::ElementsAreArray(std::vector<std::string>{
-                    "102 Checking...", "103 Justification...", "104 Line Breaking [x]", "126 Auto Beaming [x]",
+                    "102 Checking...", "103 Justification...", "104 Line Breaking [ ]", "126 Auto Beaming [x]",
                     "105 Beaming...", "106 Up/Down Stem...", "-", "108 Edit Ruska...", "110 ReLoad Ruska",
                     "111 Debug Ruska { 112 Debug Ruska Insertion [ ]; 113 Debug Ruska Positioning [ ]; }",
                     "114 see Invisible Figures [ ]", "115 see Anchorages [ ]", "-",

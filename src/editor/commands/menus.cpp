@@ -238,7 +238,7 @@ Items FormatMenu()
     return {
         {102, "Checking...",                     kSymbolic,           [] { Use<EditorDialogs>().RunCheckDlg(); }},
         {103, "Justification...",                kSymbolic | kDocked, [] { RunImmediate(Cmd::Justify, {}, ""); }},
-        {kLineBreaking, "Line Breaking",         kSymbolic | kDocked, ToggleLineBreaking, Yes},
+        {kLineBreaking, "Line Breaking",         kSymbolic | kDocked, ToggleLineBreaking, No},
         {kAutoBeaming, "Auto Beaming",           kAnyView,  ToggleAutoBeaming, [] { return Options().AutoBeaming; }},
         {105, "Beaming...",                      kSymbolic, KeboMenu::AutoBeam},
         {106, "Up/Down Stem...",                 kSymbolic, KeboMenu::AutoStems},

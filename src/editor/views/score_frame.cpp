@@ -83,6 +83,8 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
         m_menus->BuildMenus(m_docked);
     }
     SetMenuBar(m_menus);
+    // The bar leaves line breaking unchecked; the frame shows whether its view breaks lines.
+    m_menus->CheckItem(menu::kLineBreaking, view.LineBreakMode);
     constexpr wxWindowID kToolBarId = 1;
     m_tools = new ToolBar("editing", *this, kToolBarId, wxDefaultPosition, {-1, ToolBar::kHeight}, wxBORDER_SIMPLE,
                           "layoutWindow");
