@@ -9,6 +9,8 @@ namespace {
 /// Peers take this name for a refusal, so no file travels under it.
 constexpr std::string_view kRefusal = "cancel";
 
+constexpr const char* kCloseFailed = "FileReceiver::CloseEnableAcceptSocket(), error on: closesocket() fallita";
+
 /// The name counts letter for letter, so that a file spelt in another case is not replaced. None when a symbolic link
 /// stands there: a peer must not write through it.
 std::optional<partora::Path> PlaceFor(const std::string& directory, const std::string& name)
@@ -57,7 +59,8 @@ void FileReceiver::CloseEnableAcceptSocket()
 void FileReceiver::CloseRequestSocket()
 {
     if (m_requests.IsOpen()) {
-        m_requests.Close();
+        if (m_requests.Close())
+            m_manager.ReportCommunicationError(kCloseFailed);
         m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura AnalyzeRequestSocket");
     }
 }
@@ -65,7 +68,8 @@ void FileReceiver::CloseRequestSocket()
 void FileReceiver::CloseReceiveSocket()
 {
     if (m_receive.IsOpen()) {
-        m_receive.Close();
+        if (m_receive.Close())
+            m_manager.ReportCommunicationError(kCloseFailed);
         m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket");
     }
 }
