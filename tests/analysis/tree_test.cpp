@@ -229,6 +229,9 @@ TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
     node.HighlightOccurrence(found, true);
     node.AnnotateOccurrence(found, "A1");
     EXPECT_EQ(node.WriteTag(), "<descriptor>\n</descriptor>\n");
+    EXPECT_EQ(std::tuple(node.IsValidSegment(0, 1), node.DescribePosition(0), node.TimeAt(1)),
+              std::tuple(true, std::string(), Fraction()))
+        << "any stretch of it may be a motive, standing nowhere";
     EXPECT_EQ(container.GetText(), "");
 }
 

@@ -171,11 +171,14 @@ bool FileReceiver::BindRequestSocket()
 std::optional<FileOffer> FileReceiver::AnalyzeRequest(OfferReader& reader, const std::stop_token& stop)
 {
     const std::string debug = "FileReceiver::AnalyzeRequest(): ";
+    // A request that fails answers as a refusal does.
     const auto fail = [this](const std::string& what) {
         m_manager.ReportCommunicationError("FileReceiver::AnalyzeRequest(), error on: Ricezione " + what + " fallita");
+        SetFileName(std::string(kRefusal));
         return std::nullopt;
     };
     if (!m_requests.IsOpen() && !BindRequestSocket()) {
+        SetFileName(std::string(kRefusal));
         kolm::Sleep(stop, m_manager.GetTimings().backOff);
         return std::nullopt;
     }
@@ -234,10 +237,10 @@ void FileReceiver::Fetch(const FileOffer& offer, const std::stop_token& stop)
 
 void FileReceiver::ReplyRequest(PeerAddress peer, const std::stop_token& stop)
 {
+    // Without a socket the connection fails too, and says so with its own code.
     if (m_receive.OpenTcpFrom(m_manager.GetOwnAddress().ip)) {
         m_manager.ReportCommunicationError("ReplyRequest: socket() fallita");
         m_receive.Close();
-        return;
     }
     if (const SocketError error =
             m_receive.AConnect(peer.At(Port::ListenFile), {stop, m_manager.GetTimings().exchange})) {
