@@ -342,6 +342,21 @@ TEST(Harmony, ABeatIsTheUnitOfItsTimeSignatureAndANoteLongerThanABeatSoundsInEac
     }
 }
 
+TEST(Harmony, TheLastCellOfABeatEndsWithTheBeatWhereTheStepDoesNotDivideIt)
+{
+    TypedScore score;
+    score.AddPart("C5/4(3 D5/4 E5/4)", {"2/4"});
+    std::string text;
+    Fraction total;
+    for (const HarmonyEvent& event : Quantize(*BuildFromScore())) {
+        text += Format("%d/%d:%d/%d ", event.onset.Numerator(), event.onset.Denominator(), event.duration.Numerator(),
+                       event.duration.Denominator());
+        total += event.duration;
+    }
+    EXPECT_EQ(text, "0/1:1/6 1/6:1/12 1/4:1/6 5/12:1/12 ") << "no cell reaches into the next beat";
+    EXPECT_EQ(total, Fraction(1, 2));
+}
+
 TEST(Harmony, AChordsLowerNotesSoundForItsTopNoteAndRestsLengthenTheEventBefore)
 {
     TypedScore score;

@@ -515,6 +515,9 @@ TEST_F(Search, ALinkHighlightsOneOccurrenceUntilThePageCloses)
     pages[0]->OnLink("hilite:0");
     pages[0]->OnLink("hilite:1");
     EXPECT_EQ(score->Marks(0), "- - - | x x x");
+    pages[0]->OnLink("mailto:0");
+    EXPECT_EQ(score->Marks(0), "- - - | x x x") << "another kind of link is left alone";
+    EXPECT_EQ(pages.size(), 1U);
     EXPECT_EQ(blue.GetColor(), Color::Blue) << "a save now must not keep the highlight";
     EXPECT_EQ(window->shown, 2);
     Figura& recoloured = *score->Part(0).GetMeasures().At(2)->GetNested()[1];

@@ -139,6 +139,26 @@ TEST(Nodes, ChildrenAreCountedFoundAndRemovedByType)
     EXPECT_EQ(voice.GetMeasures().size(), 1u) << "the voice forgets the measure it no longer has";
 }
 
+TEST(Nodes, ANodeKeepsTheParentItHasAndIsNeverAChildTwice)
+{
+    an_score score;
+    auto& part = score.Add<an_part>();
+    score.Add<an_part>();
+    EXPECT_EQ(&score.AddChild(std::unique_ptr<an_node>(&part)), &part);
+    EXPECT_EQ(score.CountChildren(), 2);
+    EXPECT_EQ(score.GetChild(0), &part);
+
+    an_score other;
+    EXPECT_EQ(&an_node::SetParent(std::unique_ptr<an_node>(&part), other), &part);
+    EXPECT_EQ(part.GetParent(), &score);
+    EXPECT_EQ(other.CountChildren(), 0);
+
+    an_node& loose = an_node::SetParent(std::make_unique<an_voice>(3), other);
+    EXPECT_EQ(loose.GetParent(), &other);
+    EXPECT_EQ(other.GetChild(0), &loose);
+    EXPECT_EQ(loose.GetNumber(), 3);
+}
+
 TEST(Nodes, DescendantsOfATypeAreCollectedParentsFirst)
 {
     an_textcontainer form("score");
@@ -209,6 +229,9 @@ TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
     node.HighlightOccurrence(found, true);
     node.AnnotateOccurrence(found, "A1");
     EXPECT_EQ(node.WriteTag(), "<descriptor>\n</descriptor>\n");
+    EXPECT_EQ(std::tuple(node.IsValidSegment(0, 1), node.DescribePosition(0), node.TimeAt(1)),
+              std::tuple(true, std::string(), Fraction()))
+        << "any stretch of it may be a motive, standing nowhere";
     EXPECT_EQ(container.GetText(), "");
 }
 

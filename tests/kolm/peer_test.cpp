@@ -1972,6 +1972,7 @@ TEST_F(Peer, TellsWhichDatagramOfAnOfferWasBadAndNumbersAllItsReceptionsAlike)
                 ElementsAre("FileReceiver::AnalyzeRequest(), error on: Ricezione porta fallita",
                             "FileReceiver::AnalyzeRequest(), error on: Ricezione nome file fallita"));
     EXPECT_TRUE(peer.events.Named("OnFileTransferRequest").empty());
+    EXPECT_EQ(peer.manager.GetIncomingTransfer().GetFileName(), "cancel") << "a failed request answers as a refusal";
 
     raw.Offer("one");
     AcceptFrom(files).Send("\1\0\0\0x"s, Patiently());

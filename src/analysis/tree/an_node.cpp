@@ -116,10 +116,20 @@ an_node& an_node::GetRoot()
 
 an_node& an_node::AddChild(std::unique_ptr<an_node> child)
 {
+    // Its parent owns it already, so the pointer handed in lets go of it.
+    if (child->m_parent == this && std::ranges::find(m_children, child) != m_children.end())
+        return *child.release();
     an_node& added = *m_children.emplace_back(std::move(child));
     added.m_parent = this;
     OnChildAdded(added);
     return added;
+}
+
+an_node& an_node::SetParent(std::unique_ptr<an_node> node, an_node& parent)
+{
+    if (node->m_parent)
+        return *node.release();
+    return parent.AddChild(std::move(node));
 }
 
 void an_node::RemoveChild(const an_node& child)

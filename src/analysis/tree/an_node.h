@@ -136,8 +136,10 @@ public:
     an_node* GetParent() const { return m_parent; }
     an_node& GetRoot();
     const std::vector<std::unique_ptr<an_node>>& GetChildren() const { return m_children; }
-    /// Takes the node as its last child, and becomes its parent.
+    /// Takes the node as its last child, and becomes its parent. A node that is a child already stays where it is.
     an_node& AddChild(std::unique_ptr<an_node> child);
+    /// Gives a node without a parent this one, as its last child; a node that has a parent keeps it.
+    static an_node& SetParent(std::unique_ptr<an_node> node, an_node& parent);
     /// Destroys the node when it is a child; any other node is left alone.
     void RemoveChild(const an_node& child);
 

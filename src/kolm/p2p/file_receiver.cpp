@@ -9,6 +9,8 @@ namespace {
 /// Peers take this name for a refusal, so no file travels under it.
 constexpr std::string_view kRefusal = "cancel";
 
+constexpr const char* kCloseFailed = "FileReceiver::CloseEnableAcceptSocket(), error on: closesocket() fallita";
+
 /// The name counts letter for letter, so that a file spelt in another case is not replaced. None when a symbolic link
 /// stands there: a peer must not write through it.
 std::optional<partora::Path> PlaceFor(const std::string& directory, const std::string& name)
@@ -57,7 +59,8 @@ void FileReceiver::CloseEnableAcceptSocket()
 void FileReceiver::CloseRequestSocket()
 {
     if (m_requests.IsOpen()) {
-        m_requests.Close();
+        if (m_requests.Close())
+            m_manager.ReportCommunicationError(kCloseFailed);
         m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura AnalyzeRequestSocket");
     }
 }
@@ -65,7 +68,8 @@ void FileReceiver::CloseRequestSocket()
 void FileReceiver::CloseReceiveSocket()
 {
     if (m_receive.IsOpen()) {
-        m_receive.Close();
+        if (m_receive.Close())
+            m_manager.ReportCommunicationError(kCloseFailed);
         m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket");
     }
 }
@@ -167,11 +171,14 @@ bool FileReceiver::BindRequestSocket()
 std::optional<FileOffer> FileReceiver::AnalyzeRequest(OfferReader& reader, const std::stop_token& stop)
 {
     const std::string debug = "FileReceiver::AnalyzeRequest(): ";
+    // A request that fails answers as a refusal does.
     const auto fail = [this](const std::string& what) {
         m_manager.ReportCommunicationError("FileReceiver::AnalyzeRequest(), error on: Ricezione " + what + " fallita");
+        SetFileName(std::string(kRefusal));
         return std::nullopt;
     };
     if (!m_requests.IsOpen() && !BindRequestSocket()) {
+        SetFileName(std::string(kRefusal));
         kolm::Sleep(stop, m_manager.GetTimings().backOff);
         return std::nullopt;
     }
@@ -230,10 +237,10 @@ void FileReceiver::Fetch(const FileOffer& offer, const std::stop_token& stop)
 
 void FileReceiver::ReplyRequest(PeerAddress peer, const std::stop_token& stop)
 {
+    // Without a socket the connection fails too, and says so with its own code.
     if (m_receive.OpenTcpFrom(m_manager.GetOwnAddress().ip)) {
         m_manager.ReportCommunicationError("ReplyRequest: socket() fallita");
         m_receive.Close();
-        return;
     }
     if (const SocketError error =
             m_receive.AConnect(peer.At(Port::ListenFile), {stop, m_manager.GetTimings().exchange})) {

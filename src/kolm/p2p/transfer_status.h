@@ -34,6 +34,7 @@ protected:
         m_peer.Set(std::move(peer));
         m_name.Set(std::move(name));
     }
+    void SetFileName(std::string name) { m_name.Set(std::move(name)); }
     void SetFileLength(std::int32_t length)
     {
         m_length.Set(length);
