@@ -1069,6 +1069,22 @@ TEST(Layer, ANoteJoinsANoteOfItsValueAsAChordButNoOther)
     ASSERT_TRUE(into(1, 0));
     EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::Accordo);
     EXPECT_EQ(score.Figure(1, 0).GetSeqNumber(), 1) << "the number of the note that it was";
+
+    // A chord replayed from the log comes with the number that it had, where no figure holds that number now.
+    TestScore replayed;
+    replayed.Write("C5/4 D5 E5/2");
+    ASSERT_TRUE(replayed.Apply(Cmd::Delete, replayed.Figure(1, 1)));
+    const auto intoLast = [&](int chordNumber) {
+        return replayed.Apply(MakeCommand(kQuarter, {{kArgStep, 9},
+                                                     {kArgStepIsPositive, 1},
+                                                     {kArgInto, 1},
+                                                     {kArgReference, 1},
+                                                     {kArgChordNumber, chordNumber}}),
+                              replayed.Measure(1));
+    };
+    ASSERT_TRUE(intoLast(2));
+    EXPECT_EQ(replayed.Figure(1, 0).GetKind(), Kind::Accordo);
+    EXPECT_EQ(replayed.Figure(1, 0).GetSeqNumber(), 2);
 }
 
 TEST(Layer, AnswersTheNumberOfWhatItTakesAndNothingForWhatItRefuses)
