@@ -6,7 +6,6 @@
 #include "print/print_pages.h"
 #include "print/prolog.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -241,8 +240,6 @@ void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& curve, LineStyle style)
     const GPoint start = inner.GetStart();
     const double chord = inner.GetEnd().x - start.x;
     const auto point = [&](const Slur& edge, double t) {
-        // The last of the steps may stand a hair beyond the end, where the curve answers nothing.
-        t = std::min(t, 1.0);
         return std::pair{start.x + t * chord, start.y + edge.Evaluate(t)};
     };
     const auto moveTo = [&](double t) {
