@@ -2996,6 +2996,31 @@ TEST(Spanner, IsFoundByItsNumberAndHasSegmentsOnlyInTheViewsThatShowIt)
     }
 }
 
+TEST(Spanner, ALayoutOfOneViewLeavesTheSegmentsOfAnotherAsTheyWere)
+{
+    TestScore score;
+    ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Wave, 0, 3}}));
+    IntEsteso& wave = *score.Part().GetSpanners().begin();
+    ViewState other = CurView();
+    other.CurViewIndex = 2;
+    {
+        const ViewGuard view(other);
+        wave.AddSegm();
+        wave.SetAbsPosX(-40);
+        wave.SetAbsPosY(17);
+        wave.SizeSegm(33);
+        wave.SetStartInView(true);
+    }
+    score.editor.Redraw();
+    ASSERT_EQ(wave.Segments().size(), 1U);
+    EXPECT_NE(wave.Segments()[0].pos.x, -40);
+    const ViewGuard view(other);
+    ASSERT_EQ(wave.Segments().size(), 1U);
+    EXPECT_EQ(wave.Segments()[0].pos, (GPoint{-40, 17}));
+    EXPECT_EQ(wave.Segments()[0].width, 33);
+    EXPECT_TRUE(wave.GetStartInView());
+}
+
 TEST(MeasureSigns, KeepTheirOwnWordsAndCountTheirBeats)
 {
     TestScore score;

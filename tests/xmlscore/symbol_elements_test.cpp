@@ -222,6 +222,23 @@ TEST(XmlSymbols, ASpannerThatTheFormatHasNoNameForIsLeftOut)
     EXPECT_THAT(written, HasSubstr(R"(TYPE="QUINDMA")")) << "the spanners after them are still written";
 }
 
+TEST(XmlSymbols, ANoteOfATwoStaffPartNamesItsStaffAndADottedBeatItsDot)
+{
+    TestScore score;
+    const std::optional<LoadedFile> loaded =
+        LoadXML("part", R"(<SKF_Part><score ID="1" NUMBEROFSTAFFS="2"><measure ID="1"><layer NUMBER="1">)"
+                        R"(<note ID="3" DURATION="D1_4" STEM="UP" HEIGHT="4"/></layer></measure></score></SKF_Part>)");
+    ASSERT_TRUE(loaded);
+    EXPECT_THAT(SaveXML(*loaded->parts.at(0).part),
+                HasSubstr(R"(<note ID="3" DURATION="D1_4" STEM="UP" HEIGHT="4" STAFF="0" ></note>)"));
+
+    Battuta& measure = score.Measure(1);
+    measure.SetSign(MeasureSlot::TempoMark,
+                    std::make_unique<Movimento>("Andante", Metronomo(Kind::NSemiminima, true, 60)));
+    EXPECT_THAT(MeasureXml(measure),
+                HasSubstr(R"(<metronome MOVEMENTTEXT="Andante"   NOTETYPE="D1_4" DOTS="1" VALUE="60" />)"));
+}
+
 TEST(XmlReader, KeepsTheNumbersOfTheFile)
 {
     TestScore score;

@@ -1513,6 +1513,26 @@ TEST(Lyrics, ASkippedNoteShowsNeitherTextNorHyphens)
     EXPECT_TRUE(drawn.lines.empty());
 }
 
+TEST(Lyrics, APlaceholderTakesItsPlaceButIsNotDrawn)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "$", .start = &score.Figure(1, 0), .end = &score.Figure(1, 0)});
+    lyrics.Add({.text = "la", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1)});
+    score.editor.Redraw();
+    struct Drawn : LyricLines {
+        std::vector<std::string> words;
+        void DrawWord(GPoint, std::string_view word) override { words.emplace_back(word); }
+    } drawn;
+    lyrics.Draw(score.Part().Systems(), drawn);
+    EXPECT_THAT(drawn.words, testing::ElementsAre("la"));
+    const Sillaba& placeholder = lyrics.GetSyllables().front();
+    EXPECT_GT(placeholder.GetBaselineY(), 0) << "laid out as any syllable";
+    EXPECT_EQ(placeholder.DrawText(1, drawn), MeasureText("$", FontSlot::Text).right);
+    EXPECT_THAT(drawn.words, testing::ElementsAre("la"));
+}
+
 // The blank typed after the hyphens stands between the two syllables in the list; the hyphens still stop where
 // the syllable sung on their last note begins.
 TEST(Lyrics, HyphensStopShortOfTheSyllableOnTheirLastNoteWhateverStandsBetween)
