@@ -2800,6 +2800,11 @@ TEST(LineSpanner, ADiminuendoClosesOnlyWhereItEndsAndARefrainShowsItsLetterOnlyW
             EXPECT_EQ(device.lines[0].to, top.from) << "the letter's line rises to the top line";
         }
     }
+    refrain->SetColor(Color::Red);
+    device.textColors.clear();
+    DrawOneSegment(*refrain, 50, device, [](IntEsteso& segment) { segment.SetStartInView(true); });
+    EXPECT_THAT(device.textColors, testing::ElementsAre(Color::Red)) << "the letter in the colour of its line";
+    EXPECT_EQ(device.color, Color::Red);
 }
 
 TEST(LineSpanner, AHairpinIsDrawnInItsLineStyleAndPedalAndRefrainLinesAreAsTallAsTheirClassSays)

@@ -1513,6 +1513,18 @@ TEST(Lyrics, ASkippedNoteShowsNeitherTextNorHyphens)
     EXPECT_TRUE(drawn.lines.empty());
 }
 
+TEST(Lyrics, TheFirstFigureOfALayerIsFoundOnlyAmongTheTwelveLayers)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5/2");
+    score.Write("A4/1", {.layer = 1});
+    const Battuta& measure = score.Measure(1);
+    EXPECT_EQ(ListaSillabe::FirstFigureOf(measure, 0), &score.Note(1, 0)) << "the first note, inside its beamed group";
+    EXPECT_EQ(ListaSillabe::FirstFigureOf(measure, 1), &score.Note(1, 0, 1));
+    for (const int layer : {-1, 2, 11, 12})
+        EXPECT_EQ(ListaSillabe::FirstFigureOf(measure, layer), nullptr) << layer;
+}
+
 TEST(Lyrics, APlaceholderTakesItsPlaceButIsNotDrawn)
 {
     TestScore score;
