@@ -379,6 +379,24 @@ TEST_F(DialogAnswers, AWaveAndAnOrnamentOpenTheirDialogsWithTheSideOffered)
     EXPECT_TRUE(Opened("editmarker").IsEnabled("radioUpDown"));
 }
 
+TEST_F(DialogAnswers, AHairpinOpensTheIntervalsDialogAndTheOtherLinesTheHorizontalsWithTheSideOffered)
+{
+    score.Write("C5/4 D5 E5 F5");
+    const std::pair<Kind, const char*> cases[] = {
+        {Kind::Forcella, "editinterval"},     {Kind::ModifOttava, "edithorizontal"}, {Kind::Freccia, "edithorizontal"},
+        {Kind::TrilloOnda, "edithorizontal"}, {Kind::PedaleFinoA, "edithorizontal"},
+    };
+    for (const auto& [kind, name] : cases) {
+        IntEsteso& spanner =
+            *score.Part().GetSpanners().Add(LineSpanner::Make(kind, 0), score.Figure(1, 0), score.Figure(1, 2));
+        spanner.Inspect();
+        Window window = Opened(name);
+        EXPECT_TRUE(window.IsEnabled("radioUpDown")) << ToInt(kind);
+        window.Click("buttonCancel");
+        Settle();
+    }
+}
+
 TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefore)
 {
     DialogTexts none;
