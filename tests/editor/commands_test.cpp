@@ -1676,6 +1676,32 @@ TEST_F(Commands, TheQuestionsOfThePalettesAskInTheirOwnWordsAndACancelledTupletS
     EXPECT_EQ(FindPalette(Accidentals), nullptr);
 }
 
+TEST_F(Commands, ATupletDrawsItsLineAsItsDialogSaysAndLeavesTheLinesOfTheNextSymbolsDrawn)
+{
+    m_dialogs.tuplet = {.number = 3, .above = true, .drawLine = false};
+    EXPECT_EQ(Button(Beaming, 3), "60 4 4 0=1 1=3 3=1");
+    EXPECT_EQ(m_input.DrawLineFlag, 1);
+    EXPECT_EQ(m_input.StemMode, Side::Automatic);
+    EXPECT_EQ(Button(Horizontals, 8), "58 4 4 0=1 3=2 4=1");
+
+    // The extended symbols draw their line as the input state says; the octave lines carry none.
+    m_input.DrawLineFlag = 0;
+    for (const auto& [palette, button, sent] : {std::tuple{Horizontals, 1, "54 4 4 0=1 3=2"},
+                                                {Horizontals, 2, "56 4 4 0=1 3=2"},
+                                                {Horizontals, 6, "64 4 4 0=1 3=2"},
+                                                {Horizontals, 9, "59 4 4 0=1 3=2"},
+                                                {Horizontals, 10, "68 4 4 0=1 3=2"},
+                                                {Ornaments, 2, "67 4 4 0=1 3=2"},
+                                                {Pedals, 3, "69 4 4 0=1 3=2"}})
+        EXPECT_EQ(Button(palette, button), sent) << button;
+
+    // A refrain change always draws its line, and leaves it drawn.
+    m_dialogs.tuplet = {.number = 4, .above = false, .drawLine = false};
+    EXPECT_EQ(Button(Refrains, 3), "61 4 4 0=1 1=52 4=1");
+    EXPECT_EQ(m_input.DrawLineFlag, 1);
+    EXPECT_EQ(m_input.StemMode, Side::Automatic);
+}
+
 TEST_F(Commands, ARestLeavesNoMarkerWhenItsStemsAreAutomatic)
 {
     wxVORozodFrame& other = Open();

@@ -39,6 +39,9 @@ constexpr InputSlot kInputSlots[] = {
     {Cmd::Slur,         Cmd::Slur,               Line,   kArgLineStyle},
     {Cmd::Crescendo,    Cmd::Diminuendo,         Line,   kArgLineStyle},
     {Cmd::Bend,         Cmd::Bend,               Line,   kArgLineStyle},
+    {Cmd::Slur,         Cmd::Slur,               DrawLine, kArgTupletLine},
+    {Cmd::Crescendo,    Cmd::RefrainChange,      DrawLine, kArgTupletLine},
+    {Cmd::TrillLine,    Cmd::PedalLine,          DrawLine, kArgTupletLine},
 
     {Cmd::FirstFermata, Cmd::LastDynamic,        Stem,   kArgSide},
     {Cmd::FirstString,  Cmd::DoubleFlat,         Stem,   kArgSide},
@@ -60,6 +63,7 @@ std::int16_t Read(InputValue value)
     case Chord: return static_cast<std::int16_t>(input.ChordMode);
     case Head: return static_cast<std::int16_t>(input.HeadKind);
     case Line: return static_cast<std::int16_t>(input.LineStyle);
+    case DrawLine: return static_cast<std::int16_t>(input.DrawLineFlag);
     case Finger: return static_cast<std::int16_t>(KeboMenu::GetFingerKind());
     }
     return 0;
@@ -80,7 +84,7 @@ bool PutInput(EditCommand& command, InputValue value)
 
 void PutAllInput(EditCommand& command)
 {
-    for (const InputValue value : {Layer, Stem, Chord, Head, Line, Finger})
+    for (const InputValue value : {Layer, Stem, Chord, Head, Line, DrawLine, Finger})
         PutInput(command, value);
 }
 
