@@ -505,6 +505,12 @@ TEST_F(Commands, SomeModesLastOnlyWhileTheirPaletteIsOpen)
     EXPECT_THAT(labels(), ElementsAre("!R", " 2.", "Num", "!C", "Flt"));
     EXPECT_EQ(Button(Mutes, 2), "276 6 5 0=2");
     EXPECT_EQ(Button(Mutes, 3), "273 6 5 0=2");
+    Button(Mutes, 1);
+    EXPECT_EQ(FindPalette(Mutes)->GetItem(1).GetText(), "Txt");
+    EXPECT_EQ(Button(Mutes, 2), "278 6 5 0=2");
+    EXPECT_EQ(Button(Mutes, 3), "275 6 5 0=2");
+    Button(Mutes, 1);
+    EXPECT_EQ(FindPalette(Mutes)->GetItem(1).GetText(), "Str");
 }
 
 TEST_F(Commands, ThePaletteModesAreAnsweredAndTheShortLivedOnesOnlyWhileTheirPaletteIsOpen)
@@ -1584,6 +1590,12 @@ TEST_F(Commands, AModeButtonWhosePaletteIsNotOpenIsReported)
     EXPECT_EQ(KeboMenu::ToggleStringRoman(), 0);
     EXPECT_THAT(m_prompts.messages, ElementsAre(testing::HasSubstr("TipoFinger()"), testing::HasSubstr("TipoString()"),
                                                 testing::HasSubstr("TipoString()")));
+    // The orientation item outside a palette's click finds no palette to turn.
+    KeboMenu::COrizzontal();
+    EXPECT_THAT(m_prompts.messages.back(),
+                testing::AllOf(testing::HasSubstr("Area musicale"), testing::HasSubstr("Element_not_in_the_list"),
+                               testing::HasSubstr("COrizzontal()")));
+    m_prompts.messages.clear();
     EXPECT_EQ(m_input.FingerKind, 0);
     EXPECT_EQ(Options().stringNumberFrame, NumberFrame::Plain);
     EXPECT_EQ(KeboMenu::GetStringRoman(), 0) << "the numbering switches before the palette is looked for";
