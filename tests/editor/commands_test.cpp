@@ -412,6 +412,14 @@ TEST_F(Commands, ALinkDisplayColoursTheLinkedFiguresBlueWhileItIsOn)
         EXPECT_EQ(plain.GetShownColor(), kForeColor) << sent;
     }
     EXPECT_EQ(Describe(Pending(other)), "0 0 0") << "the other view is left as it was";
+
+    // The score itself shows its links, and sends nothing.
+    for (const bool on : {true, false}) {
+        m_frame.GetCanvas().RunForUser([on] { CurWindow().GetScore().MarkLinkedFigures(on); });
+        EXPECT_EQ(linked.GetShownColor(), on ? Color::Blue : kForeColor) << on;
+        EXPECT_EQ(plain.GetShownColor(), kForeColor) << on;
+    }
+    EXPECT_EQ(Describe(Pending(m_frame)), "221 6 4");
 }
 
 TEST_F(Commands, SwitchingALinkDisplayOffLeavesThePointerMarkerAsItWas)
