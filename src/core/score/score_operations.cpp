@@ -213,12 +213,6 @@ void ShowAllParts()
     CurPartitura().parts.ArrangeShownParts();
 }
 
-void MarkLinkedFigures(bool on)
-{
-    for (Spartito& part : CurPartitura().parts)
-        part.MarkLinkedFigures(on);
-}
-
 bool JoinParts(const std::vector<Spartito*>& parts)
 {
     const auto fits = [&](const Spartito* part) {
