@@ -1417,5 +1417,54 @@ TEST_F(Commands, EachCategoryOfTheLibraryDrawsTheIdentifierOfItsSortAndBringsIts
     }
 }
 
+TEST_F(Commands, SaveIntoTheLibraryWritesRecordsAndFileComponentsOnlyAndASecondSaveWritesTheSameNamesAgain)
+{
+    const Path library = TdfSettings::GetTdfPath() / "components";
+    std::filesystem::remove_all(library);
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(library, error), end; !error && entry != end;
+             entry.increment(error))
+            names.push_back(PathToText(entry->path().filename()));
+        std::ranges::sort(names);
+        return names;
+    };
+
+    // What the library does not hold is passed over without a word, but the folder is made for it.
+    TDFPrintR& print = package.Add(std::make_unique<TDFPrintR>("Proof"));
+    LyrKF& words = package.Add(std::make_unique<LyrKF>());
+    ExecKF& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.slideShow.emplace();
+    ImgKF& pages = package.Add(std::make_unique<ImgKF>());
+    for (TDFTreeItemData* item : std::initializer_list<TDFTreeItemData*>{&print, &words, &show, &pages,
+                                                                         package.GetItems<SymKFMainScore>().front()})
+        EXPECT_TRUE(SaveComponentToLibrary(*item)) << item->GetName();
+    EXPECT_THAT(prompts.messages, ElementsAre("Created component directory"));
+    EXPECT_TRUE(DirExists(library));
+    EXPECT_THAT(listing(), testing::IsEmpty());
+
+    // A classification is a record file of its own, and brings no content.
+    auto& work = package.Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("FR")));
+    EXPECT_TRUE(SaveComponentToLibrary(work));
+    EXPECT_THAT(listing(), ElementsAre("FR.cls"));
+
+    // A document's file comes from the package folder under its own name, beside its descriptor.
+    DocKF& page = Drop<DocKF>("page.htm", "first");
+    ASSERT_TRUE(SaveComponentToLibrary(page));
+    EXPECT_THAT(listing(), ElementsAre("FR.cls", "page-htm.dKF", "page.htm"));
+    EXPECT_EQ(ReadFile(library / "page.htm"), "first");
+    EXPECT_EQ(prompts.messages.back(), "Component saved!");
+
+    // Saving it again replaces what the library holds under those names.
+    ASSERT_TRUE(WriteFile(package.GetFolder() / "page.htm", "second"));
+    page.GetIdentificationPart().publisher = "Again";
+    ASSERT_TRUE(SaveComponentToLibrary(page));
+    EXPECT_THAT(listing(), ElementsAre("FR.cls", "page-htm.dKF", "page.htm"));
+    EXPECT_EQ(ReadFile(library / "page.htm"), "second");
+    EXPECT_THAT(ReadFile(library / "page-htm.dKF").value_or(""), testing::HasSubstr("Again"));
+    EXPECT_EQ(prompts.messages.back(), "Component saved!");
+    EXPECT_EQ(std::ranges::count(prompts.messages, "Created component directory"), 1);
+}
 }  // namespace
 }  // namespace partora
