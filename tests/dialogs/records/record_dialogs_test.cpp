@@ -884,6 +884,23 @@ TEST_F(RecordDialogs, AComponentWithoutAClassificationShowsItsRowAndOpensNothing
     EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, rules));
     ASSERT_EQ(rules.classifications.size(), 1u);
     EXPECT_EQ(rules.classifications.front().language, "de");
+
+    // The row of the language added can be deleted like that of any other, and takes its record with it.
+    auto& fonts = package.Add(std::make_unique<SymKFExtra>("Font.fon", ExtraKind::ScreenFont));
+    prompts.texts = {"de"};
+    InNextDialog([](Window window) {
+        window.Select("lb1", "Classification");
+        window.Click("b2");
+        window.Select("lb1", "Classification de");
+        EXPECT_FALSE(window.IsEnabled("b2"));
+        ASSERT_TRUE(window.IsEnabled("b3"));
+        window.Click("b3");
+        EXPECT_THAT(window.Items("lb1"), ElementsAre("Identification", "Classification", "Watermark"));
+        EXPECT_FALSE(window.IsEnabled("b3"));
+        window.Click("b4");
+    });
+    EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, fonts));
+    EXPECT_TRUE(fonts.classifications.empty());
 }
 
 TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
