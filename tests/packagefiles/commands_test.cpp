@@ -1073,6 +1073,18 @@ TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
     EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(mainDescriptor)), Contains(partPage)));
 }
 
+TEST_F(Commands, AFolderNamedLikeTheMainScoreTakesItsPlace)
+{
+    Page("score/a/p.png", 1);
+    Page("score/b/p.png", 2);
+    Page("again/Main Score/p.png", 3);
+    for (const char* folder : {"score/a", "score/b", "again/Main Score"})
+        EXPECT_TRUE(ImportScoreImageFolder(package, root / "outside" / folder)) << folder;
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "b"));
+    EXPECT_EQ(package.GetImageScore(0)->ReadPages().at(0).width, 3);
+    EXPECT_EQ(package.GetImageScore(1)->ReadPages().at(0).width, 2);
+}
+
 TEST_F(Commands, TheChosenImageFolderIsKeptAndItsSubfoldersAreOfferedAfterNone)
 {
     Page("score/b/p.png", 2);

@@ -84,7 +84,10 @@ bool StorePages(Package& package, const ImgKF& score, const std::vector<Path>& f
 bool AddScore(Package& package, const std::string& label, const std::vector<Path>& files,
               const std::vector<ImagePage>& pages)
 {
-    const bool isMain = !package.GetImageScore(0);
+    // A folder named like the main score's node takes the main score's place, as one named like a part takes that
+    // part's.
+    ImgKF* const main = package.GetImageScore(0);
+    const bool isMain = !main || label == kMainScoreName;
     auto score = std::make_unique<ImgKF>(label);
     score->isMainScore = isMain;
     score->pagePrefix = FreePrefix(package, isMain ? kMainPrefix : label);
@@ -96,7 +99,7 @@ bool AddScore(Package& package, const std::string& label, const std::vector<Path
     const auto scores = package.GetItems<ImgKF>();
     const auto old =
         std::ranges::find_if(scores, [&](auto* other) { return !other->isMainScore && other->GetName() == label; });
-    ImgKF* replaced = old == scores.end() || isMain ? nullptr : *old;
+    ImgKF* replaced = isMain ? main : old == scores.end() ? nullptr : *old;
     package.Add(std::move(score), replaced);
     if (replaced)
         package.Remove(*replaced);
