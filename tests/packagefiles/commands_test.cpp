@@ -941,7 +941,6 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
             NewItem(package, ItemKind::Audio);
         },
         [&] { NewItem(package, ItemKind::SymbolicScore); },         // a category that makes nothing
-        [&] { ImportScoreImages(package); },                        // the folder chooser cancelled
         [&] { AddRuleFile(package, root / "outside/ruska.txt"); },  // already there
         [&] { AddSymbolFontFiles(package, Outside("solo.fon")); },  // not a whole set
     };
@@ -1083,6 +1082,29 @@ TEST_F(Commands, AFolderNamedLikeTheMainScoreTakesItsPlace)
     EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "b"));
     EXPECT_EQ(package.GetImageScore(0)->ReadPages().at(0).width, 3);
     EXPECT_EQ(package.GetImageScore(1)->ReadPages().at(0).width, 2);
+}
+
+TEST_F(Commands, AnImportOfScoreImagesThatAddsNothingLeavesThePackageUnchanged)
+{
+    ASSERT_TRUE(EnsurePath(root / "outside/empty") && EnsurePath(root / "outside/one/a"));
+    const auto importing = [&](std::deque<Path> paths, std::deque<int> choices) {
+        ASSERT_TRUE(package.Save(Report::No));
+        prompts.paths = std::move(paths);
+        prompts.choices = std::move(choices);
+        ImportScoreImages(package);
+    };
+    // The chooser cancelled, a folder without pictures or subfolders, and the choice of a subfolder cancelled.
+    importing({}, {});
+    EXPECT_FALSE(package.IsModified());
+    importing({root / "outside/empty"}, {});
+    EXPECT_FALSE(package.IsModified());
+    importing({root / "outside/one"}, {});
+    EXPECT_EQ(prompts.offered.size(), 1U);
+    EXPECT_FALSE(package.IsModified());
+    // A subfolder without pictures imports nothing, and the choice counts as a change all the same.
+    importing({root / "outside/one"}, {1});
+    EXPECT_TRUE(package.IsModified());
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), IsEmpty());
 }
 
 TEST_F(Commands, TheChosenImageFolderIsKeptAndItsSubfoldersAreOfferedAfterNone)

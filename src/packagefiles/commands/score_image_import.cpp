@@ -169,7 +169,6 @@ void ImportScoreImages(Package& package)
 {
     if (!RequireWritable(package, "Clear Header, sorry I can't add objects"))
         return;
-    package.SetModified();
     const auto folder =
         Use<Prompts>().AskFolder({.title = "Choose the Image Score directory", .folder = StartFolder()});
     if (!folder)
@@ -178,12 +177,22 @@ void ImportScoreImages(Package& package)
     if (!CanList(*folder))
         return MessageBox("Cannot open folder " + PathToText(*folder), kCaption);
 
-    const auto folders = ListFilesEndingIn(*folder, ".png").empty() ? ChooseSubfolders(*folder) : std::vector{*folder};
+    const auto measureError = [&] { MessageBox("Error importing " + PathToText(*folder) + "\nMeasure incorrect"); };
+    if (!ListFilesEndingIn(*folder, ".png").empty()) {
+        if (!ImportScoreImageFolder(package, *folder))
+            measureError();
+        return;
+    }
+    // Nothing to choose from, or no choice made: nothing changes.
+    const auto folders = ChooseSubfolders(*folder);
+    if (!folders)
+        return;
     bool measuresFit = true;
-    for (const Path& each : folders.value_or(std::vector<Path>()))
+    for (const Path& each : *folders)
         measuresFit = ImportScoreImageFolder(package, each) && measuresFit;
     if (!measuresFit)
-        MessageBox("Error importing " + PathToText(*folder) + "\nMeasure incorrect");
+        measureError();
+    package.SetModified();
 }
 
 }  // namespace partora
