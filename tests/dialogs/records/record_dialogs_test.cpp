@@ -117,6 +117,10 @@ TEST_F(RecordDialogs, AnIdentificationNeedsItsRequiredFields)
         for (const auto& [field, text] :
              {std::pair{"tc7", "Us"}, {"tc3", "2003"}, {"tc4", "2"}, {"tc5", "28"}, {"tc6", "1.10"}})
             first.Type(field, text);
+        // Only the status is missing now: its page comes forward, and the choice takes the focus.
+        window.Click("ok_b");
+        EXPECT_EQ(dynamic_cast<wxNotebook&>(window.Control("notebook")).GetSelection(), 1);
+        EXPECT_EQ(wxWindow::FindFocus(), &Page(window, 1).Control("c1"));
         Window second = Page(window, 1);
         second.Select("c1", "internet ");
         second.Type("tc1", "ISMN");
@@ -126,7 +130,8 @@ TEST_F(RecordDialogs, AnIdentificationNeedsItsRequiredFields)
     });
     // Like every record dialog, it answers false after OK.
     ASSERT_FALSE(ShowIdentificationDialog(DialogMode::Edit, record));
-    EXPECT_THAT(prompts.messages, ElementsAre("Publisher is missing\nPublishing Status is missing\n"));
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("Publisher is missing\nPublishing Status is missing\n", "Publishing Status is missing\n"));
     EXPECT_EQ(record.preparationDate, (DateValue{28, 2, 2003}));
     EXPECT_EQ(std::pair(record.majorVersion, record.minorVersion), std::pair(1, 10));
     EXPECT_EQ(record.publishingStatus, PublishingStatus::Internet);
