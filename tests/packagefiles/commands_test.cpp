@@ -1490,10 +1490,12 @@ TEST_F(Commands, SaveIntoTheLibraryWritesRecordsAndFileComponentsOnlyAndASecondS
     EXPECT_EQ(ReadFile(library / "page.htm"), "first");
     EXPECT_EQ(prompts.messages.back(), "Component saved!");
 
-    // Saving it again replaces what the library holds under those names.
-    ASSERT_TRUE(WriteFile(package.GetFolder() / "page.htm", "second"));
+    // Saving it again replaces what the library holds under those names, and leaves the package as it is.
     page.GetIdentificationPart().publisher = "Again";
+    ASSERT_TRUE(package.Save(Report::No));
+    ASSERT_TRUE(WriteFile(package.GetFolder() / "page.htm", "second"));
     ASSERT_TRUE(SaveComponentToLibrary(page));
+    EXPECT_FALSE(package.IsModified());
     EXPECT_THAT(listing(), ElementsAre("FR.cls", "page-htm.dKF", "page.htm"));
     EXPECT_EQ(ReadFile(library / "page.htm"), "second");
     EXPECT_THAT(ReadFile(library / "page-htm.dKF").value_or(""), testing::HasSubstr("Again"));
