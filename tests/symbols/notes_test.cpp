@@ -2720,6 +2720,26 @@ TEST(NoteLayout, ShowsHowTheRulesGiveTheStemTheHeadAndTheFootOfTheStemInThatOrde
     }
 }
 
+// Only a beam gives its notes their stems: a traced note of a chord shows the stem rule before its head.
+TEST(NoteLayout, ATracedNoteOfAChordShowsTheStemRuleBeforeItsHead)
+{
+    RuleTraces debugger;
+    TestScore score;
+    score.Write("C5+E5/4");
+    Figura& chord = score.Figure(1, 0);
+    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+    score.editor.Redraw();
+    debugger.labels.clear();
+    Options().RuskaInsertionDebug = true;
+    chord.GetMembers().GetFirst()->SetTraced(true);
+    score.editor.Redraw();
+    Options().RuskaInsertionDebug = false;
+    const std::vector<std::string> shown{"STEM LENGTH", "NOTE HEAD", "STEM START"};
+    ASSERT_GE(debugger.labels.size(), shown.size());
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), debugger.labels.begin()))
+        << testing::PrintToString(debugger.labels);
+}
+
 TEST(Chord, KeepsItsNotesFromTheLowestStaffUpAndFromTheLowestStepUpWhateverTheOrderTheyCameIn)
 {
     TestScore score;
