@@ -368,7 +368,7 @@ TEST_F(TwoPrograms, APackageOpenedWhileAnotherProgramHaltsPuttingItsSaveInPlaceI
     ASSERT_TRUE(other.HasPaused());
     ASSERT_TRUE(DirExists(demo / kCommittedFolder));
 
-    // Its first part is in its place, its second not yet: what is read is neither save's, unless it is all theirs.
+    // One file of their save is in its place and the others still wait: what is read has to be their save whole.
     TalvoFile reader;
     ASSERT_TRUE(reader.Load(demo));
     EXPECT_THAT(ScoreOf(reader).parts, ElementsAre("re", "mi"));
