@@ -589,6 +589,41 @@ TEST_F(Peer, AMessageThatStallsDelaysOnlyItself)
     }
 }
 
+TEST_F(Peer, TakesUpNoFurtherMessageWhileItHoldsTooMuchTextUnprocessed)
+{
+    TestPeer a("a");
+    RawPeer raw;
+    ASSERT_TRUE(a.AwaitRawPeer());
+    a.events.HoldAt("first");
+    raw.Say("first");
+    ASSERT_TRUE(a.events.AwaitHeld());
+
+    // A sender that outruns the processing fills the bound...
+    const std::string longest(MessageFrame::kMaxText, 'x');
+    const std::size_t count = PeerComunicator::kMostHeldText / longest.size() + 1;
+    for (std::size_t i = 0; i < count; ++i)
+        raw.Say(longest);
+    // ...after which its connections wait in the backlog unread, however many it makes.
+    const auto takenUp = [](const P2PSocket& connection) { return connection.AwaitInput({{}, 300ms}) == kSocketOk; };
+    std::vector<P2PSocket> later;
+    do {
+        later.push_back(ConnectTo(26000));
+        ASSERT_EQ(later.back().Send("7\xB7"
+                                    "42\xA6"
+                                    "later " +
+                                        std::to_string(later.size()),
+                                    Patiently()),
+                  kSocketOk);
+        ASSERT_EQ(later.back().ShutdownSend(), kSocketOk);
+    } while (takenUp(later.back()) && later.size() < 100);
+    EXPECT_FALSE(takenUp(later.back()));
+
+    // Nothing is lost: once the texts are processed, the waiting messages are read.
+    a.events.Release();
+    EXPECT_TRUE(a.events.Await("OnMsgRcv", "later " + std::to_string(later.size())));
+    EXPECT_EQ(a.events.Named("OnMsgRcv").size(), 1 + count + later.size());
+}
+
 TEST_F(Peer, TakesNoFrameInItsOwnNameFromAnotherProgram)
 {
     TestPeer a("a");

@@ -16,9 +16,11 @@ void PeerComunicator::Start(P2PSocket listener)
     }
     m_underway = 0;
     m_accepting = 0;
+    m_heldText = 0;
     m_ownPorts.clear();
     m_arrivals.Start([this](const Arrival& arrival) {
         m_manager.PassUpMessage(arrival.nickname, arrival.frame.text, arrival.frame.stamp);
+        m_heldText -= arrival.frame.text.size();
         --m_underway;
     });
     m_halt = {};
@@ -160,7 +162,7 @@ int PeerComunicator::run()
             if (m_listener.AwaitInput({{}, Milliseconds(0)}) != kSocketOk)
                 m_departures.clear();
         }
-        if (m_listener.AwaitInput(Deadline(stop)) != kSocketOk)
+        if (!AwaitRoom(stop) || m_listener.AwaitInput(Deadline(stop)) != kSocketOk)
             break;
         std::erase_if(readings, [](const Reading& reading) { return reading.done.load(); });
         if (readings.size() >= kMostReadings)
@@ -188,6 +190,15 @@ int PeerComunicator::run()
         });
     }
     return 0;
+}
+
+bool PeerComunicator::AwaitRoom(const std::stop_token& stop) const
+{
+    while (m_heldText > kMostHeldText) {
+        if (!kolm::Sleep(stop, Milliseconds(1)))
+            return false;
+    }
+    return !stop.stop_requested();
 }
 
 bool PeerComunicator::OpenListener()
@@ -322,6 +333,9 @@ void PeerComunicator::Finish(Pending& pending, std::optional<Arrival> arrival)
 {
     const std::lock_guard guard(m_pendingLock);
     pending.finished = true;
+    // Counted from here, since a finished message may wait for an earlier one of its sender before it goes on.
+    if (arrival)
+        m_heldText += arrival->frame.text.size();
     pending.arrival = std::move(arrival);
     HandOnFinished();
 }

@@ -5,6 +5,10 @@
 /// still saying something: a connection that says nothing, or that has begun and then stalls, delays only itself. The
 /// layers above send while they process a message, also to their own peer, so the reading must never wait for them.
 ///
+/// The texts that have been read and not yet processed are bounded: while they exceed the bound, the listener takes up
+/// no further connection, and the senders wait in its backlog, so that a peer that sends faster than the layers above
+/// can process does not fill the memory.
+///
 /// A frame names its sender by the offset that it declares. One that declares this peer's own address is taken only
 /// from a connection that this peer opened itself, so that no other program on the host can speak as this peer.
 #pragma once
@@ -30,6 +34,9 @@ class PeerComunicator : public Thread {
 public:
     /// The listener's, above normal.
     static constexpr int kPriority = 1;
+    /// The bytes of text, read and not yet processed, beyond which no further connection is taken up: room for 128
+    /// of the longest messages.
+    static constexpr std::size_t kMostHeldText = 128 * MessageFrame::kMaxSize;
 
     /// Open the socket of one message, leaving from the given address of this peer, and connect it. They can be
     /// replaced, so that a system that takes sockets away can be played.
@@ -100,6 +107,8 @@ private:
 
     /// The listener's thread.
     int run() override;
+    /// Until the texts held fall within their bound; false when stopped.
+    bool AwaitRoom(const std::stop_token& stop) const;
     /// Opens, binds and readies the listener when none was handed over; false, reported, when a step fails.
     bool OpenListener();
     bool Accept(Pending& pending, const std::stop_token& stop);
@@ -128,6 +137,8 @@ private:
     LayerQueue<Arrival> m_arrivals;
     /// Connections being taken from the listener's backlog.
     std::atomic<int> m_accepting = 0;
+    /// The bytes of the texts that have been read whole and not yet processed.
+    std::atomic<std::size_t> m_heldText = 0;
     mutable std::mutex m_pendingLock;
     std::list<Pending> m_pending;
     /// Kept until the listener finds its backlog empty. Under `m_pendingLock`.
