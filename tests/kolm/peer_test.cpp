@@ -1247,6 +1247,19 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
     }
 }
 
+TEST_F(Peer, AdoptsAClockWhileOtherConnectionsToItsClockSayNothing)
+{
+    constexpr Stamp kSecond = 1'000'000;
+    TestPeer a("a");
+    ASSERT_TRUE(a.events.Await("OnPeerConnected"));
+    // From its own host, so each would be waited for as an exchange; together far longer than any test waits.
+    std::vector<P2PSocket> silent;
+    for (int i = 0; i < 20; ++i)
+        silent.push_back(ConnectTo(29000));
+    PushClock(5 * kSecond);
+    EXPECT_GE(a.manager.GetTime(), 5 * kSecond);
+}
+
 TEST_F(Peer, DropsTheExchangeInProgressWhenItDisconnects)
 {
     Timings timings = kQuick;
