@@ -571,6 +571,29 @@ TEST_F(Peer, ARoundTripPassesPeersThatSayNothing)
     EXPECT_EQ(silent.front().AwaitInput({{}, 0ms}), kTimedOut) << "still waited for by a";
 }
 
+TEST_F(Peer, KeepsAMessageThatIsComingWhileACrowdOfConnectionsSaysNothing)
+{
+    TestPeer a("a");
+    RawPeer raw;
+    ASSERT_TRUE(a.AwaitRawPeer());
+    const std::string frame = "7\xB7"
+                              "42\xA6"
+                              "a message that comes a little at a time";
+    P2PSocket coming = ConnectTo(26000);
+    std::jthread sender([&] {
+        for (std::size_t at = 0; at < frame.size(); at += 2) {
+            ASSERT_EQ(coming.Send(frame.substr(at, 2), Patiently()), kSocketOk);
+            Sleep({}, 20ms);
+        }
+        coming.Close();
+    });
+    std::vector<P2PSocket> crowd;
+    for (int i = 0; i < 100; ++i)
+        crowd.push_back(ConnectTo(26000));
+    sender.join();
+    EXPECT_TRUE(a.events.Await("OnMsgRcv", frame.substr(frame.find('\xA6') + 1)));
+}
+
 TEST_F(Peer, AMessageThatStallsDelaysOnlyItself)
 {
     TestPeer a("a"), b("b");

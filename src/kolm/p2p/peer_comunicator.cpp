@@ -147,7 +147,7 @@ bool PeerComunicator::HoldsUp(const Pending& earlier, const Pending& later)
 int PeerComunicator::run()
 {
     const std::stop_token stop = m_halt.get_token();
-    // A bound on the threads that a crowd of idle connections can tie up; the oldest is waited for beyond it.
+    // A bound on the threads that a crowd of idle connections can tie up.
     constexpr std::size_t kMostReadings = 64;
     const Endpoint own = m_manager.GetOwnAddress().At(Port::Communicator);
     m_manager.ReportDebug("PeerComunicator, listening on port: " + std::to_string(own.port));
@@ -164,9 +164,8 @@ int PeerComunicator::run()
         }
         if (!AwaitRoom(stop) || m_listener.AwaitInput(Deadline(stop)) != kSocketOk)
             break;
-        std::erase_if(readings, [](const Reading& reading) { return reading.done.load(); });
-        if (readings.size() >= kMostReadings)
-            readings.pop_front();
+        if (!MakeRoom(readings, kMostReadings, stop))
+            break;
         ++m_underway;
         ++m_accepting;
         Pending accepted;
@@ -184,12 +183,38 @@ int PeerComunicator::run()
             --m_underway;
         }
         Reading& reading = readings.emplace_back();
+        reading.pending = pending;
         reading.thread = std::jthread([this, &reading, pending](std::stop_token readingStop) {
-            Finish(*pending, Receive(*pending, readingStop));
+            std::optional<Arrival> arrival = Receive(*pending, readingStop);
+            reading.finishing = true;
+            Finish(*pending, std::move(arrival));
             reading.done = true;
         });
     }
     return 0;
+}
+
+bool PeerComunicator::MakeRoom(std::list<Reading>& readings, std::size_t most, const std::stop_token& stop)
+{
+    for (;;) {
+        std::erase_if(readings, [](const Reading& reading) { return reading.done.load(); });
+        if (readings.size() < most)
+            return true;
+        // A connection that says nothing is given up, the oldest first; one whose message is coming is waited for.
+        // Its entry is not looked at once its reading is finishing, since it may then be gone.
+        std::list<Reading>::iterator silent;
+        {
+            const std::lock_guard guard(m_pendingLock);
+            silent = std::ranges::find_if(
+                readings, [](const Reading& reading) { return !reading.finishing && !HasSaid(*reading.pending); });
+        }
+        if (silent != readings.end()) {
+            readings.erase(silent);
+            return true;
+        }
+        if (!kolm::Sleep(stop, Milliseconds(1)))
+            return false;
+    }
 }
 
 bool PeerComunicator::AwaitRoom(const std::stop_token& stop) const

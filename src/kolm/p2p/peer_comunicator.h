@@ -101,12 +101,18 @@ private:
     };
     /// A connection being read, and whether its thread has finished.
     struct Reading {
+        Pending* pending = nullptr;
+        /// Set before the reading hands its message on, after which its entry may go at any time.
+        std::atomic<bool> finishing = false;
         std::atomic<bool> done = false;
         std::jthread thread;
     };
 
     /// The listener's thread.
     int run() override;
+    /// Until fewer than `most` connections are being read: one that says nothing is given up, or one that is saying
+    /// something is waited for. False when stopped.
+    bool MakeRoom(std::list<Reading>& readings, std::size_t most, const std::stop_token& stop);
     /// Until the texts held fall within their bound; false when stopped.
     bool AwaitRoom(const std::stop_token& stop) const;
     /// Opens, binds and readies the listener when none was handed over; false, reported, when a step fails.
