@@ -43,11 +43,11 @@ DitaFile::DitaFile(const Path& path) : ChordsFileStream(12, {DitaCorde(kDeletedN
 
 namespace {
 
-std::FILE* OpenOrCreate(const Path& path)
+std::FILE* OpenOrCreate(const Path& path, bool mayCreate = true)
 {
     std::FILE* const file = std::fopen(path.c_str(), "r+be");
     // Created only when it is not there, so that a file which could not be opened is never emptied.
-    if (!file && errno == ENOENT)
+    if (!file && errno == ENOENT && mayCreate)
         return std::fopen(path.c_str(), "w+bxe");
     return file;
 }
@@ -61,7 +61,7 @@ bool DitaFile::Open(const Path& path)
     return IsOpen();
 }
 
-bool DitaFile::Follow()
+bool DitaFile::Follow(bool mayCreate)
 {
     if (!IsOpen())
         return false;
@@ -71,7 +71,7 @@ bool DitaFile::Follow()
         named.st_ino == held.st_ino)
         return true;
     // What is added to a file that no longer has a name would be lost with it.
-    std::FILE* const file = OpenOrCreate(m_path);
+    std::FILE* const file = OpenOrCreate(m_path, mayCreate);
     if (!file)
         return false;
     Reset(file);
@@ -131,7 +131,7 @@ int DitaFile::WriteCorde(int strings, std::string name, std::string_view frets, 
 
 int DitaFile::WriteCorde(const DitaCorde& chord, const std::string& comment)
 {
-    if (!Follow())
+    if (!Follow(true))
         return -1;
     const AddingLock adding(File());
     ChordRecord record{chord.Shape(), 1, comment};

@@ -20,9 +20,10 @@ public:
     explicit DitaFile(const Path& path);
 
     bool Open(const Path& path);
-    /// Opens the file that the path names now, when another program has saved a new file under it or removed it
-    /// since it was opened: false when that cannot be opened, and then the stream stays as it was.
-    bool Follow();
+    /// Opens the file that the path names now, when another program has saved a new file under it since it was
+    /// opened, or creates it there when it was removed and `mayCreate`: false when there is none to open, and then
+    /// the stream stays as it was.
+    bool Follow(bool mayCreate = false);
 
     /// 1 when no further line can be read, -1 without a stream; otherwise 0, and the position is unchanged.
     int IsEnd() override;

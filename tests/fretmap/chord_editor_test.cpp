@@ -297,6 +297,8 @@ TEST_F(ChordEditing, AFileThatAnotherProgramSavedAnewOrRemovedMeanwhileGetsTheCh
     EXPECT_EQ(editor.Choice().tonics, (std::vector<std::string>{"A", "C", "G"})) << "the lists show that file";
 
     std::filesystem::remove(path);
+    editor.ChooseStrings(6);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "looking at the chords makes no file";
     InsertNew("D");
     EXPECT_EQ(ChordsFile(path).GetNames(6, "D").size(), 1u);
     EXPECT_EQ(editor.Choice().tonics, (std::vector<std::string>{"D"}));
