@@ -1125,8 +1125,10 @@ TEST_F(DialogAnswers, OrnamentsTechniqueSignsAndDynamicsOfferASide)
     for (const Cmd id :
          {Cmd::Trill, Cmd::UpBow, Cmd::BowTip, Cmd::Bridge, Cmd::FirstString + 2, Cmd::Arco, Cmd::FirstDynamic + 7})
         ASSERT_TRUE(score.Apply(MakeCommand(id, {{kArgValue, 7}}), note)) << static_cast<int>(id);
-    for (const SignSlot slot : {SignSlot::Ornament, SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition,
-                                SignSlot::StringNumber, SignSlot::Instrument, SignSlot::Dynamic}) {
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, 1}}, "Am xo221o 00 0 772317"), note));
+    for (const SignSlot slot :
+         {SignSlot::Ornament, SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition, SignSlot::StringNumber,
+          SignSlot::Instrument, SignSlot::Dynamic, SignSlot::ChordDiagram}) {
         ASSERT_NE(note.GetSign(slot), nullptr) << static_cast<int>(slot);
         note.GetSign(slot)->Inspect();
         Window window = Opened("editmarker");

@@ -833,6 +833,20 @@ TEST(NoteLogEntry, ListsTheAttachedSignsInTheOrderThatALogGivesThemBack)
         << "the dynamic and the text last, so that the figure comes back with them";
 }
 
+TEST(NoteLogEntry, ABowingSignReadWithItsWordIsLoggedWithItsNote)
+{
+    // The readers show the word without the sign's own command; undoing the deletion of the note must bring it back.
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    auto* bowing = static_cast<Arco*>(note.Attach(std::make_unique<Arco>()));
+    ASSERT_NE(bowing, nullptr);
+    bowing->ShowArco(true);
+    std::vector<Kind> logged;
+    note.LogAttached([&](const DrawObject& symbol) { logged.push_back(symbol.GetKind()); });
+    EXPECT_THAT(logged, ElementsAre(Kind::Arco));
+}
+
 TEST(GenericArticulation, IsOneThatTheRulesDeclare)
 {
     TestScore score;
