@@ -7,6 +7,7 @@
 #include "xmlscore/score_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <limits>
 #include <list>
@@ -199,8 +200,13 @@ bool WriteScoreFiles(const ScoreContent& score, const Path& main, const std::fun
         std::error_code error;
         Use<Disk>().Remove(temporary, error);
         SafeFileWriter& writer = writers.emplace_back(file, temporary);
-        if (!writer.Write(text) || !writer.Finish())
+        // A file that opened and then could not be written is told apart from one that could not be opened.
+        const bool opened = writer.GetFault().empty();
+        if (!writer.Write(text) || !writer.Finish()) {
+            if (opened)
+                std::printf("Error while writing\n");
             return false;
+        }
     }
     if (!journal.Close() || !journal.Carry())
         return false;

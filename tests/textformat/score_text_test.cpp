@@ -267,6 +267,23 @@ TEST_F(ScoreText, AFullDiskLeavesAllFilesAsTheyWere)
     EXPECT_EQ(Describe(*files.ReadScoreText(folder / "song.vds")), before);
 }
 
+TEST_F(ScoreText, AWriteThatFailsIsToldOnTheStandardOutputAndAFileThatCannotBeOpenedIsNot)
+{
+    ASSERT_TRUE(files.WriteScoreText(CurPartitura(), folder / "song.vds"));
+    testing::internal::CaptureStdout();
+    {
+        const FailingDisk disk(0);
+        EXPECT_FALSE(files.WriteScoreText(CurPartitura(), folder / "song.vds"));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error while writing\n");
+
+    std::filesystem::permissions(folder / "song.vds", std::filesystem::perms::owner_read);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(files.WriteScoreText(CurPartitura(), folder / "song.vds"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Can't open file for writing", "Can't open file for writing"));
+}
+
 TEST_F(ScoreText, ARepeatSignCarriesTheSignsOfAFigure)
 {
     const ScoreContent read =
