@@ -184,6 +184,9 @@ bool WriteScoreFiles(const ScoreContent& score, const Path& main, const std::fun
         if (const Path file = GetLyricPath(main, place); !lyrics.IsEmpty() || FileExists(file)) {
             if (std::optional<std::string> text = SalvaLyr(lyrics, {place, name}))
                 files.emplace_back(file, std::move(*text));
+        } else {
+            // A part without words and without a lyric file before it gets none; the lyric writer only tells so.
+            (void)SalvaLyr(lyrics, {place, name});
         }
     }
     for (auto& [file, text] : WriteVDS(score, name))
