@@ -653,6 +653,16 @@ TEST(Editing, JustifyingReachesTheLongestPartAndInAPartViewOnlyThatPart)
         EXPECT_EQ(score.Measure(position, 2).GetCurMainJust(), position < 3 ? 0 : 150) << position;
     }
     EXPECT_EQ(score.Measure(1).GetCurPartJust(), 0) << "the part that the view does not show";
+
+    // A range that ends beyond the longest part counts every column that it names, measures or none.
+    score.prompts.progress.clear();
+    score.prompts.progressTotals.clear();
+    Justify({.first = 9, .last = 12}, JustificationType::Linear, 170);
+    EXPECT_THAT(score.prompts.progressTotals, ElementsAre(4));
+    EXPECT_THAT(score.prompts.progress,
+                ElementsAre("Justifying... Measure 0", "Measure 10", "Measure 11", "Measure 12", "Measure 13"));
+    EXPECT_EQ(score.Measure(10, 2).GetCurMainJust(), 170);
+    EXPECT_EQ(score.Measure(8, 1).GetCurMainJust(), 150);
 }
 
 TEST(Editing, AColumnPassesOverThePartsWithoutTheMeasureAndAPartViewTakesItsFirstEntry)
