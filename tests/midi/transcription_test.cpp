@@ -202,6 +202,18 @@ TEST(Transcription, FindsTheTracksAfterAHeaderLongerThanItsSixBytes)
     EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(single)).TranscribeTrack(1)), "4(60) r2 r4");
 }
 
+// A header whose length leads to no chunk lies about it: its tracks follow its six bytes, as in any other file.
+TEST(Transcription, FindsTheTracksAfterAHeaderWhoseLengthLeadsNowhere)
+{
+    const std::string file = FileOfHex({"00FF2F00", "00903C40 83603C00 00FF2F00"});
+    for (const char* length : {"FFFFFFFF", "00000100", "00000009"}) {
+        SCOPED_TRACE(length);
+        const std::string lying = file.substr(0, 4) + FromHex(length) + file.substr(8);
+        EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(lying)).TranscribeTrack(1)), "4(60) r2 r4");
+        EXPECT_EQ(NotesOf(Midi_decoder(lying).Decode().tracks[1]), (std::vector<PlayedNote>{{0, 480}}));
+    }
+}
+
 TEST(Transcription, ReadsAFileTimedInFramesAsIfAQuarterLastedHalfASecond)
 {
     // 25 frames a second of 40 ticks each: the note lasts a second.
