@@ -97,9 +97,13 @@ private:
             event.track = track;
             const bool ends = IsEndOfTrack(event) && event.MetaContents().empty();
             take(std::move(event));
-            // Some programs pad the chunk after the end of its track.
-            if (ends && m_position < end)
+            if (ends && m_position < end) {
+                // Some programs pad the chunk after the end of its track. A length that reaches past the tag of the
+                // next chunk is wrong instead, and that chunk follows the end of track.
+                if (StartsChunk(m_file.GetBytes(), m_position) && !StartsChunk(m_file.GetBytes(), end))
+                    return;
                 SkipTo(end);
+            }
         }
     }
 
