@@ -30,7 +30,8 @@ DMidi::DMidi(const std::string& title, const Path& path) : Dialog(kLayout, title
     SetUnloadedBoxOwner(BoxOwner::PaletteFrame);
     Midi_decoder file;
     file.LoadFile(path);
-    const std::string named(file.Decode().GetKeyName());
+    // As the import does, a file that ends too soon is read as far as it goes.
+    const std::string named(file.DecodeToTheEnd().GetKeyName());
     CurPartitura().midiKeyText = named;
     const MidiKey coded = MidiKey::FromName(named).value_or(MidiKey());
     // The first of several tracks holds the tempo and no notes.

@@ -32,6 +32,15 @@ bool IsEndOfTrack(const Midi_struct& event)
     return event.Is(Meta::EndOfTrack);
 }
 
+/// A chunk's tag of four letters.
+bool StartsChunk(std::string_view bytes, std::size_t position)
+{
+    if (position >= bytes.size() || bytes.size() - position < 4)
+        return false;
+    return std::ranges::all_of(bytes.substr(position, 4),
+                               [](char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); });
+}
+
 /// Reads the events of one track after another.
 class EventReader {
 public:
@@ -60,10 +69,12 @@ public:
 private:
     struct CutShort {};
 
-    /// The header's length tells where its chunk ends: a later kind of file may give it more than its six bytes.
+    /// The header's length tells where its chunk ends: a later kind of file may give it more than its six bytes. A
+    /// length that leads to no chunk is wrong, and the tracks follow the six bytes, as they do in any other file.
     static std::size_t FirstChunk(const Midi_buffer& file)
     {
-        return kChunkHeaderSize + std::max<std::size_t>(kHeaderSize - kChunkHeaderSize, file.GetValue(4, 4));
+        const std::size_t longer = kChunkHeaderSize + std::size_t{file.GetValue(4, 4)};
+        return longer > kHeaderSize && StartsChunk(file.GetBytes(), longer) ? longer : kHeaderSize;
     }
 
     void ReadChunk(std::uint8_t track, const auto& take)
@@ -86,23 +97,20 @@ private:
             event.track = track;
             const bool ends = IsEndOfTrack(event) && event.MetaContents().empty();
             take(std::move(event));
-            // Some programs pad the chunk after the end of its track.
-            if (ends && m_position < end)
+            if (ends && m_position < end) {
+                // Some programs pad the chunk after the end of its track. A length that reaches past the tag of the
+                // next chunk is wrong instead, and that chunk follows the end of track.
+                if (StartsChunk(m_file.GetBytes(), m_position) && !StartsChunk(m_file.GetBytes(), end))
+                    return;
                 SkipTo(end);
+            }
         }
     }
 
     /// At the end of the file, or at a chunk's tag of four letters.
     bool BeginsChunk(std::size_t position) const
     {
-        const std::string& bytes = m_file.GetBytes();
-        if (position >= bytes.size())
-            return true;
-        if (bytes.size() - position < 4)
-            return false;
-        return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(position),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(position + 4),
-                           [](char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); });
+        return position >= m_file.GetBytes().size() || StartsChunk(m_file.GetBytes(), position);
     }
 
     int ReadByte()

@@ -1844,6 +1844,27 @@ TEST_F(DialogAnswers, TheImportDialogShowsTheHeaderAndTheKeyOfTheFileAndOffersTh
     }
 }
 
+// The import reads a file that ends too soon as far as it goes, and so does its dialog.
+TEST_F(DialogAnswers, TheImportDialogReadsAFileThatEndsTooSoonAsFarAsItGoes)
+{
+    const TemporaryFolder folder;
+    const std::string dMajor = std::string("MTrk\0\0\0\x0B\0\xFF\x59\2\2\0\0\xFF\x2F\0", 19);
+    const std::string cutNote = std::string("MTrk\0\0\0\x0C\0\x90\x3C\x40\x83\x60", 14);
+    ASSERT_TRUE(WriteFile(folder / "a.mid", std::string("MThd\0\0\0\6\0\1\0\2\1\xE0", 14) + dMajor + cutNote));
+    std::optional<EditorDialogs::MidiImport> chosen;
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("format") + " " + window.Value("tracks") + " " + window.Value("ppqn"), "1 1 480");
+        EXPECT_EQ(window.Value("list_signature"), "D major");
+        window.Click("button4");
+    });
+    score.prompts.paths.push_back(folder / "a.mid");
+    chosen = dialogs.RunMidiImportDlg("Import MIDI File");
+    EXPECT_THAT(score.prompts.messages, testing::IsEmpty());
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(MidiKey::FromCode(chosen->key)->Name(), "D major");
+    EXPECT_EQ(CurPartitura().midiKeyText, "D major");
+}
+
 TEST_F(DialogAnswers, TheImportAsksForItsFileInTheMidiFolderAndEndsWhenNoneIsChosen)
 {
     const TemporaryFolder folder;

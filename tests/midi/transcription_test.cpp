@@ -178,6 +178,26 @@ TEST(Transcription, AChunkWhoseLengthFallsShortOfItsEndOfTrackStillLeadsToTheNex
     }
 }
 
+// After its end of track a chunk may be padded up to its length; a length that reaches past the tag of the next
+// chunk is wrong instead, and that chunk follows the end of track.
+TEST(Transcription, AChunkWhoseLengthReachesIntoTheNextTrackEndsAtItsEndOfTrack)
+{
+    const std::string second = "4D54726B 0000000C 00904040 83604000 00FF2F00";
+    const std::string firstTrack = "4D54726B 00000004 00FF2F00";
+    for (const auto& [length, padding] : {std::pair("0000000F", ""), std::pair("00000020", ""),
+                                          std::pair("FFFFFF00", ""), std::pair("0000000E", "0000")}) {
+        SCOPED_TRACE(length);
+        const std::string file =
+            FromHex(Format("4D546864 00000006 0001 0003 01E0 %s 4D54726B %s 00903C40 83603C00 00FF2F00 %s %s",
+                           firstTrack, length, padding, second));
+        const Transcriber tracks{Midi_decoder(file)};
+        ASSERT_EQ(tracks.PartCount(), 2);
+        EXPECT_EQ(Rhythm(tracks.TranscribeTrack(1)), "4(60) r2 r4");
+        EXPECT_EQ(Rhythm(tracks.TranscribeTrack(2)), "4(64) r2 r4");
+        EXPECT_EQ(NotesOf(Midi_decoder(file).Decode().tracks[2]), (std::vector<PlayedNote>{{0, 480, 64}}));
+    }
+}
+
 TEST(Transcription, ReadsVariableLengthQuantitiesOfAnyLength)
 {
     // A text's length of 2 and a delta of 480, each padded to five bytes, which the codec refuses.
@@ -200,6 +220,18 @@ TEST(Transcription, FindsTheTracksAfterAHeaderLongerThanItsSixBytes)
     single[9] = 0;
     single[11] = 1;
     EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(single)).TranscribeTrack(1)), "4(60) r2 r4");
+}
+
+// A header whose length leads to no chunk lies about it: its tracks follow its six bytes, as in any other file.
+TEST(Transcription, FindsTheTracksAfterAHeaderWhoseLengthLeadsNowhere)
+{
+    const std::string file = FileOfHex({"00FF2F00", "00903C40 83603C00 00FF2F00"});
+    for (const char* length : {"FFFFFFFF", "00000100", "00000009"}) {
+        SCOPED_TRACE(length);
+        const std::string lying = file.substr(0, 4) + FromHex(length) + file.substr(8);
+        EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(lying)).TranscribeTrack(1)), "4(60) r2 r4");
+        EXPECT_EQ(NotesOf(Midi_decoder(lying).Decode().tracks[1]), (std::vector<PlayedNote>{{0, 480}}));
+    }
 }
 
 TEST(Transcription, ReadsAFileTimedInFramesAsIfAQuarterLastedHalfASecond)
