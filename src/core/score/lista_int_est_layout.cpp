@@ -2,6 +2,7 @@
 #include "core/score/lista_int_est.h"
 
 #include "core/graphics/gboxes.h"
+#include "core/graphics/slur.h"
 
 #include "symbols/legatura.h"
 #include "symbols/nota.h"
@@ -297,9 +298,23 @@ void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> sy
     }
 }
 
+namespace {
+
+/// Measures a slur by the box of all the lines that draw it, without drawing each of them.
+class SpannerBoxes final : public GBoxes {
+public:
+    void DrawSlur(const Slur& slur) override
+    {
+        if (const std::optional<GRect> box = slur.GetDrawnBox())
+            Cover(*box);
+    }
+};
+
+}  // namespace
+
 std::optional<GRect> ListaIntEst::GetDrawnBox(const IntEsteso& spanner, const Segm& segment)
 {
-    GBoxes boxes;
+    SpannerBoxes boxes;
     return boxes.Record(&spanner, [&] { spanner.DrawSegm(spanner.Displace(segment)); });
 }
 
