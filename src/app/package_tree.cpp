@@ -348,7 +348,7 @@ void TDFTreeCtrl::ImportScoreImagesAt(const wxTreeItemId& id)
     const TreeNode node = NodeAt(id);
     if (!node.item && node.category == ItemKind::ImageScore)
         ImportScoreImages();
-    else if (m_package->IsWritable())
+    if (m_package->IsWritable())
         m_package->SetModified();
 }
 

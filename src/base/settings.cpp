@@ -112,7 +112,7 @@ void TdfSettings::ReadConfiguration()
     *this = {};
     const Config config;
     for (int slot = 0; slot < kProgramSlotCount; ++slot)
-        m_commands[slot] = config.Read(CommandKey(slot)).value_or("");
+        m_programs.push_back({config.Read(CommandKey(slot)).value_or(""), slot});
     m_recent = ReadRecentObjects(config);
     for (const DirectorySetting& directory : kDirectories) {
         const std::string own = config.Read(PathKey(directory)).value_or("");
@@ -133,10 +133,10 @@ void TdfSettings::Import(const Clause& clause, bool& directoriesTaken)
     if (clause.functor == "application") {
         const int slot = clause.GetInt("appID");
         std::string command = Latin1ToUtf8(clause.GetText("cmdline"));
-        if (slot >= 0 && slot < kProgramSlotCount)
-            m_commands[slot] = std::move(command);
+        if (Ext_ProgSetting* known = FindProgram(static_cast<ProgramSlot>(slot)))
+            known->commandLine = std::move(command);
         else
-            m_importedCommands[slot] = std::move(command);
+            m_programs.push_back({std::move(command), slot});
     } else if (clause.functor == "dezedezevuz" && !std::exchange(directoriesTaken, true)) {
         for (const DirectorySetting& directory : kDirectories) {
             if (directory.importedAs && !clause.GetText(directory.importedAs).empty())
@@ -152,10 +152,8 @@ ConfigMemory::Values TdfSettings::GetStoredValues() const
     const auto unlessEqual = [](std::string value, const std::string& standard) {
         return value == standard ? std::nullopt : std::optional(std::move(value));
     };
-    for (int slot = 0; slot < kProgramSlotCount; ++slot)
-        values.emplace_back(CommandKey(slot), m_commands[slot]);
-    for (const auto& [slot, command] : m_importedCommands)
-        values.emplace_back(CommandKey(slot), command);
+    for (const Ext_ProgSetting& program : m_programs)
+        values.emplace_back(CommandKey(program.id), program.commandLine);
     std::ranges::move(GetRecentValues(), std::back_inserter(values));
     for (const DirectorySetting& directory : kDirectories) {
         values.emplace_back(PathKey(directory),
@@ -198,32 +196,23 @@ void TdfSettings::SetDirectoriesBelow(const Path& root) const
     Save();
 }
 
-namespace {
-
-bool IsProgramSlot(ProgramSlot slot)
+Ext_ProgSetting* TdfSettings::FindProgram(ProgramSlot slot)
 {
-    return static_cast<int>(slot) >= 0 && static_cast<int>(slot) < kProgramSlotCount;
+    const auto found = std::ranges::find(m_programs, static_cast<int>(slot), &Ext_ProgSetting::id);
+    return found == m_programs.end() ? nullptr : &*found;
 }
-
-}  // namespace
 
 const std::string& TdfSettings::GetProgramCommand(ProgramSlot slot) const
 {
     static const std::string none;
-    if (IsProgramSlot(slot))
-        return m_commands[static_cast<int>(slot)];
-    const auto imported = m_importedCommands.find(static_cast<int>(slot));
-    return imported != m_importedCommands.end() ? imported->second : none;
+    const auto found = std::ranges::find(m_programs, static_cast<int>(slot), &Ext_ProgSetting::id);
+    return found == m_programs.end() ? none : found->commandLine;
 }
 
 void TdfSettings::SetProgramCommand(ProgramSlot slot, const std::string& command)
 {
-    if (IsProgramSlot(slot)) {
-        m_commands[static_cast<int>(slot)] = command;
-    } else if (const auto imported = m_importedCommands.find(static_cast<int>(slot));
-               imported != m_importedCommands.end()) {
-        imported->second = command;
-    }
+    if (Ext_ProgSetting* program = FindProgram(slot))
+        program->commandLine = command;
 }
 
 void TdfSettings::AddRecentObject(Path path)

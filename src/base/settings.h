@@ -36,6 +36,14 @@ enum class ProgramSlot {
 };
 constexpr int kProgramSlotCount = 16;
 
+/// One external program's slot: the command line that starts it, under the slot's number.
+struct Ext_ProgSetting {
+    std::string commandLine;
+    int id = 0;
+};
+/// The slots in the order in which they were read, each found by its number.
+using Prog_SettingsList = std::vector<Ext_ProgSetting>;
+
 /// A window's place on the screen. -1 stands for a value that was never saved.
 struct WindowRect {
     int x = -1, y = -1, w = -1, h = -1;
@@ -87,6 +95,9 @@ public:
     /// an old file imported in this run named it.
     const std::string& GetProgramCommand(ProgramSlot slot) const;
     void SetProgramCommand(ProgramSlot slot, const std::string& command);
+    /// Empty until loaded; the sixteen slots in their order once the configuration is read, and after them any that
+    /// an old file imported in this run named.
+    const Prog_SettingsList& GetProgramSlots() const { return m_programs; }
     /// Starts the program of that slot with those arguments.
     void RunExternalProgram(const Arguments& arguments, ProgramSlot slot) const;
     /// Opens a file, or a web address (one that starts with "http" or "www"), in the program that the desktop
@@ -109,6 +120,8 @@ public:
 
 private:
     void ReadConfiguration();
+    /// Null for a number that no slot has.
+    Ext_ProgSetting* FindProgram(ProgramSlot slot);
     /// Of an old file's clauses that give the directories, only the first counts.
     void Import(const Clause& clause, bool& directoriesTaken);
 
@@ -116,9 +129,8 @@ private:
     ConfigMemory::Values GetStoredValues() const;
     ConfigMemory::Values GetRecentValues() const;
 
-    std::array<std::string, kProgramSlotCount> m_commands;
-    /// The slots that an old file named beyond the sixteen: kept and stored for this run, and not read again.
-    std::map<int, std::string> m_importedCommands;
+    /// The slots that an old file names beyond the sixteen are kept and stored for this run, and not read again.
+    Prog_SettingsList m_programs;
     std::vector<Path> m_recent;
     WindowRect m_mediaView;
     ConfigMemory m_stored;

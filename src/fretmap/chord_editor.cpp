@@ -55,8 +55,11 @@ void ChordEditor::ChooseStrings(int strings)
 {
     m_choice.strings = strings;
     m_choice.tonics.clear();
-    if (m_file)
+    if (m_file) {
+        // The lists show what the file holds now, even when another program has saved it anew.
+        m_file->Follow();
         m_file->GetTonics(strings, m_choice.tonics);
+    }
     if (m_choice.tonics.empty()) {
         m_choice = {.strings = strings};
         m_chord.reset();

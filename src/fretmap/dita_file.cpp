@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fretmap {
@@ -40,13 +41,41 @@ DitaFile::DitaFile(const Path& path) : ChordsFileStream(12, {DitaCorde(kDeletedN
     Open(path);
 }
 
+namespace {
+
+std::FILE* OpenOrCreate(const Path& path, bool mayCreate = true)
+{
+    std::FILE* const file = std::fopen(path.c_str(), "r+be");
+    // Created only when it is not there, so that a file which could not be opened is never emptied.
+    if (!file && errno == ENOENT && mayCreate)
+        return std::fopen(path.c_str(), "w+bxe");
+    return file;
+}
+
+}  // namespace
+
 bool DitaFile::Open(const Path& path)
 {
-    Reset(std::fopen(path.c_str(), "r+be"));
-    // Created only when it is not there, so that a file which could not be opened is never emptied.
-    if (!IsOpen() && errno == ENOENT)
-        Reset(std::fopen(path.c_str(), "w+bxe"));
+    m_path = path;
+    Reset(OpenOrCreate(path));
     return IsOpen();
+}
+
+bool DitaFile::Follow(bool mayCreate)
+{
+    if (!IsOpen())
+        return false;
+    struct stat named {};
+    struct stat held {};
+    if (stat(m_path.c_str(), &named) == 0 && fstat(fileno(File()), &held) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
+        return true;
+    // What is added to a file that no longer has a name would be lost with it.
+    std::FILE* const file = OpenOrCreate(m_path, mayCreate);
+    if (!file)
+        return false;
+    Reset(file);
+    return true;
 }
 
 int DitaFile::IsEnd()
@@ -102,7 +131,7 @@ int DitaFile::WriteCorde(int strings, std::string name, std::string_view frets, 
 
 int DitaFile::WriteCorde(const DitaCorde& chord, const std::string& comment)
 {
-    if (!IsOpen())
+    if (!Follow(true))
         return -1;
     const AddingLock adding(File());
     ChordRecord record{chord.Shape(), 1, comment};

@@ -20,6 +20,10 @@ public:
     explicit DitaFile(const Path& path);
 
     bool Open(const Path& path);
+    /// Opens the file that the path names now, when another program has saved a new file under it since it was
+    /// opened, or creates it there when it was removed and `mayCreate`: false when there is none to open, and then
+    /// the stream stays as it was.
+    bool Follow(bool mayCreate = false);
 
     /// 1 when no further line can be read, -1 without a stream; otherwise 0, and the position is unchanged.
     int IsEnd() override;
@@ -40,6 +44,8 @@ public:
     static std::string DecodeName(std::string_view text) { return partora::DecodeChordName(text); }
 
 private:
+    Path m_path;
+
     /// The record named `kDeletedName` stands for a deleted line, whichever line it comes from.
     bool IsDeleted(const Read& read) const override { return read.deleted || read.record.shape.name == kDeletedName; }
 };

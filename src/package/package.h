@@ -266,6 +266,8 @@ Item& Package::Add(std::unique_ptr<Item> item, const TDFTreeItemData* successor)
 /// Where a save keeps its files within the package's folder, before and after the moment at which it takes effect.
 constexpr std::string_view kStagingFolder = ".saving";
 constexpr std::string_view kCommittedFolder = ".saved";
+/// The files of a save that has taken effect and are not in their places yet.
+constexpr std::string_view kCommittedFilesFolder = ".saved/files";
 
 /// Creates the folder and those above it; true when it exists afterwards. A drive ("C:") is taken as there.
 bool EnsurePath(const Path& folder);

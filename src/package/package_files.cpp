@@ -44,8 +44,15 @@ std::string Package::GetPackName(const TDFRefModel& component) const
 
 std::optional<Path> Package::FindInFolder(std::string_view name) const
 {
+    if (!IsOpen())
+        return std::nullopt;
+    // While another program puts its save in place, the files that it has not moved yet are read where they wait:
+    // what is read is then that save whole, and never part of it with the rest of the save before.
+    const auto waiting = SafeJoin(GetFolder() / kCommittedFilesFolder, name);
+    if (waiting && FileExists(*waiting))
+        return waiting;
     const auto path = SafeJoin(GetFolder(), name);
-    return IsOpen() && path && FileExists(*path) ? path : std::nullopt;
+    return path && FileExists(*path) ? path : std::nullopt;
 }
 
 std::unique_ptr<TDFDecryptStream> Package::OpenEntryStream(std::string_view pack, std::string_view entry) const
@@ -245,7 +252,7 @@ bool Package::ImportFile(const Path& source, std::string_view name)
 
 void Package::NoteFileSeen(const std::string& name)
 {
-    const auto path = SafeJoin(GetFolder(), name);
+    const auto path = FindInFolder(name);
     const auto version = path && !IsRemote() ? FileVersion(*path) : std::nullopt;
     if (version)
         m_state.filesSeen[name] = *version;
@@ -262,7 +269,7 @@ void Package::NoteFolderSeen()
 
 bool Package::IsChangedSinceSeen(const std::string& name) const
 {
-    const auto path = SafeJoin(GetFolder(), name);
+    const auto path = FindInFolder(name);
     const auto version = path && !IsRemote() ? FileVersion(*path) : std::nullopt;
     const auto seen = m_state.filesSeen.find(name);
     return version && seen != m_state.filesSeen.end() && seen->second != *version;

@@ -193,7 +193,7 @@ bool FinishPendingUpdate(const Path& folder)
         return true;
 
     // The folder may come from anyone, so what it holds is trusted no more than any other name from outside.
-    const auto files = SafeJoin(folder, std::string(kCommittedFolder) + "/" + kFilesFolder);
+    const auto files = SafeJoin(folder, kCommittedFilesFolder);
     const auto listFile = SafeJoin(folder, std::string(kCommittedFolder) + "/" + kRemovalsFile);
     if (!files || !listFile)
         return false;

@@ -174,8 +174,11 @@ bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference, Quiet qu
 std::optional<std::string> TalvoFile::IdentifyHeader(const Path& folder, const std::string& headerName)
 {
     struct stat file {};
-    const auto path = SafeJoin(folder, headerName);
-    if (!path || DirExists(folder / kCommittedFolder) || stat(path->c_str(), &file) != 0 || !S_ISREG(file.st_mode))
+    // The header of a save that is being put in place is the one that is read meanwhile; it keeps what tells it from
+    // others when it is moved into its place.
+    const auto waiting = SafeJoin(folder / kCommittedFilesFolder, headerName);
+    const auto path = waiting && FileExists(*waiting) ? waiting : SafeJoin(folder, headerName);
+    if (!path || stat(path->c_str(), &file) != 0 || !S_ISREG(file.st_mode))
         return std::nullopt;
     return Format("%ju %jd.%ld %jd", static_cast<std::uintmax_t>(file.st_ino),
                   static_cast<std::intmax_t>(file.st_mtim.tv_sec), file.st_mtim.tv_nsec,

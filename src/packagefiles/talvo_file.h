@@ -72,7 +72,7 @@ private:
     bool PrepareFolder(std::string_view name) override;
 
     std::optional<std::string> FindHeader(const Path& location, PreferHeaderOnly preference);
-    /// Which file the header is and when it was written; none while a save is being put in place.
+    /// Which file the header is and when it was written: while a save is being put in place, its header.
     static std::optional<std::string> IdentifyHeader(const Path& folder, const std::string& headerName);
     void WaitWhileSavedElsewhere() const;
     bool OpenFinishedCopy();

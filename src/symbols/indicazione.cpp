@@ -188,6 +188,8 @@ CommandResult Violino::CmdViolinoCorda(EditCommand& command, Side mode)
         // The string number that was there stays.
         return *Arco::ReportMemoryFault(command.CommandId);
     }
+    // Compared with what would be made, not with the palette: a log replayed while the palette shows the numerals
+    // or frame that the note has now would otherwise be refused and leave the note as it was before the edit.
     if (const Indicazione* old = figure->GetSign(SignSlot::StringNumber); old && old->Equals(*made))
         return CommandResult::Refused;
     made->SetPlacement(mode, *figure);

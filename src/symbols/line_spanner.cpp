@@ -186,9 +186,14 @@ void LineSpanner::DrawBend(const Segm& segment) const
 void LineSpanner::FillLogEntry(EditCommand& entry) const
 {
     IntEsteso::FillLogEntry(entry);
-    entry.ArgV[GetKind() == Kind::Forcella    ? kArgSubVariant
-               : GetKind() == Kind::CambioRit ? kArgValue
-                                              : kArgVariant] = m_variant;
+    // Only a hairpin, an octave line and a refrain change have data of their own; the other lines leave the entry's
+    // arguments as the command gave them.
+    switch (GetKind()) {
+    case Kind::Forcella: entry.ArgV[kArgSubVariant] = static_cast<std::int16_t>(m_variant); break;
+    case Kind::ModifOttava: entry.ArgV[kArgVariant] = static_cast<std::int16_t>(m_variant); break;
+    case Kind::CambioRit: entry.ArgV[kArgValue] = static_cast<std::int16_t>(m_variant); break;
+    default: break;
+    }
 }
 
 }  // namespace partora

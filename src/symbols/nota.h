@@ -240,6 +240,8 @@ private:
     void DrawHead() const;
     void DrawLedgerLines() const;
     void DrawFlags(GPoint tip) const;
+    /// The note commands themselves; `SymCommand` reports those that run out of memory.
+    CommandResult RunNoteCommand(EditCommand& command);
     CommandResult Resize(const EditCommand& command);
     CommandResult AttachTechnique(EditCommand& command, std::unique_ptr<Indicazione> sign);
     CommandResult AddArticulation(EditCommand& command, Kind kind);

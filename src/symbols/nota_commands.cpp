@@ -78,6 +78,62 @@ Indicazione* FindBowing(const Figura& note, Cmd id)
     return sign && sign->GetKind() == row->kind ? sign : nullptr;
 }
 
+/// The operation under which a note command that runs out of memory is reported; null for the others.
+const char* GetReportedMethod(Cmd id)
+{
+    if (IsBetween(id, Cmd::FirstString, Cmd::LastString))
+        return "CmdNotaCorda()";
+    if (IsBetween(id, Cmd::FirstFinger, Cmd::LastFinger))
+        return "CmdNotaDito()";
+    if (id == Cmd::Arco || IsBetween(id, Cmd::BowTip, Cmd::DownBow))
+        return "CmdNotaStrArco()";
+    constexpr std::pair<Cmd, const char*> kMethods[] = {
+        {Cmd::Sharp, "CmdNotaDiesis()"},
+        {Cmd::Sharp1Q, "CmdNotaDiesis1Q()"},
+        {Cmd::Sharp3Q, "CmdNotaDiesis3Q()"},
+        {Cmd::Flat, "CmdNotaBemolle()"},
+        {Cmd::Flat1Q, "CmdNotaBemolle1Q()"},
+        {Cmd::Flat3Q, "CmdNotaBemolle3Q()"},
+        {Cmd::Natural, "CmdNotaBequadro()"},
+        {Cmd::NaturalUp, "CmdNotaBequadro1Q()"},
+        {Cmd::NaturalDown, "CmdNotaBequadro3Q()"},
+        {Cmd::DoubleSharp, "CmdNota2Diesis()"},
+        {Cmd::DoubleFlat, "CmdNota2Bemolle()"},
+        {Cmd::Tremolo, "CmdNotaTremolo()"},
+        {Cmd::Trill, "CmdNotaTrillo()"},
+        {Cmd::Glissando, "CmdNotaGlissato()"},
+        {Cmd::WavyGlissando, "CmdNotaGlissonda()"},
+        {Cmd::UpperTurn, "CmdNotaGruppettoSup1()"},
+        {Cmd::SlashedTurn, "CmdNotaTurnSlash()"},
+        {Cmd::UpwardTurn, "CmdNotaTurnUp()"},
+        {Cmd::LowerTurn, "CmdNotaGruppettoInf1()"},
+        {Cmd::UpperMordent, "CmdNotaMordenteSup()"},
+        {Cmd::DoubleUpperMordent, "CmdNotaMordenteSup()"},
+        {Cmd::LowerMordent, "CmdNotaMordenteInf()"},
+        {Cmd::DoubleLowerMordent, "CmdNotaMordenteInf()"},
+        {Cmd::StemStrokes, "CmdNotaSuddivisione()"},
+        {Cmd::Tenuto, "CmdNotaTenuto()"},
+        {Cmd::PuntoAllung, "CmdNotaPuntoAll()"},
+        {Cmd::Sforzato, "CmdNotaSforzato()"},
+        {Cmd::Accento, "CmdNotaAccento()"},
+        {Cmd::Martellato, "CmdNotaMartellato()"},
+        {Cmd::MartDolce, "CmdNotaMartDolce()"},
+        {Cmd::Staccato, "CmdNotaStaccato()"},
+        {Cmd::GenericArticulation, "CmdNotaEspGeneric()"},
+        {Cmd::MuteOffBrass, "CmdNotaViaSordinaOttoni()"},
+        {Cmd::MuteOffStrings, "CmdNotaViaSordinaArchi()"},
+        {Cmd::MuteOffText, "CmdNotaViaSordinaTesto()"},
+        {Cmd::MuteOnBrass, "CmdNotaConSordinaOttoni()"},
+        {Cmd::MuteOnStrings, "CmdNotaConSordinaArchi()"},
+        {Cmd::MuteOnText, "CmdNotaConSordinaTesto()"},
+        {Cmd::HarmonicStrings, "CmdNotaArmoniciArchi()"},
+        {Cmd::HarmonicBrass, "CmdNotaArmoniciOttoni()"},
+        {Cmd::Pizzicato, "CmdNotaPizzicato()"},
+    };
+    const auto* row = std::ranges::find(kMethods, id, &std::pair<Cmd, const char*>::first);
+    return row == std::end(kMethods) ? nullptr : row->second;
+}
+
 /// Its technique sign and all that goes with one.
 void RemoveTechnique(Figura& note)
 {
@@ -118,6 +174,19 @@ DrawObject* Nota::GetAttachedFor(const EditCommand& command)
 }
 
 CommandResult Nota::SymCommand(EditCommand& command)
+{
+    try {
+        return RunNoteCommand(command);
+    } catch (const std::bad_alloc&) {
+        // A sign that cannot be made leaves the note with the signs it had.
+        const char* method = GetReportedMethod(command.CommandId);
+        if (!method)
+            throw;
+        return ReportMemoryFault("Nota", method);
+    }
+}
+
+CommandResult Nota::RunNoteCommand(EditCommand& command)
 {
     const Cmd id = command.CommandId;
     const bool ofOneHead = Alterazione::KindOf(id) || IsBetween(id, Cmd::FirstFinger, Cmd::LastFinger);

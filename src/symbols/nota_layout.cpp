@@ -41,7 +41,8 @@ void Nota::ShowStemLengthRule() const
 {
     // Only the debugger learns the length here: a beam gives its notes theirs, and a cue-size stem has its own.
     const bool traced = IsTraced();
-    if (traced && !IsSmall() && !GetContainer())
+    const bool beamed = GetContainer() && GetContainer()->GetKind() == Kind::GruppoNote;
+    if (traced && !IsSmall() && !beamed)
         Rules().RuskaStemLength(*this, IsStemUp());
     SetTraced(traced);
 }

@@ -7,6 +7,7 @@
 #include "xmlscore/score_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <limits>
 #include <list>
@@ -183,6 +184,9 @@ bool WriteScoreFiles(const ScoreContent& score, const Path& main, const std::fun
         if (const Path file = GetLyricPath(main, place); !lyrics.IsEmpty() || FileExists(file)) {
             if (std::optional<std::string> text = SalvaLyr(lyrics, {place, name}))
                 files.emplace_back(file, std::move(*text));
+        } else {
+            // A part without words and without a lyric file before it gets none; the lyric writer only tells so.
+            (void)SalvaLyr(lyrics, {place, name});
         }
     }
     for (auto& [file, text] : WriteVDS(score, name))
@@ -199,8 +203,13 @@ bool WriteScoreFiles(const ScoreContent& score, const Path& main, const std::fun
         std::error_code error;
         Use<Disk>().Remove(temporary, error);
         SafeFileWriter& writer = writers.emplace_back(file, temporary);
-        if (!writer.Write(text) || !writer.Finish())
+        // A file that opened and then could not be written is told apart from one that could not be opened.
+        const bool opened = writer.GetFault().empty();
+        if (!writer.Write(text) || !writer.Finish()) {
+            if (opened)
+                std::printf("Error while writing\n");
             return false;
+        }
     }
     if (!journal.Close() || !journal.Carry())
         return false;

@@ -278,7 +278,9 @@ void SaveXML(std::string& out, const Accordo& chord, const LinkTranslation& tran
 
 void WriteLayer(std::string& out, const Layer& layer, const LinkTranslation& translate)
 {
-    if (layer.GetIndex() > 0 && layer.IsEmpty() && !HasUserSpacing(layer.Offsets()))
+    // The first two layers always exist, so they are always written. This model makes the others up to the one that
+    // is used, so one of them is written while it holds a figure or a spacing of its own.
+    if (layer.GetIndex() > 1 && layer.IsEmpty() && !HasUserSpacing(layer.Offsets()))
         return;
     out += Format(R"(<layer NUMBER="%d">)", layer.GetIndex() + 1);
     WriteSpacing(out, layer.Offsets(), Attributes::After);

@@ -215,7 +215,9 @@ bool WriteHorizontal(std::string& out, const IntEsteso& spanner, const char* typ
 
 void WriteXML(std::string& out, const IntEsteso& spanner)
 {
-    WriteHorizontal(out, spanner, GetSpannerName(spanner));
+    // A spanner that the format has no name for, as an octave line of no known type, is left out.
+    if (const char* type = GetSpannerName(spanner); *type)
+        WriteHorizontal(out, spanner, type);
 }
 
 }  // namespace partora::xml

@@ -3101,7 +3101,9 @@ TEST_F(MainWindow, AddAndDeleteOnANodeAnswerWhetherTheNodeTookThem)
 
 TEST_F(MainWindow, TheSettingsDialogTakesEveryFieldAsTypedAndCancelKeepsTheSettings)
 {
+    // The program slots are there once the settings are loaded.
     TdfSettings settings;
+    settings.Load();
     settings.language.clear();
     const auto page = [](const WindowDriver& dialog, int number) {
         auto& notebook = dynamic_cast<wxNotebook&>(dialog.Control("notebook"));
@@ -3187,6 +3189,7 @@ TEST_F(MainWindow, TheSettingsDialogIsCentredOnTheScreenWithTheWidthItSettlesTo)
 TEST_F(MainWindow, TheSettingsDialogsControlsCarryTheirNamesAndNumbersAndEachButtonBrowsesForItsOwnField)
 {
     TdfSettings settings;
+    settings.Load();
     TDFConfigDlg dialog(settings);
     EXPECT_EQ(dialog.GetId(), 1);
     EXPECT_EQ(dialog.GetName(), "dialogBox");

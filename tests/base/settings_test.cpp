@@ -56,6 +56,7 @@ TEST_F(Settings, HoldNothingUntilLoadedAndKnowTheMediaViewOnceAllFourValuesAreSt
     EXPECT_THAT(fresh.GetRecentObjects(), ElementsAre());
     for (int slot = 0; slot < kProgramSlotCount; ++slot)
         EXPECT_EQ(fresh.GetProgramCommand(ProgramSlot{slot}), "") << slot;
+    EXPECT_TRUE(fresh.GetProgramSlots().empty());
     EXPECT_FALSE(fresh.GetTmmValues());
 
     settings.SetTmmValues({10, 20, -1, 40});
@@ -63,9 +64,15 @@ TEST_F(Settings, HoldNothingUntilLoadedAndKnowTheMediaViewOnceAllFourValuesAreSt
     settings.SetTmmValues({10, 20, 30, 40});
     EXPECT_EQ(settings.GetTmmValues(), (WindowRect{10, 20, 30, 40}));
 
-    // A configuration that names no language gives English.
+    // A configuration that names no language gives English, and sixteen empty slots in their order.
     settings.Load();
     EXPECT_EQ(settings.GetLanguage(), "ENG");
+    std::vector<int> ids;
+    for (const Ext_ProgSetting& slot : settings.GetProgramSlots()) {
+        ids.push_back(slot.id);
+        EXPECT_EQ(slot.commandLine, "") << slot.id;
+    }
+    EXPECT_THAT(ids, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
 }
 
 TEST_F(Settings, ASlotBeyondTheSixteenHasNoProgramAndTakesNone)
@@ -388,6 +395,8 @@ TEST_F(Settings, AProgramThatAnOldFileNamesBeyondTheSixteenIsKeptUntilTheNextSta
     ASSERT_TRUE(WriteFile(programFolder / "setapp.con", R"(application(appID = 20, cmdline = "far").)"));
     settings.Load(programFolder.GetPath());
     EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{20}), "far");
+    ASSERT_EQ(settings.GetProgramSlots().size(), 17U);
+    EXPECT_EQ(settings.GetProgramSlots().back().id, 20);
     settings.SetProgramCommand(ProgramSlot{20}, "farther");
     settings.SetProgramCommand(ProgramSlot{21}, "none");
     ASSERT_TRUE(settings.Save());
@@ -625,6 +634,7 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
                             Arguments{"html-viewer", "http://x.test/p.htm"}, Arguments{"absent", "/x.bad"}));
 
     const Provide<TdfSettings> installed(settings);
+    settings.Load();
     settings.RunExternalProgram({}, ProgramSlot::Browser);
     settings.SetProgramCommand(ProgramSlot::Browser, "absent -n");
     settings.RunExternalProgram({}, ProgramSlot::Browser);

@@ -379,6 +379,24 @@ TEST_F(DialogAnswers, AWaveAndAnOrnamentOpenTheirDialogsWithTheSideOffered)
     EXPECT_TRUE(Opened("editmarker").IsEnabled("radioUpDown"));
 }
 
+TEST_F(DialogAnswers, AHairpinOpensTheIntervalsDialogAndTheOtherLinesTheHorizontalsWithTheSideOffered)
+{
+    score.Write("C5/4 D5 E5 F5");
+    const std::pair<Kind, const char*> cases[] = {
+        {Kind::Forcella, "editinterval"},     {Kind::ModifOttava, "edithorizontal"}, {Kind::Freccia, "edithorizontal"},
+        {Kind::TrilloOnda, "edithorizontal"}, {Kind::PedaleFinoA, "edithorizontal"},
+    };
+    for (const auto& [kind, name] : cases) {
+        IntEsteso& spanner =
+            *score.Part().GetSpanners().Add(LineSpanner::Make(kind, 0), score.Figure(1, 0), score.Figure(1, 2));
+        spanner.Inspect();
+        Window window = Opened(name);
+        EXPECT_TRUE(window.IsEnabled("radioUpDown")) << ToInt(kind);
+        window.Click("buttonCancel");
+        Settle();
+    }
+}
+
 TEST_F(DialogAnswers, ADialogThatTheEditorsStartMakesAvailableCannotBeBuiltBefore)
 {
     DialogTexts none;
@@ -1107,8 +1125,10 @@ TEST_F(DialogAnswers, OrnamentsTechniqueSignsAndDynamicsOfferASide)
     for (const Cmd id :
          {Cmd::Trill, Cmd::UpBow, Cmd::BowTip, Cmd::Bridge, Cmd::FirstString + 2, Cmd::Arco, Cmd::FirstDynamic + 7})
         ASSERT_TRUE(score.Apply(MakeCommand(id, {{kArgValue, 7}}), note)) << static_cast<int>(id);
-    for (const SignSlot slot : {SignSlot::Ornament, SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition,
-                                SignSlot::StringNumber, SignSlot::Instrument, SignSlot::Dynamic}) {
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, 1}}, "Am xo221o 00 0 772317"), note));
+    for (const SignSlot slot :
+         {SignSlot::Ornament, SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition, SignSlot::StringNumber,
+          SignSlot::Instrument, SignSlot::Dynamic, SignSlot::ChordDiagram}) {
         ASSERT_NE(note.GetSign(slot), nullptr) << static_cast<int>(slot);
         note.GetSign(slot)->Inspect();
         Window window = Opened("editmarker");
@@ -3620,14 +3640,17 @@ int TopOfBox(Window editor)
     return -1;
 }
 
-/// The columns and rows that the glyph's box covers in the preview, as "left,top-right,bottom".
-std::string ExtentOfBox(Window editor)
+/// The columns and rows that the glyph's box covers in the preview, as "left,top-right,bottom"; with `cross`, those
+/// of the blue cross through the reference point instead.
+std::string ExtentOfBox(Window editor, bool cross = false)
 {
     const wxImage preview = static_cast<wxStaticBitmap&>(editor.Control("preview")).GetBitmap().ConvertToImage();
     wxRect box;
     for (int y = 0; y < preview.GetHeight(); ++y) {
         for (int x = 0; x < preview.GetWidth(); ++x) {
-            if (preview.GetRed(x, y) > 200 && preview.GetGreen(x, y) < 80 && preview.GetBlue(x, y) < 80)
+            const int strong = cross ? preview.GetBlue(x, y) : preview.GetRed(x, y);
+            const int weak = cross ? preview.GetRed(x, y) : preview.GetBlue(x, y);
+            if (strong > 200 && preview.GetGreen(x, y) < 80 && weak < 80)
                 box.Union(wxRect(x, y, 1, 1));
         }
     }
@@ -3659,6 +3682,10 @@ TEST_F(DialogAnswers, TheFontTableEditorShowsTheChosenGlyphAndWritesItsNumbersOn
             ASSERT_GT(top, 0);
             // Up 12, down 3, left 5 and right 4 around the pen at 10 across and 60 down.
             EXPECT_EQ(ExtentOfBox(editor), "5,48-14,63");
+            // The cross reaches ten pixels beyond the box on every side; the preview is 95 by 100.
+            EXPECT_EQ(ExtentOfBox(editor, true), "0,38-24,73");
+            const wxBitmap preview = static_cast<wxStaticBitmap&>(editor.Control("preview")).GetBitmap();
+            EXPECT_EQ(std::pair(preview.GetWidth(), preview.GetHeight()), std::pair(95, 100));
 
             editor.Type("tc1", "15");
             editor.Click("buttonupdate");

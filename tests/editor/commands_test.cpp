@@ -412,6 +412,14 @@ TEST_F(Commands, ALinkDisplayColoursTheLinkedFiguresBlueWhileItIsOn)
         EXPECT_EQ(plain.GetShownColor(), kForeColor) << sent;
     }
     EXPECT_EQ(Describe(Pending(other)), "0 0 0") << "the other view is left as it was";
+
+    // The score itself shows its links, and sends nothing.
+    for (const bool on : {true, false}) {
+        m_frame.GetCanvas().RunForUser([on] { CurWindow().GetScore().MarkLinkedFigures(on); });
+        EXPECT_EQ(linked.GetShownColor(), on ? Color::Blue : kForeColor) << on;
+        EXPECT_EQ(plain.GetShownColor(), kForeColor) << on;
+    }
+    EXPECT_EQ(Describe(Pending(m_frame)), "221 6 4");
 }
 
 TEST_F(Commands, SwitchingALinkDisplayOffLeavesThePointerMarkerAsItWas)
@@ -505,6 +513,12 @@ TEST_F(Commands, SomeModesLastOnlyWhileTheirPaletteIsOpen)
     EXPECT_THAT(labels(), ElementsAre("!R", " 2.", "Num", "!C", "Flt"));
     EXPECT_EQ(Button(Mutes, 2), "276 6 5 0=2");
     EXPECT_EQ(Button(Mutes, 3), "273 6 5 0=2");
+    Button(Mutes, 1);
+    EXPECT_EQ(FindPalette(Mutes)->GetItem(1).GetText(), "Txt");
+    EXPECT_EQ(Button(Mutes, 2), "278 6 5 0=2");
+    EXPECT_EQ(Button(Mutes, 3), "275 6 5 0=2");
+    Button(Mutes, 1);
+    EXPECT_EQ(FindPalette(Mutes)->GetItem(1).GetText(), "Str");
 }
 
 TEST_F(Commands, ThePaletteModesAreAnsweredAndTheShortLivedOnesOnlyWhileTheirPaletteIsOpen)
@@ -1584,6 +1598,12 @@ TEST_F(Commands, AModeButtonWhosePaletteIsNotOpenIsReported)
     EXPECT_EQ(KeboMenu::ToggleStringRoman(), 0);
     EXPECT_THAT(m_prompts.messages, ElementsAre(testing::HasSubstr("TipoFinger()"), testing::HasSubstr("TipoString()"),
                                                 testing::HasSubstr("TipoString()")));
+    // The orientation item outside a palette's click finds no palette to turn.
+    KeboMenu::COrizzontal();
+    EXPECT_THAT(m_prompts.messages.back(),
+                testing::AllOf(testing::HasSubstr("Area musicale"), testing::HasSubstr("Element_not_in_the_list"),
+                               testing::HasSubstr("COrizzontal()")));
+    m_prompts.messages.clear();
     EXPECT_EQ(m_input.FingerKind, 0);
     EXPECT_EQ(Options().stringNumberFrame, NumberFrame::Plain);
     EXPECT_EQ(KeboMenu::GetStringRoman(), 0) << "the numbering switches before the palette is looked for";
@@ -1674,6 +1694,32 @@ TEST_F(Commands, TheQuestionsOfThePalettesAskInTheirOwnWordsAndACancelledTupletS
     PressPaletteButton(Accidentals, 12);
     EXPECT_EQ(KeboMenu::GetParenthesisMode(), 1);
     EXPECT_EQ(FindPalette(Accidentals), nullptr);
+}
+
+TEST_F(Commands, ATupletDrawsItsLineAsItsDialogSaysAndLeavesTheLinesOfTheNextSymbolsDrawn)
+{
+    m_dialogs.tuplet = {.number = 3, .above = true, .drawLine = false};
+    EXPECT_EQ(Button(Beaming, 3), "60 4 4 0=1 1=3 3=1");
+    EXPECT_EQ(m_input.DrawLineFlag, 1);
+    EXPECT_EQ(m_input.StemMode, Side::Automatic);
+    EXPECT_EQ(Button(Horizontals, 8), "58 4 4 0=1 3=2 4=1");
+
+    // The extended symbols draw their line as the input state says; the octave lines carry none.
+    m_input.DrawLineFlag = 0;
+    for (const auto& [palette, button, sent] : {std::tuple{Horizontals, 1, "54 4 4 0=1 3=2"},
+                                                {Horizontals, 2, "56 4 4 0=1 3=2"},
+                                                {Horizontals, 6, "64 4 4 0=1 3=2"},
+                                                {Horizontals, 9, "59 4 4 0=1 3=2"},
+                                                {Horizontals, 10, "68 4 4 0=1 3=2"},
+                                                {Ornaments, 2, "67 4 4 0=1 3=2"},
+                                                {Pedals, 3, "69 4 4 0=1 3=2"}})
+        EXPECT_EQ(Button(palette, button), sent) << button;
+
+    // A refrain change always draws its line, and leaves it drawn.
+    m_dialogs.tuplet = {.number = 4, .above = false, .drawLine = false};
+    EXPECT_EQ(Button(Refrains, 3), "61 4 4 0=1 1=52 4=1");
+    EXPECT_EQ(m_input.DrawLineFlag, 1);
+    EXPECT_EQ(m_input.StemMode, Side::Automatic);
 }
 
 TEST_F(Commands, ARestLeavesNoMarkerWhenItsStemsAreAutomatic)

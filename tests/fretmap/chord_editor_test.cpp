@@ -281,6 +281,29 @@ TEST_F(ChordEditing, AppendsToTheFileBehindALink)
     EXPECT_EQ(ChordsFile(target).GetVariants(6, "Am").at(0).comment, "first");
 }
 
+TEST_F(ChordEditing, AFileThatAnotherProgramSavedAnewOrRemovedMeanwhileGetsTheChord)
+{
+    Open(kAmLine);
+    // A text editor saves a copy with one more line in place of the file.
+    const Path copy = folder / "copy.dat";
+    ASSERT_TRUE(WriteFile(copy, std::string(kAmLine) + "C; 6; 1; x32o1o; 0; 732717; \"by hand\"\n"));
+    std::filesystem::rename(copy, path);
+    InsertNew("G");
+
+    EXPECT_THAT(prompts.messages, testing::IsEmpty());
+    const ChordsFile saved(path);
+    EXPECT_EQ(saved.GetNames(6, "G").size(), 1u) << "the chord is in the file that the path names";
+    EXPECT_EQ(saved.GetVariants(6, "C").at(0).comment, "by hand") << "and so is what the other program saved";
+    EXPECT_EQ(editor.Choice().tonics, (std::vector<std::string>{"A", "C", "G"})) << "the lists show that file";
+
+    std::filesystem::remove(path);
+    editor.ChooseStrings(6);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "looking at the chords makes no file";
+    InsertNew("D");
+    EXPECT_EQ(ChordsFile(path).GetNames(6, "D").size(), 1u);
+    EXPECT_EQ(editor.Choice().tonics, (std::vector<std::string>{"D"}));
+}
+
 TEST(Unforeseen, IsToldUnderTheProgramsTitle)
 {
     RecordedPrompts prompts;

@@ -527,5 +527,25 @@ TEST(Playback, AVolumeGivenToAPlayerSilencesOnlyWhatItIsPlaying)
     SetMidiVolume(configured);
 }
 
+// Without any sound output the music keeps its time in silence, and the user hears of it once.
+TEST(Playback, WithoutASoundDeviceItPlaysOnInSilenceAndSaysSoOnce)
+{
+    struct CountedOutput : MidiOutput {
+        void ReportFailure(const std::string& text) override { told.push_back(text); }
+        std::vector<std::string> told;
+        Provide<MidiOutput> installed{*this};
+    } output;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Midi_internal_player player(FileOf({TrackOf({{0, 96, 69}})}).GetBytes());
+    for (int time = 0; time < 2; ++time) {
+        const auto start = std::chrono::steady_clock::now();
+        player.Start();
+        AwaitEnd(player);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 90ms) << "the note takes its time";
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_THAT(output.told, ElementsAre("Midi Mapper device \nused by another \napplication !"));
+}
+
 }  // namespace
 }  // namespace partora

@@ -941,7 +941,6 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
             NewItem(package, ItemKind::Audio);
         },
         [&] { NewItem(package, ItemKind::SymbolicScore); },         // a category that makes nothing
-        [&] { ImportScoreImages(package); },                        // the folder chooser cancelled
         [&] { AddRuleFile(package, root / "outside/ruska.txt"); },  // already there
         [&] { AddSymbolFontFiles(package, Outside("solo.fon")); },  // not a whole set
     };
@@ -1071,6 +1070,41 @@ TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
     EXPECT_EQ(package.GetImageScore(0), nullptr);
     EXPECT_EQ(package.GetImageScore(1)->GetName(), "a");
     EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(mainDescriptor)), Contains(partPage)));
+}
+
+TEST_F(Commands, AFolderNamedLikeTheMainScoreTakesItsPlace)
+{
+    Page("score/a/p.png", 1);
+    Page("score/b/p.png", 2);
+    Page("again/Main Score/p.png", 3);
+    for (const char* folder : {"score/a", "score/b", "again/Main Score"})
+        EXPECT_TRUE(ImportScoreImageFolder(package, root / "outside" / folder)) << folder;
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "b"));
+    EXPECT_EQ(package.GetImageScore(0)->ReadPages().at(0).width, 3);
+    EXPECT_EQ(package.GetImageScore(1)->ReadPages().at(0).width, 2);
+}
+
+TEST_F(Commands, AnImportOfScoreImagesThatAddsNothingLeavesThePackageUnchanged)
+{
+    ASSERT_TRUE(EnsurePath(root / "outside/empty") && EnsurePath(root / "outside/one/a"));
+    const auto importing = [&](std::deque<Path> paths, std::deque<int> choices) {
+        ASSERT_TRUE(package.Save(Report::No));
+        prompts.paths = std::move(paths);
+        prompts.choices = std::move(choices);
+        ImportScoreImages(package);
+    };
+    // The chooser cancelled, a folder without pictures or subfolders, and the choice of a subfolder cancelled.
+    importing({}, {});
+    EXPECT_FALSE(package.IsModified());
+    importing({root / "outside/empty"}, {});
+    EXPECT_FALSE(package.IsModified());
+    importing({root / "outside/one"}, {});
+    EXPECT_EQ(prompts.offered.size(), 1U);
+    EXPECT_FALSE(package.IsModified());
+    // A subfolder without pictures imports nothing, and the choice counts as a change all the same.
+    importing({root / "outside/one"}, {1});
+    EXPECT_TRUE(package.IsModified());
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), IsEmpty());
 }
 
 TEST_F(Commands, TheChosenImageFolderIsKeptAndItsSubfoldersAreOfferedAfterNone)
@@ -1417,5 +1451,56 @@ TEST_F(Commands, EachCategoryOfTheLibraryDrawsTheIdentifierOfItsSortAndBringsIts
     }
 }
 
+TEST_F(Commands, SaveIntoTheLibraryWritesRecordsAndFileComponentsOnlyAndASecondSaveWritesTheSameNamesAgain)
+{
+    const Path library = TdfSettings::GetTdfPath() / "components";
+    std::filesystem::remove_all(library);
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(library, error), end; !error && entry != end;
+             entry.increment(error))
+            names.push_back(PathToText(entry->path().filename()));
+        std::ranges::sort(names);
+        return names;
+    };
+
+    // What the library does not hold is passed over without a word, but the folder is made for it.
+    TDFPrintR& print = package.Add(std::make_unique<TDFPrintR>("Proof"));
+    LyrKF& words = package.Add(std::make_unique<LyrKF>());
+    ExecKF& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.slideShow.emplace();
+    ImgKF& pages = package.Add(std::make_unique<ImgKF>());
+    for (TDFTreeItemData* item : std::initializer_list<TDFTreeItemData*>{&print, &words, &show, &pages,
+                                                                         package.GetItems<SymKFMainScore>().front()})
+        EXPECT_TRUE(SaveComponentToLibrary(*item)) << item->GetName();
+    EXPECT_THAT(prompts.messages, ElementsAre("Created component directory"));
+    EXPECT_TRUE(DirExists(library));
+    EXPECT_THAT(listing(), testing::IsEmpty());
+
+    // A classification is a record file of its own, and brings no content.
+    auto& work = package.Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("FR")));
+    EXPECT_TRUE(SaveComponentToLibrary(work));
+    EXPECT_THAT(listing(), ElementsAre("FR.cls"));
+
+    // A document's file comes from the package folder under its own name, beside its descriptor.
+    DocKF& page = Drop<DocKF>("page.htm", "first");
+    ASSERT_TRUE(SaveComponentToLibrary(page));
+    EXPECT_THAT(listing(), ElementsAre("FR.cls", "page-htm.dKF", "page.htm"));
+    EXPECT_EQ(ReadFile(library / "page.htm"), "first");
+    EXPECT_EQ(prompts.messages.back(), "Component saved!");
+
+    // Saving it again replaces what the library holds under those names, and leaves the package as it is.
+    page.GetIdentificationPart().publisher = "Again";
+    ASSERT_TRUE(package.Save(Report::No));
+    ASSERT_TRUE(WriteFile(package.GetFolder() / "page.htm", "second"));
+    ASSERT_TRUE(SaveComponentToLibrary(page));
+    EXPECT_FALSE(package.IsModified());
+    EXPECT_THAT(listing(), ElementsAre("FR.cls", "page-htm.dKF", "page.htm"));
+    EXPECT_EQ(ReadFile(library / "page.htm"), "second");
+    EXPECT_THAT(ReadFile(library / "page-htm.dKF").value_or(""), testing::HasSubstr("Again"));
+    EXPECT_EQ(prompts.messages.back(), "Component saved!");
+    EXPECT_EQ(std::ranges::count(prompts.messages, "Created component directory"), 1);
+}
 }  // namespace
 }  // namespace partora

@@ -1,4 +1,5 @@
 #include "packagefiles/package_fixture.h"
+#include "support/paused_program.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -329,6 +330,58 @@ TEST_F(TwoPrograms, ASaveKilledAtAnyMomentLeavesThePackageWhollyAsItWasOrAsItWas
                     ElementsAre("1.singlepart.skf", "2.viola.skf", "Demo.tdf", "main.skf", "song-mp3.AKF", "song.mp3"))
             << trial;
     }
+}
+
+/// A disk on which the program stops once, when it has put the first file of its save in its place and the others
+/// are still to follow.
+class HaltingDisk : public Disk {
+public:
+    explicit HaltingDisk(const PausedProgram::Pause& pause) : m_pause(pause) {}
+
+    bool Rename(const Path& from, const Path& to) override
+    {
+        const bool renamed = Disk::Rename(from, to);
+        const bool intoPlace = from.parent_path().parent_path().filename() == kCommittedFolder;
+        if (renamed && intoPlace && std::exchange(m_first, false))
+            m_pause();
+        return renamed;
+    }
+
+private:
+    const PausedProgram::Pause& m_pause;
+    bool m_first = true;
+    Provide<Disk> m_installed{*this};
+};
+
+TEST_F(TwoPrograms, APackageOpenedWhileAnotherProgramHaltsPuttingItsSaveInPlaceIsThatSaveWhole)
+{
+    package.Close();
+    PausedProgram other([&](const PausedProgram::Pause& pause) {
+        TalvoFile theirs;
+        if (!theirs.Load(demo))
+            return false;
+        ScoreOf(theirs).parts = {"re", "mi"};
+        theirs.SetModified();
+        HaltingDisk disk(pause);
+        return theirs.Save(Report::No);
+    });
+    ASSERT_TRUE(other.HasPaused());
+    ASSERT_TRUE(DirExists(demo / kCommittedFolder));
+
+    // One file of their save is in its place and the others still wait: what is read has to be their save whole.
+    TalvoFile reader;
+    ASSERT_TRUE(reader.Load(demo));
+    EXPECT_THAT(ScoreOf(reader).parts, ElementsAre("re", "mi"));
+    other.GoOnAfter({});
+    ASSERT_TRUE(other.Finish());
+
+    // What was read is their save, so saving over it asks nothing.
+    prompts.messages.clear();
+    ScoreOf(reader).parts.at(1) = "fa";
+    reader.SetModified();
+    EXPECT_TRUE(reader.Save(Report::No));
+    EXPECT_THAT(prompts.messages, ElementsAre());
+    EXPECT_THAT(ContentsOf(demo), AllOf(HasSubstr("re\nfa\n"), Not(HasSubstr("rrrr"))));
 }
 
 TEST_F(TwoPrograms, StartingOneNeverTakesTheTemporaryFilesOfAnotherThatRuns)

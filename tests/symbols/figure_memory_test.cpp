@@ -113,6 +113,98 @@ TEST(FigureMemory, ABowOrStringSignThatCannotBeMadeIsReportedUnderTheBowingComma
 }
 
 // Dots set for their own sake, as a metronome mark's note takes them, are reported as the dots command's.
+TEST(NoteMemory, ASignThatCannotBeMadeIsReportedUnderTheNoteCommandAndTheNoteKeepsWhatItHad)
+{
+    struct Case {
+        Cmd id;
+        const char* method;
+        Cmd before = Cmd::Nothing;  ///< a sign of the same place, there already
+    };
+    for (const auto& [id, method, before] : {
+             Case{Cmd::Sharp, "CmdNotaDiesis()"},
+             Case{Cmd::Sharp1Q, "CmdNotaDiesis1Q()"},
+             Case{Cmd::Sharp3Q, "CmdNotaDiesis3Q()"},
+             Case{Cmd::Flat, "CmdNotaBemolle()", Cmd::Sharp},
+             Case{Cmd::Flat1Q, "CmdNotaBemolle1Q()"},
+             Case{Cmd::Flat3Q, "CmdNotaBemolle3Q()"},
+             Case{Cmd::Natural, "CmdNotaBequadro()"},
+             Case{Cmd::NaturalUp, "CmdNotaBequadro1Q()"},
+             Case{Cmd::NaturalDown, "CmdNotaBequadro3Q()"},
+             Case{Cmd::DoubleSharp, "CmdNota2Diesis()"},
+             Case{Cmd::DoubleFlat, "CmdNota2Bemolle()"},
+             Case{Cmd::Tremolo, "CmdNotaTremolo()", Cmd::Trill},
+             Case{Cmd::Trill, "CmdNotaTrillo()"},
+             Case{Cmd::Glissando, "CmdNotaGlissato()"},
+             Case{Cmd::WavyGlissando, "CmdNotaGlissonda()"},
+             Case{Cmd::UpperTurn, "CmdNotaGruppettoSup1()"},
+             Case{Cmd::SlashedTurn, "CmdNotaTurnSlash()"},
+             Case{Cmd::UpwardTurn, "CmdNotaTurnUp()"},
+             Case{Cmd::LowerTurn, "CmdNotaGruppettoInf1()"},
+             Case{Cmd::UpperMordent, "CmdNotaMordenteSup()"},
+             Case{Cmd::DoubleUpperMordent, "CmdNotaMordenteSup()"},
+             Case{Cmd::LowerMordent, "CmdNotaMordenteInf()"},
+             Case{Cmd::DoubleLowerMordent, "CmdNotaMordenteInf()"},
+             Case{Cmd::StemStrokes, "CmdNotaSuddivisione()"},
+             Case{Cmd::FirstFinger, "CmdNotaDito()", Cmd::FirstFinger + 3},
+             Case{Cmd::LastFinger, "CmdNotaDito()"},
+             Case{Cmd::Tenuto, "CmdNotaTenuto()"},
+             Case{Cmd::PuntoAllung, "CmdNotaPuntoAll()"},
+             Case{Cmd::Sforzato, "CmdNotaSforzato()"},
+             Case{Cmd::Accento, "CmdNotaAccento()"},
+             Case{Cmd::Martellato, "CmdNotaMartellato()"},
+             Case{Cmd::MartDolce, "CmdNotaMartDolce()"},
+             Case{Cmd::Staccato, "CmdNotaStaccato()", Cmd::Tenuto},
+             Case{Cmd::GenericArticulation, "CmdNotaEspGeneric()"},
+             Case{Cmd::MuteOffBrass, "CmdNotaViaSordinaOttoni()"},
+             Case{Cmd::MuteOffStrings, "CmdNotaViaSordinaArchi()"},
+             Case{Cmd::MuteOffText, "CmdNotaViaSordinaTesto()", Cmd::MuteOnText},
+             Case{Cmd::MuteOnBrass, "CmdNotaConSordinaOttoni()"},
+             Case{Cmd::MuteOnStrings, "CmdNotaConSordinaArchi()"},
+             Case{Cmd::MuteOnText, "CmdNotaConSordinaTesto()"},
+             Case{Cmd::HarmonicStrings, "CmdNotaArmoniciArchi()", Cmd::HarmonicBrass},
+             Case{Cmd::HarmonicBrass, "CmdNotaArmoniciOttoni()"},
+             Case{Cmd::Arco, "CmdNotaStrArco()"},
+             Case{Cmd::Pizzicato, "CmdNotaPizzicato()", Cmd::Arco},
+         }) {
+        TestScore score;
+        score.Write("C5/4 r/4 r/2");
+        Figura& note = score.Figure(1, 0);
+        if (before != Cmd::Nothing) {
+            EditCommand first = MakeCommand(before, {{kArgSide, 1}});
+            ASSERT_EQ(note.SymCommand(first), CommandResult::Done) << method;
+        }
+        const int signs = note.GetSigns().GetCount();
+        EditCommand command = MakeCommand(id, {{kArgSide, 1}, {kArgValue, 0}});
+        // The very next allocation is the new sign's.
+        RefuseAfter(0);
+        const CommandResult result = note.SymCommand(command);
+        RefuseAfter(-1);
+        EXPECT_EQ(result, CommandResult::Refused) << method;
+        EXPECT_THAT(score.prompts.messages, ReportsOnce({id, 0, "Nota", method})) << static_cast<int>(id);
+        EXPECT_EQ(note.GetSigns().GetCount(), signs) << method;
+    }
+}
+
+TEST(NoteMemory, ABowingSignThatCannotBeMadeForAStringOrBowCommandIsReportedByTheNote)
+{
+    for (const auto& [id, method] :
+         {std::pair{Cmd::FirstString + 1, "CmdNotaCorda()"}, std::pair{Cmd::UpBow, "CmdNotaStrArco()"},
+          std::pair{Cmd::BowTip, "CmdNotaStrArco()"}, std::pair{Cmd::Bridge, "CmdNotaStrArco()"}}) {
+        TestScore score;
+        score.Write("C5/4 r/4 r/2");
+        Figura& note = score.Figure(1, 0);
+        EditCommand command = MakeCommand(id, {{kArgSide, 1}});
+        RefuseOnce(sizeof(Arco));
+        const CommandResult result = note.SymCommand(command);
+        RefuseOnce(0);
+        EXPECT_EQ(result, CommandResult::Refused) << method;
+        EXPECT_THAT(score.prompts.messages, ReportsOnce({id, 0, "Nota", method})) << method;
+        EXPECT_TRUE(note.GetSigns().IsEmpty()) << method;
+        EditCommand again = MakeCommand(id, {{kArgSide, 1}});
+        EXPECT_EQ(note.SymCommand(again), CommandResult::Done) << "once memory is there again";
+    }
+}
+
 TEST(FigureMemory, DotsThatCannotBeMadeAreReportedAndTheFigureKeepsItsOwn)
 {
     TestScore score;

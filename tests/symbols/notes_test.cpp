@@ -833,6 +833,20 @@ TEST(NoteLogEntry, ListsTheAttachedSignsInTheOrderThatALogGivesThemBack)
         << "the dynamic and the text last, so that the figure comes back with them";
 }
 
+TEST(NoteLogEntry, ABowingSignReadWithItsWordIsLoggedWithItsNote)
+{
+    // The readers show the word without the sign's own command; undoing the deletion of the note must bring it back.
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    auto* bowing = static_cast<Arco*>(note.Attach(std::make_unique<Arco>()));
+    ASSERT_NE(bowing, nullptr);
+    bowing->ShowArco(true);
+    std::vector<Kind> logged;
+    note.LogAttached([&](const DrawObject& symbol) { logged.push_back(symbol.GetKind()); });
+    EXPECT_THAT(logged, ElementsAre(Kind::Arco));
+}
+
 TEST(GenericArticulation, IsOneThatTheRulesDeclare)
 {
     TestScore score;
@@ -2718,6 +2732,26 @@ TEST(NoteLayout, ShowsHowTheRulesGiveTheStemTheHeadAndTheFootOfTheStemInThatOrde
             EXPECT_FALSE(note.IsTraced()) << music << " " << small;
         }
     }
+}
+
+// Only a beam gives its notes their stems: a traced note of a chord shows the stem rule before its head.
+TEST(NoteLayout, ATracedNoteOfAChordShowsTheStemRuleBeforeItsHead)
+{
+    RuleTraces debugger;
+    TestScore score;
+    score.Write("C5+E5/4");
+    Figura& chord = score.Figure(1, 0);
+    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+    score.editor.Redraw();
+    debugger.labels.clear();
+    Options().RuskaInsertionDebug = true;
+    chord.GetMembers().GetFirst()->SetTraced(true);
+    score.editor.Redraw();
+    Options().RuskaInsertionDebug = false;
+    const std::vector<std::string> shown{"STEM LENGTH", "NOTE HEAD", "STEM START"};
+    ASSERT_GE(debugger.labels.size(), shown.size());
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), debugger.labels.begin()))
+        << testing::PrintToString(debugger.labels);
 }
 
 TEST(Chord, KeepsItsNotesFromTheLowestStaffUpAndFromTheLowestStepUpWhateverTheOrderTheyCameIn)

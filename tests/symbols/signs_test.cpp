@@ -2613,6 +2613,33 @@ TEST(Spanner, HandsItselfToTheLogAsItsAttachedSymbol)
     EXPECT_EQ(logged, std::vector<const DrawObject*>{wave.get()});
 }
 
+// Only a hairpin, an octave line and a refrain change write data of their own into a log entry; the other lines
+// leave the entry's arguments as the command gave them.
+TEST(LineSpanner, OnlyAHairpinAnOctaveLineAndARefrainChangeLogDataOfTheirOwn)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    constexpr std::int16_t kGiven = 77;
+    struct Case {
+        Kind kind;
+        int variant;
+        int arg;  ///< where its own data goes, or -1
+    };
+    for (const auto& [kind, variant, arg] :
+         {Case{Kind::Forcella, LineSpanner::kCrescendo, kArgSubVariant}, Case{Kind::ModifOttava, 3, kArgVariant},
+          Case{Kind::CambioRit, 'B', kArgValue}, Case{Kind::Onda, 0, -1}, Case{Kind::Freccia, 0, -1},
+          Case{Kind::TrilloOnda, 0, -1}, Case{Kind::PedaleFinoA, 0, -1}, Case{Kind::Bend, 0, -1}}) {
+        const std::unique_ptr<LineSpanner> spanner = LineSpanner::Make(kind, variant);
+        ASSERT_TRUE(spanner->SetEstremi(&score.Note(1, 0), &score.Note(1, 3), true));
+        EditCommand entry{.CommandId = Cmd::Wave};
+        for (const int own : {kArgValue, kArgVariant, kArgSubVariant})
+            entry.ArgV[own] = kGiven;
+        spanner->FillLogEntry(entry);
+        for (const int own : {kArgValue, kArgVariant, kArgSubVariant})
+            EXPECT_EQ(entry.ArgV[own], own == arg ? variant : kGiven) << ToInt(kind) << " " << own;
+    }
+}
+
 TEST(Spanner, NamesAnEndInABeamedGroupOrAChordByItsContainerAndItsOwnNumber)
 {
     TestScore score;
@@ -2773,6 +2800,11 @@ TEST(LineSpanner, ADiminuendoClosesOnlyWhereItEndsAndARefrainShowsItsLetterOnlyW
             EXPECT_EQ(device.lines[0].to, top.from) << "the letter's line rises to the top line";
         }
     }
+    refrain->SetColor(Color::Red);
+    device.textColors.clear();
+    DrawOneSegment(*refrain, 50, device, [](IntEsteso& segment) { segment.SetStartInView(true); });
+    EXPECT_THAT(device.textColors, testing::ElementsAre(Color::Red)) << "the letter in the colour of its line";
+    EXPECT_EQ(device.color, Color::Red);
 }
 
 TEST(LineSpanner, AHairpinIsDrawnInItsLineStyleAndPedalAndRefrainLinesAreAsTallAsTheirClassSays)
@@ -2967,6 +2999,31 @@ TEST(Spanner, IsFoundByItsNumberAndHasSegmentsOnlyInTheViewsThatShowIt)
         }()};
         EXPECT_TRUE(spanner.Segments().empty()) << "nothing laid out in another view";
     }
+}
+
+TEST(Spanner, ALayoutOfOneViewLeavesTheSegmentsOfAnotherAsTheyWere)
+{
+    TestScore score;
+    ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Wave, 0, 3}}));
+    IntEsteso& wave = *score.Part().GetSpanners().begin();
+    ViewState other = CurView();
+    other.CurViewIndex = 2;
+    {
+        const ViewGuard view(other);
+        wave.AddSegm();
+        wave.SetAbsPosX(-40);
+        wave.SetAbsPosY(17);
+        wave.SizeSegm(33);
+        wave.SetStartInView(true);
+    }
+    score.editor.Redraw();
+    ASSERT_EQ(wave.Segments().size(), 1U);
+    EXPECT_NE(wave.Segments()[0].pos.x, -40);
+    const ViewGuard view(other);
+    ASSERT_EQ(wave.Segments().size(), 1U);
+    EXPECT_EQ(wave.Segments()[0].pos, (GPoint{-40, 17}));
+    EXPECT_EQ(wave.Segments()[0].width, 33);
+    EXPECT_TRUE(wave.GetStartInView());
 }
 
 TEST(MeasureSigns, KeepTheirOwnWordsAndCountTheirBeats)

@@ -1131,6 +1131,17 @@ TEST(StringNumber, MadeAgainFromTheLogTakesTheNumeralsAndFrameThatWereLogged)
     EXPECT_TRUE(string.IsRoman());
     EXPECT_EQ(string.GetFrame(), NumberFrame::Circled1);
     EXPECT_EQ(string.GetGlyphCode(), 79 + 14 + 2);
+
+    // A log replayed while the palette shows what the note has now still changes it to what was logged.
+    Options().romanStringNumbers = true;
+    Options().stringNumberFrame = NumberFrame::Circled1;
+    EditCommand arabic = MakeCommand(Cmd::FirstString + 3, {{kArgSubVariant, 0}, {kArgVariant, 0}});
+    arabic.IsUndo = true;
+    ASSERT_TRUE(score.Apply(arabic, note));
+    const auto& replayed = static_cast<const Corda&>(*note.GetSign(SignSlot::StringNumber));
+    EXPECT_FALSE(replayed.IsRoman());
+    EXPECT_EQ(replayed.GetFrame(), NumberFrame::Plain);
+    EXPECT_FALSE(score.Apply(arabic, note)) << "what the log gives is there already";
     Options().romanStringNumbers = roman;
     Options().stringNumberFrame = frame;
 }

@@ -267,6 +267,34 @@ TEST_F(ScoreText, AFullDiskLeavesAllFilesAsTheyWere)
     EXPECT_EQ(Describe(*files.ReadScoreText(folder / "song.vds")), before);
 }
 
+TEST_F(ScoreText, AWriteThatFailsIsToldOnTheStandardOutputAndAFileThatCannotBeOpenedIsNot)
+{
+    ASSERT_TRUE(files.WriteScoreText(CurPartitura(), folder / "song.vds"));
+    testing::internal::CaptureStdout();
+    {
+        const FailingDisk disk(0);
+        EXPECT_FALSE(files.WriteScoreText(CurPartitura(), folder / "song.vds"));
+    }
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Error while writing\n"));
+
+    std::filesystem::permissions(folder / "song.vds", std::filesystem::perms::owner_read);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(files.WriteScoreText(CurPartitura(), folder / "song.vds"));
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), Not(HasSubstr("Error while writing")));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Can't open file for writing", "Can't open file for writing"));
+}
+
+TEST_F(ScoreText, APartWithoutWordsIsToldOfAndGetsNoLyricFile)
+{
+    score.AddPart();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(files.WriteScoreText(CurPartitura(), folder / "song.vds"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "NON E' PRESENTE ALCUNA LIRICA \nNON E' PRESENTE ALCUNA LIRICA \n");
+    EXPECT_FALSE(FileExists(folder / "1.lyric.xml"));
+    EXPECT_FALSE(FileExists(folder / "2.lyric.xml"));
+}
+
 TEST_F(ScoreText, ARepeatSignCarriesTheSignsOfAFigure)
 {
     const ScoreContent read =

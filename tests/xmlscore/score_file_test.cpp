@@ -638,6 +638,20 @@ TEST(XmlScore, LeavesOutWhatThePlainestScoreDoesNotHave)
                 testing::EndsWith("</formatpageprintview><printpages></printpages></SKF_Main>"));
 }
 
+// The first two layers of a measure always exist and are written even when empty; of the others only those that hold
+// something, so the numbers may jump.
+TEST(XmlScore, WritesTheTwoLayersEveryMeasureHasAndTheOthersThatHoldSomething)
+{
+    TestScore score;
+    const std::string empty = R"(<layer NUMBER="1"></layer><layer NUMBER="2"></layer><barline )";
+    EXPECT_THAT(FileOf(score.Part()), HasSubstr(R"(DENOMINATOR="4" />)" + empty));
+
+    const auto loaded = LoadXML("part", PartWith(R"(<layer NUMBER="4"><rest ID="1" DURATION="D1_2"/></layer>)"));
+    ASSERT_TRUE(loaded);
+    EXPECT_THAT(FileOf(*loaded->parts.at(0).part),
+                HasSubstr(R"(<layer NUMBER="1"></layer><layer NUMBER="2"></layer><layer NUMBER="4"><rest ID="1" )"));
+}
+
 // The main score's file holds the volume of every dynamic level, softest first, and the page formats count systems.
 TEST(XmlScore, TheMainScoresBodyHoldsTheWholeScoresSettingsInOrder)
 {

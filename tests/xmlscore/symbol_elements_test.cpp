@@ -1,9 +1,11 @@
 #include "base/text.h"
+#include "core/score/lista_int_est.h"
 #include "support/score/test_score.h"
 #include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
 #include "symbols/legatura.h"
+#include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 #include "symbols/pausa.h"
@@ -203,6 +205,38 @@ TEST(XmlSymbols, ASpannerWhoseEndIsNotInItsMeasureIsLeftOut)
     const std::string written = SaveXML(score.Part());
     EXPECT_THAT(written, Not(HasSubstr(R"(TYPE="SLUR")")));
     EXPECT_THAT(written, HasSubstr(R"(TYPE="CRESCENDO")"));
+}
+
+TEST(XmlSymbols, ASpannerThatTheFormatHasNoNameForIsLeftOut)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4");
+    ListaIntEst& spanners = score.Part().GetSpanners();
+    for (const int variant : {7, -1})
+        ASSERT_TRUE(
+            spanners.Add(LineSpanner::Make(Kind::ModifOttava, variant), score.Figure(1, 0), score.Figure(1, 1), 0));
+    ASSERT_TRUE(spanners.Add(LineSpanner::Make(Kind::Forcella, 5), score.Figure(1, 1), score.Figure(1, 2), 0));
+    ASSERT_TRUE(spanners.Add(LineSpanner::Make(Kind::ModifOttava, 2), score.Figure(1, 2), score.Figure(1, 3), 0));
+    const std::string written = SaveXML(score.Part());
+    EXPECT_THAT(written, Not(HasSubstr(R"(TYPE="")")));
+    EXPECT_THAT(written, HasSubstr(R"(TYPE="QUINDMA")")) << "the spanners after them are still written";
+}
+
+TEST(XmlSymbols, ANoteOfATwoStaffPartNamesItsStaffAndADottedBeatItsDot)
+{
+    TestScore score;
+    const std::optional<LoadedFile> loaded =
+        LoadXML("part", R"(<SKF_Part><score ID="1" NUMBEROFSTAFFS="2"><measure ID="1"><layer NUMBER="1">)"
+                        R"(<note ID="3" DURATION="D1_4" STEM="UP" HEIGHT="4"/></layer></measure></score></SKF_Part>)");
+    ASSERT_TRUE(loaded);
+    EXPECT_THAT(SaveXML(*loaded->parts.at(0).part),
+                HasSubstr(R"(<note ID="3" DURATION="D1_4" STEM="UP" HEIGHT="4" STAFF="0" ></note>)"));
+
+    Battuta& measure = score.Measure(1);
+    measure.SetSign(MeasureSlot::TempoMark,
+                    std::make_unique<Movimento>("Andante", Metronomo(Kind::NSemiminima, true, 60)));
+    EXPECT_THAT(MeasureXml(measure),
+                HasSubstr(R"(<metronome MOVEMENTTEXT="Andante"   NOTETYPE="D1_4" DOTS="1" VALUE="60" />)"));
 }
 
 TEST(XmlReader, KeepsTheNumbersOfTheFile)

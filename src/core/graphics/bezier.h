@@ -8,12 +8,9 @@ namespace partora {
 /// What a curve answers for a parameter outside 0 to 1.
 constexpr double kOffTheCurve = -99999;
 
-/// Steps summed up to 1 may come out a hair beyond it, and still stand for the end.
-constexpr double kParameterRounding = 1e-9;
-
 constexpr bool IsOnTheCurve(double t)
 {
-    return t >= -kParameterRounding && t <= 1 + kParameterRounding;
+    return t >= 0 && t <= 1;
 }
 
 struct Bezier {
@@ -30,7 +27,6 @@ struct Bezier {
     {
         if (!IsOnTheCurve(t))
             return kOffTheCurve;
-        t = t < 0 ? 0 : t > 1 ? 1 : t;
         const double u = 1 - t;
         return 3 * t * u * u * (control1 - start) + 3 * t * t * u * (control2 - start) + t * t * t * (end - start);
     }

@@ -56,6 +56,9 @@ Sampling ChooseSampling(LineStyle style, double length)
     return chosen;
 }
 
+/// Steps summed up to 1 may come out a hair beyond it, and still stand for the end.
+constexpr double kParameterRounding = 1e-9;
+
 /// Sums of steps fall a little short or long, and the last one must not be lost to that.
 bool Within(double t, double last)
 {
@@ -152,7 +155,7 @@ double Slur::Evaluate(double t) const
 {
     if (!IsOnTheCurve(t))
         return kOffTheCurve;
-    return m_cos * GetArch().Evaluate(t) + std::clamp(t, 0.0, 1.0) * m_sin * m_length;
+    return m_cos * GetArch().Evaluate(t) + t * m_sin * m_length;
 }
 
 // A chord shorter than the probe would ask beyond the curve's end: its heights are taken at the other end.
@@ -176,6 +179,8 @@ Slur Slur::ShapedToItsSide() const
 
 GPoint Slur::PointAt(double t, double lift) const
 {
+    // The last of the summed steps may stand a hair beyond the end.
+    t = std::min(t, 1.0);
     return {static_cast<int>(m_start.x + t * (m_end.x - m_start.x)),
             static_cast<int>(m_start.y + Evaluate(t) + (m_up ? lift : -lift))};
 }
@@ -219,7 +224,11 @@ void Slur::Trace(auto& pen) const
 void Slur::TraceCrescent(auto& pen) const
 {
     const Sampling sampling = ChooseSampling(m_style, m_length);
-    for (const auto& [margin, lift] : {std::pair{0.0, 0.0}, {sampling.thinEnd, 0.75}, {0.2, 1.0}}) {
+    // The whole curve from its start, then the curve bar its ends twice over, the second time its middle alone.
+    pen.MoveTo(m_start);
+    for (double t = 0; Within(t, 1); t += sampling.step)
+        pen.LineTo(PointAt(t));
+    for (const auto& [margin, lift] : {std::pair{sampling.thinEnd, 0.75}, {0.2, 1.0}}) {
         pen.MoveTo(PointAt(margin));
         for (double t = margin + sampling.step; Within(t, 1 - margin); t += sampling.step)
             pen.LineTo(PointAt(t, lift));

@@ -383,6 +383,10 @@ bool Battuta::DeleteSym(const DrawObject& symbol)
             SetSign(MeasureSlot::Count, nullptr);
         if (figure->GetKind() == Kind::RipBattuta)
             SetSign(MeasureSlot::RepeatCount, nullptr);
+        // Only a rest leaves its beamed group as it stands: a space taken out of one breaks the group up, as any
+        // other figure does.
+        if (figure->IsSpace() && figure->GetContainer() && figure->GetContainer()->GetKind() == Kind::GruppoNote)
+            GruppoNote2Note(figure->GetContainer());
         GetLayer(figure->GetLayerIndex()).RemoveFigure(*figure);
         MusicChanged();
         return true;

@@ -20,7 +20,7 @@ constexpr MeasureSlot kSlots[] = {MeasureSlot::Count,    MeasureSlot::RepeatCoun
                                   MeasureSlot::Jump,     MeasureSlot::SegnoOrCoda, MeasureSlot::Label,
                                   MeasureSlot::TempoMark};
 
-/// The mark of a measure that ends its line, a blue return arrow, shown on the screen only.
+/// The mark of a measure that ends its line, a blue return arrow. It is drawn, never printed.
 const Picture& GetLineBreakPicture()
 {
     static const Picture picture = [] {
@@ -39,10 +39,14 @@ const Picture& GetLineBreakPicture()
     return picture;
 }
 
-/// How far `x` lies from `from` towards `to`, in percent, truncated.
+/// How far `x` lies from `from` towards `to`, in percent: the share of the way times 100, truncated as it comes out
+/// (29 of 100 gives 28). Commands carry it in 16 bits, so a click far outside the measure stops at 1000.
 int GetPercent(int x, int from, int to)
 {
-    return from == to ? 0 : std::clamp(100 * (x - from) / (to - from), -1000, 1000);
+    if (from == to)
+        return 0;
+    const double share = static_cast<double>(x - from) / static_cast<double>(to - from);
+    return static_cast<int>(std::clamp(share * 100, -1000.0, 1000.0));
 }
 
 }  // namespace
@@ -281,7 +285,7 @@ void Battuta::DrawSigns()
             GetSign(slot)->Draw();
     }
     if (*lineBreak)
-        Screen().DrawPicture(GetPos() + GPoint{GetWidth() - 20, -20}, GetLineBreakPicture());
+        CurDevice().DrawPicture(GetPos() + GPoint{GetWidth() - 20, -20}, GetLineBreakPicture());
 }
 
 std::vector<DrawObject*> Battuta::GetShownSigns() const

@@ -88,6 +88,13 @@ void Partitura::Redraw()
     LayoutAndDraw(std::nullopt);
 }
 
+void Partitura::MarkLinkedFigures(bool on)
+{
+    for (Spartito& part : CurPartitura().parts)
+        part.MarkLinkedFigures(on);
+    Draw();
+}
+
 void Partitura::LayoutAndDraw(std::optional<MeasurePosition> until)
 {
     const PageSize page = MeasurePage();

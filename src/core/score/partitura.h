@@ -119,6 +119,9 @@ public:
     void SetupPageArea();
     /// Lays the page out and draws it on the cleared canvas.
     void Redraw();
+    /// Tints in blue every figure of every part that carries a link, or gives every figure its own colour back; then
+    /// draws the page again.
+    void MarkLinkedFigures(bool on);
     /// Draws it again as it was laid out.
     void Draw();
     /// Shows, or takes away again, the ledger lines that a note at the point would have.

@@ -32,19 +32,22 @@ MeasurePosition GetLast(const MeasureRange& range)
                            : std::min(range.last, CurPartitura().parts.GetNumBattute());
 }
 
-/// Under a progress box that names the measure after the one done.
+/// Under a progress box that names the measure after the one done. It counts every column of the range, also
+/// those beyond the longest part, where no part has a measure to change.
 void ForEachColumn(const MeasureRange& range, const char* title,
                    const std::function<void(const std::vector<Battuta*>&)>& change)
 {
     const std::vector<Spartito*> parts = GetParts(range);
-    Progress progress(title, "Measure 0", GetLast(range) - range.first + 1);
-    for (MeasurePosition position = range.first; position <= GetLast(range); ++position) {
+    const MeasurePosition last = range.last == 0 ? CurPartitura().parts.GetNumBattute() : range.last;
+    Progress progress(title, "Measure 0", last - range.first + 1);
+    for (MeasurePosition position = range.first; position <= last; ++position) {
         std::vector<Battuta*> column;
         for (const Spartito* part : parts) {
             if (Battuta* measure = part->GetMeasures().At(position))
                 column.push_back(measure);
         }
-        change(column);
+        if (!column.empty())
+            change(column);
         progress.Update(position - range.first + 1, Format("Measure %d", position + 1));
     }
     Use<ScorePackage>().NotifyModified();
@@ -211,12 +214,6 @@ void ShowAllParts()
         Use<ScorePackage>().NotifyPartShown(GetPlace(part), true);
     }
     CurPartitura().parts.ArrangeShownParts();
-}
-
-void MarkLinkedFigures(bool on)
-{
-    for (Spartito& part : CurPartitura().parts)
-        part.MarkLinkedFigures(on);
 }
 
 bool JoinParts(const std::vector<Spartito*>& parts)

@@ -23,9 +23,6 @@ void MovePart(Spartito& part, const Spartito& above);
 /// Even the last part shown: the full score then shows nothing until the parts are shown again.
 void HidePart(Spartito& part);
 void ShowAllParts();
-/// Tints in blue every figure that carries a link, or gives every figure its own colour back.
-void MarkLinkedFigures(bool on);
-
 /// One-staff parts become the staves of a new last part.
 bool JoinParts(const std::vector<Spartito*>& parts);
 bool CanMerge(const Spartito& first, const Spartito& second);

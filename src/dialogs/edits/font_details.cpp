@@ -1,6 +1,7 @@
 #include "dialogs/edits/font_details.h"
 
 #include "base/directories.h"
+#include "base/files.h"
 #include "base/text.h"
 
 namespace partora {
@@ -10,10 +11,22 @@ std::string TableNameOf(const std::string& fontFile)
     return fontFile.substr(0, fontFile.size() - std::min<std::size_t>(3, fontFile.size())) + "tbl";
 }
 
+namespace {
+
+/// In the font directory; none while no font directory is set.
+std::optional<Path> TablePathOf(const std::string& fontFile)
+{
+    const std::optional<Path> fonts = GetConfiguredDir(kFontDirVariable);
+    return fonts ? SafeJoinPlain(*fonts, TableNameOf(fontFile)) : std::nullopt;
+}
+
+}  // namespace
+
 bool FontDetails::ReadInto(const std::string& fontFile, Entries& entries)
 {
     constexpr std::size_t kNameField = 7;
-    const std::optional<std::string> table = ReadFromFontDir(TableNameOf(fontFile));
+    const std::optional<Path> path = TablePathOf(fontFile);
+    const std::optional<std::string> table = path ? ReadFile(*path) : std::nullopt;
     const std::string text = table.value_or("");
     for (const std::string_view line : SplitLines(text)) {
         if (const auto parsed = ParseMetricsLine(line)) {
@@ -58,8 +71,7 @@ int FontDetails::FindByListRow(int row) const
 
 bool FontDetails::WriteTable(const std::string& fontFile)
 {
-    const auto path =
-        SafeJoinPlain(GetConfiguredDir(kFontDirVariable).value_or(DataDir() / "font"), TableNameOf(fontFile));
+    const std::optional<Path> path = TablePathOf(fontFile);
     if (!path)
         return false;
     const auto same = [](const Entry& one, const Entry& other) {

@@ -25,11 +25,11 @@ public:
     /// Every entry free, with no metrics.
     FontDetails() = default;
 
-    /// The table beside the font of that file name, in the font directory. One that cannot be read leaves the
-    /// entries as they were.
+    /// The table beside the font of that file name, in the font directory. One that cannot be read, or no font
+    /// directory set, leaves the entries as they were.
     void ReadTable(const std::string& fontFile);
     /// Another program may have written the table since it was read here: what it changed of the entries that this
-    /// one has not changed is kept.
+    /// one has not changed is kept. Without a font directory nothing is written and the answer is false.
     [[nodiscard]] bool WriteTable(const std::string& fontFile);
 
     /// Gives each entry that the editor lists its row, in the order of their names, and answers them by row.

@@ -36,13 +36,20 @@ private:
 
     bool IsEditing() const { return m_mode == DialogMode::Edit; }
 
+    /// Whether the selected row is one of the "Classification " rows of a language.
+    bool IsLanguageRowSelected() const
+    {
+        const int row = m_list.Get() - kFirstClassificationRow;
+        return row > 0 && row <= std::ssize(m_languageRows);
+    }
+
     /// The record that the selected row shows; -1 when another row is selected.
     int SelectedClassification() const
     {
         const int row = m_list.Get() - kFirstClassificationRow;
         if (row == 0 && !m_component.classifications.empty())
             return 0;
-        return row > 0 && row <= std::ssize(m_languageRows) ? static_cast<int>(m_languageRows[row - 1]) : -1;
+        return IsLanguageRowSelected() ? static_cast<int>(m_languageRows[row - 1]) : -1;
     }
 
     /// A language that is added stands straight after the first classification, though its record comes last.
@@ -62,7 +69,8 @@ private:
     void OnSelect()
     {
         m_add->Enable(IsEditing() && m_list.Get() == kFirstClassificationRow);
-        m_delete->Enable(IsEditing() && SelectedClassification() > 0);
+        // A language added to a component that had no classification holds its first record, and can go again.
+        m_delete->Enable(IsEditing() && IsLanguageRowSelected());
     }
 
     /// True when a dialog was ended with OK.

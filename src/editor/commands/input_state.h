@@ -18,6 +18,9 @@ struct InputState {
     partora::ChordMode ChordMode = partora::ChordMode::Automatic;
     int HeadKind = 0;
     partora::LineStyle LineStyle = partora::LineStyle::Solid;
+    /// 1 when the line of a new extended symbol is drawn. A tuplet takes the choice of its dialog and sets it back
+    /// to 1 once it is sent.
+    int DrawLineFlag = 1;
     int FingerKind = 0;  ///< plain, or one of the two circled styles
     partora::MuteKind MuteKind = partora::MuteKind::Strings;
     int GenExpOffset = 0;  ///< the first declared symbol that the generic palette shows
@@ -39,7 +42,7 @@ inline InputState& Input()
 }
 
 /// The values of the input state that commands carry.
-enum class InputValue { Layer, Stem, Chord, Head, Line, Finger };
+enum class InputValue { Layer, Stem, Chord, Head, Line, DrawLine, Finger };
 
 /// Writes the value into the argument that holds it in this command. False when the command does not carry it.
 bool PutInput(EditCommand& command, InputValue value);

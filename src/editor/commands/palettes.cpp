@@ -104,13 +104,10 @@ Tool Span(const std::string& name, Cmd command)
     return {" " + name + ": Select Figures", command, kTwoFigures};
 }
 
-constexpr Argument kDrawsLine{kArgTupletLine, 1};
-
 /// The hairpins and the bend replace the pending command's text with an empty one; the other lines keep it.
 Tool Line(const std::string& name, Cmd command, std::optional<std::string> text = std::nullopt)
 {
     Tool tool = Span(name, command);
-    tool.arguments = {kDrawsLine};
     tool.text = std::move(text);
     return tool;
 }
@@ -286,7 +283,7 @@ Items Brackets()
 Items Horizontals()
 {
     return {
-        {Sign(kSlurIcon),       Tool{" Slur: Select Notes", Cmd::Slur, kTwoFigures, AllViews, {kDrawsLine}, ""}, 8},
+        {Sign(kSlurIcon),       Tool{" Slur: Select Notes", Cmd::Slur, kTwoFigures, AllViews, {}, ""}, 8},
         {Sign(kCrescendoIcon),  Line("Crescendo", Cmd::Crescendo, ""), 9},
         {Sign(kDiminuendoIcon), Line("Diminuendo", Cmd::Diminuendo, ""), 9},
         {"8va",               Span("Change 8va", Cmd::Octave8va), 10},

@@ -63,16 +63,14 @@ std::optional<MetronomeMark> ParseMetronomeMark(std::string_view digits)
     return mark;
 }
 
-/// The dialog's side holds for this command only, and leaves the stem mode automatic.
+/// The dialog's side and line hold for this command only: the stem mode is left automatic and lines drawn.
 void ArmNumberedBracket(const char* prompt, Cmd command, const EditorDialogs::Tuplet& answer, int value)
 {
     Input().StemMode = Side::Automatic;
     Views().ShowInputState();
-    Tool{prompt,
-         command,
-         kTwoFigures,
-         AllViews,
-         {{kArgValue, value}, {kArgSpannerSide, answer.above}, {kArgTupletLine, answer.drawLine}}}();
+    Input().DrawLineFlag = answer.drawLine ? 1 : 0;
+    Tool{prompt, command, kTwoFigures, AllViews, {{kArgValue, value}, {kArgSpannerSide, answer.above}}}();
+    Input().DrawLineFlag = 1;
 }
 
 void AskFigureText(const char* prompt, Cmd command)

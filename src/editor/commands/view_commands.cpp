@@ -46,7 +46,7 @@ void SwitchLinkMode(const LinkMode& mode, bool on)
     // Editing keeps the links coloured until its own command has gone out, both ways.
     const bool editing = mode.symbolCommand == Cmd::EditLink;
     if (on || !editing)
-        MarkLinkedFigures(on);
+        CurWindow().GetScore().MarkLinkedFigures(on);
     Tool{on ? mode.symbolPrompt : "",
          on ? mode.symbolCommand : Cmd::Nothing,
          kFigure,
@@ -55,7 +55,7 @@ void SwitchLinkMode(const LinkMode& mode, bool on)
          "",
          on ? AfterSending::SwitchMarker : AfterSending::KeepMarker}();
     if (editing)
-        MarkLinkedFigures(on);
+        CurWindow().GetScore().MarkLinkedFigures(on);
     Views().RefreshAll();
 }
 

@@ -23,9 +23,11 @@ LogEntry::Place Locate(const SelectionPath& path)
         Partitura::FindByPath({path.part, PathContainer::Measures, path.measure}, SelObjType::Measure).measure;
     if (!measure)
         return {};
-    const Layer* layer = measure->GetLayers().GetAt(path.layer - 1);
+    // A layer outside the twelve is looked up as the first, as the measure looks up its figures.
+    const Figura* figure = measure->GetFiguraNum(path.layer - 1, path.figure[0]);
+    const Layer* layer = figure ? measure->GetLayer(figure->GetLayerIndex()) : nullptr;
     // By its identifier, which stays when measures come or go before it.
-    return {ToInt(measure->Key()), layer ? layer->GetFigures().IndexOf(layer->FindFiguraNum(path.figure[0])) : -1};
+    return {ToInt(measure->Key()), layer ? layer->GetFigures().IndexOf(figure) : -1};
 }
 
 /// By the innermost number, since beaming changes the others.

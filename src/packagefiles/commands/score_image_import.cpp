@@ -84,7 +84,10 @@ bool StorePages(Package& package, const ImgKF& score, const std::vector<Path>& f
 bool AddScore(Package& package, const std::string& label, const std::vector<Path>& files,
               const std::vector<ImagePage>& pages)
 {
-    const bool isMain = !package.GetImageScore(0);
+    // A folder named like the main score's node takes the main score's place, as one named like a part takes that
+    // part's.
+    ImgKF* const main = package.GetImageScore(0);
+    const bool isMain = !main || label == kMainScoreName;
     auto score = std::make_unique<ImgKF>(label);
     score->isMainScore = isMain;
     score->pagePrefix = FreePrefix(package, isMain ? kMainPrefix : label);
@@ -96,7 +99,7 @@ bool AddScore(Package& package, const std::string& label, const std::vector<Path
     const auto scores = package.GetItems<ImgKF>();
     const auto old =
         std::ranges::find_if(scores, [&](auto* other) { return !other->isMainScore && other->GetName() == label; });
-    ImgKF* replaced = old == scores.end() || isMain ? nullptr : *old;
+    ImgKF* replaced = isMain ? main : old == scores.end() ? nullptr : *old;
     package.Add(std::move(score), replaced);
     if (replaced)
         package.Remove(*replaced);
@@ -166,7 +169,6 @@ void ImportScoreImages(Package& package)
 {
     if (!RequireWritable(package, "Clear Header, sorry I can't add objects"))
         return;
-    package.SetModified();
     const auto folder =
         Use<Prompts>().AskFolder({.title = "Choose the Image Score directory", .folder = StartFolder()});
     if (!folder)
@@ -175,12 +177,22 @@ void ImportScoreImages(Package& package)
     if (!CanList(*folder))
         return MessageBox("Cannot open folder " + PathToText(*folder), kCaption);
 
-    const auto folders = ListFilesEndingIn(*folder, ".png").empty() ? ChooseSubfolders(*folder) : std::vector{*folder};
+    const auto measureError = [&] { MessageBox("Error importing " + PathToText(*folder) + "\nMeasure incorrect"); };
+    if (!ListFilesEndingIn(*folder, ".png").empty()) {
+        if (!ImportScoreImageFolder(package, *folder))
+            measureError();
+        return;
+    }
+    // Nothing to choose from, or no choice made: nothing changes.
+    const auto folders = ChooseSubfolders(*folder);
+    if (!folders)
+        return;
     bool measuresFit = true;
-    for (const Path& each : folders.value_or(std::vector<Path>()))
+    for (const Path& each : *folders)
         measuresFit = ImportScoreImageFolder(package, each) && measuresFit;
     if (!measuresFit)
-        MessageBox("Error importing " + PathToText(*folder) + "\nMeasure incorrect");
+        measureError();
+    package.SetModified();
 }
 
 }  // namespace partora

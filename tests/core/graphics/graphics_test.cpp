@@ -708,8 +708,9 @@ TEST(Slurs, RiseWithTheirChordAndBendWhereTheUserTurnsAFactor)
 TEST(Slurs, AnswerNothingOffTheCurve)
 {
     const Slur slur({0, 0}, {100, 20});
-    for (const double t : {-0.1, 1.5})
+    for (const double t : {-0.1, 1.5, -1e-12, 1 + 1e-12})
         EXPECT_EQ(slur.Evaluate(t), kOffTheCurve) << t;
+    EXPECT_EQ((Bezier{0, 1, 2, 3}.Evaluate(1 + 1e-12)), kOffTheCurve);
     EXPECT_NEAR(slur.Evaluate(1), 20, 1e-9);
     EXPECT_EQ((Bezier{5, 1, 2, 3}.Evaluate(2)), kOffTheCurve);
     EXPECT_EQ((Bezier{5, 5, 5, 5}.Evaluate(0.5)), 0) << "heights are counted from the start";
@@ -830,11 +831,12 @@ int CountBrokenStrokes(double step, int drawn, int skipped)
     return strokes;
 }
 
-/// And a solid one: the whole curve, then the curve bar its ends twice over, the second time its middle alone.
+/// And a solid one: the whole curve from its start on, then the curve bar its ends twice over, the second time its
+/// middle alone, each from the point after the first.
 int CountSolidStrokes(double step, double thinEnd)
 {
-    int strokes = 0;
-    for (const double margin : {0.0, thinEnd, 0.2}) {
+    int strokes = CountBrokenStrokes(step, 1, 0);
+    for (const double margin : {thinEnd, 0.2}) {
         for (int i = 1; margin + i * step <= 1 - margin + 1e-9; ++i)
             ++strokes;
     }
@@ -866,6 +868,9 @@ TEST(Slurs, AreTracedInFinerStepsTheLongerTheyAre)
                              : style == Dashed ? CountBrokenStrokes(step, 4, 2)
                                                : CountBrokenStrokes(step, 2, 7);
         EXPECT_EQ(static_cast<int>(device.lines.size()), expected) << static_cast<int>(style) << " " << length;
+        ASSERT_FALSE(device.lines.empty());
+        EXPECT_EQ(device.lines.front().from, (GPoint{0, 0})) << "every style sets out from the start";
+        EXPECT_EQ(device.lines.front().to, (GPoint{0, 0})) << "with its first step on the start itself";
     }
 }
 

@@ -653,6 +653,16 @@ TEST(Editing, JustifyingReachesTheLongestPartAndInAPartViewOnlyThatPart)
         EXPECT_EQ(score.Measure(position, 2).GetCurMainJust(), position < 3 ? 0 : 150) << position;
     }
     EXPECT_EQ(score.Measure(1).GetCurPartJust(), 0) << "the part that the view does not show";
+
+    // A range that ends beyond the longest part counts every column that it names, measures or none.
+    score.prompts.progress.clear();
+    score.prompts.progressTotals.clear();
+    Justify({.first = 9, .last = 12}, JustificationType::Linear, 170);
+    EXPECT_THAT(score.prompts.progressTotals, ElementsAre(4));
+    EXPECT_THAT(score.prompts.progress,
+                ElementsAre("Justifying... Measure 0", "Measure 10", "Measure 11", "Measure 12", "Measure 13"));
+    EXPECT_EQ(score.Measure(10, 2).GetCurMainJust(), 170);
+    EXPECT_EQ(score.Measure(8, 1).GetCurMainJust(), 150);
 }
 
 TEST(Editing, AColumnPassesOverThePartsWithoutTheMeasureAndAPartViewTakesItsFirstEntry)
@@ -1511,6 +1521,38 @@ TEST(Lyrics, ASkippedNoteShowsNeitherTextNorHyphens)
     lyrics.Draw(score.Part().Systems(), drawn);
     EXPECT_THAT(drawn.words, testing::ElementsAre("la"));
     EXPECT_TRUE(drawn.lines.empty());
+}
+
+TEST(Lyrics, TheFirstFigureOfALayerIsFoundOnlyAmongTheTwelveLayers)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5/2");
+    score.Write("A4/1", {.layer = 1});
+    const Battuta& measure = score.Measure(1);
+    EXPECT_EQ(ListaSillabe::FirstFigureOf(measure, 0), &score.Note(1, 0)) << "the first note, inside its beamed group";
+    EXPECT_EQ(ListaSillabe::FirstFigureOf(measure, 1), &score.Note(1, 0, 1));
+    for (const int layer : {-1, 2, 11, 12})
+        EXPECT_EQ(ListaSillabe::FirstFigureOf(measure, layer), nullptr) << layer;
+}
+
+TEST(Lyrics, APlaceholderTakesItsPlaceButIsNotDrawn)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "$", .start = &score.Figure(1, 0), .end = &score.Figure(1, 0)});
+    lyrics.Add({.text = "la", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1)});
+    score.editor.Redraw();
+    struct Drawn : LyricLines {
+        std::vector<std::string> words;
+        void DrawWord(GPoint, std::string_view word) override { words.emplace_back(word); }
+    } drawn;
+    lyrics.Draw(score.Part().Systems(), drawn);
+    EXPECT_THAT(drawn.words, testing::ElementsAre("la"));
+    const Sillaba& placeholder = lyrics.GetSyllables().front();
+    EXPECT_GT(placeholder.GetBaselineY(), 0) << "laid out as any syllable";
+    EXPECT_EQ(placeholder.DrawText(1, drawn), MeasureText("$", FontSlot::Text).right);
+    EXPECT_THAT(drawn.words, testing::ElementsAre("la"));
 }
 
 // The blank typed after the hyphens stands between the two syllables in the list; the hyphens still stop where

@@ -733,6 +733,30 @@ TEST(MeasureCommands, DeletingAFigureOrSignAnswersWhetherTheMeasureHeldIt)
     EXPECT_EQ(measure.GetMovimento(), nullptr);
 }
 
+TEST(MeasureCommands, DeletingARestFromABeamedGroupKeepsTheGroupButDeletingASpaceBreaksItUp)
+{
+    for (const bool space : {false, true}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write("C5/8 D5 E5 F5/2");
+        Battuta& measure = score.Measure(1);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 3}, {3, 1}}), measure));
+        EditCommand insertion = space ? MakeCommand(Cmd::Space, {{kArgReference, 1}})
+                                      : MakeCommand(Cmd::FirstRest + 5, {{kArgReference, 1}, {kArgStemMode, 2}});
+        ASSERT_TRUE(score.Apply(insertion, measure)) << space;
+        const Figura& group = *measure.GetLayer(0).GetFigures().GetFirst();
+        ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << space;
+        ASSERT_EQ(group.GetMembers().GetCount(), 4) << "the new figure went into the group";
+        ASSERT_TRUE(measure.DeleteSym(*group.GetMembers().GetAt(1))) << space;
+        std::vector<Kind> kinds;
+        for (const Figura& figure : measure.GetLayer(0).GetFigures())
+            kinds.push_back(figure.GetKind());
+        const std::vector<Kind> expected = space ? std::vector{Kind::NCroma, Kind::NCroma, Kind::NCroma, Kind::NMinima}
+                                                 : std::vector{Kind::GruppoNote, Kind::NMinima};
+        EXPECT_EQ(kinds, expected) << space;
+    }
+}
+
 TEST(MeasureCommands, TheNoteLeftOfAChordOfTwoTakesItsPlaceWithTheStemThatTheRulesGiveItAlone)
 {
     for (const auto& [music, kept] : {std::pair("C4+A5/4 r/4 r/2", "A5/4"), std::pair("A5+C4/4 r/4 r/2", "A5/4"),
@@ -987,7 +1011,8 @@ TEST(Layer, ARestOrSpaceLeavesItsBeamButAClefTakenOutOfOneBreaksItUp)
         const int inner = layer.InsSpazio({1, false}, code, 0, 50);
         ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 2}, {3, 1}}), measure));
         ASSERT_EQ(layer.GetFigures().GetFirst()->GetMembers().GetCount(), 3) << code;
-        ASSERT_TRUE(measure.DeleteSym(*layer.FindFiguraNested(inner)));
+        // The layer's own removal; the measure's deletion breaks the group up for a space too.
+        ASSERT_TRUE(layer.RemoveFigure(*layer.FindFiguraNested(inner)));
         const bool beamed = layer.GetFigures().GetFirst()->GetKind() == Kind::GruppoNote;
         EXPECT_EQ(beamed, code == 0) << code;
         EXPECT_EQ(layer.CountFigures(), 4) << code;
@@ -1044,6 +1069,22 @@ TEST(Layer, ANoteJoinsANoteOfItsValueAsAChordButNoOther)
     ASSERT_TRUE(into(1, 0));
     EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::Accordo);
     EXPECT_EQ(score.Figure(1, 0).GetSeqNumber(), 1) << "the number of the note that it was";
+
+    // A chord replayed from the log comes with the number that it had, where no figure holds that number now.
+    TestScore replayed;
+    replayed.Write("C5/4 D5 E5/2");
+    ASSERT_TRUE(replayed.Apply(Cmd::Delete, replayed.Figure(1, 1)));
+    const auto intoLast = [&](int chordNumber) {
+        return replayed.Apply(MakeCommand(kQuarter, {{kArgStep, 9},
+                                                     {kArgStepIsPositive, 1},
+                                                     {kArgInto, 1},
+                                                     {kArgReference, 1},
+                                                     {kArgChordNumber, chordNumber}}),
+                              replayed.Measure(1));
+    };
+    ASSERT_TRUE(intoLast(2));
+    EXPECT_EQ(replayed.Figure(1, 0).GetKind(), Kind::Accordo);
+    EXPECT_EQ(replayed.Figure(1, 0).GetSeqNumber(), 2);
 }
 
 TEST(Layer, AnswersTheNumberOfWhatItTakesAndNothingForWhatItRefuses)
@@ -1237,6 +1278,22 @@ TEST(MeasureLayout, AClickBetweenFiguresGivesTheFigureBeforeItAndHowFarItLiesTow
     Battuta::InsertionPoint outside{.mode = 1};
     EXPECT_FALSE(measure.LocateInsertion({bar + 500, y}, 3, outside)) << "an empty layer has no nearest figure";
     EXPECT_FALSE(outside.inside);
+}
+
+TEST(MeasureLayout, TheInsertionRatioIsTheShareOfTheWayTruncatedAsTheQuotientComesOut)
+{
+    TestScore score;
+    score.Write("C5/1");
+    score.editor.Redraw();
+    Battuta& measure = score.Measure(1);
+    Figura& note = *measure.GetLayer(0).GetFigures().GetFirst();
+    const GPoint at = note.GetPos();
+    measure.GetBarra().SetPos(at + GPoint{100, 0});
+    for (const auto& [x, ratio] : {std::pair(29, 28), std::pair(57, 56), std::pair(50, 50), std::pair(99, 99)}) {
+        Battuta::InsertionPoint place;
+        ASSERT_TRUE(measure.LocateInsertion(at + GPoint{x, 0}, 0, place));
+        EXPECT_EQ(measure.GetInsertionRatio(), ratio) << x;
+    }
 }
 
 TEST(MeasureLayout, ALayerStartsAfterTheHeaderByTheSpacingOfTheViewAndTheLineBreakingSetting)
@@ -1716,6 +1773,11 @@ TEST(MeasureLayout, AMeasureThatEndsItsLineShowsItsMarkBelowItsEnd)
     EXPECT_EQ(ink->right - ink->left + 1, 14);
     EXPECT_EQ(ink->top - ink->bottom + 1, 16);
     EXPECT_NEAR(ink->bottom, corner.y, 1) << "the screen puts a picture's lowest row on or just above its corner";
+
+    // On whatever device the measure is drawn.
+    RecordingDevice device;
+    measure.Draw();
+    EXPECT_THAT(device.pictures, testing::ElementsAre(std::pair(corner, 16)));
 }
 
 TEST(MeasureLayout, ShowsItsNumberWhereItOpensALineAndInAPartViewWhateverSystemItLeads)

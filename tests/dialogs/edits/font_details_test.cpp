@@ -1,5 +1,6 @@
 #include "dialogs/edits/font_details.h"
 
+#include "base/files.h"
 #include "core/graphics/gscreen.h"
 #include "dialogs/own_font_folder.h"
 #include "support/failing_disk.h"
@@ -37,6 +38,19 @@ TEST(FontDetails, SavingKeepsEveryLineThatTheScreenReads)
     EXPECT_EQ(table[65].name, "quarter") << "a table that cannot be read changes nothing";
     const FailingDisk disk;
     EXPECT_FALSE(table.WriteTable("a.fon"));
+}
+
+TEST(FontDetails, WithoutAFontDirectoryNothingIsReadOrWritten)
+{
+    const Path installed = DataDir() / "font";
+    ASSERT_TRUE(StoreDirVariable(kFontDirVariable, Path()));
+    FontDetails table;
+    table.ReadTable("musica__.fon");
+    EXPECT_EQ(table[65].name, std::string(25, '*')) << "the installed table is not read";
+    table[65] = {.name = "quarter", .metrics = {.up = 12}};
+    EXPECT_FALSE(table.WriteTable("unset.fon"));
+    EXPECT_FALSE(FileExists(installed / "unset.tbl"));
+    StoreDirVariable(kFontDirVariable, installed);
 }
 
 TEST(FontDetails, TwoEditorsOfOneTableKeepEachOthersChangedGlyphs)

@@ -117,6 +117,10 @@ TEST_F(RecordDialogs, AnIdentificationNeedsItsRequiredFields)
         for (const auto& [field, text] :
              {std::pair{"tc7", "Us"}, {"tc3", "2003"}, {"tc4", "2"}, {"tc5", "28"}, {"tc6", "1.10"}})
             first.Type(field, text);
+        // Only the status is missing now: its page comes forward, and the choice takes the focus.
+        window.Click("ok_b");
+        EXPECT_EQ(dynamic_cast<wxNotebook&>(window.Control("notebook")).GetSelection(), 1);
+        EXPECT_EQ(wxWindow::FindFocus(), &Page(window, 1).Control("c1"));
         Window second = Page(window, 1);
         second.Select("c1", "internet ");
         second.Type("tc1", "ISMN");
@@ -126,7 +130,8 @@ TEST_F(RecordDialogs, AnIdentificationNeedsItsRequiredFields)
     });
     // Like every record dialog, it answers false after OK.
     ASSERT_FALSE(ShowIdentificationDialog(DialogMode::Edit, record));
-    EXPECT_THAT(prompts.messages, ElementsAre("Publisher is missing\nPublishing Status is missing\n"));
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("Publisher is missing\nPublishing Status is missing\n", "Publishing Status is missing\n"));
     EXPECT_EQ(record.preparationDate, (DateValue{28, 2, 2003}));
     EXPECT_EQ(std::pair(record.majorVersion, record.minorVersion), std::pair(1, 10));
     EXPECT_EQ(record.publishingStatus, PublishingStatus::Internet);
@@ -884,6 +889,23 @@ TEST_F(RecordDialogs, AComponentWithoutAClassificationShowsItsRowAndOpensNothing
     EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, rules));
     ASSERT_EQ(rules.classifications.size(), 1u);
     EXPECT_EQ(rules.classifications.front().language, "de");
+
+    // The row of the language added can be deleted like that of any other, and takes its record with it.
+    auto& fonts = package.Add(std::make_unique<SymKFExtra>("Font.fon", ExtraKind::ScreenFont));
+    prompts.texts = {"de"};
+    InNextDialog([](Window window) {
+        window.Select("lb1", "Classification");
+        window.Click("b2");
+        window.Select("lb1", "Classification de");
+        EXPECT_FALSE(window.IsEnabled("b2"));
+        ASSERT_TRUE(window.IsEnabled("b3"));
+        window.Click("b3");
+        EXPECT_THAT(window.Items("lb1"), ElementsAre("Identification", "Classification", "Watermark"));
+        EXPECT_FALSE(window.IsEnabled("b3"));
+        window.Click("b4");
+    });
+    EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, fonts));
+    EXPECT_TRUE(fonts.classifications.empty());
 }
 
 TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)

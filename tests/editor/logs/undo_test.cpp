@@ -1646,6 +1646,18 @@ TEST_F(Undoing, ANewFigureIsPlacedByItsArgumentsAndItsSecondPathNamesNoFigure)
         << "no measure, no figure in it";
 }
 
+// As the measure looks up its figures, a path of a layer outside the twelve names a figure of the first.
+TEST_F(Undoing, AnEntryFindsTheFigureOfALayerOutsideTheTwelveInTheFirst)
+{
+    EditCommand command = MakeCommand(Cmd::Staccato);
+    command.Path1 = Partitura::Select(m_score.Figure(2, 1)).path;
+    for (const int layer : {2, 0, 13}) {
+        command.Path1.layer = static_cast<std::int16_t>(layer);
+        ASSERT_TRUE(m_log.AddSymEntry(command));
+        EXPECT_EQ(m_log.GetEntries().back().first.figure, layer == 2 ? -1 : 1) << layer;
+    }
+}
+
 TEST_F(Undoing, AnEntryNamesTheMeasureByItsIdentifierRatherThanItsPlace)
 {
     // The measure that came first is second now, and keeps its identifier.
