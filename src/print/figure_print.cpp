@@ -70,8 +70,9 @@ void PrintSigns(GPrint& printer, const Figura& figure, std::span<const SignSlot>
 {
     if (figure.GetSigns().IsEmpty())
         return;
+    const auto* note = dynamic_cast<const Nota*>(&figure);
     for (const SignSlot slot : slots) {
-        if (const auto* note = dynamic_cast<const Nota*>(&figure); note && slot == Accidental) {
+        if (note && slot == Accidental) {
             Print(printer, note->GetAlterazComposta());
             continue;
         }
@@ -194,7 +195,9 @@ void PrintStemLine(GPrint& printer, const Nota& note, GPoint foot)
     const GPoint stem = note.GetStemStart();
     // A beamed stem ends within its outer beam: a normal one is laid out to end there, a small one or one between
     // staves reaches the beam's edge and stops a unit short of it, so that it cannot show beyond a sloping beam.
-    const auto* group = dynamic_cast<const GruppoNote*>(note.GetContainer());
+    const Figura* container = note.GetContainer();
+    const auto* group =
+        container && container->GetKind() == Kind::GruppoNote ? static_cast<const GruppoNote*>(container) : nullptr;
     const bool shortened = group && (group->IsSmall() || group->IsCrossStaff());
     const int inset = shortened ? (length > 0 ? 1 : -1) : 0;
     ThinLine(printer, foot, stem + GPoint{0, length - inset});

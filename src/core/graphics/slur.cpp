@@ -188,37 +188,62 @@ GPoint Slur::PointAt(double t, double lift) const
 void Slur::Draw(GDevice& device) const
 {
     device.SetColor(m_color);
-    const Slur shaped = ShapedToItsSide();
+    ShapedToItsSide().Trace(device);
+}
+
+std::optional<GRect> Slur::GetDrawnBox() const
+{
+    // Takes in both ends of every line, as a measuring device does line by line.
+    struct Measure {
+        GPoint pen;
+        std::optional<GRect> box;
+
+        void MoveTo(GPoint point) { pen = point; }
+        void LineTo(GPoint point)
+        {
+            const GRect line(pen, point);
+            box = box ? GRect({std::min(box->left, line.left), std::max(box->top, line.top)},
+                              {std::max(box->right, line.right), std::min(box->bottom, line.bottom)})
+                      : line;
+            pen = point;
+        }
+    } measure;
+    ShapedToItsSide().Trace(measure);
+    return measure.box;
+}
+
+void Slur::Trace(auto& pen) const
+{
     switch (m_style) {
-    case Solid: return shaped.DrawCrescent(device);
-    case Dashed: return shaped.DrawBroken(device, 4, 2);
-    case Dotted: return shaped.DrawBroken(device, 2, 7);
+    case Solid: return TraceCrescent(pen);
+    case Dashed: return TraceBroken(pen, 4, 2);
+    case Dotted: return TraceBroken(pen, 2, 7);
     }
 }
 
-void Slur::DrawCrescent(GDevice& device) const
+void Slur::TraceCrescent(auto& pen) const
 {
     const Sampling sampling = ChooseSampling(m_style, m_length);
     // The whole curve from its start, then the curve bar its ends twice over, the second time its middle alone.
-    device.MoveTo(m_start);
+    pen.MoveTo(m_start);
     for (double t = 0; Within(t, 1); t += sampling.step)
-        device.LineTo(PointAt(t));
+        pen.LineTo(PointAt(t));
     for (const auto& [margin, lift] : {std::pair{sampling.thinEnd, 0.75}, {0.2, 1.0}}) {
-        device.MoveTo(PointAt(margin));
+        pen.MoveTo(PointAt(margin));
         for (double t = margin + sampling.step; Within(t, 1 - margin); t += sampling.step)
-            device.LineTo(PointAt(t, lift));
+            pen.LineTo(PointAt(t, lift));
     }
 }
 
-void Slur::DrawBroken(GDevice& device, int drawnSteps, int skippedSteps) const
+void Slur::TraceBroken(auto& pen, int drawnSteps, int skippedSteps) const
 {
     const double step = ChooseSampling(m_style, m_length).step;
-    device.MoveTo(m_start);
+    pen.MoveTo(m_start);
     for (int i = 0; Within(i * step, 1); ++i) {
         if (i % (drawnSteps + skippedSteps) < drawnSteps)
-            device.LineTo(PointAt(i * step));
+            pen.LineTo(PointAt(i * step));
         else
-            device.MoveTo(PointAt(i * step));
+            pen.MoveTo(PointAt(i * step));
     }
 }
 

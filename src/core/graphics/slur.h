@@ -4,6 +4,8 @@
 #include "core/graphics/bezier.h"
 #include "core/graphics/gdevice.h"
 
+#include <optional>
+
 namespace partora {
 
 /// How far the inner control points lie in from the ends, and the factors on their heights. A negative factor bends
@@ -79,13 +81,17 @@ public:
 
     /// Draws it in its colour as short straight lines, shaped to its side. The device keeps the colour.
     void Draw(GDevice& device) const;
+    /// The box of the lines that `Draw` draws, found without drawing them; none when it draws none.
+    std::optional<GRect> GetDrawnBox() const;
     bool HitTest(GPoint point) const;
 
 private:
     Slur ShapedToItsSide() const;
     GPoint PointAt(double t, double lift = 0) const;
-    void DrawCrescent(GDevice& device) const;
-    void DrawBroken(GDevice& device, int drawnSteps, int skippedSteps) const;
+    /// Moves and draws the pen, which has `MoveTo` and `LineTo` as a device has, along the lines of the curve.
+    void Trace(auto& pen) const;
+    void TraceCrescent(auto& pen) const;
+    void TraceBroken(auto& pen, int drawnSteps, int skippedSteps) const;
 
     GPoint m_start;
     GPoint m_end;

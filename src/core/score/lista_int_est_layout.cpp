@@ -2,6 +2,7 @@
 #include "core/score/lista_int_est.h"
 
 #include "core/graphics/gboxes.h"
+#include "core/graphics/slur.h"
 
 #include "symbols/legatura.h"
 #include "symbols/nota.h"
@@ -297,9 +298,23 @@ void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> sy
     }
 }
 
+namespace {
+
+/// Measures a slur by the box of all the lines that draw it, without drawing each of them.
+class SpannerBoxes final : public GBoxes {
+public:
+    void DrawSlur(const Slur& slur) override
+    {
+        if (const std::optional<GRect> box = slur.GetDrawnBox())
+            Cover(*box);
+    }
+};
+
+}  // namespace
+
 std::optional<GRect> ListaIntEst::GetDrawnBox(const IntEsteso& spanner, const Segm& segment)
 {
-    GBoxes boxes;
+    SpannerBoxes boxes;
     return boxes.Record(&spanner, [&] { spanner.DrawSegm(spanner.Displace(segment)); });
 }
 
@@ -412,7 +427,9 @@ std::vector<std::size_t> ListaIntEst::GetStacked(const std::vector<std::size_t>&
             x <= segment.pos.x + segment.width && !std::ranges::count(listed, index))
             stacked.push_back(index);
     }
-    std::ranges::stable_sort(stacked, {}, [&](std::size_t index) { return m_pieces[index].spanner->GetKind(); });
+    // The listed ones are kept in the order of their kinds already.
+    if (stacked.size() > listed.size())
+        std::ranges::stable_sort(stacked, {}, [&](std::size_t index) { return m_pieces[index].spanner->GetKind(); });
     return stacked;
 }
 
@@ -422,6 +439,7 @@ void ListaIntEst::StackAt(const Battuta& measure, const Figura* figure, const st
     // Each side of each staff has its own stack; a figure that spans staves lies in the way of the stacks of each.
     const std::pair<int, int> staves =
         figure ? figure->GetStaffRange() : std::pair(0, measure.GetIntestazioni().GetCount() - 1);
+    const std::vector<std::size_t> stacked = GetStacked(listed, pieces, figure);
     for (int staff = staves.first; staff <= staves.second; ++staff) {
         for (const bool up : {true, false}) {
             Tracks tracks = GetTracks(measure, staff, up, figure);
@@ -432,7 +450,7 @@ void ListaIntEst::StackAt(const Battuta& measure, const Figura* figure, const st
                     tracks.line =
                         up ? std::max(tracks.line, curve->top + kGap) : std::min(tracks.line, curve->bottom - kGap);
             }
-            for (const std::size_t index : GetStacked(listed, pieces, figure)) {
+            for (const std::size_t index : stacked) {
                 const IntEsteso& spanner = *m_pieces[index].spanner;
                 if (spanner.GetUpDown() != up || GetStaffOf(spanner) != staff)
                     continue;

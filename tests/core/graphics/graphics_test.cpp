@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -751,6 +752,34 @@ TEST(Slurs, NewEndsKeepTheFactorsButNotAsTheUsersShape)
     slur = Slur({0, 0}, {100, 0});
     slur.SetControlsDown(6);
     EXPECT_NEAR(slur.Evaluate(0.5), below + 0.75 * 6, 1e-9) << "both inner points raised by the offset";
+}
+
+TEST(Slurs, MeasureTheBoxOfTheLinesTheyDraw)
+{
+    struct Case {
+        GPoint from;
+        GPoint to;
+        bool up;
+        LineStyle style;
+        double k1;
+    };
+    using enum LineStyle;
+    for (const auto& [from, to, up, style, k1] :
+         {Case{{0, 0}, {12, 0}, true, Solid, 1}, Case{{40, 10}, {5, 30}, false, Solid, 1},
+          Case{{0, 0}, {300, -60}, true, Solid, 1}, Case{{0, 0}, {900, 40}, false, Solid, -2.5},
+          Case{{0, 0}, {10, 50}, true, Solid, 1}, Case{{3, 7}, {250, 7}, true, Dashed, 1},
+          Case{{0, 0}, {420, 30}, false, Dashed, 0.5}, Case{{0, 0}, {30, 5}, true, Dotted, 1},
+          Case{{0, 0}, {380, -20}, false, Dotted, 3}}) {
+        Slur slur(from, to, up, style);
+        slur.SetUserShape({.k1 = k1});
+        GBoxes boxes;
+        const std::optional<GRect> drawn = boxes.Record(nullptr, [&] { slur.Draw(boxes); });
+        ASSERT_TRUE(drawn);
+        const std::optional<GRect> measured = slur.GetDrawnBox();
+        ASSERT_TRUE(measured) << to.x;
+        EXPECT_EQ(*measured, *drawn) << from.x << "," << from.y << " to " << to.x << "," << to.y << " style "
+                                     << static_cast<int>(style);
+    }
 }
 
 TEST_F(Graphics, ASlurIsDrawnInItsOwnColourAndNewEndsMakeItSolidInTheColourTheyBring)
