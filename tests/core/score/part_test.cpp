@@ -3568,4 +3568,41 @@ TEST(PartLines, AfterAMeasureThatCannotBeStretchedThePageGoesOnWithNaturalWidths
     }
 }
 
+TEST(Part, DeletesASymbolOfItsOwnWhereverItIsAndNothingElse)
+{
+    TestScore score;
+    score.Write("C5+E5/4 D5 E5 F5 | G5/1");
+    Spartito& part = score.Part();
+    ASSERT_TRUE(part.LinkLyricText("la li lo lu"));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 2)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 1), score.Figure(2, 0)));
+    const Casella& shown = part.AddPageBox(std::make_unique<CasellaTxt>(), CurPartitura().range->page);
+    const Casella& later = part.AddPageBox(std::make_unique<CasellaTxt>(), CurPartitura().range->page + 1);
+    Nota stray(Kind::NSemiminima, 0);
+    DrawObject& drawable = part;
+
+    EXPECT_FALSE(drawable.DeleteSym(stray)) << "not its own";
+    EXPECT_FALSE(drawable.DeleteSym(later)) << "a box of a page that the view does not show";
+    EXPECT_TRUE(drawable.DeleteSym(shown));
+    EXPECT_EQ(part.setup.pages.GetPagina(CurPartitura().range->page)->GetCount(), 0);
+
+    // One note of a two-note chord: its slur stays with the note that is left.
+    EXPECT_TRUE(drawable.DeleteSym(*score.Figure(1, 0).GetMembers().GetLast()));
+    ASSERT_EQ(part.GetSpanners().GetCount(), 2);
+    EXPECT_EQ(part.GetSpanners().FindByNumber(1)->GetStartFigure(), &score.Figure(1, 0));
+
+    // A figure takes its spanners and its syllable with it.
+    const Figura& second = score.Figure(1, 1);
+    EXPECT_TRUE(drawable.DeleteSym(second));
+    EXPECT_EQ(part.GetSpanners().GetCount(), 1);
+    EXPECT_FALSE(part.GetLyrics().FindByStart(second));
+    EXPECT_EQ(part.GetLyrics().GetSyllables().size(), 3U);
+    EXPECT_EQ(score.Measure(1).GetNested().size(), 3U);
+
+    EXPECT_TRUE(drawable.DeleteSym(*part.GetSpanners().FindByNumber(1)));
+    EXPECT_EQ(part.GetSpanners().GetCount(), 0);
+    EXPECT_EQ(score.Measure(1).GetNested().size(), 3U) << "the slur's notes stay";
+    score.editor.Redraw();
+}
+
 }  // namespace partora
