@@ -10,6 +10,7 @@
 #include "core/score/score_services.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/alterazione.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
@@ -3602,6 +3603,13 @@ TEST(Part, DeletesASymbolOfItsOwnWhereverItIsAndNothingElse)
     EXPECT_TRUE(drawable.DeleteSym(*part.GetSpanners().FindByNumber(1)));
     EXPECT_EQ(part.GetSpanners().GetCount(), 0);
     EXPECT_EQ(score.Measure(1).GetNested().size(), 3U) << "the slur's notes stay";
+
+    // A sign goes through the measure of its figure, which stays.
+    Figura& last = score.Figure(2, 0);
+    const Indicazione& sharp = *last.Attach(std::make_unique<Alterazione>(Kind::Diesis));
+    EXPECT_TRUE(drawable.DeleteSym(sharp));
+    EXPECT_TRUE(last.GetSigns(SignSlot::Accidental).empty());
+    EXPECT_EQ(score.Measure(2).GetNested().size(), 1U);
     score.editor.Redraw();
 }
 
