@@ -204,7 +204,10 @@ public:
 
     /// Commands on its measures and spanners, addressed by the command's paths.
     CommandResult SymCommand(EditCommand& command) override;
-    using DrawObject::DeleteSym;
+    /// Deletes a symbol of its own, wherever it is: a box of the page of its own that the view shows, anything in one
+    /// of its measures, or one of its spanners. The pending edit command, when there is one, is what the symbol's
+    /// deletion and what goes with it are logged by. False when it holds no such symbol.
+    bool DeleteSym(const DrawObject& symbol) override;
     /// Deletes a spanner, or anything in `measure`. What hangs on a figure goes into the action log first.
     bool DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& deletion);
     /// Gives a clef, key or meter command to the measures from `first` on, as long as they have what `first` had.

@@ -275,6 +275,25 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
     return CommandResult::Done;
 }
 
+bool Spartito::DeleteSym(const DrawObject& symbol)
+{
+    const EditCommand* pending = GetCurrentEditCommand();
+    EditCommand deletion = pending ? *pending : EditCommand{};
+    auto& target = const_cast<DrawObject&>(symbol);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    if (setup.pages.RemoveCasella(&symbol, CurPartitura().range->page))
+        return true;
+    if (const auto* spanner = dynamic_cast<const IntEsteso*>(&symbol))
+        return m_spanners.FindByNumber(spanner->GetId()) == spanner && DeleteSym(target, nullptr, deletion);
+    // A figure, or a sign on one, is deleted through its measure, which what goes with it needs.
+    const auto* sign = dynamic_cast<const Indicazione*>(&symbol);
+    const auto* figure = sign && sign->GetOwner() ? sign->GetOwner() : dynamic_cast<const Figura*>(&symbol);
+    if (figure) {
+        Battuta* measure = m_measures.FindBattutaOf(*figure);
+        return measure && DeleteSym(target, measure, deletion);
+    }
+    return m_measures.DeleteSym(symbol);
+}
+
 bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& deletion)
 {
     symbol.FillLogEntry(deletion);

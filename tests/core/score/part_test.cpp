@@ -10,6 +10,7 @@
 #include "core/score/score_services.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/alterazione.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
@@ -3566,6 +3567,50 @@ TEST(PartLines, AfterAMeasureThatCannotBeStretchedThePageGoesOnWithNaturalWidths
         EXPECT_THAT(score.prompts.messages, ElementsAre("Please Justify score")) << byPart;
         EXPECT_FALSE(CurView().LineBreakMode) << byPart;
     }
+}
+
+TEST(Part, DeletesASymbolOfItsOwnWhereverItIsAndNothingElse)
+{
+    TestScore score;
+    score.Write("C5+E5/4 D5 E5 F5 | G5/1");
+    Spartito& part = score.Part();
+    ASSERT_TRUE(part.LinkLyricText("la li lo lu"));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 2)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 1), score.Figure(2, 0)));
+    const Casella& shown = part.AddPageBox(std::make_unique<CasellaTxt>(), CurPartitura().range->page);
+    const Casella& later = part.AddPageBox(std::make_unique<CasellaTxt>(), CurPartitura().range->page + 1);
+    Nota stray(Kind::NSemiminima, 0);
+    DrawObject& drawable = part;
+
+    EXPECT_FALSE(drawable.DeleteSym(stray)) << "not its own";
+    EXPECT_FALSE(drawable.DeleteSym(later)) << "a box of a page that the view does not show";
+    EXPECT_TRUE(drawable.DeleteSym(shown));
+    EXPECT_EQ(part.setup.pages.GetPagina(CurPartitura().range->page)->GetCount(), 0);
+
+    // One note of a two-note chord: its slur stays with the note that is left.
+    EXPECT_TRUE(drawable.DeleteSym(*score.Figure(1, 0).GetMembers().GetLast()));
+    ASSERT_EQ(part.GetSpanners().GetCount(), 2);
+    EXPECT_EQ(part.GetSpanners().FindByNumber(1)->GetStartFigure(), &score.Figure(1, 0));
+
+    // A figure takes its spanners and its syllable with it.
+    const Figura& second = score.Figure(1, 1);
+    EXPECT_TRUE(drawable.DeleteSym(second));
+    EXPECT_EQ(part.GetSpanners().GetCount(), 1);
+    EXPECT_FALSE(part.GetLyrics().FindByStart(second));
+    EXPECT_EQ(part.GetLyrics().GetSyllables().size(), 3U);
+    EXPECT_EQ(score.Measure(1).GetNested().size(), 3U);
+
+    EXPECT_TRUE(drawable.DeleteSym(*part.GetSpanners().FindByNumber(1)));
+    EXPECT_EQ(part.GetSpanners().GetCount(), 0);
+    EXPECT_EQ(score.Measure(1).GetNested().size(), 3U) << "the slur's notes stay";
+
+    // A sign goes through the measure of its figure, which stays.
+    Figura& last = score.Figure(2, 0);
+    const Indicazione& sharp = *last.Attach(std::make_unique<Alterazione>(Kind::Diesis));
+    EXPECT_TRUE(drawable.DeleteSym(sharp));
+    EXPECT_TRUE(last.GetSigns(SignSlot::Accidental).empty());
+    EXPECT_EQ(score.Measure(2).GetNested().size(), 1U);
+    score.editor.Redraw();
 }
 
 }  // namespace partora
