@@ -315,25 +315,28 @@ TEST(GroupProtocol, ReadsAnEmptyNumberAsZeroButDropsAMessageWithoutItsField)
 {
     Stack stack;
     stack.JoinAnnsGroup("quartet");
+    // Each group has an administrator of its own, who announces it.
     struct Case {
+        const char* sender;
         const char* text;
         const char* raised;
         Stamp when;
     } const cases[] = {
-        {"WKG trio\xB7", "OnGroupCreated", 0},
-        {"WKG duo\xB7x", "OnGroupCreated", 0},
-        {"WKG solo", "WKG", 0},
+        {"tom", "WKG trio\xB7", "OnGroupCreated", 0},
+        {"dan", "WKG duo\xB7x", "OnGroupCreated", 0},
+        {"sol", "WKG solo", "WKG", 0},
         // A group without a name is announced like any other.
-        {"WKG \xB7"
+        {"nan",
+         "WKG \xB7"
          "5",
          "OnGroupCreated", 0},
-        {"EXC go\xB7", "OnExtCommand", 0},
-        {"EXC go\xB7x", "OnExtCommand", 0},
-        {"EXC go\xB7-7.9", "OnExtCommand", -7},
-        {"EXC go", "EXC", 0},
+        {"ann", "EXC go\xB7", "OnExtCommand", 0},
+        {"ann", "EXC go\xB7x", "OnExtCommand", 0},
+        {"ann", "EXC go\xB7-7.9", "OnExtCommand", -7},
+        {"ann", "EXC go", "EXC", 0},
     };
     for (const Case& c : cases) {
-        const std::vector<LayerEvent> up = stack.Receive("ann", c.text);
+        const std::vector<LayerEvent> up = stack.Receive(c.sender, c.text);
         ASSERT_EQ(up.size(), 1U) << c.text;
         EXPECT_EQ(std::tuple(up[0].name, up[0].when), std::tuple(c.raised, c.when)) << c.text;
     }
@@ -423,7 +426,7 @@ TEST(Core, ForgetsTheAnnouncedGroupsAtARefreshAndAtTheLogout)
 {
     Stack stack;
     for (const char* group : {"trio", "duo", "quartet"})
-        stack.Receive("ann", "WKG "s + group + "\xB7" + "0");
+        stack.Receive("ann"s + group, "WKG "s + group + "\xB7" + "0");
     EXPECT_THAT(stack.layer.Core().GetGroupNames(), ElementsAre("trio", "duo", "quartet"));
     stack.layer.Core().RefreshGroups();
     EXPECT_TRUE(stack.layer.Core().GetGroupNames().empty());

@@ -608,6 +608,33 @@ TEST(SharedDirectory, IsCheckedMadeOrRefused)
 namespace kolm {
 namespace {
 
+TEST(GroupProtocol, AnAnnouncerHoldsOnlyTheGroupThatItAnnouncedLast)
+{
+    Top top;
+    const BelowAClient below;
+    cscwLayer layer(top);
+    const auto receive = [&](const std::string& sender, const std::string& text) {
+        top.events.clear();
+        layer.Core().SendEvent({.name = "OnMsgRcv", .user = sender, .text = text, .time = 77});
+        return top.events;
+    };
+    receive("bob", "WKG band\xB7"
+                   "2");
+    receive("ann", "WKG quartet\xB7"
+                   "5");
+    const std::vector<LayerEvent> up = receive("ann", "WKG trio\xB7"
+                                                      "3");
+    ASSERT_EQ(up.size(), 2U);
+    EXPECT_EQ(std::tuple(up[0].name, up[0].user, up[0].text), std::tuple("OnGroupRemoved"s, "ann"s, "quartet"s));
+    EXPECT_EQ(std::tuple(up[1].name, up[1].user, up[1].text), std::tuple("OnGroupCreated"s, "ann"s,
+                                                                         "trio\xB7"
+                                                                         "3"s));
+    // However many it announces.
+    for (int i = 0; i < 1000; ++i)
+        receive("ann", "WKG group " + std::to_string(i) + "\xB7" + "1");
+    EXPECT_THAT(layer.Core().GetGroupNames(), testing::ElementsAre("band", "group 999"));
+}
+
 TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)
 {
     Top top;

@@ -571,6 +571,29 @@ TEST_F(Peer, ARoundTripPassesPeersThatSayNothing)
     EXPECT_EQ(silent.front().AwaitInput({{}, 0ms}), kTimedOut) << "still waited for by a";
 }
 
+TEST_F(Peer, KeepsAMessageThatIsComingWhileACrowdOfConnectionsSaysNothing)
+{
+    TestPeer a("a");
+    RawPeer raw;
+    ASSERT_TRUE(a.AwaitRawPeer());
+    const std::string frame = "7\xB7"
+                              "42\xA6"
+                              "a message that comes a little at a time";
+    P2PSocket coming = ConnectTo(26000);
+    std::jthread sender([&] {
+        for (std::size_t at = 0; at < frame.size(); at += 2) {
+            ASSERT_EQ(coming.Send(frame.substr(at, 2), Patiently()), kSocketOk);
+            Sleep({}, 20ms);
+        }
+        coming.Close();
+    });
+    std::vector<P2PSocket> crowd;
+    for (int i = 0; i < 100; ++i)
+        crowd.push_back(ConnectTo(26000));
+    sender.join();
+    EXPECT_TRUE(a.events.Await("OnMsgRcv", frame.substr(frame.find('\xA6') + 1)));
+}
+
 TEST_F(Peer, AMessageThatStallsDelaysOnlyItself)
 {
     TestPeer a("a"), b("b");
@@ -587,6 +610,41 @@ TEST_F(Peer, AMessageThatStallsDelaysOnlyItself)
         ASSERT_TRUE(a.events.Await("OnMsgRcv", "after " + opening));
         EXPECT_LT(std::chrono::steady_clock::now() - sent, 1500ms) << opening;
     }
+}
+
+TEST_F(Peer, TakesUpNoFurtherMessageWhileItHoldsTooMuchTextUnprocessed)
+{
+    TestPeer a("a");
+    RawPeer raw;
+    ASSERT_TRUE(a.AwaitRawPeer());
+    a.events.HoldAt("first");
+    raw.Say("first");
+    ASSERT_TRUE(a.events.AwaitHeld());
+
+    // A sender that outruns the processing fills the bound...
+    const std::string longest(MessageFrame::kMaxText, 'x');
+    const std::size_t count = PeerComunicator::kMostHeldText / longest.size() + 1;
+    for (std::size_t i = 0; i < count; ++i)
+        raw.Say(longest);
+    // ...after which its connections wait in the backlog unread, however many it makes.
+    const auto takenUp = [](const P2PSocket& connection) { return connection.AwaitInput({{}, 300ms}) == kSocketOk; };
+    std::vector<P2PSocket> later;
+    do {
+        later.push_back(ConnectTo(26000));
+        ASSERT_EQ(later.back().Send("7\xB7"
+                                    "42\xA6"
+                                    "later " +
+                                        std::to_string(later.size()),
+                                    Patiently()),
+                  kSocketOk);
+        ASSERT_EQ(later.back().ShutdownSend(), kSocketOk);
+    } while (takenUp(later.back()) && later.size() < 100);
+    EXPECT_FALSE(takenUp(later.back()));
+
+    // Nothing is lost: once the texts are processed, the waiting messages are read.
+    a.events.Release();
+    EXPECT_TRUE(a.events.Await("OnMsgRcv", "later " + std::to_string(later.size())));
+    EXPECT_EQ(a.events.Named("OnMsgRcv").size(), 1 + count + later.size());
 }
 
 TEST_F(Peer, TakesNoFrameInItsOwnNameFromAnotherProgram)
@@ -1210,6 +1268,19 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
             }
         }
     }
+}
+
+TEST_F(Peer, AdoptsAClockWhileOtherConnectionsToItsClockSayNothing)
+{
+    constexpr Stamp kSecond = 1'000'000;
+    TestPeer a("a");
+    ASSERT_TRUE(a.events.Await("OnPeerConnected"));
+    // From its own host, so each would be waited for as an exchange; together far longer than any test waits.
+    std::vector<P2PSocket> silent;
+    for (int i = 0; i < 20; ++i)
+        silent.push_back(ConnectTo(29000));
+    PushClock(5 * kSecond);
+    EXPECT_GE(a.manager.GetTime(), 5 * kSecond);
 }
 
 TEST_F(Peer, DropsTheExchangeInProgressWhenItDisconnects)

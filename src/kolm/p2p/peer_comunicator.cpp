@@ -16,9 +16,11 @@ void PeerComunicator::Start(P2PSocket listener)
     }
     m_underway = 0;
     m_accepting = 0;
+    m_heldText = 0;
     m_ownPorts.clear();
     m_arrivals.Start([this](const Arrival& arrival) {
         m_manager.PassUpMessage(arrival.nickname, arrival.frame.text, arrival.frame.stamp);
+        m_heldText -= arrival.frame.text.size();
         --m_underway;
     });
     m_halt = {};
@@ -145,7 +147,7 @@ bool PeerComunicator::HoldsUp(const Pending& earlier, const Pending& later)
 int PeerComunicator::run()
 {
     const std::stop_token stop = m_halt.get_token();
-    // A bound on the threads that a crowd of idle connections can tie up; the oldest is waited for beyond it.
+    // A bound on the threads that a crowd of idle connections can tie up.
     constexpr std::size_t kMostReadings = 64;
     const Endpoint own = m_manager.GetOwnAddress().At(Port::Communicator);
     m_manager.ReportDebug("PeerComunicator, listening on port: " + std::to_string(own.port));
@@ -160,11 +162,10 @@ int PeerComunicator::run()
             if (m_listener.AwaitInput({{}, Milliseconds(0)}) != kSocketOk)
                 m_departures.clear();
         }
-        if (m_listener.AwaitInput(Deadline(stop)) != kSocketOk)
+        if (!AwaitRoom(stop) || m_listener.AwaitInput(Deadline(stop)) != kSocketOk)
             break;
-        std::erase_if(readings, [](const Reading& reading) { return reading.done.load(); });
-        if (readings.size() >= kMostReadings)
-            readings.pop_front();
+        if (!MakeRoom(readings, kMostReadings, stop))
+            break;
         ++m_underway;
         ++m_accepting;
         Pending accepted;
@@ -182,12 +183,47 @@ int PeerComunicator::run()
             --m_underway;
         }
         Reading& reading = readings.emplace_back();
+        reading.pending = pending;
         reading.thread = std::jthread([this, &reading, pending](std::stop_token readingStop) {
-            Finish(*pending, Receive(*pending, readingStop));
+            std::optional<Arrival> arrival = Receive(*pending, readingStop);
+            reading.finishing = true;
+            Finish(*pending, std::move(arrival));
             reading.done = true;
         });
     }
     return 0;
+}
+
+bool PeerComunicator::MakeRoom(std::list<Reading>& readings, std::size_t most, const std::stop_token& stop)
+{
+    for (;;) {
+        std::erase_if(readings, [](const Reading& reading) { return reading.done.load(); });
+        if (readings.size() < most)
+            return true;
+        // A connection that says nothing is given up, the oldest first; one whose message is coming is waited for.
+        // Its entry is not looked at once its reading is finishing, since it may then be gone.
+        std::list<Reading>::iterator silent;
+        {
+            const std::lock_guard guard(m_pendingLock);
+            silent = std::ranges::find_if(
+                readings, [](const Reading& reading) { return !reading.finishing && !HasSaid(*reading.pending); });
+        }
+        if (silent != readings.end()) {
+            readings.erase(silent);
+            return true;
+        }
+        if (!kolm::Sleep(stop, Milliseconds(1)))
+            return false;
+    }
+}
+
+bool PeerComunicator::AwaitRoom(const std::stop_token& stop) const
+{
+    while (m_heldText > kMostHeldText) {
+        if (!kolm::Sleep(stop, Milliseconds(1)))
+            return false;
+    }
+    return !stop.stop_requested();
 }
 
 bool PeerComunicator::OpenListener()
@@ -322,6 +358,9 @@ void PeerComunicator::Finish(Pending& pending, std::optional<Arrival> arrival)
 {
     const std::lock_guard guard(m_pendingLock);
     pending.finished = true;
+    // Counted from here, since a finished message may wait for an earlier one of its sender before it goes on.
+    if (arrival)
+        m_heldText += arrival->frame.text.size();
     pending.arrival = std::move(arrival);
     HandOnFinished();
 }

@@ -5,6 +5,10 @@
 /// still saying something: a connection that says nothing, or that has begun and then stalls, delays only itself. The
 /// layers above send while they process a message, also to their own peer, so the reading must never wait for them.
 ///
+/// The texts that have been read and not yet processed are bounded: while they exceed the bound, the listener takes up
+/// no further connection, and the senders wait in its backlog, so that a peer that sends faster than the layers above
+/// can process does not fill the memory.
+///
 /// A frame names its sender by the offset that it declares. One that declares this peer's own address is taken only
 /// from a connection that this peer opened itself, so that no other program on the host can speak as this peer.
 #pragma once
@@ -30,6 +34,9 @@ class PeerComunicator : public Thread {
 public:
     /// The listener's, above normal.
     static constexpr int kPriority = 1;
+    /// The bytes of text, read and not yet processed, beyond which no further connection is taken up: room for 128
+    /// of the longest messages.
+    static constexpr std::size_t kMostHeldText = 128 * MessageFrame::kMaxSize;
 
     /// Open the socket of one message, leaving from the given address of this peer, and connect it. They can be
     /// replaced, so that a system that takes sockets away can be played.
@@ -94,12 +101,20 @@ private:
     };
     /// A connection being read, and whether its thread has finished.
     struct Reading {
+        Pending* pending = nullptr;
+        /// Set before the reading hands its message on, after which its entry may go at any time.
+        std::atomic<bool> finishing = false;
         std::atomic<bool> done = false;
         std::jthread thread;
     };
 
     /// The listener's thread.
     int run() override;
+    /// Until fewer than `most` connections are being read: one that says nothing is given up, or one that is saying
+    /// something is waited for. False when stopped.
+    bool MakeRoom(std::list<Reading>& readings, std::size_t most, const std::stop_token& stop);
+    /// Until the texts held fall within their bound; false when stopped.
+    bool AwaitRoom(const std::stop_token& stop) const;
     /// Opens, binds and readies the listener when none was handed over; false, reported, when a step fails.
     bool OpenListener();
     bool Accept(Pending& pending, const std::stop_token& stop);
@@ -128,6 +143,8 @@ private:
     LayerQueue<Arrival> m_arrivals;
     /// Connections being taken from the listener's backlog.
     std::atomic<int> m_accepting = 0;
+    /// The bytes of the texts that have been read whole and not yet processed.
+    std::atomic<std::size_t> m_heldText = 0;
     mutable std::mutex m_pendingLock;
     std::list<Pending> m_pending;
     /// Kept until the listener finds its backlog empty. Under `m_pendingLock`.

@@ -239,9 +239,11 @@ int SynchroClient::run()
 {
     const std::stop_token stop = m_halt.get_token();
     const Timings& timings = m_manager.GetTimings();
+    // Ends before this function returns: its destruction stops and joins every exchange.
+    std::list<Serving> serving;
     do {
         while (std::optional<P2PSocket> spoken = m_offer.TakeBackSpoken())
-            WaitForSynchro(*spoken, stop);
+            Serve(serving, std::move(*spoken), stop);
         // Connections passed on to an offer are looked at between accepts, until the sender takes them up.
         const Deadline deadline = m_offer.HasWaiting() ? Deadline(stop, timings.synchroPause) : Deadline(stop);
         P2PSocket connection;
@@ -257,9 +259,32 @@ int SynchroClient::run()
         } else if (m_offer.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.firstFrame}) == kTimedOut)
             m_offer.Connected(source.ip, std::move(connection));
         else if (m_manager.GetInterface().Reaches(source.ip) && IsPeerHost(source.ip))
-            WaitForSynchro(connection, stop);
+            Serve(serving, std::move(connection), stop);
     } while (kolm::Sleep(stop, timings.synchroPause));
     return 0;
+}
+
+void SynchroClient::Serve(std::list<Serving>& serving, P2PSocket connection, const std::stop_token& stop)
+{
+    // A bound on the threads that a crowd of silent connections can tie up.
+    constexpr std::size_t kMostExchanges = 64;
+    std::erase_if(serving, [](const Serving& exchange) { return exchange.done.load(); });
+    if (serving.size() >= kMostExchanges)
+        serving.pop_front();
+    Serving& exchange = serving.emplace_back();
+    exchange.connection = std::move(connection);
+    try {
+        exchange.thread = std::jthread([this, &exchange](std::stop_token own) {
+            WaitForSynchro(exchange.connection, own);
+            // The other side reads to the end of the connection.
+            exchange.connection.Close();
+            exchange.done = true;
+        });
+    } catch (const std::system_error&) {
+        // Without a thread to spare, the exchange is served here, as the others wait.
+        WaitForSynchro(exchange.connection, stop);
+        serving.pop_back();
+    }
 }
 
 bool SynchroClient::IsPeerHost(IPv4 host) const

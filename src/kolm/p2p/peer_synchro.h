@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <list>
 #include <thread>
 
 namespace kolm {
@@ -27,10 +28,12 @@ public:
     /// offset is later when it lies less than half the cycle ahead, wherever the two fall in the 32-bit range.
     bool RaiseOffset(Stamp offset)
     {
-        if (WrappingDifference(offset, m_offset) <= 0)
-            return false;
-        m_offset = offset;
-        return true;
+        // Exchanges are served side by side, so a later clock must not be overwritten by one adopted at the same time.
+        for (Stamp current = m_offset; WrappingDifference(offset, current) > 0;) {
+            if (m_offset.compare_exchange_weak(current, offset))
+                return true;
+        }
+        return false;
     }
 
 private:
@@ -99,6 +102,16 @@ private:
     bool IsPeerHost(IPv4 host) const;
     /// 0 after a whole exchange, -1 otherwise.
     int WaitForSynchro(P2PSocket& connection, const std::stop_token& stop);
+
+    /// An exchange served by a thread of its own, and whether it has finished.
+    struct Serving {
+        std::atomic<bool> done = false;
+        P2PSocket connection;
+        std::jthread thread;
+    };
+    /// Serves the exchange beside the others, so that a connection that says nothing holds up neither them nor the
+    /// connection that a file offer waits for. Beyond a bound the oldest is given up.
+    void Serve(std::list<Serving>& serving, P2PSocket connection, const std::stop_token& stop);
 
     PeerManager& m_manager;
     SharedClock& m_clock;
