@@ -96,10 +96,14 @@ void CscwCore::ReceiveAnnouncement(LayerEvent& event)
     const auto [group, count] = SplitAt(event.text, kFieldSeparator);
     if (!HasField(event.text) || m_groups.Contains(group))
         return;
-    // A peer administers one group at a time, so the group that the table still names it for is no longer its own.
-    // Otherwise one peer could fill the table with groups that nobody holds.
-    if (std::string former = m_groups.RemoveAdministeredBy(event.user); !former.empty())
-        Raise({.name = "OnGroupRemoved", .user = event.user, .text = std::move(former)});
+    // A peer administers one group at a time. The group that it announced before this one stays, since an
+    // administrator that leaves a group with members in it may announce a new one before the news of its successor
+    // has come; any older one is given up, so that one peer cannot fill the table with groups that nobody holds.
+    constexpr std::size_t kMostAdministered = 2;
+    if (m_groups.CountAdministeredBy(event.user) >= kMostAdministered) {
+        if (std::string former = m_groups.RemoveAdministeredBy(event.user); !former.empty())
+            Raise({.name = "OnGroupRemoved", .user = event.user, .text = std::move(former)});
+    }
     m_groups.Add({event.user, group, ReadCount(count)});
     event.name = "OnGroupCreated";
     if (event.user == GetOwnNickname())

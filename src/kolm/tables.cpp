@@ -29,6 +29,11 @@ std::string GroupTable::RemoveAdministeredBy(const std::string& nickname)
     return name;
 }
 
+std::size_t GroupTable::CountAdministeredBy(const std::string& nickname) const
+{
+    return static_cast<std::size_t>(std::ranges::count(m_entries, nickname, &GroupEntry::admin));
+}
+
 void GroupTable::SetAdmin(const std::string& name, const std::string& admin)
 {
     if (const auto found = find(m_entries, name, &GroupEntry::name); found != m_entries.end())

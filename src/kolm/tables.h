@@ -31,8 +31,11 @@ public:
     }
     /// The oldest entry of that name; false when there is none.
     bool Remove(const std::string& name);
-    /// Answers the name of the group that it removed; empty when there was none.
+    /// The oldest entry that names the nickname as administrator. Answers the name of the group that it removed; empty
+    /// when there was none.
     std::string RemoveAdministeredBy(const std::string& nickname);
+    /// How many entries name the nickname as administrator.
+    std::size_t CountAdministeredBy(const std::string& nickname) const;
     /// Of the oldest entry of that name.
     void SetAdmin(const std::string& name, const std::string& admin);
     void Clear() { m_entries.clear(); }

@@ -608,7 +608,7 @@ TEST(SharedDirectory, IsCheckedMadeOrRefused)
 namespace kolm {
 namespace {
 
-TEST(GroupProtocol, AnAnnouncerHoldsOnlyTheGroupThatItAnnouncedLast)
+TEST(GroupProtocol, AnAnnouncerHoldsOnlyItsLastTwoGroupsAndKeepsOneThatItsSuccessorTakesOver)
 {
     Top top;
     const BelowAClient below;
@@ -622,17 +622,30 @@ TEST(GroupProtocol, AnAnnouncerHoldsOnlyTheGroupThatItAnnouncedLast)
                    "2");
     receive("ann", "WKG quartet\xB7"
                    "5");
-    const std::vector<LayerEvent> up = receive("ann", "WKG trio\xB7"
-                                                      "3");
-    ASSERT_EQ(up.size(), 2U);
-    EXPECT_EQ(std::tuple(up[0].name, up[0].user, up[0].text), std::tuple("OnGroupRemoved"s, "ann"s, "quartet"s));
-    EXPECT_EQ(std::tuple(up[1].name, up[1].user, up[1].text), std::tuple("OnGroupCreated"s, "ann"s,
+    // Ann has left the quartet to its members and announces a new group before carl, who takes it over, says so.
+    std::vector<LayerEvent> up = receive("ann", "WKG trio\xB7"
+                                                "3");
+    ASSERT_EQ(up.size(), 1U);
+    EXPECT_EQ(std::tuple(up[0].name, up[0].user, up[0].text), std::tuple("OnGroupCreated"s, "ann"s,
                                                                          "trio\xB7"
                                                                          "3"s));
-    // However many it announces.
+    receive("carl", "ADC quartet carl");
+    EXPECT_THAT(layer.Core().GetGroupNames(), testing::ElementsAre("band", "quartet", "trio"));
+    up = receive("carl", "RWG quartet");
+    ASSERT_EQ(up.size(), 1U);
+    EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("OnGroupRemoved"s, "quartet"s));
+
+    // A third group gives up the oldest of the two, however many it announces.
+    receive("ann", "WKG duo\xB7"
+                   "2");
+    up = receive("ann", "WKG solo\xB7"
+                        "1");
+    ASSERT_EQ(up.size(), 2U);
+    EXPECT_EQ(std::tuple(up[0].name, up[0].user, up[0].text), std::tuple("OnGroupRemoved"s, "ann"s, "trio"s));
+    EXPECT_EQ(up[1].name, "OnGroupCreated");
     for (int i = 0; i < 1000; ++i)
         receive("ann", "WKG group " + std::to_string(i) + "\xB7" + "1");
-    EXPECT_THAT(layer.Core().GetGroupNames(), testing::ElementsAre("band", "group 999"));
+    EXPECT_THAT(layer.Core().GetGroupNames(), testing::ElementsAre("band", "group 998", "group 999"));
 }
 
 TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)

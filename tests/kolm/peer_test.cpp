@@ -1598,6 +1598,29 @@ TEST_F(Peer, SynchronisesAtOnceWithEveryNewPeerOfItsTable)
     EXPECT_EQ(clock.Accept(connection, source, {{}, 5s}), kSocketOk);
 }
 
+TEST_F(Peer, SynchronisesWithEveryListedAddressThatItIsAskedForItsOwnIncluded)
+{
+    TestPeer peer("a");
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    OfferSocket offer;
+    PeerSynchro synchro(peer.manager, offer);
+    synchro.ServerStart();
+    // The address that the table does not list is passed over; the own one is answered by the peer's own clock.
+    synchro.SynchroWithPeer({kTestHost, 9});
+    synchro.SynchroWithPeer(peer.manager.GetOwnAddress());
+    const auto settled = [&] {
+        std::vector<std::string> texts;
+        std::ranges::copy_if(
+            peer.events.TextsOf("OnDebugMessage"), std::back_inserter(texts),
+            [](const std::string& text) { return text.find("--> valore finale: ") != std::string::npos; });
+        return texts;
+    };
+    ASSERT_TRUE(Eventually([&] { return !settled().empty(); }));
+    synchro.ServerStop();
+    ASSERT_EQ(settled().size(), 1U);
+    EXPECT_FALSE(settled().front().starts_with("-1(30)"));
+}
+
 TEST_F(Peer, PausesTheWholeIntervalAfterEachPass)
 {
     using Clock = std::chrono::steady_clock;

@@ -110,7 +110,7 @@ int SynchroServer::run()
         // meanwhile, as they are asked for.
         const auto nextPass = Deadline::Clock::now() + GetInterval();
         while (const std::optional<PeerAddress> peer = TakeRequest(stop, nextPass)) {
-            if (*peer != m_manager.GetOwnAddress() && std::ranges::count(m_manager.GetPeerAddresses(), *peer) > 0)
+            if (std::ranges::count(m_manager.GetPeerAddresses(), *peer) > 0)
                 ComputeOffset(*peer, stop);
         }
         if (!stop.stop_requested())
