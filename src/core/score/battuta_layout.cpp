@@ -324,11 +324,14 @@ DrawObject* Battuta::SelectAt(GPoint point, SelObjType level)
                 return hit;
         }
     }
+    if (level != SelObjType::Symbol)
+        return nullptr;
     for (const MeasureSlot slot : kSlots) {
-        if (level == SelObjType::Symbol && IsSignShown(slot) && GetSign(slot)->IsPointIn(point))
+        if (IsSignShown(slot) && GetSign(slot)->IsPointIn(point))
             return GetSign(slot);
     }
-    return nullptr;
+    // A click on no symbol of the measure, but within it, names the measure.
+    return rect.Contains(point) ? this : nullptr;
 }
 
 int Battuta::GetStaffAt(int y) const

@@ -326,6 +326,7 @@ TEST(Measure, AClickOnNothingWithinItSelectsTheMeasureAndOnlyAColumnClickIgnores
     const GPoint empty{rect.right - 4, rect.top - 2};
     ASSERT_TRUE(rect.Contains(empty));
     EXPECT_EQ(measure.SelectAt(empty, SelObjType::Part), nullptr) << "the measure leaves the part to its part";
+    EXPECT_EQ(measure.SelectAt(empty, SelObjType::Symbol), &measure) << "nothing else lies there";
     EXPECT_EQ(Partitura::HitTest(empty, SelObjType::Symbol).object, &measure);
     EXPECT_EQ(measure.SelectAt(empty, SelObjType::Measure), &measure);
     const GPoint above{empty.x, rect.top + 40};

@@ -2663,6 +2663,7 @@ TEST_F(Brackets, TakeTheirPlaceSystemBySystemAndAnswerAClickWithTheirPath)
     EXPECT_EQ(path, expected);
     SelectionPath missed{.part = 7};
     EXPECT_EQ(brackets.SelectAt(innerRect->Center(), SelObjType::Measure, missed), nullptr);
+    EXPECT_EQ(Partitura::HitTest(innerRect->Center(), SelObjType::Symbol).object, &inner) << "no measure takes it";
     DrawObject* found = &score.Measure(1);
     auto& bracket = const_cast<Parentesi&>(outer);
     EXPECT_EQ(bracket.SelectAt({outerRect->left - 50, outerRect->bottom}, 0, found, missed), 0);
