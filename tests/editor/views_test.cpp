@@ -21,6 +21,7 @@
 #include "editor/views/lyric_frame.h"
 #include "editor/views/view_manager.h"
 #include "package/package.h"
+#include "print/print_pages.h"
 #include "symbols/measure_signs.h"
 #include "symbols/spazio.h"
 
@@ -1166,6 +1167,38 @@ TEST_F(Frames, ADrawingThatGivesUpLineBreakingUnchecksItAndLaysTheViewOutAgain)
     EXPECT_THAT(m_prompts.messages, testing::Contains("Please Justify score"));
     Settle();
     EXPECT_FALSE(part.GetCanvas().GetWindow()->NeedsLayout()) << "laid out and drawn again with natural widths";
+}
+
+TEST_F(Frames, PrintingAPartLeavesTheFullScoreLaidOutInItsOwnWindow)
+{
+    struct Host : EditorHost {
+        void PrintPages() override { printed = WritePrintFile(CurPartitura(), GetTempDir() / "part.ps"); }
+        bool printed = false;
+    };
+    Fresh<Host, EditorHost> host;
+    wxVORozodFrame& full = Open();
+    WaitFor([&] { return !full.GetCanvas().GetWindow()->NeedsLayout(); });
+    const auto shown = [&] {
+        std::vector<int> found;
+        InView(full, [&] {
+            for (const int part : {1, 2}) {
+                const Battuta& first = Measure(part, 1);
+                found.insert(found.end(), {first.GetPos().x, first.GetWidth(), first.GetPos().y});
+            }
+        });
+        return found;
+    };
+    const std::vector<int> before = shown();
+    wxVORozodFrame& part = Open(2);
+    WaitFor([&] { return !part.GetCanvas().GetWindow()->NeedsLayout(); });
+
+    Choose(part, 11);
+    ASSERT_TRUE(host.printed);
+    WaitFor([&] { return !full.GetCanvas().GetWindow()->NeedsLayout(); });
+    EXPECT_EQ(shown(), before) << "the full score keeps its window's width and the room for the names";
+    full.GetCanvas().RequestLayout();
+    WaitFor([&] { return !full.GetCanvas().GetWindow()->NeedsLayout(); });
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(Frames, APartViewKeepsItsPartWhenPartsMoveAndClosesWhenItIsCut)

@@ -63,10 +63,11 @@ std::int32_t Partitura::Hook0(HookRequest* request)
     return 0;
 }
 
-void Partitura::SetArea(PageSize window)
+void Partitura::SetArea(PageSize window, bool ofCurrentView)
 {
     m_window = window;
-    CurPartitura().parts.SetArea(GRect({0, 0}, {window.width, window.height}));
+    if (ofCurrentView)
+        CurPartitura().parts.SetArea(GRect({0, 0}, {window.width, window.height}));
 }
 
 void Partitura::SetupPageArea()

@@ -110,8 +110,8 @@ public:
     std::int32_t Hook0(HookRequest* request) override;
 
     /// The window's client size. The canvas is made that large, or larger where the page needs it. The part list
-    /// keeps it as the room of the current view.
-    void SetArea(PageSize window);
+    /// keeps it as the room of the current view, when that view is the window's.
+    void SetArea(PageSize window, bool ofCurrentView = true);
     /// The room of the paper that the print view lays the parts out in, which the part list keeps.
     static void SetPrintArea(const GRect& area) { CurPartitura().parts.SetPrintArea(area); }
     /// For the page format of the current view: the paper's room at the format's magnification, which the device

@@ -227,11 +227,15 @@ protected:
 
     /// What `WinInit` does besides making the score: the window's colour, place and size.
     void Place(GPoint origin, int width, int height);
-    /// The score's drawing area to the window's rectangle.
+    /// The score's drawing area to the window's rectangle. The parts keep that room for each view, so they take it
+    /// unless another window's view is the current one: a window that is being made, before it has a view, would
+    /// otherwise give its size to that view, which would then lay out its music in a room of none.
     void FitScoreArea()
     {
-        if (m_score)
-            m_score->SetArea({GetWidth(), GetHeight()});
+        if (!m_score)
+            return;
+        const ScrObject* shown = CurView().CurScrObject.Get();
+        m_score->SetArea({GetWidth(), GetHeight()}, !shown || shown == this);
     }
     void MarkFormatted() { m_formatted = true; }
     /// What a layout draws, for a paint that is due no layout: the room of a view stays as the last layout left it.
