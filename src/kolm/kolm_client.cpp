@@ -165,7 +165,10 @@ void KolmClient::OutputStatus()
 
 void KolmClient::Deliver(Outlet& outlet, const std::string& text, Milliseconds delay)
 {
-    const auto output = [&outlet, atoms = atombuf_text(text)] {
+    std::unique_ptr<Atoms> buffer = atombuf_new(0);
+    atombuf_text(*buffer, text);
+    // The call takes a copy of the atoms.
+    const auto output = [&outlet, atoms = *buffer] {
         if (atoms.empty())
             return;
         if (Symbol* const* selector = std::get_if<Symbol*>(&atoms.front()))
@@ -174,6 +177,7 @@ void KolmClient::Deliver(Outlet& outlet, const std::string& text, Milliseconds d
             outlet_list(outlet, atoms);
     };
     schedule_delay(m_object, output, delay);
+    atombuf_free(std::move(buffer));
 }
 
 }  // namespace kolm

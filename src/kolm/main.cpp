@@ -40,15 +40,25 @@ class KolmObject : public Object {
 public:
     /// Without threads or memory for its client the object is made all the same, with its inlets and outlets, so that
     /// the patch keeps its cords and the host goes on; its messages then reach nobody.
-    KolmObject() : m_outlets{.status = intout(*this), .messages = outlet_new(*this), .commands = intout(*this)}
+    KolmObject()
+        : m_proxy2(proxy_new(*this, kStatus)),
+          m_proxy1(proxy_new(*this, kMessages)), m_outlets{.status = intout(*this),
+                                                           .messages = outlet_new(*this),
+                                                           .commands = intout(*this)}
     {
-        proxy_new(*this, kStatus);
-        proxy_new(*this, kMessages);
         try {
             m_client = std::make_unique<KolmClient>(*this, m_outlets);
         } catch (const std::system_error&) {
         } catch (const std::bad_alloc&) {
         }
+    }
+
+    /// The client stops its threads first, so that nothing comes in by the inlets as they go.
+    ~KolmObject() override
+    {
+        m_client.reset();
+        freeobject(std::move(m_proxy2));
+        freeobject(std::move(m_proxy1));
     }
 
     void Assist(Side, int index, std::string& text) const override
@@ -115,6 +125,8 @@ private:
             m_client->SendExtCommand(text, Milliseconds(std::max(delayMs, 0L)), target);
     }
 
+    std::unique_ptr<Proxy> m_proxy2;
+    std::unique_ptr<Proxy> m_proxy1;
     Outlets m_outlets;
     /// Null when it could not be made.
     std::unique_ptr<KolmClient> m_client;
@@ -128,7 +140,7 @@ int main()
     using namespace maxhost;
     using kolm::KolmObject;
 
-    Class& kolmClass = setup([](const Atoms&) -> std::unique_ptr<Object> { return std::make_unique<KolmObject>(); });
+    Class& kolmClass = setup([](const Atoms&) -> std::unique_ptr<Object> { return newobject<KolmObject>(); });
     addmess(kolmClass, "assist", ArgType::HostOnly);
     addmess<KolmObject>(kolmClass, "anything", {ArgType::Any}, &KolmObject::Anything);
     addmess<KolmObject>(kolmClass, "join", {ArgType::Symbol, ArgType::Symbol, ArgType::OptionalSymbol},

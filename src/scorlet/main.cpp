@@ -22,13 +22,13 @@ std::unique_ptr<Object> scorlet_new(const Atoms& arguments)
         const long* value = index < arguments.size() ? std::get_if<long>(&arguments[index]) : nullptr;
         return value ? static_cast<int>(std::clamp<long>(*value, Limits::min(), Limits::max())) : 0;
     };
-    return std::make_unique<scorlet_box>(*patcher, Rect{coordinate(1), coordinate(2), coordinate(3), coordinate(4)});
+    return newobject<scorlet_box>(*patcher, Rect{coordinate(1), coordinate(2), coordinate(3), coordinate(4)});
 }
 
 /// A score box draws no text, so the font has no say.
 std::unique_ptr<Object> scorlet_menu(Patcher& patcher, int x, int y, int)
 {
-    return std::make_unique<scorlet_box>(patcher, Rect{.left = x, .top = y, .width = 512, .height = 256});
+    return newobject<scorlet_box>(patcher, Rect{.left = x, .top = y, .width = 512, .height = 256});
 }
 
 }  // namespace

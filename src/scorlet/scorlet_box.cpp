@@ -34,11 +34,13 @@ int ClampHeight(long height)
 }  // namespace
 
 scorlet_box::scorlet_box(Patcher& patcher, Rect rect)
-    : Box(patcher, kBoxFlags, {rect.left, rect.top, ClampWidth(rect.width), ClampHeight(rect.height)}),
-      decoder(GetRect().width, GetRect().height), editingOutlet(outlet_new(*this)), followerOutlet(outlet_new(*this))
+    : decoder(ClampWidth(rect.width), ClampHeight(rect.height)), editingOutlet(outlet_new(*this)),
+      followerOutlet(outlet_new(*this))
 {
     for (const Inlet inlet : {kEditingOther, kEditingSet, kEditingGet, kFollowerSet})
-        proxy_new(*this, inlet);
+        m_proxies.push_back(proxy_new(*this, inlet));
+    box_new(*this, patcher, kBoxFlags, rect.left, rect.top, rect.left + ClampWidth(rect.width),
+            rect.top + ClampHeight(rect.height));
     box_ready(*this);
 }
 
@@ -170,6 +172,10 @@ void scorlet_box::scorlet_free()
     m_bitmap.reset();
     arguments.clear();
     command = nullptr;
+    qelem_free(std::move(m_redraw));
+    box_free(*this);
+    for (std::unique_ptr<Proxy>& proxy : m_proxies)
+        freeobject(std::move(proxy));
 }
 
 void scorlet_box::scorlet_click(Point point, int)

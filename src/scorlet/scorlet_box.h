@@ -33,7 +33,7 @@ public:
     bool Save(const std::string& path);
     void Resize(long width, long height);
     /// However many changes one turn brings, they cause one drawing.
-    void ScheduleRedraw() { qelem_set(m_redraw); }
+    void ScheduleRedraw() { qelem_set(*m_redraw); }
 
     smr::SMRInternalDecoder decoder;
     maxhost::Outlet& editingOutlet;
@@ -49,7 +49,8 @@ private:
     void scorlet_click(maxhost::Point point, int modifiers);
     void scorlet_psave(maxhost::Binbuf& binbuf) const;
     void scorlet_redraw();
-    /// Lets go of the drawing and of the stored command before the rest of the box goes.
+    /// Lets go of the drawing, the stored command, the redraw task, the place in the patcher and the inlets before the
+    /// rest of the box goes.
     void scorlet_free();
     void scorlet_makebitmap();
     void scorlet_decode();
@@ -65,7 +66,9 @@ private:
     /// The score's file as it was read or last written here, so that a save of another program since is noticed.
     partora::Path m_seenFile;
     std::optional<std::string> m_seenVersion;
-    maxhost::Qelem m_redraw{[this] { scorlet_redraw(); }};
+    std::unique_ptr<maxhost::Qelem> m_redraw = qelem_new(*this, [this] { scorlet_redraw(); });
+    /// Of the inlets from the right.
+    std::vector<std::unique_ptr<maxhost::Proxy>> m_proxies;
 };
 
 }  // namespace scorlet

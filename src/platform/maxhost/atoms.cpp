@@ -33,6 +33,21 @@ Atoms atombuf_text(std::string_view text)
     return atoms;
 }
 
+std::unique_ptr<Atoms> atombuf_new(std::size_t count)
+{
+    return std::make_unique<Atoms>(count, Atom{0L});
+}
+
+void atombuf_text(Atoms& buffer, std::string_view text)
+{
+    buffer = atombuf_text(text);
+}
+
+void atombuf_free(std::unique_ptr<Atoms> buffer)
+{
+    buffer.reset();
+}
+
 AtomType TypeOf(const Atom& atom)
 {
     static_assert(std::is_same_v<std::variant_alternative_t<0, Atom>, long> &&

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,6 +37,13 @@ Symbol* gensym(std::string_view name);
 
 /// The words of a text as whole numbers, real numbers and symbols. Any thread may call it.
 Atoms atombuf_text(std::string_view text);
+
+/// The atom buffers too may be used from any thread, each by one at a time.
+/// A buffer of `count` atoms, each the whole number 0.
+std::unique_ptr<Atoms> atombuf_new(std::size_t count);
+/// Replaces what the buffer holds by the words of the text.
+void atombuf_text(Atoms& buffer, std::string_view text);
+void atombuf_free(std::unique_ptr<Atoms> buffer);
 
 /// A real number has six decimals.
 std::string AtomToText(const Atom& atom);

@@ -1,6 +1,6 @@
 #include "platform/maxhost/box.h"
 
-#include "platform/maxhost/scheduler.h"
+#include "platform/maxhost/host.h"
 
 #include <algorithm>
 
@@ -39,6 +39,20 @@ Bitmap* patcher_gethwnd(Patcher& patcher)
     return patcher.window ? &*patcher.window : nullptr;
 }
 
+void box_new(Box& box, Patcher& patcher, std::uint16_t flags, int left, int top, int right, int bottom)
+{
+    box.m_patcher = &patcher;
+    box.m_flags = flags;
+    box.m_rect = {left, top, right - left, bottom - top};
+}
+
+void box_free(Box& box)
+{
+    Host::Current().GetScheduler().Cancel(&box);
+    box.m_patcher = nullptr;
+    box.m_drawing = false;
+}
+
 void box_ready(Box& box)
 {
     Invalidate(box);
@@ -55,7 +69,7 @@ void box_size(Box& box, int width, int height)
 
 bool box_nodraw(Box& box)
 {
-    box.m_drawing = !box.IsHidden() && box.GetPatcher().window;
+    box.m_drawing = box.IsInPatcher() && !box.IsHidden() && box.GetPatcher().window;
     return !box.m_drawing;
 }
 

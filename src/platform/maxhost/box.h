@@ -52,11 +52,9 @@ public:
 /// Null while the patcher has no window.
 Bitmap* patcher_gethwnd(Patcher& patcher);
 
+/// `box_new` sets a box up in its patcher and `box_free` takes it out again; in between the host may draw it.
 class Box : public Object {
 public:
-    /// The flags tell the host how to treat the box; it keeps them as they are given.
-    Box(Patcher& patcher, std::uint16_t flags, Rect rect) : m_patcher(patcher), m_flags(flags), m_rect(rect) {}
-
     /// Draws the box in its patcher's window.
     virtual void Update() = 0;
     /// The point is in the window's coordinates; the modifiers are the keys held, as bits.
@@ -64,7 +62,9 @@ public:
     /// Appends the message that recreates the box to the patcher being saved.
     virtual void Psave(Binbuf& binbuf) const = 0;
 
-    Patcher& GetPatcher() const { return m_patcher; }
+    /// Only while the box is in its patcher.
+    Patcher& GetPatcher() const { return *m_patcher; }
+    bool IsInPatcher() const { return m_patcher != nullptr; }
     std::uint16_t GetFlags() const { return m_flags; }
     const Rect& GetRect() const { return m_rect; }
     bool IsHidden() const { return m_hidden; }
@@ -73,17 +73,24 @@ public:
     bool IsDrawing() const { return m_drawing; }
 
 private:
+    friend void box_new(Box&, Patcher&, std::uint16_t, int, int, int, int);
+    friend void box_free(Box&);
     friend void box_size(Box&, int, int);
     friend bool box_nodraw(Box&);
     friend void box_enddraw(Box&);
 
-    Patcher& m_patcher;
-    std::uint16_t m_flags;
+    Patcher* m_patcher = nullptr;
+    std::uint16_t m_flags = 0;
     Rect m_rect;
     bool m_hidden = false;
     bool m_drawing = false;
 };
 
+/// Puts the box, which heads an object, into the patcher with the rectangle from (left, top) to (right, bottom). The
+/// flags tell the host how to treat the box; it keeps them as they are given.
+void box_new(Box& box, Patcher& patcher, std::uint16_t flags, int left, int top, int right, int bottom);
+/// Takes the box out of its patcher: the drawings still waiting for it are dropped and it is drawn no more.
+void box_free(Box& box);
 /// Ends the creation of a box; the host then has it drawn.
 void box_ready(Box& box);
 /// The rectangle changes at once; the host has the box drawn later.

@@ -72,7 +72,7 @@ void Object::Send(int inlet, const Message& message)
     if (method == m_class->methods.end())
         method = m_class->methods.find("anything");
     // A message that only the host sends has no handler here.
-    if (method == m_class->methods.end() || !method->second.handler || inlet < 0 || inlet >= m_inletCount)
+    if (method == m_class->methods.end() || !method->second.handler || (inlet != 0 && !m_proxyInlets.contains(inlet)))
         return post("%s: doesn't understand \"%s\"", ClassName().c_str(), selector);
 
     const std::optional<Atoms> arguments = FitArguments(message.atoms, method->second.types);
@@ -85,9 +85,19 @@ void Object::Send(int inlet, const Message& message)
     m_currentInlet = outerInlet;
 }
 
-void proxy_new(Object& object, int inlet)
+Proxy::Proxy(Object& owner, int inlet) : m_owner(owner), m_inlet(inlet)
 {
-    object.m_inletCount = std::max(object.m_inletCount, inlet + 1);
+    m_owner.m_proxyInlets.insert(m_inlet);
+}
+
+Proxy::~Proxy()
+{
+    m_owner.m_proxyInlets.erase(m_inlet);
+}
+
+std::unique_ptr<Proxy> proxy_new(Object& object, int inlet)
+{
+    return std::make_unique<Proxy>(object, inlet);
 }
 
 int proxy_getinlet(const Object& object)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace maxhost {
 
@@ -85,24 +86,52 @@ public:
     void Send(int inlet, const Message& message);
 
     const std::string& ClassName() const { return m_class->name; }
-    int InletCount() const { return m_inletCount; }
+    /// The leftmost inlet and one for each proxy, up to the rightmost proxy.
+    int InletCount() const { return m_proxyInlets.empty() ? 1 : *m_proxyInlets.rbegin() + 1; }
     int OutletCount() const { return static_cast<int>(m_outlets.size()); }
     Outlet& OutletAt(int index) { return m_outlets.at(index); }
 
 private:
     friend class Host;
-    friend void proxy_new(Object&, int);
+    friend class Proxy;
     friend int proxy_getinlet(const Object&);
     friend Outlet& outlet_new(Object&);
 
     const Class* m_class = nullptr;
-    int m_inletCount = 1;
+    std::set<int> m_proxyInlets;
     int m_currentInlet = 0;
     std::deque<Outlet> m_outlets;
 };
 
-/// Gives the object a further inlet, which lives as long as it does.
-void proxy_new(Object& object, int inlet);
+/// Makes the object of an external's class; the external's new function answers it.
+template <class Record, class... Arguments>
+std::unique_ptr<Record> newobject(Arguments&&... arguments)
+{
+    return std::make_unique<Record>(std::forward<Arguments>(arguments)...);
+}
+
+/// Ends an object that the host made, such as a proxy.
+template <class Made>
+void freeobject(std::unique_ptr<Made> object)
+{
+    object.reset();
+}
+
+/// A further inlet of an object, open while the proxy lives. The object must outlive it.
+class Proxy {
+public:
+    Proxy(Object& owner, int inlet);
+    Proxy(const Proxy&) = delete;
+    Proxy& operator=(const Proxy&) = delete;
+    ~Proxy();
+
+private:
+    Object& m_owner;
+    int m_inlet;
+};
+
+/// Opens inlet `inlet` (1 or more) of the object until `freeobject` ends the proxy.
+[[nodiscard]] std::unique_ptr<Proxy> proxy_new(Object& object, int inlet);
 /// The inlet by which the message being handled came in; 0 is the leftmost.
 int proxy_getinlet(const Object& object);
 

@@ -21,6 +21,16 @@ Qelem::~Qelem()
     Host::Current().GetScheduler().Cancel(this);
 }
 
+std::unique_ptr<Qelem> qelem_new(Object&, Task task)
+{
+    return std::unique_ptr<Qelem>(new Qelem(std::move(task)));
+}
+
+void qelem_free(std::unique_ptr<Qelem> qelem)
+{
+    qelem.reset();
+}
+
 void qelem_set(Qelem& qelem)
 {
     if (std::exchange(qelem.m_set, true))

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace maxhost {
@@ -18,22 +19,28 @@ void defer_low(Object& object, Task task);
 /// A delay of zero or less means as soon as possible.
 void schedule_delay(Object& object, Task task, std::chrono::milliseconds delay);
 
-/// A task that runs once on the main thread, however often it was set meanwhile.
+/// A task that runs once on the main thread, however often it was set meanwhile. `qelem_new` makes one.
 class Qelem {
 public:
-    explicit Qelem(Task task) : m_task(std::move(task)) {}
     Qelem(const Qelem&) = delete;
     Qelem& operator=(const Qelem&) = delete;
     ~Qelem();
 
 private:
+    friend std::unique_ptr<Qelem> qelem_new(Object&, Task);
     friend void qelem_set(Qelem&);
+
+    explicit Qelem(Task task) : m_task(std::move(task)) {}
 
     Task m_task;
     bool m_set = false;
 };
 
+/// The task does the object's work; the object frees the qelem before it goes.
+std::unique_ptr<Qelem> qelem_new(Object& object, Task task);
 void qelem_set(Qelem& qelem);
+/// A task that was set and has not run yet never runs.
+void qelem_free(std::unique_ptr<Qelem> qelem);
 
 class Scheduler {
 public:

@@ -13,7 +13,11 @@ using testing::ElementsAre;
 /// Notes whether the host had opened its drawing while it drew.
 class Sketch : public Box {
 public:
-    explicit Sketch(Patcher& patcher) : Box(patcher, 0, {1, 2, 30, 40}) { box_ready(*this); }
+    explicit Sketch(Patcher& patcher, std::uint16_t flags = 0)
+    {
+        box_new(*this, patcher, flags, 1, 2, 31, 42);
+        box_ready(*this);
+    }
 
     void Update() override { drawnWhileOpen.push_back(IsDrawing()); }
     void Click(Point, int) override {}
@@ -86,17 +90,72 @@ TEST(MaxHost, LandsEachNewOutletLeftOfThoseBefore)
     EXPECT_EQ(&sketch.OutletAt(2), &right);
 }
 
-TEST(MaxHost, RunsATaskOnceHoweverOftenItWasSet)
+TEST(MaxHost, RunsATaskOnceHoweverOftenItWasSetAndNeverOnceItIsFreed)
 {
     Host host;
+    Object object;
     int runs = 0;
-    Qelem task([&runs] { ++runs; });
-    qelem_set(task);
-    qelem_set(task);
+    std::unique_ptr<Qelem> task = qelem_new(object, [&runs] { ++runs; });
+    qelem_set(*task);
+    qelem_set(*task);
     host.Pump();
-    qelem_set(task);
+    qelem_set(*task);
     host.Pump();
     EXPECT_EQ(runs, 2);
+    qelem_set(*task);
+    qelem_free(std::move(task));
+    host.Pump();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(MaxHost, PlacesABoxByItsCornersKeepingItsFlagsAndDrawsItNoMoreOnceFreed)
+{
+    Host host;
+    Patcher patcher;
+    patcher.window.emplace(50, 50);
+    Sketch sketch(patcher, 0x0A25);
+    EXPECT_EQ(&sketch.GetPatcher(), &patcher);
+    EXPECT_EQ(sketch.GetFlags(), 0x0A25);
+    EXPECT_EQ(sketch.GetRect(), (Rect{1, 2, 30, 40}));
+    box_size(sketch, 20, 20);
+    box_free(sketch);
+    host.Pump();
+    EXPECT_THAT(sketch.drawnWhileOpen, testing::IsEmpty());
+    EXPECT_FALSE(sketch.IsInPatcher());
+    EXPECT_TRUE(box_nodraw(sketch));
+    EXPECT_FALSE(sketch.IsDrawing());
+}
+
+TEST(MaxHost, TakesMessagesByAnInletOnlyWhileItsProxyLives)
+{
+    Host host;
+    // Outside the loading of an external the class has no name.
+    Class& listener = setup([](const Atoms&) -> std::unique_ptr<Object> { return newobject<Object>(); });
+    addmess<Object>(listener, "bang", {},
+                    [](Object& object, const Message&) { post("bang %d", proxy_getinlet(object)); });
+    std::unique_ptr<Object> object = host.New("");
+    ASSERT_TRUE(object);
+    std::unique_ptr<Proxy> second = proxy_new(*object, 2);
+    std::unique_ptr<Proxy> first = proxy_new(*object, 1);
+    EXPECT_EQ(object->InletCount(), 3);
+    freeobject(std::move(second));
+    EXPECT_EQ(object->InletCount(), 2);
+    host.Console().clear();
+    object->Send(1, {gensym("bang"), {}});
+    object->Send(2, {gensym("bang"), {}});
+    EXPECT_THAT(host.Console(), ElementsAre("bang 1", ": doesn't understand \"bang\""));
+    freeobject(std::move(first));
+    EXPECT_EQ(object->InletCount(), 1);
+}
+
+TEST(MaxHost, FillsAnAtomBufferFromATextInPlaceOfWhatItHeld)
+{
+    Host host;
+    std::unique_ptr<Atoms> buffer = atombuf_new(3);
+    EXPECT_EQ(*buffer, (Atoms(3, 0L)));
+    atombuf_text(*buffer, "go 4");
+    EXPECT_EQ(*buffer, (Atoms{gensym("go"), 4L}));
+    atombuf_free(std::move(buffer));
 }
 
 TEST(MaxHost, KeepsOneSymbolForEachTextAndAnswersTheLockoutBefore)
