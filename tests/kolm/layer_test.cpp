@@ -608,43 +608,51 @@ TEST(SharedDirectory, IsCheckedMadeOrRefused)
 namespace kolm {
 namespace {
 
+/// What the core raises for a peer message from the sender.
+std::vector<LayerEvent> Receive(Top& top, cscwLayer& layer, const std::string& sender, const std::string& text)
+{
+    top.events.clear();
+    layer.Core().SendEvent({.name = "OnMsgRcv", .user = sender, .text = text, .time = 77});
+    return top.events;
+}
+
 TEST(GroupProtocol, AnAnnouncerHoldsOnlyItsLastTwoGroupsAndKeepsOneThatItsSuccessorTakesOver)
 {
     Top top;
     const BelowAClient below;
     cscwLayer layer(top);
-    const auto receive = [&](const std::string& sender, const std::string& text) {
-        top.events.clear();
-        layer.Core().SendEvent({.name = "OnMsgRcv", .user = sender, .text = text, .time = 77});
-        return top.events;
-    };
-    receive("bob", "WKG band\xB7"
-                   "2");
-    receive("ann", "WKG quartet\xB7"
-                   "5");
+    Receive(top, layer, "bob",
+            "WKG band\xB7"
+            "2");
+    Receive(top, layer, "ann",
+            "WKG quartet\xB7"
+            "5");
     // Ann has left the quartet to its members and announces a new group before carl, who takes it over, says so.
-    std::vector<LayerEvent> up = receive("ann", "WKG trio\xB7"
-                                                "3");
+    std::vector<LayerEvent> up = Receive(top, layer, "ann",
+                                         "WKG trio\xB7"
+                                         "3");
     ASSERT_EQ(up.size(), 1U);
     EXPECT_EQ(std::tuple(up[0].name, up[0].user, up[0].text), std::tuple("OnGroupCreated"s, "ann"s,
                                                                          "trio\xB7"
                                                                          "3"s));
-    receive("carl", "ADC quartet carl");
+    Receive(top, layer, "carl", "ADC quartet carl");
     EXPECT_THAT(layer.Core().GetGroupNames(), testing::ElementsAre("band", "quartet", "trio"));
-    up = receive("carl", "RWG quartet");
+    up = Receive(top, layer, "carl", "RWG quartet");
     ASSERT_EQ(up.size(), 1U);
     EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("OnGroupRemoved"s, "quartet"s));
 
     // A third group gives up the oldest of the two, however many it announces.
-    receive("ann", "WKG duo\xB7"
-                   "2");
-    up = receive("ann", "WKG solo\xB7"
-                        "1");
+    Receive(top, layer, "ann",
+            "WKG duo\xB7"
+            "2");
+    up = Receive(top, layer, "ann",
+                 "WKG solo\xB7"
+                 "1");
     ASSERT_EQ(up.size(), 2U);
     EXPECT_EQ(std::tuple(up[0].name, up[0].user, up[0].text), std::tuple("OnGroupRemoved"s, "ann"s, "trio"s));
     EXPECT_EQ(up[1].name, "OnGroupCreated");
     for (int i = 0; i < 1000; ++i)
-        receive("ann", "WKG group " + std::to_string(i) + "\xB7" + "1");
+        Receive(top, layer, "ann", "WKG group " + std::to_string(i) + "\xB7" + "1");
     EXPECT_THAT(layer.Core().GetGroupNames(), testing::ElementsAre("band", "group 998", "group 999"));
 }
 
@@ -653,22 +661,19 @@ TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)
     Top top;
     const BelowAClient below;
     cscwLayer layer(top);
-    const auto receive = [&](const std::string& sender, const std::string& text) {
-        top.events.clear();
-        layer.Core().SendEvent({.name = "OnMsgRcv", .user = sender, .text = text, .time = 77});
-        return top.events;
-    };
 
-    std::vector<LayerEvent> up = receive("ann", "WKG quartet\xB7"
-                                                "5");
+    std::vector<LayerEvent> up = Receive(top, layer, "ann",
+                                         "WKG quartet\xB7"
+                                         "5");
     ASSERT_EQ(up.size(), 1U);
     EXPECT_EQ(std::tuple(up[0].name, up[0].text, up[0].source), std::tuple("OnGroupCreated"s,
                                                                            "quartet\xB7"
                                                                            "5"s,
                                                                            EventSource::Cscw));
     EXPECT_TRUE(layer.Core().GroupExists("quartet"));
-    up = receive("ann", "WKG quartet\xB7"
-                        "9");
+    up = Receive(top, layer, "ann",
+                 "WKG quartet\xB7"
+                 "9");
     ASSERT_EQ(up.size(), 1U);
     EXPECT_EQ(up[0].name, "WKG");
 
@@ -683,7 +688,7 @@ TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)
         {"OnExtMessage hi", nullptr, ""},      {"OnX", nullptr, ""},
     };
     for (const Unknown& u : unknown) {
-        up = receive("zed", u.text);
+        up = Receive(top, layer, "zed", u.text);
         if (!u.name) {
             EXPECT_TRUE(up.empty()) << u.text;
             continue;
@@ -696,17 +701,17 @@ TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)
 
     // A leave from a peer that no list holds changes nothing and goes no further: a removal would lower the count
     // of members that the object shows.
-    up = receive("zed", "LEA");
+    up = Receive(top, layer, "zed", "LEA");
     EXPECT_TRUE(up.empty());
 
-    up = receive("zed", "GST");
+    up = Receive(top, layer, "zed", "GST");
     ASSERT_EQ(up.size(), 1U);
     EXPECT_EQ(std::tuple(up[0].name, up[0].user, up[0].kind, up[0].time),
               std::tuple("OnInfoMessage"s, ""s, EventKind::Info, 77));
 
-    up = receive("ann", "NJO 2");
+    up = Receive(top, layer, "ann", "NJO 2");
     ASSERT_EQ(up.size(), 0U) << "only the administrator of the group being joined refuses";
-    up = receive("ann", "RWG quartet");
+    up = Receive(top, layer, "ann", "RWG quartet");
     ASSERT_EQ(up.size(), 1U);
     EXPECT_EQ(up[0].name, "OnGroupRemoved");
     EXPECT_FALSE(layer.Core().GroupExists("quartet"));
