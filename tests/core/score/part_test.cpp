@@ -2353,6 +2353,15 @@ TEST(PartList, AClearedScoreHoldsNothingUntilItGetsItsFirstPartAgain)
     EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Changed);
 }
 
+/// Where each part of the list stands in its systems, in list order.
+std::vector<SystemPosition> SystemPositions(const ListaSpartiti& parts)
+{
+    std::vector<SystemPosition> found;
+    for (const Spartito& part : parts)
+        found.push_back(parts.GetSystemPosition(part));
+    return found;
+}
+
 TEST(PartList, ADeletedPartLeavesThePackageAtItsPlaceAndTheOthersWithTheirNumbersAndEnds)
 {
     RemovalsSeen package;
@@ -2361,23 +2370,17 @@ TEST(PartList, ADeletedPartLeavesThePackageAtItsPlaceAndTheOthersWithTheirNumber
     score.AddPart();
     score.AddPart();
     const ListaSpartiti& parts = CurPartitura().parts;
-    const auto positions = [&] {
-        std::vector<SystemPosition> found;
-        for (const Spartito& part : parts)
-            found.push_back(parts.GetSystemPosition(part));
-        return found;
-    };
     using enum SystemPosition;
-    ASSERT_THAT(positions(), ElementsAre(Top, Middle, Bottom));
+    ASSERT_THAT(SystemPositions(parts), ElementsAre(Top, Middle, Bottom));
 
     DeletePart(score.Part(2));
     EXPECT_THAT(package.removed, ElementsAre(2)) << "its place before it went";
-    EXPECT_THAT(positions(), ElementsAre(Top, Bottom));
+    EXPECT_THAT(SystemPositions(parts), ElementsAre(Top, Bottom));
     EXPECT_EQ(score.Part(1).GetNumero(), 1);
     EXPECT_EQ(score.Part(2).GetNumero(), 3) << "nothing is numbered anew";
     DeletePart(score.Part(1));
     EXPECT_THAT(package.removed, ElementsAre(2, 1));
-    EXPECT_THAT(positions(), ElementsAre(Alone));
+    EXPECT_THAT(SystemPositions(parts), ElementsAre(Alone));
 }
 
 TEST(PartList, AViewCountsTheStavesOfItsPartOrOfTheWholeScore)
@@ -2420,19 +2423,13 @@ TEST(PartList, TheSystemsJoinTheShownPartsAlone)
     score.AddPart();
     score.AddPart();
     ListaSpartiti& parts = CurPartitura().parts;
-    const auto positions = [&] {
-        std::vector<SystemPosition> found;
-        for (const Spartito& part : parts)
-            found.push_back(parts.GetSystemPosition(part));
-        return found;
-    };
     using enum SystemPosition;
     HidePart(score.Part(3));
-    EXPECT_THAT(positions(), ElementsAre(Top, Bottom, Bottom)) << "the hidden part stays where it was";
+    EXPECT_THAT(SystemPositions(parts), ElementsAre(Top, Bottom, Bottom)) << "the hidden part stays where it was";
     HidePart(score.Part(1));
-    EXPECT_THAT(positions(), ElementsAre(Top, Alone, Bottom));
+    EXPECT_THAT(SystemPositions(parts), ElementsAre(Top, Alone, Bottom));
     ShowAllParts();
-    EXPECT_THAT(positions(), ElementsAre(Top, Middle, Bottom));
+    EXPECT_THAT(SystemPositions(parts), ElementsAre(Top, Middle, Bottom));
 }
 
 TEST(PartList, TheEndOfTheScoreIsThatOfTheFirstPart)
@@ -3364,13 +3361,7 @@ TEST(PartList, NumbersItsPartsAndKnowsWhereEachStands)
     EXPECT_EQ(seventh.GetNumero(), 7);
 
     using enum SystemPosition;
-    const auto positions = [&] {
-        std::vector<SystemPosition> found;
-        for (const Spartito& part : parts)
-            found.push_back(parts.GetSystemPosition(part));
-        return found;
-    };
-    EXPECT_THAT(positions(), ElementsAre(Top, Middle, Bottom));
+    EXPECT_THAT(SystemPositions(parts), ElementsAre(Top, Middle, Bottom));
     EXPECT_EQ(parts.GetNumBattute(0), 20);
     EXPECT_EQ(parts.GetNumBattute(3), 15);
     EXPECT_EQ(parts.GetNumBattute(4), 0);
@@ -3389,9 +3380,9 @@ TEST(PartList, NumbersItsPartsAndKnowsWhereEachStands)
     EXPECT_EQ(parts.RemovePart(seventh).get(), &seventh);
     EXPECT_EQ(parts.GetSystemPosition(seventh), Middle) << "in no list";
     EXPECT_TRUE(parts.RemovePart(*parts.GetFirst()));
-    EXPECT_THAT(positions(), ElementsAre(Top, Bottom));
+    EXPECT_THAT(SystemPositions(parts), ElementsAre(Top, Bottom));
     EXPECT_TRUE(parts.RemovePart(first));
-    EXPECT_THAT(positions(), ElementsAre(Alone));
+    EXPECT_THAT(SystemPositions(parts), ElementsAre(Alone));
     parts.GetFirst()->shown = false;
     EXPECT_EQ(parts.GetFirstVisible(), nullptr);
     EXPECT_EQ(parts.GetLastVisible(), nullptr);
